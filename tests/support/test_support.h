@@ -1,0 +1,32 @@
+// Shared helpers of the test programs. Every test program's main() points
+// HOME at a fresh temporary folder (removed at exit), sets LC_NUMERIC to "C"
+// and installs a RECORDING_UI as the modal-UI gateway.
+#pragma once
+
+#include <string>
+
+#include "foundation/modal_ui.h"
+
+namespace tarn_test {
+
+// The recording gateway installed by main(); cleared before every test.
+RECORDING_UI& ui();
+
+// The temporary home folder of this test program (no trailing '/').
+const std::string& home();
+
+// A new empty folder below the temporary home (no trailing '/').
+std::string make_temp_dir(const std::string& stem);
+
+// Path of a checked-in fixture: tests/fixtures/<relative>.
+std::string fixture(const std::string& relative);
+
+// Whole file as bytes ("" when it cannot be read).
+std::string read_file(const std::string& path);
+// Writes bytes; returns false on failure.
+bool write_file(const std::string& path, const std::string& bytes);
+
+// The same text with every LF turned into CR LF.
+std::string to_crlf(const std::string& text);
+
+}  // namespace tarn_test
