@@ -1,0 +1,156 @@
+#include "aircraft_data/aero_data.h"
+
+#include <cmath>
+
+#include "foundation/memfun.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+struct AERO_CHAR_INFO {
+  const char* short_name;  // file name without ".txt"
+  const char* long_name;
+  bool optional;  // may stay empty when a list is read
+};
+
+const AERO_CHAR_INFO kAeroChars[AC_COUNT] = {
+    {"Alfa_max", "Max. angle of attack", false},
+    {"Cx", "Drag coefficient", false},
+    {"Cz", "Lift coefficient", false},
+    {"Cm", "Pitching moment coefficient", false},
+    {"CzdDh", "Derivative of lift coefficient with respect to elevator deflection", false},
+    {"CmdDh", "Derivative of pitching moment coefficient with respect to elevator deflection",
+     false},
+    {"CldDl", "Derivative of rolling moment coefficient with respect to ailerons deflection",
+     false},
+    {"CndDl", "Derivative of yawing moment coefficient with respect to ailerons deflection", true},
+    {"CldDv", "Derivative of rolling moment coefficient with respect to rudder deflection", false},
+    {"CndDv", "Derivative of yawing moment coefficient with respect to rudder deflection", false},
+    {"CydDv", "Derivative of sideforce coefficient with respect to rudder deflection", false},
+    {"CydBeta", "Derivative of sideforce coefficient with respect to sideslip angle", false},
+    {"CldBeta", "Derivative of rolling moment coefficient with respect to sideslip angle", false},
+    {"CndBeta", "Derivative of yawing moment coefficient with respect to sideslip angle", false},
+    {"CzdQ", "Derivative of lift coefficient with respect to pitch rate", false},
+    {"CmdQ", "Derivative of pitching moment coefficient with respect to pitch rate", false},
+    {"Cmda_prim", "Derivative of pitching moment coefficient with respect to alpha-dot", true},
+    {"Czda_prim", "Derivative of lift coefficient with respect to alpha-dot", true},
+    {"Cxda_prim", "Derivative of drag coefficient with respect to alpha-dot", true},
+    {"Cydb_prim", "Derivative of side force coefficient with respect to beta-dot", true},
+    {"Cldb_prim", "Derivative of rolling moment coefficient with respect to beta-dot", true},
+    {"Cndb_prim", "Derivative of yawing moment coefficient with respect to beta-dot", true},
+    {"CldP", "Derivative of rolling moment coefficient with respect to roll rate", false},
+    {"CldR", "Derivative of rolling moment coefficient with respect to yaw rate", false},
+    {"CndP", "Derivative of yawing moment coefficient with respect to roll rate", false},
+    {"CndR", "Derivative of yawing moment coefficient with respect to yaw rate", false},
+    {"CydP", "Derivative of side force coefficient with respect to roll rate", true},
+    {"CydR", "Derivative of side force coefficient with respect to yaw rate", true},
+    {"CxdQ", "Derivative of drag coefficient with respect to pitch rate", true},
+};
+
+// The tables whose extrapolation follows the set's interpolation options.
+constexpr int kFirstOptionTable = AC_Alfa_max;
+constexpr int kLastOptionTable = AC_Cm;
+
+// Tune factor written into every list line: the values were scaled when read.
+constexpr double kWrittenTune = 1.0;
+
+}  // namespace
+
+const char* AERO_DATA::ShortName(int id) {
+  return (id >= 0 && id < AC_COUNT) ? kAeroChars[id].short_name : nullptr;
+}
+
+const char* AERO_DATA::DefaultLongName(int id) {
+  return (id >= 0 && id < AC_COUNT) ? kAeroChars[id].long_name : nullptr;
+}
+
+bool AERO_DATA::IsOptional(int id) { return id >= 0 && id < AC_COUNT && kAeroChars[id].optional; }
+
+AERO_DATA::AERO_DATA() {
+  NAeroChar = AC_COUNT;
+  AeroChar = new TAB_DATA*[AC_COUNT];
+  for (int i = 0; i < AC_COUNT; ++i) AeroChar[i] = new TAB_DATA;
+  dAeroTune = new double[AC_COUNT]();
+  cAeroCharName = new char*[AC_COUNT];
+  cAeroCharFile = new char*[AC_COUNT];
+  for (int i = 0; i < AC_COUNT; ++i) {
+    cAeroCharName[i] = new char[kNameSize]();
+    cAeroCharFile[i] = new char[kFileSize]();
+  }
+  SetNames();
+}
+
+AERO_DATA::~AERO_DATA() {
+  // The pointer array, the tables, then the buffers; each release traced.
+  TAB_DATA* tables[AC_COUNT];
+  for (int i = 0; i < AC_COUNT; ++i) tables[i] = AeroChar[i];
+  delete_tab(AeroChar, "AeroChar");
+  for (int i = 0; i < AC_COUNT; ++i) MEMFUN::Delete(tables[i]);
+  char trace_name[32];
+  for (int i = 0; i < AC_COUNT; ++i) {
+    snprintf(trace_name, sizeof trace_name, "cAeroCharName[%d]", i);
+    delete_tab(cAeroCharName[i], trace_name);
+    snprintf(trace_name, sizeof trace_name, "cAeroCharFile[%d]", i);
+    delete_tab(cAeroCharFile[i], trace_name);
+  }
+  delete_tab(cAeroCharName, "cAeroCharName");
+  delete_tab(cAeroCharFile, "cAeroCharFile");
+  delete_tab(dAeroTune, "dAeroTune");
+}
+
+void AERO_DATA::SetNames() {
+  for (int i = 0; i < AC_COUNT; ++i) {
+    snprintf(cAeroCharName[i], kNameSize, "%s", kAeroChars[i].long_name);
+  }
+}
+
+void AERO_DATA::SetFileNames(int set) {
+  const char* suffix = set == 1 ? ".txt" : "_2.txt";
+  for (int i = 0; i < AC_COUNT; ++i) {
+    snprintf(cAeroCharFile[i], kFileSize, "%s%s", kAeroChars[i].short_name, suffix);
+  }
+}
+
+int AERO_DATA::Read(FILE* list, const char* folder) {
+  if (!list) return -1;
+  int result = 0;
+  for (int i = 0; i < AC_COUNT; ++i) {
+    // "file tune long name": the word and the number scanned, the rest of
+    // the line is the long name. Each field is cut to its buffer.
+    cAeroCharFile[i][0] = '\0';
+    double tune = NAN;
+    scan_string(list, cAeroCharFile[i], kFileSize);
+    scan_double(list, &tune);
+    if (cAeroCharFile[i][0] == '\0' || std::isnan(tune)) {
+      fprintf(stderr, "AERO_DATA: list line %d (%s) lacks its file name or tune factor\n", i + 1,
+              kAeroChars[i].short_name);
+      AeroChar[i]->DeleteTabs();
+      return -1;
+    }
+    dAeroTune[i] = tune;
+    read_text_line_lf(list, cAeroCharName[i], kNameSize);
+    result = AeroChar[i]->Read(folder, cAeroCharFile[i], dAeroTune[i]);
+    const bool empty = AeroChar[i]->iDim == 0;
+    if (!kAeroChars[i].optional && (empty || result == -1)) return -1;
+  }
+  return result;
+}
+
+void AERO_DATA::Write(FILE* list, const char* folder, int set) {
+  if (!list) return;
+  SetFileNames(set);
+  C_NUMERIC_SCOPE numeric;
+  fprintf(list, "#\n#\tAERO_DATA files (order of files is important)\n#\n");
+  for (int i = 0; i < AC_COUNT; ++i) {
+    fprintf(list, "%s\t%6.3f\t%s\n", cAeroCharFile[i], kWrittenTune, cAeroCharName[i]);
+    AeroChar[i]->Write(folder, cAeroCharFile[i]);
+  }
+}
+
+void AERO_DATA::SetInterpOptions(const INTERP_OPTIONS& options) {
+  for (int i = 0; i < AC_COUNT; ++i) {
+    const int on = (i >= kFirstOptionTable && i <= kLastOptionTable) ? 1 : 0;
+    AeroChar[i]->SetExtrapolation(options, on);
+  }
+}

@@ -1,0 +1,461 @@
+#include "aircraft_data/tab_data.h"
+
+#include <string>
+
+#include "foundation/interpolation.h"
+#include "foundation/paths.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+const char* const kFlightVarNames[kFlightVarCount] = {
+    "Mach",
+    "True Air Speed",
+    "Air density",
+    "Altitude",
+    "Angle of Attack [deg]",
+    "Angle of Attack [rad]",
+    "Sideslip angle [deg]",
+    "Sideslip angle [rad]",
+    "Roll rate [deg:s]",
+    "Roll rate [rad:s]",
+    "Pitch rate [deg:s]",
+    "Pitch rate [rad:s]",
+    "Yaw rate [deg:s]",
+    "Yaw rate [rad:s]",
+    "Elevator deflection [deg]",
+    "Elevator deflection [rad]",
+    "Rudder deflection [deg]",
+    "Rudder deflection [rad]",
+    "Aileron deflection [deg]",
+    "Aileron deflection [rad]",
+};
+
+const char* const kFlightVarAbbrevs[kFlightVarCount] = {
+    "Ma",    "TAS",   "Rho", "Alt", "Alpha", "Alpha", "Beta", "Beta", "Roll", "Roll",
+    "Pitch", "Pitch", "Yaw", "Yaw", "DH",    "DH",    "DV",   "DV",   "DA",   "DA",
+};
+
+// Format of every grid node and value in a table file.
+const char* const kNumberFormat = "%10.5lf";
+
+// A count read from a file or given to Build is usable when it is at least 1
+// and the whole table stays within TAB_DATA::kMaxValues values.
+bool counts_usable(int dim, int nx, int ny, int nz) {
+  const int n[3] = {nx, ny, nz};
+  int64_t total = 1;
+  for (int axis = 0; axis < dim; ++axis) {
+    if (n[axis] < 1 || n[axis] > TAB_DATA::kMaxValues) return false;
+    total *= n[axis];
+    if (total > TAB_DATA::kMaxValues) return false;
+  }
+  return true;
+}
+
+double* copy_of(const double* src, int n, double scale) {
+  double* dst = new double[n];
+  for (int i = 0; i < n; ++i) dst[i] = src[i] * scale;
+  return dst;
+}
+
+void write_numbers(FILE* f, const double* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    fprintf(f, kNumberFormat, v[i]);
+    fputc('\t', f);
+  }
+}
+
+}  // namespace
+
+const char* flight_var_name(int code) {
+  return (code >= 0 && code < kFlightVarCount) ? kFlightVarNames[code] : nullptr;
+}
+
+const char* flight_var_abbrev(int code) {
+  return (code >= 0 && code < kFlightVarCount) ? kFlightVarAbbrevs[code] : nullptr;
+}
+
+int INTERP_OPTIONS::FlagIndex(int code) {
+  if (code >= 0 && code < kFlightVarCount) return kFlagBase + code;
+  if (code >= kCtrlCodeFirst && code <= kCtrlCodeLast)
+    return kCtrlFlagBase + (code - kCtrlCodeFirst);
+  return -1;
+}
+
+// ------------------------------------------------------------ life cycle
+
+TAB_DATA::~TAB_DATA() { DeleteTabs(); }
+
+void TAB_DATA::DeleteTabs() {
+  delete_tab(dTab_Val, "dTab_Val");
+  delete_tab(dTab_X, "dTab_X");
+  delete_tab(dTab_Y, "dTab_Y");
+  delete_tab(dTab_Z, "dTab_Z");
+  iDim = 0;
+  NX = NY = NZ = 0;
+  iDataOK = 0;
+  ParX = ParY = ParZ = FV_NONE;
+  iExtr[0] = iExtr[1] = iExtr[2] = 1;
+}
+
+void TAB_DATA::Build(int dim, const int par[3], const double* val, double scale, const double* x,
+                     int nx, const double* y, int ny, const double* z, int nz) {
+  if (dim < 1 || dim > 3) {
+    fprintf(stderr, "TAB_DATA: Wrong tab dim (iDim = %d)\n", dim);
+    iDataOK = 0;
+    return;
+  }
+  const double* grids[3] = {x, y, z};
+  bool arrays_given = val != nullptr && par != nullptr;
+  for (int axis = 0; axis < dim; ++axis) arrays_given = arrays_given && grids[axis] != nullptr;
+  if (!arrays_given || !counts_usable(dim, nx, ny, nz)) {
+    fprintf(stderr, "TAB_DATA: Wrong tab size (iDim = %d, NX = %d, NY = %d, NZ = %d)\n", dim, nx,
+            ny, nz);
+    iDim = 0;
+    iDataOK = 0;
+    return;
+  }
+  NX = nx;
+  ParX = par[0];
+  dTab_X = copy_of(x, nx, 1.0);
+  int total = nx;
+  if (dim >= 2) {
+    NY = ny;
+    ParY = par[1];
+    dTab_Y = copy_of(y, ny, 1.0);
+    total *= ny;
+  }
+  if (dim == 3) {
+    NZ = nz;
+    ParZ = par[2];
+    dTab_Z = copy_of(z, nz, 1.0);
+    total *= nz;
+  }
+  dTab_Val = copy_of(val, total, scale);
+}
+
+void TAB_DATA::Set(int dim, const int par[3], const double* val, double scale, const double* x,
+                   int nx, const double* y, int ny, const double* z, int nz) {
+  DeleteTabs();
+  iDataOK = 1;
+  iDim = dim;
+  if (dim != 0) Build(dim, par, val, scale, x, nx, y, ny, z, nz);
+}
+
+void TAB_DATA::Copy(const TAB_DATA& other) {
+  if (&other == this) return;
+  switch (other.iDim) {
+    case 0:
+      return;
+    case 1:
+    case 2:
+    case 3: {
+      const int par[3] = {other.ParX, other.iDim >= 2 ? other.ParY : FV_NONE,
+                          other.iDim == 3 ? other.ParZ : FV_NONE};
+      Set(other.iDim, par, other.dTab_Val, 1.0, other.dTab_X, other.NX, other.dTab_Y, other.NY,
+          other.dTab_Z, other.NZ);
+      return;
+    }
+    default:
+      fprintf(stderr, "TAB_DATA: Copying error! Dim= %d\n", other.iDim);
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- reading
+
+int TAB_DATA::ReadBody(FILE* f, double scale) {
+  int dim_read = 0;
+  return ReadBodyReporting(f, scale, &dim_read);
+}
+
+int TAB_DATA::ReadBodyReporting(FILE* f, double scale, int* dim_read) {
+  DeleteTabs();
+  skip_comments(f);
+  scan_line1(f, "%d", &iDim);
+  *dim_read = iDim;
+  if (iDim == 0) return 0;
+  if (iDim < 0 || iDim > 3) return -1;
+
+  int nx = 0, ny = 0, nz = 0;
+  if (iDim == 1) {
+    scan_line1(f, "%d", &ParX);
+    scan_line1(f, "%d", &nx);
+  } else if (iDim == 2) {
+    scan_line2(f, "%d %d", &ParY, &ParX);
+    scan_line2(f, "%d %d", &ny, &nx);
+  } else {
+    scan_line3(f, "%d %d %d", &ParZ, &ParY, &ParX);
+    scan_line3(f, "%d %d %d", &nz, &ny, &nx);
+  }
+  const int dim = iDim;
+  bool complete = counts_usable(dim, nx, ny, nz);
+  if (complete) {
+    NX = nx;
+    dTab_X = new double[nx]();
+    if (dim == 1) {
+      dTab_Val = new double[nx]();
+      skip_comments(f);
+      complete = read_doubles(f, dTab_X, nx, 1.0) == 0 && read_doubles(f, dTab_Val, nx, scale) == 0;
+    } else {
+      NY = ny;
+      NZ = dim == 3 ? nz : 0;
+      const int planes = dim == 3 ? nz : 1;
+      dTab_Y = new double[ny]();
+      if (dim == 3) dTab_Z = new double[nz]();
+      dTab_Val = new double[static_cast<size_t>(nx) * ny * planes]();
+      double* dTmp = new double[static_cast<size_t>(nx) + 1]();
+      skip_comments(f);
+      for (int k = 0; k < planes && complete; ++k) {
+        if (dim == 3) {
+          scan_line1(f, "%lf", &dTab_Z[k]);
+          skip_comments(f);
+        }
+        complete = read_doubles(f, dTab_X, nx, 1.0) == 0;
+        double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
+        for (int j = 0; j < ny && complete; ++j) {
+          complete = read_doubles(f, dTmp, nx + 1, 1.0) == 0;
+          dTab_Y[j] = dTmp[0];
+          for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
+        }
+      }
+      delete_tab(dTmp, "dTmp");
+    }
+  }
+  if (!complete) {
+    // A count that cannot be right or a file that ends before its values:
+    // the table is refused and left empty.
+    DeleteTabs();
+    return -1;
+  }
+  return 0;
+}
+
+int TAB_DATA::Read(const char* folder, const char* file, double scale) {
+  DeleteTabs();
+  const std::string path = std::string(folder ? folder : "") + (file ? file : "");
+  FILE* f = fopen_utf8(path.c_str(), "r");
+  if (!f) {
+    fprintf(stderr, "TAB_DATA: Can not open %s file\n", path.c_str());
+    fflush(stderr);
+    iDim = 0;
+    iDataOK = 1;
+    return 0;
+  }
+  fprintf(stderr, "TAB_DATA: File %s succesfully opened ( read mode )\n", path.c_str());
+  int dim_read = 0;
+  const int result = ReadBodyReporting(f, scale, &dim_read);
+  if (result == -1) fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path.c_str(), dim_read);
+  fclose(f);
+  iDataOK = result == 0 ? 1 : 0;
+  return result;
+}
+
+// ---------------------------------------------------------------- writing
+
+void TAB_DATA::WriteBody(FILE* f) {
+  if (!f) f = stdout;
+  if (iDataOK != 1) {
+    fprintf(f, "# No data to show\n");
+    return;
+  }
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "\t%d\t# Dimension\n", iDim);
+  if (iDim == 1 && dTab_Val) {
+    fprintf(f, "\t%d\t# ParX\n", ParX);
+    fprintf(f, "\t%d\t# NX\n", NX);
+    write_numbers(f, dTab_X, NX);
+    fprintf(f, " # X\n");
+    write_numbers(f, dTab_Val, NX);
+    fprintf(f, " # Value\n");
+  } else if (iDim == 2 && dTab_Val) {
+    fprintf(f, "\t%d %d\t# ParY ParX\n", ParY, ParX);
+    fprintf(f, "\t%d %d\t# Rows ( NY ) Columns ( NX )\n", NY, NX);
+    fprintf(f, "\t\t");
+    write_numbers(f, dTab_X, NX);
+    fprintf(f, "\n");
+    for (int j = 0; j < NY; ++j) {
+      fprintf(f, kNumberFormat, dTab_Y[j]);
+      fputc('\t', f);
+      write_numbers(f, dTab_Val + static_cast<size_t>(NX) * j, NX);
+      fprintf(f, "\n");
+    }
+    fprintf(f, "\n");
+  } else if (iDim == 3 && dTab_Val) {
+    fprintf(f, "\t%d %d %d\t# ParZ ParY ParX\n", ParZ, ParY, ParX);
+    fprintf(f, "\t%d %d %d\t# Planes ( NZ ) Rows ( NY ) Columns ( NX )\n", NZ, NY, NX);
+    for (int k = 0; k < NZ; ++k) {
+      fprintf(f, "\t%10.5lf\t# Z\n\t\t", dTab_Z[k]);
+      write_numbers(f, dTab_X, NX);
+      fprintf(f, "\n\t");
+      for (int j = 0; j < NY; ++j) {
+        fprintf(f, " %10.5lf\t", dTab_Y[j]);
+        write_numbers(f, dTab_Val + static_cast<size_t>(NX) * (j + static_cast<size_t>(NY) * k),
+                      NX);
+        fprintf(f, "\n\t");
+      }
+      fprintf(f, "\n");
+    }
+  }
+}
+
+void TAB_DATA::WriteTo(FILE* f) { WriteBody(f); }
+
+void TAB_DATA::Write(const char* folder, const char* file) {
+  const std::string path = std::string(folder ? folder : "") + (file ? file : "");
+  FILE* f = fopen_utf8(path.c_str(), "w");
+  if (!f) {
+    fprintf(stderr, "TAB_DATA: Can not open %s file for writing\n", path.c_str());
+    fflush(stderr);
+    return;
+  }
+  fprintf(stderr, " TAB_DATA: File %s succesfully opened ( write mode )\n", path.c_str());
+  WriteBody(f);
+  fclose(f);
+}
+
+void TAB_DATA::Print(FILE* f) {
+  if (!f) f = stdout;
+  if (iDataOK != 1) {
+    fprintf(f, "No data to show\n");
+    return;
+  }
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "\n\tDimension = %d \n", iDim);
+  if (!dTab_Val) return;
+  if (iDim == 1) {
+    fprintf(f, "\t%d\t# ParX\n", ParX);
+    fprintf(f, "\tColumns ( NX ): %d \n\n", NX);
+    for (int i = 0; i < NX; ++i) fprintf(f, "%8.4lf\t", dTab_X[i]);
+    fprintf(f, " # X\n");
+    for (int i = 0; i < NX; ++i) fprintf(f, "%8.4lf\t", Value(dTab_X[i]));
+    fprintf(f, " # Value\n");
+  } else if (iDim == 2) {
+    fprintf(f, "\t%d %d\t# ParY ParX\n", ParY, ParX);
+    fprintf(f, "\tRows ( NY ): %d, Columns ( NX ): %d\n\n", NY, NX);
+    fprintf(f, "\t   Y\\X\t");
+    for (int i = 0; i < NX; ++i) fprintf(f, "%8.4lf\t", dTab_X[i]);
+    fprintf(f, "\n\t");
+    for (int j = 0; j < NY; ++j) {
+      fprintf(f, " %8.2lf\t", dTab_Y[j]);
+      for (int i = 0; i < NX; ++i) fprintf(f, "%8.4lf\t", Value(dTab_X[i], dTab_Y[j]));
+      fprintf(f, "\n\t");
+    }
+    fprintf(f, "\n");
+  } else if (iDim == 3) {
+    fprintf(f, "\t%d %d %d\t# ParZ ParY ParX\n", ParZ, ParY, ParX);
+    fprintf(f, "\tPlanes ( NZ ): %d, Rows ( NY ): %d, Columns ( NX ): %d\n\n", NZ, NY, NX);
+    for (int k = 0; k < NZ; ++k) {
+      fprintf(f, "\t%8.4lf\t# Z\n\n", dTab_Z[k]);
+      fprintf(f, "\t   Y\\X\t");
+      for (int i = 0; i < NX; ++i) fprintf(f, "%8.4lf\t", dTab_X[i]);
+      fprintf(f, "\n\t");
+      for (int j = 0; j < NY; ++j) {
+        fprintf(f, " %8.4lf\t", dTab_Y[j]);
+        for (int i = 0; i < NX; ++i) fprintf(f, "%8.4lf\t", Value(dTab_X[i], dTab_Y[j], dTab_Z[k]));
+        fprintf(f, "\n\t");
+      }
+      fprintf(f, "\n\n");
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lookups
+
+double TAB_DATA::GetValue(double x, double y, double z) {
+  switch (iDim) {
+    case 1:
+      if (!dTab_Val) return 0.0;
+      return interp_1d(dTab_X, dTab_Val, NX, x, iExtr[0], iOrder[0]);
+    case 2:
+      if (!dTab_Val) return 0.0;
+      return interp_2d(dTab_X, dTab_Y, dTab_Val, NX, NY, x, y, iExtr[0], iExtr[1], iOrder[0],
+                       iOrder[1]);
+    case 3:
+      if (!dTab_Val) return 0.0;
+      return interp_3d(dTab_X, dTab_Y, dTab_Z, dTab_Val, NX, NY, NZ, x, y, z, iExtr[0], iExtr[1],
+                       iExtr[2], iOrder[0], iOrder[1], iOrder[2]);
+    default:
+      fprintf(stderr, "TAB_DATA:GetValue - Wrong dimension (%d)\n", iDim);
+      return 1.0;
+  }
+}
+
+double TAB_DATA::Value(double x) {
+  if (iDim == 0) return 0.0;
+  if (iDim != 1) {
+    fprintf(stderr, "TAB_DATA:Value(par) - Can not use this function with dim = %d)\n", iDim);
+    fprintf(stderr, "TAB_DATA:Value(par) - Default ( Value(par,0,0) ) function was used\n");
+  }
+  return GetValue(x, 0.0, 0.0);
+}
+
+double TAB_DATA::Value(double x, double y) {
+  if (iDim == 0) return 0.0;
+  if (iDim == 3) {
+    fprintf(stderr, "TAB_DATA:Value(par,par) - Can not use this function with dim = %d)\n", iDim);
+    fprintf(stderr, "TAB_DATA:Value(par,par) - Default ( Value(par,par,0) ) function was used\n");
+  }
+  return GetValue(x, y, 0.0);
+}
+
+double TAB_DATA::Value(double x, double y, double z) {
+  if (iDim == 0) return 0.0;
+  return GetValue(x, y, z);
+}
+
+double TAB_DATA::Value(const double* v, int nv) {
+  // A code is usable when it indexes the caller's vector; an unset code (-1)
+  // and any code beyond the vector are refused alike.
+  const unsigned n = nv > 0 ? static_cast<unsigned>(nv) : 0u;
+  switch (iDim) {
+    case 0:
+      return 0.0;
+    case 1:
+      if (static_cast<unsigned>(ParX) >= n) {
+        fprintf(stderr, "TAB_DATA:Value( Vector ) - Error: Dim = %d, 1'st par = %d\n", 1, ParX);
+        return 0.0;
+      }
+      return Value(v[ParX]);
+    case 2:
+      if (static_cast<unsigned>(ParX) >= n || static_cast<unsigned>(ParY) >= n) {
+        fprintf(stderr,
+                "TAB_DATA:Value( Vector ) - Error: Dim = %d, 1'st par = %d,  2'nd par = %d\n", 2,
+                ParX, ParY);
+        return 0.0;
+      }
+      return Value(v[ParX], v[ParY]);
+    case 3:
+      if (static_cast<unsigned>(ParX) >= n || static_cast<unsigned>(ParY) >= n ||
+          static_cast<unsigned>(ParZ) >= n) {
+        fprintf(stderr,
+                "TAB_DATA:Value( Vector ) - Error: Dim = %d, 1'st par = %d,  2'nd par = %d, 3'rd "
+                "par = %d\n",
+                3, ParX, ParY, ParZ);
+        return 0.0;
+      }
+      return Value(v[ParX], v[ParY], v[ParZ]);
+    default:
+      fprintf(stderr, "TAB_DATA:Value( Vector ) - Error: Wrong dim (%d)\n", iDim);
+      return 0.0;
+  }
+}
+
+// ------------------------------------------------- interpolation options
+
+void TAB_DATA::SetExtrapolation(const INTERP_OPTIONS& options, int on) {
+  if (on == 0) return;
+  const int codes[3] = {ParX, ParY, ParZ};
+  for (int axis = 0; axis < 3; ++axis) {
+    const int index = INTERP_OPTIONS::FlagIndex(codes[axis]);
+    if (index >= 0) iExtr[axis] = options.Opt[index];
+  }
+}
+
+void TAB_DATA::SetExtrapolationFor(int code, int flag) {
+  const int codes[3] = {ParX, ParY, ParZ};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (codes[axis] == code) iExtr[axis] = flag;
+  }
+}

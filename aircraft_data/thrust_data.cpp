@@ -1,0 +1,89 @@
+#include "aircraft_data/thrust_data.h"
+
+#include <string>
+
+#include "foundation/interpolation.h"
+#include "foundation/paths.h"
+#include "foundation/text_io.h"
+
+namespace {
+
+// The engine set picks both thrust arguments from its vector of the flight
+// variables 0..3 (Mach, airspeed, density, altitude).
+constexpr int kThrustCodeLast = FV_ALT;
+
+// Held inside the Mach / airspeed grid, extrapolated in density / altitude.
+constexpr int kThrustExtrX = 0;
+constexpr int kThrustExtrY = 1;
+constexpr int kThrustOrder = 1;
+
+// Degree that an engine-model table carries.
+constexpr int kEngineModelDegree = 3;
+
+bool thrust_code_usable(int code) { return code >= 0 && code <= kThrustCodeLast; }
+
+}  // namespace
+
+THRUST_DATA::~THRUST_DATA() = default;
+
+double THRUST_DATA::Value(double x, double y) {
+  if (iDim == 0 || !dTab_Val) return 0.0;
+  if (iDim != 2) return TAB_DATA::Value(x, y);
+  return interp_2d(dTab_X, dTab_Y, dTab_Val, NX, NY, x, y, kThrustExtrX, kThrustExtrY, kThrustOrder,
+                   kThrustOrder);
+}
+
+int THRUST_DATA::Read(const char* path, double scale) {
+  DeleteTabs();
+  const char* name = path ? path : "";
+  FILE* f = fopen_utf8(name, "r");
+  if (!f) {
+    fprintf(stderr, "Can not open %s file\n", name);
+    fflush(stderr);
+    iDataOK = 0;
+    return -1;
+  }
+  fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( read mode )\n", name);
+  scan_line1(f, "%d", &iDegree);
+  int dim_read = 0;
+  int result = ReadBodyReporting(f, scale, &dim_read);
+  if (result == -1 || iDim != 2) {
+    fprintf(stderr, "Wrong data file %s (iDim = %d)\n", name, dim_read);
+    result = -1;
+  } else if (!thrust_code_usable(ParX) || !thrust_code_usable(ParY)) {
+    fprintf(stderr, "Wrong data file %s (ParX = %d, ParY = %d: thrust codes are 0 to 3)\n", name,
+            ParX, ParY);
+    result = -1;
+  }
+  fclose(f);
+  if (result != 0) DeleteTabs();
+  iDataOK = result == 0 ? 1 : 0;
+  return result;
+}
+
+int THRUST_DATA::ReadFromDir(const char* folder, const char* file, double scale) {
+  const std::string path = std::string(folder ? folder : "") + (file ? file : "");
+  return Read(path.c_str(), scale);
+}
+
+void THRUST_DATA::Write(const char* folder, const char* file) {
+  const std::string path = std::string(folder ? folder : "") + (file ? file : "");
+  FILE* f = fopen_utf8(path.c_str(), "w");
+  if (!f) {
+    fprintf(stderr, "Can not open %s file for writing\n", path.c_str());
+    fflush(stderr);
+    return;
+  }
+  fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( write mode )\n", path.c_str());
+  fprintf(f, "#\n# Thrust data\n#\n");
+  fprintf(f, "\t%d\t# degree of function for thrust[%%] versus rate[%%]\n", iDegree);
+  fprintf(f, "#\n# characteristic of thrust[N]\n#\n");
+  WriteBody(f);
+  fclose(f);
+}
+
+void THRUST_DATA::SetTable(int nx, int ny, const double* x, const double* y, const double* val) {
+  const int par[3] = {FV_MACH, FV_ALT, FV_NONE};
+  Set(2, par, val, 1.0, x, nx, y, ny, nullptr, 0);
+  iDegree = kEngineModelDegree;
+}

@@ -1,0 +1,400 @@
+// The xml_tb document layer: dotted-path lookup, the size rule, the writer
+// core and the locale-independent number text of every XML file.
+#include "aircraft_data/xml_tb_doc.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "foundation/paths.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+const char kTopName[] = "root";
+const char kLayoutVersion[] = "3.2.1";
+const char kItemName[] = "item";
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads the next white-space separated decimal number of [*p, end). A
+// number must end at a blank or at the end of the text; an unreadable
+// token stops the reading (false). Independent of the locale.
+bool next_number(const char*& p, const char* end, double& value) {
+  while (p < end && is_blank(*p)) ++p;
+  if (p >= end) return false;
+  const char* start = p;
+  if (*start == '+' && start + 1 < end && *(start + 1) != '-') ++start;
+  double v = 0;
+  std::from_chars_result r = std::from_chars(start, end, v, std::chars_format::general);
+  if (r.ec == std::errc::invalid_argument || r.ptr == start) return false;
+  if (r.ptr < end && !is_blank(*r.ptr)) return false;
+  // Out of range: from_chars leaves v untouched; take what the C library
+  // makes of it (huge -> inf, tiny -> 0 or subnormal) under the "C" locale.
+  if (r.ec == std::errc::result_out_of_range) {
+    C_NUMERIC_SCOPE c_numbers;
+    const std::string token(start, r.ptr);
+    v = std::strtod(token.c_str(), nullptr);
+  }
+  value = v;
+  p = r.ptr;
+  return true;
+}
+
+// Reads a decimal integer (optional sign) after leading blanks; 0 when
+// there is none; clamped to the int range.
+int next_int(const char*& p, const char* end) {
+  while (p < end && is_blank(*p)) ++p;
+  const char* start = p;
+  if (start < end && *start == '+') ++start;
+  long long v = 0;
+  std::from_chars_result r = std::from_chars(start, end, v);
+  if (r.ptr == start) return 0;
+  p = r.ptr;
+  if (r.ec == std::errc::result_out_of_range) return (*start == '-') ? INT_MIN : INT_MAX;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+const char* attribute_or_empty(const TiXmlElement* e, const char* name) {
+  const char* v = e->Attribute(name);
+  return v ? v : "";
+}
+
+// Splits at every '.', keeping empty components.
+std::vector<std::string> split_path(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  for (;;) {
+    std::string::size_type dot = path.find('.', start);
+    if (dot == std::string::npos) {
+      parts.push_back(path.substr(start));
+      return parts;
+    }
+    parts.push_back(path.substr(start, dot - start));
+    start = dot + 1;
+  }
+}
+
+// The size rule: the two numbers that a write puts into the size attribute.
+std::string size_attribute(const char* text, const std::string& type, int rows, int cols) {
+  long long r = 1, c = 1;
+  if (type == "double") {
+    r = rows == 0 ? 1 : rows;
+    c = cols == 0 ? 1 : cols;
+  } else if (type == "char") {
+    c = text ? static_cast<long long>(std::strlen(text)) : 0;
+  } else if (type == "cell") {
+    c = 0;
+  }
+  return std::to_string(r) + " " + std::to_string(c);
+}
+
+void set_attributes(TiXmlElement* e, const std::string& size, const std::string& idx_text,
+                    const std::string& type) {
+  e->SetAttribute("size", size.c_str());
+  e->SetAttribute("idx", idx_text.c_str());
+  e->SetAttribute("type", type.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Appends one number in the layout's format (to_chars works as printf's
+// "%.6g" in the "C" locale, whatever the current locale).
+void append_number(std::string& text, double value) {
+  char buffer[32];
+  std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  if (r.ec != std::errc()) {
+    text += '0';
+    return;
+  }
+  text.append(buffer, r.ptr);
+}
+
+}  // namespace
+
+std::string xml_tb_format_number(double value) {
+  std::string text;
+  append_number(text, value);
+  return text;
+}
+
+// ---------------------------------------------------------------- XML_TB_FIELD
+
+void XML_TB_FIELD::init() {
+  element = nullptr;
+  name.clear();
+  size_text.clear();
+  idx_text.clear();
+  type.clear();
+  value_text.clear();
+  value = 0;
+  rows = cols = idx = 0;
+  size_capped = false;
+}
+
+void XML_TB_FIELD::reset() {
+  element = nullptr;
+  value = 0;
+  rows = cols = idx = 0;
+  size_capped = false;
+}
+
+std::vector<double> XML_TB_FIELD::values(bool* complete) const {
+  const std::size_t wanted = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  std::vector<double> out(wanted, 0.0);
+  const char* p = value_text.data();
+  const char* end = p + value_text.size();
+  std::size_t got = 0;
+  double v = 0;
+  while (got < wanted && next_number(p, end, v)) out[got++] = v;
+  if (complete) *complete = (got == wanted) && !size_capped;
+  return out;
+}
+
+// ---------------------------------------------------------------- XML_TB_DOC
+
+void XML_TB_DOC::newDocument() {
+  modified = true;
+  document.Clear();
+  document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+  TiXmlElement* top = new TiXmlElement(kTopName);
+  top->SetAttribute("xml_tb_version", kLayoutVersion);
+  top->SetAttribute("idx", "1");
+  top->SetAttribute("type", "struct");
+  top->SetAttribute("size", "1 1");
+  document.LinkEndChild(top);
+}
+
+bool XML_TB_DOC::load(const std::string& path) {
+  modified = false;
+  loaded = false;
+  // Binary read: the parser itself reads CR LF like LF.
+  std::FILE* file = fopen_utf8(path.c_str(), "rb");
+  if (!file) return false;
+  loaded = document.LoadFile(file);
+  std::fclose(file);
+  document.SetValue(path);  // the name a save without a path writes to
+  return loaded;
+}
+
+bool XML_TB_DOC::save(const std::string& path) {
+  if (!modified) return false;
+  const std::string name = path.empty() ? document.ValueStr() : path;
+  if (name.empty()) return false;
+  std::FILE* file = fopen_utf8(name.c_str(), "w");
+  if (!file) return false;
+  bool ok = document.SaveFile(file);
+  if (std::ferror(file)) ok = false;
+  if (std::fclose(file) != 0) ok = false;
+  return ok;
+}
+
+XML_TB_FIELD XML_TB_DOC::findField(const std::string& path, const std::string& idx_text) const {
+  XML_TB_FIELD field;
+  if (!loaded && !modified) return field;
+
+  const TiXmlNode* node = &document;
+  for (const std::string& part : split_path(path)) {
+    const TiXmlElement* found = nullptr;
+    for (const TiXmlElement* c = node->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (c->ValueStr() == part && idx_text == attribute_or_empty(c, "idx")) {
+        found = c;
+        break;
+      }
+    }
+    if (!found) return field;
+    node = found;
+  }
+  // A lookup hands out a writable view of the document it belongs to.
+  TiXmlElement* e = const_cast<TiXmlElement*>(node->ToElement());
+  if (!e) return field;
+
+  field.element = e;
+  field.name = e->ValueStr();
+  field.size_text = attribute_or_empty(e, "size");
+  const char* p = field.size_text.data();
+  const char* end = p + field.size_text.size();
+  int rows = next_int(p, end);
+  int cols = next_int(p, end);
+  if (rows < 0) rows = 0;
+  if (cols < 0) cols = 0;
+  if (cols > kMaxValues) {
+    cols = kMaxValues;
+    field.size_capped = true;
+  }
+  if (rows > kMaxValues) {
+    rows = kMaxValues;
+    field.size_capped = true;
+  }
+  if (cols > 0 && rows > kMaxValues / cols) {
+    rows = kMaxValues / cols;
+    field.size_capped = true;
+  }
+  field.rows = rows;
+  field.cols = cols;
+  field.idx_text = attribute_or_empty(e, "idx");
+  p = field.idx_text.data();
+  field.idx = next_int(p, p + field.idx_text.size());
+  field.type = attribute_or_empty(e, "type");
+  const bool is_double = field.type == "double";
+  if ((is_double || field.type == "char") && field.cols != 0) {
+    const char* text = e->GetText();
+    if (text) field.value_text = text;
+  }
+  if (is_double) {
+    const char* q = field.value_text.data();
+    double v = 0;
+    if (next_number(q, q + field.value_text.size(), v)) field.value = v;
+  }
+  return field;
+}
+
+bool XML_TB_DOC::readDouble(const std::string& path, double& value) const {
+  XML_TB_FIELD field = findField(path, "1");
+  if (!field.element) return false;
+  value = field.value;
+  return true;
+}
+
+bool XML_TB_DOC::readString(const std::string& path, std::string& text) const {
+  XML_TB_FIELD field = findField(path, "1");
+  if (!field.element) return false;
+  text = field.value_text;
+  return true;
+}
+
+bool XML_TB_DOC::readVector(const std::string& path, std::vector<double>& values, int& rows,
+                            int& cols, bool* complete) const {
+  XML_TB_FIELD field = findField(path, "1");
+  if (!field.element) return false;
+  values = field.values(complete);
+  rows = field.rows;
+  cols = field.cols;
+  return true;
+}
+
+bool XML_TB_DOC::readMatrix(const std::string& path, std::vector<double>& values, int& rows,
+                            int& cols, bool* complete) const {
+  std::vector<double> file_order;
+  int r = 0, c = 0;
+  if (!readVector(path, file_order, r, c, complete)) return false;
+  values.assign(file_order.size(), 0.0);
+  for (int i = 0; i < r; ++i) {
+    for (int j = 0; j < c; ++j) {
+      values[static_cast<std::size_t>(i) * c + j] = file_order[static_cast<std::size_t>(j) * r + i];
+    }
+  }
+  rows = r;
+  cols = c;
+  return true;
+}
+
+bool XML_TB_DOC::readCellStrings(const std::string& path, std::vector<std::string>& texts) const {
+  XML_TB_FIELD field = findField(path, "1");
+  if (!field.element) return false;
+  texts.clear();
+  for (const TiXmlElement* c = field.element->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    const char* text = c->GetText();
+    texts.push_back(text ? text : "");
+  }
+  return texts.size() == static_cast<std::size_t>(field.cols);
+}
+
+bool XML_TB_DOC::setField(const std::string& path, const char* text, const std::string& type,
+                          int rows, int cols, const std::string& idx_text) {
+  const std::string size = size_attribute(text, type, rows, cols);
+
+  XML_TB_FIELD field = findField(path, idx_text);
+  if (field.element) {
+    set_attributes(field.element, size, idx_text, type);
+    TiXmlNode* first = field.element->FirstChild();
+    if (text && first && first->ToText()) first->SetValue(text);
+    modified = true;
+    return true;
+  }
+
+  if (path.empty()) return false;
+  const std::string::size_type dot = path.rfind('.');
+  if (dot == std::string::npos) return false;
+  // An element without a name would make the saved file unreadable.
+  if (dot + 1 == path.size()) return false;
+  XML_TB_FIELD parent = findField(path.substr(0, dot), "1");
+  if (!parent.element) return false;
+
+  TiXmlElement* e = new TiXmlElement(path.substr(dot + 1));
+  set_attributes(e, size, idx_text, type);
+  if (text) e->LinkEndChild(new TiXmlText(text));
+  parent.element->LinkEndChild(e);
+  modified = true;
+  return true;
+}
+
+bool XML_TB_DOC::writeStruct(const std::string& path) {
+  return setField(path, nullptr, "struct", 0, 0, "1");
+}
+
+bool XML_TB_DOC::writeCell(const std::string& path) {
+  return setField(path, nullptr, "cell", 0, 0, "1");
+}
+
+bool XML_TB_DOC::writeDouble(const std::string& path, double value) {
+  const std::string text = xml_tb_format_number(value);
+  return setField(path, text.c_str(), "double", 0, 0, "1");
+}
+
+bool XML_TB_DOC::writeVector(const std::string& path, const std::vector<double>& values, int rows,
+                             int cols) {
+  std::string text;
+  text.reserve(values.size() * 13);
+  for (double v : values) {
+    append_number(text, v);
+    text += ' ';
+  }
+  return setField(path, text.c_str(), "double", rows, cols, "1");
+}
+
+bool XML_TB_DOC::writeString(const std::string& path, const std::string& text) {
+  return setField(path, text.c_str(), "char", 0, 0, "1");
+}
+
+bool XML_TB_DOC::appendCellString(const std::string& path, const std::string& text) {
+  XML_TB_FIELD cell = findField(path, "1");
+  if (!cell.element) return false;
+  // The raw size numbers (not the capped view): an item is counted on.
+  const char* p = cell.size_text.data();
+  const char* end = p + cell.size_text.size();
+  const int r = next_int(p, end);
+  const int c = next_int(p, end);
+  if (c == INT_MAX) return false;
+  const int n = c + 1;
+  const bool ok = setField(path + "." + kItemName, text.c_str(), "char", 0, 0, std::to_string(n));
+  if (ok) cell.element->SetAttribute("size", (std::to_string(r) + " " + std::to_string(n)).c_str());
+  return ok;
+}
+
+bool XML_TB_DOC::writeCellStrings(const std::string& path, const std::vector<std::string>& texts) {
+  writeCell(path);
+  bool ok = true;
+  for (const std::string& text : texts) {
+    ok = appendCellString(path, text);
+    if (!ok) break;
+  }
+  return ok;
+}
+
+bool XML_TB_DOC::removeField(const std::string& path, const std::string& idx_text) {
+  XML_TB_FIELD field = findField(path, idx_text);
+  if (!field.element) return false;
+  TiXmlNode* parent = field.element->Parent();
+  return parent && parent->RemoveChild(field.element);
+}

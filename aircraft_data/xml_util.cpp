@@ -1,0 +1,258 @@
+// XML_MANAGER, XML_MESSAGE and the results writers' XML helpers.
+#include "aircraft_data/xml_util.h"
+
+#include <cstring>
+
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+
+namespace {
+
+const char kSource[] = "xml_util";
+
+// Copies text into a fixed buffer of size bytes, cutting a text that does
+// not fit at a UTF-8 character boundary; always terminated.
+void copy_message_text(char* dest, std::size_t size, const std::string& text) {
+  std::size_t n = text.size();
+  if (n >= size) {
+    n = size - 1;
+    // Do not leave half a multi-byte character at the end.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  }
+  std::memcpy(dest, text.data(), n);
+  dest[n] = '\0';
+}
+
+std::string field_text(const char* wording_before, const std::string& path,
+                       const char* wording_after) {
+  std::string text = wording_before;
+  text += path;
+  text += wording_after;
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- XML_MESSAGE
+
+void set_message_type_names(const char* names[3]) {
+  names[XML_MSG_INFORMATION] = "Information";
+  names[XML_MSG_WARNING] = "Warning    ";
+  names[XML_MSG_ERROR] = "Error      ";
+}
+
+XML_MESSAGE::XML_MESSAGE() { set_message_type_names(type_names); }
+
+XML_MESSAGE::XML_MESSAGE(const std::string& message_text, int message_type) : type(message_type) {
+  set_message_type_names(type_names);
+  copy_message_text(text, sizeof text, message_text);
+}
+
+const char* XML_MESSAGE::TypeName() const {
+  return (type >= 0 && type <= 2 && type_names[type]) ? type_names[type] : "";
+}
+
+// ---------------------------------------------------------------- XML_MANAGER
+
+const char XML_MANAGER::kReportTitle[] = "XML data report";
+
+void XML_MANAGER::AddMessage(const std::string& text, int type, const char* source, int line) {
+  switch (type) {
+    case XML_MSG_INFORMATION: ++information_count_; break;
+    case XML_MSG_WARNING: ++warning_count_; break;
+    case XML_MSG_ERROR: ++error_count_; break;
+    default:
+      std::fprintf(stderr, "XML_MANAGER: Wrong type of message (%d)\n", type);
+      return;
+  }
+  messages_.emplace_back(text, type);
+  const XML_MESSAGE& m = messages_.back();
+  std::fprintf(stderr, "XML %s: %s (File: %s, line: %d)\n", m.TypeName(), m.text,
+               source ? source : "", line);
+}
+
+void XML_MANAGER::Clear() {
+  messages_.clear();
+  information_count_ = warning_count_ = error_count_ = 0;
+}
+
+std::string XML_MANAGER::Report(int selection) const {
+  std::string report = "\t\tXML data report\n\n";
+  report += "Information: " + std::to_string(information_count_) +
+            ", Warning(s): " + std::to_string(warning_count_) +
+            ", Error(s): " + std::to_string(error_count_) + "\n";
+  if (!messages_.empty()) {
+    report += "Type\t      Message\n\n";
+    for (const XML_MESSAGE& m : messages_) {
+      if (selection != 3 && m.type != selection) continue;
+      report += m.TypeName();
+      report += " : ";
+      report += m.text;
+      report += "\n\n";
+    }
+  }
+  return report;
+}
+
+void XML_MANAGER::ShowReport(int selection) const {
+  modal_ui().Report(kReportTitle, Report(selection));
+}
+
+void XML_MANAGER::PrintSummary(bool box, bool window) const {
+  if (box) {
+    char text[160];
+    std::snprintf(text, sizeof text, "XML data report: %d errors, %d warnings, %d information",
+                  error_count_, warning_count_, information_count_);
+    modal_ui().Message(text);
+  }
+  if (window) ShowReport(3);
+}
+
+void XML_MANAGER::PrintReport(std::FILE* stream, int selection) const {
+  if (!stream) return;
+  const std::string report = Report(selection);
+  std::fwrite(report.data(), 1, report.size(), stream);
+}
+
+std::string XML_MANAGER::FieldMessage(const std::string& path, bool write) {
+  return write ? field_text("Cannot write to field: \"", path,
+                            "\". Check field's name or properties.")
+               : field_text("Cannot read from field: \"", path,
+                            "\". Check field's name or properties.");
+}
+
+bool XML_MANAGER::ReadDouble(const XML_TB_DOC& doc, const std::string& path, double& value,
+                             int type, const char* source, int line) {
+  if (doc.readDouble(path, value)) return true;
+  AddMessage(FieldMessage(path, false), type, source, line);
+  return false;
+}
+
+bool XML_MANAGER::ReadString(const XML_TB_DOC& doc, const std::string& path, std::string& text,
+                             int type, const char* source, int line) {
+  if (doc.readString(path, text)) return true;
+  AddMessage(FieldMessage(path, false), type, source, line);
+  return false;
+}
+
+bool XML_MANAGER::ReadTable(const XML_TB_DOC& doc, const std::string& path,
+                            std::vector<double>& values, int& rows, int& cols, int required_rows,
+                            int required_cols, int type, const char* source, int line) {
+  int found_rows = 0, found_cols = 0;
+  bool complete = true;
+  const bool found = doc.readMatrix(path, values, found_rows, found_cols, &complete);
+  rows = found_rows;
+  cols = found_cols;
+  if (!found) {
+    AddMessage(FieldMessage(path, false), type, source, line);
+    return false;
+  }
+  if (found_rows != required_rows || found_cols != required_cols) {
+    AddMessage("Wrong size of a \"" + path + "\" table ( " + std::to_string(found_rows) +
+                   " row(s), " + std::to_string(found_cols) +
+                   " column(s) ).\n              Required dimension: " +
+                   std::to_string(required_rows) + " row(s), " + std::to_string(required_cols) +
+                   " column(s).",
+               type, source, line);
+    return false;
+  }
+  if (!complete) {
+    AddMessage("Too few values in a \"" + path + "\" table ( " + std::to_string(found_rows) +
+                   " row(s), " + std::to_string(found_cols) +
+                   " column(s) ). Missing values were set to 0.",
+               type, source, line);
+    return false;
+  }
+  return true;
+}
+
+bool XML_MANAGER::WriteDouble(XML_TB_DOC& doc, const std::string& path, double value, int type,
+                              const char* source, int line) {
+  if (doc.writeDouble(path, value)) return true;
+  AddMessage(FieldMessage(path, true), type, source, line);
+  return false;
+}
+
+bool XML_MANAGER::WriteString(XML_TB_DOC& doc, const std::string& path, const std::string& text,
+                              int type, const char* source, int line) {
+  if (doc.writeString(path, text)) return true;
+  AddMessage(FieldMessage(path, true), type, source, line);
+  return false;
+}
+
+bool XML_MANAGER::WriteTable(XML_TB_DOC& doc, const std::string& path,
+                             const std::vector<double>& values, int rows, int cols, int type,
+                             const char* source, int line) {
+  if (doc.writeVector(path, values, rows, cols)) return true;
+  AddMessage(FieldMessage(path, true), type, source, line);
+  return false;
+}
+
+bool XML_MANAGER::WriteStruct(XML_TB_DOC& doc, const std::string& path, int type,
+                              const char* source, int line) {
+  if (doc.writeStruct(path)) return true;
+  AddMessage(FieldMessage(path, true), type, source, line);
+  return false;
+}
+
+// ---------------------------------------------------------------- free helpers
+
+bool xml_field_check(const char* source, int line, const char* call, bool result,
+                     const char* kind) {
+  if (!result) {
+    std::fprintf(stderr, "XML %s: \tField not found. ( File: %s, line %d )\n\t\"%s\" \n",
+                 kind ? kind : "", source ? source : "", line, call ? call : "");
+  }
+  return result;
+}
+
+bool make_path_dirs(char* path) {
+  if (!path) return false;
+  const int length = path_dir_length(path);  // also turns the separators to '/'
+  if (length <= 0) return true;
+  std::string folder(path, static_cast<std::size_t>(length));
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (dir_exists(folder.c_str())) return true;
+  return ensure_dir(folder.c_str()) == 0;
+}
+
+bool make_path_dirs(std::string& path) {
+  if (path.empty()) return true;
+  return make_path_dirs(&path[0]);
+}
+
+bool to_column_major(std::vector<double>& values, int rows, int cols) {
+  if (rows < 0 || cols < 0) return false;
+  const std::size_t r = static_cast<std::size_t>(rows);
+  const std::size_t c = static_cast<std::size_t>(cols);
+  if (values.size() != r * c) return false;
+  std::vector<double> column_order(values.size());
+  for (std::size_t i = 0; i < r; ++i) {
+    for (std::size_t j = 0; j < c; ++j) column_order[i + j * r] = values[i * c + j];
+  }
+  values.swap(column_order);
+  return true;
+}
+
+bool WriteDVectorToXML(const std::vector<double>& values, XML_TB_DOC& doc, const std::string& path,
+                       int rows, int cols) {
+  const bool size_ok = rows > 0 && cols > 0 &&
+                       static_cast<long long>(rows) * cols == static_cast<long long>(values.size());
+  if (size_ok) {
+    std::vector<double> column_order(values);
+    to_column_major(column_order, rows, cols);
+    const bool ok = doc.writeVector(path, column_order, rows, cols);
+    if (!ok) {
+      xml_field_check(kSource, __LINE__, "xml->writeVector( myField, myVect, iRow, iCol)", ok,
+                      "Error");
+    }
+    return ok;
+  }
+  std::fprintf(stderr,
+               "StabilOutData:WriteDVectorToXML - Wrong size of vector to write at %s field.\n"
+               "\tDefault <0> value was written.\n",
+               path.c_str());
+  const bool ok = doc.writeDouble(path, 0.0);
+  if (!ok) xml_field_check(kSource, __LINE__, "xml->writeDouble( myField, 0.0)", ok, "Warning");
+  return ok;
+}

@@ -1,0 +1,244 @@
+// WGS-84 geodesy, gravity and frames (see geodesy.h).
+#include "foundation/geodesy.h"
+
+#include <cmath>
+
+#include "foundation/linear_solvers.h"
+#include "foundation/platform/random.h"
+#include "foundation/scalar_helpers.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kStandardGravity_m_s2 = 9.80665;
+
+// Turns beyond which an angle is reduced by fmod before the one-turn steps
+// (for larger angles the steps would be slow, or would no longer change the
+// angle at all); angles below it keep the step-by-step result.
+constexpr double kWrapStepTurns = 1024.0;
+
+// ecef_to_geodetic: convergence of the latitude, and a bound on the
+// iteration. A few steps suffice near the Earth's surface; deep inside (tens
+// of kilometres from the centre) it takes up to a few hundred. The bound
+// ends what rounding could turn into an endless cycle.
+constexpr double kLatitudeTolerance = 1e-15;
+constexpr int kLatitudeMaxIterations = 1000;
+
+// Normal gravity (WGS-84): equatorial gravity, Somigliana constant, 2/a,
+// 1 + f + m and 2f.
+constexpr double kGammaEquator_m_s2 = 9.7803253359;
+constexpr double kSomigliana = 0.00193185265241;
+constexpr double kTwoOverA_1_m = 3.135711885774796e-7;
+constexpr double kOnePlusFPlusM = 1.0068025971715884;
+constexpr double kTwoF = 0.006705621329494961;
+
+constexpr double kGimbalLock = 1e-12;
+
+// Reduces an angle whose magnitude exceeds kWrapStepTurns turns to within one
+// turn (infinity gives NaN).
+double reduce_large(double angle, double turn) {
+  if (!(std::fabs(angle) <= kWrapStepTurns * turn)) return std::fmod(angle, turn);
+  return angle;
+}
+
+MATRIX3 local_axes(double latitude, double longitude) {
+  MATRIX3 m;
+  earth_axes_matrix(m, -latitude, longitude);
+  return m;
+}
+
+VECTOR3 reference_point(double latitude, double longitude) {
+  VECTOR3 geodetic{latitude, longitude, 0.0};
+  VECTOR3 ecef;
+  geodetic_to_ecef(geodetic, ecef);
+  return ecef;
+}
+
+}  // namespace
+
+double wrap_degrees(double angle, int mode) {
+  angle = reduce_large(angle, 360.0);
+  if (mode == 1) {
+    if (angle < -180.0) {
+      while (angle < -180.0) angle += 360.0;
+    } else {
+      while (angle > 180.0) angle -= 360.0;
+    }
+  } else {
+    while (angle < 0.0) angle += 360.0;
+    while (angle > 360.0) angle -= 360.0;
+  }
+  return angle;
+}
+
+double wrap_radians(double& angle, int mode) {
+  angle = reduce_large(angle, kTwoPi);
+  if (mode == 1) {
+    if (angle <= -kPi) {
+      while (angle <= -kPi) angle += kTwoPi;
+    } else {
+      while (angle > kPi) angle -= kTwoPi;
+    }
+  } else {
+    while (angle < 0.0) angle += kTwoPi;
+    while (angle >= kTwoPi) angle -= kTwoPi;
+  }
+  return angle;
+}
+
+void wrap_radians3(VECTOR3& v, int mode) {
+  wrap_radians(v.x, mode);
+  wrap_radians(v.y, mode);
+  wrap_radians(v.z, mode);
+}
+
+void geodetic_to_ecef(const VECTOR3& geodetic, VECTOR3& out) {
+  const double lat = geodetic.x;
+  const double lon = geodetic.y;
+  const double h = geodetic.z;
+  const double s = std::sin(lat);
+  const double n = kWgs84A_m / std::sqrt(1.0 - kWgs84E2 * s * s);
+  const double x = (h + n) * std::cos(lat) * std::cos(lon);
+  const double y = (h + n) * std::cos(lat) * std::sin(lon);
+  const double z = (n * kWgs84B_m * kWgs84B_m / kWgs84A2_m2 + h) * s;
+  out.Set(x, y, z);
+}
+
+void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
+  const double X = ecef.x;
+  const double Y = ecef.y;
+  const double Z = ecef.z;
+  const double lon = std::atan2(Y, X);
+  const double p = std::sqrt(X * X + Y * Y);
+  double lat = std::atan2(kWgs84A2_m2 * Z, p * kWgs84B_m * kWgs84B_m);
+  for (int i = 0; i < kLatitudeMaxIterations; ++i) {
+    const double es = kWgs84E * std::sin(lat);
+    const double next = std::atan2(Z + kWgs84AE_m * es / std::sqrt(1.0 - es * es), p);
+    const bool converged = std::fabs(next - lat) <= kLatitudeTolerance;
+    lat = next;
+    if (converged || std::isnan(next)) break;
+  }
+  const double es = kWgs84E * std::sin(lat);
+  const double n = kWgs84A_m / std::sqrt(1.0 - es * es);
+  const double dp = p - n * std::cos(lat);
+  const double dz = Z - n * kWgs84OneMinusE2 * std::sin(lat);
+  double h = std::sqrt(dp * dp + dz * dz);
+  if (kWgs84OneMinusE2 * p * p + Z * Z < kWgs84B2_m2) h = -h;
+  out.Set(lat, lon, h);
+}
+
+void latlon_unit_vector(VECTOR3& out, double latitude, double longitude) {
+  const double c = std::cos(latitude);
+  out.Set(c * std::cos(longitude), c * std::sin(longitude), std::sin(latitude));
+}
+
+double standard_gravity() { return kStandardGravity_m_s2; }
+
+double normal_gravity(double latitude, double height) {
+  const double s = std::sin(latitude) * std::sin(latitude);
+  const double g0 = kGammaEquator_m_s2 * (1.0 + kSomigliana * s) / std::sqrt(1.0 - kWgs84E2 * s);
+  const double q = height / kWgs84A_m;
+  return g0 * (1.0 - kTwoOverA_1_m * (kOnePlusFPlusM - kTwoF * s) * height + 3.0 * q * q);
+}
+
+void earth_axes_matrix(MATRIX3& out, double a, double b) {
+  const double sa = std::sin(a), ca = std::cos(a);
+  const double sb = std::sin(b), cb = std::cos(b);
+  const double m[9] = {sa * cb, -sb, -cb * ca,  //
+                       sb * sa, cb,  -sb * ca,  //
+                       ca,      0.0, sa};
+  for (int i = 0; i < 9; ++i) out.m[i] = m[i];
+}
+
+void euler_change_frame(const VECTOR3& in, VECTOR3& out, double latitude, double longitude,
+                        int flag) {
+  MATRIX3 P;
+  earth_axes_matrix(P, -latitude, longitude);
+  if (flag != 0) {
+    MATRIX3 T;
+    mat_transpose(P.m, T.m, 3, 3);
+    P = T;
+  }
+  MATRIX3 C;
+  euler_dcm(C, in.z, in.y, in.x);
+  MATRIX3 Q;
+  mat_mul(C.m, P.m, Q.m, 3, 3, 3);
+  const double q11 = Q.m[0], q12 = Q.m[1], q13 = Q.m[2];
+  const double q21 = Q.m[3], q23 = Q.m[5];
+  const double q31 = Q.m[6], q33 = Q.m[8];
+  const double cos_pitch = std::sqrt(1.0 - min_d(1.0, q13 * q13));
+  const double pitch = std::atan2(-q13, cos_pitch);
+  double roll;
+  double yaw;
+  if (cos_pitch > kGimbalLock) {
+    roll = atan2_safe(q23, q33);
+    yaw = atan2_safe(q12, q11);
+  } else {
+    // Pitch +-90 deg: only roll - yaw (at +90) or roll + yaw (at -90) is
+    // defined; with yaw = 0 these rolls reproduce the matrix.
+    yaw = 0.0;
+    roll = pitch > 0 ? atan2_safe(q21, q31) : atan2_safe(-q21, -q31);
+  }
+  out.Set(roll, pitch, yaw);
+}
+
+void euler_ned_to_ecef(const VECTOR3& in, VECTOR3& out, double latitude, double longitude) {
+  euler_change_frame(in, out, latitude, longitude, 1);
+}
+
+void euler_ecef_to_ned(const VECTOR3& in, VECTOR3& out, double latitude, double longitude) {
+  euler_change_frame(in, out, latitude, longitude, 0);
+}
+
+void ned_to_ecef_position(VECTOR3& out, const VECTOR3& ned, double latitude, double longitude) {
+  const VECTOR3 offset = MATRIX3::MulVector(local_axes(latitude, longitude), ned);
+  out = VECTOR3::Add(reference_point(latitude, longitude), offset);
+}
+
+void ecef_to_ned_position(VECTOR3& out, const VECTOR3& ecef, double latitude, double longitude) {
+  const VECTOR3 d = VECTOR3::Sub(ecef, reference_point(latitude, longitude));
+  out = MATRIX3::VectorMul(d, local_axes(latitude, longitude));  // P^T d
+}
+
+void ned_to_ecef_vector(VECTOR3& out, const VECTOR3& ned, double latitude, double longitude) {
+  out = MATRIX3::MulVector(local_axes(latitude, longitude), ned);
+}
+
+void ecef_to_ned_vector(VECTOR3& out, const VECTOR3& ecef, double latitude, double longitude) {
+  out = MATRIX3::VectorMul(ecef, local_axes(latitude, longitude));
+}
+
+void dcm_from_sincos(double sin_psi, double cos_psi, double sin_theta, double cos_theta,
+                     double sin_phi, double cos_phi, MATRIX3& out) {
+  const double m[9] = {
+      cos_theta * cos_psi,
+      cos_theta * sin_psi,
+      -sin_theta,
+      sin_phi * sin_theta * cos_psi - cos_phi * sin_psi,
+      sin_phi * sin_theta * sin_psi + cos_phi * cos_psi,
+      sin_phi * cos_theta,
+      cos_phi * sin_theta * cos_psi + sin_phi * sin_psi,
+      cos_phi * sin_theta * sin_psi - sin_phi * cos_psi,
+      cos_phi * cos_theta,
+  };
+  for (int i = 0; i < 9; ++i) out.m[i] = m[i];
+}
+
+void dcm_from_sincos(MATRIX3& out, double sin_psi, double cos_psi, double sin_theta,
+                     double cos_theta, double sin_phi, double cos_phi) {
+  dcm_from_sincos(sin_psi, cos_psi, sin_theta, cos_theta, sin_phi, cos_phi, out);
+}
+
+void euler_dcm(MATRIX3& out, double yaw, double pitch, double roll) {
+  dcm_from_sincos(std::sin(yaw), std::cos(yaw), std::sin(pitch), std::cos(pitch), std::sin(roll),
+                  std::cos(roll), out);
+}
+
+void euler_dcm(double yaw, double pitch, double roll, MATRIX3& out) {
+  euler_dcm(out, yaw, pitch, roll);
+}
+
+double random_uniform(double a, double b) {
+  return tarn_rand() * (b - a) / TARN_RAND_MAX + a;
+}

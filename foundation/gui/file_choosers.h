@@ -1,0 +1,41 @@
+// Wrappers around the native file and folder choosers. They hand paths to the
+// rest of the program in one form: a static result buffer, the system's
+// separator ('/'), optionally relative to the current folder, the chooser's
+// initial folder and file taken apart from one preset path, and, for a
+// confirmed save, the chosen filter's extension forced onto the name.
+//
+// The dialog itself is shown through the modal-UI gateway (modal_ui().Chooser),
+// so everything here runs, and is tested, without a display. Results stay
+// valid until the next call of a chooser of the same kind; callers copy them.
+// Main thread only (static buffers, one modal dialog at a time).
+#pragma once
+
+// Size of the static result buffers; a longer path is cut to fit.
+constexpr int kChooserPathSize = 2048;
+
+// Chooser types: 0 open, 1 save (asks before overwriting; the filter's
+// extension is forced when relative is off), any other value save without
+// either.
+// Returns the chosen path, or null when the user cancelled or the dialog
+// failed to open (a failure is reported on the error stream). *index is the
+// filter index, in and out (left alone on cancel or failure; may be null).
+char* file_chooser(const char* title, const char* filter, const char* preset, int* index, int relative,
+                   int type);
+// Prepares the toolkit's file icons, then file_chooser.
+char* choose_file_indexed(const char* title, const char* filter, const char* preset, int* index, int relative,
+                          int type);
+// choose_file_indexed with a filter index that starts at 0 and is dropped.
+char* choose_file(const char* title, const char* filter, const char* preset, int relative, int type);
+
+// The chosen folder in its own static buffer, or null on cancel or failure.
+char* dir_chooser(const char* title, const char* initial, int relative, int allow_new_folder);
+// The chosen folder ending with '/', in a new array the caller frees with
+// delete[]; the initial folder when the user cancels; null when the user
+// cancels and there is no (or an empty) initial folder.
+char* choose_dir(const char* title, const char* initial, int relative, int allow_new_folder);
+
+// The extension ('.' and the text after it, up to ')' or a line feed) of the
+// n-th "*." entry of a chooser filter, counted from 0 across the whole text;
+// the last entry when there are fewer; empty when there is none. Static
+// buffer of 32 bytes, overwritten by each call.
+const char* filter_extension(const char* filter, int n);

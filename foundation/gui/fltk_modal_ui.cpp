@@ -1,0 +1,88 @@
+#include "foundation/gui/fltk_modal_ui.h"
+
+#include <clocale>
+
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/fl_ask.H>
+
+#include "foundation/gui/out_window.h"
+
+namespace {
+
+void transcoding_warning(Fl_Text_Buffer*) {
+  const char* text = Fl_Text_Buffer::file_encoding_warning_message;
+  modal_ui().Alert(text ? text : "");
+}
+
+int native_type(int kind) {
+  switch (kind) {
+    case CHOOSER_REQUEST::OPEN_FILE: return Fl_Native_File_Chooser::BROWSE_FILE;
+    case CHOOSER_REQUEST::DIRECTORY: return Fl_Native_File_Chooser::BROWSE_DIRECTORY;
+    case CHOOSER_REQUEST::SAVE_DIRECTORY: return Fl_Native_File_Chooser::BROWSE_SAVE_DIRECTORY;
+    default: return Fl_Native_File_Chooser::BROWSE_SAVE_FILE;
+  }
+}
+
+}  // namespace
+
+void route_text_buffer_warnings(Fl_Text_Buffer* buffer) {
+  if (buffer) buffer->transcoding_warning_action = transcoding_warning;
+}
+
+FLTK_MODAL_UI::FLTK_MODAL_UI() = default;
+
+FLTK_MODAL_UI::~FLTK_MODAL_UI() = default;
+
+void FLTK_MODAL_UI::Alert(const std::string& text) { fl_alert("%s", text.c_str()); }
+
+void FLTK_MODAL_UI::Message(const std::string& text) { fl_message("%s", text.c_str()); }
+
+int FLTK_MODAL_UI::Choice(const std::string& question, const char* b0, const char* b1, const char* b2) {
+  return fl_choice("%s", b0, b1, b2, question.c_str());
+}
+
+void FLTK_MODAL_UI::Report(const std::string& title, const std::string& text) {
+  auto found = reports_.find(title);
+  if (found == reports_.end()) {
+    found = reports_.emplace(title, std::make_unique<OUT_WINDOW>()).first;
+    found->second->SetTitle(found->first.c_str());
+  }
+  OUT_WINDOW& window = *found->second;
+  window.Clear();
+  window.text_buffer->append(text.c_str());
+  window.Show();
+}
+
+CHOOSER_ANSWER FLTK_MODAL_UI::Chooser(const CHOOSER_REQUEST& request) {
+  Fl_Native_File_Chooser chooser;
+  chooser.type(native_type(request.kind));
+  int options = chooser.options();
+  if (request.kind == CHOOSER_REQUEST::SAVE_FILE_CONFIRM) options |= Fl_Native_File_Chooser::SAVEAS_CONFIRM;
+  if (request.kind == CHOOSER_REQUEST::DIRECTORY || request.kind == CHOOSER_REQUEST::SAVE_DIRECTORY)
+    options |= Fl_Native_File_Chooser::NEW_FOLDER | Fl_Native_File_Chooser::PREVIEW;
+  chooser.options(options);
+  chooser.title(request.title.c_str());
+  if (!request.preset_file.empty()) chooser.preset_file(request.preset_file.c_str());
+  if (!request.folder.empty()) chooser.directory(request.folder.c_str());
+  if (!request.filter.empty()) chooser.filter(request.filter.c_str());
+  chooser.filter_value(request.filter_index);
+
+  int shown = chooser.show();
+  // The dialog library may have switched the numeric locale to the user's.
+  std::setlocale(LC_NUMERIC, "C");
+
+  CHOOSER_ANSWER answer;
+  answer.filter_index = chooser.filter_value();
+  if (shown == 0 && chooser.filename()) {
+    answer.outcome = CHOOSER_ANSWER::CHOSEN;
+    answer.path = chooser.filename();
+  } else if (shown < 0) {
+    answer.outcome = CHOOSER_ANSWER::FAILED;
+    answer.error = chooser.errmsg() ? chooser.errmsg() : "";
+  } else {
+    answer.outcome = CHOOSER_ANSWER::CANCELLED;
+    answer.filter_index = request.filter_index;
+  }
+  return answer;
+}

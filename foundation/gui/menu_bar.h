@@ -1,0 +1,28 @@
+// MENU_BAR: the main window's menu bar, which also holds the pending command
+// code. A menu item's callback posts its code with SetCommand; the program's
+// polling loop reads it once per pass with GetCommand, carries the command out
+// and posts -1 again. A second post before the loop reads replaces the first.
+// The state pair is a small change detector (SetState, then StateChanged).
+#pragma once
+
+#include <FL/Fl_Menu_Bar.H>
+
+class MENU_BAR : public Fl_Menu_Bar {
+ public:
+  MENU_BAR(int x, int y, int w, int h, const char* label = nullptr);
+  ~MENU_BAR() override;
+
+  void SetCommand(int code) { command = code; }
+  int GetCommand() const { return command; }
+  // Command -1, previous state 1, state 0.
+  void Reset();
+  void SetState(int s) { state = s; }
+  // 1 when the state differs from the previously seen one, else 0; the
+  // current state then becomes the previously seen one.
+  int StateChanged();
+
+ private:
+  int command = -1;     // pending command code, -1 when none
+  int prev_state = 1;
+  int state = 0;
+};

@@ -1,0 +1,31 @@
+// Moving values between arrays and the children of a widget group, and
+// centring one window over another. A group handed to the radio and button
+// functions holds buttons; one handed to the value functions holds valuators.
+// A child of another kind is passed over (its slot still counts), and n
+// larger than the number of children touches only the existing children.
+#pragma once
+
+class Fl_Group;
+class Fl_Window;
+
+// Value 0 on every child button, then 1 on the child at index (when
+// 0 <= index < children; otherwise every button stays cleared).
+void radio_set_index(Fl_Group* group, int index);
+// Index of the first child button whose value is set. When none is set, the
+// first child is set and 0 returned; an empty group returns 0.
+int radio_get_index(Fl_Group* group);
+
+// The first min(n, children) valuators take / give the values.
+void group_set_values(Fl_Group* group, const double* values, int n);
+void group_get_values(Fl_Group* group, double* values, int n);
+void group_set_values_int(Fl_Group* group, const int* values, int n);
+// Valuator values truncated toward zero.
+void group_get_values_int(Fl_Group* group, int* values, int n);
+
+// The first min(n, children) buttons take / give the values.
+void group_set_buttons(Fl_Group* group, const int* values, int n);
+void group_get_buttons(Fl_Group* group, int* values, int n);
+
+// Moves window so that its centre lies on the centre of reference (integer
+// halves); its size stays.
+void center_window(Fl_Window* window, Fl_Window* reference);

@@ -1,0 +1,79 @@
+// Table interpolation: functions tabulated on grids of one, two or three
+// variables, evaluated linearly (order 1) or by a Lagrange polynomial of
+// order 2 or 3 through a window of nodes around the argument.
+//
+// Grids are strictly monotone (ascending or descending) arrays of n doubles.
+// A 2-D table holds nx*ny values, node (i, j) at i + nx*j (first axis
+// fastest); a 3-D table node (i, j, k) at i + nx*(j + ny*k).
+// Extrapolation flag per axis: 0 holds the argument inside the grid, any other
+// value extrapolates from the end interval (order 1) or end window.
+// Order per axis: clamped into 1..3 on entry.
+// A one-node axis is constant (its single value); an empty table answers 0.
+//
+// The front ends (lower-case names) keep nothing between calls, change none of
+// the caller's arrays and allocate nothing (except interp_linear_unsorted).
+// The tabulated functions, thrust tables, coefficient-table builders and the
+// performance computations call them.
+#pragma once
+
+// Interval index i in 0..n-2 holding x (0 for a grid of fewer than two nodes).
+// On an interior node an ascending grid gives the interval starting there, a
+// descending grid the interval ending there.
+unsigned interp_search(const double* grid, int n, double x);
+// x held inside the grid's range.
+double interp_clamp(double x, const double* grid, int n);
+// Linear value.
+double interp_linear(const double* grid, const double* values, int n, double x, int flag);
+// Linear value in an unsorted list of pairs (copies and sorts them by x).
+double interp_linear_unsorted(const double* xs, const double* ys, int n, double x, int flag);
+// Value of order 1..3.
+double interp_1d(const double* grid, const double* values, int n, double x, int flag, int order);
+double interp_bilinear(const double* gridx, const double* gridy, const double* table, int nx,
+                       int ny, double x, double y, int flagx, int flagy);
+double interp_2d(const double* gridx, const double* gridy, const double* table, int nx, int ny,
+                 double x, double y, int flagx, int flagy, int orderx, int ordery);
+double interp_trilinear(const double* gridx, const double* gridy, const double* gridz,
+                        const double* table, int nx, int ny, int nz, double x, double y, double z,
+                        int flagx, int flagy, int flagz);
+double interp_3d(const double* gridx, const double* gridy, const double* gridz,
+                 const double* table, int nx, int ny, int nz, double x, double y, double z,
+                 int flagx, int flagy, int flagz, int orderx, int ordery, int orderz);
+// Central-difference slope of the linear table (extrapolating) with step h.
+double interp_derivative(const double* grid, const double* values, int n, double x, double h);
+// Argument in [a, b] where the linear table (extrapolating) reaches y, by
+// bisection to 1e-9; the caller brackets the value.
+double interp_inverse(const double* grid, const double* values, int n, double a, double b,
+                      double y);
+// Value at x of the cubic through four points with distinct abscissae.
+double cubic_through_points(double x, const double xs[4], const double ys[4]);
+
+// ---------------------------------------------------------------------------
+// Polynomial layer used by the front ends. Node numbers count from 1; tables
+// are addressed with explicit strides: element (i, j) at
+// (i-1) + stridex*(j-1), element (i, j, k) at (i-1) + stridex*(j-1) +
+// stridex*stridey*(k-1). The last stride is accepted and not needed. Orders
+// up to kLagrangeMaxOrder are accepted (larger ones are reduced to it).
+
+constexpr int kLagrangeMaxOrder = 19;
+
+// Locates x on grid[0..n-1]. Reduces *order to n-1 when larger (written
+// back). Returns 1 with *start = the node equal to x, or 0 with *start = the
+// first node of the order+1 node window used for x.
+int LOCATE_WINDOW(double x, const double* grid, int* order, int n, int* start);
+// Lagrange value over nodes start..start+order.
+double LAGRANGE1(double x, const double* grid, const double* values, int order, int start);
+double LAGRANGE2(double x, double y, const double* gridx, const double* gridy,
+                 const double* table, int orderx, int ordery, int stridex, int stridey,
+                 int startx, int starty);
+double LAGRANGE3(double x, double y, double z, const double* gridx, const double* gridy,
+                 const double* gridz, const double* table, int orderx, int ordery, int orderz,
+                 int stridex, int stridey, int stridez, int startx, int starty, int startz);
+// Located and evaluated; an axis on which x hits a node exactly drops out.
+double LAGRANGE_INTERP1(double x, const double* grid, const double* values, int order, int n);
+double LAGRANGE_INTERP2(double x, double y, const double* gridx, const double* gridy,
+                        const double* table, int orderx, int ordery, int nx, int ny,
+                        int stridex, int stridey);
+double LAGRANGE_INTERP3(double x, double y, double z, const double* gridx, const double* gridy,
+                        const double* gridz, const double* table, int orderx, int ordery,
+                        int orderz, int nx, int ny, int nz, int stridex, int stridey,
+                        int stridez);

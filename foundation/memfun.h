@@ -1,0 +1,65 @@
+// Traced allocation. MEMFUN is the mix-in base of the long-lived objects of
+// both programs: their allocation goes through MEMFUN::Allocate, which hands
+// out zero-filled memory and writes one trace line per object to the
+// standard error stream (the per-user error file), so that file shows the
+// order of creation. IOFUN marks the classes that read and write
+// '#'-commented text files. delete_tab is the traced release of a named
+// array. Neither base has data members or virtual operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <type_traits>
+
+class MEMFUN {
+ public:
+  // size bytes, every byte zero. With trace non-zero one line goes to the
+  // standard error stream (flushed):
+  //   "MEMFUN: object <name> allocated, address: <pointer>  size=<size>"
+  // Exhaustion of memory throws std::bad_alloc; the result is never null.
+  // Release with plain delete (or MEMFUN::Delete).
+  static void* Allocate(uint64_t size, const char* name = "(unknown)", int trace = 1);
+
+  // A plain "new T" of a derived class is traced as "(unknown)";
+  // "new (name) T" or "new (name, 0) T" names it (or silences the trace).
+  static void* operator new(size_t size) { return Allocate(size); }
+  static void* operator new(size_t size, const char* name, int trace = 1) {
+    return Allocate(size, name, trace);
+  }
+  // Construction in storage the caller owns stays available (untraced).
+  static void* operator new(size_t, void* where) noexcept { return where; }
+  static void operator delete(void* p) noexcept { ::operator delete(p); }
+  static void operator delete(void* p, const char*, int) noexcept { ::operator delete(p); }
+  static void operator delete(void*, void*) noexcept {}
+
+  // Deletes the owner's object through its virtual destructor and sets the
+  // pointer to null. A null pointer deletes nothing and writes
+  //   "Warning! Pointer to : <name> is NULL !!! No delete performed"
+  template <class T>
+  static void Delete(T*& pointer, const char* name = "(No name specified)") {
+    static_assert(std::has_virtual_destructor<T>::value,
+                  "MEMFUN::Delete needs a class with a virtual destructor");
+    if (pointer) {
+      delete pointer;
+      pointer = nullptr;
+      return;
+    }
+    std::cerr << "Warning! Pointer to : " << (name ? name : "(null)")
+              << " is NULL !!! No delete performed" << std::endl;
+  }
+};
+
+class IOFUN {};
+
+// Releases a named array allocated with new[] and sets the owner's pointer
+// to null, after the line " Delete tab: <name> address = <array>" (a
+// character array is written as its text, any other as its address). A
+// null pointer writes nothing and does nothing.
+template <class T>
+void delete_tab(T*& tab, const char* name) {
+  if (!tab) return;
+  std::cerr << " Delete tab: " << (name ? name : "(null)") << " address = " << tab << std::endl;
+  delete[] tab;
+  tab = nullptr;
+}

@@ -1,0 +1,187 @@
+#include "foundation/platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A read-only text file held in memory with every CR LF pair turned into LF;
+// served through a cookie stream so the readers see an ordinary FILE*.
+struct TEXT_IMAGE {
+  std::string bytes;
+  size_t pos = 0;
+};
+
+ssize_t image_read(void* cookie, char* buffer, size_t size) {
+  auto* image = static_cast<TEXT_IMAGE*>(cookie);
+  const size_t left = image->bytes.size() - image->pos;
+  const size_t n = size < left ? size : left;
+  memcpy(buffer, image->bytes.data() + image->pos, n);
+  image->pos += n;
+  return static_cast<ssize_t>(n);
+}
+
+int image_seek(void* cookie, off64_t* offset, int whence) {
+  auto* image = static_cast<TEXT_IMAGE*>(cookie);
+  off64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<off64_t>(image->pos);
+  else if (whence == SEEK_END) base = static_cast<off64_t>(image->bytes.size());
+  else if (whence != SEEK_SET) return -1;
+  const off64_t target = base + *offset;
+  if (target < 0) return -1;
+  image->pos = static_cast<size_t>(target) < image->bytes.size() ? static_cast<size_t>(target)
+                                                                 : image->bytes.size();
+  *offset = static_cast<off64_t>(image->pos);
+  return 0;
+}
+
+int image_close(void* cookie) {
+  delete static_cast<TEXT_IMAGE*>(cookie);
+  return 0;
+}
+
+// The mode as the C library takes it: the Windows 't' and ",ccs=" parts
+// dropped, 'e' (close-on-exec) added.
+std::string clean_mode(const char* mode) {
+  std::string out;
+  for (const char* p = mode; *p && *p != ','; ++p) {
+    if (*p == 'r' || *p == 'w' || *p == 'a' || *p == '+' || *p == 'b' || *p == 'x') out += *p;
+  }
+  out += 'e';
+  return out;
+}
+
+bool is_text_read(const std::string& mode) {
+  return !mode.empty() && mode[0] == 'r' && mode.find('+') == std::string::npos &&
+         mode.find('b') == std::string::npos;
+}
+
+// Opens exactly this path. A folder is not a file (as on Windows). A regular
+// file opened for text reading is served with CR LF turned into LF.
+FILE* open_exact(const std::string& path, const std::string& mode, bool text_read) {
+  FILE* f = fopen(path.c_str(), mode.c_str());
+  if (!f) return nullptr;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return f;
+  if (S_ISDIR(st.st_mode)) {
+    fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  if (!text_read || !S_ISREG(st.st_mode)) return f;
+
+  std::string bytes;
+  char chunk[65536];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  if (ferror(f) || bytes.find("\r\n") == std::string::npos) {
+    rewind(f);  // nothing to translate: keep the real file
+    return f;
+  }
+  fclose(f);
+  auto* image = new TEXT_IMAGE;
+  image->bytes.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    image->bytes += bytes[i];
+  }
+  cookie_io_functions_t io = {image_read, nullptr, image_seek, image_close};
+  FILE* text = fopencookie(image, "r", io);
+  if (!text) delete image;
+  return text;
+}
+
+bool same_nocase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b))) return false;
+  }
+  return *a == *b;
+}
+
+// The one entry of folder whose name matches name ignoring case; false when
+// there is none or several.
+bool unique_entry(const std::string& folder, const std::string& name, std::string* found) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  int matches = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (same_nocase(entry->d_name, name.c_str())) {
+      *found = entry->d_name;
+      ++matches;
+    }
+  }
+  closedir(dir);
+  return matches == 1;
+}
+
+}  // namespace
+
+std::string platform_system_path(const char* name) {
+  std::string path = name ? name : "";
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+bool platform_match_case(const char* name, std::string* match) {
+  const std::string path = platform_system_path(name);
+  if (path.empty()) return false;
+  std::string built = path[0] == '/' ? "/" : "";
+  size_t start = path[0] == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (!part.empty()) {
+      std::string candidate = built + part;
+      struct stat st;
+      if (part != "." && part != ".." && lstat(candidate.c_str(), &st) != 0) {
+        std::string found;
+        if (!unique_entry(built, part, &found)) return false;
+        candidate = built + found;
+      }
+      built = candidate;
+      if (end < path.size()) built += '/';
+    }
+    start = end + 1;
+  }
+  *match = built;
+  return true;
+}
+
+FILE* platform_fopen(const char* name, const char* mode) {
+  const std::string path = platform_system_path(name);
+  const std::string m = clean_mode(mode);
+  const bool text_read = is_text_read(m);
+  FILE* f = open_exact(path, m, text_read);
+  if (f || m[0] != 'r' || (errno != ENOENT && errno != ENOTDIR)) return f;
+  const int open_errno = errno;
+  std::string other;
+  if (platform_match_case(path.c_str(), &other) && other != path) {
+    f = open_exact(other, m, text_read);
+    if (f) return f;
+  }
+  errno = open_errno;
+  return nullptr;
+}
+
+int platform_stat(const char* name, struct stat* st) {
+  const std::string path = platform_system_path(name);
+  if (stat(path.c_str(), st) == 0) return 0;
+  if (errno != ENOENT && errno != ENOTDIR) return -1;
+  const int stat_errno = errno;
+  std::string other;
+  if (platform_match_case(path.c_str(), &other) && other != path && stat(other.c_str(), st) == 0) {
+    return 0;
+  }
+  errno = stat_errno;
+  return -1;
+}

@@ -1,0 +1,30 @@
+// Files by name on Linux. The rest of the system expects what the Windows
+// runtime gave it: a read-only text open ("r") delivers a CR LF pair as one
+// LF, so files written on either system read alike (this is the one place
+// where CR LF is handled); '\' and '/' both separate folders; and a data
+// folder made on a case-insensitive file system still loads, because a
+// read-mode open or an existence test that fails only because of letter case
+// is retried once with the unique case-insensitive match. Files are opened
+// close-on-exec, so started programs do not inherit them.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+// The name with every '\' turned into '/'.
+std::string platform_system_path(const char* name);
+
+// fopen with the rules above. The mode may carry the Windows 't' and
+// ",ccs=..." parts, which are ignored. Null on failure (errno set).
+FILE* platform_fopen(const char* name, const char* mode);
+
+// stat() with the separator rule and the case-insensitive retry; 0 or -1.
+int platform_stat(const char* name, struct stat* st);
+
+// The existing path that matches name when letter case is ignored, found
+// component by component (an exact match is taken first; otherwise exactly
+// one entry of the folder must match). False when there is none or more
+// than one candidate for a component.
+bool platform_match_case(const char* name, std::string* match);

@@ -1,0 +1,655 @@
+// '#'-commented text-file readers, general and data-folder sets.
+#include "foundation/text_io.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+// Which characters end a line: the general set also ends a line at a
+// carriage return (a CR LF pair counts once); the data-folder set only at a
+// line feed.
+enum class LineEnd { General, LfOnly };
+
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+bool is_white(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Consumes up to and including the next line end. Returns the character
+// that ended the line ('\n' or '\r') or EOF.
+int consume_line(FILE* f, LineEnd mode) {
+  int c;
+  while ((c = getc(f)) != EOF) {
+    if (c == '\n') return c;
+    if (c == '\r' && mode == LineEnd::General) {
+      const int d = getc(f);
+      if (d != '\n' && d != EOF) ungetc(d, f);
+      return c;
+    }
+  }
+  return EOF;
+}
+
+// Consumes the comment lines ahead; -1 when end of file came inside one.
+int skip_comment_lines(FILE* f, LineEnd mode) {
+  for (;;) {
+    const int c = getc(f);
+    if (c == EOF) return 0;
+    if (c != '#') {
+      ungetc(c, f);
+      return 0;
+    }
+    if (consume_line(f, mode) == EOF) return -1;
+  }
+}
+
+// Scan formats of the value types.
+template <class T> struct ScanFormat;
+template <> struct ScanFormat<double> { static constexpr const char* one = "%lf"; };
+template <> struct ScanFormat<float> { static constexpr const char* one = "%f"; };
+template <> struct ScanFormat<int32_t> { static constexpr const char* one = "%" SCNd32; };
+template <> struct ScanFormat<long double> { static constexpr const char* one = "%Lf"; };
+
+// int and int32_t are one type here; the readers of "%d" and of the 32-bit
+// "%ld" values share the integer instantiation.
+static_assert(std::is_same<int, int32_t>::value, "int is 32-bit on this platform");
+
+// Multiplies a target by its factor. Integers saturate instead of
+// overflowing (the values come from files).
+template <class T> void scale(T& v, T factor) {
+  if constexpr (std::is_integral<T>::value) {
+    T product;
+    if (__builtin_mul_overflow(v, factor, &product)) {
+      product = ((v < 0) != (factor < 0)) ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+    }
+    v = product;
+  } else {
+    v *= factor;
+  }
+}
+
+// One scan call with '.' decimals.
+template <class... T> int scan(FILE* f, const char* format, T*... targets) {
+  C_NUMERIC_SCOPE c_numbers;
+  return fscanf(f, format, targets...);
+}
+
+// Comment-skipping value line with one scan call: general and data-folder.
+template <class... T> int value_line(FILE* f, LineEnd mode, const char* format, T*... targets) {
+  if (mode == LineEnd::General) {
+    skip_comment_lines(f, mode);
+  } else if (skip_comment_lines(f, mode) == -1) {
+    return -1;
+  }
+  scan(f, format, targets...);
+  return consume_line(f, mode) == EOF ? -1 : 0;
+}
+
+// A single value; always 0. The data-folder twin reads nothing after a
+// comment line cut by end of file.
+template <class T> int single_value(FILE* f, LineEnd mode, T* a) {
+  value_line(f, mode, ScanFormat<T>::one, a);
+  return 0;
+}
+
+// n values, one scan call each (shared by the array and three-value readers).
+template <class T> int value_array(FILE* f, LineEnd mode, T* v, int n, T factor) {
+  skip_comment_lines(f, mode);
+  int last = 0;
+  for (int i = 0; i < n; ++i) last = scan(f, ScanFormat<T>::one, &v[i]);
+  if (n > 0 && last == EOF) return -1;
+  consume_line(f, mode);
+  for (int i = 0; i < n; ++i) scale(v[i], factor);
+  return 0;
+}
+
+// Three values in one scan call ("%lf %lf %lf" and kin); the rest of the
+// line always consumed and the values always scaled.
+template <class T> void triple_lf(FILE* f, const char* format, T* v, T factor) {
+  skip_comment_lines(f, LineEnd::LfOnly);
+  scan(f, format, &v[0], &v[1], &v[2]);
+  consume_line(f, LineEnd::LfOnly);
+  for (int i = 0; i < 3; ++i) scale(v[i], factor);
+}
+
+VECTOR3 vec3_general(FILE* f, bool scaled, double factor) {
+  VECTOR3 r;
+  skip_comment_lines(f, LineEnd::General);
+  scan(f, "%lf", &r.x);
+  scan(f, "%lf", &r.y);
+  if (scan(f, "%lf", &r.z) != EOF) {
+    consume_line(f, LineEnd::General);
+    if (scaled) r.MulAssign(factor);
+  }
+  return r;
+}
+
+VECTOR3 vec3_lf(FILE* f, bool scaled, double factor) {
+  VECTOR3 r;
+  skip_comment_lines(f, LineEnd::LfOnly);
+  scan(f, "%lf %lf %lf", &r.x, &r.y, &r.z);
+  consume_line(f, LineEnd::LfOnly);
+  if (scaled) r.MulAssign(factor);
+  return r;
+}
+
+// Data-folder record: skip comments, scan only when that did not meet end of
+// file, consume the rest of the line. Returns the character that ended it.
+template <class... T> int lf_record(FILE* f, const char* format, T*... targets) {
+  if (skip_comment_lines(f, LineEnd::LfOnly) != -1) scan(f, format, targets...);
+  return consume_line(f, LineEnd::LfOnly);
+}
+
+// "%s" with a capacity: skips white space, stores at most size - 1
+// characters of the next word and consumes the rest of it. The target is
+// untouched when end of file comes before a word. Returns 1 or EOF.
+int scan_word(FILE* f, char* word, size_t size) {
+  int c;
+  do {
+    c = getc(f);
+  } while (c != EOF && is_white(c));
+  if (c == EOF) return EOF;
+  size_t n = 0;
+  while (c != EOF && !is_white(c)) {
+    if (n + 1 < size) word[n++] = static_cast<char>(c);
+    c = getc(f);
+  }
+  if (c != EOF) ungetc(c, f);
+  if (size > 0) word[n] = '\0';
+  return 1;
+}
+
+// Reads one line into text[size] (cut when too long, rest consumed) without
+// its line end: LF, CR LF or a lone CR; leading blanks and tabs are not
+// stored, so a cut line keeps the start of its text. Returns the stored
+// length and sets *at_eof when end of file ended the line.
+size_t read_line_chars(FILE* f, char* text, size_t size, bool* at_eof) {
+  size_t n = 0;
+  bool leading = true;
+  int c;
+  *at_eof = false;
+  for (;;) {
+    c = getc(f);
+    if (c == EOF) {
+      *at_eof = true;
+      break;
+    }
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int d = getc(f);
+      if (d != '\n' && d != EOF) ungetc(d, f);
+      break;
+    }
+    if (leading && is_blank(c)) continue;
+    leading = false;
+    if (n + 1 < size) text[n++] = static_cast<char>(c);
+  }
+  if (size > 0) text[n] = '\0';
+  return n;
+}
+
+// Removes blanks and tabs at both ends in place; returns the new length.
+size_t trim_blanks(char* text, size_t n) {
+  while (n > 0 && is_blank(static_cast<unsigned char>(text[n - 1]))) --n;
+  size_t start = 0;
+  while (start < n && is_blank(static_cast<unsigned char>(text[start]))) ++start;
+  if (start > 0) memmove(text, text + start, n - start);
+  n -= start;
+  text[n] = '\0';
+  return n;
+}
+
+int text_line(FILE* f, char* text, size_t size) {
+  skip_comment_lines(f, LineEnd::General);
+  bool at_eof = false;
+  size_t n = read_line_chars(f, text, size, &at_eof);
+  if (size > 0) n = trim_blanks(text, n);
+  return at_eof ? -1 : static_cast<int>(n);
+}
+
+int string_line(FILE* f, LineEnd mode, char* word, size_t size) {
+  scan_word(f, word, size);
+  return consume_line(f, mode) == EOF ? -1 : 0;
+}
+
+// Word splitting. The general form skips leading blanks; the data-folder
+// form starts with row 0 open, so a line that begins with a blank leaves it
+// empty, and an empty line counts one (empty) word.
+int split_line(FILE* f, char (*table)[kWordRowSize], int rows, bool data_folder) {
+  int words = data_folder ? 1 : 0;  // words seen; the current one is words - 1
+  bool in_gap = !data_folder;       // the general form waits for a first word
+  int len = 0;
+  if (data_folder && rows > 0) table[0][0] = '\0';
+  for (;;) {
+    const int c = getc(f);
+    if (c == EOF || c == '\n') break;
+    if (c == '\r') {
+      const int d = getc(f);
+      if (d != '\n' && d != EOF) ungetc(d, f);
+      break;
+    }
+    if (is_blank(c)) {
+      in_gap = true;
+      continue;
+    }
+    if (in_gap) {
+      in_gap = false;
+      ++words;
+      len = 0;
+      if (words - 1 < rows) table[words - 1][0] = '\0';
+    }
+    const int row = words - 1;
+    if (row < rows && len < kWordRowSize - 1) {
+      table[row][len++] = static_cast<char>(c);
+      table[row][len] = '\0';
+    }
+  }
+  if (rows <= 0) return 0;
+  return words < rows ? words : rows;
+}
+
+// Ends the text at its first '#' and removes the white space before that
+// point; returns the old length.
+size_t strip_comment_in_place(char* text) {
+  const size_t old_length = strlen(text);
+  char* hash = strchr(text, '#');
+  size_t n = hash ? static_cast<size_t>(hash - text) : old_length;
+  while (n > 0 && is_white(static_cast<unsigned char>(text[n - 1]))) --n;
+  text[n] = '\0';
+  return old_length;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ general set
+
+int skip_line(FILE* f) { return consume_line(f, LineEnd::General) == EOF ? -1 : 0; }
+void skip_comments(FILE* f) { skip_comment_lines(f, LineEnd::General); }
+int skip_rest_of_line(FILE* f) {
+  consume_line(f, LineEnd::General);
+  return 0;
+}
+
+int scan_line1(FILE* f, const char* format, void* a) {
+  return value_line(f, LineEnd::General, format, a);
+}
+int scan_line2(FILE* f, const char* format, void* a, void* b) {
+  return value_line(f, LineEnd::General, format, a, b);
+}
+int scan_line3(FILE* f, const char* format, void* a, void* b, void* c) {
+  return value_line(f, LineEnd::General, format, a, b, c);
+}
+int scan_line4(FILE* f, const char* format, void* a, void* b, void* c, void* d) {
+  return value_line(f, LineEnd::General, format, a, b, c, d);
+}
+
+int read_int(FILE* f, int* a) { return single_value(f, LineEnd::General, a); }
+int read_long(FILE* f, int32_t* a) { return single_value(f, LineEnd::General, a); }
+int read_float(FILE* f, float* a) { return single_value(f, LineEnd::General, a); }
+int read_double(FILE* f, double* a) { return single_value(f, LineEnd::General, a); }
+int read_long_double(FILE* f, long double* a) { return single_value(f, LineEnd::General, a); }
+
+int read_doubles(FILE* f, double* v, int n, double factor) {
+  return value_array(f, LineEnd::General, v, n, factor);
+}
+int read_floats(FILE* f, float* v, int n, float factor) {
+  return value_array(f, LineEnd::General, v, n, factor);
+}
+int read_longs(FILE* f, int32_t* v, int n, int32_t factor) {
+  return value_array(f, LineEnd::General, v, n, factor);
+}
+int read_ints(FILE* f, int* v, int n, int factor) {
+  return value_array(f, LineEnd::General, v, n, factor);
+}
+
+int read_triple_d(FILE* f, double* v, double factor) { return value_array(f, LineEnd::General, v, 3, factor); }
+int read_triple_f(FILE* f, float* v, float factor) { return value_array(f, LineEnd::General, v, 3, factor); }
+int read_triple_l(FILE* f, int32_t* v, int32_t factor) { return value_array(f, LineEnd::General, v, 3, factor); }
+int read_triple_i(FILE* f, int* v, int factor) { return value_array(f, LineEnd::General, v, 3, factor); }
+
+VECTOR3 read_vec3(FILE* f) { return vec3_general(f, false, 1.0); }
+VECTOR3 read_vec3_scaled(FILE* f, double factor) { return vec3_general(f, true, factor); }
+
+int scan_string_line(FILE* f, char* word, size_t size) {
+  return string_line(f, LineEnd::General, word, size);
+}
+
+int scan_string(FILE* f, char* word, size_t size) {
+  scan_word(f, word, size);
+  return 0;
+}
+int scan_int(FILE* f, int* a) {
+  scan(f, "%d", a);
+  return 0;
+}
+int scan_long(FILE* f, int32_t* a) {
+  scan(f, ScanFormat<int32_t>::one, a);
+  return 0;
+}
+int scan_float(FILE* f, float* a) {
+  scan(f, "%f", a);
+  return 0;
+}
+int scan_double(FILE* f, double* a) {
+  scan(f, "%lf", a);
+  return 0;
+}
+int scan_long_double(FILE* f, long double* a) {
+  scan(f, "%Lf", a);
+  return 0;
+}
+int scan_vec3(FILE* f, double* v) {
+  scan(f, "%lf%lf%lf", &v[0], &v[1], &v[2]);
+  return 0;
+}
+
+int read_text_line(FILE* f, char* text, size_t size) { return text_line(f, text, size); }
+
+int read_raw_line(FILE* f, char* line, size_t size, int* count) {
+  const size_t capacity = size >= 2 ? size - 2 : 0;
+  size_t n = 0;
+  int c;
+  for (;;) {
+    c = getc(f);
+    if (c == EOF || c == '\n') break;
+    if (c == '\r') {
+      const int d = getc(f);
+      if (d == '\n') {
+        c = d;
+      } else if (d != EOF) {
+        ungetc(d, f);
+      }
+      break;
+    }
+    if (n < capacity) line[n++] = static_cast<char>(c);
+  }
+  if (size > 0) line[n] = '\0';
+  if (c == EOF && n + 1 < size) line[n + 1] = static_cast<char>(0xFF);
+  if (count) *count = static_cast<int>(n);
+  return c;
+}
+
+int count_data_lines(FILE* f) {
+  fpos_t start;
+  const bool have_start = fgetpos(f, &start) == 0;
+  int lines = 0;
+  bool data = false;
+  for (;;) {
+    const int c = getc(f);
+    if (c == EOF || c == '\n' || c == '\r') {
+      if (data) ++lines;
+      data = false;
+      if (c == EOF) break;
+      if (c == '\r') {
+        const int d = getc(f);
+        if (d != '\n' && d != EOF) ungetc(d, f);
+      }
+      continue;
+    }
+    if (!is_blank(c)) data = true;
+  }
+  if (have_start) fsetpos(f, &start);
+  return lines;
+}
+
+int split_words(FILE* f, char (*table)[kWordRowSize], int rows) {
+  return split_line(f, table, rows, false);
+}
+
+int is_blank_text(const char* text, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!is_blank(static_cast<unsigned char>(text[i]))) return 0;
+  }
+  return 1;
+}
+
+void cut_at_space(char* text) {
+  for (char* p = text; *p; ++p) {
+    if (*p == '#' || is_white(static_cast<unsigned char>(*p))) {
+      *p = '\0';
+      return;
+    }
+  }
+}
+
+void strip_comment_path(char* text) {
+  const size_t old_length = strip_comment_in_place(text);
+  const size_t n = strlen(text);
+  memset(text + n, 0, old_length - n);
+  for (char* p = text; *p; ++p) {
+    if (*p == '\\') *p = '/';
+  }
+}
+
+// ------------------------------------------------------- data-folder set
+
+int skip_line_lf(FILE* f) { return consume_line(f, LineEnd::LfOnly) == EOF ? -1 : 0; }
+int skip_rest_of_line_lf(FILE* f) {
+  consume_line(f, LineEnd::LfOnly);
+  return 0;
+}
+int skip_comments_lf(FILE* f) { return skip_comment_lines(f, LineEnd::LfOnly); }
+
+int scan_line1_lf(FILE* f, const char* format, void* a) {
+  return value_line(f, LineEnd::LfOnly, format, a);
+}
+int scan_line2_lf(FILE* f, const char* format, void* a, void* b) {
+  return value_line(f, LineEnd::LfOnly, format, a, b);
+}
+int scan_line3_lf(FILE* f, const char* format, void* a, void* b, void* c) {
+  return value_line(f, LineEnd::LfOnly, format, a, b, c);
+}
+int scan_line4_lf(FILE* f, const char* format, void* a, void* b, void* c, void* d) {
+  return value_line(f, LineEnd::LfOnly, format, a, b, c, d);
+}
+
+int read_int_lf(FILE* f, int* a) { return single_value(f, LineEnd::LfOnly, a); }
+int read_long_lf(FILE* f, int32_t* a) { return single_value(f, LineEnd::LfOnly, a); }
+int read_float_lf(FILE* f, float* a) { return single_value(f, LineEnd::LfOnly, a); }
+int read_double_lf(FILE* f, double* a) { return single_value(f, LineEnd::LfOnly, a); }
+int read_long_double_lf(FILE* f, long double* a) { return single_value(f, LineEnd::LfOnly, a); }
+
+int read_doubles_lf(FILE* f, double* v, int n, double factor) {
+  return value_array(f, LineEnd::LfOnly, v, n, factor);
+}
+int read_floats_lf(FILE* f, float* v, int n, float factor) {
+  return value_array(f, LineEnd::LfOnly, v, n, factor);
+}
+int read_longs_lf(FILE* f, int32_t* v, int n, int32_t factor) {
+  return value_array(f, LineEnd::LfOnly, v, n, factor);
+}
+int read_ints_lf(FILE* f, int* v, int n, int factor) {
+  return value_array(f, LineEnd::LfOnly, v, n, factor);
+}
+
+void read_triple_d_lf(FILE* f, double* v, double factor) { triple_lf(f, "%lf %lf %lf", v, factor); }
+void read_triple_f_lf(FILE* f, float* v, float factor) { triple_lf(f, "%f %f %f", v, factor); }
+void read_triple_l_lf(FILE* f, int32_t* v, int32_t factor) {
+  triple_lf(f, "%" SCNd32 " %" SCNd32 " %" SCNd32, v, factor);
+}
+void read_triple_i_lf(FILE* f, int* v, int factor) { triple_lf(f, "%d %d %d", v, factor); }
+
+VECTOR3 read_vec3_lf(FILE* f) { return vec3_lf(f, false, 1.0); }
+VECTOR3 read_vec3_scaled_lf(FILE* f, double factor) { return vec3_lf(f, true, factor); }
+
+int read_text_line_lf(FILE* f, char* text, size_t size) {
+  return text_line(f, text, size) == -1 ? -1 : 0;
+}
+
+int scan_string_line_lf(FILE* f, char* word, size_t size) {
+  return string_line(f, LineEnd::LfOnly, word, size);
+}
+
+int split_words_lf(FILE* f, char (*table)[kWordRowSize], int rows) {
+  return split_line(f, table, rows, true);
+}
+
+void strip_comment(char* text) { strip_comment_in_place(text); }
+
+int find_keyword(FILE* f, const char* keyword, int stay_after_line) {
+  const size_t length = strlen(keyword);
+  if (length == 0) return 0;
+  // A raw line keeps two bytes for its terminator and end-of-file marker.
+  char line[kKeywordLineSize + 1];
+  for (;;) {
+    const long start = ftell(f);
+    int n = 0;
+    const int last = read_raw_line(f, line, sizeof line, &n);
+    if (static_cast<size_t>(n) >= length) {
+      for (size_t p = 0; p + length <= static_cast<size_t>(n); ++p) {
+        if (memcmp(line + p, keyword, length) == 0) {
+          if (!stay_after_line && start >= 0) {
+            fseek(f, start + static_cast<long>(p + length), SEEK_SET);
+          }
+          return 1;
+        }
+      }
+    }
+    if (last == EOF) return 0;
+  }
+}
+
+// Data-folder records with factors.
+void read_pairs_d(FILE* f, double* a, double* b, int n, double fa, double fb) {
+  for (int i = 0; i < n; ++i) {
+    lf_record(f, "%lf %lf", &a[i], &b[i]);
+    scale(a[i], fa);
+    scale(b[i], fb);
+  }
+}
+void read_pairs_f(FILE* f, float* a, float* b, int n, float fa, float fb) {
+  for (int i = 0; i < n; ++i) {
+    lf_record(f, "%f %f", &a[i], &b[i]);
+    scale(a[i], fa);
+    scale(b[i], fb);
+  }
+}
+void read_pairs_l(FILE* f, int32_t* a, int32_t* b, int n, int32_t fa, int32_t fb) {
+  for (int i = 0; i < n; ++i) {
+    lf_record(f, "%" SCNd32 " %" SCNd32, &a[i], &b[i]);
+    scale(a[i], fa);
+    scale(b[i], fb);
+  }
+}
+void read_pairs_i(FILE* f, int* a, int* b, int n, int fa, int fb) {
+  for (int i = 0; i < n; ++i) {
+    lf_record(f, "%d %d", &a[i], &b[i]);
+    scale(a[i], fa);
+    scale(b[i], fb);
+  }
+}
+
+int read_double_scaled(FILE* f, double* a, double fa) {
+  const int last = lf_record(f, "%lf", a);
+  scale(*a, fa);
+  return last;
+}
+int read_float_scaled(FILE* f, float* a, float fa) {
+  const int last = lf_record(f, "%f", a);
+  scale(*a, fa);
+  return last;
+}
+int read_long_scaled(FILE* f, int32_t* a, int32_t fa) {
+  const int last = lf_record(f, ScanFormat<int32_t>::one, a);
+  scale(*a, fa);
+  return last;
+}
+int read_int_scaled(FILE* f, int* a, int fa) {
+  const int last = lf_record(f, "%d", a);
+  scale(*a, fa);
+  return last;
+}
+
+void read_scaled2_d(FILE* f, double* a, double* b, double fa, double fb) {
+  lf_record(f, "%lf %lf", a, b);
+  scale(*a, fa);
+  scale(*b, fb);
+}
+void read_scaled2_f(FILE* f, float* a, float* b, float fa, float fb) {
+  lf_record(f, "%f %f", a, b);
+  scale(*a, fa);
+  scale(*b, fb);
+}
+void read_scaled2_l(FILE* f, int32_t* a, int32_t* b, int32_t fa, int32_t fb) {
+  lf_record(f, "%" SCNd32 " %" SCNd32, a, b);
+  scale(*a, fa);
+  scale(*b, fb);
+}
+void read_scaled2_i(FILE* f, int* a, int* b, int fa, int fb) {
+  lf_record(f, "%d %d", a, b);
+  scale(*a, fa);
+  scale(*b, fb);
+}
+
+void read_scaled3_d(FILE* f, double* a, double* b, double* c, double fa, double fb, double fc) {
+  lf_record(f, "%lf %lf %lf", a, b, c);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+}
+void read_scaled3_f(FILE* f, float* a, float* b, float* c, float fa, float fb, float fc) {
+  lf_record(f, "%f %f %f", a, b, c);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+}
+void read_scaled3_l(FILE* f, int32_t* a, int32_t* b, int32_t* c, int32_t fa, int32_t fb, int32_t fc) {
+  lf_record(f, "%" SCNd32 " %" SCNd32 " %" SCNd32, a, b, c);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+}
+void read_scaled3_i(FILE* f, int* a, int* b, int* c, int fa, int fb, int fc) {
+  lf_record(f, "%d %d %d", a, b, c);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+}
+
+void read_scaled4_d(FILE* f, double* a, double* b, double* c, double* d,
+                    double fa, double fb, double fc, double fd) {
+  lf_record(f, "%lf %lf %lf %lf", a, b, c, d);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+  scale(*d, fd);
+}
+void read_scaled4_f(FILE* f, float* a, float* b, float* c, float* d,
+                    float fa, float fb, float fc, float fd) {
+  lf_record(f, "%f %f %f %f", a, b, c, d);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+  scale(*d, fd);
+}
+void read_scaled4_l(FILE* f, int32_t* a, int32_t* b, int32_t* c, int32_t* d,
+                    int32_t fa, int32_t fb, int32_t fc, int32_t fd) {
+  lf_record(f, "%" SCNd32 " %" SCNd32 " %" SCNd32 " %" SCNd32, a, b, c, d);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+  scale(*d, fd);
+}
+void read_scaled4_i(FILE* f, int* a, int* b, int* c, int* d, int fa, int fb, int fc, int fd) {
+  lf_record(f, "%d %d %d %d", a, b, c, d);
+  scale(*a, fa);
+  scale(*b, fb);
+  scale(*c, fc);
+  scale(*d, fd);
+}
+
+void read_common2_d(FILE* f, double* a, double* b, double factor) {
+  read_scaled2_d(f, a, b, factor, factor);
+}
+void read_common3_d(FILE* f, double* a, double* b, double* c, double factor) {
+  read_scaled3_d(f, a, b, c, factor, factor, factor);
+}
+void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double factor) {
+  read_scaled4_d(f, a, b, c, d, factor, factor, factor, factor);
+}

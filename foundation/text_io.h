@@ -1,0 +1,212 @@
+// Reading of '#'-commented text files: every data file of both programs
+// except the XML ones. A line whose very first character is '#' is a comment;
+// values are read free-format (scanf conventions, '.' decimals) from the
+// lines between comments. Each function works on a stream its caller opened
+// (fopen_utf8(name, "r"), which delivers CR LF as LF) and positioned; none
+// opens, closes or rewinds a file unless its comment says so.
+//
+// Two member sets of one design:
+//  - the general readers (table and thrust files, performance data file,
+//    surface-grid files, the Performance program): a line ends at a line
+//    feed, a carriage return (a CR LF pair counts once) or end of file;
+//  - the data-folder readers, names ending in _lf plus the members that exist
+//    only there (pairs, scaled, common-factor readers, strip_comment,
+//    find_keyword): a line ends at a line feed or end of file only.
+// A blank line directly before a comment line ends the comment skipping, and
+// that comment line is then taken as the value line (kept on purpose: the
+// files in use rely on it).
+//
+// After a comment-skipping reader the stream stands at the start of the line
+// after the value line. A value that does not parse leaves its target
+// unchanged; the scaled readers multiply it all the same. Integer "%ld"
+// values of the file formats are 32-bit (int32_t targets).
+//
+// Buffers: every reader that stores text takes the buffer's size in bytes and
+// never writes past it; a line or word too long for it is cut and the rest of
+// it consumed. Formats given to scan_line1..4 must bound any "%s" or "%["
+// with a width that fits the target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "foundation/vector3.h"
+
+// Row width of the word tables of split_words / split_words_lf.
+constexpr int kWordRowSize = 32;
+// Line buffer of find_keyword: a keyword is looked for in the first
+// kKeywordLineSize - 1 characters of each line.
+constexpr int kKeywordLineSize = 256;
+
+// ------------------------------------------------------------ general set
+
+// Consumes up to and including the next line end; -1 at end of file, else 0.
+int skip_line(FILE* f);
+// Consumes the comment lines ahead.
+void skip_comments(FILE* f);
+// Consumes up to and including the next line end; always 0.
+int skip_rest_of_line(FILE* f);
+
+// Skip comments, one scan call with the caller's format, consume the rest of
+// the line. -1 when the line ended at end of file, else 0.
+int scan_line1(FILE* f, const char* format, void* a);
+int scan_line2(FILE* f, const char* format, void* a, void* b);
+int scan_line3(FILE* f, const char* format, void* a, void* b, void* c);
+int scan_line4(FILE* f, const char* format, void* a, void* b, void* c, void* d);
+
+// One value of a comment-skipped line; always 0.
+int read_int(FILE* f, int* a);
+int read_long(FILE* f, int32_t* a);
+int read_float(FILE* f, float* a);
+int read_double(FILE* f, double* a);
+int read_long_double(FILE* f, long double* a);
+
+// n values (one scan call each, across lines if need be), the rest of the
+// last line consumed, every value multiplied by factor. -1 (nothing consumed
+// and nothing scaled) when the scan of the last value met end of file, else 0.
+// n <= 0 reads nothing, consumes the rest of the line and returns 0.
+int read_doubles(FILE* f, double* v, int n, double factor);
+int read_floats(FILE* f, float* v, int n, float factor);
+int read_longs(FILE* f, int32_t* v, int n, int32_t factor);
+int read_ints(FILE* f, int* v, int n, int factor);
+
+// Three consecutive values v[0..2], result and scaling as read_doubles.
+int read_triple_d(FILE* f, double* v, double factor);
+int read_triple_f(FILE* f, float* v, float factor);
+int read_triple_l(FILE* f, int32_t* v, int32_t factor);
+int read_triple_i(FILE* f, int* v, int factor);
+
+// Three doubles; components not converted are 0. The rest of the line is
+// consumed (and the factor applied) only when the last scan did not meet end
+// of file.
+VECTOR3 read_vec3(FILE* f);
+VECTOR3 read_vec3_scaled(FILE* f, double factor);
+
+// One word (no comment skipping) into word[size], then the rest of the line;
+// -1 when the line ended at end of file, else 0.
+int scan_string_line(FILE* f, char* word, size_t size);
+
+// Plain scanners: one scan call, no comment skipping, no line handling;
+// always 0. scan_string stores at most size - 1 characters and consumes the
+// rest of an over-long word.
+int scan_string(FILE* f, char* word, size_t size);
+int scan_int(FILE* f, int* a);
+int scan_long(FILE* f, int32_t* a);
+int scan_float(FILE* f, float* a);
+int scan_double(FILE* f, double* a);
+int scan_long_double(FILE* f, long double* a);
+int scan_vec3(FILE* f, double* v);
+
+// Skips comments and reads the next line into text[size] without its line
+// end (LF, CR LF or lone CR), blanks and tabs trimmed at both ends. The
+// length of the stored text, or -1 when the line ended at end of file (what
+// was read is stored all the same).
+int read_text_line(FILE* f, char* text, size_t size);
+
+// The next line as it is (no comment skipping, no trimming) into
+// line[size]; *count gets the number of stored characters. At end of file a
+// byte 255 is written after the terminating zero, so at most size - 2
+// characters are stored. Returns the last character code read (-1 at end of
+// file).
+int read_raw_line(FILE* f, char* line, size_t size, int* count);
+
+// Number of lines from the current position to the end of the file holding
+// anything other than blanks and tabs (comment lines count); the position is
+// left unchanged. Used by the one shared definition of both sets.
+int count_data_lines(FILE* f);
+
+// Reads the next line (no comment skipping) and stores its blank-separated
+// words in rows of table[rows][kWordRowSize], each cut to 31 characters and
+// terminated. A carriage return ends the line (with a following line feed).
+// Returns the number of words stored (at most rows); an empty line gives 0.
+int split_words(FILE* f, char (*table)[kWordRowSize], int rows);
+
+// 1 when the first n characters are all blanks or tabs (also for n <= 0).
+int is_blank_text(const char* text, int n);
+// Ends the text at its first white-space character or '#'.
+void cut_at_space(char* text);
+// Ends the text at its first '#', removes the white space before it, zeroes
+// the freed bytes and turns separators into the system's '/'.
+void strip_comment_path(char* text);
+
+// ------------------------------------------------------- data-folder set
+
+int skip_line_lf(FILE* f);
+int skip_rest_of_line_lf(FILE* f);
+// -1 when end of file comes inside a comment line, else 0.
+int skip_comments_lf(FILE* f);
+
+int scan_line1_lf(FILE* f, const char* format, void* a);
+int scan_line2_lf(FILE* f, const char* format, void* a, void* b);
+int scan_line3_lf(FILE* f, const char* format, void* a, void* b, void* c);
+int scan_line4_lf(FILE* f, const char* format, void* a, void* b, void* c, void* d);
+
+int read_int_lf(FILE* f, int* a);
+int read_long_lf(FILE* f, int32_t* a);
+int read_float_lf(FILE* f, float* a);
+int read_double_lf(FILE* f, double* a);
+int read_long_double_lf(FILE* f, long double* a);
+
+int read_doubles_lf(FILE* f, double* v, int n, double factor);
+int read_floats_lf(FILE* f, float* v, int n, float factor);
+int read_longs_lf(FILE* f, int32_t* v, int n, int32_t factor);
+int read_ints_lf(FILE* f, int* v, int n, int factor);
+
+// One scan call for the three values; the rest of the line is always
+// consumed and the values always scaled.
+void read_triple_d_lf(FILE* f, double* v, double factor);
+void read_triple_f_lf(FILE* f, float* v, float factor);
+void read_triple_l_lf(FILE* f, int32_t* v, int32_t factor);
+void read_triple_i_lf(FILE* f, int* v, int factor);
+
+VECTOR3 read_vec3_lf(FILE* f);
+VECTOR3 read_vec3_scaled_lf(FILE* f, double factor);
+
+// As read_text_line, but 0 instead of the length (-1 at end of file).
+int read_text_line_lf(FILE* f, char* text, size_t size);
+int scan_string_line_lf(FILE* f, char* word, size_t size);
+// As split_words, but an empty line gives 1, and a line that begins with a
+// blank or tab leaves row 0 empty and counts it (first word in row 1).
+int split_words_lf(FILE* f, char (*table)[kWordRowSize], int rows);
+
+// Ends the text at its first '#' and removes the white space before it.
+void strip_comment(char* text);
+
+// Reads raw lines until one holds keyword (case-sensitive). Returns 1 when
+// found, 0 at end of file. Unless stay_after_line is non-zero the stream is
+// moved back to just after the keyword on the matched line.
+int find_keyword(FILE* f, const char* keyword, int stay_after_line);
+
+// Data-folder only. Each skips comments (skip_comments_lf), reads only when
+// that did not meet end of file, consumes the rest of the line and then
+// multiplies every target by its factor, even when nothing was read.
+// n lines of one pair each into a[i], b[i].
+void read_pairs_d(FILE* f, double* a, double* b, int n, double fa, double fb);
+void read_pairs_f(FILE* f, float* a, float* b, int n, float fa, float fb);
+void read_pairs_l(FILE* f, int32_t* a, int32_t* b, int n, int32_t fa, int32_t fb);
+void read_pairs_i(FILE* f, int* a, int* b, int n, int fa, int fb);
+// One value; return the last character read (a line feed, or -1 at end of file).
+int read_double_scaled(FILE* f, double* a, double fa);
+int read_float_scaled(FILE* f, float* a, float fa);
+int read_long_scaled(FILE* f, int32_t* a, int32_t fa);
+int read_int_scaled(FILE* f, int* a, int fa);
+void read_scaled2_d(FILE* f, double* a, double* b, double fa, double fb);
+void read_scaled2_f(FILE* f, float* a, float* b, float fa, float fb);
+void read_scaled2_l(FILE* f, int32_t* a, int32_t* b, int32_t fa, int32_t fb);
+void read_scaled2_i(FILE* f, int* a, int* b, int fa, int fb);
+void read_scaled3_d(FILE* f, double* a, double* b, double* c, double fa, double fb, double fc);
+void read_scaled3_f(FILE* f, float* a, float* b, float* c, float fa, float fb, float fc);
+void read_scaled3_l(FILE* f, int32_t* a, int32_t* b, int32_t* c, int32_t fa, int32_t fb, int32_t fc);
+void read_scaled3_i(FILE* f, int* a, int* b, int* c, int fa, int fb, int fc);
+void read_scaled4_d(FILE* f, double* a, double* b, double* c, double* d,
+                    double fa, double fb, double fc, double fd);
+void read_scaled4_f(FILE* f, float* a, float* b, float* c, float* d,
+                    float fa, float fb, float fc, float fd);
+void read_scaled4_l(FILE* f, int32_t* a, int32_t* b, int32_t* c, int32_t* d,
+                    int32_t fa, int32_t fb, int32_t fc, int32_t fd);
+void read_scaled4_i(FILE* f, int* a, int* b, int* c, int* d, int fa, int fb, int fc, int fd);
+// Two to four doubles with one common factor.
+void read_common2_d(FILE* f, double* a, double* b, double factor);
+void read_common3_d(FILE* f, double* a, double* b, double* c, double factor);
+void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double factor);

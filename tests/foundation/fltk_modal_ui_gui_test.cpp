@@ -1,0 +1,208 @@
+// The toolkit gateway under a real display: message boxes show the text as
+// it is and answer by the clicked button, reports open console windows, the
+// native (GTK) chooser answers through the gateway and leaves LC_NUMERIC at
+// "C", and the text buffer's transcoding warning takes the gateway.
+#include "foundation/gui/fltk_modal_ui.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <functional>
+#include <string>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Window.H>
+
+#include "foundation/gui/out_window.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+using tarn_gui_test::GuiTest;
+
+namespace {
+
+// Installs the toolkit gateway for one test, then restores the recording one.
+class GatewayTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    previous_ = set_modal_ui(&fltk_);
+  }
+  void TearDown() override {
+    set_modal_ui(previous_);
+    std::setlocale(LC_NUMERIC, "C");
+  }
+
+  // Runs show() with act() scheduled inside the box's own loop; act gets the
+  // box. When no box is there, the test fails and the loop is left.
+  void WithBox(const std::function<void()>& show, const std::function<void(Fl_Window*)>& act) {
+    bool seen = false;
+    tarn_gui_test::run_in_loop([&] {
+      Fl_Window* box = Fl::modal();
+      seen = box != nullptr;
+      if (box) act(box);
+    });
+    show();
+    EXPECT_TRUE(seen) << "no modal box was shown";
+  }
+
+  // Clicks the button labelled text in box (fails when there is none).
+  static void ClickButton(Fl_Window* box, const char* text) {
+    Fl_Widget* button = tarn_gui_test::find_by_label(box, text);
+    ASSERT_NE(button, nullptr) << text;
+    tarn_gui_test::click_widget(button);
+  }
+
+  // The shown window whose label is title, as the console object it belongs to.
+  static OUT_WINDOW* ShownConsole(const std::string& title, int* count) {
+    OUT_WINDOW* found = nullptr;
+    *count = 0;
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+      if (w->label() && title == w->label()) {
+        ++*count;
+        found = dynamic_cast<OUT_WINDOW*>(static_cast<OUT_WIN_GUI*>(w->user_data()));
+      }
+    return found;
+  }
+
+  FLTK_MODAL_UI fltk_;
+  MODAL_UI* previous_ = nullptr;
+};
+
+std::string console_text(OUT_WINDOW* w) {
+  char* t = w->text_buffer->text();
+  std::string s = t;
+  free(t);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(GatewayTest, AlertAndMessageShowTheTextAsItIs) {
+  const std::string text = "Can not open 100%s of /data/%d.cfg";  // never used as a format
+  const struct {
+    const char* kind;
+    std::function<void()> show;
+  } boxes[] = {
+      {"alert", [&] { modal_ui().Alert(text); }},
+      {"message", [&] { modal_ui().Message(text); }},
+  };
+  for (const auto& b : boxes) {
+    bool text_shown = false;
+    WithBox(b.show, [&](Fl_Window* box) {
+      text_shown = tarn_gui_test::find_by_label(box, text) != nullptr;
+      ClickButton(box, "Close");
+    });
+    EXPECT_TRUE(text_shown) << b.kind;
+    EXPECT_EQ(Fl::modal(), nullptr) << b.kind << ": the box is gone";
+  }
+}
+
+TEST_F(GatewayTest, ChoiceAnswersTheIndexOfTheClickedButton) {
+  const char* labels[] = {"No", "Yes", "Cancel"};
+  for (int i = 0; i < 3; ++i) {
+    int answer = -1;
+    bool question_shown = false;
+    WithBox([&] { answer = modal_ui().Choice("Overwrite f16.xml?", labels[0], labels[1], labels[2]); },
+            [&](Fl_Window* box) {
+              question_shown = tarn_gui_test::find_by_label(box, "Overwrite f16.xml?") != nullptr;
+              ClickButton(box, labels[i]);
+            });
+    EXPECT_TRUE(question_shown);
+    EXPECT_EQ(answer, i) << labels[i];
+  }
+}
+
+TEST_F(GatewayTest, AReportOpensAConsoleWindowReusedForTheSameTitle) {
+  modal_ui().Report("Stability report", "Short period: stable\n");
+  modal_ui().Report("XML data report", "Warning      missing field\n");
+  tarn_gui_test::pump(3);
+  int count = 0;
+  OUT_WINDOW* stability = ShownConsole("Stability report", &count);
+  ASSERT_NE(stability, nullptr);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(console_text(stability), "Short period: stable\n");
+  OUT_WINDOW* xml = ShownConsole("XML data report", &count);
+  ASSERT_NE(xml, nullptr);
+  EXPECT_NE(xml, stability);
+
+  stability->Hide();
+  modal_ui().Report("Stability report", "Phugoid: unstable\n");
+  tarn_gui_test::pump(3);
+  EXPECT_EQ(ShownConsole("Stability report", &count), stability);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(console_text(stability), "Phugoid: unstable\n") << "the new report replaces the old text";
+  xml->Hide();
+  stability->Hide();
+}
+
+TEST_F(GatewayTest, NativeChooserAnswersAndLeavesTheNumericLocaleAtC) {
+  ASSERT_TRUE(tarn_gui_test::gtk_chooser_available());
+  const std::string dir = tarn_test::make_temp_dir("native");
+  const bool have_comma_locale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  const char* other = have_comma_locale ? "de_DE.UTF-8" : "C.UTF-8";
+
+  CHOOSER_REQUEST save;
+  save.kind = CHOOSER_REQUEST::SAVE_FILE;
+  save.title = "Save File As ...";
+  save.folder = dir + "/";
+  save.preset_file = "old.txt";
+  save.filter = "*.txt";
+  {
+    tarn_gui_test::GTK_CHOOSER_ANSWERER answerer(true, "report.txt");
+    std::setlocale(LC_NUMERIC, other);  // as a dialog library may leave it
+    CHOOSER_ANSWER answer = modal_ui().Chooser(save);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    auto seen = answerer.Seen();
+    ASSERT_TRUE(seen.answered);
+    EXPECT_EQ(seen.title, "Save File As ...");
+    EXPECT_EQ(seen.folder, dir);
+    EXPECT_EQ(answer.outcome, CHOOSER_ANSWER::CHOSEN);
+    EXPECT_EQ(answer.path, dir + "/report.txt");
+    EXPECT_EQ(answer.filter_index, 0);
+  }
+
+  CHOOSER_REQUEST open;
+  open.kind = CHOOSER_REQUEST::OPEN_FILE;
+  open.title = "Open File ...";
+  open.folder = dir + "/";
+  open.filter_index = 0;
+  {
+    tarn_gui_test::GTK_CHOOSER_ANSWERER answerer(false);
+    std::setlocale(LC_NUMERIC, other);
+    CHOOSER_ANSWER answer = modal_ui().Chooser(open);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    ASSERT_TRUE(answerer.Seen().answered);
+    EXPECT_EQ(answerer.Seen().title, "Open File ...");
+    EXPECT_EQ(answer.outcome, CHOOSER_ANSWER::CANCELLED);
+    EXPECT_TRUE(answer.path.empty());
+  }
+}
+
+TEST_F(GatewayTest, TheTranscodingWarningGoesThroughTheGateway) {
+  const std::string dir = tarn_test::make_temp_dir("transcode");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/latin1.txt", "Gew\xe4hlt\n"));
+  Fl_Text_Buffer buffer;
+  route_text_buffer_warnings(&buffer);
+
+  // Through the recording gateway: recorded, no box.
+  set_modal_ui(previous_);
+  ASSERT_EQ(buffer.loadfile((dir + "/latin1.txt").c_str()), 0);
+  auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, Fl_Text_Buffer::file_encoding_warning_message);
+
+  // Through the toolkit gateway: the gateway's alert box.
+  set_modal_ui(&fltk_);
+  bool warning_shown = false;
+  WithBox([&] { buffer.loadfile((dir + "/latin1.txt").c_str()); },
+          [&](Fl_Window* box) {
+            warning_shown = tarn_gui_test::find_by_label(box, Fl_Text_Buffer::file_encoding_warning_message);
+            ClickButton(box, "Close");
+          });
+  EXPECT_TRUE(warning_shown);
+  EXPECT_EQ(tarn_test::ui().Of("alert").size(), 1u);
+}

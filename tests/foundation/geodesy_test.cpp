@@ -1,0 +1,297 @@
+#include "foundation/geodesy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/platform/random.h"
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+void ExpectVecNear(const VECTOR3& got, const VECTOR3& want, double tol, const char* what) {
+  EXPECT_NEAR(got.x, want.x, tol) << what;
+  EXPECT_NEAR(got.y, want.y, tol) << what;
+  EXPECT_NEAR(got.z, want.z, tol) << what;
+}
+
+void ExpectMatNear(const MATRIX3& got, const MATRIX3& want, double tol) {
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(got.m[i], want.m[i], tol) << "element " << i;
+}
+
+TEST(Geodesy, WrapDegrees) {
+  struct Case {
+    double angle;
+    int mode;
+    double expected;
+  };
+  const Case cases[] = {
+      {540, 1, 180},  {-180, 1, -180}, {180, 1, 180},   {-190, 1, 170}, {-30, 0, 330},
+      {720, 0, 360},  {0, 0, 0},       {360, 0, 360},   {-720, 0, 0},   {725, 2, 5},
+      {1e6 + 30, 1, -50},  // 2778 turns: reduced, same result as the steps
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(wrap_degrees(c.angle, c.mode), c.expected) << c.angle << " " << c.mode;
+  }
+}
+
+TEST(Geodesy, WrapRadians) {
+  struct Case {
+    double angle;
+    int mode;
+    double expected;
+  };
+  const Case cases[] = {
+      {-kPi, 1, kPi},          {kPi, 1, kPi},       {2 * kPi, 0, 0.0},
+      {-0.5, 0, 2 * kPi - 0.5}, {3 * kPi, 1, kPi},  {7.0, 1, 7.0 - 2 * kPi},
+      {-7.0, 0, 4 * kPi - 7.0},
+  };
+  for (const Case& c : cases) {
+    double a = c.angle;
+    EXPECT_NEAR(wrap_radians(a, c.mode), c.expected, 1e-15) << c.angle << " " << c.mode;
+    EXPECT_NEAR(a, c.expected, 1e-15);
+  }
+  VECTOR3 v{-kPi, 4.0, -4.0};
+  wrap_radians3(v, 1);
+  ExpectVecNear(v, VECTOR3{kPi, 4.0 - 2 * kPi, 2 * kPi - 4.0}, 1e-15, "wrap_radians3");
+}
+
+TEST(Geodesy, WrappingEndsOnNonFiniteAndHugeAngles) {
+  for (int mode : {0, 1}) {
+    EXPECT_TRUE(std::isnan(wrap_degrees(kNaN, mode)));
+    EXPECT_TRUE(std::isnan(wrap_degrees(kInf, mode)));
+    EXPECT_TRUE(std::isnan(wrap_degrees(-kInf, mode)));
+    double r = kInf;
+    EXPECT_TRUE(std::isnan(wrap_radians(r, mode)));
+    r = kNaN;
+    EXPECT_TRUE(std::isnan(wrap_radians(r, mode)));
+    // So large that one turn no longer changes them: reduced into range.
+    const double d = wrap_degrees(1e300, mode);
+    EXPECT_GE(d, mode == 1 ? -180.0 : 0.0);
+    EXPECT_LE(d, mode == 1 ? 180.0 : 360.0);
+    r = -1e300;
+    wrap_radians(r, mode);
+    EXPECT_GE(r, mode == 1 ? -kPi : 0.0);
+    EXPECT_LE(r, mode == 1 ? kPi : 2 * kPi);
+  }
+}
+
+TEST(Geodesy, GeodeticToEcefKnownPoints) {
+  VECTOR3 out;
+  geodetic_to_ecef(VECTOR3{0, 0, 0}, out);
+  ExpectVecNear(out, VECTOR3{6378137.0, 0, 0}, 1e-9, "equator");
+  geodetic_to_ecef(VECTOR3{kPi / 2, 0, 0}, out);
+  ExpectVecNear(out, VECTOR3{0, 0, 6356752.314245179}, 1e-6, "pole");
+  geodetic_to_ecef(VECTOR3{0, kPi / 2, 1000}, out);
+  ExpectVecNear(out, VECTOR3{0, 6379137.0, 0}, 1e-6, "equator east, 1 km up");
+  // Latitude 45 deg: N = a / sqrt(1 - e^2/2); x = N cos, z = N (1 - e^2) sin.
+  const double n45 = 6378137.0 / std::sqrt(1 - 0.00669437999014133 / 2);
+  geodetic_to_ecef(VECTOR3{kPi / 4, 0, 0}, out);
+  ExpectVecNear(out, VECTOR3{n45 * std::sqrt(0.5), 0, n45 * 0.9933056200098587 * std::sqrt(0.5)},
+                1e-6, "45 deg");
+}
+
+TEST(Geodesy, EcefToGeodeticInvertsFromMinus1000MetresTo100Km) {
+  const double lats[] = {-kPi / 2, -1.2, -0.3, 0.0, 0.1, 0.7854, 1.4, kPi / 2 - 1e-9, kPi / 2};
+  const double lons[] = {-3.0, 0.0, 0.5, 2.9};
+  const double heights[] = {-1000.0, 0.0, 12.5, 11000.0, 100000.0};
+  for (double lat : lats) {
+    for (double lon : lons) {
+      for (double h : heights) {
+        VECTOR3 ecef, back;
+        geodetic_to_ecef(VECTOR3{lat, lon, h}, ecef);
+        ecef_to_geodetic(ecef, back);
+        EXPECT_NEAR(back.z, h, 1e-8) << lat << " " << lon << " " << h;
+        // Latitude and longitude as distances along the surface.
+        EXPECT_NEAR((back.x - lat) * 6.4e6, 0.0, 1e-8) << lat << " " << lon << " " << h;
+        if (std::fabs(lat) < kPi / 2 - 1e-6) {
+          EXPECT_NEAR(std::remainder(back.y - lon, 2 * kPi) * 6.4e6 * std::cos(lat), 0.0, 1e-8);
+        }
+      }
+    }
+  }
+}
+
+TEST(Geodesy, EcefToGeodeticSpecialPoints) {
+  VECTOR3 out;
+  ecef_to_geodetic(VECTOR3{0, 0, 0}, out);
+  EXPECT_EQ(out.x, 0.0);
+  EXPECT_NEAR(out.z, -6378137.0, 1e-6);
+  // Deep inside the iteration converges slowly (about 180 steps for the
+  // first point); the answer still leads back to the same point.
+  const VECTOR3 inside[] = {{50000.0, 0.0, 100.0}, {1000.0, 0.0, 2000.0}, {0.0, 3000.0, -10.0}};
+  for (const VECTOR3& point : inside) {
+    VECTOR3 again;
+    ecef_to_geodetic(point, out);
+    EXPECT_LT(out.z, -6.0e6);
+    geodetic_to_ecef(out, again);
+    ExpectVecNear(again, point, 1e-6, "deep inside");
+  }
+  ecef_to_geodetic(VECTOR3{kNaN, 0, 0}, out);
+  EXPECT_TRUE(std::isnan(out.z));
+  ecef_to_geodetic(VECTOR3{kInf, 0, kInf}, out);
+  EXPECT_FALSE(std::isfinite(out.z));
+}
+
+TEST(Geodesy, Gravity) {
+  EXPECT_EQ(standard_gravity(), 9.80665);
+  EXPECT_DOUBLE_EQ(normal_gravity(0, 0), 9.7803253359);
+  EXPECT_DOUBLE_EQ(normal_gravity(kPi / 2, 0),
+                   9.7803253359 * (1 + 0.00193185265241) / std::sqrt(1 - 0.00669437999014133));
+  // Published WGS-84 normal gravity at the pole: 9.8321849378 m/s^2.
+  EXPECT_NEAR(normal_gravity(kPi / 2, 0), 9.8321849378, 1e-9);
+  // Free-air gradient at the equator about -3.086e-6 s^-2.
+  EXPECT_NEAR((normal_gravity(0, 1000) - normal_gravity(0, 0)) / 1000, -3.086e-6, 0.005e-6);
+}
+
+TEST(Geodesy, LocalAxesAreNorthEastDown) {
+  const double lats[] = {0.0, 0.6, -1.1};
+  const double lons[] = {0.0, 2.0, -0.4};
+  for (double lat : lats) {
+    for (double lon : lons) {
+      MATRIX3 m;
+      earth_axes_matrix(m, -lat, lon);
+      const VECTOR3 north{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
+                          std::cos(lat)};
+      const VECTOR3 east{-std::sin(lon), std::cos(lon), 0};
+      VECTOR3 up;
+      latlon_unit_vector(up, lat, lon);
+      ExpectVecNear(VECTOR3{m.m[0], m.m[3], m.m[6]}, north, 1e-15, "north column");
+      ExpectVecNear(VECTOR3{m.m[1], m.m[4], m.m[7]}, east, 1e-15, "east column");
+      ExpectVecNear(VECTOR3{m.m[2], m.m[5], m.m[8]}, VECTOR3::Negate(up), 1e-15, "down column");
+
+      // 100 m up in NED is the point 100 m above the ellipsoid.
+      VECTOR3 above, expected;
+      ned_to_ecef_position(above, VECTOR3{0, 0, -100}, lat, lon);
+      geodetic_to_ecef(VECTOR3{lat, lon, 100}, expected);
+      ExpectVecNear(above, expected, 1e-7, "100 m above");
+
+      const VECTOR3 offset{1234.5, -678.0, 90.0};
+      VECTOR3 ecef, back;
+      ned_to_ecef_position(ecef, offset, lat, lon);
+      ecef_to_ned_position(back, ecef, lat, lon);
+      ExpectVecNear(back, offset, 1e-7, "position round trip");
+
+      VECTOR3 v;
+      ned_to_ecef_vector(v, VECTOR3{1, 0, 0}, lat, lon);
+      ExpectVecNear(v, north, 1e-15, "north vector");
+      ecef_to_ned_vector(back, VECTOR3{0, 0, 1}, lat, lon);  // Earth's axis
+      ExpectVecNear(back, VECTOR3{std::cos(lat), 0, -std::sin(lat)}, 1e-15, "axis in NED");
+    }
+  }
+}
+
+TEST(Geodesy, DirectionCosines) {
+  MATRIX3 m;
+  euler_dcm(m, kPi / 2, 0, 0);  // yaw 90 deg: body x points east
+  MATRIX3 expected;
+  const double e[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 9; ++i) expected.m[i] = e[i];
+  ExpectMatNear(m, expected, 1e-15);
+
+  const double yaw = 0.7, pitch = -0.3, roll = 2.1;
+  euler_dcm(m, yaw, pitch, roll);
+  // Product of the elementary rotations R_x(roll) R_y(pitch) R_z(yaw).
+  auto rz = [](double a) {
+    MATRIX3 r;
+    const double v[9] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
+    for (int i = 0; i < 9; ++i) r.m[i] = v[i];
+    return r;
+  };
+  auto ry = [](double a) {
+    MATRIX3 r;
+    const double v[9] = {std::cos(a), 0, -std::sin(a), 0, 1, 0, std::sin(a), 0, std::cos(a)};
+    for (int i = 0; i < 9; ++i) r.m[i] = v[i];
+    return r;
+  };
+  auto rx = [](double a) {
+    MATRIX3 r;
+    const double v[9] = {1, 0, 0, 0, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a)};
+    for (int i = 0; i < 9; ++i) r.m[i] = v[i];
+    return r;
+  };
+  ExpectMatNear(m, MATRIX3::Mul(rx(roll), MATRIX3::Mul(ry(pitch), rz(yaw))), 1e-15);
+
+  MATRIX3 a, b, c;
+  euler_dcm(yaw, pitch, roll, a);
+  dcm_from_sincos(std::sin(yaw), std::cos(yaw), std::sin(pitch), std::cos(pitch), std::sin(roll),
+                  std::cos(roll), b);
+  dcm_from_sincos(c, std::sin(yaw), std::cos(yaw), std::sin(pitch), std::cos(pitch),
+                  std::sin(roll), std::cos(roll));
+  ExpectMatNear(a, m, 0);
+  ExpectMatNear(b, m, 0);
+  ExpectMatNear(c, m, 0);
+}
+
+// Direction cosines of body w.r.t. Earth-fixed axes for NED Euler angles.
+MATRIX3 body_from_ecef(const VECTOR3& ned_euler, double lat, double lon) {
+  MATRIX3 c, p;
+  euler_dcm(c, ned_euler.z, ned_euler.y, ned_euler.x);
+  earth_axes_matrix(p, -lat, lon);
+  return MATRIX3::Mul(c, MATRIX3::Transpose(p));
+}
+
+TEST(Geodesy, EulerAnglesBetweenFrames) {
+  const VECTOR3 attitudes[] = {{0.1, 0.2, 0.3}, {-2.5, 1.2, -3.0}, {3.0, -1.4, 1.0}, {0, 0, 0}};
+  const double places[][2] = {{0.3, 0.5}, {-1.0, 2.5}, {1.5, -2.0}, {0.0, 0.0}};
+  for (const VECTOR3& ned : attitudes) {
+    for (const auto& place : places) {
+      VECTOR3 ecef, back;
+      euler_ned_to_ecef(ned, ecef, place[0], place[1]);
+      // The Earth-fixed angles describe the same body orientation.
+      MATRIX3 direct;
+      euler_dcm(direct, ecef.z, ecef.y, ecef.x);
+      ExpectMatNear(direct, body_from_ecef(ned, place[0], place[1]), 1e-12);
+      EXPECT_LE(std::fabs(ecef.y), kPi / 2);
+      euler_ecef_to_ned(ecef, back, place[0], place[1]);
+      ExpectVecNear(back, ned, 1e-12, "round trip");
+    }
+  }
+}
+
+TEST(Geodesy, EulerAnglesAtPlusAndMinusNinetyDegreesPitch) {
+  // At latitude 0 and longitude 0 north is +z, east +y and down -x. Level
+  // flight heading north has its nose along +z: Earth-fixed pitch -90 deg
+  // (also with 1 rad of bank); heading south (yaw 180 deg) with 0.4 rad of
+  // bank: pitch +90 deg. Yaw is 0 there and the roll reproduces the matrix.
+  const VECTOR3 cases[] = {{0, 0, 0}, {0.4, 0, kPi}, {-1.0, 0, 0}};
+  const double expected_pitch[] = {-kPi / 2, kPi / 2, -kPi / 2};
+  for (int i = 0; i < 3; ++i) {
+    VECTOR3 ecef;
+    euler_ned_to_ecef(cases[i], ecef, 0.0, 0.0);
+    EXPECT_NEAR(ecef.y, expected_pitch[i], 1e-7) << i;
+    EXPECT_EQ(ecef.z, 0.0) << i;
+    MATRIX3 direct;
+    euler_dcm(direct, ecef.z, ecef.y, ecef.x);
+    ExpectMatNear(direct, body_from_ecef(cases[i], 0.0, 0.0), 1e-12);
+  }
+}
+
+TEST(Geodesy, GeneratorAndUniformNumbers) {
+  tarn_srand(1);
+  EXPECT_EQ(tarn_rand(), 41);
+  EXPECT_EQ(tarn_rand(), 18467);
+  EXPECT_EQ(tarn_rand(), 6334);
+  tarn_srand(1);
+  EXPECT_EQ(random_uniform(0.0, 32767.0), 41.0);
+  EXPECT_EQ(random_uniform(0.0, 32767.0), 18467.0);
+  EXPECT_EQ(random_uniform(-32767.0, 0.0), 6334.0 - 32767.0);
+  int low = 0, high = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const double u = random_uniform(-2.0, 3.0);
+    ASSERT_GE(u, -2.0);
+    ASSERT_LE(u, 3.0);
+    const int r = tarn_rand();
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, TARN_RAND_MAX);
+    if (u < 0.5) ++low; else ++high;
+  }
+  EXPECT_NEAR(low, 50000, 1500);
+  EXPECT_NEAR(high, 50000, 1500);
+}
+
+}  // namespace

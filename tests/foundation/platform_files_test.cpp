@@ -1,0 +1,223 @@
+// The Linux stand-ins for files by name and the user's environment:
+// CR LF read as LF, the case-insensitive retry, close-on-exec, and the home
+// folder, user name, OS name and program folder.
+#include "foundation/platform/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/paths.h"
+#include "foundation/platform/environment.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_test::make_temp_dir;
+using tarn_test::write_file;
+
+std::string read_stream(FILE* f) {
+  std::string out;
+  int c;
+  while ((c = getc(f)) != EOF) out += static_cast<char>(c);
+  return out;
+}
+
+std::string read_with_mode(const std::string& path, const char* mode) {
+  FILE* f = platform_fopen(path.c_str(), mode);
+  if (!f) return "<null>";
+  const std::string text = read_stream(f);
+  fclose(f);
+  return text;
+}
+
+// Sets or removes an environment variable for one scope.
+class ENV_OVERRIDE {
+ public:
+  ENV_OVERRIDE(const char* name, const char* value) : name_(name) {
+    const char* old = getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ENV_OVERRIDE() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(PlatformFiles, TextReadTurnsCrLfIntoLf) {
+  const std::string dir = make_temp_dir("crlf");
+  const std::string path = dir + "/mixed.txt";
+  const std::string bytes = "a\r\nb\rc\r\n\r\nend\r";
+  ASSERT_TRUE(write_file(path, bytes));
+  struct CASE {
+    const char* mode;
+    std::string expected;
+  };
+  const CASE cases[] = {
+      {"r", "a\nb\rc\n\nend\r"},
+      {"rt", "a\nb\rc\n\nend\r"},
+      {"r, ccs=UTF-8", "a\nb\rc\n\nend\r"},
+      {"rb", bytes},
+      {"r+", bytes},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(read_with_mode(path, c.mode), c.expected) << c.mode;
+}
+
+TEST(PlatformFiles, TranslatedStreamSeeksAndTells) {
+  const std::string dir = make_temp_dir("seek");
+  const std::string path = dir + "/lines.txt";
+  ASSERT_TRUE(write_file(path, "12\r\n34\r\n56"));
+  FILE* f = platform_fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(getc(f), '1');
+  EXPECT_EQ(getc(f), '2');
+  EXPECT_EQ(getc(f), '\n');
+  EXPECT_EQ(ftell(f), 3);
+  fpos_t pos;
+  ASSERT_EQ(fgetpos(f, &pos), 0);
+  EXPECT_EQ(read_stream(f), "34\n56");
+  ASSERT_EQ(fsetpos(f, &pos), 0);
+  EXPECT_EQ(getc(f), '3');
+  ASSERT_EQ(fseek(f, -2, SEEK_END), 0);
+  EXPECT_EQ(read_stream(f), "56");
+  rewind(f);
+  EXPECT_EQ(getc(f), '1');
+  fclose(f);
+}
+
+TEST(PlatformFiles, LfFilesStayRealFiles) {
+  const std::string dir = make_temp_dir("real");
+  const std::string path = dir + "/plain.txt";
+  ASSERT_TRUE(write_file(path, "x\ny\n"));
+  FILE* f = platform_fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_GE(fileno(f), 0);
+  EXPECT_EQ(read_stream(f), "x\ny\n");
+  fclose(f);
+}
+
+TEST(PlatformFiles, OpenedFilesAreCloseOnExec) {
+  const std::string dir = make_temp_dir("cloexec");
+  for (const char* mode : {"w", "a", "rb"}) {
+    FILE* f = platform_fopen((dir + "/f.txt").c_str(), mode);
+    ASSERT_NE(f, nullptr) << mode;
+    EXPECT_TRUE(fcntl(fileno(f), F_GETFD) & FD_CLOEXEC) << mode;
+    fclose(f);
+  }
+}
+
+TEST(PlatformFiles, FoldersAreNotFiles) {
+  const std::string dir = make_temp_dir("folder");
+  errno = 0;
+  EXPECT_EQ(platform_fopen(dir.c_str(), "r"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+}
+
+TEST(PlatformFiles, ReadModeRetriesIgnoringCase) {
+  const std::string dir = make_temp_dir("case");
+  ASSERT_EQ(mkdir((dir + "/Data").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir + "/Data/Aero").c_str(), 0700), 0);
+  ASSERT_TRUE(write_file(dir + "/Data/Aero/CX.tab", "cx\r\n"));
+
+  const std::string asked = dir + "/data/aero/cx.TAB";
+  EXPECT_EQ(read_with_mode(asked, "r"), "cx\n");
+  EXPECT_EQ(read_with_mode(dir + "\\DATA\\AERO\\cx.tab", "rb"), "cx\r\n");
+  std::string match;
+  ASSERT_TRUE(platform_match_case(asked.c_str(), &match));
+  EXPECT_EQ(match, dir + "/Data/Aero/CX.tab");
+  struct stat st;
+  EXPECT_EQ(platform_stat(asked.c_str(), &st), 0);
+  EXPECT_EQ(file_exists(asked.c_str()), 1);
+  EXPECT_EQ(dir_exists((dir + "/DATA/aero/").c_str()), 1);
+
+  // Writing never retries: "data" does not exist as written.
+  EXPECT_EQ(platform_fopen((dir + "/data/new.txt").c_str(), "w"), nullptr);
+  EXPECT_NE(access((dir + "/Data/new.txt").c_str(), F_OK), 0);
+}
+
+TEST(PlatformFiles, CaseRetryNeedsAUniqueMatch) {
+  const std::string dir = make_temp_dir("unique");
+  ASSERT_TRUE(write_file(dir + "/x.txt", "lower"));
+  ASSERT_TRUE(write_file(dir + "/X.txt", "upper"));
+  EXPECT_EQ(read_with_mode(dir + "/X.TXT", "r"), "<null>");
+  std::string match;
+  EXPECT_FALSE(platform_match_case((dir + "/X.TXT").c_str(), &match));
+  // An exact name is always taken first.
+  EXPECT_EQ(read_with_mode(dir + "/X.txt", "r"), "upper");
+  EXPECT_EQ(read_with_mode(dir + "/missing.txt", "r"), "<null>");
+}
+
+TEST(PlatformFiles, SystemPath) {
+  EXPECT_EQ(platform_system_path("C:\\a\\b/c"), "C:/a/b/c");
+  EXPECT_EQ(platform_system_path(nullptr), "");
+}
+
+TEST(PlatformEnvironment, HomeFolder) {
+  {
+    ENV_OVERRIDE home("HOME", "/some/home");
+    EXPECT_EQ(platform_home_folder(), "/some/home");
+  }
+  {
+    ENV_OVERRIDE home("HOME", nullptr);
+    const std::string from_passwd = platform_home_folder();
+    EXPECT_FALSE(from_passwd.empty());
+    EXPECT_NE(from_passwd, tarn_test::home());
+  }
+  EXPECT_EQ(platform_home_folder(), tarn_test::home());
+}
+
+TEST(PlatformEnvironment, UserName) {
+  ENV_OVERRIDE user("USER", "alice");
+  ENV_OVERRIDE logname("LOGNAME", "bob");
+  EXPECT_EQ(platform_user_name(), "alice");
+  {
+    ENV_OVERRIDE no_user("USER", nullptr);
+    EXPECT_EQ(platform_user_name(), "bob");
+    ENV_OVERRIDE no_logname("LOGNAME", nullptr);
+    const std::string from_passwd = platform_user_name();
+    EXPECT_FALSE(from_passwd.empty());
+    EXPECT_NE(from_passwd, "bob");
+  }
+}
+
+TEST(PlatformEnvironment, OsName) {
+  {
+    ENV_OVERRIDE os("OS", "Windows_NT");
+    EXPECT_EQ(platform_os_name(), "Windows_NT");
+  }
+  ENV_OVERRIDE os("OS", nullptr);
+  struct utsname u;
+  ASSERT_EQ(uname(&u), 0);
+  EXPECT_EQ(platform_os_name(), u.sysname);
+  EXPECT_EQ(platform_os_name(), "Linux");
+}
+
+TEST(PlatformEnvironment, ProgramFolder) {
+  const std::string path = platform_program_path();
+  const std::string folder = platform_program_folder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(path, folder + "foundation_platform_files_test");
+  EXPECT_EQ(access(path.c_str(), X_OK), 0);
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+#include "tests/support/gui_harness.h"
+
+#include <dlfcn.h>
+#include <png.h>
+#include <X11/Xlib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+namespace tarn_gui_test {
+
+testing::AssertionResult display_ready() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name)
+    return testing::AssertionFailure() << "no display: DISPLAY is not set (run the GUI tests under xvfb-run)";
+  if (!fl_display) {
+    // The toolkit ends the process when it cannot open the display, so try
+    // the server first and say why.
+    Display* probe = XOpenDisplay(name);
+    if (!probe) return testing::AssertionFailure() << "no display: cannot open X display '" << name << "'";
+    XCloseDisplay(probe);
+    fl_open_display();
+  }
+  if (!fl_visual || fl_visual->depth < 24)
+    return testing::AssertionFailure() << "display visual has depth " << (fl_visual ? fl_visual->depth : 0)
+                                       << ", 24 bits needed (xvfb-run -s \"-screen 0 1280x1024x24\")";
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult gl_visual_ready() {
+  testing::AssertionResult display = display_ready();
+  if (!display) return display;
+  if (!Fl::gl_visual(FL_RGB | FL_DOUBLE | FL_DEPTH))
+    return testing::AssertionFailure() << "no double-buffered RGB OpenGL visual with a depth buffer";
+  return testing::AssertionSuccess();
+}
+
+void GuiTest::SetUp() { ASSERT_TRUE(display_ready()); }
+
+void pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    Fl::flush();
+    if (fl_display) XSync(fl_display, False);
+    Fl::wait(0.01);
+  }
+}
+
+bool pump_until(const std::function<bool()>& pred, int max_rounds) {
+  for (int i = 0; i < max_rounds; ++i) {
+    if (pred()) return true;
+    pump(1);
+  }
+  return pred();
+}
+
+bool show_and_wait(Fl_Window* window) {
+  window->show();
+  bool mapped = pump_until([window] { return window->shown() && window->visible(); });
+  window->redraw();
+  pump(3);
+  return mapped;
+}
+
+namespace {
+
+char g_key_text[8];
+
+// The text a key press produces, as the X event translation would give it.
+void set_key_text(int key, int state) {
+  g_key_text[0] = 0;
+  Fl::e_length = 0;
+  if (key >= 0x20 && key < 0x7f) {
+    char c = static_cast<char>(key);
+    if (state & FL_SHIFT) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (state & FL_CTRL) c = static_cast<char>(c & 0x1f);
+    g_key_text[0] = c;
+    g_key_text[1] = 0;
+    Fl::e_length = 1;
+  } else if (key == FL_Enter) {
+    g_key_text[0] = '\r';
+    g_key_text[1] = 0;
+    Fl::e_length = 1;
+  } else if (key == FL_Escape) {
+    g_key_text[0] = '\033';
+    g_key_text[1] = 0;
+    Fl::e_length = 1;
+  }
+  Fl::e_text = g_key_text;
+}
+
+void set_mouse(Fl_Window* window, int x, int y) {
+  Fl::e_x = x;
+  Fl::e_y = y;
+  Fl::e_x_root = window->x_root() + x;
+  Fl::e_y_root = window->y_root() + y;
+}
+
+struct LOOP_TASK {
+  std::function<void()> fn;
+};
+
+void run_task(void* data) {
+  std::unique_ptr<LOOP_TASK> task(static_cast<LOOP_TASK*>(data));
+  task->fn();
+}
+
+}  // namespace
+
+int send_key(Fl_Window* window, int key, int state) {
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  set_key_text(key, state);
+  int used = Fl::handle(FL_KEYBOARD, window);
+  Fl::e_state = 0;
+  Fl::handle(FL_KEYUP, window);
+  return used;
+}
+
+void click(Fl_Window* window, int x, int y, int button) {
+  set_mouse(window, x, y);
+  Fl::e_state = 0;
+  Fl::handle(FL_MOVE, window);
+  Fl::e_keysym = FL_Button + button;
+  Fl::e_state = FL_BUTTON(button);
+  Fl::e_is_click = 1;
+  Fl::e_clicks = 0;
+  Fl::handle(FL_PUSH, window);
+  Fl::e_state = 0;
+  Fl::handle(FL_RELEASE, window);
+}
+
+void click_widget(Fl_Widget* widget, int button) {
+  Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
+  int x = widget->as_window() ? widget->w() / 2 : widget->x() + widget->w() / 2;
+  int y = widget->as_window() ? widget->h() / 2 : widget->y() + widget->h() / 2;
+  click(window, x, y, button);
+}
+
+bool pick_menu(Fl_Menu_* menu, const char* path) {
+  const Fl_Menu_Item* item = menu->find_item(path);
+  if (!item) return false;
+  menu->picked(item);
+  return true;
+}
+
+void run_in_loop(std::function<void()> fn) { Fl::add_timeout(0.0, run_task, new LOOP_TASK{std::move(fn)}); }
+
+Fl_Window* top_window() { return Fl::modal() ? Fl::modal() : Fl::first_window(); }
+
+Fl_Widget* find_by_label(Fl_Group* group, const std::string& text) {
+  if (!group) return nullptr;
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (child->label() && text == child->label()) return child;
+    if (Fl_Group* inner = child->as_group())
+      if (Fl_Widget* hit = find_by_label(inner, text)) return hit;
+  }
+  return nullptr;
+}
+
+IMAGE read_window(Fl_Window* window, int x, int y, int w, int h) {
+  IMAGE image;
+  if (w <= 0) w = window->w();
+  if (h <= 0) h = window->h();
+  Fl::flush();
+  XSync(fl_display, False);
+  window->make_current();
+  unsigned char* pixels = fl_read_image(nullptr, x, y, w, h);
+  if (!pixels) return image;
+  image.w = w;
+  image.h = h;
+  image.rgb.assign(pixels, pixels + 3 * static_cast<size_t>(w) * h);
+  delete[] pixels;
+  return image;
+}
+
+IMAGE read_widget(Fl_Widget* widget) {
+  return read_window(widget->window(), widget->x(), widget->y(), widget->w(), widget->h());
+}
+
+int count_unlike(const IMAGE& image, int r, int g, int b, int tol) {
+  int count = 0;
+  for (int y = 0; y < image.h; ++y)
+    for (int x = 0; x < image.w; ++x) {
+      const unsigned char* p = image.at(x, y);
+      if (std::abs(p[0] - r) > tol || std::abs(p[1] - g) > tol || std::abs(p[2] - b) > tol) ++count;
+    }
+  return count;
+}
+
+bool save_png(const IMAGE& image, const std::string& path) {
+  if (image.w <= 0 || image.h <= 0) return false;
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  if (png && info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, out);
+    png_set_IHDR(png, info, image.w, image.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.h; ++y) png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(out) == 0 && ok;
+}
+
+// ------------------------------------------------- GTK chooser answerer
+
+namespace {
+
+const char* const kGtkNames[] = {"libgtk-3.so.0", "libgtk-x11-2.0.so.0"};
+constexpr int kGtkAcceptResponse = -3;
+constexpr int kGtkCancelResponse = -6;
+
+struct G_LIST {
+  void* data;
+  G_LIST* next;
+  G_LIST* prev;
+};
+
+// The few GTK / GLib entry points used, looked up in the loaded libraries.
+struct GTK_API {
+  G_LIST* (*list_toplevels)() = nullptr;
+  unsigned long (*chooser_dialog_type)() = nullptr;
+  int (*instance_is_a)(void*, unsigned long) = nullptr;
+  const char* (*window_title)(void*) = nullptr;
+  char* (*current_folder)(void*) = nullptr;
+  void (*set_current_name)(void*, const char*) = nullptr;
+  int (*chooser_action)(void*) = nullptr;
+  void (*dialog_response)(void*, int) = nullptr;
+  void (*list_free)(G_LIST*) = nullptr;
+  void (*g_free)(void*) = nullptr;
+  unsigned (*idle_add)(int (*)(void*), void*) = nullptr;
+
+  bool Load(void* gtk) {
+    void* glib = dlopen("libglib-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    void* gobject = dlopen("libgobject-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!glib || !gobject) return false;
+    list_toplevels = reinterpret_cast<G_LIST* (*)()>(dlsym(gtk, "gtk_window_list_toplevels"));
+    chooser_dialog_type = reinterpret_cast<unsigned long (*)()>(dlsym(gtk, "gtk_file_chooser_dialog_get_type"));
+    instance_is_a = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(gobject, "g_type_check_instance_is_a"));
+    window_title = reinterpret_cast<const char* (*)(void*)>(dlsym(gtk, "gtk_window_get_title"));
+    current_folder = reinterpret_cast<char* (*)(void*)>(dlsym(gtk, "gtk_file_chooser_get_current_folder"));
+    set_current_name = reinterpret_cast<void (*)(void*, const char*)>(dlsym(gtk, "gtk_file_chooser_set_current_name"));
+    chooser_action = reinterpret_cast<int (*)(void*)>(dlsym(gtk, "gtk_file_chooser_get_action"));
+    dialog_response = reinterpret_cast<void (*)(void*, int)>(dlsym(gtk, "gtk_dialog_response"));
+    list_free = reinterpret_cast<void (*)(G_LIST*)>(dlsym(glib, "g_list_free"));
+    g_free = reinterpret_cast<void (*)(void*)>(dlsym(glib, "g_free"));
+    idle_add = reinterpret_cast<unsigned (*)(int (*)(void*), void*)>(dlsym(glib, "g_idle_add"));
+    return list_toplevels && chooser_dialog_type && instance_is_a && window_title && current_folder &&
+           set_current_name && chooser_action && dialog_response && list_free && g_free && idle_add;
+  }
+};
+
+void* loaded_gtk() {
+  for (const char* name : kGtkNames)
+    if (void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD)) return handle;
+  return nullptr;
+}
+
+}  // namespace
+
+struct GTK_CHOOSER_ANSWERER::STATE {
+  bool accept = false;
+  std::string name;
+  GTK_API api;
+  std::atomic<bool> stop{false};
+  std::thread helper;
+  mutable std::mutex mutex;
+  SEEN seen;
+
+  // GLib idle call on the main thread: answers the chooser dialog once it
+  // exists (returns 0 to be removed, 1 to be called again).
+  static int Idle(void* data) {
+    STATE* s = static_cast<STATE*>(data);
+    G_LIST* windows = s->api.list_toplevels();
+    void* dialog = nullptr;
+    for (G_LIST* w = windows; w && !dialog; w = w->next)
+      if (s->api.instance_is_a(w->data, s->api.chooser_dialog_type())) dialog = w->data;
+    s->api.list_free(windows);
+    if (!dialog) return 1;
+    SEEN seen;
+    const char* title = s->api.window_title(dialog);
+    seen.title = title ? title : "";
+    if (char* folder = s->api.current_folder(dialog)) {
+      seen.folder = folder;
+      s->api.g_free(folder);
+    }
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    seen.numeric_locale = numeric ? numeric : "";
+    constexpr int kSaveAction = 1;
+    if (s->accept && !s->name.empty() && s->api.chooser_action(dialog) == kSaveAction)
+      s->api.set_current_name(dialog, s->name.c_str());
+    seen.answered = true;
+    {
+      std::lock_guard<std::mutex> lock(s->mutex);
+      s->seen = seen;
+    }
+    s->api.dialog_response(dialog, s->accept ? kGtkAcceptResponse : kGtkCancelResponse);
+    return 0;
+  }
+
+  void Wait() {
+    // Bounded wait for the toolkit to load GTK (it does so when the first
+    // native chooser is shown).
+    for (int i = 0; i < 6000 && !stop; ++i) {
+      if (void* gtk = loaded_gtk()) {
+        if (api.Load(gtk)) api.idle_add(Idle, this);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+};
+
+GTK_CHOOSER_ANSWERER::GTK_CHOOSER_ANSWERER(bool accept, const std::string& name) : state_(new STATE) {
+  state_->accept = accept;
+  state_->name = name;
+  state_->helper = std::thread([s = state_] { s->Wait(); });
+}
+
+GTK_CHOOSER_ANSWERER::~GTK_CHOOSER_ANSWERER() {
+  state_->stop = true;
+  state_->helper.join();
+  // An idle call still queued would refer to the state: keep it then.
+  if (state_->seen.answered || !state_->api.idle_add) delete state_;
+}
+
+GTK_CHOOSER_ANSWERER::SEEN GTK_CHOOSER_ANSWERER::Seen() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->seen;
+}
+
+testing::AssertionResult gtk_chooser_available() {
+  for (const char* name : kGtkNames)
+    // Kept loaded: the toolkit opens the same library for its chooser.
+    if (dlopen(name, RTLD_LAZY | RTLD_GLOBAL)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the GTK library of the native file chooser is not installed";
+}
+
+}  // namespace tarn_gui_test
+
+// X11, fontconfig, Mesa, GTK, GLib and their helpers keep process-wide
+// caches that LeakSanitizer would report at exit; they are not ours to free.
+// Built in, so a GUI test program needs no suppression file.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11\nleak:libxcb\nleak:libXft\nleak:libfontconfig\nleak:libGLX\nleak:libGL.so\n"
+         "leak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libdbus\n"
+         "leak:libgtk\nleak:libgdk\nleak:libglib\nleak:libgobject\nleak:libgio\nleak:libpango\n"
+         "leak:libcairo\nleak:libharfbuzz\nleak:libfreetype\nleak:libatk\nleak:libgdk_pixbuf\n";
+}

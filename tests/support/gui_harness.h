@@ -1,0 +1,111 @@
+// Support for the GUI test programs (*_gui_test.cpp, run under Xvfb with a
+// 24-bit screen): a display check that fails (never skips), an event pump,
+// injected events (menu picks, shortcuts, clicks), work scheduled inside a
+// nested modal loop, and pixel read-back of a shown window with PNG output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Fl_Group;
+class Fl_Menu_;
+class Fl_Widget;
+class Fl_Window;
+
+namespace tarn_gui_test {
+
+// Opens the toolkit's display. Fails (with the reason) when $DISPLAY is
+// unset, the X server cannot be reached or its visual is shallower than 24
+// bits.
+testing::AssertionResult display_ready();
+// As display_ready, and a double-buffered RGB OpenGL visual with a depth
+// buffer is available.
+testing::AssertionResult gl_visual_ready();
+
+// Base fixture of GUI tests: SetUp fails the test when there is no display.
+class GuiTest : public testing::Test {
+ protected:
+  void SetUp() override;
+};
+
+// Runs the toolkit's event loop for a number of short rounds.
+void pump(int rounds = 5);
+// Pumps until pred() holds; false when it still does not hold after
+// max_rounds rounds.
+bool pump_until(const std::function<bool()>& pred, int max_rounds = 400);
+// Shows the window, waits until it is mapped and drawn, and flushes the
+// drawing to the server. False when it never became visible.
+bool show_and_wait(Fl_Window* window);
+
+// Key press (FL_KEYBOARD, falling back to FL_SHORTCUT as the toolkit does)
+// delivered to window. key is a keysym ('o', FL_Escape, ...), state the
+// modifier bits (FL_CTRL | FL_SHIFT ...). Returns the toolkit's answer.
+int send_key(Fl_Window* window, int key, int state = 0);
+// Mouse press and release with the given button at window coordinates.
+void click(Fl_Window* window, int x, int y, int button = 1);
+// Click in the middle of a widget of a shown window.
+void click_widget(Fl_Widget* widget, int button = 1);
+// Picks the menu item at path ("&File/Open") as a mouse pick would: the
+// menu's value becomes the item and its callback runs. False when there is
+// no such item.
+bool pick_menu(Fl_Menu_* menu, const char* path);
+
+// Runs fn from the event loop at its next wait; used to act on a modal
+// dialog from inside the dialog's own loop.
+void run_in_loop(std::function<void()> fn);
+// The window that currently holds the modal grab, else the first window.
+Fl_Window* top_window();
+// Depth-first search of a group's descendants for a widget whose label
+// equals text.
+Fl_Widget* find_by_label(Fl_Group* group, const std::string& text);
+
+// Answers the next GTK file chooser dialog that the toolkit's native chooser
+// shows (the dialog runs its own GTK loop, which the toolkit's timers do not
+// reach). A helper thread waits until the GTK library is loaded and queues a
+// GLib idle call; that call runs on the main thread inside the dialog's loop,
+// notes what the dialog shows, types name (save dialogs) when accepting, and
+// answers. The destructor waits for the helper thread.
+class GTK_CHOOSER_ANSWERER {
+ public:
+  GTK_CHOOSER_ANSWERER(bool accept, const std::string& name = "");
+  ~GTK_CHOOSER_ANSWERER();
+  GTK_CHOOSER_ANSWERER(const GTK_CHOOSER_ANSWERER&) = delete;
+  GTK_CHOOSER_ANSWERER& operator=(const GTK_CHOOSER_ANSWERER&) = delete;
+
+  struct SEEN {
+    bool answered = false;
+    std::string title;           // the dialog's title
+    std::string folder;          // its current folder
+    std::string numeric_locale;  // LC_NUMERIC while it was shown
+  };
+  // What the dialog showed (answered false until it was answered).
+  SEEN Seen() const;
+
+ private:
+  struct STATE;
+  STATE* state_;
+};
+// The GTK library the native chooser uses can be loaded.
+testing::AssertionResult gtk_chooser_available();
+
+// An RGB picture read back from a shown window.
+struct IMAGE {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;  // 3 bytes per pixel, rows top to bottom
+  const unsigned char* at(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
+};
+// Flushes pending drawing and reads the window's pixels (the area x, y, w, h
+// in window coordinates; w or h 0 means the whole window).
+IMAGE read_window(Fl_Window* window, int x = 0, int y = 0, int w = 0, int h = 0);
+// Pixels of a widget of a shown window.
+IMAGE read_widget(Fl_Widget* widget);
+// Number of pixels that differ from the colour (r, g, b) by more than tol in
+// any channel.
+int count_unlike(const IMAGE& image, int r, int g, int b, int tol = 16);
+// Writes the picture as an 8-bit RGB PNG file.
+bool save_png(const IMAGE& image, const std::string& path);
+
+}  // namespace tarn_gui_test
