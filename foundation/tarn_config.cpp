@@ -28,9 +28,10 @@ const ANALYSER_RANGE kDefaultRanges[kAnalyserRanges] = {
     {0, 4},       {-3, 0},     {-1.5, 0},  {0, 1},      {-0.1, 0.1}, {-0.5, 0},
     {-4, 0},      {-2, 0},     {-2, 0},    {-0.5, 0.5}, {0, 0.5}};
 
-// dst = a + b, cut to the field.
+// dst = a + b, cut to the field (and said so).
 void join(char* dst, const char* a, const char* b) {
-  std::snprintf(dst, kConfigPathSize, "%s%s", a, b);
+  if (std::snprintf(dst, kConfigPathSize, "%s%s", a, b) >= kConfigPathSize)
+    std::fprintf(stderr, "TARN_config: path cut to %d characters: %s\n", kConfigPathSize - 1, dst);
 }
 
 void set_text(char* dst, const std::string& value) {
