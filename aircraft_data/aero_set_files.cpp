@@ -1,0 +1,357 @@
+// Aerodynamic set files of the text data folder: the configuration file of
+// each set ("aero.cfg", "aero2.cfg") and, in "aero/", the compact matrix
+// files ("aero.txt", "ctrl.txt" and their set-2 twins) with the seven table
+// files of a set of data type 0. The 29 table files of a set of data type 1
+// are read and written by AERO_DATA through the list in the configuration.
+#include <cstring>
+#include <string>
+
+#include "aircraft_data/tarn_data.h"
+#include "aircraft_data/tarn_data_text_io.h"
+#include "foundation/memfun.h"
+#include "foundation/paths.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+const char* const kDefaultSetNames[2] = {"1-st set", "2-nd set"};
+
+// Largest count a matrix header may give for one grid or section; larger
+// (and negative) counts refuse the matrix file.
+constexpr int kMaxMatrixCount = 10000;
+// Values of one increment line of the configuration file.
+constexpr int kIncrementValues = 5;
+constexpr int kNameLineSize = 256;
+
+// Tables of a set of data type 0 read from files of their own: the maximum
+// angle of attack and the six alpha-dot / beta-dot derivatives.
+struct OWN_TABLE {
+  int id;
+  const char* file[2];  // set 1, set 2
+};
+const OWN_TABLE kOwnTables[7] = {
+    {AC_Alfa_max, {"alfamax.txt", "alfamax2.txt"}},
+    {AC_Cmda_prim, {"Cmda_prim_ma.txt", "Cmda_prim_ma2.txt"}},
+    {AC_Czda_prim, {"Czda_prim_ma.txt", "Czda_prim_ma2.txt"}},
+    {AC_Cxda_prim, {"Cxda_prim_ma.txt", "Cxda_prim_ma2.txt"}},
+    {AC_Cydb_prim, {"Cydb_prim_ma.txt", "Cydb_prim_ma2.txt"}},
+    {AC_Cldb_prim, {"Cldb_prim_ma.txt", "Cldb_prim_ma2.txt"}},
+    {AC_Cndb_prim, {"Cndb_prim_ma.txt", "Cndb_prim_ma2.txt"}},
+};
+
+// Index 0 for set 1, 1 for any other set number (the matrix files follow
+// this rule; the configuration files accept only 1 and 2).
+int set_index(int n) { return n == 1 ? 0 : 1; }
+
+// Name line and axis-system line (lines 15 and 16 of the configuration).
+void read_name_and_axis(FILE* f, AERO_SET& set, int index) {
+  char name[kNameLineSize] = {};
+  read_text_line_lf(f, name, sizeof name);
+  copy_bounded(set.Info, name[0] ? name : kDefaultSetNames[index], sizeof set.Info);
+  int axis = set.AxisSystem;
+  scan_line1_lf(f, "%d", &axis);
+  set.AxisSystem = axis == 0 ? 0 : 1;
+}
+
+void write_name_and_axis(FILE* f, const AERO_SET& set) {
+  fprintf(f, "#\n# Aero data info\n#\n%s\n", set.Info);
+  fprintf(f, "#\n# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n%d\n",
+          set.AxisSystem);
+}
+
+// Counts of a matrix header: none negative, none absurd, and the matrix
+// small enough to be held.
+bool matrix_counts_ok(const int* counts, int n, int rows, int cols) {
+  for (int i = 0; i < n; ++i) {
+    if (counts[i] < 0 || counts[i] > kMaxMatrixCount) return false;
+  }
+  return rows >= 0 && static_cast<int64_t>(rows) * cols <= TAB_DATA::kMaxValues;
+}
+
+// Reads the header counts and the rows of one matrix file into dTable.
+// counts: n ints in the header's order. Returns the rows read, or -1 after a
+// message when the header is refused.
+template <class MATRIX>
+int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int rows,
+                     MATRIX& t) {
+  if (!matrix_counts_ok(counts, n, rows, t.NCols)) {
+    fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
+    return -1;
+  }
+  t.NRows = rows;
+  t.dTable = new double[static_cast<size_t>(rows) * t.NCols]();
+  double* dTempV = new double[t.NCols]();
+  for (int r = 0; r < rows; ++r) {
+    read_doubles_lf(f, dTempV, t.NCols, 1.0);
+    memcpy(t.dTable + static_cast<size_t>(r) * t.NCols, dTempV, sizeof(double) * t.NCols);
+  }
+  delete_tab(dTempV, "dTempV");
+  return rows;
+}
+
+// Header counts, scanned together after the comment lines ahead of them.
+void scan_counts(FILE* f, const char* format, int* c, int n) {
+  skip_comments_lf(f);
+  {
+    C_NUMERIC_SCOPE numeric;
+    int converted = 0;
+    if (n == 6) {
+      converted = fscanf(f, format, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+    } else {
+      converted = fscanf(f, format, &c[0], &c[1], &c[2], &c[3], &c[4]);
+    }
+    (void)converted;  // counts not converted stay 0 and are judged below
+  }
+  skip_line_lf(f);
+}
+
+// Grids of one matrix: column 0 of the first NAlpha rows, column 1 of every
+// NAlpha-th row (rows missing from the table give 0).
+template <class MATRIX>
+void extract_grids(MATRIX& t, const std::string& prefix) {
+  delete_tab(t.dAlphaT, (prefix + ".dAlphaT").c_str());
+  delete_tab(t.dMachT, (prefix + ".dMachT").c_str());
+  if (!t.dTable || t.NAlpha < 0 || t.NMach < 0) return;
+  t.dAlphaT = new double[t.NAlpha > 0 ? t.NAlpha : 1]();
+  t.dMachT = new double[t.NMach > 0 ? t.NMach : 1]();
+  for (int a = 0; a < t.NAlpha; ++a) {
+    if (a < t.NRows) t.dAlphaT[a] = t.dTable[static_cast<size_t>(a) * t.NCols + 0];
+  }
+  for (int m = 0; m < t.NMach; ++m) {
+    const int64_t row = static_cast<int64_t>(m) * t.NAlpha;
+    if (row < t.NRows) t.dMachT[m] = t.dTable[row * t.NCols + 1];
+  }
+}
+
+template <class MATRIX>
+void write_matrix_rows(FILE* f, const MATRIX& t) {
+  if (!t.dTable) return;
+  for (int r = 0; r < t.NRows; ++r) {
+    for (int c = 0; c < t.NCols; ++c) fprintf(f, "%f  ", t.dTable[static_cast<size_t>(r) * t.NCols + c]);
+    fprintf(f, "\n");
+  }
+}
+
+}  // namespace
+
+using tarn_text::open_read;
+using tarn_text::open_write;
+
+// ------------------------------------------------------------ reading
+
+int TARN_DATA::ReadAero(int n) {
+  if (n != 1 && n != 2) {
+    fprintf(stderr, "TARN_DATA: Wrong aero set (%d)\n", n);
+    return -1;
+  }
+  const int index = n - 1;
+  AERO_SET& set = Airplane.Aero[index];
+  const std::string folder(cDataDir);
+  const std::string aero_dir = folder + "aero/";
+  FILE* f = open_read(folder + (n == 1 ? "aero.cfg" : "aero2.cfg"));
+  if (!f) return -1;
+
+  scan_line1_lf(f, "%lf", &set.S);
+  scan_line1_lf(f, "%lf", &set.MAC);
+  scan_line1_lf(f, "%lf", &set.B);
+  for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
+    double v[kIncrementValues] = {};
+    read_doubles_lf(f, v, kIncrementValues, 1.0);
+    set.DelCoeff.Status[r] = tarn_text::truncate_to_int(v[0]);
+    for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
+  }
+  scan_line1_lf(f, "%d", &set.GEffect.Status);
+  if (set.GEffect.Status == 1) scan_line2_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift);
+  scan_line1_lf(f, "%d", &set.AeroDataType);
+
+  if (set.AeroDataType == 1) {
+    skip_comments_lf(f);
+    const int result = set.AeroData.Read(f, aero_dir.c_str());
+    read_name_and_axis(f, set, index);
+    fclose(f);
+    return result;
+  }
+  if (set.AeroDataType != 0) {
+    fprintf(stderr, "Wrong aero data flag (%d)\n", set.AeroDataType);
+    fclose(f);
+    return 1;
+  }
+  read_name_and_axis(f, set, index);
+  fclose(f);
+
+  TAB_DATA* alfa_max = set.AeroData.AeroChar[AC_Alfa_max];
+  alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0);
+  if (alfa_max->iDim == 0) return -1;
+  for (int t = 1; t < 7; ++t) {
+    set.AeroData.AeroChar[kOwnTables[t].id]->Read(aero_dir.c_str(), kOwnTables[t].file[index], 1.0);
+  }
+  if (ReadAeroTable(aero_dir.c_str(), n) != 0 || ReadCtrlTable(aero_dir.c_str(), n) != 0) return -1;
+  ExtractGrids(set);
+  set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable);
+  set.AeroCharSet.Build(set.AeroTable, set.CtrlTable, set.Info);
+  return 0;
+}
+
+int TARN_DATA::ReadAeroTable(const char* aero_dir, int n) {
+  const int index = set_index(n);
+  AERO_TABLE& t = Airplane.Aero[index].AeroTable;
+  const std::string path =
+      std::string(aero_dir ? aero_dir : "") + (index == 0 ? "aero.txt" : "aero2.txt");
+  FILE* f = open_read(path);
+  if (!f) return -1;
+  int c[6] = {};
+  scan_counts(f, "%d %d %d %d %d %d", c, 6);
+  delete_tab(t.dTable, index == 0 ? "Root.Aero.AeroTable.dTable" : "Root.Aero2.AeroTable.dTable");
+  t.NCols = AT_NCOLS;
+  const int read = read_matrix_rows(f, path, c, 6, aero_table_rows(c[0], c[1], c[2], c[3], c[4], c[5]), t);
+  fclose(f);
+  if (read < 0) {
+    t.NAlpha = t.NMach = t.Nbeta = t.Nq = t.Np = t.Nr = t.NRows = 0;
+    return -1;
+  }
+  t.NAlpha = c[0];
+  t.NMach = c[1];
+  t.Nbeta = c[2];
+  t.Nq = c[3];
+  t.Np = c[4];
+  t.Nr = c[5];
+  return 0;
+}
+
+int TARN_DATA::ReadCtrlTable(const char* aero_dir, int n) {
+  const int index = set_index(n);
+  CTRL_TABLE& t = Airplane.Aero[index].CtrlTable;
+  const std::string path =
+      std::string(aero_dir ? aero_dir : "") + (index == 0 ? "ctrl.txt" : "ctrl2.txt");
+  FILE* f = open_read(path);
+  if (!f) return -1;
+  int c[5] = {};
+  scan_counts(f, "%d %d %d %d %d", c, 5);
+  delete_tab(t.dTable, index == 0 ? "Root.Aero.CtrlTable.dTable" : "Root.Aero2.CtrlTable.dTable");
+  t.NCols = CT_NCOLS;
+  const int read = read_matrix_rows(f, path, c, 5, ctrl_table_rows(c[0], c[1], c[2], c[3], c[4]), t);
+  fclose(f);
+  if (read < 0) {
+    t.NAlpha = t.NMach = t.NElevator = t.NRudder = t.NAileron = t.NRows = 0;
+    return -1;
+  }
+  t.NAlpha = c[0];
+  t.NMach = c[1];
+  t.NElevator = c[2];
+  t.NRudder = c[3];
+  t.NAileron = c[4];
+  return 0;
+}
+
+void TARN_DATA::ExtractGrids(AERO_SET& set) {
+  const std::string prefix = (&set == &Airplane.Aero[1]) ? "Root.Aero2" : "Root.Aero";
+  extract_grids(set.AeroTable, prefix + ".AeroTable");
+  extract_grids(set.CtrlTable, prefix + ".CtrlTable");
+}
+
+int TARN_DATA::ReadAeroSets() {
+  const int set1 = ReadAero(1);
+  Airplane.iAero2 = ReadAero(2) == 0 ? 1 : 0;
+  return set1;
+}
+
+// ------------------------------------------------------------ writing
+
+int TARN_DATA::WriteAero(const char* folder, int n) {
+  if (iReadAero != 1) {
+    fprintf(stderr, "Can not write aero data. Read flag = %d\n", iReadAero);
+    return -1;
+  }
+  if (n != 1 && n != 2) {
+    fprintf(stderr, "Can not write %d aero data set\n", n);
+    return -1;
+  }
+  const int index = n - 1;
+  const AERO_SET& set = Airplane.Aero[index];
+  const std::string base(folder ? folder : "");
+  const std::string aero_dir = base + "aero/";
+  FILE* f = open_write(base + (n == 1 ? "aero.cfg" : "aero2.cfg"));
+  if (!f) return -1;
+  {
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "#\n# Aero data configuration file\n#\n");
+    fprintf(f, "\t%f\t# wing area [m^2]\n", set.S);
+    fprintf(f, "\t%f\t# mean aerodynamic chord [m]\n", set.MAC);
+    fprintf(f, "\t%f\t# wing span [m]\n", set.B);
+    fprintf(f, "#\n# coefficients increments due to flaps, air brake, landing gear\n");
+    fprintf(f, "# status, cx, cz, cm, deflection range (eg. angle)\n#\n");
+    for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
+      fprintf(f, "%d  ", set.DelCoeff.Status[r]);
+      for (int k = 0; k < 4; ++k) fprintf(f, "%f  ", set.DelCoeff.Coeff[r][k]);
+      fprintf(f, "\n");
+    }
+    fprintf(f, "#\n\t%d\t# Ground effect flag\n", set.GEffect.Status);
+    if (set.GEffect.Status == 1) {
+      fprintf(f,
+              "#\n#\tground effect parameters: H - boundary layer height, max. Cz increment\n#\n");
+      fprintf(f, "%8.3f %f\n", set.GEffect.H, set.GEffect.DelCLift);
+    }
+    fprintf(f, "#\n#\taero data flag\n");
+    fprintf(f,
+            "# ( 0 - aero.txt, ctrl.txt, Cmda_prim_ma.txt, Czda_prim_ma.txt, Cxda_prim_ma.txt, "
+            "Cydb_prim_ma.txt, Cldb_prim_ma.txt, Cndb_prim_ma.txt and Alfa_max_ma.txt files\n");
+    fprintf(f, "#   1 - one file for each aero coefficient )\n#\n");
+    fprintf(f, "\t%d\n", set.AeroDataType);
+  }
+  if (set.AeroDataType == 1) {
+    // The tables go with the list; AERO_DATA::Write keeps its own numeric scope.
+    Airplane.Aero[index].AeroData.Write(f, aero_dir.c_str(), n);
+    {
+      C_NUMERIC_SCOPE numeric;
+      write_name_and_axis(f, set);
+    }
+    fclose(f);
+    return 0;
+  }
+  if (set.AeroDataType != 0) {
+    fprintf(stdout, "Wrong aero data flag (%d)\n", set.AeroDataType);
+    fclose(f);
+    return -1;
+  }
+  {
+    C_NUMERIC_SCOPE numeric;
+    write_name_and_axis(f, set);
+  }
+  fclose(f);
+  for (const OWN_TABLE& t : kOwnTables) {
+    set.AeroData.AeroChar[t.id]->Write(aero_dir.c_str(), t.file[index]);
+  }
+  WriteAeroTable(aero_dir.c_str(), n);
+  WriteCtrlTable(aero_dir.c_str(), n);
+  return 0;
+}
+
+void TARN_DATA::WriteAeroTable(const char* aero_dir, int n) {
+  const int index = set_index(n);
+  const AERO_TABLE& t = Airplane.Aero[index].AeroTable;
+  FILE* f = open_write(std::string(aero_dir ? aero_dir : "") + (index == 0 ? "aero.txt" : "aero2.txt"));
+  if (!f) return;
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "%d %d %d %d %d %d\t# N_alpha  N_Ma  N_beta  N_q  N_p  N_r\n", t.NAlpha, t.NMach,
+          t.Nbeta, t.Nq, t.Np, t.Nr);
+  write_matrix_rows(f, t);
+  fclose(f);
+}
+
+void TARN_DATA::WriteCtrlTable(const char* aero_dir, int n) {
+  const int index = set_index(n);
+  const CTRL_TABLE& t = Airplane.Aero[index].CtrlTable;
+  FILE* f = open_write(std::string(aero_dir ? aero_dir : "") + (index == 0 ? "ctrl.txt" : "ctrl2.txt"));
+  if (!f) return;
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "%d %d %d %d %d\t# N_alpha  N_Ma  N_elev  N_rud  N_ail\n", t.NAlpha, t.NMach,
+          t.NElevator, t.NRudder, t.NAileron);
+  write_matrix_rows(f, t);
+  fclose(f);
+}
+
+void TARN_DATA::WriteAeroSets(const char* folder) {
+  WriteAero(folder, 1);
+  if (Airplane.iAero2 == 1) WriteAero(folder, 2);
+}

@@ -1,0 +1,587 @@
+// The aerodynamic data sets of the XML aircraft data file: set 1 below
+// "root.Aero", the optional set 2 below "root.Aero2", the generic table
+// element holding one TAB_DATA and the two compact matrices.
+//
+// Below a set prefix P: Ref (S, B, MAC), DelCoeff (four rows of status, dCx,
+// dCz, dCm, deflection range), GEffect, Info, AxisSystem, the table elements
+// AlphaMax and the six alpha-dot / beta-dot derivatives, AeroDataType, and
+// either Tables.AeroTable / Tables.CtrlTable (data type 0) or one table
+// element per coefficient below SepChar (data type 1). SepChar.CYDP, .CYDR
+// and .CXDQ carry the tables CydP, CydR and CxdQ; they are optional, so
+// files without them read as before.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/aircraft_xml.h"
+#include "aircraft_data/tarn_data.h"
+#include "foundation/memfun.h"
+
+using aircraft_xml::as_vector;
+using aircraft_xml::format;
+using aircraft_xml::kSource;
+using aircraft_xml::read_number;
+using aircraft_xml::to_int;
+using aircraft_xml::write_matrix;
+
+namespace {
+
+constexpr int kInfo = XML_MSG_INFORMATION;
+constexpr int kWarning = XML_MSG_WARNING;
+constexpr int kError = XML_MSG_ERROR;
+
+// Values of a table element are read with warnings, its grids and values
+// with errors.
+constexpr int kTabValueType = kWarning;
+constexpr int kTabTableType = kError;
+
+// Columns of a coefficient increment row: status, dCx, dCz, dCm, range.
+constexpr int kDelCoeffCols = 5;
+
+struct TABLE_ELEMENT {
+  const char* name;
+  int table;
+};
+
+// The alpha-dot and beta-dot derivative tables (optional).
+const TABLE_ELEMENT kPrimTables[] = {
+    {"CMAlphaPrim", AC_Cmda_prim}, {"CZAlphaPrim", AC_Czda_prim}, {"CXAlphaPrim", AC_Cxda_prim},
+    {"CYBetaPrim", AC_Cydb_prim},  {"CLBetaPrim", AC_Cldb_prim},  {"CNBetaPrim", AC_Cndb_prim},
+};
+
+// Coefficient tables of data type 1 below P.SepChar, in reading and writing
+// order.
+const TABLE_ELEMENT kSepCharTables[] = {
+    {"CZ", AC_Cz},        {"CX", AC_Cx},        {"CM", AC_Cm},       {"CLDP", AC_CldP},
+    {"CNDP", AC_CndP},    {"CLDR", AC_CldR},    {"CNDR", AC_CndR},   {"CLDB", AC_CldBeta},
+    {"CNDB", AC_CndBeta}, {"CYDB", AC_CydBeta}, {"CZDQ", AC_CzdQ},   {"CMDQ", AC_CmdQ},
+    {"CLDDL", AC_CldDl},  {"CNDDL", AC_CndDl},  {"CZDDH", AC_CzdDh}, {"CMDDH", AC_CmdDh},
+    {"CNDDV", AC_CndDv},  {"CYDDV", AC_CydDv},  {"CLDDV", AC_CldDv},
+};
+
+// Side-force and drag rate derivatives of data type 1, written after the
+// nineteen above and read only when present.
+const TABLE_ELEMENT kSepCharExtraTables[] = {
+    {"CYDP", AC_CydP},
+    {"CYDR", AC_CydR},
+    {"CXDQ", AC_CxdQ},
+};
+
+const char* const kDelCoeffNames[DEL_COEFF::COUNT] = {"Flaps1", "Flaps2", "AirBrake", "LandGear"};
+
+// File order of the CtrlTable counts (the record keeps rudder before
+// ailerons).
+const char* const kCtrlCountNames[5] = {"NAlpha", "NMach", "NElevator", "NAileron", "NRudder"};
+const char* const kAeroCountNames[6] = {"NAlpha", "NMach", "Nbeta", "Nq", "Np", "Nr"};
+
+TAB_DATA& table_of(const AERO_SET& set, int id) { return *set.AeroData.AeroChar[id]; }
+
+// Counts of a matrix as read: none negative or absurd, and at least one row.
+bool matrix_counts_ok(const int* counts, int n, int rows) {
+  for (int i = 0; i < n; ++i) {
+    if (counts[i] < 0 || counts[i] > aircraft_xml::kMaxMatrixCount) return false;
+  }
+  return rows > 0;
+}
+
+}  // namespace
+
+// ================================================================ reading
+
+int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
+  const int set1 = ReadXmlAero(doc, Airplane.Aero[0], "root.Aero");
+  double probe = 0.0;
+  // Looked up without a message: a file with one set is the normal case.
+  if (doc.readDouble("root.Aero2.AeroDataType", probe)) {
+    Airplane.iAero2 = ReadXmlAero(doc, Airplane.Aero[1], "root.Aero2") == 0 ? 1 : 0;
+  } else {
+    XmlManager.AddMessage(
+        "Second aero data set does not exist. Ignore this information if one aero data set was "
+        "defined.",
+        kInfo, kSource, __LINE__);
+    Airplane.iAero2 = 0;
+  }
+  return set1;
+}
+
+int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix) {
+  const std::string& p = prefix;
+  bool valid = true;
+  double v = -1.0;
+
+  // 1. Reference data.
+  bool ref_ok = read_number(XmlManager, doc, p + ".Ref.S", v, kError, __LINE__);
+  set.S = v;
+  ref_ok = read_number(XmlManager, doc, p + ".Ref.B", v, kError, __LINE__) && ref_ok;
+  set.B = v;
+  ref_ok = read_number(XmlManager, doc, p + ".Ref.MAC", v, kError, __LINE__) && ref_ok;
+  set.MAC = v;
+  valid = ref_ok;
+  if (!ref_ok || std::fabs(set.MAC * set.B - set.S) >= 0.5 * set.S) {
+    XmlManager.AddMessage("Wrong referece data in XML file.", kError, kSource, __LINE__);
+  }
+
+  // 2. Coefficient increments.
+  for (int i = 0; i < DEL_COEFF::COUNT; ++i) {
+    std::vector<double> row;
+    int rows = 0, cols = 0;
+    if (XmlManager.ReadTable(doc, p + ".DelCoeff." + kDelCoeffNames[i], row, rows, cols, 1,
+                             kDelCoeffCols, kWarning, kSource, __LINE__)) {
+      set.DelCoeff.Status[i] = to_int(row[0]);
+      for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[i][k] = row[1 + k];
+    } else {
+      valid = false;
+    }
+  }
+  if (!valid) {
+    XmlManager.AddMessage("Wrong aero coefficients increments data in XML file.", kWarning, kSource,
+                          __LINE__);
+  }
+
+  // 3. Ground effect.
+  valid = read_number(XmlManager, doc, p + ".GEffect.Status", v, kWarning, __LINE__) && valid;
+  int status = to_int(v);
+  if (status == 1) {
+    valid = read_number(XmlManager, doc, p + ".GEffect.H", v, kWarning, __LINE__) && valid;
+    set.GEffect.H = v;
+    valid = read_number(XmlManager, doc, p + ".GEffect.DelCLift", v, kWarning, __LINE__) && valid;
+    set.GEffect.DelCLift = v;
+  } else if (status != 0 || !valid) {
+    XmlManager.AddMessage(format("Wrong ground effect flag (%d) in XML file.", status), kWarning,
+                          kSource, __LINE__);
+    status = 0;
+  }
+  set.GEffect.Status = status;
+
+  // 4. Name of the set.
+  std::string info;
+  if (XmlManager.ReadString(doc, p + ".Info", info, kWarning, kSource, __LINE__)) {
+    aircraft_xml::copy_text(set.Info, sizeof set.Info, info);
+  } else {
+    aircraft_xml::copy_text(set.Info, sizeof set.Info, p + " data set");
+  }
+
+  // 5. Axis system.
+  set.AxisSystem =
+      read_number(XmlManager, doc, p + ".AxisSystem", v, kWarning, __LINE__) ? to_int(v) : 1;
+
+  // 6. Maximum angle of attack (required) and the derivative tables.
+  valid = ReadXmlTab(doc, p + ".AlphaMax", table_of(set, AC_Alfa_max)) && valid;
+  for (const TABLE_ELEMENT& t : kPrimTables) {
+    ReadXmlTab(doc, p + "." + t.name, table_of(set, t.table));
+  }
+
+  // 7. Data type.
+  const bool type_read = read_number(XmlManager, doc, p + ".AeroDataType", v, kError, __LINE__);
+  set.AeroDataType = to_int(v);
+
+  switch (set.AeroDataType) {
+    case 0: {
+      const bool aero_ok = ReadXmlAeroTable(doc, set, p);
+      const bool ctrl_ok = ReadXmlCtrlTable(doc, set, p);
+      if (type_read && valid && aero_ok && ctrl_ok) {
+        ExtractGrids(set);
+        set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable);
+        set.AeroCharSet.Build(set.AeroTable, set.CtrlTable, set.Info);
+        std::fprintf(stderr, "XML Aero data were read successfully\n");
+        return 0;
+      }
+      std::fprintf(stderr, "XML Aero.Tables error\n");
+      return -1;
+    }
+    case 1: {
+      bool tables_ok = true;
+      for (const TABLE_ELEMENT& t : kSepCharTables) {
+        tables_ok = ReadXmlTab(doc, p + ".SepChar." + t.name, table_of(set, t.table)) && tables_ok;
+      }
+      // Optional: read only when the element is there, and like the
+      // derivative tables above a malformed one does not fail the set.
+      for (const TABLE_ELEMENT& t : kSepCharExtraTables) {
+        const std::string element = p + ".SepChar." + t.name;
+        double dim = 0.0;
+        if (doc.readDouble(element + ".dim", dim)) ReadXmlTab(doc, element, table_of(set, t.table));
+      }
+      if (type_read && valid && tables_ok) {
+        std::fprintf(stderr, "XML Aero data were read successfully\n");
+        return 0;
+      }
+      std::fprintf(stderr, "XML Aero.SepChar error\n");
+      return -1;
+    }
+    default:
+      std::fprintf(stderr, "Wrong aero data type (%d) in XML file\n", set.AeroDataType);
+      return -1;
+  }
+}
+
+bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab) {
+  const std::string& t = prefix;
+  const int no_codes[3] = {FV_NONE, FV_NONE, FV_NONE};
+  double v = -1.0;
+
+  // 1. Dimension; none means no table.
+  const bool dim_read = read_number(XmlManager, doc, t + ".dim", v, kTabValueType, __LINE__);
+  const int dim = to_int(v);
+  if (!dim_read || dim == 0) {
+    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    return true;
+  }
+
+  // 2.-3. X axis.
+  const bool nx_read = read_number(XmlManager, doc, t + ".NX", v, kTabValueType, __LINE__);
+  const int nx = to_int(v);
+  if (nx < 1) {
+    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    return nx_read;
+  }
+  const bool parx_read = read_number(XmlManager, doc, t + ".ParX", v, kTabValueType, __LINE__);
+  const int par_x = to_int(v);
+  std::vector<double> x, y, z, values;
+  int rows = 0, cols = 0;
+  const bool x_read =
+      XmlManager.ReadTable(doc, t + ".X", x, rows, cols, 1, nx, kTabTableType, kSource, __LINE__);
+  if (!parx_read || !x_read) {
+    XmlManager.AddMessage(
+        format("XML data error: ( %s.X ). Check if NX equals No of columns in X table.", t.c_str()),
+        kError, kSource, __LINE__);
+    return false;
+  }
+
+  // 4. One dimension.
+  if (dim == 1) {
+    if (XmlManager.ReadTable(doc, t + ".Values", values, rows, cols, 1, nx, kTabTableType, kSource,
+                             __LINE__)) {
+      const int par[3] = {par_x, FV_NONE, FV_NONE};
+      tab.Set(1, par, values.data(), 1.0, x.data(), nx, nullptr, 0, nullptr, 0);
+      return true;
+    }
+    XmlManager.AddMessage(
+        format("XML data error ( %s.Values ). Check if NX equals No of columns in Values table.",
+               t.c_str()),
+        kError, kSource, __LINE__);
+    return false;
+  }
+
+  // 5.
+  if (dim != 2 && dim != 3) {
+    XmlManager.AddMessage(format("Wrong size in XML data ( %s ).", t.c_str()), kError, kSource,
+                          __LINE__);
+    return false;
+  }
+
+  // 6. Y axis (a count below 1 cannot size it).
+  bool y_ok = read_number(XmlManager, doc, t + ".NY", v, kTabValueType, __LINE__);
+  const int ny = to_int(v);
+  y_ok = read_number(XmlManager, doc, t + ".ParY", v, kTabValueType, __LINE__) && y_ok;
+  const int par_y = to_int(v);
+  y_ok =
+      y_ok && ny >= 1 &&
+      XmlManager.ReadTable(doc, t + ".Y", y, rows, cols, 1, ny, kTabTableType, kSource, __LINE__);
+  if (!y_ok) {
+    XmlManager.AddMessage(
+        format("XML data error: ( %s.Y ). Check if NY equals No of columns in Y table.", t.c_str()),
+        kError, kSource, __LINE__);
+    return false;
+  }
+
+  // 7. Two dimensions: NY rows of NX.
+  if (dim == 2) {
+    const bool fits = static_cast<long long>(nx) * ny <= XML_TB_DOC::kMaxValues;
+    if (fits && XmlManager.ReadTable(doc, t + ".Values", values, rows, cols, ny, nx, kTabTableType,
+                                     kSource, __LINE__)) {
+      const int par[3] = {par_x, par_y, FV_NONE};
+      tab.Set(2, par, values.data(), 1.0, x.data(), nx, y.data(), ny, nullptr, 0);
+      return true;
+    }
+    XmlManager.AddMessage(format("XML data error ( %s.Values ). Check if NX and NY correspond to "
+                                 "size of Values table.",
+                                 t.c_str()),
+                          kError, kSource, __LINE__);
+    return false;
+  }
+
+  // 8. Three dimensions: NZ*NY rows of NX, the rows of the first Z node first.
+  bool z_ok = read_number(XmlManager, doc, t + ".NZ", v, kTabValueType, __LINE__);
+  const int nz = to_int(v);
+  z_ok = read_number(XmlManager, doc, t + ".ParZ", v, kTabValueType, __LINE__) && z_ok;
+  const int par_z = to_int(v);
+  z_ok =
+      z_ok && nz >= 1 &&
+      XmlManager.ReadTable(doc, t + ".Z", z, rows, cols, 1, nz, kTabTableType, kSource, __LINE__);
+  if (!z_ok) {
+    XmlManager.AddMessage(
+        format("XML data error: ( %s.Z ). Check if NZ equals No of columns in Z table.", t.c_str()),
+        kError, kSource, __LINE__);
+    return false;
+  }
+  const long long value_rows = static_cast<long long>(nz) * ny;
+  const bool fits = value_rows * nx <= XML_TB_DOC::kMaxValues;
+  if (fits &&
+      XmlManager.ReadTable(doc, t + ".Values", values, rows, cols, static_cast<int>(value_rows), nx,
+                           kTabTableType, kSource, __LINE__)) {
+    const int par[3] = {par_x, par_y, par_z};
+    tab.Set(3, par, values.data(), 1.0, x.data(), nx, y.data(), ny, z.data(), nz);
+    return true;
+  }
+  XmlManager.AddMessage(format("XML data error ( %s.Values ). Check if NX, NY and Nz correspond to "
+                               "size of Values table.",
+                               t.c_str()),
+                        kError, kSource, __LINE__);
+  return false;
+}
+
+bool TARN_DATA::ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix) {
+  const std::string base = prefix + ".Tables.AeroTable.";
+  int c[6];
+  bool counts_read = true;
+  for (int i = 0; i < 6; ++i) {
+    double v = -1.0;
+    counts_read =
+        read_number(XmlManager, doc, base + kAeroCountNames[i], v, kError, __LINE__) && counts_read;
+    c[i] = to_int(v);
+  }
+  int required = 0;
+  if (counts_read) {
+    required = aero_table_rows(c[0], c[1], c[2], c[3], c[4], c[5]);
+    if (!matrix_counts_ok(c, 6, required)) {
+      XmlManager.AddMessage(
+          format("Wrong Aero Table counts in XML file ( NAlpha: %d, NMach: %d, Nbeta: %d, Nq: %d, "
+                 "Np: %d, Nr: %d ).",
+                 c[0], c[1], c[2], c[3], c[4], c[5]),
+          kError, kSource, __LINE__);
+      return false;
+    }
+  }
+  std::vector<double> values;
+  int rows = 0, cols = 0;
+  const bool table_read = XmlManager.ReadTable(doc, base + "Table", values, rows, cols, required,
+                                               AT_NCOLS, kError, kSource, __LINE__);
+  if (!counts_read || !table_read) {
+    XmlManager.AddMessage(format("Wrong Aero Table name or size (%d,%d). Size of table should be "
+                                 "(%d,%d).",
+                                 rows, cols, required, AT_NCOLS),
+                          kError, kSource, __LINE__);
+    return false;
+  }
+
+  AERO_TABLE& t = set.AeroTable;
+  const std::string trace = (&set == &Airplane.Aero[1]) ? "Root.Aero2" : "Root.Aero";
+  if (t.dTable) set.AeroCharSet.Detach();
+  delete_tab(t.dTable, (trace + ".AeroTable.dTable").c_str());
+  t.dTable = new double[values.size()];
+  std::copy(values.begin(), values.end(), t.dTable);
+  t.NAlpha = c[0];
+  t.NMach = c[1];
+  t.Nbeta = c[2];
+  t.Nq = c[3];
+  t.Np = c[4];
+  t.Nr = c[5];
+  t.NRows = required;
+  t.NCols = AT_NCOLS;
+  return true;
+}
+
+bool TARN_DATA::ReadXmlCtrlTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix) {
+  const std::string base = prefix + ".Tables.CtrlTable.";
+  int c[5];  // file order: NAlpha, NMach, NElevator, NAileron, NRudder
+  bool counts_read = true;
+  for (int i = 0; i < 5; ++i) {
+    double v = -1.0;
+    counts_read =
+        read_number(XmlManager, doc, base + kCtrlCountNames[i], v, kError, __LINE__) && counts_read;
+    c[i] = to_int(v);
+  }
+  int required = 0;
+  if (counts_read) {
+    required = ctrl_table_rows(c[0], c[1], c[2], c[4], c[3]);
+    if (!matrix_counts_ok(c, 5, required)) {
+      XmlManager.AddMessage(
+          format("Wrong Ctrl Table counts in XML file ( NAlpha: %d, NMach: %d, NElevator: %d, "
+                 "NAileron: %d, NRudder: %d ).",
+                 c[0], c[1], c[2], c[3], c[4]),
+          kError, kSource, __LINE__);
+      return false;
+    }
+  }
+  std::vector<double> values;
+  int rows = 0, cols = 0;
+  const bool table_read = XmlManager.ReadTable(doc, base + "Table", values, rows, cols, required,
+                                               CT_NCOLS, kError, kSource, __LINE__);
+  if (!counts_read || !table_read) {
+    XmlManager.AddMessage(format("Wrong Ctrl Table name or size (%d,%d). Size of table should be "
+                                 "(%d,%d).",
+                                 rows, cols, required, CT_NCOLS),
+                          kError, kSource, __LINE__);
+    return false;
+  }
+
+  CTRL_TABLE& t = set.CtrlTable;
+  const std::string trace = (&set == &Airplane.Aero[1]) ? "Root.Aero2" : "Root.Aero";
+  if (t.dTable) set.AeroCharSet.Detach();
+  delete_tab(t.dTable, (trace + ".CtrlTable.dTable").c_str());
+  t.dTable = new double[values.size()];
+  std::copy(values.begin(), values.end(), t.dTable);
+  t.NAlpha = c[0];
+  t.NMach = c[1];
+  t.NElevator = c[2];
+  t.NAileron = c[3];
+  t.NRudder = c[4];
+  t.NRows = required;
+  t.NCols = CT_NCOLS;
+  return true;
+}
+
+// ================================================================ writing
+
+bool TARN_DATA::WriteXmlAeroStructs(XML_TB_DOC& doc, const std::string& prefix) {
+  const std::string& p = prefix;
+  std::vector<std::string> groups = {p, p + ".Tables", p + ".Tables.AeroTable",
+                                     p + ".Tables.CtrlTable", p + ".AlphaMax"};
+  for (const TABLE_ELEMENT& t : kPrimTables) groups.push_back(p + "." + t.name);
+  groups.push_back(p + ".DelCoeff");
+  groups.push_back(p + ".GEffect");
+  groups.push_back(p + ".SepChar");
+  for (const TABLE_ELEMENT& t : kSepCharTables) groups.push_back(p + ".SepChar." + t.name);
+  for (const TABLE_ELEMENT& t : kSepCharExtraTables) groups.push_back(p + ".SepChar." + t.name);
+  groups.push_back(p + ".Ref");
+  bool ok = true;
+  for (const std::string& g : groups) {
+    ok = XmlManager.WriteStruct(doc, g, kError, kSource, __LINE__) && ok;
+  }
+  return ok;
+}
+
+bool TARN_DATA::WriteXmlAeroSets(XML_TB_DOC& doc) {
+  const bool set1 = WriteXmlAero(doc, Airplane.Aero[0], "root.Aero");
+  if (Airplane.iAero2 == 1) WriteXmlAero(doc, Airplane.Aero[1], "root.Aero2");
+  return set1;
+}
+
+bool TARN_DATA::WriteXmlAero(XML_TB_DOC& doc, const AERO_SET& set, const std::string& prefix) {
+  if (iReadAero != 1) {
+    std::fprintf(stderr, "Can not write aero data to XML file. Read flag = %d\n", iReadAero);
+    return false;
+  }
+  const std::string& p = prefix;
+  auto number = [&](const std::string& path, double value, int type, int line) {
+    return XmlManager.WriteDouble(doc, path, value, type, kSource, line);
+  };
+  bool ok = true;
+
+  ok = number(p + ".Ref.S", set.S, kError, __LINE__) && ok;
+  ok = number(p + ".Ref.B", set.B, kError, __LINE__) && ok;
+  ok = number(p + ".Ref.MAC", set.MAC, kError, __LINE__) && ok;
+
+  for (int i = 0; i < DEL_COEFF::COUNT; ++i) {
+    const double* c = set.DelCoeff.Coeff[i];
+    ok = write_matrix(XmlManager, doc, p + ".DelCoeff." + kDelCoeffNames[i],
+                      {static_cast<double>(set.DelCoeff.Status[i]), c[0], c[1], c[2], c[3]}, 1,
+                      kDelCoeffCols, kError, __LINE__) &&
+         ok;
+  }
+
+  ok = number(p + ".GEffect.Status", set.GEffect.Status, kWarning, __LINE__) && ok;
+  if (set.GEffect.Status == 1) {
+    ok = number(p + ".GEffect.H", set.GEffect.H, kWarning, __LINE__) && ok;
+    ok = number(p + ".GEffect.DelCLift", set.GEffect.DelCLift, kWarning, __LINE__) && ok;
+  }
+
+  ok = XmlManager.WriteString(doc, p + ".Info", set.Info, kWarning, kSource, __LINE__) && ok;
+  ok = number(p + ".AxisSystem", set.AxisSystem, kWarning, __LINE__) && ok;
+
+  ok = WriteXmlTab(doc, p + ".AlphaMax", table_of(set, AC_Alfa_max)) && ok;
+  for (const TABLE_ELEMENT& t : kPrimTables) {
+    ok = WriteXmlTab(doc, p + "." + t.name, table_of(set, t.table)) && ok;
+  }
+
+  ok = number(p + ".AeroDataType", set.AeroDataType, kError, __LINE__) && ok;
+
+  switch (set.AeroDataType) {
+    case 0:
+      ok = WriteXmlAeroTable(doc, set, p) && ok;
+      ok = WriteXmlCtrlTable(doc, set, p) && ok;
+      if (!ok) std::fprintf(stderr, "XML Aero.Tables writing error\n");
+      return ok;
+    case 1:
+      for (const TABLE_ELEMENT& t : kSepCharTables) {
+        ok = WriteXmlTab(doc, p + ".SepChar." + t.name, table_of(set, t.table)) && ok;
+      }
+      for (const TABLE_ELEMENT& t : kSepCharExtraTables) {
+        ok = WriteXmlTab(doc, p + ".SepChar." + t.name, table_of(set, t.table)) && ok;
+      }
+      return ok;
+    default:
+      std::fprintf(stderr, "XML writing Error: Wrong aero data type (%d) file\n", set.AeroDataType);
+      return false;
+  }
+}
+
+bool TARN_DATA::WriteXmlTab(XML_TB_DOC& doc, const std::string& prefix, const TAB_DATA& tab) {
+  const std::string& t = prefix;
+  bool ok = XmlManager.WriteDouble(doc, t + ".dim", tab.iDim, kError, kSource, __LINE__);
+  if (tab.iDim == 0) return ok;
+  if (tab.iDim < 1 || tab.iDim > 3) {
+    std::fprintf(stderr, "Wrong size (%d) in aero tab data ( %s )\n", tab.iDim, t.c_str());
+    return false;
+  }
+
+  // One axis: its count, code and grid as one row.
+  auto axis = [&](const char* n_name, const char* par_name, const char* grid_name, int n, int par,
+                  const double* grid) {
+    bool r = XmlManager.WriteDouble(doc, t + n_name, n, kError, kSource, __LINE__);
+    r = XmlManager.WriteDouble(doc, t + par_name, par, kError, kSource, __LINE__) && r;
+    return write_matrix(XmlManager, doc, t + grid_name, as_vector(grid, n), 1, n, kError,
+                        __LINE__) &&
+           r;
+  };
+
+  ok = axis(".NX", ".ParX", ".X", tab.NX, tab.ParX, tab.dTab_X) && ok;
+  long long value_rows = 1;
+  if (tab.iDim >= 2) {
+    ok = axis(".NY", ".ParY", ".Y", tab.NY, tab.ParY, tab.dTab_Y) && ok;
+    value_rows = tab.NY;
+  }
+  if (tab.iDim == 3) {
+    ok = axis(".NZ", ".ParZ", ".Z", tab.NZ, tab.ParZ, tab.dTab_Z) && ok;
+    value_rows *= tab.NZ;
+  }
+  // Rows over Y (and Z), columns over X: the stored order, X fastest.
+  ok = write_matrix(XmlManager, doc, t + ".Values", as_vector(tab.dTab_Val, value_rows * tab.NX),
+                    static_cast<int>(value_rows), tab.NX, kError, __LINE__) &&
+       ok;
+  return ok;
+}
+
+bool TARN_DATA::WriteXmlAeroTable(XML_TB_DOC& doc, const AERO_SET& set, const std::string& prefix) {
+  const std::string base = prefix + ".Tables.AeroTable.";
+  const AERO_TABLE& t = set.AeroTable;
+  const int counts[6] = {t.NAlpha, t.NMach, t.Nbeta, t.Nq, t.Np, t.Nr};
+  bool ok = true;
+  for (int i = 0; i < 6; ++i) {
+    ok = XmlManager.WriteDouble(doc, base + kAeroCountNames[i], counts[i], kError, kSource,
+                                __LINE__) &&
+         ok;
+  }
+  return write_matrix(XmlManager, doc, base + "Table",
+                      as_vector(t.dTable, static_cast<long long>(t.NRows) * t.NCols), t.NRows,
+                      t.NCols, kError, __LINE__) &&
+         ok;
+}
+
+bool TARN_DATA::WriteXmlCtrlTable(XML_TB_DOC& doc, const AERO_SET& set, const std::string& prefix) {
+  const std::string base = prefix + ".Tables.CtrlTable.";
+  const CTRL_TABLE& t = set.CtrlTable;
+  const int counts[5] = {t.NAlpha, t.NMach, t.NElevator, t.NAileron, t.NRudder};  // file order
+  bool ok = true;
+  for (int i = 0; i < 5; ++i) {
+    ok = XmlManager.WriteDouble(doc, base + kCtrlCountNames[i], counts[i], kError, kSource,
+                                __LINE__) &&
+         ok;
+  }
+  return write_matrix(XmlManager, doc, base + "Table",
+                      as_vector(t.dTable, static_cast<long long>(t.NRows) * t.NCols), t.NRows,
+                      t.NCols, kError, __LINE__) &&
+         ok;
+}

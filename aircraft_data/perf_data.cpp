@@ -1,0 +1,430 @@
+// Performance data file: reader, writer and the main program's filling from
+// the aircraft data object.
+#include "aircraft_data/perf_data.h"
+
+#include <cmath>
+
+#include "aircraft_data/tarn_data.h"
+#include "foundation/atmosphere.h"
+#include "foundation/paths.h"
+#include "foundation/polar_fit.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kRadPerDeg = 0.017453292519943295;
+constexpr double kStandardGravity_m_s2 = 9.80665;
+constexpr double kMetresPerKm = 1000.0;
+constexpr double kUnitsPerKilo = 1000.0;  // N per kN, W per kW
+
+// Polar sweep: from the maximum angle of attack down to this angle [deg].
+constexpr double kPolarLowestAlpha_deg = -2.0;
+// Lift-coefficient iteration of the speed at each polar point.
+constexpr int kLiftIterations = 20;
+constexpr double kLiftTolerance = 0.001;
+constexpr double kSmallestLift = 1e-4;
+// Lift coefficients made from the polar's maximum.
+constexpr double kGroundRunCL = 0.5;
+constexpr double kTakeOffLandingFactor = 1.2;
+// SFC table made from the average SFC: (power fraction, factor).
+constexpr double kSfcRows[2][2] = {{0.6, 0.95}, {0.9, 1.05}};
+
+double* new_array(int n) { return new double[n > 0 ? n : 0](); }
+
+void release(double*& a) {
+  delete[] a;
+  a = nullptr;
+}
+
+int fail(FILE* f) {
+  std::fclose(f);
+  return 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- base
+
+PERF_DATA_BASE::~PERF_DATA_BASE() { DeleteArrays(); }
+
+void PERF_DATA_BASE::AfterRead() {}
+
+void PERF_DATA_BASE::DeleteArrays() {
+  release(dPolarCL);
+  release(dPolarAoA);
+  release(dPolarCD);
+  release(dPower);
+  release(dAlt);
+  release(dPar);
+  release(dSFCtab);
+  release(dPpct);
+  release(dPowerFirst);
+}
+
+int PERF_DATA_BASE::Read(const char* path) {
+  FILE* f = (path && *path) ? fopen_utf8(path, "r") : nullptr;
+  if (!f) {
+    std::fprintf(stderr, "Can not open %s file\n", path ? path : "");
+    return 1;
+  }
+  DeleteArrays();
+
+  // Mass and geometry. The blank-ended formats skip the line end too; the
+  // remark after the values stops them.
+  scan_line1(f, "%lf ", &dSref);
+  scan_line2(f, "%lf %lf ", &dMTOW, &dMFuel);
+
+  // Aerodynamic data.
+  scan_line1(f, "%d", &iAeroKind);
+  scan_line4(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL);
+  scan_line2(f, "%lf %lf ", &dCD0, &dARe);
+  if (iAeroKind == AERO_PARTIAL || iAeroKind == AERO_FULL) {
+    scan_line1(f, "%d", &NAero);
+    if (NAero < 1 || NAero > kMaxPoints) {
+      std::fprintf(stderr, "Wrong number of aero data points (%d)\n", NAero);
+      return fail(f);
+    }
+    dPolarCL = new_array(NAero);
+    dPolarAoA = new_array(NAero);
+    dPolarCD = new_array(NAero);
+    for (int i = 0; i < NAero; ++i)
+      scan_line3(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]);
+  } else if (iAeroKind != AERO_MINIMUM) {
+    std::fprintf(stderr, "Wrong aero data kind (%d)\n", iAeroKind);
+    return fail(f);
+  }
+
+  // Power plant.
+  scan_line1(f, "%d", &iPlantType);
+  scan_line1(f, "%lf ", &dSFCavg);
+  scan_line1(f, "%lf ", &dPmax);
+  scan_line1(f, "%d", &iPowerKind);
+  if (iPowerKind == POWER_VS_ALTITUDE || iPowerKind == POWER_VS_ALTITUDE_AND_PAR) {
+    scan_line1(f, "%d", &iFirstPar);
+    if (iFirstPar != PAR_MACH && iFirstPar != PAR_VELOCITY) {
+      std::fprintf(stderr, "Wrong parameter (%d)\n", iFirstPar);
+      return fail(f);
+    }
+    scan_line2(f, "%d %d ", &NPar, &NAlt);
+    if ((iPowerKind == POWER_VS_ALTITUDE && NPar != 1) || NPar < 1) {
+      std::fprintf(stderr, "Wrong number of \"Par\" cases (%d)\n", NPar);
+      return fail(f);
+    }
+    if (NAlt < 1 || static_cast<long long>(NPar) * NAlt > kMaxPowerValues) {
+      std::fprintf(stderr, "Wrong number of \"Alt\" cases (%d)\n", NAlt);
+      return fail(f);
+    }
+    dPar = new_array(NPar);
+    dAlt = new_array(NAlt);
+    dPowerFirst = new_array(NAlt);
+    dPower = new_array(NPar * NAlt);
+    read_doubles(f, dPar, NPar, 1.0);
+    read_doubles(f, dAlt, NAlt, kMetresPerKm);
+    for (int k = 0; k < NAlt; ++k) {
+      double* row = dPower + static_cast<long long>(k) * NPar;
+      read_doubles(f, row, NPar, 1.0);
+      dPowerFirst[k] = row[0];
+    }
+  } else if (iPowerKind != POWER_NONE) {
+    std::fprintf(stderr, "Wrong power data kind (%d)\n", iPowerKind);
+    return fail(f);
+  }
+
+  // Specific fuel consumption.
+  scan_line1(f, "%d", &iSFCstatus);
+  if (iSFCstatus == SFC_TABLE) {
+    scan_line1(f, "%d", &NSFC);
+    if (NSFC < 1 || NSFC > kMaxPoints) {
+      std::fprintf(stderr, "Wrong number of SFC rows (%d)\n", NSFC);
+      return fail(f);
+    }
+    dSFCtab = new_array(NSFC);
+    dPpct = new_array(NSFC);
+    for (int i = 0; i < NSFC; ++i) {
+      double row[2] = {dPpct[i], dSFCtab[i]};
+      read_doubles(f, row, 2, 1.0);
+      dPpct[i] = row[0];
+      dSFCtab[i] = row[1];
+    }
+  } else if (iSFCstatus != SFC_AVERAGE) {
+    std::fprintf(stderr, "Wrong SFC data type (%d)\n", iSFCstatus);
+    return fail(f);
+  }
+
+  std::fclose(f);
+  AfterRead();
+  return 0;
+}
+
+void PERF_DATA_BASE::Write(FILE* f) const {
+  if (!f) return;
+  const C_NUMERIC_SCOPE numbers_with_point;
+  // A table is written only with its arrays; without them its kind falls
+  // back to the one that needs none, so the file always reads back.
+  const bool points = NAero >= 1 && dPolarCL && dPolarAoA && dPolarCD;
+  const bool power_table = NPar >= 1 && NAlt >= 1 && dPar && dAlt && dPower &&
+                           (iPowerKind != POWER_VS_ALTITUDE || NPar == 1);
+  const bool sfc_table = NSFC >= 1 && dSFCtab && dPpct;
+  int aero_kind = iAeroKind;
+  if ((aero_kind == AERO_PARTIAL || aero_kind == AERO_FULL) && !points) aero_kind = AERO_MINIMUM;
+  int power_kind = iPowerKind;
+  if ((power_kind == POWER_VS_ALTITUDE || power_kind == POWER_VS_ALTITUDE_AND_PAR) &&
+      !power_table)
+    power_kind = POWER_NONE;
+  int sfc_status = iSFCstatus;
+  if (sfc_status == SFC_TABLE && !sfc_table) sfc_status = SFC_AVERAGE;
+
+  std::fprintf(f, "#\n#\tPerformance data\n");
+  std::fprintf(f, "#\n# Mass and geo data\n#\n");
+  std::fprintf(f, "%8.3f\t\t\t\t# Reference area [sq.m]\n", dSref);
+  std::fprintf(f, "%10.3f %10.3f\t# MTOW[kg] MFuel [kg]\n", dMTOW, dMFuel);
+
+  std::fprintf(f, "#\n# Aero data\n#\n");
+  std::fprintf(f, "%d\t\t\t\t\t\t\t# data kind: 0 - minimum, 1 - partial, 2 - full\n", aero_kind);
+  std::fprintf(f, "%6.2f %6.2f %6.2f %6.2f\t# CLmax[-] CLg[-] CLmax(take-off)[-] CLmax(landing)[-]\n",
+               dCLmax, dCLg, dCLmaxTO, dCLmaxL);
+  std::fprintf(f, "%7.5f %5.2f\t\t\t\t# CD0[-] ARe[-]\n", dCD0, dARe);
+  if (aero_kind == AERO_PARTIAL || aero_kind == AERO_FULL) {
+    std::fprintf(f, "%d\t\t\t\t\t\t\t# Number of aero data points\n", NAero);
+    std::fprintf(f, "# AoA[deg] CL[-] CD[-]\n");
+    for (int i = 0; i < NAero; ++i)
+      std::fprintf(f, "%6.2f\t%6.2f\t%7.5f\n", dPolarAoA[i], dPolarCL[i], dPolarCD[i]);
+  }
+
+  std::fprintf(f, "#\n# Power plant data\n#\n");
+  std::fprintf(f, "%d\t# power plant type: 1 - jet , 2- propeller\n", iPlantType);
+  std::fprintf(f, "%8.3f\t# Average SFC[kg/(kW*h) (PROP) or SFC[kg/(daN*h) (JET)\n", dSFCavg);
+  std::fprintf(f, "%8.3f\t# Maximum power [kW](propeller) or thrus [kN] (jet)\n", dPmax);
+  std::fprintf(f,
+               "%d\t\t\t# Data kind: 0  - (none),1  - Power (or thrust ) vs Altitude , 2  - "
+               "Power ( or thrust ) vs Altitude and Mach number (or Velocity)\n",
+               power_kind);
+  if (power_kind == POWER_VS_ALTITUDE || power_kind == POWER_VS_ALTITUDE_AND_PAR) {
+    std::fprintf(f,
+                 "%d\t\t\t# first parameter ( possible values: 1 (Mach [-]), 2 (velocity [m/s]) "
+                 ")\n",
+                 iFirstPar);
+    std::fprintf(f, "%d %d\t\t# NPar - number of 1st parameter cases, NAlt number of Altitude cases\n",
+                 NPar, NAlt);
+    for (int j = 0; j < NPar; ++j) std::fprintf(f, "%6.2f  ", dPar[j]);
+    std::fprintf(f, "\t# 1st parameter\n");
+    for (int k = 0; k < NAlt; ++k) std::fprintf(f, "%8.3f  ", dAlt[k] / kMetresPerKm);
+    std::fprintf(f, "\t# Altitude [km]\n");
+    std::fprintf(f, "# Thrust or power\n");
+    for (int k = 0; k < NAlt; ++k) {
+      const double* row = dPower + static_cast<long long>(k) * NPar;
+      for (int j = 0; j < NPar; ++j) std::fprintf(f, "%8.3f  ", row[j]);
+      std::fprintf(f, "\n");
+    }
+  }
+
+  std::fprintf(f, "#\n# SFC\n#\n");
+  std::fprintf(f, "%d\t# SFC status: 1 - use average SFC, 2 - SFC vs power[%c]\n", sfc_status,
+               '%');
+  if (sfc_status == SFC_TABLE) {
+    std::fprintf(f, "%d\n", NSFC);
+    std::fprintf(f, "# P[%c] SFC\n", '%');
+    for (int i = 0; i < NSFC; ++i) std::fprintf(f, "%5.3f %7.4f\n", dPpct[i], dSFCtab[i]);
+  }
+}
+
+int PERF_DATA_BASE::WriteFile(const char* path) const {
+  FILE* f = (path && *path) ? fopen_utf8(path, "w") : nullptr;
+  if (!f) {
+    std::fprintf(stderr, "Can not open %s file\n", path ? path : "");
+    return 1;
+  }
+  Write(f);
+  std::fclose(f);
+  return 0;
+}
+
+// ---------------------------------------------------------------- from the aircraft
+
+void TARN_PERF_DATA::SetFromAircraft(TARN_DATA& data, int set) {
+  DeleteArrays();
+  AIRPLANE_DATA& airplane = data.Airplane;
+  iAeroKind = AERO_FULL;
+  iPowerKind = POWER_VS_ALTITUDE_AND_PAR;
+  // Odd engine types are jets (a negative odd number counts as even).
+  iPlantType = airplane.iEngineType % 2 == 1 ? PLANT_JET : PLANT_PROPELLER;
+  dMTOW = airplane.dMaxTOMass;
+  dMFuel = airplane.dFuelMass;
+  SetPolar(data, set);
+
+  dSFCavg = airplane.dSFC;
+  iSFCstatus = SFC_TABLE;
+  NSFC = 2;
+  dPpct = new_array(NSFC);
+  dSFCtab = new_array(NSFC);
+  for (int i = 0; i < NSFC; ++i) {
+    dPpct[i] = kSfcRows[i][0];
+    dSFCtab[i] = kSfcRows[i][1] * dSFCavg;
+  }
+
+  SetPowerPlant(data);
+}
+
+// Drag polar of one aerodynamic data set: 51 points from the maximum angle
+// of attack down to -2 deg, each at the speed [m/s] that carries the maximum
+// take-off mass at 4000 m, then a least-squares fit CD = CD0 + CL^2/(pi ARe).
+void TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
+  AERO_SET& aero = data.Airplane.Aero[set == 2 ? 1 : 0];
+  AERO_DATA& tables = aero.AeroData;
+  dSref = aero.S;
+  NAero = kPolarPoints;
+  dPolarCL = new_array(NAero);
+  dPolarAoA = new_array(NAero);
+  dPolarCD = new_array(NAero);
+
+  STD_ATMOSPHERE atmosphere;
+  atmosphere.Compute(kPolarAltitude_m);
+  const double rho = atmosphere.rho;
+  const double sound_speed = atmosphere.a;
+  double v[kFlightVarCount] = {};
+  v[FV_RHO] = rho;
+  v[FV_ALT] = kPolarAltitude_m;
+
+  // Mach number and airspeed are held inside the table grids during the
+  // sweep; every table's own flags are put back afterwards.
+  int saved_extr[AC_COUNT][3] = {};
+  for (int i = 0; i < AC_COUNT && i < tables.NAeroChar; ++i)
+    for (int axis = 0; axis < 3; ++axis) saved_extr[i][axis] = tables.AeroChar[i]->iExtr[axis];
+  INTERP_OPTIONS held = aero.Interp;
+  held.Opt[INTERP_OPTIONS::FlagIndex(FV_MACH)] = 0;
+  held.Opt[INTERP_OPTIONS::FlagIndex(FV_TAS)] = 0;
+  tables.SetInterpOptions(held);
+
+  TAB_DATA& alpha_max_table = *tables.AeroChar[AC_Alfa_max];
+  TAB_DATA& cz_table = *tables.AeroChar[AC_Cz];
+  TAB_DATA& cx_table = *tables.AeroChar[AC_Cx];
+
+  const double alpha_max = alpha_max_table.Value(v) * kDegPerRad;
+  const double step = (alpha_max - kPolarLowestAlpha_deg) / (NAero - 1);
+  // Weight over (rho S): V^2 = 2 m g0 / (rho S |C|).
+  const double lift_area = rho * dSref;
+  double mach = 0.0;
+  for (int i = 0; i < NAero; ++i) {
+    const double alpha = alpha_max - i * step;
+    v[FV_MACH] = mach;
+    v[FV_ALPHA_DEG] = alpha;
+    v[FV_ALPHA_RAD] = alpha * kRadPerDeg;
+    dPolarAoA[i] = alpha;
+    double c = cz_table.Value(v);
+    double c_new = c;
+    for (int n = 0; n < kLiftIterations; ++n) {
+      const double denominator = lift_area * std::fmax(std::fabs(c), kSmallestLift);
+      const double speed = denominator > 0.0
+                               ? std::sqrt(2.0 * dMTOW * kStandardGravity_m_s2 / denominator)
+                               : 0.0;
+      mach = std::isfinite(speed) ? speed / sound_speed : 0.0;
+      v[FV_MACH] = mach;
+      v[FV_TAS] = std::isfinite(speed) ? speed : 0.0;
+      c_new = cz_table.Value(v);
+      if (std::fabs(c_new - c) <= kLiftTolerance) break;
+      c = c_new;
+    }
+    const double x = cx_table.Value(v);
+    if (aero.AxisSystem == 1) {
+      dPolarCL[i] = c_new;
+      dPolarCD[i] = x;
+    } else {
+      const double ca = std::cos(alpha * kRadPerDeg);
+      const double sa = std::sin(alpha * kRadPerDeg);
+      dPolarCL[i] = c_new * ca - x * sa;
+      dPolarCD[i] = x * ca + c_new * sa;
+    }
+  }
+
+  dCLmax = dPolarCL[0];
+  dCLg = kGroundRunCL;
+  dCLmaxTO = dCLmaxL = kTakeOffLandingFactor * dCLmax;
+  for (int i = 0; i < AC_COUNT && i < tables.NAeroChar; ++i)
+    for (int axis = 0; axis < 3; ++axis) tables.AeroChar[i]->iExtr[axis] = saved_extr[i][axis];
+
+  // First estimate from the smallest drag and the middle point, then the fit.
+  dCD0 = dPolarCD[0];
+  for (int i = 1; i < NAero; ++i) dCD0 = std::fmin(dCD0, dPolarCD[i]);
+  const int mid = NAero / 2;
+  const double excess = (dPolarCD[mid] - dCD0) * kPi;
+  dARe = excess > 0.0 ? dPolarCL[mid] * dPolarCL[mid] / excess : 0.0;
+  double c[2] = {0.0, 0.0};
+  int status = -1;
+  least_squares_fit2(dPolarCL, dPolarCD, NAero, c, &status);
+  if (status == 0 && c[1] > 0.0) {
+    dCD0 = c[0];
+    dARe = 1.0 / (kPi * c[1]);
+  }
+}
+
+// Power-plant table from the thrust table [N] over (X Mach number or
+// airspeed, Y altitude or density), all engines together: thrust [kN] for a
+// jet; for a propeller the thrust power T V [kW] over airspeed [m/s], which
+// is what the Performance program reads for that plant.
+void TARN_PERF_DATA::SetPowerPlant(TARN_DATA& data) {
+  AIRPLANE_DATA& airplane = data.Airplane;
+  THRUST_DATA* thrust = airplane.Thrust;
+  NPar = NAlt = 0;
+  iFirstPar = 0;
+  dPmax = 0.0;
+  if (!thrust || thrust->iDim != 2 || thrust->NX < 1 || thrust->NY < 1 || !thrust->dTab_Val ||
+      !thrust->dTab_X || !thrust->dTab_Y) {
+    iPowerKind = POWER_NONE;
+    return;
+  }
+  NPar = thrust->NX;
+  NAlt = thrust->NY;
+  const bool mach_axis = thrust->ParX == FV_MACH;
+  const bool propeller = iPlantType == PLANT_PROPELLER;
+  iFirstPar = (mach_axis && !propeller) ? PAR_MACH : PAR_VELOCITY;
+  dPar = new_array(NPar);
+  dAlt = new_array(NAlt);
+  dPower = new_array(NPar * NAlt);
+
+  if (thrust->ParY == FV_ALT) {
+    for (int k = 0; k < NAlt; ++k) dAlt[k] = thrust->dTab_Y[k];
+  } else {
+    STD_ATMOSPHERE density;
+    double h = 0.0;
+    for (int k = 0; k < NAlt; ++k) {
+      h = density.AltitudeForDensity(thrust->dTab_Y[k], h);
+      dAlt[k] = h;
+    }
+  }
+
+  STD_ATMOSPHERE atmosphere;
+  atmosphere.Compute(0.0);
+  const double sea_level_sound_speed = atmosphere.a;
+  const double engines = airplane.NEng;
+  for (int j = 0; j < NPar; ++j) {
+    // A propeller's Mach axis becomes airspeeds at sea level.
+    dPar[j] = (propeller && mach_axis) ? thrust->dTab_X[j] * sea_level_sound_speed
+                                       : thrust->dTab_X[j];
+  }
+  for (int k = 0; k < NAlt; ++k) {
+    double sound_speed = sea_level_sound_speed;
+    if (propeller && mach_axis) {
+      atmosphere.Compute(dAlt[k]);
+      sound_speed = atmosphere.a;
+    }
+    for (int j = 0; j < NPar; ++j) {
+      const double node_thrust = thrust->dTab_Val[j + thrust->NX * k];
+      double value;
+      if (!propeller) {
+        value = node_thrust / kUnitsPerKilo;
+      } else if (!mach_axis) {
+        value = node_thrust * dPar[j] / kUnitsPerKilo;
+      } else {
+        // Thrust at this airspeed and altitude from the table's own lookup.
+        const double t = thrust->Value(dPar[j] / sound_speed, thrust->dTab_Y[k]);
+        value = t * dPar[j] / kUnitsPerKilo;
+      }
+      dPower[k * NPar + j] = value * engines;
+    }
+  }
+  dPmax = dPower[0];
+  for (int i = 1; i < NPar * NAlt; ++i) dPmax = std::fmax(dPmax, dPower[i]);
+}

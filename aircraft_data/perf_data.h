@@ -1,0 +1,101 @@
+// Performance data file: the '#'-commented text file through which the main
+// program hands an aircraft to the Performance program - masses, reference
+// area, drag polar, power-plant table and specific fuel consumption.
+//
+// PERF_DATA_BASE holds the file's contents and owns its reader and writer,
+// which both programs share; Read ends with the virtual AfterRead, the
+// Performance program's hook for building its own polar. TARN_PERF_DATA is
+// the main program's variant: SetFromAircraft fills the contents from a
+// loaded aircraft data object before the shell writes the file.
+//
+// Units in memory: masses [kg], area [m^2], angles [deg], altitudes [m]
+// (kilometres in the file), power [kW] for a propeller plant and thrust
+// [kN] for a jet, first parameter Mach number or velocity [m/s].
+#pragma once
+
+#include <cstdio>
+
+#include "foundation/memfun.h"
+
+class TARN_DATA;
+
+class PERF_DATA_BASE : public MEMFUN, public IOFUN {
+ public:
+  enum { AERO_MINIMUM = 0, AERO_PARTIAL = 1, AERO_FULL = 2 };
+  enum { POWER_NONE = 0, POWER_VS_ALTITUDE = 1, POWER_VS_ALTITUDE_AND_PAR = 2 };
+  enum { PLANT_JET = 1, PLANT_PROPELLER = 2 };
+  enum { PAR_MACH = 1, PAR_VELOCITY = 2 };
+  enum { SFC_AVERAGE = 1, SFC_TABLE = 2 };
+  // Largest count the reader accepts for the polar points, for the SFC rows,
+  // and for the values of the power table (NPar x NAlt).
+  static constexpr int kMaxPoints = 1 << 20;
+  static constexpr long long kMaxPowerValues = 1 << 24;
+
+  int iAeroKind = 0;   // AERO_*: 0 minimum, 1 partial, 2 full
+  int iPowerKind = 0;  // POWER_*: 0 none, 1 versus altitude, 2 versus altitude and first parameter
+  int iPlantType = 0;  // PLANT_*: 1 jet, 2 propeller
+  double dCD0 = 0.0;      // zero-lift drag coefficient
+  double dARe = 0.0;      // effective aspect ratio: CD = CD0 + CL^2 / (pi ARe)
+  double dCLmax = 0.0;    // maximum lift coefficient
+  double dCLg = 0.0;      // lift coefficient of the ground run
+  double dCLmaxTO = 0.0;  // maximum lift coefficient for take-off
+  double dCLmaxL = 0.0;   // maximum lift coefficient for landing
+  double dMTOW = 0.0;     // maximum take-off mass [kg]
+  double dMFuel = 0.0;    // fuel mass [kg]
+  double dSref = 0.0;     // reference area [m^2]
+  double dSFCavg = 0.0;   // average SFC [kg/(kW h)] propeller, [kg/(daN h)] jet
+  double dPmax = 0.0;     // maximum power [kW] (propeller) or thrust [kN] (jet)
+  int NAero = 200;        // number of polar points
+  double* dPolarCL = nullptr;   // NAero lift coefficients
+  double* dPolarAoA = nullptr;  // NAero angles of attack [deg]
+  double* dPolarCD = nullptr;   // NAero drag coefficients
+  int NPar = 0;                 // first-parameter values of the power table
+  int NAlt = 0;                 // altitudes of the power table
+  int iFirstPar = 0;            // PAR_*: 1 Mach number, 2 velocity [m/s]
+  double* dPower = nullptr;     // NAlt rows of NPar values [kW] or [kN]
+  double* dAlt = nullptr;       // NAlt altitudes [m]
+  double* dPar = nullptr;       // NPar first-parameter values
+  int NSFC = 0;                 // rows of the SFC table
+  int iSFCstatus = SFC_AVERAGE; // SFC_*: 1 average SFC, 2 SFC table
+  double* dSFCtab = nullptr;    // NSFC specific fuel consumptions
+  double* dPpct = nullptr;      // NSFC power fractions (0..1)
+  double* dPowerFirst = nullptr;  // NAlt first values of the power rows (reader)
+
+  PERF_DATA_BASE() = default;
+  virtual ~PERF_DATA_BASE();
+  PERF_DATA_BASE(const PERF_DATA_BASE&) = delete;
+  PERF_DATA_BASE& operator=(const PERF_DATA_BASE&) = delete;
+
+  // Hook run at the end of every successful Read; empty here.
+  virtual void AfterRead();
+
+  // Releases every array; the counts stay.
+  void DeleteArrays();
+  // Reads the file at path (UTF-8). 0 on success, 1 after a message on the
+  // standard error stream; a failed read keeps what it read so far.
+  int Read(const char* path);
+  // Writes the file layout to an open stream.
+  void Write(FILE* f) const;
+  // Writes the file at path; 0, or 1 when it cannot be opened.
+  int WriteFile(const char* path) const;
+};
+
+class TARN_PERF_DATA : public PERF_DATA_BASE {
+ public:
+  // Number of polar points made from the aircraft.
+  static constexpr int kPolarPoints = 51;
+  // Altitude at which the polar is computed [m].
+  static constexpr double kPolarAltitude_m = 4000.0;
+
+  TARN_PERF_DATA() = default;
+  ~TARN_PERF_DATA() override = default;
+
+  // Fills every member from the aircraft: set 2 selects the second
+  // aerodynamic data set, any other value the first. The set's extrapolation
+  // options are changed during the polar sweep and put back afterwards.
+  void SetFromAircraft(TARN_DATA& data, int set);
+
+ private:
+  void SetPolar(TARN_DATA& data, int set);
+  void SetPowerPlant(TARN_DATA& data);
+};

@@ -1,0 +1,529 @@
+// The aircraft text data folder: "controls.cfg", "landing_gear.cfg",
+// "gmas.cfg", the power-unit file and its thrust file, and the whole-folder
+// read and write. The aerodynamic set files are in aero_set_files.cpp.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "aircraft_data/tarn_data_text_io.h"
+#include "foundation/memfun.h"
+#include "foundation/paths.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+// Largest counts a data file may give; larger ones (and negative ones) are
+// refused with the block.
+constexpr int kMaxWheels = 1000;
+constexpr int kMaxMassElements = 10000;
+constexpr int kMaxCollPoints = 100000;
+
+constexpr int kMassValues = 10;    // values of a mass-element line
+constexpr int kEngineValues = 11;  // values of an engine line
+constexpr int kNameLineSize = 256; // thrust file name line
+
+const char kDefaultThrustFile[] = "thrust.cfg";
+
+// One pilot-model line: comments skipped, eight values, rest of line dropped.
+void read_pilot_axis(FILE* f, PILOT_MODEL_AXIS& p) {
+  skip_comments_lf(f);
+  {
+    C_NUMERIC_SCOPE numeric;
+    if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2, &p.Tau_2, &p.Tau_3,
+               &p.Omega, &p.Zeta, &p.W) < 0) {
+      // End of file: nothing more to read on this line.
+    }
+  }
+  skip_line_lf(f);
+}
+
+void write_pilot_axis(FILE* f, const PILOT_MODEL_AXIS& p, const char* axis) {
+  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t# %s\n", p.TD, p.Tau_1, p.K_2,
+          p.Tau_2, p.Tau_3, p.Omega, p.Zeta, p.W, axis);
+}
+
+// The block flag's verdict for the writers: 1 write, 0 skip, else refuse.
+void refuse_block(const char* block, int flag) {
+  fprintf(stderr, "Can not write %s data. Read flag = %d\n", block, flag);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ shared helpers
+
+namespace tarn_text {
+
+FILE* open_read(const std::string& path) {
+  FILE* f = fopen_utf8(path.c_str(), "r");
+  if (!f) {
+    fprintf(stderr, "TARN_DATA: Can not open %s file\n", path.c_str());
+    return nullptr;
+  }
+  fprintf(stderr, "TARN_DATA: File %s succesfully opened ( read mode )\n", path.c_str());
+  return f;
+}
+
+FILE* open_write(const std::string& path, bool short_failure) {
+  FILE* f = fopen_utf8(path.c_str(), "w");
+  if (!f) {
+    fprintf(stderr, short_failure ? "Can not open %s file\n" : "Can not open %s file for writing\n",
+            path.c_str());
+    return nullptr;
+  }
+  fprintf(stderr, "  File %s succesfully opened ( write mode )\n", path.c_str());
+  return f;
+}
+
+std::string folder_of(const char* path) {
+  if (!path) return std::string();
+  std::vector<char> copy(path, path + strlen(path) + 1);
+  const int n = path_dir_length(copy.data());
+  return std::string(copy.data(), n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+int truncate_to_int(double value) {
+  if (!std::isfinite(value) || value >= 2147483648.0 || value <= -2147483649.0) return 0;
+  return static_cast<int>(value);
+}
+
+}  // namespace tarn_text
+
+using tarn_text::open_read;
+using tarn_text::open_write;
+
+// ------------------------------------------------------------ reading
+
+int TARN_DATA::ReadTxt(const char* folder) {
+  Clear();
+  if (!folder || strlen(folder) >= sizeof cDataDir) {
+    // A cut folder name would read another folder's files.
+    fprintf(stderr, "TARN_DATA: Folder name too long (at most %d characters): %s\n",
+            kDataDirSize - 1, folder ? folder : "(null)");
+    cDataDir[0] = '\0';
+    iReadControl = iReadLandGear = iReadGeoMass = iReadPower = iReadAero = 0;
+    Airplane.iAero2 = 0;
+    iDataComplete = 0;
+    return -1;
+  }
+  copy_bounded(cDataDir, folder, sizeof cDataDir);
+
+  iReadControl = ReadControls() == 0 ? 1 : 0;
+  iReadLandGear = ReadLandGear() == 0 ? 1 : 0;
+  iReadGeoMass = ReadGeoMass() == 0 ? 1 : 0;
+  iReadPower = ReadPower() == 0 ? 1 : 0;
+  const int set1 = ReadAero(1);
+  const int set2 = ReadAero(2);
+  Airplane.iAero2 = set2 == 0 ? 1 : 0;
+  iReadAero = set1 == 0 ? 1 : 0;
+
+  if (iReadPower == 1 && set1 == 0 && iReadGeoMass == 1) {
+    ApplyInterpOptions();
+    iDataComplete = 1;
+    return 0;
+  }
+  iDataComplete = 0;
+  return -1;
+}
+
+int TARN_DATA::ReadControls() {
+  AIRPLANE_DATA& a = Airplane;
+  FILE* f = open_read(std::string(cDataDir) + "controls.cfg");
+  if (!f) {
+    fprintf(stderr, "TARN_DATA: Default control values will be set\n");
+    // The same defaults as the XML file's reader; the regulator file stays.
+    SetControlDefaults();
+    SetSasDefaults();
+    SetActuatorDefaults();
+    SetPilotDefaults();
+    return -1;
+  }
+  CONTROL_GEARING* surfaces[3] = {&a.Elevator, &a.Ailerons, &a.Rudder};
+  for (CONTROL_GEARING* s : surfaces) scan_line2_lf(f, "%lf %lf", &s->A, &s->B);
+  for (CONTROL_GEARING* s : surfaces) scan_line2_lf(f, "%lf %lf", &s->Delay, &s->SinCorr);
+
+  SAS_PARAMS& sas = a.FCS.SAS;
+  scan_line3_lf(f, "%lf %lf %lf", &sas.K_q, &sas.Tau_q, &sas.Range_E);
+  scan_line3_lf(f, "%lf %lf %lf", &sas.K_p, &sas.Tau_p, &sas.Range_A);
+  scan_line3_lf(f, "%lf %lf %lf", &sas.K_r, &sas.Tau_r, &sas.Range_R);
+
+  ACTUATOR_PARAMS& act = a.FCS.Actuator;
+  scan_line2_lf(f, "%lf %lf", &act.K_e, &act.Tau_e);
+  scan_line2_lf(f, "%lf %lf", &act.K_a, &act.Tau_a);
+  scan_line2_lf(f, "%lf %lf", &act.K_r, &act.Tau_r);
+
+  read_pilot_axis(f, a.FCS.Pilot.Pitch);
+  read_pilot_axis(f, a.FCS.Pilot.Roll);
+  read_pilot_axis(f, a.FCS.Pilot.Yaw);
+
+  read_text_line_lf(f, a.FCS.LQR_Martix, sizeof a.FCS.LQR_Martix);
+  fclose(f);
+  return 0;
+}
+
+int TARN_DATA::ReadLandGear() {
+  AIRPLANE_DATA& a = Airplane;
+  FILE* f = open_read(std::string(cDataDir) + "landing_gear.cfg");
+  if (!f) {
+    delete_tab(a.Wheels, "Root.LandGear.Wheels");
+    a.NWheels = 0;
+    fprintf(stderr, "Dafault (%d) number of wheels will be set\n", 0);
+    return 0;
+  }
+  int n = 0;
+  scan_line1_lf(f, "%d", &n);
+  delete_tab(a.Wheels, "Root.LandGear.Wheels");
+  if (n < 0 || n > kMaxWheels) {
+    fprintf(stderr, "Wrong number of wheels (should be 0-%d): %d \n", kMaxWheels, n);
+    a.NWheels = 0;
+    fclose(f);
+    return -1;
+  }
+  a.NWheels = n;
+  if (n == 0) {
+    fclose(f);
+    return 0;
+  }
+  a.Wheels = new WHEEL_DATA[n]();
+  for (int i = 0; i < n; ++i) {
+    WHEEL_DATA& w = a.Wheels[i];
+    scan_line3_lf(f, "%lf %lf %lf", &w.x, &w.y, &w.z);
+  }
+  for (int i = 0; i < n; ++i) {
+    scan_line2_lf(f, "%lf %lf", &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
+  }
+  for (int i = 0; i < n; ++i) scan_line2_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake);
+  for (int i = 0; i < n; ++i) {
+    WHEEL_DATA& w = a.Wheels[i];
+    scan_line4_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
+                  &w.MaxBrakeForce);
+  }
+  fclose(f);
+  return 0;
+}
+
+int TARN_DATA::ReadGeoMass() {
+  AIRPLANE_DATA& a = Airplane;
+  FILE* f = open_read(std::string(cDataDir) + "gmas.cfg");
+  if (!f) return -1;
+
+  scan_line3_lf(f, "%lf %lf %lf", &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z);
+
+  int n = 0;
+  scan_line1_lf(f, "%d", &n);
+  delete_tab(a.Masses, "Root.Geomass.Masses.Elements");
+  if (n < 1 || n > kMaxMassElements) {
+    fprintf(stderr, "Wrong number of mass elements (should be 1-%d): %d \n", kMaxMassElements, n);
+    a.NConfig = 0;
+    fclose(f);
+    return -1;
+  }
+  a.NConfig = n;
+  a.Masses = new MASS_ELEMENT[n]();
+  for (int i = 0; i < n; ++i) {
+    double v[kMassValues] = {};
+    read_doubles_lf(f, v, kMassValues, 1.0);
+    a.Masses[i] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+  }
+
+  skip_comments_lf(f);
+  int points = 0;
+  scan_line1_lf(f, "%d", &points);
+  delete_tab(a.CollPoints, "Root.Geomass.Coll.Points");
+  if (points < 0 || points > kMaxCollPoints) {
+    fprintf(stderr, "Wrong number of collision points (should be 0-%d): %d \n", kMaxCollPoints,
+            points);
+    a.NPts = 0;
+    fclose(f);
+    return -1;
+  }
+  a.NPts = points;
+  if (points > 0) {
+    skip_comments_lf(f);
+    a.CollPoints = new COLL_POINT[points]();
+    for (int i = 0; i < points; ++i) {
+      COLL_POINT& p = a.CollPoints[i];
+      scan_line3_lf(f, "%lf %lf %lf", &p.x, &p.y, &p.z);
+    }
+  }
+
+  skip_comments_lf(f);
+  a.iGrid = 0;
+  scan_line1_lf(f, "%d", &a.iGrid);
+  skip_comments_lf(f);
+  if (a.iGrid != 0) {
+    read_text_line_lf(f, a.cGrid, sizeof a.cGrid);
+  } else {
+    a.cGrid[0] = '\0';
+  }
+  fclose(f);
+  return 0;
+}
+
+int TARN_DATA::ReadPower() { return ReadPowerFile((std::string(cDataDir) + "power.cfg").c_str()); }
+
+int TARN_DATA::ReadPowerFile(const char* path) {
+  AIRPLANE_DATA& a = Airplane;
+  FILE* f = path ? open_read(path) : nullptr;
+  if (!f) {
+    a.Status = 0;
+    fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
+    return 0;
+  }
+  copy_bounded(a.cPowerFile, path, sizeof a.cPowerFile);
+
+  int status = 0;
+  scan_line1_lf(f, "%d", &status);
+  a.Status = status;
+  if (status == 0) {
+    delete_tab(a.Engines, "Root.PowerUnit.Engines");
+    a.NEng = 0;
+    fclose(f);
+    return 0;
+  }
+  if (status == 1 || status == 2) {
+    int n = 0;
+    scan_line1_lf(f, "%d", &n);
+    delete_tab(a.Engines, "Root.PowerUnit.Engines");
+    if (n < 1 || n > AIRPLANE_DATA::kMaxEngines) {
+      fprintf(stderr, "Wrong number of engines (should be 1-%d): %d \n", AIRPLANE_DATA::kMaxEngines,
+              n);
+      a.NEng = 0;
+      fclose(f);
+      return -1;
+    }
+    a.NEng = n;
+    a.Engines = new ENGINE_DATA[n]();
+    for (int i = 0; i < n; ++i) {
+      double v[kEngineValues] = {};
+      read_doubles_lf(f, v, kEngineValues, 1.0);
+      a.Engines[i] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
+    }
+    skip_comments_lf(f);
+  }
+  if (status == 1) {
+    char name[kNameLineSize] = {};
+    read_text_line_lf(f, name, sizeof name);
+    fclose(f);
+    // The thrust file lies beside the power file that names it.
+    const std::string folder = tarn_text::folder_of(path);
+    copy_bounded(a.cThrustFile, (folder + name).c_str(), sizeof a.cThrustFile);
+    return a.Thrust->ReadFromDir(folder.c_str(), name, 1.0);
+  }
+  if (status == 2) {
+    fprintf(stderr,
+            "Planes with an engine without well known thrust characteristics are not supperted "
+            "yet\n");
+  } else {
+    fprintf(stderr, "Wrong power unit flag (%d)\n", status);
+  }
+  a.Status = 0;
+  fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
+  fclose(f);
+  return 0;
+}
+
+// ------------------------------------------------------------ writing
+
+int TARN_DATA::WriteTxt(const char* folder) {
+  if (!folder) return 0;
+  MakeDataDirs(folder);
+  struct BLOCK {
+    int32_t flag;
+    const char* name;
+    void (TARN_DATA::*write)(const char*);
+  };
+  const BLOCK blocks[4] = {{iReadControl, "control", &TARN_DATA::WriteControls},
+                           {iReadLandGear, "landing gear", &TARN_DATA::WriteLandGear},
+                           {iReadGeoMass, "geomass", &TARN_DATA::WriteGeoMass},
+                           {iReadPower, "power unit", &TARN_DATA::WritePower}};
+  for (const BLOCK& b : blocks) {
+    if (b.flag == 1) {
+      (this->*b.write)(folder);
+    } else if (b.flag != 0) {
+      refuse_block(b.name, b.flag);
+    }
+  }
+  int result = 0;
+  if (iReadAero != 0) {
+    result = WriteAero(folder, 1);
+    if (Airplane.iAero2 == 1) result = WriteAero(folder, 2);
+  }
+  return result;
+}
+
+void TARN_DATA::MakeDataDirs(const char* folder) {
+  if (!folder) return;
+  const std::string base(folder);
+  const std::string dirs[3] = {base, base + "aero/", base + "grid/"};
+  for (const std::string& d : dirs) {
+    if (!dir_exists(d.c_str())) ensure_dir(d.c_str());
+  }
+}
+
+void TARN_DATA::WriteControls(const char* folder) {
+  FILE* f = open_write(std::string(folder) + "controls.cfg", true);
+  if (!f) return;
+  const AIRPLANE_DATA& a = Airplane;
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "# Control data\n#\n");
+  fprintf(f, "#\tlinear function coefficient y=Ax+B\n# A B\n#\n");
+  fprintf(f, "%6.3f\t%6.3f\t# elevator\n", a.Elevator.A, a.Elevator.B);
+  fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", a.Ailerons.A, a.Ailerons.B);
+  fprintf(f, "%6.3f\t%6.3f\t# rudder\n", a.Rudder.A, a.Rudder.B);
+  fprintf(f, "#\n#\ttune coefficients for controls\n#\tdelay\tsin corection\n#\n");
+  fprintf(f, "%6.3f\t%6.3f\t# elevator\n", a.Elevator.Delay, a.Elevator.SinCorr);
+  fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", a.Ailerons.Delay, a.Ailerons.SinCorr);
+  fprintf(f, "%6.3f\t%6.3f\t# rudder\n", a.Rudder.Delay, a.Rudder.SinCorr);
+  const SAS_PARAMS& s = a.FCS.SAS;
+  fprintf(f, "#\n#\tSAS data\n#\tP(gain)\tD(damp)\tpercent range\n#\n");
+  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# elevator\n", s.K_q, s.Tau_q, s.Range_E);
+  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# ailerons\n", s.K_p, s.Tau_p, s.Range_A);
+  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# rudder\n", s.K_r, s.Tau_r, s.Range_R);
+  const ACTUATOR_PARAMS& act = a.FCS.Actuator;
+  fprintf(f, "#\n#\tActuators data\n#\tK(gain)\tTau(delay time)\n#\n");
+  fprintf(f, "%6.3f\t%6.3f\t# elevator\n", act.K_e, act.Tau_e);
+  fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", act.K_a, act.Tau_a);
+  fprintf(f, "%6.3f\t%6.3f\t# rudder\n", act.K_r, act.Tau_r);
+  fprintf(f, "#\n#\tPilot model parameters\n#\n");
+  fprintf(f, "#  Motoric parameters:  T(delay time) tau_1(lag time)\n");
+  fprintf(f, "#  Adaptive parameters: K(gain) tau_2(lag time) tau_3(lead time)\n");
+  fprintf(f, "#  Remnant parameters:  om(frequency), zeta(damping), W(amplitude)\n#\n");
+  write_pilot_axis(f, a.FCS.Pilot.Pitch, "pitch");
+  write_pilot_axis(f, a.FCS.Pilot.Roll, "roll");
+  write_pilot_axis(f, a.FCS.Pilot.Yaw, "yaw");
+  fprintf(f, "#\n#  LQR FCS matrices filename\n#\n");
+  fprintf(f, "%s\n", a.FCS.LQR_Martix);
+  fclose(f);
+}
+
+void TARN_DATA::WriteLandGear(const char* folder) {
+  FILE* f = open_write(std::string(folder) + "landing_gear.cfg");
+  if (!f) return;
+  const AIRPLANE_DATA& a = Airplane;
+  const int n = a.Wheels ? a.NWheels : 0;
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "# Landing gear data\n#\n");
+  fprintf(f, "# Geometry:\n");
+  fprintf(f, "  %d\t#  Number of wheels\n", n);
+  if (n > 0) {
+    for (int i = 0; i < n; ++i) {
+      fprintf(f, "%8.3f %8.3f %8.3f\n", a.Wheels[i].x, a.Wheels[i].y, a.Wheels[i].z);
+    }
+    fprintf(f, "#\n# Stiffness and damping coefficients\n#\n");
+    for (int i = 0; i < n; ++i) fprintf(f, "%4.1e %4.1e\n", a.Wheels[i].Stiffness, a.Wheels[i].Damping);
+    fprintf(f, "#\n# type of wheel (0-fixed, 1-free, 2-controled), break (0/1)\n#\n");
+    for (int i = 0; i < n; ++i) fprintf(f, "%d\t%d\n", a.Wheels[i].Type, a.Wheels[i].Brake);
+    fprintf(f,
+            "#\n# friction coefficient longitudinal and lateral,\n#\t max. run drag [N], max break "
+            "force [N]\n#\n");
+    for (int i = 0; i < n; ++i) {
+      const WHEEL_DATA& w = a.Wheels[i];
+      fprintf(f, "%6.2f %6.2f %f %6.2f\n", w.FrictLong, w.FrictLat, w.MaxRunDrag, w.MaxBrakeForce);
+    }
+  }
+  fclose(f);
+}
+
+void TARN_DATA::WriteGeoMass(const char* folder) {
+  FILE* f = open_write(std::string(folder) + "gmas.cfg");
+  if (!f) return;
+  const AIRPLANE_DATA& a = Airplane;
+  const int n = a.Masses ? a.NConfig : 0;
+  const int points = a.CollPoints ? a.NPts : 0;
+  C_NUMERIC_SCOPE numeric;
+  fprintf(f, "# Geometry and mass data\n#\n");
+  fprintf(f, "#\n\t%8.3f %8.3f %8.3f\t # Pilot Eye\n#\n", a.PilotEye.X, a.PilotEye.Y, a.PilotEye.Z);
+  fprintf(f,
+          "\t%d\t# number of elements (1 - empty aircraft, 2 - pilot, next configurable masses)\n",
+          n);
+  if (n != 0) {
+    fprintf(f, "#\n#\tM\tx\ty\tz\tIx\tIy\tIz\tIxy\tIxz\tIyz\n#\n");
+    for (int i = 0; i < n; ++i) {
+      const MASS_ELEMENT& m = a.Masses[i];
+      fprintf(f, "\t%8.3f %8.3f %8.3f %8.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", m.M, m.x,
+              m.y, m.z, m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz);
+    }
+  }
+  fprintf(f, "#\n#\tCollision points\n#\n");
+  fprintf(f, "\t%d\t# number of control points\n", points);
+  if (points != 0) {
+    fprintf(f, "#\n#\tx\ty\tz\t([m] in body axis system)\n#\n");
+    for (int i = 0; i < points; ++i) {
+      const COLL_POINT& p = a.CollPoints[i];
+      fprintf(f, "\t%8.3f %8.3f %8.3f\n", p.x, p.y, p.z);
+    }
+  }
+  fprintf(f, "#\n#\tGrid file\n#\n");
+  fprintf(f, "\t%d\t# grid file: 0 - default, 1 - filename defined\n", a.iGrid);
+  fprintf(f, "#\n%s\n", a.cGrid);
+  fclose(f);
+}
+
+void TARN_DATA::WritePower(const char* folder) {
+  WritePowerFile((std::string(folder) + "power.cfg").c_str(), nullptr);
+}
+
+void TARN_DATA::WritePowerFile(const char* path, const char* thrust_name) {
+  if (!path) return;
+  FILE* f = open_write(path);
+  if (!f) return;
+  const AIRPLANE_DATA& a = Airplane;
+  const char* name = (thrust_name && thrust_name[0]) ? thrust_name : kDefaultThrustFile;
+  {
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "#\n# Power unit configuration file\n#\n");
+    fprintf(f, "\t%d\t# Power unit status (0, 1 or 2)\n", a.Status);
+    if (a.Status != 0) {
+      const int n = a.Engines ? a.NEng : 0;
+      fprintf(f, "\t%d\t# Number of engines\n", n);
+      fprintf(f,
+              "#\n# x,y,z coordinates of engine in BC system, alfa, beta (incidence angles), Ix1, "
+              "Ix2, Om1max, Om2max, T1max, T2max\n#\n");
+      for (int i = 0; i < n; ++i) {
+        const ENGINE_DATA& e = a.Engines[i];
+        const double v[kEngineValues] = {e.x,   e.y,   e.z,      e.alfa,   e.beta, e.Ix1,
+                                         e.Ix2, e.Om1max, e.Om2max, e.T1max, e.T2max};
+        for (double x : v) fprintf(f, "%8.3f  ", x);
+        fprintf(f, "\n");
+      }
+    }
+    if (a.Status == 1) fprintf(f, "#\n# Thrust file\n#\n%s\n", name);
+  }
+  fclose(f);
+  if (a.Status == 1) a.Thrust->Write(tarn_text::folder_of(path).c_str(), name);
+}
+
+void TARN_DATA::SaveControls(const char* folder) {
+  if (iReadControl == 1) {
+    WriteControls(folder);
+  } else {
+    refuse_block("control", iReadControl);
+  }
+}
+
+void TARN_DATA::SaveLandGear(const char* folder) {
+  if (iReadLandGear == 1) {
+    WriteLandGear(folder);
+  } else {
+    refuse_block("landing gear", iReadLandGear);
+  }
+}
+
+void TARN_DATA::SaveGeoMass(const char* folder) {
+  if (iReadGeoMass == 1) {
+    WriteGeoMass(folder);
+  } else {
+    refuse_block("geomass", iReadGeoMass);
+  }
+}
+
+void TARN_DATA::SavePower(const char* folder) {
+  if (iReadPower == 1) {
+    WritePower(folder);
+  } else {
+    refuse_block("power unit", iReadPower);
+  }
+}

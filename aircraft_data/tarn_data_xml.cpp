@@ -1,0 +1,801 @@
+// The XML aircraft data file: the whole-file read and write of TARN_DATA and
+// its control, flight-control, landing-gear, geometry-and-masses and
+// power-unit blocks. The aerodynamic sets are in aero_set_xml.cpp.
+//
+// Every access goes through XmlManager (source "tarn_data"); a failed access
+// becomes one message and the block decides what it means. Integer fields are
+// stored as numbers and truncated toward zero on reading.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/aircraft_xml.h"
+#include "aircraft_data/tarn_data.h"
+#include "foundation/memfun.h"
+
+using aircraft_xml::as_vector;
+using aircraft_xml::format;
+using aircraft_xml::kSource;
+using aircraft_xml::read_number;
+using aircraft_xml::to_int;
+using aircraft_xml::write_matrix;
+
+namespace {
+
+constexpr int kInfo = XML_MSG_INFORMATION;
+constexpr int kWarning = XML_MSG_WARNING;
+constexpr int kError = XML_MSG_ERROR;
+
+// Values per row of the file's tables.
+constexpr int kWheelCols = 11;
+constexpr int kMassCols = 10;
+constexpr int kPointCols = 3;
+constexpr int kEngineCols = 11;
+
+// One double of the object and the element that carries it.
+struct FIELD {
+  std::string path;
+  double* value;
+};
+
+// The groups of the file other than the aerodynamic sets, parents first.
+const char* const kBlockGroups[] = {
+    "root.GeoMass",
+    "root.GeoMass.PilotEye",
+    "root.GeoMass.Masses",
+    "root.GeoMass.CollPoints",
+    "root.Control",
+    "root.Control.Elevator",
+    "root.Control.Ailerons",
+    "root.Control.Rudder",
+    "root.Control.FCS",
+    "root.Control.FCS.SAS",
+    "root.Control.FCS.Actuator",
+    "root.Control.FCS.Pilot",
+    "root.Control.FCS.Pilot.Pitch",
+    "root.Control.FCS.Pilot.Roll",
+    "root.Control.FCS.Pilot.Yaw",
+    "root.PowerUnit",
+    "root.PowerUnit.Engines",
+    "root.PowerUnit.Thrust",
+    "root.LandGear",
+};
+
+// The twelve gearing values in reading and writing order.
+std::vector<FIELD> gearing_fields(AIRPLANE_DATA& a) {
+  return {
+      {"root.Control.Elevator.A", &a.Elevator.A},
+      {"root.Control.Elevator.B", &a.Elevator.B},
+      {"root.Control.Elevator.Delay", &a.Elevator.Delay},
+      {"root.Control.Elevator.SinCorr", &a.Elevator.SinCorr},
+      {"root.Control.Ailerons.A", &a.Ailerons.A},
+      {"root.Control.Ailerons.B", &a.Ailerons.B},
+      {"root.Control.Ailerons.Delay", &a.Ailerons.Delay},
+      {"root.Control.Ailerons.SinCorr", &a.Ailerons.SinCorr},
+      {"root.Control.Rudder.A", &a.Rudder.A},
+      {"root.Control.Rudder.B", &a.Rudder.B},
+      {"root.Control.Rudder.Delay", &a.Rudder.Delay},
+      {"root.Control.Rudder.SinCorr", &a.Rudder.SinCorr},
+  };
+}
+
+// SAS values in reading order (the writer uses sas_write_fields).
+std::vector<FIELD> sas_read_fields(SAS_PARAMS& s) {
+  return {
+      {"root.Control.FCS.SAS.K_p", &s.K_p},         {"root.Control.FCS.SAS.K_q", &s.K_q},
+      {"root.Control.FCS.SAS.K_r", &s.K_r},         {"root.Control.FCS.SAS.Tau_p", &s.Tau_p},
+      {"root.Control.FCS.SAS.Tau_q", &s.Tau_q},     {"root.Control.FCS.SAS.Tau_r", &s.Tau_r},
+      {"root.Control.FCS.SAS.Range_E", &s.Range_E}, {"root.Control.FCS.SAS.Range_A", &s.Range_A},
+      {"root.Control.FCS.SAS.Range_R", &s.Range_R},
+  };
+}
+
+std::vector<FIELD> sas_write_fields(SAS_PARAMS& s) {
+  return {
+      {"root.Control.FCS.SAS.K_q", &s.K_q},         {"root.Control.FCS.SAS.K_p", &s.K_p},
+      {"root.Control.FCS.SAS.K_r", &s.K_r},         {"root.Control.FCS.SAS.Tau_q", &s.Tau_q},
+      {"root.Control.FCS.SAS.Tau_p", &s.Tau_p},     {"root.Control.FCS.SAS.Tau_r", &s.Tau_r},
+      {"root.Control.FCS.SAS.Range_E", &s.Range_E}, {"root.Control.FCS.SAS.Range_A", &s.Range_A},
+      {"root.Control.FCS.SAS.Range_R", &s.Range_R},
+  };
+}
+
+std::vector<FIELD> actuator_fields(ACTUATOR_PARAMS& t) {
+  return {
+      {"root.Control.FCS.Actuator.K_e", &t.K_e},     {"root.Control.FCS.Actuator.K_a", &t.K_a},
+      {"root.Control.FCS.Actuator.K_r", &t.K_r},     {"root.Control.FCS.Actuator.Tau_e", &t.Tau_e},
+      {"root.Control.FCS.Actuator.Tau_a", &t.Tau_a}, {"root.Control.FCS.Actuator.Tau_r", &t.Tau_r},
+  };
+}
+
+// The pilot model's 24 values: per axis Pitch, Roll, Yaw the values TD, K_2,
+// Omega, Zeta, W, Tau_1, Tau_2, Tau_3.
+std::vector<FIELD> pilot_fields(PILOT_MODEL& p) {
+  const std::pair<const char*, PILOT_MODEL_AXIS*> axes[3] = {
+      {"Pitch", &p.Pitch}, {"Roll", &p.Roll}, {"Yaw", &p.Yaw}};
+  std::vector<FIELD> f;
+  for (const auto& a : axes) {
+    const std::string base = std::string("root.Control.FCS.Pilot.") + a.first + ".";
+    PILOT_MODEL_AXIS& x = *a.second;
+    const std::pair<const char*, double*> values[8] = {
+        {"TD", &x.TD}, {"K_2", &x.K_2},     {"Omega", &x.Omega}, {"Zeta", &x.Zeta},
+        {"W", &x.W},   {"Tau_1", &x.Tau_1}, {"Tau_2", &x.Tau_2}, {"Tau_3", &x.Tau_3},
+    };
+    for (const auto& v : values) f.push_back({base + v.first, v.second});
+  }
+  return f;
+}
+
+// Default pilot model of one axis (the lead time differs between axes).
+PILOT_MODEL_AXIS default_pilot_axis(double tau_3) {
+  PILOT_MODEL_AXIS a;
+  a.TD = 0.05;
+  a.Tau_1 = 0.1;
+  a.K_2 = 0.0;
+  a.Tau_2 = 0.1;
+  a.Tau_3 = tau_3;
+  a.Omega = 3.2;
+  a.Zeta = 4.43;
+  a.W = 0.0;
+  return a;
+}
+
+CONTROL_GEARING gearing(double a, double b, double delay, double sin_corr) {
+  CONTROL_GEARING g;
+  g.A = a;
+  g.B = b;
+  g.Delay = delay;
+  g.SinCorr = sin_corr;
+  return g;
+}
+
+// Collision points of the geometry block into a.CollPoints / a.NPts (none
+// after a failure). False when the count could not be read, was absurd, or
+// the table did not match it; a negative count is no points, and true.
+bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
+  const char kCountText[] = "Wrong collision points data in XML file (No Points: %d).";
+  double value = 0.0;
+  if (!m.ReadDouble(doc, "root.GeoMass.CollPoints.NPts", value, kWarning, kSource, __LINE__)) {
+    m.AddMessage(format(kCountText, 0), kInfo, kSource, __LINE__);
+    return false;
+  }
+  const int n = to_int(value);
+  if (n < 0) {
+    m.AddMessage(format(kCountText, n), kInfo, kSource, __LINE__);
+    return true;
+  }
+  if (n > aircraft_xml::kMaxCollPoints) {
+    m.AddMessage(format(kCountText, n), kError, kSource, __LINE__);
+    return false;
+  }
+  if (n == 0) return true;
+
+  std::vector<double> t;
+  int rows = 0, cols = 0;
+  if (!m.ReadTable(doc, "root.GeoMass.CollPoints.Table", t, rows, cols, n, kPointCols, kWarning,
+                   kSource, __LINE__)) {
+    m.AddMessage(format("Wrong collision points data in XML file ( No Points: %d, Table[%d,%d] )\n"
+                        "              Default (0) collision points will be used.",
+                        n, rows, cols),
+                 kInfo, kSource, __LINE__);
+    return false;
+  }
+  a.CollPoints = new COLL_POINT[n]();
+  for (int i = 0; i < n; ++i) {
+    const double* r = &t[static_cast<std::size_t>(i) * kPointCols];
+    a.CollPoints[i].x = r[0];
+    a.CollPoints[i].y = r[1];
+    a.CollPoints[i].z = r[2];
+  }
+  a.NPts = n;
+  return true;
+}
+
+// The thrust table of a power unit of status 1 (root.PowerUnit.Thrust): 0
+// when it was read and the engines were, -1 otherwise (the table is then
+// left as it was). Only a two-dimensional table with positive node counts
+// is taken; its counts size nothing before the grids and the table that
+// match them were read.
+int read_thrust(XML_MANAGER& m, const XML_TB_DOC& doc, THRUST_DATA& thrust, bool engines_ok) {
+  enum { DEGREE, DIM, PAR1, PAR2, NPAR1, NPAR2, COUNT };
+  const char* const paths[COUNT] = {"root.PowerUnit.Thrust.Degree", "root.PowerUnit.Thrust.Dim",
+                                    "root.PowerUnit.Thrust.par1",   "root.PowerUnit.Thrust.par2",
+                                    "root.PowerUnit.Thrust.Npar1",  "root.PowerUnit.Thrust.Npar2"};
+  int v[COUNT];
+  bool values_ok = true;
+  for (int i = 0; i < COUNT; ++i) {
+    double x = -1.0;
+    if (!read_number(m, doc, paths[i], x, kWarning, __LINE__)) values_ok = false;
+    v[i] = to_int(x);
+  }
+  // Refused before anything is sized from them: a table that is not
+  // two-dimensional, and node counts below 1 or beyond what a file can hold.
+  if (v[DIM] != 2) {
+    m.AddMessage(format("Wrong XML thrust data dimension (Dim = %d). The thrust table must have 2 "
+                        "dimensions.",
+                        v[DIM]),
+                 kError, kSource, __LINE__);
+    return -1;
+  }
+  const int n1 = v[NPAR1];
+  const int n2 = v[NPAR2];
+  if (n1 < 1 || n2 < 1 || static_cast<long long>(n1) * n2 > XML_TB_DOC::kMaxValues) {
+    m.AddMessage(format("Wrong XML thrust data size. NPar1=%d, NPar2=%d.", n1, n2), kError, kSource,
+                 __LINE__);
+    return -1;
+  }
+
+  std::vector<double> x1, x2;
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  const bool x1_ok = m.ReadTable(doc, "root.PowerUnit.Thrust.Val1", x1, r1, c1, 1, n1, kWarning,
+                                 kSource, __LINE__);
+  if (c1 != n1) {
+    m.AddMessage("Inconsistent XML thrust data for Par 1.", kError, kSource, __LINE__);
+    return -1;
+  }
+  const bool x2_ok = m.ReadTable(doc, "root.PowerUnit.Thrust.Val2", x2, r2, c2, 1, n2, kWarning,
+                                 kSource, __LINE__);
+  if (c2 != n2) {
+    m.AddMessage("Inconsistent XML thrust data for Par 2.", kError, kSource, __LINE__);
+    return -1;
+  }
+  std::vector<double> t;
+  int rows = 0, cols = 0;
+  const bool table_ok = m.ReadTable(doc, "root.PowerUnit.Thrust.Table", t, rows, cols, n2, n1,
+                                    kWarning, kSource, __LINE__);
+  if (!(table_ok && engines_ok && values_ok && x1_ok && x2_ok)) {
+    m.AddMessage(
+        format("Inconsistent XML thrust data tables size. NPar1=%d, NPar2=%d, Table[%d,%d].", n1,
+               n2, rows, cols),
+        kError, kSource, __LINE__);
+    return -1;
+  }
+  const int par[3] = {v[PAR1], v[PAR2], FV_NONE};
+  thrust.Set(2, par, t.data(), 1.0, x1.data(), n1, x2.data(), n2, nullptr, 0);
+  thrust.iDegree = v[DEGREE];
+  std::fprintf(stderr, "XML Power unit data were read successfully\n");
+  return 0;
+}
+
+}  // namespace
+
+// ================================================================ defaults
+
+void TARN_DATA::SetControlDefaults() {
+  Airplane.Elevator = gearing(-25.0, 0.0, 0.05, 0.2);
+  Airplane.Ailerons = gearing(-21.5, 0.0, 0.05, 0.2);
+  Airplane.Rudder = gearing(-30.0, 0.0, 0.05, 0.0);
+}
+
+void TARN_DATA::SetSasDefaults() {
+  SAS_PARAMS& s = Airplane.FCS.SAS;
+  s.K_q = s.K_p = s.K_r = 0.0;
+  s.Tau_q = s.Tau_p = s.Tau_r = 0.05;
+  s.Range_E = s.Range_A = s.Range_R = 5.0;
+}
+
+void TARN_DATA::SetActuatorDefaults() {
+  ACTUATOR_PARAMS& t = Airplane.FCS.Actuator;
+  t.K_e = t.K_a = t.K_r = 1.0;
+  t.Tau_e = t.Tau_a = t.Tau_r = 0.05;
+}
+
+void TARN_DATA::SetPilotDefaults() {
+  Airplane.FCS.Pilot.Pitch = default_pilot_axis(0.4);
+  Airplane.FCS.Pilot.Roll = default_pilot_axis(0.5);
+  Airplane.FCS.Pilot.Yaw = default_pilot_axis(0.5);
+}
+
+// ================================================================ reading
+
+int TARN_DATA::ReadXml(const char* path) {
+  if (!path) return -1;
+  Clear();
+  XmlManager.Clear();
+
+  XML_TB_DOC doc;
+  if (!doc.load(path)) {
+    std::fprintf(stderr, "Can not read from %s file\n", path);
+    iDataComplete = 0;
+    return -1;
+  }
+
+  iReadControl = ReadXmlControl(doc) == 0 ? 1 : 0;
+  iReadLandGear = ReadXmlLandGear(doc) == 0 ? 1 : 0;
+  iReadGeoMass = ReadXmlGeoMass(doc) == 0 ? 1 : 0;
+  iReadPower = ReadXmlPowerUnit(doc) == 0 ? 1 : 0;
+  iReadAero = ReadXmlAeroSets(doc) == 0 ? 1 : 0;
+
+  if (XmlManager.ErrorCount() + XmlManager.WarningCount() > 0) {
+    XmlManager.PrintSummary(true, true);
+  }
+
+  if (iReadPower == 1 && iReadAero == 1 && iReadGeoMass == 1) {
+    ApplyInterpOptions();
+    iDataComplete = 1;
+    return 0;
+  }
+  iDataComplete = 0;
+  return -1;
+}
+
+int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
+  bool all_read = true;
+  for (const FIELD& f : gearing_fields(Airplane)) {
+    if (!XmlManager.ReadDouble(doc, f.path, *f.value, kWarning, kSource, __LINE__)) {
+      all_read = false;
+    }
+  }
+  if (all_read) {
+    if (!ReadXmlFcs(doc)) return -1;
+    std::fprintf(stderr, "XML Control data were read successfully\n");
+    return 0;
+  }
+  SetControlDefaults();
+  std::fprintf(stderr, "XML - Control data error. Default values for will be set\n");
+  ReadXmlFcs(doc);
+  return -1;
+}
+
+bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
+  FCS_PARAMS& fcs = Airplane.FCS;
+  // Reads a list of fields; each field takes the reader's temporary, read or
+  // not. True when every value was read.
+  auto read_all = [&](const std::vector<FIELD>& fields) {
+    bool ok = true;
+    for (const FIELD& f : fields) {
+      double value = -1.0;
+      if (!read_number(XmlManager, doc, f.path, value, kWarning, __LINE__)) ok = false;
+      *f.value = value;
+    }
+    return ok;
+  };
+
+  bool valid = read_all(sas_read_fields(fcs.SAS));
+  if (!valid) {
+    std::fprintf(stderr, "XML - SAS system data error. Default values for FCS will be set\n");
+    SetSasDefaults();
+  }
+
+  valid = read_all(actuator_fields(fcs.Actuator)) && valid;
+  if (!valid) {
+    XmlManager.AddMessage("XML - SAS actuators data error. Default values for FCS will be set.",
+                          kInfo, kSource, __LINE__);
+    SetActuatorDefaults();
+  }
+
+  valid = read_all(pilot_fields(fcs.Pilot)) && valid;
+  if (!valid) {
+    XmlManager.AddMessage("XML - SAS Pilot data error. Default values for FCS will be set.", kInfo,
+                          kSource, __LINE__);
+    SetPilotDefaults();
+  }
+
+  std::string name;
+  if (XmlManager.ReadString(doc, "root.Control.FCS.LQR_Martix", name, kWarning, kSource,
+                            __LINE__)) {
+    aircraft_xml::copy_text(fcs.LQR_Martix, sizeof fcs.LQR_Martix, name);
+  } else {
+    XmlManager.AddMessage("LQR data error. Empty string for LQR filename will be set.", kInfo,
+                          kSource, __LINE__);
+    fcs.LQR_Martix[0] = '\0';
+  }
+
+  std::fprintf(stderr, valid ? "XML FCS data were read successfully.\n"
+                             : "XML warning. FCS data reading error\n");
+  return valid;
+}
+
+int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
+  AIRPLANE_DATA& a = Airplane;
+  delete_tab(a.Wheels, "Root.LandGear.Wheels");
+  a.NWheels = 0;
+
+  double count = 0.0;
+  if (!XmlManager.ReadDouble(doc, "root.LandGear.NWheels", count, kWarning, kSource, __LINE__)) {
+    XmlManager.AddMessage(
+        format("Wrong number of wheels in XML file. Default (%d) number of wheels will be set.", 0),
+        kInfo, kSource, __LINE__);
+    return -1;
+  }
+  const int n = to_int(count);
+  if (n == 0) return 0;
+  if (n < 0 || n > aircraft_xml::kMaxWheels) {
+    XmlManager.AddMessage(format("Wrong number of wheels in XML file (should be 0-%d): %d.",
+                                 aircraft_xml::kMaxWheels, n),
+                          kError, kSource, __LINE__);
+    return -1;
+  }
+
+  std::vector<double> t;
+  int rows = 0, cols = 0;
+  if (!XmlManager.ReadTable(doc, "root.LandGear.Table", t, rows, cols, n, kWheelCols, kError,
+                            kSource, __LINE__)) {
+    XmlManager.AddMessage(
+        format("Wrong landing gear data in XML file ( Wheels: %d, Table[%d,%d] ).", n, rows, cols),
+        kError, kSource, __LINE__);
+    return -1;
+  }
+  a.Wheels = new WHEEL_DATA[n]();
+  for (int i = 0; i < n; ++i) {
+    const double* r = &t[static_cast<std::size_t>(i) * kWheelCols];
+    WHEEL_DATA& w = a.Wheels[i];
+    w.x = r[0];
+    w.y = r[1];
+    w.z = r[2];
+    w.Stiffness = r[3];
+    w.Damping = r[4];
+    w.Type = to_int(r[5]);
+    w.Brake = to_int(r[6]);
+    w.FrictLong = r[7];
+    w.FrictLat = r[8];
+    w.MaxRunDrag = r[9];
+    w.MaxBrakeForce = r[10];
+  }
+  a.NWheels = n;
+  std::fprintf(stderr, "XML Landing gear data were read successfully\n");
+  return 0;
+}
+
+int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
+  AIRPLANE_DATA& a = Airplane;
+  delete_tab(a.Masses, "Root.Geomass.Masses.Elements");
+  delete_tab(a.CollPoints, "Root.Geomass.Coll.Points");
+  a.NConfig = 0;
+  a.NPts = 0;
+
+  // 1. Pilot eye (a value that cannot be read is left as it is).
+  bool eye_ok = true;
+  const FIELD eye[3] = {{"root.GeoMass.PilotEye.X", &a.PilotEye.X},
+                        {"root.GeoMass.PilotEye.Y", &a.PilotEye.Y},
+                        {"root.GeoMass.PilotEye.Z", &a.PilotEye.Z}};
+  for (const FIELD& f : eye) {
+    if (!XmlManager.ReadDouble(doc, f.path, *f.value, kWarning, kSource, __LINE__)) eye_ok = false;
+  }
+  if (!eye_ok)
+    XmlManager.AddMessage("Wrong Pilot eye data in XML file.", kError, kSource, __LINE__);
+
+  // 2.-3. Mass elements.
+  double value = 0.0;
+  const bool config_read =
+      XmlManager.ReadDouble(doc, "root.GeoMass.Masses.NConfig", value, kError, kSource, __LINE__);
+  const int n_config = config_read ? to_int(value) : 0;
+  if (!eye_ok || !config_read || n_config < 1 || n_config > aircraft_xml::kMaxMassElements) {
+    XmlManager.AddMessage(format("Wrong masses data in XML file (NConfig = %d).", n_config), kError,
+                          kSource, __LINE__);
+    return -1;
+  }
+  std::vector<double> t;
+  int rows = 0, cols = 0;
+  if (!XmlManager.ReadTable(doc, "root.GeoMass.Masses.Table", t, rows, cols, n_config, kMassCols,
+                            kError, kSource, __LINE__)) {
+    XmlManager.AddMessage(format("Wrong masses data in XML file ( NConfig: %d, Table[%d,%d] ).",
+                                 n_config, rows, cols),
+                          kError, kSource, __LINE__);
+    return -1;
+  }
+  a.Masses = new MASS_ELEMENT[n_config]();
+  for (int i = 0; i < n_config; ++i) {
+    const double* r = &t[static_cast<std::size_t>(i) * kMassCols];
+    MASS_ELEMENT& m = a.Masses[i];
+    m.M = r[0];
+    m.x = r[1];
+    m.y = r[2];
+    m.z = r[3];
+    m.Ix = r[4];
+    m.Iy = r[5];
+    m.Iz = r[6];
+    m.Ixy = r[7];
+    m.Ixz = r[8];
+    m.Iyz = r[9];
+  }
+  a.NConfig = n_config;
+
+  // 4.-5. Collision points.
+  const bool points_ok = read_coll_points(XmlManager, doc, a);
+
+  // 6. Surface grid file.
+  a.iGrid = 0;
+  value = 0.0;
+  if (XmlManager.ReadDouble(doc, "root.iGrid", value, kWarning, kSource, __LINE__)) {
+    a.iGrid = to_int(value);
+  }
+  std::string grid;
+  if (XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__)) {
+    aircraft_xml::copy_text(a.cGrid, sizeof a.cGrid, grid);
+  } else {
+    XmlManager.AddMessage("No Grid file data - default grid will be taken.", kInfo, kSource,
+                          __LINE__);
+    a.cGrid[0] = '\0';
+  }
+
+  // 7.
+  if (!points_ok) {
+    XmlManager.AddMessage("Wrong XML geomass data in XML file.", kError, kSource, __LINE__);
+    return -1;
+  }
+  std::fprintf(stderr, "XML Geomass data were read successfully\n");
+  return 0;
+}
+
+int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
+  AIRPLANE_DATA& a = Airplane;
+  delete_tab(a.Engines, "Root.PowerUnit.Engines");
+  a.NEng = 0;
+
+  // 1. Status.
+  double value = 0.0;
+  const bool status_read =
+      XmlManager.ReadDouble(doc, "root.PowerUnit.Status", value, kError, kSource, __LINE__);
+  const int status = status_read ? to_int(value) : 0;
+  if (!status_read || status < AIRPLANE_DATA::POWER_NONE ||
+      status > AIRPLANE_DATA::POWER_NO_THRUST_DATA) {
+    XmlManager.AddMessage(format("Wrong power unit data type in XML file (Type: %d)\n"
+                                 "              Default value will be used (Type: 0).",
+                                 status),
+                          kError, kSource, __LINE__);
+    a.Status = AIRPLANE_DATA::POWER_NONE;
+    return -1;
+  }
+  a.Status = status;
+
+  // 2. No engines.
+  if (status == AIRPLANE_DATA::POWER_NONE) {
+    std::fprintf(stderr, "XML Power unit data were read successfully\n");
+    return 0;
+  }
+
+  // 3.-4. Number of engines.
+  value = 0.0;
+  if (!XmlManager.ReadDouble(doc, "root.PowerUnit.Engines.NEng", value, kWarning, kSource,
+                             __LINE__)) {
+    XmlManager.AddMessage(
+        "Cannot read number of engines. Default power unit data type will be used (Type: 0).",
+        kError, kSource, __LINE__);
+    a.Status = AIRPLANE_DATA::POWER_NONE;
+    return 0;
+  }
+  const int n_eng = to_int(value);
+  if (n_eng < 1 || n_eng > AIRPLANE_DATA::kMaxEngines) {
+    XmlManager.AddMessage(
+        format("Wrong number of engines (should be 1-%d): %d.", AIRPLANE_DATA::kMaxEngines, n_eng),
+        kError, kSource, __LINE__);
+    a.Status = AIRPLANE_DATA::POWER_NONE;
+    return -1;
+  }
+
+  // 5. Engine properties.
+  std::vector<double> t;
+  int rows = 0, cols = 0;
+  const bool engines_ok = XmlManager.ReadTable(doc, "root.PowerUnit.Engines.EngProp", t, rows, cols,
+                                               n_eng, kEngineCols, kWarning, kSource, __LINE__);
+  if (engines_ok) {
+    a.Engines = new ENGINE_DATA[n_eng]();
+    for (int i = 0; i < n_eng; ++i) {
+      const double* r = &t[static_cast<std::size_t>(i) * kEngineCols];
+      ENGINE_DATA& e = a.Engines[i];
+      e.x = r[0];
+      e.y = r[1];
+      e.z = r[2];
+      e.alfa = r[3];
+      e.beta = r[4];
+      e.Ix1 = r[5];
+      e.Ix2 = r[6];
+      e.Om1max = r[7];
+      e.Om2max = r[8];
+      e.T1max = r[9];
+      e.T2max = r[10];
+    }
+    a.NEng = n_eng;
+  } else {
+    XmlManager.AddMessage(
+        format("Wrong engines properties data in XML file ( No Eng: %d, Table[%d,%d] ).", n_eng,
+               rows, cols),
+        kError, kSource, __LINE__);
+  }
+
+  // 7. Engines without thrust characteristics.
+  if (status == AIRPLANE_DATA::POWER_NO_THRUST_DATA) {
+    std::fprintf(stderr,
+                 "Planes with an engine without well known thrust characteristics are not "
+                 "supperted yet\n");
+    std::fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
+    a.Status = AIRPLANE_DATA::POWER_NONE;
+    if (!engines_ok) return -1;
+    std::fprintf(stderr, "XML Power unit data were read successfully\n");
+    return 0;
+  }
+
+  // 6. Thrust table.
+  return read_thrust(XmlManager, doc, *a.Thrust, engines_ok);
+}
+
+// ================================================================ writing
+
+bool TARN_DATA::WriteXml(char* path) {
+  if (!path) return false;
+  make_path_dirs(path);
+
+  XML_TB_DOC doc;
+  doc.newDocument();
+  bool result = WriteXmlStructs(doc);
+  XmlManager.Clear();
+
+  result = WriteXmlControlGated(doc) && result;
+  if (iReadLandGear != 0) result = WriteXmlLandGear(doc) && result;
+  if (iReadGeoMass != 0) result = WriteXmlGeoMass(doc) && result;
+  if (iReadPower != 0) result = WriteXmlPowerUnit(doc) && result;
+  if (iReadAero != 0) result = WriteXmlAeroSets(doc) && result;
+
+  const bool saved = doc.save(path);
+  if (result && saved) {
+    std::fprintf(stderr, "Airplane data were saved into \"%s\" file\n", path);
+  } else {
+    std::fprintf(stderr, "File %s could not be saved\n", path);
+  }
+  if (XmlManager.ErrorCount() + XmlManager.WarningCount() > 0) {
+    XmlManager.PrintSummary(true, true);
+  }
+  return result && saved;
+}
+
+bool TARN_DATA::WriteXmlStructs(XML_TB_DOC& doc) {
+  bool ok = WriteXmlAeroStructs(doc, "root.Aero");
+  if (Airplane.iAero2 == 1) ok = WriteXmlAeroStructs(doc, "root.Aero2") && ok;
+  for (const char* group : kBlockGroups) {
+    ok = XmlManager.WriteStruct(doc, group, kError, kSource, __LINE__) && ok;
+  }
+  return ok;
+}
+
+bool TARN_DATA::WriteXmlControlGated(XML_TB_DOC& doc) {
+  if (iReadControl == 0) return true;
+  if (iReadControl == 1) return WriteXmlControl(doc);
+  std::fprintf(stderr, "Can not write control data. Read flag = %d\n", iReadControl);
+  return false;
+}
+
+bool TARN_DATA::WriteXmlControl(XML_TB_DOC& doc) {
+  bool ok = true;
+  for (const FIELD& f : gearing_fields(Airplane)) {
+    ok = XmlManager.WriteDouble(doc, f.path, *f.value, kError, kSource, __LINE__) && ok;
+  }
+  return WriteXmlFcs(doc) && ok;
+}
+
+bool TARN_DATA::WriteXmlFcs(XML_TB_DOC& doc) {
+  FCS_PARAMS& fcs = Airplane.FCS;
+  bool ok = true;
+  for (const FIELD& f : sas_write_fields(fcs.SAS)) {
+    ok = XmlManager.WriteDouble(doc, f.path, *f.value, kError, kSource, __LINE__) && ok;
+  }
+  for (const FIELD& f : actuator_fields(fcs.Actuator)) {
+    ok = XmlManager.WriteDouble(doc, f.path, *f.value, kError, kSource, __LINE__) && ok;
+  }
+  for (const FIELD& f : pilot_fields(fcs.Pilot)) {
+    ok = XmlManager.WriteDouble(doc, f.path, *f.value, kError, kSource, __LINE__) && ok;
+  }
+  // An empty name is written as "$" (the shell clears it after a read).
+  const char* name = fcs.LQR_Martix[0] != '\0' ? fcs.LQR_Martix : "$";
+  ok = XmlManager.WriteString(doc, "root.Control.FCS.LQR_Martix", name, kWarning, kSource,
+                              __LINE__) &&
+       ok;
+  return ok;
+}
+
+bool TARN_DATA::WriteXmlLandGear(XML_TB_DOC& doc) {
+  if (iReadLandGear != 1) {
+    std::fprintf(stderr, "Can not write landing gear data. Read flag = %d\n", iReadLandGear);
+    return false;
+  }
+  const AIRPLANE_DATA& a = Airplane;
+  bool ok =
+      XmlManager.WriteDouble(doc, "root.LandGear.NWheels", a.NWheels, kError, kSource, __LINE__);
+  if (a.NWheels != 0) {
+    std::vector<double> t;
+    for (int i = 0; a.Wheels && i < a.NWheels; ++i) {
+      const WHEEL_DATA& w = a.Wheels[i];
+      t.insert(t.end(), {w.x, w.y, w.z, w.Stiffness, w.Damping, static_cast<double>(w.Type),
+                         static_cast<double>(w.Brake), w.FrictLong, w.FrictLat, w.MaxRunDrag,
+                         w.MaxBrakeForce});
+    }
+    ok = write_matrix(XmlManager, doc, "root.LandGear.Table", t, a.NWheels, kWheelCols, kError,
+                      __LINE__) &&
+         ok;
+  }
+  return ok;
+}
+
+bool TARN_DATA::WriteXmlGeoMass(XML_TB_DOC& doc) {
+  if (iReadGeoMass != 1) {
+    std::fprintf(stderr, "Can not write geomass data. Read flag = %d\n", iReadGeoMass);
+    return false;
+  }
+  const AIRPLANE_DATA& a = Airplane;
+  bool ok = true;
+  ok = XmlManager.WriteDouble(doc, "root.GeoMass.PilotEye.X", a.PilotEye.X, kError, kSource,
+                              __LINE__) &&
+       ok;
+  ok = XmlManager.WriteDouble(doc, "root.GeoMass.PilotEye.Y", a.PilotEye.Y, kError, kSource,
+                              __LINE__) &&
+       ok;
+  ok = XmlManager.WriteDouble(doc, "root.GeoMass.PilotEye.Z", a.PilotEye.Z, kError, kSource,
+                              __LINE__) &&
+       ok;
+  ok = XmlManager.WriteDouble(doc, "root.GeoMass.Masses.NConfig", a.NConfig, kError, kSource,
+                              __LINE__) &&
+       ok;
+  std::vector<double> t;
+  for (int i = 0; a.Masses && i < a.NConfig; ++i) {
+    const MASS_ELEMENT& m = a.Masses[i];
+    t.insert(t.end(), {m.M, m.x, m.y, m.z, m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz});
+  }
+  ok = write_matrix(XmlManager, doc, "root.GeoMass.Masses.Table", t, a.NConfig, kMassCols, kError,
+                    __LINE__) &&
+       ok;
+  ok = XmlManager.WriteDouble(doc, "root.GeoMass.CollPoints.NPts", a.NPts, kError, kSource,
+                              __LINE__) &&
+       ok;
+  if (a.NPts != 0) {
+    t.clear();
+    for (int i = 0; a.CollPoints && i < a.NPts; ++i) {
+      t.insert(t.end(), {a.CollPoints[i].x, a.CollPoints[i].y, a.CollPoints[i].z});
+    }
+    ok = write_matrix(XmlManager, doc, "root.GeoMass.CollPoints.Table", t, a.NPts, kPointCols,
+                      kError, __LINE__) &&
+         ok;
+  }
+  ok = XmlManager.WriteDouble(doc, "root.iGrid", a.iGrid, kError, kSource, __LINE__) && ok;
+  if (a.iGrid != 0) {
+    ok = XmlManager.WriteString(doc, "root.cGrid", a.cGrid, kWarning, kSource, __LINE__) && ok;
+  }
+  return ok;
+}
+
+bool TARN_DATA::WriteXmlPowerUnit(XML_TB_DOC& doc) {
+  if (iReadPower != 1) {
+    std::fprintf(stderr, "Can not write power unit data. Read flag = %d\n", iReadPower);
+    return false;
+  }
+  const AIRPLANE_DATA& a = Airplane;
+  bool ok =
+      XmlManager.WriteDouble(doc, "root.PowerUnit.Status", a.Status, kError, kSource, __LINE__);
+  if (a.Status == AIRPLANE_DATA::POWER_NONE) return ok;
+
+  ok = XmlManager.WriteDouble(doc, "root.PowerUnit.Engines.NEng", a.NEng, kError, kSource,
+                              __LINE__) &&
+       ok;
+  if (a.NEng != 0) {
+    std::vector<double> t;
+    for (int i = 0; a.Engines && i < a.NEng; ++i) {
+      const ENGINE_DATA& e = a.Engines[i];
+      t.insert(t.end(),
+               {e.x, e.y, e.z, e.alfa, e.beta, e.Ix1, e.Ix2, e.Om1max, e.Om2max, e.T1max, e.T2max});
+    }
+    ok = write_matrix(XmlManager, doc, "root.PowerUnit.Engines.EngProp", t, a.NEng, kEngineCols,
+                      kError, __LINE__) &&
+         ok;
+  }
+  if (a.Status != AIRPLANE_DATA::POWER_THRUST_TABLE) return ok;
+
+  const THRUST_DATA& th = *a.Thrust;
+  const std::pair<const char*, double> values[6] = {
+      {"root.PowerUnit.Thrust.Degree", th.iDegree}, {"root.PowerUnit.Thrust.par1", th.ParX},
+      {"root.PowerUnit.Thrust.par2", th.ParY},      {"root.PowerUnit.Thrust.Dim", th.iDim},
+      {"root.PowerUnit.Thrust.Npar1", th.NX},       {"root.PowerUnit.Thrust.Npar2", th.NY},
+  };
+  for (const auto& v : values) {
+    ok = XmlManager.WriteDouble(doc, v.first, v.second, kError, kSource, __LINE__) && ok;
+  }
+  ok = write_matrix(XmlManager, doc, "root.PowerUnit.Thrust.Val1", as_vector(th.dTab_X, th.NX), 1,
+                    th.NX, kError, __LINE__) &&
+       ok;
+  ok = write_matrix(XmlManager, doc, "root.PowerUnit.Thrust.Val2", as_vector(th.dTab_Y, th.NY), 1,
+                    th.NY, kError, __LINE__) &&
+       ok;
+  ok = write_matrix(XmlManager, doc, "root.PowerUnit.Thrust.Table",
+                    as_vector(th.dTab_Val, static_cast<long long>(th.NX) * th.NY), th.NY, th.NX,
+                    kError, __LINE__) &&
+       ok;
+  return ok;
+}

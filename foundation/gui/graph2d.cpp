@@ -1,0 +1,291 @@
+// The chart panel: widget tree and layout, default view from the curves,
+// button polling and the chart picture.
+#include "foundation/gui/graph2d.h"
+
+#include <FL/Enumerations.H>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/gui/plot2d.h"
+#include "foundation/scalar_helpers.h"
+
+namespace {
+
+constexpr int kLabelSize = 12;
+constexpr Fl_Color kToggleColour = 47;
+constexpr double kViewStep = 0.05;   // pan step, half the zoom-in change
+constexpr double kZoomFactor = 0.9;  // one zoom-in step keeps 90 % of the range
+constexpr double kFlatY = 1e-10;     // flatter data are widened
+
+Fl_Button* make_button(int x, int y, int w, int h, const char* label, const char* tip = nullptr) {
+  Fl_Button* b = new Fl_Button(x, y, w, h, label);
+  b->labelsize(kLabelSize);
+  if (tip) b->tooltip(tip);
+  return b;
+}
+
+Fl_Button* make_toggle(int x, int y, int w, int h, const char* label) {
+  Fl_Button* b = make_button(x, y, w, h, label);
+  b->type(FL_TOGGLE_BUTTON);
+  b->value(1);
+  b->selection_color(kToggleColour);
+  return b;
+}
+
+void place(Fl_Widget* w, const GRAPH2D_RECT& r) {
+  if (!w) return;
+  const int rw = std::max(r.w, 0), rh = std::max(r.h, 0);
+  if (w->x() != r.x || w->y() != r.y || w->w() != rw || w->h() != rh) w->resize(r.x, r.y, rw, rh);
+}
+
+bool held(const Fl_Button* b) { return b && b->value() != 0; }
+
+// Widens a flat span by 10 % of each end's magnitude (at least 0.01).
+void widen(double* lo, double* hi) {
+  *lo -= 0.1 * std::max(std::fabs(*lo), 0.1);
+  *hi += 0.1 * std::max(std::fabs(*hi), 0.1);
+}
+
+}  // namespace
+
+GRAPH2D_LAYOUT graph2d_layout(int fx, int fy, int w, int h) {
+  GRAPH2D_LAYOUT l;
+  const int fw = w - 50, fh = h - 50;
+  l.frame = {fx, fy, fw, fh};
+  l.chart = {fx + 2, fy + 2, fw - 4, fh - 4};
+  const int r = fy + fh + 5;
+  l.pan_left = {fx + 5, r, 30, 30};
+  l.x_grid = {fx + 55, r, 108, 30};
+  l.zoom_x_in = {fx + (fw - 50) / 2 - 100, r, 30, 30};
+  l.zoom_x_out = {fx + (fw - 50) / 2 - 40, r, 30, 30};
+  l.y_grid = {fx + fw - 331, r, 108, 30};
+  l.pan_right = {fx + fw - 203, r, 30, 30};
+  l.legend = {fx + fw - 156, r, 70, 30};
+  l.default_view = {fx + fw - 73, r, 108, 30};
+  const int c = fx + fw + 5;
+  l.pan_up = {c, fy + 5, 30, 30};
+  l.zoom_y_in = {c, r - fh / 2 - 35, 30, 30};
+  l.zoom_y_out = {c, r - fh / 2 + 35, 30, 30};
+  l.pan_down = {c, fy + fh - 35, 30, 30};
+  return l;
+}
+
+// ------------------------------------------------------------ the widget
+
+Graph2D_group::Graph2D_group(int x, int y, int w, int h, const char* label) : Fl_Group(0, 0, w, h, label) {
+  box(FL_ENGRAVED_BOX);
+  pan_right = make_button(652, 511, 30, 30, "@+3->");
+  pan_left = make_button(12, 511, 30, 30, "@+3<-");
+  zoom_x_out = make_button(347, 511, 30, 30, "@line", "Zoom X down");
+  zoom_x_out->labeltype(FL_ENGRAVED_LABEL);
+  zoom_x_in = make_button(295, 511, 30, 30, "@8+", "Zoom X up");
+  pan_up = make_button(871, 17, 30, 30, "@+32<-");
+  pan_down = make_button(871, 460, 30, 30, "@+38<-");
+  zoom_y_in = make_button(871, 230, 30, 30, "@8+", "Zoom Y up");
+  zoom_y_out = make_button(871, 280, 30, 30, "@line", "Zoom Y down");
+  zoom_y_out->labeltype(FL_ENGRAVED_LABEL);
+  default_button = make_button(800, 511, 100, 30, "Default");
+  legend_button = make_toggle(706, 511, 80, 30, "Legend");
+  x_grid_button = make_toggle(96, 511, 108, 30, "X axis grid");
+  y_grid_button = make_toggle(464, 511, 108, 30, "Y axis grid");
+  frame = new Fl_Group(7, 7, 859, 495);
+  frame->box(FL_DOWN_BOX);
+  chart = new WYKRES(12, 11, 849, 488, "Graph");
+  chart->labelsize(kLabelSize);
+  chart->end();
+  frame->resizable(chart);
+  frame->end();
+  resizable(frame);
+  end();
+  position(x, y);
+}
+
+Graph2D_group::~Graph2D_group() = default;
+
+void Graph2D_group::Layout() {
+  const GRAPH2D_LAYOUT l = graph2d_layout(frame->x(), frame->y(), w(), h());
+  place(frame, l.frame);
+  place(chart, l.chart);
+  place(pan_left, l.pan_left);
+  place(x_grid_button, l.x_grid);
+  place(zoom_x_in, l.zoom_x_in);
+  place(zoom_x_out, l.zoom_x_out);
+  place(y_grid_button, l.y_grid);
+  place(pan_right, l.pan_right);
+  place(legend_button, l.legend);
+  place(default_button, l.default_view);
+  place(pan_up, l.pan_up);
+  place(zoom_y_in, l.zoom_y_in);
+  place(zoom_y_out, l.zoom_y_out);
+  place(pan_down, l.pan_down);
+}
+
+void Graph2D_group::draw() {
+  Layout();
+  Fl_Group::draw();
+}
+
+// --------------------------------------------------------- the chart data
+
+GRAPH2D_CLASS::GRAPH2D_CLASS(int x, int y, int w, int h, const char* label) : Graph2D_group(x, y, w, h, label) {}
+
+GRAPH2D_CLASS::~GRAPH2D_CLASS() = default;
+
+void GRAPH2D_CLASS::SetCurves(const int* point_counts, int curves, const double* const* x,
+                              const double* const* y, int fixed_x, double x_from, double x_to) {
+  counts = point_counts;
+  curve_count = curves;
+  x_arrays = x;
+  y_arrays = y;
+  if (!point_counts || !x || !y) curves = 0;
+  auto has_points = [&](int i) { return point_counts[i] > 0 && x[i] && y[i]; };
+
+  bool any = false;
+  for (int i = 0; i < curves; ++i) {
+    if (!has_points(i)) continue;
+    const double lx = array_min(x[i], point_counts[i]), hx = array_max(x[i], point_counts[i]);
+    const double ly = array_min(y[i], point_counts[i]), hy = array_max(y[i], point_counts[i]);
+    if (!any) {
+      data_x_min = lx, data_x_max = hx, data_y_min = ly, data_y_max = hy;
+      any = true;
+    } else {
+      data_x_min = std::min(data_x_min, lx);
+      data_x_max = std::max(data_x_max, hx);
+      data_y_min = std::min(data_y_min, ly);
+      data_y_max = std::max(data_y_max, hy);
+    }
+  }
+  if (!any) {
+    data_present = 0;
+    return;
+  }
+  if (data_x_min == data_x_max) widen(&data_x_min, &data_x_max);
+  if (fixed_x) {
+    data_x_min = std::min(x_from, x_to);
+    data_x_max = std::max(x_from, x_to);
+    if (data_x_min == data_x_max) widen(&data_x_min, &data_x_max);
+    bool first = true;
+    for (int i = 0; i < curves; ++i) {
+      if (!has_points(i)) continue;
+      const int n = point_counts[i];
+      const double ly = array_min_in_window(y[i], n, x[i], data_x_min, data_x_max);
+      const double hy = array_max_in_window(y[i], n, x[i], data_x_min, data_x_max);
+      data_y_min = first ? ly : std::min(data_y_min, ly);
+      data_y_max = first ? hy : std::max(data_y_max, hy);
+      first = false;
+    }
+  }
+  stored_x_min = data_x_min;
+  stored_x_range = data_x_max - data_x_min;
+  if (std::fabs(data_y_min - data_y_max) < kFlatY) widen(&data_y_min, &data_y_max);
+  x_min = stored_x_min;
+  x_range = stored_x_range;
+  const double d = data_y_max - data_y_min;
+  y_range = stored_y_range = 1.1 * d;
+  y_min = stored_y_min = data_y_min - 0.05 * d;
+  ComputeTicks();
+  data_present = 1;
+  axis_colour = 0;
+  text_colour = 0;
+}
+
+void GRAPH2D_CLASS::ApplyButtons() {
+  if (held(zoom_x_in)) {
+    x_min += kViewStep * x_range;
+    x_range *= kZoomFactor;
+  }
+  if (held(zoom_x_out)) {
+    x_range /= kZoomFactor;
+    x_min -= kViewStep * x_range;
+  }
+  if (held(zoom_y_in)) {
+    y_min += kViewStep * y_range;
+    y_range *= kZoomFactor;
+  }
+  if (held(zoom_y_out)) {
+    y_range /= kZoomFactor;
+    y_min -= kViewStep * y_range;
+  }
+  if (held(pan_up)) y_min = std::min(y_min + kViewStep * y_range, data_y_max - y_range);
+  if (held(pan_down)) y_min = std::max(y_min - kViewStep * y_range, data_y_min);
+  if (held(pan_left)) x_min = std::max(x_min - kViewStep * x_range, data_x_min);
+  if (held(pan_right)) x_min = std::min(x_min + kViewStep * x_range, data_x_max - x_range);
+  if (held(default_button)) {
+    x_min = stored_x_min;
+    x_range = stored_x_range;
+    y_min = stored_y_min;
+    y_range = stored_y_range;
+  }
+  ComputeTicks();
+  if (chart) {
+    chart->x_grid = held(x_grid_button) ? 1 : 0;
+    chart->y_grid = held(y_grid_button) ? 1 : 0;
+  }
+}
+
+void GRAPH2D_CLASS::Redraw() {
+  if (!data_present || !chart) return;
+  ApplyButtons();
+  chart->BeginFrame(15);
+  chart->x_log = x_log;
+  chart->y_log = y_log;
+  chart->DrawAxes(static_cast<float>(x_min), static_cast<float>(y_min), static_cast<float>(x_step),
+                  static_cast<float>(y_step), static_cast<float>(x_range), static_cast<float>(y_range), x_caption,
+                  y_caption, upper_caption, lower_caption, x_decimals, y_decimals, x_label_width, y_label_width,
+                  axis_colour, text_colour);
+  if (!counts || !x_arrays || !y_arrays) return;
+  for (int i = 0; i < curve_count; ++i) {
+    if (counts[i] <= 0 || !x_arrays[i] || !y_arrays[i]) continue;
+    chart->DrawCurve(counts[i], x_arrays[i], y_arrays[i], colours ? colours[i] : 0,
+                     stipples ? stipples[i] : 0xFFFF, styles ? styles[i] : 0, 1.0f);
+  }
+  if (curve_count > 1 && held(legend_button) && colours && stipples && styles && names) {
+    chart->DrawLegend(curve_count, colours, stipples, styles, names);
+  }
+}
+
+void GRAPH2D_CLASS::ComputeTicks() {
+  const CHART_TICK_FORMAT fx = chart_tick_format(x_min, x_range, true);
+  const CHART_TICK_FORMAT fy = chart_tick_format(y_min, y_range, false);
+  x_step = fx.step;
+  x_decimals = fx.decimals;
+  x_label_width = fx.width;
+  y_step = fy.step;
+  y_decimals = fy.decimals;
+  y_label_width = fy.width;
+}
+
+void GRAPH2D_CLASS::RestoreRange() {
+  x_min = stored_x_min;
+  x_range = stored_x_range;
+  y_min = stored_y_min;
+  y_range = stored_y_range;
+  ComputeTicks();
+}
+
+void GRAPH2D_CLASS::SetRange(double xmin, double ymin, double xrange, double yrange) {
+  x_min = stored_x_min = xmin;
+  y_min = stored_y_min = ymin;
+  x_range = stored_x_range = xrange;
+  y_range = stored_y_range = yrange;
+  ComputeTicks();
+}
+
+// ------------------------------------------------------- the chart window
+
+GRAPH2D_WINDOW::GRAPH2D_WINDOW() {
+  window = new Fl_Double_Window(925, 659, "Graph 2D");
+  graph = new Graph2D_group(0, 0, 925, 659);
+  window->end();
+  window->resizable(graph);
+  window->set_modal();
+}
+
+GRAPH2D_WINDOW::~GRAPH2D_WINDOW() { delete window; }
+
+void GRAPH2D_WINDOW::show() { window->show(); }
+void GRAPH2D_WINDOW::show(int argc, char** argv) { window->show(argc, argv); }
+void GRAPH2D_WINDOW::hide() { window->hide(); }
+
+GRAPH2D_WINDOW* make_graph2d_window() { return new GRAPH2D_WINDOW(); }

@@ -1,0 +1,821 @@
+// WYKRES: chart arithmetic (layout, axes, ticks, labels, clipping, markers,
+// legend geometry) and the OpenGL drawing of the chart widget into its
+// off-screen framebuffer.
+#include "foundation/gui/wykres.h"
+
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/gl.h>
+#include <FL/x.H>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+const CHART_RGB kPalette[16] = {
+    {0.0f, 0.0f, 0.0f},    {0.0f, 0.0f, 0.66f},  {0.0f, 0.66f, 0.0f},  {0.0f, 0.66f, 0.66f},
+    {0.66f, 0.0f, 0.0f},   {0.66f, 0.0f, 0.66f}, {0.5f, 0.4f, 0.0f},   {0.66f, 0.66f, 0.66f},
+    {0.33f, 0.33f, 0.33f}, {0.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 0.0f},   {0.0f, 1.0f, 1.0f},
+    {1.0f, 0.0f, 0.0f},    {1.0f, 0.0f, 1.0f},   {1.0f, 1.0f, 0.0f},   {1.0f, 1.0f, 1.0f}};
+
+constexpr double kLogMinOrigin = 1e-6;   // lowest origin of a logarithmic axis
+constexpr int kLabelBuffer = 30;         // characters of one tick label
+constexpr unsigned short kSolid = 0xFFFF;
+constexpr unsigned short kGridStipple = 0xF0F0;
+constexpr int kStartColour = 7;          // a new picture is light grey
+constexpr int kLegendFontSize = 14;
+
+int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+
+// True when the current GL implementation offers framebuffer objects.
+bool framebuffer_objects_available() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::atoi(version) >= 3) return true;
+  const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  return ext && std::strstr(ext, "GL_ARB_framebuffer_object");
+}
+
+// ------------------------------------------------------------ chart text
+// Text is rendered by the toolkit (anti-aliased, any installed font) into
+// an off-screen pixmap, turned into a coverage mask and painted into the
+// chart's picture with blending. Masks are kept for the texts drawn again
+// in the next pictures.
+
+struct TEXT_MASK {
+  int w = 0, h = 0;
+  int descent = 0;                     // pixel rows below the baseline
+  std::vector<unsigned char> coverage; // rows bottom first
+};
+
+class TEXT_MASKS {
+ public:
+  const TEXT_MASK* Get(const char* text, int font, int size) {
+    std::string key = std::to_string(font) + ':' + std::to_string(size) + ':' + text;
+    auto it = masks_.find(key);
+    if (it != masks_.end()) return &it->second;
+    if (masks_.size() >= kMaxMasks) masks_.clear();
+    TEXT_MASK mask;
+    if (!Render(text, font, size, &mask)) return nullptr;
+    return &masks_.emplace(std::move(key), std::move(mask)).first->second;
+  }
+
+ private:
+  static constexpr size_t kMaxMasks = 512;
+  static constexpr int kMaxTextPixels = 4096;
+
+  static bool Render(const char* text, int font, int size, TEXT_MASK* out) {
+    fl_open_display();
+    fl_font(font, size);
+    int w = static_cast<int>(std::ceil(fl_width(text))) + 2;
+    int h = fl_height();
+    int descent = fl_descent();
+    if (w <= 2 || h <= 0) return false;
+    w = std::min(w, kMaxTextPixels);
+    h = std::min(h, kMaxTextPixels);
+    Fl_Offscreen pixmap = fl_create_offscreen(w, h);
+    if (!pixmap) return false;
+    unsigned char* rgb = nullptr;
+    {
+      fl_begin_offscreen(pixmap);
+      fl_color(FL_BLACK);
+      fl_rectf(0, 0, w, h);
+      fl_color(FL_WHITE);
+      fl_font(font, size);
+      fl_draw(text, 1, h - descent);
+      rgb = fl_read_image(nullptr, 0, 0, w, h);
+      fl_end_offscreen();
+    }
+    fl_delete_offscreen(pixmap);
+    if (!rgb) return false;
+    out->w = w;
+    out->h = h;
+    out->descent = descent;
+    out->coverage.assign(static_cast<size_t>(w) * h, 0);
+    for (int row = 0; row < h; ++row) {
+      const unsigned char* src = rgb + static_cast<size_t>(row) * w * 3;
+      unsigned char* dst = &out->coverage[static_cast<size_t>(h - 1 - row) * w];
+      for (int col = 0; col < w; ++col) {
+        dst[col] = std::max(src[3 * col], std::max(src[3 * col + 1], src[3 * col + 2]));
+      }
+    }
+    delete[] rgb;
+    return true;
+  }
+
+  std::map<std::string, TEXT_MASK> masks_;
+};
+
+TEXT_MASKS& text_masks() {
+  static TEXT_MASKS masks;
+  return masks;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- palette
+
+bool chart_palette(int index, CHART_RGB* out) {
+  if (index < 0 || index > 15 || !out) return false;
+  *out = kPalette[index];
+  return true;
+}
+
+// ----------------------------------------------------------------- layout
+
+int chart_font_size(int widget_w, int widget_h) { return std::max(std::min(widget_w, widget_h) / 35, 12); }
+
+CHART_AREA chart_plot_area(int logical_w, int logical_h, int y_label_width, int font_size) {
+  CHART_AREA a;
+  if (font_size < 1) font_size = 1;
+  a.left = static_cast<float>(10 * y_label_width);
+  a.right = static_cast<float>(logical_w - 250 / font_size);
+  a.bottom = static_cast<float>(font_size + 55);
+  a.top = static_cast<float>(logical_h - 2 * font_size);
+  return a;
+}
+
+CHART_AXIS chart_axis(int log, double min, double range, double edge, double far_edge) {
+  CHART_AXIS axis;
+  axis.log = log;
+  axis.edge = edge;
+  axis.far_edge = far_edge;
+  axis.origin = min;
+  const double extent = far_edge - edge;
+  double units = range;  // data units (or decades) over the extent
+  if (log) {
+    axis.origin = std::max(min, kLogMinOrigin);
+    units = std::log10((range + axis.origin) / axis.origin);
+  }
+  const double scale = extent / units;
+  if (!std::isfinite(min) || !std::isfinite(units) || !(units > 0) || !std::isfinite(scale)) {
+    axis.usable = false;
+    axis.scale = 0;
+    return axis;
+  }
+  axis.scale = scale;
+  return axis;
+}
+
+double chart_position(const CHART_AXIS& axis, double v) {
+  if (!axis.usable) return NAN;
+  if (axis.log) return axis.edge + axis.scale * std::log10(v / axis.origin);
+  return axis.edge + (v - axis.origin) * axis.scale;
+}
+
+double chart_position_truncated(const CHART_AXIS& axis, double v) {
+  if (!axis.usable) return NAN;
+  if (axis.log) return chart_position(axis, v);
+  return axis.edge + std::trunc((v - axis.origin) * axis.scale);
+}
+
+bool chart_marker_position(const CHART_AXIS& axis, double v, int* out) {
+  if (!axis.usable) return false;
+  const double term = axis.log ? axis.scale * std::log10(v / axis.origin) : (v - axis.origin) * axis.scale;
+  const double pos = std::trunc(axis.edge) + std::trunc(term);
+  if (!std::isfinite(pos) || std::fabs(pos) > 1e9) return false;
+  *out = static_cast<int>(pos);
+  return true;
+}
+
+const char* chart_format_label(char* buf, std::size_t size, double value, int width, int decimals) {
+  if (!buf || size == 0) return buf;
+  width = std::max(-(kLabelBuffer - 1), std::min(width, kLabelBuffer - 1));
+  decimals = std::max(0, std::min(decimals, kLabelBuffer - 2));
+  std::snprintf(buf, size, "%*.*f", width, decimals, value);
+  return buf;
+}
+
+bool chart_ticks(const CHART_AXIS& axis, double min, double step, double range, int label_width,
+                 int decimals, CHART_TICKS* out) {
+  out->majors.clear();
+  out->minors.clear();
+  if (!axis.usable) return false;
+  const double scale = axis.scale;
+  double count, first, offset, spacing;
+  if (!axis.log) {
+    if (!std::isfinite(step) || !(step > 0)) return false;
+    count = std::trunc(range / step) + 2;
+    double q = std::trunc(min / step);
+    if (min < 0) q -= 1;
+    first = q * step;
+    offset = std::trunc((first - min) * scale);
+    spacing = scale * step;
+  } else {
+    const double decades = std::log10((range + axis.origin) / axis.origin);
+    count = std::trunc(decades) + 1;
+    const double e = std::log10(axis.origin);
+    first = std::nearbyint(e);  // halves to even in the default rounding mode
+    offset = std::trunc((first - e) * scale);
+    spacing = scale;
+  }
+  if (!std::isfinite(count) || !std::isfinite(offset) || !std::isfinite(spacing) || count < 1 ||
+      count > kChartMaxMajorTicks) {
+    return false;
+  }
+  const int n = static_cast<int>(count);
+  const double edge = axis.edge, far = axis.far_edge;
+  int width_in_force = label_width;
+  for (int j = 1; j <= n; ++j) {
+    const double m = std::trunc((j - 1) * spacing + edge + offset);
+    if (edge <= m && m <= far) {
+      CHART_MAJOR_TICK t;
+      t.pos = static_cast<int>(m);
+      t.prev_width = width_in_force;
+      if (!axis.log) {
+        t.value = (j - 1) * step + first;
+        t.width = label_width;
+        t.decimals = decimals;
+      } else {
+        const double p = (j - 1) + first;
+        t.value = std::pow(10.0, p);
+        t.width = static_cast<int>(std::trunc(std::fabs(2 + p)));
+        t.decimals = p < 0 ? static_cast<int>(std::trunc(std::fabs(p))) : 0;
+      }
+      width_in_force = t.width;
+      out->majors.push_back(t);
+    }
+    const int minors = axis.log ? 9 : 4;
+    for (int k = 1; k <= minors; ++k) {
+      const double mm = axis.log ? m + std::trunc(scale * std::log10(static_cast<double>(k)))
+                                 : std::trunc(m + k * spacing / 5);
+      if (edge <= mm && mm <= far) out->minors.push_back(static_cast<int>(mm));
+    }
+  }
+  return true;
+}
+
+int chart_log_label_width(double min, double range) {
+  const double origin = std::max(min, kLogMinOrigin);
+  const double decades = std::log10((range + origin) / origin);
+  if (!std::isfinite(decades) || !(decades > 0) || decades >= kChartMaxMajorTicks) return 0;
+  const double first = std::nearbyint(std::log10(origin));
+  const int n = static_cast<int>(std::trunc(decades)) + 1;
+  int widest = 0;
+  char label[kLabelBuffer];
+  for (int j = 0; j < n; ++j) {
+    const double p = first + j;
+    chart_format_label(label, sizeof label, std::pow(10.0, p), static_cast<int>(std::trunc(std::fabs(2 + p))),
+                       p < 0 ? static_cast<int>(std::trunc(std::fabs(p))) : 0);
+    widest = std::max(widest, text_length(label));
+  }
+  return widest;
+}
+
+int chart_x_label_x(int pos, int prev_width, int width, int logical_w) {
+  return std::min(pos - static_cast<int>(std::trunc(3.5 * prev_width)), logical_w - 5 * width);
+}
+
+CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, int len_x,
+                                       int len_y, int len_upper, int len_lower) {
+  CHART_CAPTIONS c;
+  const int left = static_cast<int>(std::trunc(area.left));
+  c.y_x = 5;
+  c.y_y = logical_h - 20;
+  c.x_x = logical_w - 5 - 8 * len_x;
+  c.x_y = 15;
+  c.lower_x = left + (c.x_x - left - 20 - 8 * len_lower) / 2;
+  c.lower_y = 15;
+  c.upper_x = static_cast<int>(std::trunc((area.right - area.left - 8 * len_upper) * 0.5 + area.left)) + 8 * len_y;
+  c.upper_y = logical_h - 20;
+  return c;
+}
+
+bool chart_clip_segment(const CHART_AREA& a, CHART_POINT* p, CHART_POINT* q) {
+  const double left = a.left, right = a.right, bottom = a.bottom, top = a.top;
+  if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(q->x) || !std::isfinite(q->y)) {
+    return false;
+  }
+  // P onto the edge the segment enters through.
+  if (p->x < left && left < q->x) {
+    p->y += (q->y - p->y) * (left - p->x) / (q->x - p->x);
+    p->x = left;
+  }
+  if (p->y < bottom && bottom < q->y) {
+    p->x += (q->x - p->x) * (bottom - p->y) / (q->y - p->y);
+    p->y = bottom;
+  }
+  if (p->y > top && top > q->y) {
+    p->x += (q->x - p->x) * (top - p->y) / (q->y - p->y);
+    p->y = top;
+  }
+  // Q onto the edge the segment leaves through.
+  if (p->x < right && right < q->x) {
+    q->y = p->y + (q->y - p->y) * (right - p->x) / (q->x - p->x);
+    q->x = right;
+  }
+  if (q->y < bottom && bottom < p->y) {
+    q->x = p->x + (q->x - p->x) * (bottom - p->y) / (q->y - p->y);
+    q->y = bottom;
+  }
+  if (p->y < top && top < q->y) {
+    q->x = p->x + (q->x - p->x) * (top - p->y) / (q->y - p->y);
+    q->y = top;
+  }
+  return left <= p->x && q->x <= right && bottom <= p->y && p->y <= top && bottom <= q->y && q->y <= top;
+}
+
+CHART_MARKER_SHAPE chart_marker_shape(int marker, int x, int y, int size) {
+  CHART_MARKER_SHAPE s;
+  const int h = size / 2;
+  auto put = [&s](double px, double py) { s.vertex[s.count++] = CHART_POINT{px, py}; };
+  switch (marker) {
+    case 1:
+      s.kind = CHART_MARKER_SHAPE::LOOP;
+      for (int i = 0; i < 20; ++i) {
+        const double a = 2.0 * M_PI * i / 20.0;
+        put(x + h * std::cos(a), y + h * std::sin(a));
+      }
+      break;
+    case 2:
+      s.kind = CHART_MARKER_SHAPE::LOOP;
+      put(x - h, y - h);
+      put(x + h, y - h);
+      put(x + h, y + h);
+      put(x - h, y + h);
+      break;
+    case 3: {
+      s.kind = CHART_MARKER_SHAPE::LOOP;
+      const double t = size * std::sqrt(3.0) / 6.0;
+      put(x, y + std::trunc(2 * t));
+      put(x - h, y - std::trunc(t));
+      put(x + h, y - std::trunc(t));
+      break;
+    }
+    case 4:
+      s.kind = CHART_MARKER_SHAPE::LINES;
+      s.line_width = 2;
+      put(x - h, y);
+      put(x + h, y);
+      put(x, y - h);
+      put(x, y + h);
+      break;
+    case 5:
+      s.kind = CHART_MARKER_SHAPE::LINES;
+      put(x - h, y);
+      put(x + h, y);
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+int chart_longest_name(int n, const char* const* names) {
+  int longest = 0;
+  if (!names) return 0;
+  for (int i = 0; i < n; ++i) longest = std::max(longest, text_length(names[i]));
+  return longest;
+}
+
+CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest) {
+  CHART_LEGEND_BOX b;
+  // Names longer than 8 characters move the box left, so that it never
+  // reaches past the plot's right edge.
+  b.left = std::min(area.right - 125, area.right - 60 - 7.5f * longest);
+  b.top = area.top - 20;
+  b.bottom = b.top - 10 - 15.0f * n;
+  b.right = b.left + 60 + 7.5f * longest;
+  b.first_row_y = b.top - 10;
+  b.line_x0 = b.left + 10;
+  b.line_x1 = b.left + 40;
+  b.marker_x = b.left + 25;
+  b.text_dy = 5;
+  return b;
+}
+
+// ----------------------------------------------------------------- widget
+
+WYKRES::WYKRES(int x, int y, int w, int h, const char* label) : Fl_Gl_Window(x, y, w, h, label) {
+  initial_w = w;
+  initial_h = h;
+  logical_w = kChartLogicalWidth;
+  logical_h = kChartLogicalHeight;
+  marker_size = kChartMarkerSize;
+  mode(FL_DOUBLE | FL_RGB | FL_DEPTH);
+}
+
+WYKRES::~WYKRES() {
+  if (fbo_ && shown() && context() && context() == fbo_context_) {
+    make_current();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colour_buffer_);
+  }
+}
+
+void WYKRES::Reset() {
+  x_scale = y_scale = 0;
+  x_origin = y_origin = 0;
+  plot_left = plot_bottom = plot_right = plot_top = 0;
+  logical_w = kChartLogicalWidth;
+  logical_h = kChartLogicalHeight;
+  marker_size = kChartMarkerSize;
+  x_log = y_log = 0;
+  x_usable_ = y_usable_ = true;
+  mode(FL_DOUBLE | FL_RGB | FL_DEPTH);
+}
+
+// Context current. Creates the off-screen picture for the widget's present
+// size when there is none (a new context, a first showing or a resize);
+// true when a new picture was made (it starts light grey).
+bool WYKRES::EnsureTarget() {
+  const int w = std::max(1, this->w()), h = std::max(1, this->h());
+  if (fbo_ && fbo_context_ == context() && fbo_w_ == w && fbo_h_ == h) return false;
+  if (fbo_ && fbo_context_ == context()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colour_buffer_);
+  }
+  // Names made in another (destroyed) context are forgotten, not deleted.
+  fbo_ = colour_buffer_ = 0;
+  fbo_context_ = context();
+  fbo_w_ = w;
+  fbo_h_ = h;
+  if (framebuffer_objects_available()) {
+    glGenRenderbuffers(1, &colour_buffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_buffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_buffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDeleteFramebuffers(1, &fbo_);
+      glDeleteRenderbuffers(1, &colour_buffer_);
+      fbo_ = colour_buffer_ = 0;
+    }
+  }
+  if (fbo_) {
+    CHART_RGB c = kPalette[kStartColour];
+    glViewport(0, 0, w, h);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  return true;
+}
+
+bool WYKRES::MakeCurrentTarget() {
+  if (!shown()) return false;
+  make_current();
+  if (!context()) return false;
+  EnsureTarget();
+  if (fbo_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  } else {
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+  }
+  glViewport(0, 0, std::max(1, w()), std::max(1, h()));
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, logical_w, 0, logical_h, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  return true;
+}
+
+void WYKRES::draw() {
+  if (!context()) return;
+  const bool fresh = EnsureTarget();
+  if (fbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glBlitFramebuffer(0, 0, fbo_w_, fbo_h_, 0, 0, fbo_w_, fbo_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else if (fresh || !valid()) {
+    BeginFrame(kStartColour);
+  }
+}
+
+void WYKRES::BeginFrame(int colour) {
+  if (!MakeCurrentTarget()) return;
+  CHART_RGB c{color[0], color[1], color[2]};
+  chart_palette(colour, &c);
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  background_color = colour;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_POINT_SMOOTH);
+  glEnable(GL_POLYGON_SMOOTH);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFlush();
+}
+
+void WYKRES::SetColor(int colour) {
+  CHART_RGB c;
+  if (!chart_palette(colour, &c)) return;
+  color[0] = c.r;
+  color[1] = c.g;
+  color[2] = c.b;
+}
+
+void WYKRES::SetRGB(float r, float g, float b) {
+  color[0] = r;
+  color[1] = g;
+  color[2] = b;
+}
+
+void WYKRES::ApplyColor() { glColor3f(color[0], color[1], color[2]); }
+
+void WYKRES::UseColor(int colour) {
+  SetColor(colour);
+  ApplyColor();
+}
+
+void WYKRES::SetClearColor(int colour) {
+  SetColor(colour);
+  glClearColor(color[0], color[1], color[2], 1.0f);
+}
+
+CHART_AXIS WYKRES::XAxis() const {
+  CHART_AXIS a;
+  a.log = x_log;
+  a.origin = x_origin;
+  a.scale = x_scale;
+  a.edge = plot_left;
+  a.far_edge = plot_right;
+  a.usable = x_usable_;
+  return a;
+}
+
+CHART_AXIS WYKRES::YAxis() const {
+  CHART_AXIS a;
+  a.log = y_log;
+  a.origin = y_origin;
+  a.scale = y_scale;
+  a.edge = plot_bottom;
+  a.far_edge = plot_top;
+  a.usable = y_usable_;
+  return a;
+}
+
+// Paints text with its baseline starting at logical (x, y), in the current
+// colour.
+void WYKRES::DrawText(const char* text, int x, int y, int font, int size) {
+  if (!text || !*text || size < 1) return;
+  if (font < 0 || font > 15) font = FL_HELVETICA;
+  const TEXT_MASK* mask = text_masks().Get(text, font, size);
+  if (!mask) return;
+  std::vector<unsigned char> rgba(static_cast<size_t>(mask->w) * mask->h * 4);
+  const unsigned char r = static_cast<unsigned char>(std::lround(color[0] * 255));
+  const unsigned char g = static_cast<unsigned char>(std::lround(color[1] * 255));
+  const unsigned char b = static_cast<unsigned char>(std::lround(color[2] * 255));
+  for (size_t i = 0; i < mask->coverage.size(); ++i) {
+    rgba[4 * i] = r;
+    rgba[4 * i + 1] = g;
+    rgba[4 * i + 2] = b;
+    rgba[4 * i + 3] = mask->coverage[i];
+  }
+  const int px = static_cast<int>(std::floor(static_cast<double>(x) * w() / logical_w));
+  const int py = static_cast<int>(std::floor(static_cast<double>(y) * h() / logical_h));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glWindowPos2i(px - 1, py - mask->descent);
+  glDrawPixels(mask->w, mask->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,
+                           int label_width, int decimals, int font_size, int text_colour) {
+  CHART_TICKS ticks;
+  if (!chart_ticks(axis, min, step, range, label_width, decimals, &ticks)) return;
+  const int left = static_cast<int>(std::trunc(plot_left));
+  const int bottom = static_cast<int>(std::trunc(plot_bottom));
+  const bool grid = is_x ? x_grid != 0 : y_grid != 0;
+  char label[kLabelBuffer];
+  for (const CHART_MAJOR_TICK& t : ticks.majors) {
+    UseColor(axis_color);
+    glBegin(GL_LINES);
+    if (is_x) {
+      glVertex2f(t.pos, bottom - 6);
+      glVertex2f(t.pos, plot_bottom);
+    } else {
+      glVertex2f(left - 5, t.pos);
+      glVertex2f(plot_left, t.pos);
+    }
+    glEnd();
+    if (grid) {
+      glEnable(GL_LINE_STIPPLE);
+      glLineStipple(1, kGridStipple);
+      glBegin(GL_LINES);
+      if (is_x) {
+        glVertex2f(t.pos, plot_bottom);
+        glVertex2f(t.pos, plot_top);
+      } else {
+        glVertex2f(plot_left, t.pos);
+        glVertex2f(plot_right, t.pos);
+      }
+      glEnd();
+      glLineStipple(1, kSolid);
+    }
+    chart_format_label(label, sizeof label, t.value, t.width, t.decimals);
+    UseColor(text_colour);
+    if (is_x) {
+      DrawText(label, chart_x_label_x(t.pos, t.prev_width, t.width, logical_w), bottom - 18 - font_size,
+               FL_HELVETICA, font_size);
+    } else {
+      DrawText(label, left - 8 * label_width - 4, t.pos - 4, FL_HELVETICA, font_size);
+    }
+    UseColor(axis_color);
+  }
+  UseColor(axis_color);
+  glBegin(GL_LINES);
+  for (int m : ticks.minors) {
+    if (is_x) {
+      glVertex2f(m, bottom - 3);
+      glVertex2f(m, plot_bottom);
+    } else {
+      glVertex2f(left - 2, m);
+      glVertex2f(plot_left, m);
+    }
+  }
+  glEnd();
+}
+
+void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, float x_range, float y_range,
+                      const char* x_caption, const char* y_caption, const char* upper_caption,
+                      const char* lower_caption, int x_decimals, int y_decimals, int x_label_width,
+                      int y_label_width, int axis_colour, int text_colour) {
+  if (!MakeCurrentTarget()) return;
+  const int fs = chart_font_size(w(), h());
+  axis_color = axis_colour;
+  // Decade labels of a logarithmic y axis may be longer than the caller's
+  // width; the plot area and the labels make room for the longest.
+  if (y_log) y_label_width = std::max(y_label_width, chart_log_label_width(y_min, y_range));
+  const CHART_AREA area = chart_plot_area(logical_w, logical_h, y_label_width, fs);
+  plot_left = area.left;
+  plot_bottom = area.bottom;
+  plot_right = area.right;
+  plot_top = area.top;
+  const CHART_AXIS xa = chart_axis(x_log, x_min, x_range, area.left, area.right);
+  const CHART_AXIS ya = chart_axis(y_log, y_min, y_range, area.bottom, area.top);
+  x_origin = static_cast<float>(xa.origin);
+  y_origin = static_cast<float>(ya.origin);
+  x_scale = static_cast<float>(xa.scale);
+  y_scale = static_cast<float>(ya.scale);
+  x_usable_ = xa.usable;
+  y_usable_ = ya.usable;
+
+  glDisable(GL_LINE_STIPPLE);
+  glLineStipple(1, kSolid);
+  glLineWidth(1);
+  UseColor(axis_colour);
+  glBegin(GL_LINE_LOOP);
+  glVertex2f(area.left, area.bottom);
+  glVertex2f(area.left, area.top);
+  glVertex2f(area.right, area.top);
+  glVertex2f(area.right, area.bottom);
+  glEnd();
+
+  glEnable(GL_LINE_STIPPLE);
+  DrawAxisTicks(YAxis(), false, y_min, y_step, y_range, y_label_width, y_decimals, fs, text_colour);
+  DrawAxisTicks(XAxis(), true, x_min, x_step, x_range, x_label_width, x_decimals, fs, text_colour);
+
+  const CHART_CAPTIONS c =
+      chart_caption_positions(area, logical_w, logical_h, text_length(x_caption), text_length(y_caption),
+                              text_length(upper_caption), text_length(lower_caption));
+  UseColor(text_colour);
+  DrawText(y_caption, c.y_x, c.y_y, FL_HELVETICA, fs);
+  DrawText(x_caption, c.x_x, c.x_y, FL_HELVETICA, fs);
+  DrawText(lower_caption, c.lower_x, c.lower_y, FL_HELVETICA, fs);
+  DrawText(upper_caption, c.upper_x, c.upper_y, FL_HELVETICA, fs);
+  UseColor(axis_colour);
+  glFlush();
+}
+
+void WYKRES::DrawCurve(int n, const double* x, const double* y, int colour, int stipple, int style,
+                       float width) {
+  if (!MakeCurrentTarget()) return;
+  if (n <= 0 || !x || !y) return;
+  SetColor(colour);
+  ApplyColor();
+  glEnable(GL_LINE_STIPPLE);
+  if (style < 10) {
+    const CHART_AXIS xa = XAxis(), ya = YAxis();
+    const CHART_AREA area = PlotArea();
+    glLineStipple(1, static_cast<unsigned short>(stipple));
+    glLineWidth(width > 0 ? width : 1.0f);
+    CHART_POINT p{chart_position_truncated(xa, x[0]), chart_position_truncated(ya, y[0])};
+    glBegin(GL_LINES);  // separate segments: the stipple restarts at every point
+    for (int i = 0; i < n; ++i) {
+      CHART_POINT q{chart_position(xa, x[i]), chart_position(ya, y[i])};
+      if (chart_clip_segment(area, &p, &q)) {
+        glVertex2d(p.x, p.y);
+        glVertex2d(q.x, q.y);
+      }
+      p = q;
+    }
+    glEnd();
+    glLineWidth(1);
+    glLineStipple(1, kSolid);
+  }
+  if (style % 10 > 0) DrawMarkers(style % 10, x, y, n);
+  glFlush();
+}
+
+void WYKRES::DrawCurveVector(const std::vector<double>& x, const std::vector<double>& y, int colour,
+                             int stipple, int style, float width) {
+  const int n = static_cast<int>(std::min(x.size(), y.size()));
+  DrawCurve(n, x.data(), y.data(), colour, stipple, style, width);
+}
+
+void WYKRES::DrawMarkers(int marker, const double* x, const double* y, int n) {
+  if (!x || !y) return;
+  const CHART_AXIS xa = XAxis(), ya = YAxis();
+  for (int i = 0; i < n; ++i) {
+    int px, py;
+    if (chart_marker_position(xa, x[i], &px) && chart_marker_position(ya, y[i], &py)) DrawMarker(marker, px, py);
+  }
+}
+
+void WYKRES::DrawMarkersVector(int marker, const std::vector<double>& x, const std::vector<double>& y, int n) {
+  n = std::min(n, static_cast<int>(std::min(x.size(), y.size())));
+  if (n > 0) DrawMarkers(marker, x.data(), y.data(), n);
+}
+
+void WYKRES::DrawMarker(int marker, int x, int y) {
+  if (x < plot_left || x > plot_right || y < plot_bottom || y > plot_top) return;
+  const CHART_MARKER_SHAPE s = chart_marker_shape(marker, x, y, marker_size);
+  if (s.kind == CHART_MARKER_SHAPE::NONE) return;
+  ApplyColor();
+  glLineWidth(s.line_width);
+  glBegin(s.kind == CHART_MARKER_SHAPE::LOOP ? GL_LINE_LOOP : GL_LINES);
+  for (int i = 0; i < s.count; ++i) glVertex2d(s.vertex[i].x, s.vertex[i].y);
+  glEnd();
+  glLineWidth(1);
+}
+
+void WYKRES::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
+                        const char* const* names) {
+  DrawLegendBox(chart_legend_box(PlotArea(), n, chart_longest_name(n, names)), n, colours, stipples, markers,
+                names);
+}
+
+void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
+                           const int* markers, const char* const* names) {
+  if (n <= 0 || !colours || !stipples || !markers || !names) return;
+  if (!MakeCurrentTarget()) return;
+  glDisable(GL_LINE_STIPPLE);
+  UseColor(background_color);
+  glBegin(GL_QUADS);
+  glVertex2f(box.left, box.bottom);
+  glVertex2f(box.right, box.bottom);
+  glVertex2f(box.right, box.top);
+  glVertex2f(box.left, box.top);
+  glEnd();
+  UseColor(axis_color);
+  glBegin(GL_LINE_LOOP);
+  glVertex2f(box.left, box.bottom);
+  glVertex2f(box.right, box.bottom);
+  glVertex2f(box.right, box.top);
+  glVertex2f(box.left, box.top);
+  glEnd();
+  glEnable(GL_LINE_STIPPLE);
+  for (int i = 0; i < n; ++i) {
+    const float y = box.first_row_y - 15.0f * i;
+    UseColor(colours[i]);
+    glLineStipple(1, static_cast<unsigned short>(stipples[i]));
+    glBegin(GL_LINES);
+    glVertex2f(box.line_x0, y);
+    glVertex2f(box.line_x1, y);
+    glEnd();
+    glLineStipple(1, kSolid);
+    DrawMarker(markers[i], static_cast<int>(std::trunc(box.marker_x)), static_cast<int>(std::trunc(y)));
+    UseColor(axis_color);
+    DrawText(names[i], static_cast<int>(std::trunc(box.line_x1)) + 10,
+             static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
+  }
+  glFlush();
+}
+
+void WYKRES::TextAt(const char* text, float x, float y, int colour, int font, int size) {
+  TextLinesAt(1, &text, x, y, colour, font, size);
+}
+
+void WYKRES::TextLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size) {
+  if (n <= 0 || !texts) return;
+  if (!MakeCurrentTarget()) return;
+  if (size < 0) size = (w() + h()) / 80;
+  const double lx = chart_position(XAxis(), x), ly = chart_position(YAxis(), y);
+  if (!std::isfinite(lx) || !std::isfinite(ly) || std::fabs(lx) > 1e6 || std::fabs(ly) > 1e6) return;
+  UseColor(colour);
+  int px = static_cast<int>(std::trunc(lx)), py = static_cast<int>(std::trunc(ly));
+  for (int i = 0; i < n; ++i) {
+    DrawText(texts[i], px, py, font, size);
+    py -= size;
+  }
+  glFlush();
+}

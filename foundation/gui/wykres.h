@@ -1,0 +1,236 @@
+// WYKRES: the two-dimensional OpenGL chart widget of both programs. It draws
+// a framed plot area with linear or base-10 logarithmic axes, ticks with
+// numeric labels, optional dashed grids, four captions, clipped curves with
+// colour, dash pattern, width and point markers, a legend box and free text
+// at data coordinates. It keeps no curve data: every operation paints the
+// arrays it is given.
+//
+// Coordinates: a logical space of 640 x 480 units, origin at the bottom left,
+// x to the right and y upward, stretched over the whole widget. Text sizes
+// are in pixels. Colours are indices of the 16-colour palette (0 black to 15
+// white).
+//
+// The picture lives in an off-screen framebuffer the size of the widget:
+// the drawing operations paint into it, draw() (the toolkit's paint request)
+// only presents it, and saved pictures are read back from it. Owners draw
+// outside the paint request (BeginFrame, DrawAxes, curves, legend, texts)
+// and then call redraw(). Nothing is drawn while the widget is not shown.
+//
+// The free functions below hold the chart's arithmetic (layout, tick walk,
+// labels, clipping, marker shapes) and need no display.
+#pragma once
+
+#include <FL/Fl_Gl_Window.H>
+
+#include <cstddef>
+#include <vector>
+
+#include "foundation/memfun.h"
+
+// ---------------------------------------------------------------- palette
+
+struct CHART_RGB {
+  float r = 0, g = 0, b = 0;
+};
+// Palette entry of index (0 to 15); false (out untouched) for other indices.
+bool chart_palette(int index, CHART_RGB* out);
+
+// ----------------------------------------------------------------- layout
+
+constexpr int kChartLogicalWidth = 640;
+constexpr int kChartLogicalHeight = 480;
+constexpr int kChartMarkerSize = 8;  // logical units
+
+struct CHART_AREA {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// Font size of ticks and captions in pixels: max(min(w, h) / 35, 12).
+int chart_font_size(int widget_w, int widget_h);
+// The plot area for a y label width (in characters) and a font size.
+CHART_AREA chart_plot_area(int logical_w, int logical_h, int y_label_width, int font_size);
+
+// One axis: how data values map onto logical units.
+struct CHART_AXIS {
+  int log = 0;        // non-zero: base-10 logarithmic
+  double origin = 0;  // data value at the near edge
+  double scale = 0;   // logical units per data unit (per decade when log)
+  double edge = 0;    // near edge (left or bottom)
+  double far_edge = 0;
+  bool usable = true; // false: the range could not be scaled; nothing is placed
+};
+
+// Sets an axis for a view starting at min and extending over range between
+// edge and far_edge. A range that is not finite and positive (or spans no
+// decade on a log axis) leaves the axis unusable with scale 0.
+CHART_AXIS chart_axis(int log, double min, double range, double edge, double far_edge);
+// Logical position of a data value (not finite for values of zero or below
+// on a log axis).
+double chart_position(const CHART_AXIS& axis, double v);
+// The same with the offset term truncated to a whole value (linear axes).
+double chart_position_truncated(const CHART_AXIS& axis, double v);
+// Whole-unit position used by markers: trunc(edge) + trunc(offset term).
+// False when the value has no finite position that fits an int.
+bool chart_marker_position(const CHART_AXIS& axis, double v, int* out);
+
+// Tick labels: printf format "%<width>.<decimals>f" into a buffer of
+// size bytes (bounded; widths and decimals are clamped to what a 30-character
+// label can show).
+const char* chart_format_label(char* buf, std::size_t size, double value, int width, int decimals);
+
+struct CHART_MAJOR_TICK {
+  int pos = 0;        // logical units along the axis
+  double value = 0;   // label value
+  int width = 0;      // label field width
+  int decimals = 0;   // label decimals
+  int prev_width = 0; // the width in force before this label (x label placement)
+};
+struct CHART_TICKS {
+  std::vector<CHART_MAJOR_TICK> majors;  // only those inside the extent
+  std::vector<int> minors;               // only those inside the extent
+};
+// Most major ticks an axis walks; a step finer than this draws no ticks.
+constexpr int kChartMaxMajorTicks = 1000;
+// The tick walk of one axis (min and step in data units; label width and
+// decimals the caller's). False, and no ticks, when the axis is unusable or
+// the step is zero, negative or not finite, or would need more than
+// kChartMaxMajorTicks majors.
+bool chart_ticks(const CHART_AXIS& axis, double min, double step, double range, int label_width,
+                 int decimals, CHART_TICKS* out);
+
+// Characters of the longest decade label of a logarithmic axis over the
+// view (0 when the view spans no decade).
+int chart_log_label_width(double min, double range);
+
+// Horizontal position of an x tick label.
+int chart_x_label_x(int pos, int prev_width, int width, int logical_w);
+
+// Positions of the four captions (lengths in characters).
+struct CHART_CAPTIONS {
+  int x_x = 0, x_y = 0;          // X caption, bottom right
+  int y_x = 0, y_y = 0;          // Y caption, top left
+  int upper_x = 0, upper_y = 0;  // centred above the plot
+  int lower_x = 0, lower_y = 0;  // bottom, between the plot's left edge and the X caption
+};
+CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, int len_x,
+                                       int len_y, int len_upper, int len_lower);
+
+// Clipping of one curve segment P-Q against the plot area, for curves whose
+// x grows along the curve. Moves P and Q onto the edges they cross and
+// answers whether the segment is drawn.
+struct CHART_POINT {
+  double x = 0, y = 0;
+};
+bool chart_clip_segment(const CHART_AREA& area, CHART_POINT* p, CHART_POINT* q);
+
+// Outline of a point marker around (x, y) for marker size s.
+struct CHART_MARKER_SHAPE {
+  enum Kind { NONE = 0, LOOP = 1, LINES = 2 };
+  int kind = NONE;
+  int count = 0;              // vertices used
+  CHART_POINT vertex[20];
+  float line_width = 1;
+};
+CHART_MARKER_SHAPE chart_marker_shape(int marker, int x, int y, int size);
+
+// Legend boxes (logical units); a row's sample line runs from line_x0 to
+// line_x1. chart_legend_box: WYKRES::DrawLegend's box, 125 units left of the
+// plot's right edge, moved left as far as longer names need.
+struct CHART_LEGEND_BOX {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float first_row_y = 0;      // y of row 0; each next row 15 lower
+  float line_x0 = 0, line_x1 = 0, marker_x = 0;
+  int text_dy = 0;            // name baseline below the row's y
+};
+// Longest of n names in characters (null names count 0).
+int chart_longest_name(int n, const char* const* names);
+CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest);
+
+// ----------------------------------------------------------------- widget
+
+class WYKRES : public Fl_Gl_Window, public MEMFUN {
+ public:
+  WYKRES(int x, int y, int w, int h, const char* label = nullptr);
+  ~WYKRES() override;
+
+  // Scales, origins and plot area to zero; logical size 640 x 480, marker
+  // size 8, linear axes.
+  void Reset();
+  // Paint request: presents the off-screen picture (a new picture starts
+  // light grey).
+  void draw() override;
+
+  // Starts a chart picture cleared to the background colour.
+  void BeginFrame(int colour);
+  void SetColor(int colour);
+  void SetRGB(float r, float g, float b);
+  void UseColor(int colour);
+  void SetClearColor(int colour);
+  // Plot area and scales for the view (x min, y min, steps, ranges in data
+  // units), then frame, ticks, grids, labels and captions.
+  void DrawAxes(float x_min, float y_min, float x_step, float y_step, float x_range, float y_range,
+                const char* x_caption, const char* y_caption, const char* upper_caption,
+                const char* lower_caption, int x_decimals, int y_decimals, int x_label_width,
+                int y_label_width, int axis_colour, int text_colour);
+  // One curve of n points; style < 10 draws the line, style % 10 adds markers.
+  void DrawCurve(int n, const double* x, const double* y, int colour, int stipple, int style, float width);
+  // The same for two vectors; n is the shorter length.
+  void DrawCurveVector(const std::vector<double>& x, const std::vector<double>& y, int colour,
+                       int stipple, int style, float width);
+  void DrawMarkers(int marker, const double* x, const double* y, int n);
+  void DrawMarkersVector(int marker, const std::vector<double>& x, const std::vector<double>& y, int n);
+  // One marker at logical (x, y), only inside the plot area.
+  void DrawMarker(int marker, int x, int y);
+  // Legend box at the top right of the plot area.
+  void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
+                  const char* const* names);
+  // Text starting at a data point; size < 0: (widget width + height) / 80.
+  void TextAt(const char* text, float x, float y, int colour, int font, int size);
+  void TextLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
+
+  static int MinI(int a, int b) { return a < b ? a : b; }
+  static int MaxI(int a, int b) { return a > b ? a : b; }
+  static double MinD(double a, double b) { return a < b ? a : b; }
+  static double MaxD(double a, double b) { return a > b ? a : b; }
+
+  // Makes the widget's context current with the off-screen picture as the
+  // drawing and reading target, the viewport over the whole widget and the
+  // logical projection. False (nothing made current) while not shown.
+  bool MakeCurrentTarget();
+
+  // The axes of the last DrawAxes.
+  CHART_AXIS XAxis() const;
+  CHART_AXIS YAxis() const;
+  CHART_AREA PlotArea() const { return CHART_AREA{plot_left, plot_bottom, plot_right, plot_top}; }
+
+  int initial_w = 0, initial_h = 0;
+  int logical_w = 0, logical_h = 0;
+  float color[3] = {};        // current colour, red, green, blue (0 to 1)
+  int marker_size = 0;        // logical units
+  int axis_color = 0;         // set by DrawAxes; the legend's frame colour
+  int background_color = 0;   // set by BeginFrame; the legend's fill colour
+  int x_grid = 0, y_grid = 0; // non-zero: dashed grid lines of that axis
+  float x_scale = 0, y_scale = 0;    // logical units per data unit (or decade)
+  float x_origin = 0, y_origin = 0;  // data values at the left and bottom edges
+  float plot_left = 0, plot_bottom = 0, plot_right = 0, plot_top = 0;
+  int x_log = 0, y_log = 0;   // non-zero: base-10 logarithmic axis
+
+ protected:
+  // A legend in the given box: fill in the background colour, frame in the
+  // axis colour, one row per curve (sample line, marker, name).
+  void DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
+                     const int* markers, const char* const* names);
+
+ private:
+  bool EnsureTarget();
+  void ApplyColor();
+  void DrawText(const char* text, int x, int y, int font, int size);
+  void DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,
+                     int label_width, int decimals, int font_size, int text_colour);
+
+  unsigned fbo_ = 0;
+  unsigned colour_buffer_ = 0;
+  int fbo_w_ = 0, fbo_h_ = 0;
+  void* fbo_context_ = nullptr;
+  bool x_usable_ = true, y_usable_ = true;
+};

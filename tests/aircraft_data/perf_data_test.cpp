@@ -1,0 +1,630 @@
+// Performance data file: reading a hand-written file, writing and reading
+// back, refusals, and TARN_PERF_DATA::SetFromAircraft (polar, axis systems,
+// speed iteration, power-plant table of propellers and jets).
+#include "aircraft_data/perf_data.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "foundation/atmosphere.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_test::fixture;
+using tarn_test::make_temp_dir;
+using tarn_test::read_file;
+using tarn_test::write_file;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Counts the hook calls.
+class COUNTING_PERF_DATA : public PERF_DATA_BASE {
+ public:
+  int after_read_calls = 0;
+  void AfterRead() override { ++after_read_calls; }
+};
+
+std::string prop_text() { return read_file(fixture("aircraft_data/perf/prop.txt")); }
+
+// ------------------------------------------------------------ reading
+
+void expect_prop_members(const COUNTING_PERF_DATA& d) {
+  EXPECT_EQ(d.after_read_calls, 1);
+  EXPECT_DOUBLE_EQ(d.dSref, 12.5);
+  EXPECT_DOUBLE_EQ(d.dMTOW, 1150.0);
+  EXPECT_DOUBLE_EQ(d.dMFuel, 180.0);
+  EXPECT_EQ(d.iAeroKind, 2);
+  EXPECT_DOUBLE_EQ(d.dCLmax, 1.4);
+  EXPECT_DOUBLE_EQ(d.dCLg, 0.5);
+  EXPECT_DOUBLE_EQ(d.dCLmaxTO, 1.68);
+  EXPECT_DOUBLE_EQ(d.dCLmaxL, 1.68);
+  EXPECT_DOUBLE_EQ(d.dCD0, 0.025);
+  EXPECT_DOUBLE_EQ(d.dARe, 7.1);
+  ASSERT_EQ(d.NAero, 3);
+  const double aoa[3] = {12.0, 4.0, -2.0}, cl[3] = {1.4, 0.6, 0.0}, cd[3] = {0.113, 0.041, 0.025};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(d.dPolarAoA[i], aoa[i]);
+    EXPECT_DOUBLE_EQ(d.dPolarCL[i], cl[i]);
+    EXPECT_DOUBLE_EQ(d.dPolarCD[i], cd[i]);
+  }
+  EXPECT_EQ(d.iPlantType, 2);
+  EXPECT_DOUBLE_EQ(d.dSFCavg, 0.28);
+  EXPECT_DOUBLE_EQ(d.dPmax, 130.0);
+  EXPECT_EQ(d.iPowerKind, 2);
+  EXPECT_EQ(d.iFirstPar, 2);
+  ASSERT_EQ(d.NPar, 3);
+  ASSERT_EQ(d.NAlt, 2);
+  EXPECT_DOUBLE_EQ(d.dPar[0], 20.0);
+  EXPECT_DOUBLE_EQ(d.dPar[2], 60.0);
+  EXPECT_DOUBLE_EQ(d.dAlt[0], 0.0);
+  EXPECT_DOUBLE_EQ(d.dAlt[1], 3500.0);  // kilometres in the file
+  const double power[6] = {90, 120, 130, 60, 85, 95};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(d.dPower[i], power[i]);
+  EXPECT_DOUBLE_EQ(d.dPowerFirst[0], 90.0);
+  EXPECT_DOUBLE_EQ(d.dPowerFirst[1], 60.0);
+  EXPECT_EQ(d.iSFCstatus, 2);
+  ASSERT_EQ(d.NSFC, 3);
+  EXPECT_DOUBLE_EQ(d.dPpct[1], 0.75);
+  EXPECT_DOUBLE_EQ(d.dSFCtab[1], 0.28);
+  EXPECT_DOUBLE_EQ(d.dPpct[2], 1.0);
+  EXPECT_DOUBLE_EQ(d.dSFCtab[2], 0.29);
+}
+
+TEST(PerfDataRead, HandWrittenFileWithLfOrCrLfEnds) {
+  const std::string dir = make_temp_dir("read");
+  ASSERT_TRUE(write_file(dir + "/crlf.txt", tarn_test::to_crlf(prop_text())));
+  for (const std::string& path : {fixture("aircraft_data/perf/prop.txt"), dir + "/crlf.txt"}) {
+    SCOPED_TRACE(path);
+    COUNTING_PERF_DATA d;
+    ASSERT_EQ(d.Read(path.c_str()), 0);
+    expect_prop_members(d);
+  }
+}
+
+TEST(PerfDataRead, MinimumAeroDataNoPowerTableAverageSfc) {
+  COUNTING_PERF_DATA d;
+  ASSERT_EQ(d.Read(fixture("aircraft_data/perf/prop.txt").c_str()), 0);
+  d.NAero = 77;
+  // A second read replaces the arrays; aero kind 0 keeps the point count.
+  ASSERT_EQ(d.Read(fixture("aircraft_data/perf/minimum.txt").c_str()), 0);
+  EXPECT_EQ(d.after_read_calls, 2);
+  EXPECT_EQ(d.iAeroKind, 0);
+  EXPECT_EQ(d.NAero, 77);
+  EXPECT_EQ(d.dPolarCL, nullptr);
+  EXPECT_EQ(d.dPolarAoA, nullptr);
+  EXPECT_EQ(d.dPolarCD, nullptr);
+  EXPECT_DOUBLE_EQ(d.dCD0, 0.03);
+  EXPECT_DOUBLE_EQ(d.dARe, 6.0);
+  EXPECT_DOUBLE_EQ(d.dCLmaxL, 1.9);
+  EXPECT_EQ(d.iPlantType, 1);
+  EXPECT_DOUBLE_EQ(d.dPmax, 12.5);
+  EXPECT_EQ(d.iPowerKind, 0);
+  EXPECT_EQ(d.dPower, nullptr);
+  EXPECT_EQ(d.dAlt, nullptr);
+  EXPECT_EQ(d.dPowerFirst, nullptr);
+  EXPECT_EQ(d.iSFCstatus, 1);
+  EXPECT_EQ(d.dSFCtab, nullptr);
+  EXPECT_EQ(d.dPpct, nullptr);
+}
+
+struct REFUSAL {
+  const char* name;
+  const char* line;         // a line of prop.txt
+  const char* replacement;  // what it becomes
+  const char* message;      // on the standard error stream
+};
+
+const REFUSAL kRefusals[] = {
+    {"AeroKind", "2\t\t\t\t\t\t\t# data kind", "3\t\t\t\t\t\t\t# data kind",
+     "Wrong aero data kind (3)\n"},
+    {"NegativePoints", "3\t\t\t\t\t\t\t# Number of aero", "-1\t\t\t\t\t\t\t# Number of aero",
+     "Wrong number of aero data points (-1)\n"},
+    {"FirstParameter", "2\t\t\t# first parameter", "3\t\t\t# first parameter",
+     "Wrong parameter (3)\n"},
+    {"KindOneWithThreePars", "2\t\t\t# Data kind", "1\t\t\t# Data kind",
+     "Wrong number of \"Par\" cases (3)\n"},
+    {"NegativePars", "3 2\t\t# NPar", "-3 2\t\t# NPar", "Wrong number of \"Par\" cases (-3)\n"},
+    {"NegativeAltitudes", "3 2\t\t# NPar", "3 -2\t\t# NPar", "Wrong number of \"Alt\" cases (-2)\n"},
+    {"PowerKind", "2\t\t\t# Data kind", "5\t\t\t# Data kind", "Wrong power data kind (5)\n"},
+    {"SfcStatus", "2\t# SFC status", "0\t# SFC status", "Wrong SFC data type (0)\n"},
+    {"NegativeSfcRows", "\n3\n# P[%] SFC", "\n-3\n# P[%] SFC", "Wrong number of SFC rows (-3)\n"},
+};
+
+TEST(PerfDataRead, RefusesWrongKindsAndCountsKeepingWhatWasRead) {
+  const std::string dir = make_temp_dir("refusals");
+  for (const REFUSAL& r : kRefusals) {
+    SCOPED_TRACE(r.name);
+    std::string text = prop_text();
+    const size_t at = text.find(r.line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(r.line).size(), r.replacement);
+    const std::string path = dir + "/" + r.name + ".txt";
+    ASSERT_TRUE(write_file(path, text));
+    COUNTING_PERF_DATA d;
+    testing::internal::CaptureStderr();
+    const int result = d.Read(path.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(d.after_read_calls, 0);
+    EXPECT_NE(err.find(r.message), std::string::npos) << err;
+    EXPECT_DOUBLE_EQ(d.dSref, 12.5);  // read before the refusal
+  }
+}
+
+TEST(PerfDataRead, MissingFileAndUnwritablePath) {
+  const std::string dir = make_temp_dir("missing");
+  const std::string missing = dir + "/none.txt";
+  COUNTING_PERF_DATA d;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(d.Read(missing.c_str()), 1);
+  EXPECT_EQ(d.WriteFile((dir + "/no/such/folder/test.txt").c_str()), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Can not open " + missing + " file\n"), std::string::npos);
+  EXPECT_NE(err.find("Can not open " + dir + "/no/such/folder/test.txt file\n"),
+            std::string::npos);
+  EXPECT_EQ(d.after_read_calls, 0);
+}
+
+// ------------------------------------------------------------ write and read back
+
+double* copy_of(const std::vector<double>& v) {
+  double* a = new double[v.size()];
+  for (size_t i = 0; i < v.size(); ++i) a[i] = v[i];
+  return a;
+}
+
+// Every member at a value the file's formats print exactly.
+void fill_full(PERF_DATA_BASE& d) {
+  d.iAeroKind = 2;
+  d.iPowerKind = 2;
+  d.iPlantType = 1;
+  d.dCD0 = 0.01875;
+  d.dARe = 8.25;
+  d.dCLmax = 1.35;
+  d.dCLg = 0.45;
+  d.dCLmaxTO = 1.62;
+  d.dCLmaxL = 1.95;
+  d.dMTOW = 5432.125;
+  d.dMFuel = 987.5;
+  d.dSref = 22.375;
+  d.dSFCavg = 0.875;
+  d.dPmax = 14.25;
+  d.NAero = 4;
+  d.dPolarAoA = copy_of({14.5, 8.25, 2.0, -2.0});
+  d.dPolarCL = copy_of({1.35, 0.9, 0.35, -0.05});
+  d.dPolarCD = copy_of({0.09125, 0.05, 0.02375, 0.01875});
+  d.NPar = 3;
+  d.NAlt = 4;
+  d.iFirstPar = 1;
+  d.dPar = copy_of({0.0, 0.45, 0.9});
+  d.dAlt = copy_of({0.0, 1500.0, 3000.0, 11250.0});
+  d.dPower = copy_of({14.25, 13.5, 13.0, 12.0, 11.5, 11.25, 10.0, 9.5, 9.25, 4.125, 4.0, 3.875});
+  d.iSFCstatus = 2;
+  d.NSFC = 3;
+  d.dPpct = copy_of({0.25, 0.5, 0.875});
+  d.dSFCtab = copy_of({1.125, 0.9375, 0.875});
+}
+
+void expect_same_array(const double* a, const double* b, int n, double tolerance) {
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "index " << i;
+}
+
+void expect_same_members(const PERF_DATA_BASE& a, const PERF_DATA_BASE& b) {
+  EXPECT_EQ(a.iAeroKind, b.iAeroKind);
+  EXPECT_EQ(a.iPowerKind, b.iPowerKind);
+  EXPECT_EQ(a.iPlantType, b.iPlantType);
+  EXPECT_DOUBLE_EQ(a.dCD0, b.dCD0);
+  EXPECT_DOUBLE_EQ(a.dARe, b.dARe);
+  EXPECT_DOUBLE_EQ(a.dCLmax, b.dCLmax);
+  EXPECT_DOUBLE_EQ(a.dCLg, b.dCLg);
+  EXPECT_DOUBLE_EQ(a.dCLmaxTO, b.dCLmaxTO);
+  EXPECT_DOUBLE_EQ(a.dCLmaxL, b.dCLmaxL);
+  EXPECT_DOUBLE_EQ(a.dMTOW, b.dMTOW);
+  EXPECT_DOUBLE_EQ(a.dMFuel, b.dMFuel);
+  EXPECT_DOUBLE_EQ(a.dSref, b.dSref);
+  EXPECT_DOUBLE_EQ(a.dSFCavg, b.dSFCavg);
+  EXPECT_DOUBLE_EQ(a.dPmax, b.dPmax);
+  EXPECT_EQ(a.NAero, b.NAero);
+  if (a.iAeroKind != 0) {
+    expect_same_array(a.dPolarAoA, b.dPolarAoA, a.NAero, 1e-12);
+    expect_same_array(a.dPolarCL, b.dPolarCL, a.NAero, 1e-12);
+    expect_same_array(a.dPolarCD, b.dPolarCD, a.NAero, 1e-12);
+  }
+  if (a.iPowerKind != 0) {
+    EXPECT_EQ(a.iFirstPar, b.iFirstPar);
+    ASSERT_EQ(a.NPar, b.NPar);
+    ASSERT_EQ(a.NAlt, b.NAlt);
+    expect_same_array(a.dPar, b.dPar, a.NPar, 1e-12);
+    expect_same_array(a.dAlt, b.dAlt, a.NAlt, 1e-9);
+    expect_same_array(a.dPower, b.dPower, a.NPar * a.NAlt, 1e-12);
+  }
+  EXPECT_EQ(a.iSFCstatus, b.iSFCstatus);
+  if (a.iSFCstatus == 2) {
+    ASSERT_EQ(a.NSFC, b.NSFC);
+    expect_same_array(a.dPpct, b.dPpct, a.NSFC, 1e-12);
+    expect_same_array(a.dSFCtab, b.dSFCtab, a.NSFC, 1e-12);
+  }
+}
+
+TEST(PerfDataWrite, WriteFileThenReadReproducesEveryMember) {
+  const std::string dir = make_temp_dir("roundtrip");
+  // Full data; then partial aero data, one power column, average SFC.
+  for (int variant = 0; variant < 2; ++variant) {
+    SCOPED_TRACE(variant);
+    PERF_DATA_BASE written;
+    fill_full(written);
+    if (variant == 1) {
+      written.iAeroKind = 1;
+      written.iPowerKind = 1;
+      written.iPlantType = 2;
+      written.iFirstPar = 2;
+      written.NPar = 1;
+      written.dPower[3] = 2.5;
+      written.iSFCstatus = 1;
+    }
+    const std::string path = dir + "/test" + std::to_string(variant) + ".txt";
+    ASSERT_EQ(written.WriteFile(path.c_str()), 0);
+    COUNTING_PERF_DATA read;
+    ASSERT_EQ(read.Read(path.c_str()), 0);
+    EXPECT_EQ(read.after_read_calls, 1);
+    expect_same_members(written, read);
+    // The reader fills the first value of every power row.
+    ASSERT_NE(read.dPowerFirst, nullptr);
+    for (int k = 0; k < read.NAlt; ++k)
+      EXPECT_DOUBLE_EQ(read.dPowerFirst[k], written.dPower[k * written.NPar]);
+    if (variant == 1) {
+      EXPECT_EQ(read.dSFCtab, nullptr);
+      EXPECT_EQ(read_file(path).find("# P[%] SFC"), std::string::npos);
+    }
+  }
+}
+
+TEST(PerfDataWrite, AltitudesAreWrittenInKilometresAndRemarksFollowValues) {
+  PERF_DATA_BASE d;
+  fill_full(d);
+  const std::string path = make_temp_dir("km") + "/test.txt";
+  ASSERT_EQ(d.WriteFile(path.c_str()), 0);
+  const std::string text = read_file(path);
+  EXPECT_NE(text.find("\n   0.000     1.500     3.000    11.250  \t# Altitude [km]\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n  0.00    0.45    0.90  \t# 1st parameter\n"), std::string::npos);
+  EXPECT_NE(text.find("\n  22.375\t\t\t\t# Reference area [sq.m]\n"), std::string::npos);
+  EXPECT_NE(text.find("\n0.01875  8.25\t\t\t\t# CD0[-] ARe[-]\n"), std::string::npos);
+  EXPECT_NE(text.find("\n 14.50\t  1.35\t0.09125\n"), std::string::npos);
+  EXPECT_NE(text.find("\n2\t# SFC status: 1 - use average SFC, 2 - SFC vs power[%]\n3\n"),
+            std::string::npos);
+  EXPECT_EQ(text.rfind("#\n#\tPerformance data\n#\n# Mass and geo data\n#\n", 0), 0u);
+}
+
+TEST(PerfDataWrite, CommaDecimalLocaleDoesNotChangeTheFile) {
+  PERF_DATA_BASE d;
+  fill_full(d);
+  const std::string dir = make_temp_dir("locale");
+  ASSERT_EQ(d.WriteFile((dir + "/c.txt").c_str()), 0);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  const int written = d.WriteFile((dir + "/de.txt").c_str());
+  COUNTING_PERF_DATA r;
+  const int read = r.Read((dir + "/de.txt").c_str());
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(read, 0);
+  EXPECT_EQ(read_file(dir + "/de.txt"), read_file(dir + "/c.txt"));
+  expect_same_members(d, r);
+}
+
+TEST(PerfDataWrite, TablesWithoutArraysFallBackToKindsThatNeedNone) {
+  PERF_DATA_BASE d;
+  d.iAeroKind = 2;     // no polar points
+  d.iPowerKind = 2;    // no power table
+  d.iSFCstatus = 2;    // no SFC table
+  d.NAero = 51;
+  d.NSFC = 2;
+  d.dCD0 = 0.02;
+  const std::string path = make_temp_dir("fallback") + "/test.txt";
+  ASSERT_EQ(d.WriteFile(path.c_str()), 0);
+  COUNTING_PERF_DATA r;
+  ASSERT_EQ(r.Read(path.c_str()), 0);
+  EXPECT_EQ(r.iAeroKind, 0);
+  EXPECT_EQ(r.iPowerKind, 0);
+  EXPECT_EQ(r.iSFCstatus, 1);
+  EXPECT_DOUBLE_EQ(r.dCD0, 0.02);
+}
+
+// ------------------------------------------------------------ from the aircraft
+
+constexpr double kMass_kg = 1000.0;
+constexpr double kArea_m2 = 10.0;
+constexpr double kAlphaMax_deg = 13.0;
+
+double lift(double alpha_deg) { return 0.2 + 0.1 * alpha_deg; }
+double drag(double cl) { return 0.02 + 0.05 * cl * cl; }
+
+// Alpha grid of the coefficient tables: -5 to 15 deg every 0.1 deg.
+std::vector<double> alpha_grid() {
+  std::vector<double> a;
+  for (int i = 0; i <= 200; ++i) a.push_back(-5.0 + 0.1 * i);
+  return a;
+}
+
+void set_alpha_table(TAB_DATA& t, const std::vector<double>& values) {
+  const std::vector<double> a = alpha_grid();
+  const int par[3] = {FV_ALPHA_DEG, FV_NONE, FV_NONE};
+  t.Set(1, par, values.data(), 1.0, a.data(), static_cast<int>(a.size()), nullptr, 0, nullptr, 0);
+}
+
+// Set with the test polar in velocity axes (body = false) or its body-axis
+// twin: Cz_body = CL cos a + CD sin a, Cx_body = CD cos a - CL sin a.
+void set_polar_aircraft(TARN_DATA& data, int set_index, bool body) {
+  AIRPLANE_DATA& a = data.Airplane;
+  a.dMaxTOMass = kMass_kg;
+  a.dFuelMass = 150.0;
+  a.dSFC = 0.3;
+  a.iEngineType = AIRPLANE_DATA::ENGINE_PISTON_PROP;
+  AERO_SET& set = a.Aero[set_index];
+  set.S = kArea_m2;
+  set.AxisSystem = body ? 0 : 1;
+  const double mach[2] = {0.0, 1.0};
+  const double amax[2] = {kAlphaMax_deg * kPi / 180.0, kAlphaMax_deg * kPi / 180.0};
+  const int mach_par[3] = {FV_MACH, FV_NONE, FV_NONE};
+  set.AeroData.AeroChar[AC_Alfa_max]->Set(1, mach_par, amax, 1.0, mach, 2, nullptr, 0, nullptr, 0);
+  std::vector<double> cz, cx;
+  for (double alpha : alpha_grid()) {
+    const double cl = lift(alpha), cd = drag(cl);
+    const double r = alpha * kPi / 180.0;
+    cz.push_back(body ? cl * std::cos(r) + cd * std::sin(r) : cl);
+    cx.push_back(body ? cd * std::cos(r) - cl * std::sin(r) : cd);
+  }
+  set_alpha_table(*set.AeroData.AeroChar[AC_Cz], cz);
+  set_alpha_table(*set.AeroData.AeroChar[AC_Cx], cx);
+}
+
+TEST(TarnPerfData, PolarOfAKnownAircraftFitsItsDragLaw) {
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  TARN_PERF_DATA p;
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(p.iAeroKind, 2);
+  EXPECT_EQ(p.iPlantType, 2);
+  EXPECT_DOUBLE_EQ(p.dMTOW, kMass_kg);
+  EXPECT_DOUBLE_EQ(p.dMFuel, 150.0);
+  EXPECT_DOUBLE_EQ(p.dSref, kArea_m2);
+  ASSERT_EQ(p.NAero, 51);
+  // The sweep runs from the maximum angle of attack down to -2 deg.
+  for (int i = 0; i < 51; ++i) {
+    const double alpha = kAlphaMax_deg - i * (kAlphaMax_deg + 2.0) / 50.0;
+    EXPECT_NEAR(p.dPolarAoA[i], alpha, 1e-9);
+    EXPECT_NEAR(p.dPolarCL[i], lift(alpha), 1e-9);
+    EXPECT_NEAR(p.dPolarCD[i], drag(lift(alpha)), 2e-6);
+  }
+  EXPECT_NEAR(p.dCD0, 0.02, 1e-5);
+  EXPECT_NEAR(p.dARe, 1.0 / (kPi * 0.05), 2e-3);
+  EXPECT_NEAR(p.dCLmax, 1.5, 1e-9);
+  EXPECT_DOUBLE_EQ(p.dCLg, 0.5);
+  EXPECT_NEAR(p.dCLmaxTO, 1.8, 1e-9);
+  EXPECT_NEAR(p.dCLmaxL, 1.8, 1e-9);
+  // SFC table from the average.
+  EXPECT_DOUBLE_EQ(p.dSFCavg, 0.3);
+  EXPECT_EQ(p.iSFCstatus, 2);
+  ASSERT_EQ(p.NSFC, 2);
+  EXPECT_DOUBLE_EQ(p.dPpct[0], 0.6);
+  EXPECT_DOUBLE_EQ(p.dSFCtab[0], 0.95 * 0.3);
+  EXPECT_DOUBLE_EQ(p.dPpct[1], 0.9);
+  EXPECT_DOUBLE_EQ(p.dSFCtab[1], 1.05 * 0.3);
+  EXPECT_EQ(p.dPowerFirst, nullptr);
+}
+
+TEST(TarnPerfData, BodyAxisSetGivesThePolarOfItsVelocityAxisTwin) {
+  TARN_DATA velocity, body;
+  set_polar_aircraft(velocity, 0, false);
+  set_polar_aircraft(body, 0, true);
+  TARN_PERF_DATA pv, pb;
+  pv.SetFromAircraft(velocity, 1);
+  pb.SetFromAircraft(body, 1);
+  for (int i = 0; i < 51; ++i) {
+    EXPECT_NEAR(pb.dPolarCL[i], pv.dPolarCL[i], 1e-5) << i;
+    EXPECT_NEAR(pb.dPolarCD[i], pv.dPolarCD[i], 1e-5) << i;
+  }
+  EXPECT_NEAR(pb.dCD0, pv.dCD0, 1e-5);
+  EXPECT_NEAR(pb.dARe, pv.dARe, 5e-3);
+  EXPECT_NEAR(pb.dCLmax, 1.5, 1e-5);
+}
+
+TEST(TarnPerfData, SetTwoSelectsTheSecondSetAnyOtherNumberTheFirst) {
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  set_polar_aircraft(data, 1, false);
+  data.Airplane.Aero[1].S = 2.0 * kArea_m2;
+  for (int set : {0, 1, 2, 3, -2}) {
+    TARN_PERF_DATA p;
+    p.SetFromAircraft(data, set);
+    EXPECT_DOUBLE_EQ(p.dSref, set == 2 ? 2.0 * kArea_m2 : kArea_m2) << set;
+  }
+}
+
+TEST(TarnPerfData, EachPointFliesAtTheMachOfItsLiftAndMachIsHeldInTheGrid) {
+  // Cz over (Mach 0 to 0.3, alpha): (0.2 + 0.1 alpha) (1 + 0.5 M), linear in
+  // both, so the table reproduces it exactly inside the grid.
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  AERO_SET& set = data.Airplane.Aero[0];
+  const std::vector<double> a = alpha_grid();
+  const double mach[2] = {0.0, 0.3};
+  std::vector<double> cz;
+  for (double m : mach)
+    for (double alpha : a) cz.push_back(lift(alpha) * (1.0 + 0.5 * m));
+  // X alpha (fastest), Y Mach.
+  const int par[3] = {FV_ALPHA_DEG, FV_MACH, FV_NONE};
+  TAB_DATA& cz_table = *set.AeroData.AeroChar[AC_Cz];
+  cz_table.Set(2, par, cz.data(), 1.0, a.data(), static_cast<int>(a.size()), mach, 2, nullptr, 0);
+  // The loaded options extrapolate Mach; the sweep must hold it.
+  set.Interp.Opt[INTERP_OPTIONS::FlagIndex(FV_MACH)] = 1;
+  set.Interp.Opt[INTERP_OPTIONS::FlagIndex(FV_ALPHA_DEG)] = 1;
+  cz_table.SetExtrapolation(set.Interp, 1);
+  ASSERT_EQ(cz_table.iExtr[1], 1);
+
+  TARN_PERF_DATA p;
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(cz_table.iExtr[0], 1);
+  EXPECT_EQ(cz_table.iExtr[1], 1);
+
+  STD_ATMOSPHERE atm;
+  atm.Compute(4000.0);
+  int checked = 0, held = 0;
+  for (int i = 0; i < 51; ++i) {
+    const double cl = p.dPolarCL[i];
+    if (cl < 0.05) continue;
+    const double speed = std::sqrt(2.0 * kMass_kg * 9.80665 / (atm.rho * kArea_m2 * cl));
+    double m = speed / atm.a;
+    if (m > 0.3) {
+      m = 0.3;
+      ++held;
+    }
+    EXPECT_NEAR(cl, lift(p.dPolarAoA[i]) * (1.0 + 0.5 * m), 1e-3) << i;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
+  EXPECT_GT(held, 0);
+}
+
+// ------------------------------------------------------------ power plant
+
+void set_thrust(TARN_DATA& data, int par_x, const std::vector<double>& x, int par_y,
+                const std::vector<double>& y, const std::vector<double>& thrust) {
+  const int par[3] = {par_x, par_y, FV_NONE};
+  data.Airplane.Thrust->Set(2, par, thrust.data(), 1.0, x.data(), static_cast<int>(x.size()),
+                            y.data(), static_cast<int>(y.size()), nullptr, 0);
+}
+
+TEST(TarnPerfDataPower, PropellerOverAirspeedGivesThrustPowerInKilowatts) {
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  data.Airplane.NEng = 2;
+  const std::vector<double> speed = {0.0, 50.0, 100.0};
+  const std::vector<double> alt = {0.0, 3000.0};
+  const std::vector<double> thrust = {3000.0, 2500.0, 1800.0, 2400.0, 2000.0, 1500.0};
+  set_thrust(data, FV_TAS, speed, FV_ALT, alt, thrust);
+  TARN_PERF_DATA p;
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(p.iPlantType, 2);
+  EXPECT_EQ(p.iPowerKind, 2);
+  EXPECT_EQ(p.iFirstPar, 2);
+  ASSERT_EQ(p.NPar, 3);
+  ASSERT_EQ(p.NAlt, 2);
+  double largest = 0.0;
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_DOUBLE_EQ(p.dAlt[k], alt[k]);
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_DOUBLE_EQ(p.dPar[j], speed[j]);
+      const double kw = thrust[j + 3 * k] * speed[j] * 2.0 / 1000.0;  // T V, two engines
+      EXPECT_NEAR(p.dPower[k * 3 + j], kw, 1e-9);
+      largest = std::fmax(largest, kw);
+    }
+  }
+  EXPECT_DOUBLE_EQ(p.dPmax, largest);  // 1800 N at 100 m/s, two engines: 360 kW
+  EXPECT_DOUBLE_EQ(p.dPmax, 360.0);
+
+  // The file carries the same kilowatts and the altitudes in kilometres.
+  const std::string path = make_temp_dir("prop") + "/test.txt";
+  ASSERT_EQ(p.WriteFile(path.c_str()), 0);
+  const std::string text = read_file(path);
+  EXPECT_NE(text.find("\n   0.000     3.000  \t# Altitude [km]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n 360.000\t# Maximum power"), std::string::npos);
+  COUNTING_PERF_DATA r;
+  ASSERT_EQ(r.Read(path.c_str()), 0);
+  expect_same_array(r.dPower, p.dPower, 6, 5e-4);
+  EXPECT_DOUBLE_EQ(r.dAlt[1], 3000.0);
+  EXPECT_EQ(r.NAero, 51);
+  EXPECT_EQ(r.NSFC, 2);
+}
+
+TEST(TarnPerfDataPower, PropellerOverMachGetsAirspeedsAndPowerAtEachAltitude) {
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  data.Airplane.NEng = 1;
+  data.Airplane.iEngineType = -1;  // a negative odd type counts as even: propeller
+  const std::vector<double> mach = {0.0, 0.1, 0.2};
+  const std::vector<double> alt = {0.0, 3000.0};
+  // Linear in Mach on each row: 3000 - 2000 M at sea level, 2400 - 1500 M.
+  const std::vector<double> thrust = {3000.0, 2800.0, 2600.0, 2400.0, 2250.0, 2100.0};
+  set_thrust(data, FV_MACH, mach, FV_ALT, alt, thrust);
+  TARN_PERF_DATA p;
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(p.iPlantType, 2);
+  EXPECT_EQ(p.iFirstPar, 2);
+  STD_ATMOSPHERE atm;
+  atm.Compute(0.0);
+  const double a0 = atm.a;
+  atm.Compute(3000.0);
+  const double a3 = atm.a;
+  for (int j = 0; j < 3; ++j) {
+    const double v = mach[j] * a0;
+    EXPECT_NEAR(p.dPar[j], v, 1e-9);
+    EXPECT_NEAR(p.dPower[j], (3000.0 - 2000.0 * mach[j]) * v / 1000.0, 1e-9);
+    const double m3 = std::fmin(v / a3, 0.2);  // held at the last Mach node
+    EXPECT_NEAR(p.dPower[3 + j], (2400.0 - 1500.0 * m3) * v / 1000.0, 1e-6);
+  }
+}
+
+TEST(TarnPerfDataPower, JetKeepsThrustInKilonewtonsAndDensityBecomesAltitude) {
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  data.Airplane.NEng = 2;
+  data.Airplane.iEngineType = AIRPLANE_DATA::ENGINE_TURBO_FAN;
+  const std::vector<double> mach = {0.2, 0.8};
+  const std::vector<double> rho = {1.225, 0.7};
+  const std::vector<double> thrust = {20000.0, 18000.0, 12000.0, 11000.0};
+  set_thrust(data, FV_MACH, mach, FV_RHO, rho, thrust);
+  TARN_PERF_DATA p;
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(p.iPlantType, 1);
+  EXPECT_EQ(p.iFirstPar, 1);
+  ASSERT_EQ(p.NAlt, 2);
+  STD_ATMOSPHERE atm;
+  for (int k = 0; k < 2; ++k) {
+    atm.Compute(p.dAlt[k]);
+    EXPECT_NEAR(atm.rho, rho[k], 1e-4) << k;
+  }
+  EXPECT_NEAR(p.dAlt[0], 0.0, 20.0);
+  EXPECT_GT(p.dAlt[1], 4000.0);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(p.dPower[i], thrust[i] * 2.0 / 1000.0);
+  EXPECT_DOUBLE_EQ(p.dPar[1], 0.8);
+  EXPECT_DOUBLE_EQ(p.dPmax, 40.0);
+
+  // A jet over airspeed names velocity as its first parameter.
+  set_thrust(data, FV_TAS, {50.0, 250.0}, FV_ALT, {0.0, 5000.0}, thrust);
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(p.iFirstPar, 2);
+  EXPECT_DOUBLE_EQ(p.dPower[3], 22.0);
+}
+
+TEST(TarnPerfDataPower, EmptyThrustTableWritesPowerKindZero) {
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  TARN_PERF_DATA p;
+  p.SetFromAircraft(data, 1);
+  EXPECT_EQ(p.iPowerKind, 0);
+  EXPECT_EQ(p.NPar, 0);
+  EXPECT_EQ(p.NAlt, 0);
+  EXPECT_EQ(p.dPower, nullptr);
+  EXPECT_DOUBLE_EQ(p.dPmax, 0.0);
+  const std::string path = make_temp_dir("empty") + "/test.txt";
+  ASSERT_EQ(p.WriteFile(path.c_str()), 0);
+  EXPECT_NE(read_file(path).find("\n0\t\t\t# Data kind: 0  - (none)"), std::string::npos);
+  COUNTING_PERF_DATA r;
+  ASSERT_EQ(r.Read(path.c_str()), 0);
+  EXPECT_EQ(r.iPowerKind, 0);
+  EXPECT_EQ(r.dPower, nullptr);
+  EXPECT_EQ(r.iSFCstatus, 2);
+  EXPECT_EQ(r.NAero, 51);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The chart panel on a display: layout after the first paint, the legend
+// with two curves and without it, and held buttons changing the picture.
+#include "foundation/gui/graph2d.h"
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Window.H>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "foundation/gui/picture_export.h"
+#include "tests/support/gui_harness.h"
+
+namespace {
+
+using tarn_gui_test::pump;
+
+// The chart's picture; (x, y) in logical units scaled to its pixels.
+struct PICTURE {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* pixel(int px, int py) const {  // py counted from the bottom
+    return &rgb[static_cast<size_t>(h - 1 - py) * rgb_row_length(w) + 3 * static_cast<size_t>(px)];
+  }
+  int px(double x) const { return static_cast<int>(x * w / 640); }
+  int py(double y) const { return static_cast<int>(y * h / 480); }
+};
+
+PICTURE read_chart(WYKRES* chart) {
+  PICTURE p;
+  if (!chart->MakeCurrentTarget()) return p;
+  unsigned char* pixels = read_gl_pixels(&p.w, &p.h);
+  if (!pixels) return PICTURE{};
+  p.rgb.assign(pixels, pixels + rgb_row_length(p.w) * p.h);
+  std::free(pixels);
+  return p;
+}
+
+bool dark_near(const PICTURE& p, double x, double y) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const unsigned char* c = p.pixel(p.px(x) + dx, p.py(y) + dy);
+      if (c[0] < 160 && c[1] < 160 && c[2] < 160) return true;
+    }
+  }
+  return false;
+}
+
+class PanelOnScreen : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+    window.reset(new Fl_Window(925, 659, "panel"));
+    panel = new GRAPH2D_CLASS(0, 0, 925, 659);
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+    pump(5);
+    for (int i = 0; i < 40; ++i) {
+      x0[i] = i;
+      y0[i] = 0.1 * i;
+      x1[i] = i;
+      y1[i] = 0.05 * i;
+    }
+    panel->colours = colours;
+    panel->stipples = stipples;
+    panel->styles = styles;
+    panel->names = names;
+    panel->x_caption = "x";
+    panel->y_caption = "y";
+    panel->x_grid_button->value(0);
+    panel->y_grid_button->value(0);
+  }
+  void TearDown() override { window.reset(); }
+  void Show(int curves) {
+    panel->SetCurves(counts, curves, xs, ys, 0, 0, 0);
+    panel->Redraw();
+    panel->chart->redraw();
+    panel->redraw();
+    pump(3);
+  }
+  std::unique_ptr<Fl_Window> window;
+  GRAPH2D_CLASS* panel = nullptr;
+  double x0[40], y0[40], x1[40], y1[40];
+  const double* xs[2] = {x0, x1};
+  const double* ys[2] = {y0, y1};
+  int counts[2] = {40, 40};
+  int colours[2] = {1, 4}, stipples[2] = {0xFFFF, 0xFFFF}, styles[2] = {0, 1};
+  const char* names[2] = {"first", "second"};
+};
+
+TEST_F(PanelOnScreen, ChildrenAreLaidOutForThePanelSize) {
+  EXPECT_EQ(panel->default_button->x(), 809);
+  EXPECT_EQ(panel->default_button->y(), 621);
+  EXPECT_EQ(panel->legend_button->w(), 70);
+  EXPECT_EQ(panel->chart->w(), 871);
+  EXPECT_EQ(panel->chart->h(), 605);
+  EXPECT_EQ(panel->pan_down->y(), 581);
+}
+
+TEST_F(PanelOnScreen, LegendWithTwoCurvesOnly) {
+  Show(2);
+  const CHART_LEGEND_BOX box = chart_legend_box(panel->chart->PlotArea(), 2, 6);
+  PICTURE p = read_chart(panel->chart);
+  ASSERT_EQ(p.w, 871);
+  EXPECT_TRUE(dark_near(p, box.left, (box.top + box.bottom) / 2));
+  EXPECT_TRUE(dark_near(p, (box.left + box.right) / 2, box.top));
+  const unsigned char* sample = p.pixel(p.px(box.line_x0 + 8), p.py(box.first_row_y));
+  EXPECT_GT(sample[2], sample[0] + 50) << "row 0 shows curve 0's blue";
+
+  panel->legend_button->value(0);
+  Show(2);
+  p = read_chart(panel->chart);
+  EXPECT_FALSE(dark_near(p, box.left, (box.top + box.bottom) / 2));
+
+  panel->legend_button->value(1);
+  Show(1);
+  p = read_chart(panel->chart);
+  EXPECT_FALSE(dark_near(p, box.left, (box.top + box.bottom) / 2)) << "one curve: no legend";
+}
+
+TEST_F(PanelOnScreen, HeldButtonsChangeTheView) {
+  Show(2);
+  EXPECT_DOUBLE_EQ(panel->x_range, 39);
+  panel->zoom_x_in->value(1);
+  panel->Redraw();
+  panel->Redraw();  // held over two redraws: two steps
+  panel->zoom_x_in->value(0);
+  EXPECT_NEAR(panel->x_range, 39 * 0.81, 1e-9);
+  panel->default_button->value(1);
+  panel->Redraw();
+  panel->default_button->value(0);
+  EXPECT_DOUBLE_EQ(panel->x_range, 39);
+  // The grid toggles reach the chart: dashed lines inside the plot.
+  panel->x_grid_button->value(1);
+  panel->Redraw();
+  EXPECT_EQ(panel->chart->x_grid, 1);
+}
+
+}  // namespace

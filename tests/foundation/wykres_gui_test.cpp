@@ -1,0 +1,283 @@
+// WYKRES and Plot2D on a display: what lands in the chart's picture, read
+// back pixel by pixel. The charts are 640 x 480, so one logical unit is one
+// pixel; a line on a whole coordinate covers the two pixels beside it.
+#include "foundation/gui/wykres.h"
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Window.H>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/gui/picture_export.h"
+#include "foundation/gui/plot2d.h"
+#include "tests/support/gui_harness.h"
+
+namespace {
+
+using tarn_gui_test::pump;
+
+// The chart's picture, addressed in logical units (origin bottom left).
+struct PICTURE {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;  // padded rows, top first
+  const unsigned char* at(int x, int y) const {
+    return &rgb[static_cast<size_t>(h - 1 - y) * rgb_row_length(w) + 3 * static_cast<size_t>(x)];
+  }
+};
+
+PICTURE read_chart(WYKRES* chart) {
+  PICTURE p;
+  if (!chart->MakeCurrentTarget()) return p;
+  unsigned char* pixels = read_gl_pixels(&p.w, &p.h);
+  if (!pixels) return PICTURE{};
+  p.rgb.assign(pixels, pixels + rgb_row_length(p.w) * p.h);
+  std::free(pixels);
+  return p;
+}
+
+bool dark(const unsigned char* c) { return c[0] < 160 && c[1] < 160 && c[2] < 160; }
+bool white(const unsigned char* c) { return c[0] > 245 && c[1] > 245 && c[2] > 245; }
+bool reddish(const unsigned char* c) { return c[0] > c[1] + 50 && c[0] > c[2] + 50; }
+bool greenish(const unsigned char* c) { return c[1] > c[0] + 50 && c[1] > c[2] + 50; }
+bool bluish(const unsigned char* c) { return c[2] > c[0] + 50 && c[2] > c[1] + 50; }
+
+// Whether a pixel within d of (x, y) passes the test.
+bool near(const PICTURE& p, int x, int y, int d, const std::function<bool(const unsigned char*)>& test) {
+  for (int yy = y - d; yy <= y + d; ++yy) {
+    for (int xx = x - d; xx <= x + d; ++xx) {
+      if (xx >= 0 && yy >= 0 && xx < p.w && yy < p.h && test(p.at(xx, yy))) return true;
+    }
+  }
+  return false;
+}
+
+int count(const PICTURE& p, int x0, int y0, int x1, int y1, const std::function<bool(const unsigned char*)>& test) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) n += test(p.at(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+template <class CHART>
+class ChartOnScreen : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+    window.reset(new Fl_Window(660, 500, "chart"));
+    chart = new CHART(10, 10, 640, 480);
+    chart->end();
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  }
+  void TearDown() override { window.reset(); }
+  // View 0..10 on both axes with y labels 3 wide: plot area 30..621 x 68..454.
+  void Axes() {
+    chart->BeginFrame(15);
+    chart->DrawAxes(0, 0, 1, 1, 10, 10, "X", "Y", "", "", 0, 0, 2, 3, 0, 0);
+  }
+  std::unique_ptr<Fl_Window> window;
+  CHART* chart = nullptr;
+};
+
+using WykresOnScreen = ChartOnScreen<WYKRES>;
+using Plot2DOnScreen = ChartOnScreen<Plot2D>;
+
+TEST_F(WykresOnScreen, NewPictureIsGreyThenTheBackgroundColour) {
+  PICTURE p = read_chart(chart);
+  ASSERT_EQ(p.w, 640);
+  ASSERT_EQ(p.h, 480);
+  EXPECT_EQ(p.at(5, 5)[0], 168);  // light grey 0.66
+  EXPECT_EQ(p.at(600, 400)[2], 168);
+  chart->BeginFrame(15);
+  p = read_chart(chart);
+  EXPECT_EQ(count(p, 0, 0, 639, 479, white), 640 * 480);
+  chart->BeginFrame(1);
+  p = read_chart(chart);
+  EXPECT_EQ(p.at(320, 240)[0], 0);
+  EXPECT_EQ(p.at(320, 240)[1], 0);
+  EXPECT_EQ(p.at(320, 240)[2], 168);  // blue 0.66
+}
+
+TEST_F(WykresOnScreen, FrameAroundThePlotArea) {
+  Axes();
+  EXPECT_FLOAT_EQ(chart->plot_left, 30);
+  EXPECT_FLOAT_EQ(chart->plot_right, 621);
+  EXPECT_FLOAT_EQ(chart->plot_bottom, 68);
+  EXPECT_FLOAT_EQ(chart->plot_top, 454);
+  const PICTURE p = read_chart(chart);
+  ASSERT_EQ(p.w, 640);
+  EXPECT_TRUE(near(p, 30, 240, 1, dark));   // left
+  EXPECT_TRUE(near(p, 621, 240, 1, dark));  // right
+  EXPECT_TRUE(near(p, 300, 454, 1, dark));  // top
+  EXPECT_TRUE(near(p, 300, 68, 1, dark));   // bottom
+  // Inside (no grids) and around the frame all is background.
+  EXPECT_EQ(count(p, 33, 71, 618, 451, white), (618 - 33 + 1) * (451 - 71 + 1));
+  EXPECT_EQ(count(p, 0, 240, 20, 240, white), 21);
+  EXPECT_EQ(count(p, 300, 460, 340, 460, white), 41);
+  // With grids the plot holds dashed lines; a tick sits left of the frame.
+  chart->x_grid = chart->y_grid = 1;
+  Axes();
+  const PICTURE g = read_chart(chart);
+  EXPECT_LT(count(g, 33, 71, 618, 451, white), (618 - 33 + 1) * (451 - 71 + 1) - 1000);
+  const int tick_y = static_cast<int>(68 + 386.0 / 10 * 5);  // the major of 5
+  EXPECT_TRUE(near(g, 27, tick_y, 1, dark));
+}
+
+TEST_F(WykresOnScreen, CurveInItsColourAndRow) {
+  Axes();
+  const double x[] = {0, 10}, y[] = {5, 5};
+  chart->DrawCurve(2, x, y, 4, 0xFFFF, 0, 1.0f);  // red at y 68 + 193 = 261
+  const PICTURE p = read_chart(chart);
+  EXPECT_TRUE(near(p, 300, 261, 1, reddish));
+  EXPECT_TRUE(near(p, 100, 261, 1, reddish));
+  EXPECT_TRUE(white(p.at(300, 255)));
+  EXPECT_TRUE(white(p.at(300, 267)));
+  // Palette index 16 keeps the colour chosen before: green.
+  chart->SetColor(2);
+  const double y2[] = {8, 8};
+  chart->DrawCurve(2, x, y2, 16, 0xFFFF, 0, 1.0f);
+  const PICTURE q = read_chart(chart);
+  const int row = static_cast<int>(68 + 386.0 / 10 * 8);
+  EXPECT_TRUE(near(q, 300, row, 1, greenish));
+}
+
+TEST_F(WykresOnScreen, CurveStopsAtTheTopEdge) {
+  Axes();
+  const double x[] = {2, 4, 6}, y[] = {5, 15, 20};
+  chart->DrawCurve(3, x, y, 12, 0xFFFF, 0, 1.0f);
+  const PICTURE p = read_chart(chart);
+  const CHART_AXIS xa = chart->XAxis();
+  // The segment from (2, 5) crosses the top (y = 10) half way, at x = 3.
+  const int cross_x = static_cast<int>(chart_position(xa, 3));
+  EXPECT_TRUE(near(p, cross_x, 452, 2, reddish));
+  EXPECT_TRUE(near(p, static_cast<int>(chart_position(xa, 2.5)), 358, 2, reddish));
+  // Nothing above the top edge.
+  EXPECT_EQ(count(p, 31, 457, 620, 479, reddish), 0);
+}
+
+TEST_F(WykresOnScreen, MarkersOnlyLinesOnlyAndBoth) {
+  const double x[] = {2, 5, 8}, y[] = {5, 5, 5};
+  const CHART_AXIS xa = chart_axis(0, 0, 10, 30, 621);
+  const int px = static_cast<int>(chart_position(xa, 5)), mid = static_cast<int>(chart_position(xa, 3.5));
+  const int py = 261;
+  struct CASE {
+    int style;
+    bool line, circle, stroke;
+  } cases[] = {{0, true, false, false}, {11, false, true, false}, {15, false, false, true}, {1, true, true, false}};
+  for (const CASE& c : cases) {
+    Axes();
+    chart->DrawCurve(3, x, y, 1, 0xFFFF, c.style, 1.0f);
+    const PICTURE p = read_chart(chart);
+    EXPECT_EQ(near(p, mid, py, 1, bluish), c.line) << c.style;
+    // The circle's top (radius 4) lies off the line.
+    EXPECT_EQ(near(p, px, py + 4, 0, bluish) || near(p, px, py + 3, 0, bluish), c.circle) << c.style;
+    // A stroke covers the point itself but not the midpoint.
+    if (c.stroke) {
+      EXPECT_TRUE(near(p, px + 2, py, 1, bluish)) << c.style;
+      EXPECT_FALSE(near(p, px + 8, py, 1, bluish)) << c.style;
+    }
+  }
+}
+
+TEST_F(WykresOnScreen, LegendBoxAndText) {
+  Axes();
+  const int colours[] = {4, 2}, stipples[] = {0xFFFF, 0xFFFF}, markers[] = {0, 2};
+  const char* names[] = {"alpha", "beta"};
+  chart->DrawLegend(2, colours, stipples, markers, names);
+  const CHART_LEGEND_BOX b = chart_legend_box(chart->PlotArea(), 2, 5);
+  const PICTURE p = read_chart(chart);
+  EXPECT_TRUE(near(p, static_cast<int>(b.left), static_cast<int>((b.top + b.bottom) / 2), 1, dark));
+  EXPECT_TRUE(near(p, static_cast<int>(b.line_x0) + 5, static_cast<int>(b.first_row_y), 1, reddish));
+  EXPECT_TRUE(near(p, static_cast<int>(b.line_x0) + 5, static_cast<int>(b.first_row_y - 15), 1, greenish));
+  // The names are written right of the sample lines.
+  EXPECT_GT(count(p, static_cast<int>(b.line_x1) + 10, static_cast<int>(b.bottom) + 2,
+                  static_cast<int>(b.right) - 2, static_cast<int>(b.top) - 2, dark), 10);
+  // Text at a data point.
+  chart->TextAt("Level 1", 2, 8, 1, 0, -1);
+  const PICTURE t = read_chart(chart);
+  const CHART_AXIS ya = chart->YAxis();
+  const int tx = static_cast<int>(chart_position(chart->XAxis(), 2)), ty = static_cast<int>(chart_position(ya, 8));
+  EXPECT_GT(count(t, tx, ty - 2, tx + 60, ty + 12, bluish), 10);
+}
+
+TEST_F(WykresOnScreen, ResizeStartsAPictureOfTheNewSize) {
+  Axes();
+  chart->size(320, 240);
+  pump(5);
+  const PICTURE p = read_chart(chart);
+  EXPECT_EQ(p.w, 320);
+  EXPECT_EQ(p.h, 240);
+  EXPECT_EQ(p.at(100, 100)[1], 168);
+}
+
+TEST_F(WykresOnScreen, NothingIsDrawnWhileHidden) {
+  window->hide();
+  pump(3);
+  chart->BeginFrame(15);  // no context is made current on a hidden window
+  EXPECT_FALSE(chart->MakeCurrentTarget());
+}
+
+TEST_F(Plot2DOnScreen, ZeroLinesOnAndOff) {
+  chart->SetStyle(0, 1.0f, 0, 15, 0xFFFF, 0);
+  chart->SetXRange(-5, 5);
+  chart->SetYRange(-5, 5);
+  chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+  const int zx = static_cast<int>(chart_position(chart->XAxis(), 0));
+  const int zy = static_cast<int>(chart_position(chart->YAxis(), 0));
+  PICTURE p = read_chart(chart);
+  EXPECT_TRUE(near(p, zx, 150, 1, dark));
+  EXPECT_TRUE(near(p, 150, zy, 1, dark));
+  chart->SetZeroLines(0);
+  chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+  p = read_chart(chart);
+  EXPECT_FALSE(near(p, zx, 150, 1, dark));
+  EXPECT_FALSE(near(p, 150, zy, 1, dark));
+  // A y view from 1 to 101: only the vertical zero line; y = 0 would fall
+  // between the frame and the tick labels.
+  chart->SetZeroLines(1);
+  chart->SetYRange(1, 101);
+  chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+  p = read_chart(chart);
+  const int below = static_cast<int>(chart_position(chart->YAxis(), 0));
+  const int zx2 = static_cast<int>(chart_position(chart->XAxis(), 0));
+  EXPECT_LT(below, static_cast<int>(chart->plot_bottom));
+  EXPECT_GT(below, static_cast<int>(chart->plot_bottom) - 6);
+  EXPECT_TRUE(near(p, zx2, 250, 1, dark));
+  // Only the tick marks cross that row; a zero line would cover all of it.
+  EXPECT_LT(count(p, 45, below, 615, below, dark), 200);
+}
+
+TEST_F(Plot2DOnScreen, DrawPaintsCurvesAndRedrawPresentsThePicture) {
+  const double x[] = {0, 10, 0, 10}, y[] = {2, 2, 8, 8};
+  const int counts[] = {2, 2}, colours[] = {4, 2}, stipples[] = {0xFFFF, 0xFFFF};
+  const float widths[] = {2, 2};
+  chart->SetXRange(0, 10);
+  chart->SetYRange(0, 10);
+  chart->SetZeroLines(0);
+  chart->Draw(x, y, 2, counts, colours, widths, stipples);
+  const PICTURE p = read_chart(chart);
+  EXPECT_TRUE(near(p, 300, static_cast<int>(chart_position(chart->YAxis(), 2)), 1, reddish));
+  EXPECT_TRUE(near(p, 300, static_cast<int>(chart_position(chart->YAxis(), 8)), 1, greenish));
+  // The toolkit's paint request shows exactly the off-screen picture.
+  pump(10);
+  const tarn_gui_test::IMAGE shown = tarn_gui_test::read_widget(chart);
+  ASSERT_EQ(shown.w, 640);
+  ASSERT_EQ(shown.h, 480);
+  int differ = 0;
+  for (int y0 = 0; y0 < 480; ++y0) {
+    for (int x0 = 0; x0 < 640; ++x0) {
+      const unsigned char* a = shown.at(x0, y0);
+      const unsigned char* b = p.at(x0, 479 - y0);
+      if (std::abs(a[0] - b[0]) > 8 || std::abs(a[1] - b[1]) > 8 || std::abs(a[2] - b[2]) > 8) ++differ;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// Chart arithmetic of WYKRES without a display: palette, layout, axes, tick
+// walk, labels, captions, clipping, markers and legend geometry.
+#include "foundation/gui/wykres.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Plot area of a 640 x 480 widget with y labels 3 characters wide:
+// font 13 (480 / 35), left 30, right 640 - 250/13 = 621, bottom 68, top 454.
+CHART_AREA standard_area() { return chart_plot_area(640, 480, 3, chart_font_size(640, 480)); }
+
+TEST(ChartPalette, EntriesAndOutOfRangeIndices) {
+  struct CASE {
+    int index;
+    float r, g, b;
+  } cases[] = {{0, 0, 0, 0},          {1, 0, 0, 0.66f},      {6, 0.5f, 0.4f, 0},  {7, 0.66f, 0.66f, 0.66f},
+               {8, 0.33f, 0.33f, 0.33f}, {12, 1, 0, 0},      {14, 1, 1, 0},      {15, 1, 1, 1}};
+  for (const CASE& c : cases) {
+    CHART_RGB rgb;
+    ASSERT_TRUE(chart_palette(c.index, &rgb)) << c.index;
+    EXPECT_FLOAT_EQ(rgb.r, c.r) << c.index;
+    EXPECT_FLOAT_EQ(rgb.g, c.g) << c.index;
+    EXPECT_FLOAT_EQ(rgb.b, c.b) << c.index;
+  }
+  for (int bad : {-1, 16, 1000}) {
+    CHART_RGB rgb{0.25f, 0.5f, 0.75f};
+    EXPECT_FALSE(chart_palette(bad, &rgb)) << bad;
+    EXPECT_FLOAT_EQ(rgb.g, 0.5f) << "an index outside the palette keeps the colour";
+  }
+}
+
+TEST(ChartLayout, FontSizeIsASmallSideOver35AtLeast12) {
+  EXPECT_EQ(chart_font_size(700, 435), 12);   // 435 / 35 = 12
+  EXPECT_EQ(chart_font_size(849, 488), 13);   // 488 / 35 = 13.9
+  EXPECT_EQ(chart_font_size(200, 100), 12);   // floor of 12
+  EXPECT_EQ(chart_font_size(1400, 1050), 30); // 1050 / 35
+}
+
+TEST(ChartLayout, PlotAreaFromLabelWidthAndFont) {
+  // 700 x 435: font 12; the area runs from 10 x (label width) to 640 - 250/12 = 620.
+  const CHART_AREA a = chart_plot_area(640, 480, 4, chart_font_size(700, 435));
+  EXPECT_FLOAT_EQ(a.left, 40);
+  EXPECT_FLOAT_EQ(a.right, 620);
+  EXPECT_FLOAT_EQ(a.bottom, 67);  // 12 + 55
+  EXPECT_FLOAT_EQ(a.top, 456);    // 480 - 2 x 12
+  const CHART_AREA b = standard_area();
+  EXPECT_FLOAT_EQ(b.left, 30);
+  EXPECT_FLOAT_EQ(b.right, 621);
+  EXPECT_FLOAT_EQ(b.bottom, 68);
+  EXPECT_FLOAT_EQ(b.top, 454);
+}
+
+TEST(ChartAxis, LinearAndLogarithmicScales) {
+  const CHART_AXIS lin = chart_axis(0, -5, 10, 20, 620);
+  ASSERT_TRUE(lin.usable);
+  EXPECT_DOUBLE_EQ(lin.scale, 60);
+  EXPECT_DOUBLE_EQ(chart_position(lin, 0), 320);
+  EXPECT_DOUBLE_EQ(chart_position(lin, 5), 620);
+
+  const CHART_AXIS lg = chart_axis(1, 0.1, 99.9, 20, 620);  // 0.1 to 100: three decades
+  ASSERT_TRUE(lg.usable);
+  EXPECT_NEAR(lg.scale, 200, 1e-9);
+  EXPECT_NEAR(chart_position(lg, 10), 420, 1e-9);
+  EXPECT_FALSE(std::isfinite(chart_position(lg, 0)));
+  EXPECT_FALSE(std::isfinite(chart_position(lg, -3)));
+
+  const CHART_AXIS floor_origin = chart_axis(1, 0, 1, 0, 600);  // a log origin is at least 1e-6
+  EXPECT_DOUBLE_EQ(floor_origin.origin, 1e-6);
+  EXPECT_NEAR(floor_origin.scale, 100, 1e-4);  // 1e-6 to 1: six decades
+}
+
+TEST(ChartAxis, RangesThatCannotBeScaledLeaveTheAxisUnusable) {
+  struct CASE {
+    int log;
+    double min, range;
+  } cases[] = {{0, 0, 0}, {0, 0, -1}, {0, 0, kNaN}, {0, 0, kInf}, {0, kNaN, 1}, {1, 1, 0}, {1, 1, kInf}};
+  for (const CASE& c : cases) {
+    const CHART_AXIS a = chart_axis(c.log, c.min, c.range, 20, 620);
+    EXPECT_FALSE(a.usable) << c.log << " " << c.min << " " << c.range;
+    EXPECT_EQ(a.scale, 0);
+    EXPECT_FALSE(std::isfinite(chart_position(a, 1)));
+    int pos = 0;
+    EXPECT_FALSE(chart_marker_position(a, 1, &pos));
+  }
+}
+
+TEST(ChartAxis, TruncatedAndMarkerPositions) {
+  CHART_AXIS a = chart_axis(0, 0, 3, 20.5, 620.5);  // scale 200
+  EXPECT_DOUBLE_EQ(chart_position(a, 0.0123), 20.5 + 2.46);
+  EXPECT_DOUBLE_EQ(chart_position_truncated(a, 0.0123), 22.5);
+  int pos = 0;
+  ASSERT_TRUE(chart_marker_position(a, 0.0123, &pos));
+  EXPECT_EQ(pos, 22);  // trunc(20.5) + trunc(2.46)
+  EXPECT_FALSE(chart_marker_position(a, kNaN, &pos));
+  EXPECT_FALSE(chart_marker_position(a, 1e300, &pos));
+  const CHART_AXIS lg = chart_axis(1, 1, 999, 0, 300);  // 100 units per decade
+  EXPECT_FALSE(chart_marker_position(lg, 0, &pos));
+  ASSERT_TRUE(chart_marker_position(lg, 20, &pos));
+  EXPECT_EQ(pos, 130);  // 100 x log10(20) = 130.1
+}
+
+TEST(ChartLabels, FormatsAreBoundedPrintfFields) {
+  char buf[30];
+  struct CASE {
+    double value;
+    int width, decimals;
+    const char* text;
+  } cases[] = {{1.5, 6, 2, "  1.50"}, {0.001, 1, 3, "0.001"}, {1000, 5, 0, " 1000"},
+               {-2, 3, 0, " -2"},     {0.25, 4, 2, "0.25"},   {12.5, -6, 1, "12.5  "}};
+  for (const CASE& c : cases) {
+    EXPECT_STREQ(chart_format_label(buf, sizeof buf, c.value, c.width, c.decimals), c.text) << c.text;
+  }
+  // Widths, decimals and values far beyond a label stay inside the buffer.
+  chart_format_label(buf, sizeof buf, 1.0, 100000, 100000);
+  EXPECT_LT(std::strlen(buf), sizeof buf);
+  chart_format_label(buf, sizeof buf, 1e300, 0, 0);
+  EXPECT_EQ(std::strlen(buf), sizeof buf - 1);
+  EXPECT_EQ(std::string(buf, 3), "100");
+}
+
+TEST(ChartTicks, LinearWalkFromZero) {
+  const CHART_AREA area = chart_plot_area(640, 480, 2, 13);  // left 20, right 621
+  const CHART_AXIS x = chart_axis(0, 0, 10, area.left, area.right);  // 60.1 units per step
+  CHART_TICKS t;
+  ASSERT_TRUE(chart_ticks(x, 0, 1, 10, 3, 1, &t));
+  ASSERT_EQ(t.majors.size(), 11u);  // 0 to 10; the twelfth lies beyond the right edge
+  for (int j = 0; j < 11; ++j) {
+    EXPECT_EQ(t.majors[j].pos, static_cast<int>(std::trunc(j * 60.1 + 20))) << j;
+    EXPECT_DOUBLE_EQ(t.majors[j].value, j);
+    EXPECT_EQ(t.majors[j].width, 3);
+    EXPECT_EQ(t.majors[j].decimals, 1);
+  }
+  // Four minors between majors: trunc(M + k x 60.1 / 5).
+  ASSERT_EQ(t.minors.size(), 40u);
+  EXPECT_EQ(t.minors[0], 32);
+  EXPECT_EQ(t.minors[3], 68);
+  EXPECT_EQ(t.minors[4], 92);  // after the major at 80
+}
+
+TEST(ChartTicks, NegativeMinimumStartsOneStepBelow) {
+  // -2 to 2 with step 1: the walk starts at -3, outside the plot, not drawn.
+  const CHART_AXIS y = chart_axis(0, -2, 4, 100, 500);  // 100 units per step
+  CHART_TICKS t;
+  ASSERT_TRUE(chart_ticks(y, -2, 1, 4, 2, 0, &t));
+  ASSERT_EQ(t.majors.size(), 5u);
+  EXPECT_DOUBLE_EQ(t.majors.front().value, -2);
+  EXPECT_EQ(t.majors.front().pos, 100);
+  EXPECT_DOUBLE_EQ(t.majors.back().value, 2);
+  EXPECT_EQ(t.majors.back().pos, 500);
+  // A minimum between ticks: -2.5 to 2.5, first drawn label -2 at 150.
+  const CHART_AXIS z = chart_axis(0, -2.5, 5, 0, 500);
+  ASSERT_TRUE(chart_ticks(z, -2.5, 1, 5, 2, 0, &t));
+  EXPECT_DOUBLE_EQ(t.majors.front().value, -2);
+  EXPECT_EQ(t.majors.front().pos, 50);
+}
+
+TEST(ChartTicks, LogarithmicDecadesWithTheirOwnLabelFormats) {
+  const CHART_AXIS x = chart_axis(1, 0.1, 99.9, 20, 620);  // 200 units per decade
+  CHART_TICKS t;
+  ASSERT_TRUE(chart_ticks(x, 0.1, 1, 99.9, 4, 2, &t));
+  ASSERT_EQ(t.majors.size(), 4u);
+  const double values[] = {0.1, 1, 10, 100};
+  const int widths[] = {1, 2, 3, 4}, decimals[] = {1, 0, 0, 0}, positions[] = {20, 220, 420, 620};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_NEAR(t.majors[j].value, values[j], 1e-12) << j;
+    EXPECT_EQ(t.majors[j].width, widths[j]) << j;
+    EXPECT_EQ(t.majors[j].decimals, decimals[j]) << j;
+    EXPECT_EQ(t.majors[j].pos, positions[j]) << j;
+    // The width in force before a label: the caller's, then the previous label's.
+    EXPECT_EQ(t.majors[j].prev_width, j == 0 ? 4 : widths[j - 1]) << j;
+  }
+  // Minors at M + trunc(200 log10 k): 2 -> 60, 5 -> 139, 9 -> 190 after the first decade.
+  EXPECT_EQ(t.minors[0], 20);
+  EXPECT_EQ(t.minors[1], 80);
+  EXPECT_EQ(t.minors[4], 159);
+  EXPECT_EQ(t.minors[8], 210);
+}
+
+TEST(ChartTicks, LogarithmicWalkStartsAtTheNearestDecade) {
+  // 2 to 2000 (three decades, 100 units each): the nearest decade of 2 is 1,
+  // 30 units left of the edge; the first drawn major is 10 at 70.
+  const CHART_AXIS a = chart_axis(1, 2, 1998, 0, 300);
+  CHART_TICKS t;
+  ASSERT_TRUE(chart_ticks(a, 2, 1, 1998, 2, 0, &t));
+  ASSERT_EQ(t.majors.size(), 3u);
+  EXPECT_NEAR(t.majors.front().value, 10, 1e-9);
+  EXPECT_EQ(t.majors.front().pos, 70);
+  EXPECT_EQ(t.majors.back().pos, 270);
+  // 5 to 5000: the nearest decade of 5 is 10, 30 units right of the edge.
+  const CHART_AXIS b = chart_axis(1, 5, 4995, 0, 300);
+  ASSERT_TRUE(chart_ticks(b, 5, 1, 4995, 2, 0, &t));
+  EXPECT_NEAR(t.majors.front().value, 10, 1e-9);
+  EXPECT_EQ(t.majors.front().pos, 30);
+}
+
+TEST(ChartTicks, DegenerateStepsAndRangesDrawNoTicks) {
+  const CHART_AXIS x = chart_axis(0, 0, 10, 20, 620);
+  CHART_TICKS t;
+  for (double step : {0.0, -1.0, kNaN, kInf, 1e-6}) {
+    t.majors.resize(3);
+    EXPECT_FALSE(chart_ticks(x, 0, step, 10, 2, 0, &t)) << step;
+    EXPECT_TRUE(t.majors.empty());
+    EXPECT_TRUE(t.minors.empty());
+  }
+  for (double range : {0.0, kNaN, kInf}) {
+    const CHART_AXIS bad = chart_axis(0, 0, range, 20, 620);
+    EXPECT_FALSE(chart_ticks(bad, 0, 1, range, 2, 0, &t)) << range;
+  }
+  const CHART_AXIS flat_log = chart_axis(1, 5, 0, 20, 620);
+  EXPECT_FALSE(chart_ticks(flat_log, 5, 1, 0, 2, 0, &t));
+}
+
+TEST(ChartLabels, XLabelPositionAndLogLabelWidth) {
+  EXPECT_EQ(chart_x_label_x(100, 4, 4, 640), 86);   // 100 - trunc(14)
+  EXPECT_EQ(chart_x_label_x(630, 4, 4, 640), 616);
+  EXPECT_EQ(chart_x_label_x(639, 2, 6, 640), 610);  // kept 5 x 6 units from the right
+  EXPECT_EQ(chart_x_label_x(50, 3, 3, 640), 40);    // 50 - trunc(10.5)
+  // "0.001" is the longest label from 0.001 to 30; " 1000" from 1 to 1000.
+  EXPECT_EQ(chart_log_label_width(0.001, 30), 5);
+  EXPECT_EQ(chart_log_label_width(1, 999), 5);
+  EXPECT_EQ(chart_log_label_width(1, 0), 0);
+}
+
+TEST(ChartCaptions, PositionsFromLengths) {
+  const CHART_AREA area = standard_area();  // left 30, right 621
+  const CHART_CAPTIONS c = chart_caption_positions(area, 640, 480, 7, 4, 10, 6);
+  EXPECT_EQ(c.x_x, 579);  // 640 - 5 - 56
+  EXPECT_EQ(c.x_y, 15);
+  EXPECT_EQ(c.y_x, 5);
+  EXPECT_EQ(c.y_y, 460);
+  EXPECT_EQ(c.lower_x, 270);  // 30 + (579 - 30 - 20 - 48) / 2
+  EXPECT_EQ(c.lower_y, 15);
+  EXPECT_EQ(c.upper_x, 317);  // trunc((591 - 80) / 2 + 30) + 32
+  EXPECT_EQ(c.upper_y, 460);
+  // A lower caption too long for its room: the halving truncates toward zero.
+  EXPECT_EQ(chart_caption_positions(area, 640, 480, 7, 0, 0, 70).lower_x, 15);  // 30 + (-31 / 2)
+}
+
+TEST(ChartClipping, SegmentsAgainstThePlotArea) {
+  const CHART_AREA a{30, 68, 621, 454};
+  struct CASE {
+    const char* what;
+    CHART_POINT p, q;
+    bool drawn;
+    CHART_POINT p_out, q_out;
+  } cases[] = {
+      {"inside", {100, 100}, {200, 300}, true, {100, 100}, {200, 300}},
+      {"up through the top", {100, 400}, {200, 500}, true, {100, 400}, {154, 454}},
+      {"from the top edge further up", {154, 454}, {300, 600}, false, {154, 454}, {300, 600}},
+      {"in from the left", {0, 200}, {60, 260}, true, {30, 230}, {60, 260}},
+      {"out through the right", {600, 200}, {700, 300}, true, {600, 200}, {621, 221}},
+      {"in from below", {100, 0}, {200, 136}, true, {150, 68}, {200, 136}},
+      {"out through the bottom", {100, 200}, {200, 0}, true, {100, 200}, {166, 68}},
+      {"in from above", {100, 500}, {200, 400}, true, {146, 454}, {200, 400}},
+      {"above", {100, 500}, {200, 600}, false, {100, 500}, {200, 600}},
+      {"left of the plot", {0, 100}, {20, 100}, false, {0, 100}, {20, 100}},
+      // x is expected to grow along a curve: leftward across the left edge is drawn whole.
+      {"leftward out", {100, 200}, {0, 200}, true, {100, 200}, {0, 200}},
+  };
+  for (const CASE& c : cases) {
+    CHART_POINT p = c.p, q = c.q;
+    EXPECT_EQ(chart_clip_segment(a, &p, &q), c.drawn) << c.what;
+    EXPECT_NEAR(p.x, c.p_out.x, 1e-9) << c.what;
+    EXPECT_NEAR(p.y, c.p_out.y, 1e-9) << c.what;
+    EXPECT_NEAR(q.x, c.q_out.x, 1e-9) << c.what;
+    EXPECT_NEAR(q.y, c.q_out.y, 1e-9) << c.what;
+  }
+  CHART_POINT p{kNaN, 100}, q{200, 200};
+  EXPECT_FALSE(chart_clip_segment(a, &p, &q));
+  p = {100, 100};
+  q = {-kInf, 200};
+  EXPECT_FALSE(chart_clip_segment(a, &p, &q));
+}
+
+TEST(ChartMarkers, ShapesForMarkerSize8) {
+  const CHART_MARKER_SHAPE circle = chart_marker_shape(1, 100, 100, 8);
+  EXPECT_EQ(circle.kind, CHART_MARKER_SHAPE::LOOP);
+  ASSERT_EQ(circle.count, 20);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_NEAR(std::hypot(circle.vertex[i].x - 100, circle.vertex[i].y - 100), 4, 1e-9);
+  }
+  const CHART_MARKER_SHAPE square = chart_marker_shape(2, 100, 100, 8);
+  ASSERT_EQ(square.count, 4);
+  EXPECT_DOUBLE_EQ(square.vertex[0].x, 96);
+  EXPECT_DOUBLE_EQ(square.vertex[2].y, 104);
+  // t = 8 sqrt(3) / 6 = 2.31: apex 4 above, base 2 below, 4 to either side.
+  const CHART_MARKER_SHAPE triangle = chart_marker_shape(3, 100, 100, 8);
+  ASSERT_EQ(triangle.count, 3);
+  EXPECT_DOUBLE_EQ(triangle.vertex[0].x, 100);
+  EXPECT_DOUBLE_EQ(triangle.vertex[0].y, 104);
+  EXPECT_DOUBLE_EQ(triangle.vertex[1].x, 96);
+  EXPECT_DOUBLE_EQ(triangle.vertex[1].y, 98);
+  EXPECT_DOUBLE_EQ(triangle.vertex[2].x, 104);
+  const CHART_MARKER_SHAPE cross = chart_marker_shape(4, 100, 100, 8);
+  EXPECT_EQ(cross.kind, CHART_MARKER_SHAPE::LINES);
+  EXPECT_EQ(cross.count, 4);
+  EXPECT_FLOAT_EQ(cross.line_width, 2);
+  const CHART_MARKER_SHAPE stroke = chart_marker_shape(5, 100, 100, 8);
+  ASSERT_EQ(stroke.count, 2);
+  EXPECT_DOUBLE_EQ(stroke.vertex[0].y, 100);
+  EXPECT_DOUBLE_EQ(stroke.vertex[1].x, 104);
+  for (int none : {0, 6, 11, -1}) EXPECT_EQ(chart_marker_shape(none, 100, 100, 8).kind, CHART_MARKER_SHAPE::NONE);
+}
+
+TEST(ChartLegend, BoxAtTheTopRightOfThePlot) {
+  const CHART_AREA area{30, 68, 620, 456};
+  const char* names[] = {"climb", nullptr, "12345678"};
+  EXPECT_EQ(chart_longest_name(3, names), 8);
+  EXPECT_EQ(chart_longest_name(3, nullptr), 0);
+  CHART_LEGEND_BOX b = chart_legend_box(area, 3, 8);
+  EXPECT_FLOAT_EQ(b.left, 495);
+  EXPECT_FLOAT_EQ(b.top, 436);
+  EXPECT_FLOAT_EQ(b.bottom, 381);  // 436 - 10 - 45
+  EXPECT_FLOAT_EQ(b.right, 615);   // 495 + 60 + 60
+  EXPECT_FLOAT_EQ(b.first_row_y, 426);
+  EXPECT_FLOAT_EQ(b.line_x0, 505);
+  EXPECT_FLOAT_EQ(b.line_x1, 535);
+  EXPECT_FLOAT_EQ(b.marker_x, 520);
+  // Longer names move the box left so that it ends on the plot's right edge.
+  b = chart_legend_box(area, 1, 12);
+  EXPECT_FLOAT_EQ(b.right, 620);
+  EXPECT_FLOAT_EQ(b.left, 470);
+}
+
+}  // namespace
