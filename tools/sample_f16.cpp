@@ -1,0 +1,547 @@
+// The F-16 sample: the NASA TP-1538 subsonic model in the form Stevens and
+// Lewis tabulate it (figures in data/sources/f16/), converted to SI and to
+// TARN's coefficient conventions.
+//
+// The published build-up (body axes, x forward, z down, c.g. at the moment
+// reference 0.35 cbar, angles in degrees, rates as q*cbar/(2V) etc.):
+//   CX = CX0(alpha, de) + CXq*qhat
+//   CY = -0.02*beta + 0.021*(da/20) + 0.086*(dr/30) + CYr*rhat + CYp*phat
+//   CZ = CZ0(alpha)*(1 - (beta/57.3)^2) - 0.19*(de/25) + CZq*qhat
+//   Cl = sign(beta)*Cl0(alpha, |beta|) + DLDA*(da/20) + DLDR*(dr/30) + Clr*rhat + Clp*phat
+//   Cm = Cm0(alpha, de) + Cmq*qhat
+//   Cn = sign(beta)*Cn0(alpha, |beta|) + DNDA*(da/20) + DNDR*(dr/30) + Cnr*rhat + Cnp*phat
+// TARN's Cx is positive aft and its Cz positive up (Cx = -CX, Cz = -CZ);
+// the rate terms are added to the body-axis CX and CZ, so CxdQ = CXq and
+// CzdQ = CZq keep their published signs; the control and sideslip
+// derivatives are per radian.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "aircraft_data/tarn_data.h"
+#include "tools/sample_aircraft.h"
+#include "tools/sample_build.h"
+#include "tools/sample_figures.h"
+#include "tools/sample_grid.h"
+
+const char kF16TablesSetName[] = "F-16 tables";
+const char kF16MatricesSetName[] = "F-16 matrices";
+
+namespace {
+
+// ---------------------------------------------------------------- estimates
+// Positions [m] in body axes from the centre of gravity (0.35 cbar), x
+// forward, y right, z down. Not published with the aerodynamic model: they
+// are estimates from the aircraft's general published dimensions (length
+// about 15 m, height 4.9 m, wheel base 4.0 m, wheel track 2.36 m, wing
+// leading-edge sweep 40 deg) and serve the ground contact, the crash checks
+// and the grid view only. The wing itself is the straight-tapered wing of
+// the published reference area, span and chord.
+constexpr double kWheelZ = 1.6;        // wheel contact points below the c.g.
+constexpr double kNoseWheelX = 3.4;
+constexpr double kMainWheelX = -0.6;
+constexpr double kMainWheelY = 1.18;   // half the wheel track
+constexpr double kWingLeSweepDeg = 40.0;
+constexpr double kPilotEyeX = 4.8;
+constexpr double kPilotEyeZ = -1.1;
+// Fuselage sections: station x, half width, top z, bottom z.
+const std::vector<double> kBodyX = {8.0, 6.5, 3.0, -4.0, -7.0};
+const std::vector<double> kBodyHalfWidth = {0.0, 0.45, 0.75, 0.75, 0.55};
+const std::vector<double> kBodyTop = {0.0, -0.5, -0.8, -0.8, -0.5};
+const std::vector<double> kBodyBottom = {0.0, 0.4, 0.7, 0.7, 0.5};
+// Horizontal tail (one half, from the body side) and fin (from the body top).
+constexpr double kStabRootY = 0.6;
+constexpr double kStabTipY = 2.79;
+constexpr double kStabRootLeX = -4.6;
+constexpr double kStabRootChord = 2.1;
+constexpr double kStabTipChord = 0.8;
+constexpr double kFinRootLeX = -3.6;
+constexpr double kFinRootChord = 3.0;
+constexpr double kFinTipZ = -3.28;     // 4.88 m height less the c.g. height
+constexpr double kFinTipChord = 1.1;
+constexpr double kFinLeSweepDeg = 45.0;
+constexpr double kStabLeSweepDeg = 40.0;
+
+// Reference geometry in SI and the moment reference (fraction of cbar aft of
+// the leading edge of the mean aerodynamic chord).
+struct F16_REFERENCE {
+  double s_m2, b_m, mac_m, xcg;
+};
+
+// The wing from the body side to the tip, placed so that the moment
+// reference of its mean aerodynamic chord lies at the c.g.
+HALF_SURFACE f16_wing(const F16_REFERENCE& ref) {
+  const TAPERED_WING w = tapered_wing(ref.s_m2, ref.b_m, ref.mac_m);
+  const double sweep = std::tan(kWingLeSweepDeg * kRadPerDeg);
+  const double le_root_x = ref.xcg * ref.mac_m + w.mac_y * sweep;
+  const double root_y = kBodyHalfWidth[2];
+  const double tip_y = 0.5 * ref.b_m;
+  HALF_SURFACE h;
+  h.root_le = {le_root_x - root_y * sweep, root_y, 0.0};
+  h.tip_le = {le_root_x - tip_y * sweep, tip_y, 0.0};
+  const double root_chord = w.root_chord - (w.root_chord - w.tip_chord) * root_y / tip_y;
+  h.root_te = {h.root_le.x - root_chord, root_y, 0.0};
+  h.tip_te = {h.tip_le.x - w.tip_chord, tip_y, 0.0};
+  return h;
+}
+
+HALF_SURFACE f16_stab() {
+  const double sweep = std::tan(kStabLeSweepDeg * kRadPerDeg);
+  HALF_SURFACE h;
+  h.root_le = {kStabRootLeX, kStabRootY, 0.0};
+  h.root_te = {kStabRootLeX - kStabRootChord, kStabRootY, 0.0};
+  h.tip_le = {kStabRootLeX - (kStabTipY - kStabRootY) * sweep, kStabTipY, 0.0};
+  h.tip_te = {h.tip_le.x - kStabTipChord, kStabTipY, 0.0};
+  return h;
+}
+
+HALF_SURFACE f16_fin() {
+  const double root_z = kBodyTop[2];
+  const double sweep = std::tan(kFinLeSweepDeg * kRadPerDeg);
+  HALF_SURFACE h;
+  h.root_le = {kFinRootLeX, 0.0, root_z};
+  h.root_te = {kFinRootLeX - kFinRootChord, 0.0, root_z};
+  h.tip_le = {kFinRootLeX - (root_z - kFinTipZ) * sweep, 0.0, kFinTipZ};
+  h.tip_te = {h.tip_le.x - kFinTipChord, 0.0, kFinTipZ};
+  return h;
+}
+
+// Mach nodes of the compact matrices (set 2). The model has no Mach effect;
+// the nodes only carry the dimensional rates of the matrix rows.
+const std::vector<double> kMatrixMach = {0.2, 0.4, 0.6};
+// Planes of the matrix sections: sideslip [deg], rates [deg/s], deflections
+// [deg] (the elevator planes are the published elevator nodes).
+const std::vector<double> kMatrixBeta = {-30, -20, -10, -5, 0, 5, 10, 20, 30};
+const std::vector<double> kMatrixQ = {-30, 30};
+const std::vector<double> kMatrixP = {-180, 180};
+const std::vector<double> kMatrixR = {-30, 30};
+const std::vector<double> kMatrixRudder = {-30, 0, 30};
+const std::vector<double> kMatrixAileron = {-20, 0, 20};
+
+// The six coefficients in the published body-axis signs.
+struct SL_COEFFS {
+  double CX = 0, CY = 0, CZ = 0, Cl = 0, Cm = 0, Cn = 0;
+};
+
+// Every figure of the model, read once.
+class F16_FIGURES {
+ public:
+  explicit F16_FIGURES(const std::string& dir)
+      : cx_(read_figure_table(dir + "cx_alpha_de.csv")),
+        cz_(read_figure_table(dir + "cz_alpha.csv")),
+        cm_(read_figure_table(dir + "cm_alpha_de.csv")),
+        cl_(read_figure_table(dir + "cl_alpha_beta.csv")),
+        cn_(read_figure_table(dir + "cn_alpha_beta.csv")),
+        dlda_(read_figure_table(dir + "dlda_alpha_beta.csv")),
+        dldr_(read_figure_table(dir + "dldr_alpha_beta.csv")),
+        dnda_(read_figure_table(dir + "dnda_alpha_beta.csv")),
+        dndr_(read_figure_table(dir + "dndr_alpha_beta.csv")),
+        damping_(read_figure_table(dir + "damping_alpha.csv")),
+        thrust_mil_(read_figure_table(dir + "thrust_mil.csv")),
+        linear_(read_figure_list(dir + "aero_linear_terms.csv")),
+        mass_(read_figure_list(dir + "mass_geometry.csv")),
+        controls_(read_figure_list(dir + "controls.csv")),
+        engine_(read_figure_list(dir + "engine_dynamics.csv")) {
+    alpha_ = cx_.rows;
+    for (const FIGURE_TABLE* t : {&cz_, &cm_, &cl_, &cn_, &dlda_, &dldr_, &dnda_, &dndr_, &damping_}) {
+      if (t->rows != alpha_) throw std::runtime_error(t->path + ": angle-of-attack rows differ");
+    }
+    elevator_ = cx_.ColumnNodes();
+    if (cm_.ColumnNodes() != elevator_) throw std::runtime_error(cm_.path + ": elevator nodes differ");
+    abs_beta_ = cl_.ColumnNodes();
+    if (cn_.ColumnNodes() != abs_beta_) throw std::runtime_error(cn_.path + ": sideslip nodes differ");
+    ctrl_beta_ = dlda_.ColumnNodes();
+  }
+
+  const std::vector<double>& Alpha() const { return alpha_; }
+  const std::vector<double>& Elevator() const { return elevator_; }
+  // Sideslip nodes of the control-derivative tables [deg] (signed).
+  const std::vector<double>& ControlBeta() const { return ctrl_beta_; }
+  // Signed sideslip grid of the Cl0/Cn0 tables: -30..30 [deg].
+  std::vector<double> SignedBeta() const {
+    std::vector<double> b;
+    for (auto it = abs_beta_.rbegin(); it != abs_beta_.rend(); ++it) {
+      if (*it != 0.0) b.push_back(-*it);
+    }
+    for (double v : abs_beta_) b.push_back(v);
+    return b;
+  }
+  double FirstPositiveBeta() const {
+    for (double v : abs_beta_) {
+      if (v > 0.0) return v;
+    }
+    throw std::runtime_error(cl_.path + ": no positive sideslip node");
+  }
+
+  double CX0(double a, double de) const { return cx_.At(a, de); }
+  double CZ0(double a) const { return cz_.values[cz_.RowIndex(a)][cz_.ColumnIndex("CZ0")]; }
+  double Cm0(double a, double de) const { return cm_.At(a, de); }
+  double Cl0(double a, double abs_beta) const { return cl_.At(a, abs_beta); }
+  double Cn0(double a, double abs_beta) const { return cn_.At(a, abs_beta); }
+  double DLDA(double a, double b) const { return dlda_.At(a, b); }
+  double DLDR(double a, double b) const { return dldr_.At(a, b); }
+  double DNDA(double a, double b) const { return dnda_.At(a, b); }
+  double DNDR(double a, double b) const { return dndr_.At(a, b); }
+  double Damping(const char* name, double a) const {
+    return damping_.values[damping_.RowIndex(a)][damping_.ColumnIndex(name)];
+  }
+  std::vector<double> DampingColumn(const char* name) const { return damping_.Column(name); }
+
+  double Linear(const char* name) const { return linear_.Get(name); }
+  double Mass(const char* name) const { return mass_.Get(name); }
+  double Control(const char* name) const { return controls_.Get(name); }
+  double Engine(const char* name) const { return engine_.Get(name); }
+  const FIGURE_TABLE& ThrustMil() const { return thrust_mil_; }
+
+  // The whole published build-up at table nodes (alpha, the deflections and
+  // |beta| must be nodes of their tables; da, dr only with beta on a node of
+  // the control-derivative tables).
+  SL_COEFFS At(double a, double beta, double de, double da, double dr, double phat, double qhat,
+               double rhat) const {
+    const double da_n = da / Linear("da_norm");
+    const double dr_n = dr / Linear("dr_norm");
+    const double sgn = beta > 0 ? 1.0 : (beta < 0 ? -1.0 : 0.0);
+    const double beta_scale = Linear("CZ_beta_scale_deg_per_rad");
+    SL_COEFFS c;
+    c.CX = CX0(a, de) + Damping("CXq", a) * qhat;
+    c.CY = Linear("CY_beta") * beta + Linear("CY_da") * da_n + Linear("CY_dr") * dr_n +
+           Damping("CYr", a) * rhat + Damping("CYp", a) * phat;
+    c.CZ = CZ0(a) * (1.0 - (beta / beta_scale) * (beta / beta_scale)) +
+           Linear("CZ_de") * (de / Linear("de_norm_cz")) + Damping("CZq", a) * qhat;
+    c.Cl = sgn * Cl0(a, std::fabs(beta)) + Damping("Clr", a) * rhat + Damping("Clp", a) * phat;
+    c.Cn = sgn * Cn0(a, std::fabs(beta)) + Damping("Cnr", a) * rhat + Damping("Cnp", a) * phat;
+    if (da != 0.0 || dr != 0.0) {
+      c.Cl += DLDA(a, beta) * da_n + DLDR(a, beta) * dr_n;
+      c.Cn += DNDA(a, beta) * da_n + DNDR(a, beta) * dr_n;
+    }
+    c.Cm = Cm0(a, de) + Damping("Cmq", a) * qhat;
+    return c;
+  }
+
+ private:
+  FIGURE_TABLE cx_, cz_, cm_, cl_, cn_, dlda_, dldr_, dnda_, dndr_, damping_, thrust_mil_;
+  FIGURE_LIST linear_, mass_, controls_, engine_;
+  std::vector<double> alpha_, elevator_, abs_beta_, ctrl_beta_;
+};
+
+F16_REFERENCE reference_of(const F16_FIGURES& f) {
+  return {f.Mass("wing_area_S") * kFt2_m2, f.Mass("wing_span_b") * kFt_m,
+          f.Mass("mean_aero_chord_cbar") * kFt_m, f.Mass("xcg_ref")};
+}
+
+// Angle of attack [rad] of the largest lift coefficient of the published
+// tables at zero sideslip and elevator: CL = CX0*sin(alpha) - CZ0*cos(alpha).
+double alpha_of_max_lift(const F16_FIGURES& f) {
+  double best_alpha = f.Alpha().front();
+  double best_cl = -1e30;
+  for (double a : f.Alpha()) {
+    const double r = a * kRadPerDeg;
+    const double cl = f.CX0(a, 0.0) * std::sin(r) - f.CZ0(a) * std::cos(r);
+    if (cl > best_cl) {
+      best_cl = cl;
+      best_alpha = a;
+    }
+  }
+  return best_alpha * kRadPerDeg;
+}
+
+// Secant slope per radian of g over its nodes: (g(x) - g(0)) / x away from
+// zero; at zero the central difference of the two neighbouring nodes. So
+// g(0) + slope*x reproduces g at every node.
+std::vector<double> secant_slopes(const std::vector<double>& x_deg, const std::vector<double>& g) {
+  const auto zero = std::find(x_deg.begin(), x_deg.end(), 0.0);
+  if (zero == x_deg.end() || zero == x_deg.begin() || zero + 1 == x_deg.end()) {
+    throw std::runtime_error("secant_slopes: zero must be an inner node");
+  }
+  const size_t z = static_cast<size_t>(zero - x_deg.begin());
+  std::vector<double> s(x_deg.size());
+  for (size_t i = 0; i < x_deg.size(); ++i) {
+    if (i == z) {
+      s[i] = (g[z + 1] - g[z - 1]) / ((x_deg[z + 1] - x_deg[z - 1]) * kRadPerDeg);
+    } else {
+      s[i] = (g[i] - g[z]) / (x_deg[i] * kRadPerDeg);
+    }
+  }
+  return s;
+}
+
+// Set 1: the 29 tables.
+void build_tables(const F16_FIGURES& f, AERO_SET& set) {
+  TAB_DATA** t = set.AeroData.AeroChar;
+  const std::vector<double>& alpha = f.Alpha();
+  const std::vector<double>& de = f.Elevator();
+  const std::vector<double> beta = f.SignedBeta();
+  const std::vector<double>& cbeta = f.ControlBeta();
+  const double a0 = alpha.front(), a1 = alpha.back();
+
+  set_constant(*t[AC_Alfa_max], FV_MACH, 0.0, 1.0, alpha_of_max_lift(f));
+
+  std::vector<double> v;
+  // Cx(alpha, elevator) = -CX0.
+  v.clear();
+  for (double e : de) {
+    for (double a : alpha) v.push_back(-f.CX0(a, e));
+  }
+  set_table_2d(*t[AC_Cx], FV_ALPHA_DEG, FV_DH_DEG, alpha, de, v);
+  // Cz(alpha, sideslip) = -CZ0*(1 - (beta/57.3)^2).
+  v.clear();
+  for (double b : beta) {
+    for (double a : alpha) v.push_back(-f.At(a, b, 0, 0, 0, 0, 0, 0).CZ);
+  }
+  set_table_2d(*t[AC_Cz], FV_ALPHA_DEG, FV_BETA_DEG, alpha, beta, v);
+  // Cm(alpha) at zero elevator; the elevator effect lies in CmdDh.
+  v.clear();
+  for (double a : alpha) v.push_back(f.Cm0(a, 0.0));
+  set_table_1d(*t[AC_Cm], FV_ALPHA_DEG, alpha, v);
+
+  // Elevator: CZ = ... - 0.19*(de/25), so Cz (up) gains 0.19/25 per degree.
+  set_constant(*t[AC_CzdDh], FV_ALPHA_DEG, a0, a1,
+               -f.Linear("CZ_de") / f.Linear("de_norm_cz") * kDegPerRad);
+  // CmdDh(alpha, elevator): secant slopes, so Cm + CmdDh*de gives Cm0 at
+  // every published node.
+  std::vector<double> cmd(alpha.size() * de.size());
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    std::vector<double> g;
+    for (double e : de) g.push_back(f.Cm0(alpha[i], e));
+    const std::vector<double> s = secant_slopes(de, g);
+    for (size_t j = 0; j < de.size(); ++j) cmd[i + alpha.size() * j] = s[j];
+  }
+  set_table_2d(*t[AC_CmdDh], FV_ALPHA_DEG, FV_DH_DEG, alpha, de, cmd);
+
+  // Aileron and rudder derivatives over (alpha, sideslip), per radian.
+  const double per_da = kDegPerRad / f.Linear("da_norm");
+  const double per_dr = kDegPerRad / f.Linear("dr_norm");
+  struct CONTROL_TABLE {
+    int id;
+    double (F16_FIGURES::*figure)(double, double) const;
+    double factor;
+  };
+  const CONTROL_TABLE controls[] = {{AC_CldDl, &F16_FIGURES::DLDA, per_da},
+                                    {AC_CndDl, &F16_FIGURES::DNDA, per_da},
+                                    {AC_CldDv, &F16_FIGURES::DLDR, per_dr},
+                                    {AC_CndDv, &F16_FIGURES::DNDR, per_dr}};
+  for (const CONTROL_TABLE& c : controls) {
+    v.clear();
+    for (double b : cbeta) {
+      for (double a : alpha) v.push_back((f.*c.figure)(a, b) * c.factor);
+    }
+    set_table_2d(*t[c.id], FV_ALPHA_DEG, FV_BETA_DEG, alpha, cbeta, v);
+  }
+  set_constant(*t[AC_CydDv], FV_ALPHA_DEG, a0, a1, f.Linear("CY_dr") * per_dr);
+
+  // Sideslip: CY linear; Cl, Cn as secant slopes of sign(beta)*C0(alpha,
+  // |beta|) over the signed grid, so the table times beta gives the
+  // published value at every node.
+  set_constant(*t[AC_CydBeta], FV_ALPHA_DEG, a0, a1, f.Linear("CY_beta") * kDegPerRad);
+  const double beta1 = f.FirstPositiveBeta();
+  std::vector<double> clb, cnb;
+  for (double b : beta) {
+    const double nb = b == 0.0 ? beta1 : std::fabs(b);
+    for (double a : alpha) {
+      clb.push_back(f.Cl0(a, nb) / (nb * kRadPerDeg));
+      cnb.push_back(f.Cn0(a, nb) / (nb * kRadPerDeg));
+    }
+  }
+  set_table_2d(*t[AC_CldBeta], FV_ALPHA_DEG, FV_BETA_DEG, alpha, beta, clb);
+  set_table_2d(*t[AC_CndBeta], FV_ALPHA_DEG, FV_BETA_DEG, alpha, beta, cnb);
+
+  // Rate derivatives per non-dimensional rate, signs as published.
+  const struct {
+    int id;
+    const char* name;
+  } rates[] = {{AC_CzdQ, "CZq"}, {AC_CmdQ, "Cmq"}, {AC_CxdQ, "CXq"}, {AC_CldP, "Clp"},
+               {AC_CldR, "Clr"}, {AC_CndP, "Cnp"}, {AC_CndR, "Cnr"}, {AC_CydP, "CYp"},
+               {AC_CydR, "CYr"}};
+  for (const auto& r : rates) set_table_1d(*t[r.id], FV_ALPHA_DEG, alpha, f.DampingColumn(r.name));
+
+  // The model has no alpha-dot or beta-dot terms.
+  for (int id = AC_Cmda_prim; id <= AC_Cndb_prim; ++id) set_empty(*t[id]);
+}
+
+// The six TARN coefficient columns (Cz, Cx, Cm, Cy, Cl, Cn) from the
+// published ones.
+void put_coefficients(double* out, const SL_COEFFS& c) {
+  out[0] = -c.CZ;
+  out[1] = -c.CX;
+  out[2] = c.Cm;
+  out[3] = c.CY;
+  out[4] = c.Cl;
+  out[5] = c.Cn;
+}
+
+// Set 2: the compact matrices. The rate rows carry dimensional rates; the
+// coefficients at a rate use the non-dimensional rate at the matrix's own
+// speed V = Mach*340 m/s, which is how the matrix builders read them back.
+void build_matrices(const F16_FIGURES& f, const F16_REFERENCE& ref, AERO_SET& set) {
+  const std::vector<double>& alpha = f.Alpha();
+  const int na = static_cast<int>(alpha.size());
+  const int nm = static_cast<int>(kMatrixMach.size());
+  const double sound = AERO_DATA::kDefaultSoundSpeed_m_s;
+
+  AERO_TABLE& at = set.AeroTable;
+  at.NAlpha = na;
+  at.NMach = nm;
+  at.Nbeta = static_cast<int>(kMatrixBeta.size());
+  at.Nq = static_cast<int>(kMatrixQ.size());
+  at.Np = static_cast<int>(kMatrixP.size());
+  at.Nr = static_cast<int>(kMatrixR.size());
+  at.NCols = AT_NCOLS;
+  at.NRows = aero_table_rows(na, nm, at.Nbeta, at.Nq, at.Np, at.Nr);
+  delete[] at.dTable;
+  at.dTable = new double[static_cast<size_t>(at.NRows) * AT_NCOLS]();
+
+  int row = 0;
+  // One plane: sideslip [deg], rates q, p, r [deg/s].
+  auto aero_plane = [&](double beta, double q, double p, double r) {
+    for (int m = 0; m < nm; ++m) {
+      const double v = kMatrixMach[m] * sound;
+      const double qhat = q * kRadPerDeg * ref.mac_m / (2.0 * v);
+      const double phat = p * kRadPerDeg * ref.b_m / (2.0 * v);
+      const double rhat = r * kRadPerDeg * ref.b_m / (2.0 * v);
+      for (int a = 0; a < na; ++a, ++row) {
+        double* x = at.dTable + static_cast<size_t>(row) * AT_NCOLS;
+        x[AT_ALPHA] = alpha[a];
+        x[AT_MACH] = kMatrixMach[m];
+        x[AT_BETA] = beta;
+        x[AT_Q] = q;
+        x[AT_P] = p;
+        x[AT_R] = r;
+        put_coefficients(x + AT_CZ, f.At(alpha[a], beta, 0, 0, 0, phat, qhat, rhat));
+      }
+    }
+  };
+  aero_plane(0, 0, 0, 0);
+  for (double b : kMatrixBeta) aero_plane(b, 0, 0, 0);
+  for (double q : kMatrixQ) aero_plane(0, q, 0, 0);
+  for (double p : kMatrixP) aero_plane(0, 0, p, 0);
+  for (double r : kMatrixR) aero_plane(0, 0, 0, r);
+
+  CTRL_TABLE& ct = set.CtrlTable;
+  ct.NAlpha = na;
+  ct.NMach = nm;
+  ct.NElevator = static_cast<int>(f.Elevator().size());
+  ct.NRudder = static_cast<int>(kMatrixRudder.size());
+  ct.NAileron = static_cast<int>(kMatrixAileron.size());
+  ct.NCols = CT_NCOLS;
+  ct.NRows = ctrl_table_rows(na, nm, ct.NElevator, ct.NRudder, ct.NAileron);
+  delete[] ct.dTable;
+  ct.dTable = new double[static_cast<size_t>(ct.NRows) * CT_NCOLS]();
+
+  row = 0;
+  // One plane: elevator, rudder, ailerons [deg], sideslip 0.
+  auto ctrl_plane = [&](double de, double dr, double da) {
+    for (int m = 0; m < nm; ++m) {
+      for (int a = 0; a < na; ++a, ++row) {
+        double* x = ct.dTable + static_cast<size_t>(row) * CT_NCOLS;
+        x[CT_ALPHA] = alpha[a];
+        x[CT_MACH] = kMatrixMach[m];
+        x[CT_ELEVATOR] = de;
+        x[CT_RUDDER] = dr;
+        x[CT_AILERON] = da;
+        put_coefficients(x + CT_CZ, f.At(alpha[a], 0, de, da, dr, 0, 0, 0));
+      }
+    }
+  };
+  for (double de : f.Elevator()) ctrl_plane(de, 0, 0);
+  for (double dr : kMatrixRudder) ctrl_plane(0, dr, 0);
+  for (double da : kMatrixAileron) ctrl_plane(0, 0, da);
+
+  TAB_DATA** t = set.AeroData.AeroChar;
+  set_constant(*t[AC_Alfa_max], FV_MACH, 0.0, 1.0, alpha_of_max_lift(f));
+  for (int id = AC_Cmda_prim; id <= AC_Cndb_prim; ++id) set_empty(*t[id]);
+}
+
+void build_engine(const F16_FIGURES& f, AIRPLANE_DATA& a) {
+  const FIGURE_TABLE& mil = f.ThrustMil();
+  const std::vector<double> mach = mil.ColumnNodes();
+  std::vector<double> alt_m;
+  for (double h_ft : mil.rows) alt_m.push_back(h_ft * kFt_m);
+  std::vector<double> thrust_n;
+  for (size_t h = 0; h < mil.rows.size(); ++h) {
+    for (size_t m = 0; m < mach.size(); ++m) thrust_n.push_back(mil.values[h][m] * kLbf_N);
+  }
+  // Thrust along body x through the c.g. (no thrust moment). The engine's
+  // angular momentum (published as a constant) is carried by spool 1 at its
+  // full speed: Ix1 * Om1max; the spool speed itself is not published, so a
+  // nominal 100 rad/s is used. Spool 2 carries no inertia and gives the
+  // thrust its lag: the published power lag for small power changes.
+  const double kNominalSpool_rad_s = 100.0;
+  ENGINE_DATA e;
+  e.Om1max = kNominalSpool_rad_s;
+  e.Om2max = kNominalSpool_rad_s;
+  e.Ix1 = f.Mass("engine_angular_momentum_heng") * kSlugFt2_kgm2 / kNominalSpool_rad_s;
+  e.Ix2 = 0.0;
+  e.T1max = 1.0 / f.Engine("rtau_low_value");
+  e.T2max = e.T1max;
+  set_single_engine(a, e, mach, alt_m, thrust_n);
+}
+
+}  // namespace
+
+void build_f16_sample(const std::string& f16_sources, TARN_DATA& data) {
+  const F16_FIGURES f(f16_sources);
+  const F16_REFERENCE ref = reference_of(f);
+  if (f.Mass("xcg_nominal") != f.Mass("xcg_ref")) {
+    throw std::runtime_error("the sample puts the c.g. at the moment reference");
+  }
+  AIRPLANE_DATA& a = data.Airplane;
+
+  set_aero_reference(a.Aero[0], kF16TablesSetName, 1, 0, ref.s_m2, ref.b_m, ref.mac_m);
+  build_tables(f, a.Aero[0]);
+  set_aero_reference(a.Aero[1], kF16MatricesSetName, 0, 0, ref.s_m2, ref.b_m, ref.mac_m);
+  build_matrices(f, ref, a.Aero[1]);
+
+  // Mass of the book's worked examples; inertias about the c.g.
+  set_single_mass(a, f.Mass("mass_book_code") * kSlug_kg, f.Mass("Jx") * kSlugFt2_kgm2,
+                  f.Mass("Jy") * kSlugFt2_kgm2, f.Mass("Jz") * kSlugFt2_kgm2,
+                  f.Mass("Jxz") * kSlugFt2_kgm2);
+  a.PilotEye = EYE_POINT{kPilotEyeX, 0.0, kPilotEyeZ};
+  // Collision points: nose, wing tips, tail tips, fin tip, tail and belly.
+  const GRID_POINT wing = tip_mid(f16_wing(ref));
+  const GRID_POINT stab = tip_mid(f16_stab());
+  const GRID_POINT fin = tip_mid(f16_fin());
+  const size_t last = kBodyX.size() - 1;
+  set_collision_points(a, {{kBodyX[0], 0.0, 0.0},
+                           {wing.x, -wing.y, wing.z},
+                           {wing.x, wing.y, wing.z},
+                           {stab.x, -stab.y, stab.z},
+                           {stab.x, stab.y, stab.z},
+                           {fin.x, fin.y, fin.z},
+                           {kBodyX[last], 0.0, kBodyBottom[last]},
+                           {kBodyX[2], 0.0, kBodyBottom[2]}});
+  a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
+  a.cGrid[0] = '\0';
+
+  // Surface limits (symmetric) as gearing gains; the elevator, aileron and
+  // rudder deflect negative for a positive stick or pedal input.
+  set_controls(a, -f.Control("elevator_limit"), -f.Control("aileron_limit"),
+               -f.Control("rudder_limit"), f.Control("actuator_time_constant"));
+
+  // Estimated tricycle gear: steered nose wheel without brake, braked main
+  // wheels; spring, damper, rolling drag and brakes from the load each wheel
+  // carries (see estimate_tricycle_gear).
+  GEAR_ESTIMATE gear;
+  gear.nose_x = kNoseWheelX;
+  gear.main_x = kMainWheelX;
+  gear.main_y = kMainWheelY;
+  gear.wheel_z = kWheelZ;
+  gear.compression_m = 0.10;
+  set_wheels(a, estimate_tricycle_gear(a.Masses[0].M, gear));
+  build_engine(f, a);
+  mark_complete(data, true);
+}
+
+bool write_f16_grid(const std::string& path, const std::string& f16_sources) {
+  const F16_REFERENCE ref = reference_of(F16_FIGURES(f16_sources));
+  SAMPLE_GRID grid;
+  grid.BeginPart("fuselage");
+  grid.AddBody(kBodyX, kBodyHalfWidth, kBodyTop, kBodyBottom);
+  grid.BeginPart("wing");
+  grid.AddMirrored(f16_wing(ref), 3, 2);
+  grid.BeginPart("horizontal tail");
+  grid.AddMirrored(f16_stab(), 1, 1);
+  grid.BeginPart("fin");
+  grid.AddSurface(f16_fin(), 2, 1);
+  return grid.Write(path);
+}
