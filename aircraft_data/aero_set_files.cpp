@@ -180,6 +180,9 @@ int TARN_DATA::ReadAero(int n) {
   read_name_and_axis(f, set, index);
   fclose(f);
 
+  // The matrices are about to be replaced: the characteristic set must not
+  // keep pointing at the old ones.
+  set.AeroCharSet.Detach();
   TAB_DATA* alfa_max = set.AeroData.AeroChar[AC_Alfa_max];
   alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0);
   if (alfa_max->iDim == 0) return -1;
@@ -188,8 +191,17 @@ int TARN_DATA::ReadAero(int n) {
   }
   if (ReadAeroTable(aero_dir.c_str(), n) != 0 || ReadCtrlTable(aero_dir.c_str(), n) != 0) return -1;
   ExtractGrids(set);
-  set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable);
+  // A matrix that breaks its layout (no grid node, a section of fewer than
+  // two planes) would build no tables: the set is refused, naming the file.
+  const std::string aero_file = aero_dir + (index == 0 ? "aero.txt" : "aero2.txt");
+  const std::string ctrl_file = aero_dir + (index == 0 ? "ctrl.txt" : "ctrl2.txt");
+  if (check_aero_table(set.AeroTable, aero_file.c_str()) != 0 ||
+      check_ctrl_table(set.CtrlTable, ctrl_file.c_str()) != 0) {
+    return -1;
+  }
+  if (set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable) != 0) return -1;
   set.AeroCharSet.Build(set.AeroTable, set.CtrlTable, set.Info);
+  if (set.AeroCharSet.iBuilt != 1) return -1;
   return 0;
 }
 

@@ -58,16 +58,27 @@ bool format_date(const struct stat& st, char* buffer, size_t size) {
   return strftime(buffer, size, "%d/%m/%Y %H:%M:%S", &local) > 0;
 }
 
-int make_path_text(const std::string& path) {
-  const size_t last = path.rfind('/');
-  if (last == std::string::npos) return 1;
-  const std::string parent = path.substr(0, last);
-  if (!exists_exact(parent)) make_path_text(parent);
+// One creation attempt with its "err = %d" line.
+int make_one_folder(const std::string& path) {
   const int result = mkdir(path.c_str(), 0700);
   const int saved = errno;
   fprintf(stderr, "err = %d\n", result);
   errno = saved;
   return result;
+}
+
+// Creates path after its missing parents. A path without a separator is
+// left alone when asked for directly (1); as the first folder of a longer
+// relative path it is created like every other missing parent.
+int make_path_text(const std::string& path, bool parent_of_longer) {
+  const size_t last = path.rfind('/');
+  if (last == std::string::npos) {
+    if (!parent_of_longer || path.empty()) return 1;
+    return make_one_folder(path);
+  }
+  const std::string parent = path.substr(0, last);
+  if (!exists_exact(parent)) make_path_text(parent, true);
+  return make_one_folder(path);
 }
 
 // Depth-first search below folder; true and *hit when a file named name
@@ -317,7 +328,7 @@ int dir_exists(const char* path) {
 
 int make_path(char* path) {
   slash_to_backslash(path);
-  return make_path_text(path);
+  return make_path_text(path, false);
 }
 
 int make_path_if_missing(char* path) {

@@ -77,9 +77,10 @@ int copy_file(const char* source, const char* destination);
 // in the caller's buffer first; "C:" and "C:\" name the root.
 int dir_exists(char* path);
 int dir_exists(const char* path);
-// Creates the folder and every missing parent (mode 0700), writing
-// "err = %d\n" per attempt. The last creation's result (0 or -1); 1 when the
-// path holds no separator. Turns the caller's separators to '/'.
+// Creates the folder and every missing parent (mode 0700; for a relative
+// path its first folder too), writing "err = %d\n" per attempt, parents
+// first. The last creation's result (0 or -1); 1 when the path holds no
+// separator (nothing is created). Turns the caller's separators to '/'.
 int make_path(char* path);
 // make_path when nothing of that name exists, else 0.
 int make_path_if_missing(char* path);

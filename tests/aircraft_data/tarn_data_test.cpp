@@ -260,14 +260,15 @@ class QUIET_STDERR {
 };
 
 // Each load allocates the object, its tables, matrices and arrays; LeakSanitizer
-// reports anything left over when the program ends.
+// reports anything left over when the program ends. Loads alternate between
+// the folder of data type 0 and the one holding a set of each type.
 TEST(TarnData, ThousandLoadsAndFreesLeakNothing) {
-  const std::string dir = folder("type0");
+  const std::string dirs[2] = {folder("type0"), folder("type1")};
   QUIET_STDERR quiet;
   for (int i = 0; i < 1000; ++i) {
     void* memory = MEMFUN::Allocate(sizeof(TARN_DATA), "(unknown)", 1);
     TARN_DATA* d = new (memory) TARN_DATA;
-    const int result = d->ReadTxt(dir.c_str());
+    const int result = d->ReadTxt(dirs[i % 2].c_str());
     const int complete = d->iDataComplete;
     d->~TARN_DATA();
     ::operator delete(memory);

@@ -623,6 +623,75 @@ TEST(TextFolder, RefusedCountsRefuseTheirBlock) {
   }
 }
 
+// Counts that can size a matrix but break its layout (a section needs two
+// planes, each grid one node) refuse the set with a line naming the file:
+// nothing is built from it and the load is not complete. Set 2 refused
+// leaves set 1 and the aircraft usable.
+TEST(TextFolder, BrokenMatrixLayoutRefusesItsSet) {
+  struct CASE {
+    const char* what;
+    const char* folder;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* message;  // after "<kind> " + folder + file
+    int set;              // 1 or 2
+  };
+  const CASE cases[] = {
+      {"sideslip section of one plane", "type0", "aero/aero.txt", "3 2 2 2 2 2\t", "3 2 1 2 2 2\t",
+       ": the sideslip section has 1 planes, at least 2 are needed\n", 1},
+      {"yaw-rate section left out", "type0", "aero/aero.txt", "3 2 2 2 2 2\t", "3 2 2 2 2 0\t",
+       ": the yaw rate section has 0 planes, at least 2 are needed\n", 1},
+      {"control matrix without a Mach node", "type0", "aero/ctrl.txt", "3 2 2 2 2\t", "3 0 2 2 2\t",
+       ": needs at least one angle of attack and one Mach node (NAlpha = 3, NMach = 0)\n", 1},
+      {"set 2 aileron section of one plane", "type1", "aero/ctrl2.txt", "3 2 2 2 2\t",
+       "3 2 2 2 1\t", ": the aileron section has 1 planes, at least 2 are needed\n", 2},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = copy_fixture(c.folder);
+    edit(dir + c.file, c.from, c.to);
+    LOADED l = load(dir);
+    const std::string kind = std::string(c.file).find("ctrl") != std::string::npos ? "CtrlTable " : "AeroTable ";
+    EXPECT_TRUE(has(l.err, kind + dir + c.file + c.message)) << l.err;
+    const TARN_DATA& d = *l.data;
+    const AERO_SET& set = d.Airplane.Aero[c.set - 1];
+    EXPECT_EQ(set.AeroCharSet.iBuilt, 0);
+    EXPECT_EQ(set.AeroData.AeroChar[AC_Cz]->iDim, 0);
+    if (c.set == 1) {
+      EXPECT_EQ(d.iReadAero, 0);
+      EXPECT_EQ(d.iDataComplete, 0);
+      EXPECT_EQ(l.result, -1);
+    } else {
+      EXPECT_EQ(d.iReadAero, 1);
+      EXPECT_EQ(d.Airplane.iAero2, 0);
+      EXPECT_EQ(d.iDataComplete, 1);
+      EXPECT_EQ(l.result, 0);
+    }
+  }
+}
+
+// A set read again replaces its matrices; the characteristic set follows
+// the new ones, or lets go of them when the new ones are refused.
+TEST(TextFolder, SetReadAgainNeverKeepsReleasedMatrices) {
+  const std::string dir = copy_fixture("type0");
+  LOADED l = load(dir);
+  ASSERT_EQ(l.result, 0) << l.err;
+  TARN_DATA& d = *l.data;
+  const AERO_SET& set = d.Airplane.Aero[0];
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(d.ReadAero(1), 0);
+  EXPECT_EQ(set.AeroCharSet.iBuilt, 1);
+  EXPECT_EQ(set.AeroCharSet.dAeroTab, set.AeroTable.dTable);
+  fs::remove(dir + "aero/ctrl.txt");
+  EXPECT_EQ(d.ReadAero(1), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(set.AeroCharSet.iBuilt, 0);
+  EXPECT_EQ(set.AeroCharSet.dAeroTab, nullptr);
+  d.Airplane.Aero[0].AeroCharSet.Rebuild();  // nothing to rebuild from
+  EXPECT_EQ(set.AeroCharSet.iBuilt, 0);
+}
+
 // ------------------------------------------------------------ line conventions
 
 // A remark after the values of any value line is ignored.

@@ -40,10 +40,18 @@ TEST(Clock, TickMeasuresA30msSleepAndRestartZeroes) {
   EXPECT_DOUBLE_EQ(clock.delta, clock.elapsed - first);
   EXPECT_EQ(clock.prev_elapsed, clock.elapsed);
 
+  // Restart counts from the moment of the restart: the elapsed time it
+  // ticks is bounded by the time the call itself took, not by the 30 ms
+  // that passed before it.
   sleep_ms(30);
+  const double before = seconds_now();
   clock.Restart();
+  const double after = seconds_now();
+  EXPECT_GE(clock.start, before);
+  EXPECT_LE(clock.start, after);
   EXPECT_GE(clock.elapsed, 0.0);
-  EXPECT_LT(clock.elapsed, 0.029);
+  EXPECT_LE(clock.elapsed, after - before);
+  EXPECT_EQ(clock.prev_elapsed, clock.elapsed);
 }
 
 TEST(IntervalTimer, FiresAfterTheIntervalKeepingTheRhythm) {

@@ -447,6 +447,24 @@ TEST(PathFolders, MakePathCreatesParentsFirst) {
   EXPECT_FALSE(exists(plain));
 }
 
+TEST(PathFolders, MakePathOfARelativePathCreatesItsFirstFolderToo) {
+  const std::string dir = make_temp_dir("relative");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  char path[] = "top\\mid/leaf";
+  testing::internal::CaptureStderr();
+  const int made = make_path(path);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const int ensured = ensure_dir("first/second/");
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(err, "err = 0\nerr = 0\nerr = 0\n");  // top, top/mid, top/mid/leaf
+  EXPECT_TRUE(is_dir(dir + "/top/mid/leaf"));
+  EXPECT_EQ(ensured, 0);
+  EXPECT_TRUE(is_dir(dir + "/first/second"));
+}
+
 TEST(PathFolders, MakePathIfMissing) {
   const std::string dir = make_temp_dir("missing");
   std::vector<char> existing(dir.begin(), dir.end());

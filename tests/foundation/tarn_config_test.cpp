@@ -834,3 +834,27 @@ TEST_F(ConfigTest, StreamsGoToTheUserFolderUntilDestructionAndChildrenUseTheOldO
   EXPECT_NE(err_before.find("diagnostic after the end\n"), std::string::npos);
   EXPECT_EQ(read_file(old_out), "child output\noutput after the end\n");
 }
+
+TEST_F(ConfigTest, PerformanceProgramRedirectsOnlyItsErrorStream) {
+  const std::string old_out = tarn_test::make_temp_dir("perf_out") + "/out.txt";
+  std::fflush(stdout);
+  const int out_fd = open(old_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(out_fd, 0);
+  dup2(out_fd, STDOUT_FILENO);
+  close(out_fd);
+  {
+    ConfigPtr c(new ("TARN_config", 0) TARN_config);
+    c->Locate("Performance", "Perform.err", nullptr);
+    c->Read();
+    std::printf("performance output\n");
+    std::fflush(stdout);
+  }
+  const std::string err = read_file(UserDir() + "Perform.err");
+  EXPECT_EQ(err.compare(0, 28, " I can't find tarn.ini file "), 0) << err.substr(0, 200);
+  EXPECT_NE(err.find("TARN system variables:\n"), std::string::npos);
+  EXPECT_NE(err.find("\nRange_iTypicslSFC: 0\n"), std::string::npos);  // the echo
+  EXPECT_FALSE(exists(UserDir() + "TARN.err"));
+  EXPECT_FALSE(exists(UserDir() + "tarn_std.out"));
+  EXPECT_EQ(read_file(old_out), "performance output\n");
+  EXPECT_EQ(read_file(Ini()), expected_default_file(home_));
+}

@@ -125,6 +125,42 @@ TEST(TextComments, LoneCarriageReturnsEndLinesOnlyInTheGeneralSet) {
   fclose(f);
 }
 
+TEST(TextComments, LoneCarriageReturnEndsTheValueLineOnlyInTheGeneralSet) {
+  // Each reader takes one value from the first line and then consumes the
+  // rest of that line: up to the lone CR in the general set, up to the LF
+  // in the data-folder set. The next plain scan shows where it stopped.
+  const std::string bytes = "7 x\r8\n9\n";
+  struct CASE {
+    const char* name;
+    std::function<void(FILE*)> general, folder;
+  };
+  const CASE cases[] = {
+      {"read_double", [](FILE* f) { double d; read_double(f, &d); },
+       [](FILE* f) { double d; read_double_lf(f, &d); }},
+      {"read_doubles", [](FILE* f) { double d; read_doubles(f, &d, 1, 1.0); },
+       [](FILE* f) { double d; read_doubles_lf(f, &d, 1, 1.0); }},
+      {"scan_line1", [](FILE* f) { int i; scan_line1(f, "%d", &i); },
+       [](FILE* f) { int i; scan_line1_lf(f, "%d", &i); }},
+      {"scan_string_line", [](FILE* f) { char w[8]; scan_string_line(f, w, sizeof w); },
+       [](FILE* f) { char w[8]; scan_string_line_lf(f, w, sizeof w); }},
+      {"skip_line", [](FILE* f) { skip_line(f); }, [](FILE* f) { skip_line_lf(f); }},
+      {"skip_rest_of_line", [](FILE* f) { skip_rest_of_line(f); },
+       [](FILE* f) { skip_rest_of_line_lf(f); }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool lf_set : {false, true}) {
+      FILE* f = open_bytes(bytes);
+      ASSERT_NE(f, nullptr);
+      (lf_set ? c.folder : c.general)(f);
+      int next = 0;
+      scan_int(f, &next);
+      EXPECT_EQ(next, lf_set ? 9 : 8) << (lf_set ? "data-folder set" : "general set");
+      fclose(f);
+    }
+  }
+}
+
 // ------------------------------------------------------- value lines
 
 TEST(TextValues, LastLineWithoutLineEnd) {
@@ -274,6 +310,15 @@ TEST(TextValues, TripleAtEndOfFileDiffersBetweenSets) {
   f = open_bytes("1 2\n");
   int32_t l[3] = {0, 0, 0};
   EXPECT_EQ(read_triple_l(f, l, 2), -1);  // the third scan met end of file
+  fclose(f);
+
+  // The general vector reader scales only when its last scan did not meet
+  // end of file; the data-folder one always scales.
+  f = open_bytes("1 2");
+  EXPECT_TRUE(read_vec3_scaled(f, 10.0).Equals(VECTOR3{1, 2, 0}));
+  fclose(f);
+  f = open_bytes("1 2");
+  EXPECT_TRUE(read_vec3_scaled_lf(f, 10.0).Equals(VECTOR3{10, 20, 0}));
   fclose(f);
 }
 
