@@ -183,10 +183,22 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
       const bool ctrl_ok = ReadXmlCtrlTable(doc, set, p);
       if (type_read && valid && aero_ok && ctrl_ok) {
         ExtractGrids(set);
-        set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable);
-        set.AeroCharSet.Build(set.AeroTable, set.CtrlTable, set.Info);
-        std::fprintf(stderr, "XML Aero data were read successfully\n");
-        return 0;
+        // A matrix that breaks its layout (no grid node, a section of fewer
+        // than two planes) builds no tables: the set is refused.
+        const std::string aero_name = p + ".AeroTable";
+        const std::string ctrl_name = p + ".CtrlTable";
+        const bool layout_ok = check_aero_table(set.AeroTable, aero_name.c_str()) == 0 &&
+                               check_ctrl_table(set.CtrlTable, ctrl_name.c_str()) == 0;
+        if (layout_ok && set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable) == 0) {
+          set.AeroCharSet.Build(set.AeroTable, set.CtrlTable, set.Info);
+          if (set.AeroCharSet.iBuilt == 1) {
+            std::fprintf(stderr, "XML Aero data were read successfully\n");
+            return 0;
+          }
+        }
+        XmlManager.AddMessage(format("The aerodynamic matrices of %s break their layout; the set is not read.",
+                                     p.c_str()),
+                              kError, kSource, __LINE__);
       }
       std::fprintf(stderr, "XML Aero.Tables error\n");
       return -1;

@@ -103,6 +103,72 @@ void set_attributes(TiXmlElement* e, const std::string& size, const std::string&
   e->SetAttribute("type", type.c_str());
 }
 
+// The deepest element nesting the parser ever meets: the parser descends
+// recursively, so a crafted file nested far deeper would exhaust the stack.
+// The layout's own files nest fewer than ten levels.
+constexpr int kMaxNesting = 256;
+
+// Skips from p to just past the first occurrence of end (or to the end).
+std::size_t skip_past(const std::string& text, std::size_t p, const char* end) {
+  const std::size_t at = text.find(end, p);
+  return at == std::string::npos ? text.size() : at + std::strlen(end);
+}
+
+// True when no element of the text is nested deeper than limit. Counts
+// start tags the way the parser sees them (comments, CDATA sections,
+// declarations and other "<!" / "<?" markup hold no elements; a quoted
+// attribute value may hold '>'); anything doubtful counts as one level
+// more, never less.
+bool nesting_within(const std::string& text, int limit) {
+  int depth = 0;
+  std::size_t p = 0;
+  const std::size_t n = text.size();
+  while ((p = text.find('<', p)) != std::string::npos) {
+    if (text.compare(p, 4, "<!--") == 0) {
+      p = skip_past(text, p + 4, "-->");
+    } else if (text.compare(p, 9, "<![CDATA[") == 0) {
+      p = skip_past(text, p + 9, "]]>");
+    } else if (text.compare(p, 2, "<!") == 0 || text.compare(p, 2, "<?") == 0) {
+      p = skip_past(text, p + 2, ">");
+    } else if (text.compare(p, 2, "</") == 0) {
+      if (depth > 0) --depth;
+      p = skip_past(text, p + 2, ">");
+    } else {
+      if (++depth > limit) return false;
+      // To the end of the tag; a value quoted after '=' may hold '>'.
+      ++p;
+      bool after_equals = false;
+      while (p < n && text[p] != '>') {
+        const char c = text[p];
+        if (after_equals && (c == '"' || c == '\'')) {
+          const std::size_t close = text.find(c, p + 1);
+          p = close == std::string::npos ? n : close + 1;
+          after_equals = false;
+          continue;
+        }
+        if (c == '=') {
+          after_equals = true;
+        } else if (!is_blank(c)) {
+          after_equals = false;
+        }
+        ++p;
+      }
+      if (p < n && text[p - 1] == '/' && depth > 0) --depth;  // "<a/>" holds nothing
+      if (p < n) ++p;
+    }
+  }
+  return true;
+}
+
+// The whole content of an open file from its current position.
+std::string read_all(std::FILE* file) {
+  std::string text;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  return text;
+}
+
 }  // namespace
 
 namespace {
@@ -181,6 +247,13 @@ bool XML_TB_DOC::load(const std::string& path) {
   // Binary read: the parser itself reads CR LF like LF.
   std::FILE* file = fopen_utf8(path.c_str(), "rb");
   if (!file) return false;
+  // A file nested too deeply for the parser is refused like a malformed one.
+  if (!nesting_within(read_all(file), kMaxNesting)) {
+    std::fclose(file);
+    document.Clear();
+    return false;
+  }
+  std::rewind(file);
   loaded = document.LoadFile(file);
   std::fclose(file);
   document.SetValue(path);  // the name a save without a path writes to

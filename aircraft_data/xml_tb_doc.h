@@ -59,7 +59,9 @@ class XML_TB_DOC {
   // Empties the document, then appends the declaration and the top element
   // "root" (xml_tb_version "3.2.1", idx "1", type "struct", size "1 1").
   void newDocument();
-  // Loads a file; clears modified; loaded := success.
+  // Loads a file; clears modified; loaded := success. A file nesting its
+  // elements deeper than the parser can follow (256 levels) fails like a
+  // malformed one.
   bool load(const std::string& path);
   // Writes the document when it was modified (to path, or, when path is
   // empty, under the name it was loaded from). False when nothing was

@@ -734,3 +734,68 @@ TEST(XmlAeroSetWrite, SetOfDataType1ReadsBack) {
   EXPECT_DOUBLE_EQ(s.AeroData.AeroChar[AC_Cx]->dTab_Val[1], 0.04);
   EXPECT_EQ(e->XmlManager.Messages().size(), 0u) << all_messages(e->XmlManager);
 }
+
+// ============================================================ matrix layout
+
+namespace {
+
+// A set of data type 0 below "root.S" whose aero matrix has nbeta sideslip
+// planes (two angle-of-attack nodes 0 and 10 deg, one Mach node, two planes
+// in every other section) and a control matrix of two planes per surface.
+void put_type0_set(XML_TB_DOC& doc, int nbeta) {
+  put_set(doc, "root.S");
+  ASSERT_TRUE(doc.writeDouble("root.S.AeroDataType", 0));
+  for (const char* g : {"root.S.Tables", "root.S.Tables.AeroTable", "root.S.Tables.CtrlTable"})
+    ASSERT_TRUE(doc.writeStruct(g));
+  const int counts[6] = {2, 1, nbeta, 2, 2, 2};
+  const char* const names[6] = {"NAlpha", "NMach", "Nbeta", "Nq", "Np", "Nr"};
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(doc.writeDouble(std::string("root.S.Tables.AeroTable.") + names[i], counts[i]));
+  const int per_alpha = 1 + nbeta + 2 + 2 + 2;
+  std::vector<double> aero;
+  for (int a = 0; a < 2; ++a) {
+    for (int r = 0; r < per_alpha; ++r) {
+      for (int c = 0; c < 12; ++c) {
+        aero.push_back(c == 0 ? 10.0 * a : (c == 1 ? 0.3 : (c < 6 ? (r == 0 ? 0.0 : 5.0 * r) : 0.01 * r)));
+      }
+    }
+  }
+  put_matrix(doc, "root.S.Tables.AeroTable.Table", aero, 2 * per_alpha, 12);
+  const std::pair<const char*, int> ctrl_counts[5] = {
+      {"NAlpha", 2}, {"NMach", 1}, {"NElevator", 2}, {"NAileron", 2}, {"NRudder", 2}};
+  for (const auto& c : ctrl_counts)
+    ASSERT_TRUE(doc.writeDouble(std::string("root.S.Tables.CtrlTable.") + c.first, c.second));
+  std::vector<double> ctrl;
+  for (int a = 0; a < 2; ++a) {
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 11; ++c) {
+        const double deflection = (r % 2 == 0) ? -10.0 : 10.0;
+        ctrl.push_back(c == 0 ? 10.0 * a : (c == 1 ? 0.3 : (c < 5 ? ((c - 2) == r / 2 ? deflection : 0.0) : 0.001 * deflection)));
+      }
+    }
+  }
+  put_matrix(doc, "root.S.Tables.CtrlTable.Table", ctrl, 12, 11);
+}
+
+}  // namespace
+
+TEST(XmlAeroSet, MatrixThatBreaksItsLayoutRefusesTheSet) {
+  for (int nbeta : {2, 1}) {
+    SCOPED_TRACE(nbeta);
+    XML_TB_DOC doc = new_doc();
+    put_type0_set(doc, nbeta);
+    auto d = new_data();
+    const int r = read_set(*d, doc, 0, "root.S");
+    const bool refused_message = has_message(
+        d->XmlManager, XML_MSG_ERROR,
+        "The aerodynamic matrices of root.S break their layout; the set is not read.");
+    if (nbeta == 2) {
+      EXPECT_EQ(r, 0) << all_messages(d->XmlManager);
+      EXPECT_FALSE(refused_message);
+      EXPECT_EQ(d->Airplane.Aero[0].AeroCharSet.iBuilt, 1);
+    } else {
+      EXPECT_EQ(r, -1);
+      EXPECT_TRUE(refused_message) << all_messages(d->XmlManager);
+    }
+  }
+}

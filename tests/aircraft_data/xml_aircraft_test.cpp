@@ -364,14 +364,17 @@ TEST(XmlAircraftRead, NullPathAndUnreadableFile) {
 }
 
 // One edit of the base file and what the reader must make of it.
+using MESSAGES = std::vector<std::pair<int, std::string>>;
+
 struct READ_CASE {
   const char* name;
   std::function<void(XML_TB_DOC&)> edit;
   int result;  // of ReadXml
   int control, land_gear, geo_mass, power, aero;
-  std::vector<std::pair<int, std::string>> messages;  // type and text, each must be there
-  bool box;                                           // summary box and report window expected
-  std::function<void(const TARN_DATA&)> check;
+  MESSAGES messages;  // the whole message list of the load, type and text, in order
+  bool box;           // summary box and report window expected
+  std::function<void(const TARN_DATA&)> check = nullptr;
+  std::vector<std::string> lines = {};  // standard-error lines that must be printed
 };
 
 void PrintTo(const READ_CASE& c, std::ostream* os) { *os << c.name; }
@@ -383,17 +386,21 @@ TEST_P(XmlAircraftReadCases, MessagesFlagsAndValues) {
   const std::string path = edited_base(c.name, c.edit);
   ui().Clear();
   auto d = new_data();
-  EXPECT_EQ(read_xml(*d, path), c.result);
+  CaptureStderr();
+  const int result = d->ReadXml(path.c_str());
+  const std::string err = GetCapturedStderr();
+  EXPECT_EQ(result, c.result);
   EXPECT_EQ(d->iReadControl, c.control);
   EXPECT_EQ(d->iReadLandGear, c.land_gear);
   EXPECT_EQ(d->iReadGeoMass, c.geo_mass);
   EXPECT_EQ(d->iReadPower, c.power);
   EXPECT_EQ(d->iReadAero, c.aero);
   EXPECT_EQ(d->iDataComplete, c.result == 0 ? 1 : 0);
-  for (const auto& m : c.messages) {
-    EXPECT_TRUE(has_message(d->XmlManager, m.first, m.second))
-        << "missing: " << m.second << "\nhave:\n"
-        << all_messages(d->XmlManager);
+  MESSAGES got;
+  for (const XML_MESSAGE& m : d->XmlManager.Messages()) got.emplace_back(m.type, m.text);
+  EXPECT_EQ(got, c.messages) << "have:\n" << all_messages(d->XmlManager);
+  for (const std::string& line : c.lines) {
+    EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err;
   }
   if (c.box) {
     ASSERT_EQ(ui().Of("message").size(), 1u);
@@ -414,49 +421,106 @@ const char kPowerTypeError[] =
     "Wrong power unit data type in XML file (Type: 3)\n"
     "              Default value will be used (Type: 0).";
 
+// The base file has one aerodynamic set: every load of it ends with this.
+const std::pair<int, std::string> kNoSecondSet = {
+    XML_MSG_INFORMATION,
+    "Second aero data set does not exist. Ignore this information if one aero data set was "
+    "defined."};
+
+std::pair<int, std::string> read_failure(int type, const std::string& path) {
+  return {type, read_message(path)};
+}
+
+std::pair<int, std::string> wrong_size(int type, const std::string& path, int rows, int cols,
+                                       int required_rows, int required_cols) {
+  return {type, "Wrong size of a \"" + path + "\" table ( " + std::to_string(rows) + " row(s), " +
+                    std::to_string(cols) + " column(s) ).\n              Required dimension: " +
+                    std::to_string(required_rows) + " row(s), " + std::to_string(required_cols) +
+                    " column(s)."};
+}
+
 auto remove_field(const char* path) {
   return [path](XML_TB_DOC& doc) { doc.removeField(path, "1"); };
 }
 auto set_value(const char* path, double value) {
   return [path, value](XML_TB_DOC& doc) { doc.writeDouble(path, value); };
 }
+// A copy of the first set as root.Aero2, then changed by edit.
+auto add_second_set(const std::function<void(XML_TB_DOC&)>& edit) {
+  return [edit](XML_TB_DOC& doc) {
+    TiXmlElement copy(*doc.findField("root.Aero", "1").element);
+    copy.SetValue("Aero2");
+    doc.findField("root", "1").element->InsertEndChild(copy);
+    edit(doc);
+  };
+}
+
+constexpr int kI = XML_MSG_INFORMATION;
+constexpr int kW = XML_MSG_WARNING;
+constexpr int kE = XML_MSG_ERROR;
 
 const READ_CASE kReadCases[] = {
+    {"complete_without_second_set",
+     [](XML_TB_DOC&) {},
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iAero2, 0); },
+     {"XML Control data were read successfully\n", "XML FCS data were read successfully.\n",
+      "XML Landing gear data were read successfully\n", "XML Geomass data were read successfully\n",
+      "XML Power unit data were read successfully\n", "XML Aero data were read successfully\n"}},
+    {"second_set_read",
+     add_second_set([](XML_TB_DOC& doc) { doc.writeString("root.Aero2.Info", "Landing"); }),
+     0, 1, 1, 1, 1, 1,
+     {},
+     false,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iAero2, 1);
+       EXPECT_STREQ(d.Airplane.Aero[1].Info, "Landing");
+       EXPECT_DOUBLE_EQ(d.Airplane.Aero[1].MAC, 1.6);
+     }},
+    // A broken second set is left out; the aircraft keeps the first.
+    {"second_set_broken",
+     add_second_set(remove_field("root.Aero2.Ref.S")),
+     0, 1, 1, 1, 1, 1,
+     {read_failure(kE, "root.Aero2.Ref.S"),
+      {kE, "Wrong referece data in XML file."},
+      {kW, "Wrong aero coefficients increments data in XML file."}},
+     true,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iAero2, 0); },
+     {"XML Aero.SepChar error\n"}},
     {"rudder_sincorr_missing",
      remove_field("root.Control.Rudder.SinCorr"),
-     0,
-     0,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_WARNING, read_message("root.Control.Rudder.SinCorr")}},
+     0, 0, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.Rudder.SinCorr"), kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        // All twelve gearing values take the defaults; the FCS is still read.
        const AIRPLANE_DATA& a = d.Airplane;
        EXPECT_DOUBLE_EQ(a.Elevator.A, -25.0);
        EXPECT_DOUBLE_EQ(a.Elevator.B, 0.0);
+       EXPECT_DOUBLE_EQ(a.Elevator.Delay, 0.05);
        EXPECT_DOUBLE_EQ(a.Elevator.SinCorr, 0.2);
        EXPECT_DOUBLE_EQ(a.Ailerons.A, -21.5);
+       EXPECT_DOUBLE_EQ(a.Ailerons.B, 0.0);
        EXPECT_DOUBLE_EQ(a.Ailerons.SinCorr, 0.2);
        EXPECT_DOUBLE_EQ(a.Rudder.A, -30.0);
        EXPECT_DOUBLE_EQ(a.Rudder.Delay, 0.05);
        EXPECT_DOUBLE_EQ(a.Rudder.SinCorr, 0.0);
        EXPECT_DOUBLE_EQ(a.FCS.SAS.K_p, 0.2);
        EXPECT_DOUBLE_EQ(a.FCS.Pilot.Roll.Tau_3, 0.52);
-     }},
+     },
+     {"XML - Control data error. Default values for will be set\n",
+      "XML FCS data were read successfully.\n"}},
+    // The cascade: a failed SAS group resets the actuators and the pilot
+    // model too.
     {"sas_gain_missing",
      remove_field("root.Control.FCS.SAS.K_p"),
-     0,
-     0,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_WARNING, read_message("root.Control.FCS.SAS.K_p")},
-      {XML_MSG_INFORMATION, "XML - SAS actuators data error. Default values for FCS will be set."},
-      {XML_MSG_INFORMATION, "XML - SAS Pilot data error. Default values for FCS will be set."}},
+     0, 0, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.FCS.SAS.K_p"),
+      {kI, "XML - SAS actuators data error. Default values for FCS will be set."},
+      {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        // SAS, actuators and pilot model all take their defaults; the gearing
@@ -471,19 +535,35 @@ const READ_CASE kReadCases[] = {
        EXPECT_DOUBLE_EQ(f.Actuator.Tau_e, 0.05);
        EXPECT_DOUBLE_EQ(f.Pilot.Pitch.Tau_3, 0.4);
        EXPECT_DOUBLE_EQ(f.Pilot.Roll.Tau_3, 0.5);
+       EXPECT_DOUBLE_EQ(f.Pilot.Yaw.Tau_3, 0.5);
        EXPECT_DOUBLE_EQ(f.Pilot.Yaw.Zeta, 4.43);
        EXPECT_DOUBLE_EQ(f.Pilot.Pitch.Omega, 3.2);
        EXPECT_STREQ(f.LQR_Martix, "lqr_gains.txt");
-     }},
+     },
+     {"XML - SAS system data error. Default values for FCS will be set\n",
+      "XML warning. FCS data reading error\n"}},
+    {"actuator_value_missing",
+     remove_field("root.Control.FCS.Actuator.Tau_r"),
+     0, 0, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.FCS.Actuator.Tau_r"),
+      {kI, "XML - SAS actuators data error. Default values for FCS will be set."},
+      {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
+      kNoSecondSet},
+     true,
+     [](const TARN_DATA& d) {
+       const FCS_PARAMS& f = d.Airplane.FCS;
+       EXPECT_DOUBLE_EQ(f.SAS.K_p, 0.2);  // the group before keeps its values
+       EXPECT_DOUBLE_EQ(f.Actuator.K_a, 1.0);
+       EXPECT_DOUBLE_EQ(f.Actuator.Tau_r, 0.05);
+       EXPECT_DOUBLE_EQ(f.Pilot.Roll.Tau_3, 0.5);
+     },
+     {"XML warning. FCS data reading error\n"}},
     {"pilot_value_missing",
      remove_field("root.Control.FCS.Pilot.Yaw.W"),
-     0,
-     0,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_INFORMATION, "XML - SAS Pilot data error. Default values for FCS will be set."}},
+     0, 0, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.FCS.Pilot.Yaw.W"),
+      {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        // Earlier groups keep what was read.
@@ -492,28 +572,32 @@ const READ_CASE kReadCases[] = {
        EXPECT_DOUBLE_EQ(f.Actuator.K_a, 1.2);
        EXPECT_DOUBLE_EQ(f.Pilot.Pitch.Tau_3, 0.4);
        EXPECT_DOUBLE_EQ(f.Pilot.Yaw.K_2, 0.0);
-     }},
+     },
+     {"XML warning. FCS data reading error\n"}},
+    // The name does not count for the FCS.
     {"lqr_name_missing",
      remove_field("root.Control.FCS.LQR_Martix"),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_INFORMATION, "LQR data error. Empty string for LQR filename will be set."}},
+     0, 1, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.FCS.LQR_Martix"),
+      {kI, "LQR data error. Empty string for LQR filename will be set."},
+      kNoSecondSet},
      true,
-     [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, ""); }},
+     [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, ""); },
+     {"XML FCS data were read successfully.\n", "XML Control data were read successfully\n"}},
+    // The writer's "$" for an empty name reads back as "$" (the shell clears
+    // it).
+    {"lqr_name_dollar",
+     [](XML_TB_DOC& doc) { doc.writeString("root.Control.FCS.LQR_Martix", "$"); },
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, "$"); }},
     {"no_wheel_count",
      remove_field("root.LandGear.NWheels"),
-     0,
-     1,
-     0,
-     1,
-     1,
-     1,
-     {{XML_MSG_INFORMATION,
-       "Wrong number of wheels in XML file. Default (0) number of wheels will be set."}},
+     0, 1, 0, 1, 1, 1,
+     {read_failure(kW, "root.LandGear.NWheels"),
+      {kI, "Wrong number of wheels in XML file. Default (0) number of wheels will be set."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NWheels, 0);
@@ -524,13 +608,8 @@ const READ_CASE kReadCases[] = {
        doc.writeDouble("root.LandGear.NWheels", 0);
        doc.removeField("root.LandGear.Table", "1");
      },
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {},
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
      false,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NWheels, 0);
@@ -538,13 +617,8 @@ const READ_CASE kReadCases[] = {
      }},
     {"negative_wheels",
      set_value("root.LandGear.NWheels", -2),
-     0,
-     1,
-     0,
-     1,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong number of wheels in XML file (should be 0-1000): -2."}},
+     0, 1, 0, 1, 1, 1,
+     {{kE, "Wrong number of wheels in XML file (should be 0-1000): -2."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NWheels, 0);
@@ -552,13 +626,10 @@ const READ_CASE kReadCases[] = {
      }},
     {"wheel_table_short",
      set_value("root.LandGear.NWheels", 3),
-     0,
-     1,
-     0,
-     1,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong landing gear data in XML file ( Wheels: 3, Table[2,11] )."}},
+     0, 1, 0, 1, 1, 1,
+     {wrong_size(kE, "root.LandGear.Table", 2, 11, 3, 11),
+      {kE, "Wrong landing gear data in XML file ( Wheels: 3, Table[2,11] )."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NWheels, 0);
@@ -566,27 +637,27 @@ const READ_CASE kReadCases[] = {
      }},
     {"power_status_3",
      set_value("root.PowerUnit.Status", 3),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, kPowerTypeError}},
+     -1, 1, 1, 1, 0, 1,
+     {{kE, kPowerTypeError}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.Status, 0);
        EXPECT_EQ(d.Airplane.NEng, 0);
      }},
+    {"power_status_missing",
+     remove_field("root.PowerUnit.Status"),
+     -1, 1, 1, 1, 0, 1,
+     {read_failure(kE, "root.PowerUnit.Status"),
+      {kE,
+       "Wrong power unit data type in XML file (Type: 0)\n"
+       "              Default value will be used (Type: 0)."},
+      kNoSecondSet},
+     true,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Status, 0); }},
     {"power_status_0",
      set_value("root.PowerUnit.Status", 0),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {},
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
      false,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.Status, 0);
@@ -595,29 +666,21 @@ const READ_CASE kReadCases[] = {
      }},
     {"power_status_2",
      set_value("root.PowerUnit.Status", 2),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {},
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
      false,
      [](const TARN_DATA& d) {
        // Turned into 0; the engines stay loaded.
        EXPECT_EQ(d.Airplane.Status, 0);
        ASSERT_EQ(d.Airplane.NEng, 2);
        EXPECT_DOUBLE_EQ(d.Airplane.Engines[1].T1max, 5100.0);
-     }},
+     },
+     {"Planes with an engine without well known thrust characteristics are not supperted yet\n",
+      "Dafault (0) power flag will be set\n", "XML Power unit data were read successfully\n"}},
     {"thirteen_engines",
      set_value("root.PowerUnit.Engines.NEng", 13),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Wrong number of engines (should be 1-12): 13."}},
+     -1, 1, 1, 1, 0, 1,
+     {{kE, "Wrong number of engines (should be 1-12): 13."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.Status, 0);
@@ -626,14 +689,10 @@ const READ_CASE kReadCases[] = {
      }},
     {"engine_count_missing",
      remove_field("root.PowerUnit.Engines.NEng"),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_ERROR,
-       "Cannot read number of engines. Default power unit data type will be used (Type: 0)."}},
+     0, 1, 1, 1, 1, 1,
+     {read_failure(kW, "root.PowerUnit.Engines.NEng"),
+      {kE, "Cannot read number of engines. Default power unit data type will be used (Type: 0)."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.Status, 0);
@@ -641,165 +700,122 @@ const READ_CASE kReadCases[] = {
      }},
     {"engine_table_short",
      set_value("root.PowerUnit.Engines.NEng", 3),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Wrong engines properties data in XML file ( No Eng: 3, Table[2,11] )."},
-      {XML_MSG_ERROR, "Inconsistent XML thrust data tables size. NPar1=3, NPar2=2, Table[2,3]."}},
+     -1, 1, 1, 1, 0, 1,
+     {wrong_size(kW, "root.PowerUnit.Engines.EngProp", 2, 11, 3, 11),
+      {kE, "Wrong engines properties data in XML file ( No Eng: 3, Table[2,11] )."},
+      {kE, "Inconsistent XML thrust data tables size. NPar1=3, NPar2=2, Table[2,3]."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.NEng, 0); }},
     {"thrust_dim_3",
      set_value("root.PowerUnit.Thrust.Dim", 3),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR,
-       "Wrong XML thrust data dimension (Dim = 3). The thrust table must have 2 dimensions."}},
+     -1, 1, 1, 1, 0, 1,
+     {{kE, "Wrong XML thrust data dimension (Dim = 3). The thrust table must have 2 dimensions."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDim, 0); }},
     {"thrust_count_negative",
      set_value("root.PowerUnit.Thrust.Npar2", -4),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Wrong XML thrust data size. NPar1=3, NPar2=-4."}},
+     -1, 1, 1, 1, 0, 1,
+     {{kE, "Wrong XML thrust data size. NPar1=3, NPar2=-4."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDim, 0); }},
     {"thrust_count_absurd",
      set_value("root.PowerUnit.Thrust.Npar1", 4e9),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Wrong XML thrust data size. NPar1=2147483647, NPar2=2."}},
+     -1, 1, 1, 1, 0, 1,
+     {{kE, "Wrong XML thrust data size. NPar1=2147483647, NPar2=2."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDim, 0); }},
     {"thrust_par1_grid",
      set_value("root.PowerUnit.Thrust.Npar1", 4),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Inconsistent XML thrust data for Par 1."}},
+     -1, 1, 1, 1, 0, 1,
+     {wrong_size(kW, "root.PowerUnit.Thrust.Val1", 1, 3, 1, 4),
+      {kE, "Inconsistent XML thrust data for Par 1."},
+      kNoSecondSet},
      true,
      nullptr},
     {"thrust_par2_grid",
      set_value("root.PowerUnit.Thrust.Npar2", 3),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Inconsistent XML thrust data for Par 2."}},
+     -1, 1, 1, 1, 0, 1,
+     {wrong_size(kW, "root.PowerUnit.Thrust.Val2", 1, 2, 1, 3),
+      {kE, "Inconsistent XML thrust data for Par 2."},
+      kNoSecondSet},
      true,
      nullptr},
     {"thrust_table_missing",
      remove_field("root.PowerUnit.Thrust.Table"),
-     -1,
-     1,
-     1,
-     1,
-     0,
-     1,
-     {{XML_MSG_ERROR, "Inconsistent XML thrust data tables size. NPar1=3, NPar2=2, Table[0,0]."}},
+     -1, 1, 1, 1, 0, 1,
+     {read_failure(kW, "root.PowerUnit.Thrust.Table"),
+      {kE, "Inconsistent XML thrust data tables size. NPar1=3, NPar2=2, Table[0,0]."},
+      kNoSecondSet},
      true,
      nullptr},
+    // A negative count is no points and no failure.
     {"collision_count_negative",
      set_value("root.GeoMass.CollPoints.NPts", -1),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_INFORMATION, "Wrong collision points data in XML file (No Points: -1)."}},
+     0, 1, 1, 1, 1, 1,
+     {{kI, "Wrong collision points data in XML file (No Points: -1)."}, kNoSecondSet},
      false,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NPts, 0);
        EXPECT_EQ(d.Airplane.CollPoints, nullptr);
      }},
+    // A count that cannot be read fails the block.
+    {"collision_count_missing",
+     remove_field("root.GeoMass.CollPoints.NPts"),
+     -1, 1, 1, 0, 1, 1,
+     {read_failure(kW, "root.GeoMass.CollPoints.NPts"),
+      {kI, "Wrong collision points data in XML file (No Points: 0)."},
+      {kE, "Wrong XML geomass data in XML file."},
+      kNoSecondSet},
+     true,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.NPts, 0); }},
     {"collision_table_short",
      set_value("root.GeoMass.CollPoints.NPts", 3),
-     -1,
-     1,
-     1,
-     0,
-     1,
-     1,
-     {{XML_MSG_INFORMATION,
+     -1, 1, 1, 0, 1, 1,
+     {wrong_size(kW, "root.GeoMass.CollPoints.Table", 2, 3, 3, 3),
+      {kI,
        "Wrong collision points data in XML file ( No Points: 3, Table[2,3] )\n"
        "              Default (0) collision points will be used."},
-      {XML_MSG_ERROR, "Wrong XML geomass data in XML file."}},
+      {kE, "Wrong XML geomass data in XML file."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.NPts, 0); }},
     {"mass_count_zero",
      set_value("root.GeoMass.Masses.NConfig", 0),
-     -1,
-     1,
-     1,
-     0,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong masses data in XML file (NConfig = 0)."}},
+     -1, 1, 1, 0, 1, 1,
+     {{kE, "Wrong masses data in XML file (NConfig = 0)."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Masses, nullptr); }},
     {"mass_count_absurd",
      set_value("root.GeoMass.Masses.NConfig", 1e12),
-     -1,
-     1,
-     1,
-     0,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong masses data in XML file (NConfig = 2147483647)."}},
+     -1, 1, 1, 0, 1, 1,
+     {{kE, "Wrong masses data in XML file (NConfig = 2147483647)."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Masses, nullptr); }},
     {"mass_table_short",
      set_value("root.GeoMass.Masses.NConfig", 3),
-     -1,
-     1,
-     1,
-     0,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong masses data in XML file ( NConfig: 3, Table[2,10] )."}},
+     -1, 1, 1, 0, 1, 1,
+     {wrong_size(kE, "root.GeoMass.Masses.Table", 2, 10, 3, 10),
+      {kE, "Wrong masses data in XML file ( NConfig: 3, Table[2,10] )."},
+      kNoSecondSet},
      true,
      nullptr},
     {"pilot_eye_missing",
      remove_field("root.GeoMass.PilotEye.Y"),
-     -1,
-     1,
-     1,
-     0,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong Pilot eye data in XML file."},
-      {XML_MSG_ERROR, "Wrong masses data in XML file (NConfig = 2)."}},
+     -1, 1, 1, 0, 1, 1,
+     {read_failure(kW, "root.GeoMass.PilotEye.Y"),
+      {kE, "Wrong Pilot eye data in XML file."},
+      {kE, "Wrong masses data in XML file (NConfig = 2)."},
+      kNoSecondSet},
      true,
      nullptr},
     {"grid_name_missing",
      remove_field("root.cGrid"),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_INFORMATION, "No Grid file data - default grid will be taken."}},
+     0, 1, 1, 1, 1, 1,
+     {read_failure(kW, "root.cGrid"),
+      {kI, "No Grid file data - default grid will be taken."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.iGrid, 1);
@@ -808,37 +824,23 @@ const READ_CASE kReadCases[] = {
     // 16 m^2 against 10 m x 0.5 m: reported, kept, and the set is still read.
     {"inconsistent_reference",
      set_value("root.Aero.Ref.MAC", 0.5),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_ERROR, "Wrong referece data in XML file."}},
+     0, 1, 1, 1, 1, 1,
+     {{kE, "Wrong referece data in XML file."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_DOUBLE_EQ(d.Airplane.Aero[0].MAC, 0.5); }},
     {"ground_effect_5",
      set_value("root.Aero.GEffect.Status", 5),
-     0,
-     1,
-     1,
-     1,
-     1,
-     1,
-     {{XML_MSG_WARNING, "Wrong ground effect flag (5) in XML file."}},
+     0, 1, 1, 1, 1, 1,
+     {{kW, "Wrong ground effect flag (5) in XML file."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Aero[0].GEffect.Status, 0); }},
     {"aero_data_type_missing",
      remove_field("root.Aero.AeroDataType"),
-     -1,
-     1,
-     1,
-     1,
-     1,
-     0,
-     {{XML_MSG_ERROR, read_message("root.Aero.AeroDataType")}},
+     -1, 1, 1, 1, 1, 0,
+     {read_failure(kE, "root.Aero.AeroDataType"), kNoSecondSet},
      true,
-     nullptr},
+     nullptr,
+     {"Wrong aero data type (-1) in XML file\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlAircraftReadCases, testing::ValuesIn(kReadCases),
@@ -1071,46 +1073,16 @@ TEST(XmlAircraftRoundTrip, SecondSetIsWrittenOnlyWhenRead) {
   EXPECT_EQ(children(dir + "/one.xml", "root")[1], "GeoMass");
 }
 
-TEST(XmlAircraftRead, StandardErrorLines) {
-  struct CASE {
-    const char* name;
-    std::function<void(XML_TB_DOC&)> edit;
-    std::vector<std::string> lines;
-  };
-  const CASE cases[] = {
-      {"complete",
-       [](XML_TB_DOC&) {},
-       {"XML Control data were read successfully\n", "XML FCS data were read successfully.\n",
-        "XML Landing gear data were read successfully\n",
-        "XML Geomass data were read successfully\n", "XML Power unit data were read successfully\n",
-        "XML Aero data were read successfully\n"}},
-      {"gearing_missing",
-       remove_field("root.Control.Ailerons.B"),
-       {"XML - Control data error. Default values for will be set\n",
-        "XML FCS data were read successfully.\n"}},
-      {"sas_missing",
-       remove_field("root.Control.FCS.SAS.Range_R"),
-       {"XML - SAS system data error. Default values for FCS will be set\n",
-        "XML warning. FCS data reading error\n"}},
-      {"status_2",
-       set_value("root.PowerUnit.Status", 2),
-       {"Planes with an engine without well known thrust characteristics are not supperted yet\n",
-        "Dafault (0) power flag will be set\n", "XML Power unit data were read successfully\n"}},
-      {"set_type_0_without_matrices",
-       set_value("root.Aero.AeroDataType", 0),
-       {"XML Aero.Tables error\n"}},
-  };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = edited_base(c.name, c.edit);
-    auto d = new_data();
-    CaptureStderr();
-    d->ReadXml(path.c_str());
-    const std::string err = GetCapturedStderr();
-    for (const std::string& line : c.lines) {
-      EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err;
-    }
-  }
+TEST(XmlAircraftRead, SetOfDataType0WithoutMatricesIsNotRead) {
+  const std::string path =
+      edited_base("type_0_without_matrices", set_value("root.Aero.AeroDataType", 0));
+  auto d = new_data();
+  CaptureStderr();
+  EXPECT_EQ(d->ReadXml(path.c_str()), -1);
+  const std::string err = GetCapturedStderr();
+  EXPECT_NE(err.find("XML Aero.Tables error\n"), std::string::npos) << err;
+  EXPECT_EQ(d->iReadAero, 0);
+  EXPECT_EQ(d->iReadPower, 1);
 }
 
 TEST(XmlAircraftWrite, SaveWithErrorsShowsTheSummary) {

@@ -4,7 +4,6 @@
 
 #include <clocale>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,8 +19,9 @@ using tarn_test::read_file;
 using tarn_test::write_file;
 
 // Makes a comma-decimal numeric locale current for the scope (the first of
-// a few common ones that this machine has); back to "C" at the end. When
-// none is installed the code still runs, under "C".
+// a few common ones that this machine has); back to "C" at the end. The
+// test environment provides de_DE.UTF-8 (scripts/install-deps.sh), so a
+// machine without any of them fails the test instead of passing unchecked.
 class CommaLocale {
  public:
   CommaLocale() {
@@ -32,7 +32,7 @@ class CommaLocale {
     active_ = std::string(std::localeconv()->decimal_point) == ",";
     if (!active_) {
       std::setlocale(LC_NUMERIC, "C");
-      std::cout << "[   NOTE   ] no comma-decimal locale installed; checked under \"C\"\n";
+      ADD_FAILURE() << "no comma-decimal locale installed (run scripts/install-deps.sh)";
     }
   }
   ~CommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
@@ -608,6 +608,47 @@ TEST(XmlTbDoc, OutOfRangeNumbersFollowTheCLibrary) {
   double big = 0;
   ASSERT_TRUE(mem.readDouble("root.Big", big));
   EXPECT_TRUE(std::isinf(big));
+}
+
+TEST(XmlTbDoc, NestingTooDeepForTheParserIsRefused) {
+  const std::string dir = make_temp_dir("xml");
+  // root, then levels - 1 nested elements "a", each closed.
+  auto nested = [](int levels, const std::string& inside) {
+    std::string text = "<?xml version=\"1.0\" ?>\n<root idx=\"1\" type=\"struct\" size=\"1 1\">";
+    for (int i = 1; i < levels; ++i) text += "<a idx=\"1\" type=\"struct\" size=\"1 1\">";
+    text += inside;
+    for (int i = 1; i < levels; ++i) text += "</a>";
+    return text + "</root>\n";
+  };
+  // Markup that holds no element: a comment, a CDATA section, a processing
+  // instruction, '>' and "<a>" inside quoted values, self-closed elements.
+  std::string no_levels = "<!--";
+  for (int i = 0; i < 1000; ++i) no_levels += "<a>";
+  no_levels += "--><t size=\"1 1\" idx=\"1\" type=\"char\"><![CDATA[";
+  for (int i = 0; i < 1000; ++i) no_levels += "<a>";
+  no_levels += "]]></t><?pi <a> ?>";
+  for (int i = 0; i < 1000; ++i) no_levels += "<s q='<a>' r=\"x>y\" />";
+  struct Case {
+    const char* name;
+    int levels;
+    std::string inside;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"limit", 256, "", true},
+      {"one_beyond", 257, "", false},
+      {"far_beyond", 100000, "", false},
+      {"hidden_markup", 255, no_levels, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name + ".xml";
+    ASSERT_TRUE(write_file(path, nested(c.levels, c.inside)));
+    XML_TB_DOC doc;
+    EXPECT_EQ(doc.load(path), c.loads);
+    EXPECT_EQ(doc.loaded, c.loads);
+    EXPECT_EQ(doc.findField("root", "1").element != nullptr, c.loads);
+  }
 }
 
 // ------------------------------------------------------------ field record
