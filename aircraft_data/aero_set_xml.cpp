@@ -86,6 +86,44 @@ bool matrix_counts_ok(const int* counts, int n, int rows) {
   return rows > 0;
 }
 
+// The counts and the table of one compact matrix element below base
+// ("Aero" or "Ctrl" kind): rows_of gives the rows the counts call for.
+// False after its error messages when a count or the table is wrong.
+bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& base,
+                         const char* kind, const char* const* names, int n, int ncols,
+                         int (*rows_of)(const int*), int* counts, std::vector<double>& values,
+                         int& required) {
+  bool counts_read = true;
+  for (int i = 0; i < n; ++i) {
+    double v = -1.0;
+    counts_read = read_number(manager, doc, base + names[i], v, kError, __LINE__) && counts_read;
+    counts[i] = to_int(v);
+  }
+  required = 0;
+  if (counts_read) {
+    required = rows_of(counts);
+    if (!matrix_counts_ok(counts, n, required)) {
+      std::string listed;
+      for (int i = 0; i < n; ++i)
+        listed += format("%s%s: %d", i ? ", " : "", names[i], counts[i]);
+      manager.AddMessage(format("Wrong %s Table counts in XML file ( %s ).", kind, listed.c_str()),
+                         kError, kSource, __LINE__);
+      return false;
+    }
+  }
+  int rows = 0, cols = 0;
+  const bool table_read = manager.ReadTable(doc, base + "Table", values, rows, cols, required,
+                                            ncols, kError, kSource, __LINE__);
+  if (!counts_read || !table_read) {
+    manager.AddMessage(format("Wrong %s Table name or size (%d,%d). Size of table should be "
+                              "(%d,%d).",
+                              kind, rows, cols, required, ncols),
+                       kError, kSource, __LINE__);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ================================================================ reading
@@ -345,36 +383,12 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
 }
 
 bool TARN_DATA::ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix) {
-  const std::string base = prefix + ".Tables.AeroTable.";
   int c[6];
-  bool counts_read = true;
-  for (int i = 0; i < 6; ++i) {
-    double v = -1.0;
-    counts_read =
-        read_number(XmlManager, doc, base + kAeroCountNames[i], v, kError, __LINE__) && counts_read;
-    c[i] = to_int(v);
-  }
-  int required = 0;
-  if (counts_read) {
-    required = aero_table_rows(c[0], c[1], c[2], c[3], c[4], c[5]);
-    if (!matrix_counts_ok(c, 6, required)) {
-      XmlManager.AddMessage(
-          format("Wrong Aero Table counts in XML file ( NAlpha: %d, NMach: %d, Nbeta: %d, Nq: %d, "
-                 "Np: %d, Nr: %d ).",
-                 c[0], c[1], c[2], c[3], c[4], c[5]),
-          kError, kSource, __LINE__);
-      return false;
-    }
-  }
   std::vector<double> values;
-  int rows = 0, cols = 0;
-  const bool table_read = XmlManager.ReadTable(doc, base + "Table", values, rows, cols, required,
-                                               AT_NCOLS, kError, kSource, __LINE__);
-  if (!counts_read || !table_read) {
-    XmlManager.AddMessage(format("Wrong Aero Table name or size (%d,%d). Size of table should be "
-                                 "(%d,%d).",
-                                 rows, cols, required, AT_NCOLS),
-                          kError, kSource, __LINE__);
+  int required = 0;
+  auto rows_of = [](const int* n) { return aero_table_rows(n[0], n[1], n[2], n[3], n[4], n[5]); };
+  if (!read_matrix_element(XmlManager, doc, prefix + ".Tables.AeroTable.", "Aero", kAeroCountNames,
+                           6, AT_NCOLS, rows_of, c, values, required)) {
     return false;
   }
 
@@ -396,36 +410,12 @@ bool TARN_DATA::ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std
 }
 
 bool TARN_DATA::ReadXmlCtrlTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix) {
-  const std::string base = prefix + ".Tables.CtrlTable.";
   int c[5];  // file order: NAlpha, NMach, NElevator, NAileron, NRudder
-  bool counts_read = true;
-  for (int i = 0; i < 5; ++i) {
-    double v = -1.0;
-    counts_read =
-        read_number(XmlManager, doc, base + kCtrlCountNames[i], v, kError, __LINE__) && counts_read;
-    c[i] = to_int(v);
-  }
-  int required = 0;
-  if (counts_read) {
-    required = ctrl_table_rows(c[0], c[1], c[2], c[4], c[3]);
-    if (!matrix_counts_ok(c, 5, required)) {
-      XmlManager.AddMessage(
-          format("Wrong Ctrl Table counts in XML file ( NAlpha: %d, NMach: %d, NElevator: %d, "
-                 "NAileron: %d, NRudder: %d ).",
-                 c[0], c[1], c[2], c[3], c[4]),
-          kError, kSource, __LINE__);
-      return false;
-    }
-  }
   std::vector<double> values;
-  int rows = 0, cols = 0;
-  const bool table_read = XmlManager.ReadTable(doc, base + "Table", values, rows, cols, required,
-                                               CT_NCOLS, kError, kSource, __LINE__);
-  if (!counts_read || !table_read) {
-    XmlManager.AddMessage(format("Wrong Ctrl Table name or size (%d,%d). Size of table should be "
-                                 "(%d,%d).",
-                                 rows, cols, required, CT_NCOLS),
-                          kError, kSource, __LINE__);
+  int required = 0;
+  auto rows_of = [](const int* n) { return ctrl_table_rows(n[0], n[1], n[2], n[4], n[3]); };
+  if (!read_matrix_element(XmlManager, doc, prefix + ".Tables.CtrlTable.", "Ctrl", kCtrlCountNames,
+                           5, CT_NCOLS, rows_of, c, values, required)) {
     return false;
   }
 
