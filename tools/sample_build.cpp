@@ -79,6 +79,20 @@ void set_collision_points(AIRPLANE_DATA& a, const std::vector<COLL_POINT>& point
   for (size_t i = 0; i < points.size(); ++i) a.CollPoints[i] = points[i];
 }
 
+void set_outline_collision_points(AIRPLANE_DATA& a, const GRID_POINT& wing, const GRID_POINT& stab,
+                                  const GRID_POINT& fin, const std::vector<double>& body_x,
+                                  const std::vector<double>& body_bottom) {
+  const size_t last = body_x.size() - 1;
+  set_collision_points(a, {{body_x[0], 0.0, 0.0},
+                           {wing.x, -wing.y, wing.z},
+                           {wing.x, wing.y, wing.z},
+                           {stab.x, -stab.y, stab.z},
+                           {stab.x, stab.y, stab.z},
+                           {fin.x, fin.y, fin.z},
+                           {body_x[last], 0.0, body_bottom[last]},
+                           {body_x[2], 0.0, body_bottom[2]}});
+}
+
 void set_wheels(AIRPLANE_DATA& a, const std::vector<WHEEL_DATA>& wheels) {
   delete[] a.Wheels;
   a.NWheels = static_cast<int32_t>(wheels.size());

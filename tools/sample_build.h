@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "tools/sample_grid.h"
 
 // A one-dimensional table over the code par.
 void set_table_1d(TAB_DATA& t, int par, const std::vector<double>& x, const std::vector<double>& v);
@@ -37,6 +38,13 @@ void set_single_mass(AIRPLANE_DATA& a, double mass_kg, double ix, double iy, dou
 
 // Collision points [m], body axes.
 void set_collision_points(AIRPLANE_DATA& a, const std::vector<COLL_POINT>& points);
+// The collision points of an airframe outline: nose, both wing tips, both
+// tailplane tips, fin tip, tail and belly (body stations body_x with their
+// bottoms body_bottom; the belly point is station 2).
+void set_outline_collision_points(AIRPLANE_DATA& a, const GRID_POINT& wing_tip,
+                                  const GRID_POINT& stab_tip, const GRID_POINT& fin_tip,
+                                  const std::vector<double>& body_x,
+                                  const std::vector<double>& body_bottom);
 // Landing-gear wheels; wheel 0 the nose wheel, 1 the left, 2 the right main.
 void set_wheels(AIRPLANE_DATA& a, const std::vector<WHEEL_DATA>& wheels);
 // Layout of an estimated tricycle gear [m, body axes from the c.g.] and the

@@ -498,18 +498,8 @@ void build_f16_sample(const std::string& f16_sources, TARN_DATA& data) {
                   f.Mass("Jxz") * kSlugFt2_kgm2);
   a.PilotEye = EYE_POINT{kPilotEyeX, 0.0, kPilotEyeZ};
   // Collision points: nose, wing tips, tail tips, fin tip, tail and belly.
-  const GRID_POINT wing = tip_mid(f16_wing(ref));
-  const GRID_POINT stab = tip_mid(f16_stab());
-  const GRID_POINT fin = tip_mid(f16_fin());
-  const size_t last = kBodyX.size() - 1;
-  set_collision_points(a, {{kBodyX[0], 0.0, 0.0},
-                           {wing.x, -wing.y, wing.z},
-                           {wing.x, wing.y, wing.z},
-                           {stab.x, -stab.y, stab.z},
-                           {stab.x, stab.y, stab.z},
-                           {fin.x, fin.y, fin.z},
-                           {kBodyX[last], 0.0, kBodyBottom[last]},
-                           {kBodyX[2], 0.0, kBodyBottom[2]}});
+  set_outline_collision_points(a, tip_mid(f16_wing(ref)), tip_mid(f16_stab()),
+                              tip_mid(f16_fin()), kBodyX, kBodyBottom);
   a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
   a.cGrid[0] = '\0';
 

@@ -195,18 +195,8 @@ void build_light_sample(const std::string& light_sources, TARN_DATA& data) {
                   c.Get("Iyy") * kSlugFt2_kgm2, c.Get("Izz") * kSlugFt2_kgm2,
                   c.Get("Ixz") * kSlugFt2_kgm2);
   a.PilotEye = EYE_POINT{kPilotEyeX, kPilotEyeY, kPilotEyeZ};
-  const GRID_POINT wing = tip_mid(light_wing(ref));
-  const GRID_POINT stab = tip_mid(light_stab());
-  const GRID_POINT fin = tip_mid(light_fin());
-  const size_t last = kBodyX.size() - 1;
-  set_collision_points(a, {{kBodyX[0], 0.0, 0.0},
-                           {wing.x, -wing.y, wing.z},
-                           {wing.x, wing.y, wing.z},
-                           {stab.x, -stab.y, stab.z},
-                           {stab.x, stab.y, stab.z},
-                           {fin.x, fin.y, fin.z},
-                           {kBodyX[last], 0.0, kBodyBottom[last]},
-                           {kBodyX[2], 0.0, kBodyBottom[2]}});
+  set_outline_collision_points(a, tip_mid(light_wing(ref)), tip_mid(light_stab()),
+                              tip_mid(light_fin()), kBodyX, kBodyBottom);
   a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
   a.cGrid[0] = '\0';
 
