@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/gui/plot2d.h"
 #include "foundation/scalar_helpers.h"
@@ -241,7 +242,14 @@ void GRAPH2D_CLASS::Redraw() {
                      stipples ? stipples[i] : 0xFFFF, styles ? styles[i] : 0, 1.0f);
   }
   if (curve_count > 1 && held(legend_button) && colours && stipples && styles && names) {
-    chart->DrawLegend(curve_count, colours, stipples, styles, names);
+    // A row shows its curve as drawn: the marker of the style's units digit,
+    // and no sample line for a style of markers only (stipple 0).
+    std::vector<int> markers(curve_count), row_stipples(curve_count);
+    for (int i = 0; i < curve_count; ++i) {
+      markers[i] = styles[i] > 0 ? styles[i] % 10 : 0;
+      row_stipples[i] = styles[i] < 10 ? stipples[i] : 0;
+    }
+    chart->DrawLegend(curve_count, colours, row_stipples.data(), markers.data(), names);
   }
 }
 

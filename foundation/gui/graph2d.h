@@ -75,7 +75,10 @@ class GRAPH2D_CLASS : public Graph2D_group, public MEMFUN {
   // Applies the held zoom, pan and Default buttons to the current view and
   // the grid toggles to the chart.
   void ApplyButtons();
-  // Paints the chart (nothing before the first SetCurves).
+  // Paints the chart (nothing before the first SetCurves): axes, curves
+  // and, with more than one curve and the Legend toggle on, the legend,
+  // whose rows show each curve's marker and, for styles that draw a line,
+  // its sample line.
   void Redraw();
   void ComputeTicks();
   void RestoreRange();

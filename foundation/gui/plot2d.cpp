@@ -62,11 +62,12 @@ void chart_zoom_pan(double stored_min, double stored_range, int zoom, int pan, d
   *range = r;
 }
 
-CHART_LEGEND_BOX plot2d_legend_box(const CHART_AREA& area, int n, int longest) {
+CHART_LEGEND_BOX plot2d_legend_box(const CHART_AREA& area, int n, int longest, float text_width) {
   CHART_LEGEND_BOX b;
-  const float c = 7.5f * longest;
+  // Names start 50 units into the box; they keep 5 units from its frame.
+  const float width = std::max(40 + 7.5f * longest, 55 + text_width);
   b.right = area.right;
-  b.left = area.right - 40 - c;
+  b.left = area.right - width;
   b.top = area.top - 20;
   b.bottom = area.top - 30 - 15.0f * n;
   b.first_row_y = area.top - 30;
@@ -188,8 +189,9 @@ void Plot2D::DrawCurve(const double* x, const double* y, int n, int colour, floa
 
 void Plot2D::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                         const char* const* names) {
-  DrawLegendBox(plot2d_legend_box(PlotArea(), n, chart_longest_name(n, names)), n, colours, stipples, markers,
-                names);
+  if (n <= 0 || !names || !MakeCurrentTarget()) return;
+  DrawLegendBox(plot2d_legend_box(PlotArea(), n, chart_longest_name(n, names), LegendTextWidth(n, names)), n,
+                colours, stipples, markers, names);
 }
 
 double Plot2D::MaxOf(const double* v, int n) {

@@ -36,8 +36,11 @@ void chart_stored_range(double a, double b, double* min, double* range);
 constexpr int kChartMaxViewSteps = 1000;
 void chart_zoom_pan(double stored_min, double stored_range, int zoom, int pan, double* min, double* range);
 
-// Legend box of Plot2D::DrawLegend: right edge on the plot's right edge.
-CHART_LEGEND_BOX plot2d_legend_box(const CHART_AREA& area, int n, int longest);
+// Legend box of Plot2D::DrawLegend: right edge on the plot's right edge,
+// 40 + 7.5 units per character of the longest name wide, or wider to the
+// left where the names as drawn (text_width: the widest, in logical units,
+// starting 50 units into the box) need it.
+CHART_LEGEND_BOX plot2d_legend_box(const CHART_AREA& area, int n, int longest, float text_width = 0);
 
 class Plot2D : public WYKRES {
  public:

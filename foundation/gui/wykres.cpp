@@ -377,14 +377,14 @@ int chart_longest_name(int n, const char* const* names) {
   return longest;
 }
 
-CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest) {
+CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, float text_width) {
   CHART_LEGEND_BOX b;
-  // Names longer than 8 characters move the box left, so that it never
-  // reaches past the plot's right edge.
-  b.left = std::min(area.right - 125, area.right - 60 - 7.5f * longest);
+  // Names start 50 units into the box; they keep 5 units from its frame.
+  const float width = std::max(60 + 7.5f * longest, 55 + text_width);
+  b.left = std::min(area.right - 125, area.right - width);
   b.top = area.top - 20;
   b.bottom = b.top - 10 - 15.0f * n;
-  b.right = b.left + 60 + 7.5f * longest;
+  b.right = b.left + width;
   b.first_row_y = b.top - 10;
   b.line_x0 = b.left + 10;
   b.line_x1 = b.left + 40;
@@ -760,8 +760,18 @@ void WYKRES::DrawMarker(int marker, int x, int y) {
 
 void WYKRES::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                         const char* const* names) {
-  DrawLegendBox(chart_legend_box(PlotArea(), n, chart_longest_name(n, names)), n, colours, stipples, markers,
-                names);
+  if (n <= 0 || !names || !MakeCurrentTarget()) return;
+  DrawLegendBox(chart_legend_box(PlotArea(), n, chart_longest_name(n, names), LegendTextWidth(n, names)), n,
+                colours, stipples, markers, names);
+}
+
+float WYKRES::LegendTextWidth(int n, const char* const* names) {
+  if (n <= 0 || !names || w() <= 0) return 0;
+  fl_font(FL_HELVETICA, kLegendFontSize);
+  double widest = 0;
+  for (int i = 0; i < n; ++i)
+    if (names[i]) widest = std::max(widest, fl_width(names[i]));
+  return static_cast<float>(widest * logical_w / w());
 }
 
 void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,

@@ -134,8 +134,12 @@ struct CHART_MARKER_SHAPE {
 CHART_MARKER_SHAPE chart_marker_shape(int marker, int x, int y, int size);
 
 // Legend boxes (logical units); a row's sample line runs from line_x0 to
-// line_x1. chart_legend_box: WYKRES::DrawLegend's box, 125 units left of the
-// plot's right edge, moved left as far as longer names need.
+// line_x1 and its name starts 10 units right of line_x1. chart_legend_box:
+// WYKRES::DrawLegend's box, 125 units left of the plot's right edge and
+// 60 + 7.5 units per character of the longest name wide. Where the names as
+// drawn (text_width: the widest, in logical units) would run past the box,
+// it is made wide enough for them; a box that would reach past the plot's
+// right edge is moved left to end on it.
 struct CHART_LEGEND_BOX {
   float left = 0, top = 0, right = 0, bottom = 0;
   float first_row_y = 0;      // y of row 0; each next row 15 lower
@@ -144,7 +148,7 @@ struct CHART_LEGEND_BOX {
 };
 // Longest of n names in characters (null names count 0).
 int chart_longest_name(int n, const char* const* names);
-CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest);
+CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, float text_width = 0);
 
 // ----------------------------------------------------------------- widget
 
@@ -220,6 +224,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // axis colour, one row per curve (sample line, marker, name).
   void DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
                      const int* markers, const char* const* names);
+  // Width of the widest of n legend names as drawn, in logical units (the
+  // context must be current).
+  float LegendTextWidth(int n, const char* const* names);
 
  private:
   bool EnsureTarget();

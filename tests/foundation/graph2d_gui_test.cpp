@@ -121,6 +121,29 @@ TEST_F(PanelOnScreen, LegendWithTwoCurvesOnly) {
   EXPECT_FALSE(dark_near(p, box.left, (box.top + box.bottom) / 2)) << "one curve: no legend";
 }
 
+TEST_F(PanelOnScreen, LegendRowsShowTheCurvesAsDrawn) {
+  styles[1] = 12;  // the second curve: squares without a line
+  Show(2);
+  const CHART_LEGEND_BOX box = chart_legend_box(panel->chart->PlotArea(), 2, 6);
+  const PICTURE p = read_chart(panel->chart);
+  auto red_near = [&](double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const unsigned char* c = p.pixel(p.px(x) + dx, p.py(y) + dy);
+        if (c[0] > c[1] + 50 && c[0] > c[2] + 50) return true;
+      }
+    }
+    return false;
+  };
+  const double row = box.first_row_y - 15;
+  EXPECT_TRUE(red_near(box.marker_x + 4, row)) << "the square's side";
+  EXPECT_FALSE(red_near(box.line_x0 + 3, row)) << "no sample line for markers only";
+  EXPECT_FALSE(red_near(box.line_x1 - 3, row)) << "no sample line for markers only";
+  // The first curve (style 0) keeps its line.
+  const unsigned char* sample = p.pixel(p.px(box.line_x0 + 3), p.py(box.first_row_y));
+  EXPECT_GT(sample[2], sample[0] + 50);
+}
+
 TEST_F(PanelOnScreen, HeldButtonsChangeTheView) {
   Show(2);
   EXPECT_DOUBLE_EQ(panel->x_range, 39);

@@ -9,6 +9,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,30 @@ RGB_PICTURE read_back(WYKRES* chart) {
   return p;
 }
 
+bool red_near(const RGB_PICTURE& p, int x, int y, int d) {
+  for (int yy = std::max(0, y - d); yy <= std::min(p.h - 1, y + d); ++yy) {
+    for (int xx = std::max(0, x - d); xx <= std::min(p.w - 1, x + d); ++xx) {
+      const unsigned char* c = &p.rgb[(static_cast<size_t>(yy) * p.w + xx) * 3];
+      if (c[0] > c[1] + 50 && c[0] > c[2] + 50) return true;
+    }
+  }
+  return false;
+}
+
+// Pixels of a picture unlike a screen capture of the same size (-1: sizes differ).
+int differing_pixels(const RGB_PICTURE& p, const tarn_gui_test::IMAGE& screen) {
+  if (screen.w != p.w || screen.h != p.h) return -1;
+  int differ = 0;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const unsigned char* a = screen.at(x, y);
+      const unsigned char* b = &p.rgb[(static_cast<size_t>(y) * p.w + x) * 3];
+      differ += std::abs(a[0] - b[0]) > 2 || std::abs(a[1] - b[1]) > 2 || std::abs(a[2] - b[2]) > 2;
+    }
+  }
+  return differ;
+}
+
 class SavedChart : public tarn_gui_test::GuiTest {
  protected:
   void SetUp() override {
@@ -124,6 +149,19 @@ TEST_F(SavedChart, PngAndBmpHoldExactlyTheChartsPixelsAtAnOddWidth) {
   ASSERT_EQ(png.w, 849);
   ASSERT_EQ(png.h, 488);
   EXPECT_TRUE(png.rgb == want.rgb);
+  // Upright, checked without the read-back: the rising red curve (0, 0) to
+  // (10, 10) is low at x = 2 and high at x = 8 in the file's top-first rows,
+  // and the file shows what the window on the screen shows.
+  for (double v : {2.0, 8.0}) {
+    const int cx = static_cast<int>(chart_position(plot->XAxis(), v) * 849 / 640);
+    const int cy = 487 - static_cast<int>(chart_position(plot->YAxis(), v) * 488 / 480);
+    EXPECT_TRUE(red_near(png, cx, cy, 3)) << "the curve at x = " << v;
+    EXPECT_FALSE(red_near(png, cx, 487 - cy, 3)) << "mirrored at x = " << v;
+  }
+  int unlike_screen = -1;
+  tarn_gui_test::pump_until(
+      [&] { return (unlike_screen = differing_pixels(png, tarn_gui_test::read_widget(plot))) == 0; });
+  EXPECT_EQ(unlike_screen, 0) << "pixels of the file unlike the window on the screen";
 
   ASSERT_EQ(save_gl_picture((dir + "/chart.bmp").c_str(), plot, options, 0), 0);  // the extension wins
   DIB_INFO info;

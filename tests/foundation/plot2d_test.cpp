@@ -110,6 +110,18 @@ TEST(Plot2DLegend, BoxEndsOnThePlotsRightEdge) {
   EXPECT_FLOAT_EQ(b.line_x0, 530);
   EXPECT_FLOAT_EQ(b.line_x1, 560);
   EXPECT_FLOAT_EQ(b.marker_x, 545);
+  // Names as drawn wider than the room (box width - 50 - 5) widen it to the left.
+  struct CASE {
+    int longest;
+    float text_width, left;
+  } cases[] = {{8, 0, 520}, {8, 45, 520}, {8, 62, 503}, {12, 70, 490}, {3, 40, 525}};
+  for (const CASE& c : cases) {
+    const CHART_LEGEND_BOX w = plot2d_legend_box(area, 2, c.longest, c.text_width);
+    EXPECT_FLOAT_EQ(w.left, c.left) << c.longest << " " << c.text_width;
+    EXPECT_FLOAT_EQ(w.right, 620);
+    EXPECT_FLOAT_EQ(w.line_x0, c.left + 10);
+    EXPECT_GE(w.right - (w.line_x1 + 10), c.text_width + 5);
+  }
 }
 
 class Plot2DObject : public testing::Test {

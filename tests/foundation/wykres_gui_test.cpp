@@ -7,6 +7,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -206,6 +207,27 @@ TEST_F(WykresOnScreen, LegendBoxAndText) {
   EXPECT_GT(count(t, tx, ty - 2, tx + 60, ty + 12, bluish), 10);
 }
 
+// Dark pixels of a legend's rows right of the plot's right edge: names that
+// run out of their box land there.
+template <class CHART>
+int ink_right_of_the_plot(CHART* chart, int rows) {
+  const PICTURE p = read_chart(chart);
+  const int right = static_cast<int>(chart->plot_right), top = static_cast<int>(chart->plot_top);
+  return count(p, right + 2, top - 35 - 15 * rows, p.w - 1, top - 15, dark);
+}
+
+const int kLegendColours[] = {1, 4}, kLegendStipples[] = {0xFFFF, 0xFFFF}, kLegendMarkers[] = {0, 0};
+const char* const kWideNames[] = {"WWWWWWWW", "gear down"};
+
+TEST_F(WykresOnScreen, LegendNamesStayInsideTheirBox) {
+  Axes();
+  chart->DrawLegend(2, kLegendColours, kLegendStipples, kLegendMarkers, kWideNames);
+  EXPECT_EQ(ink_right_of_the_plot(chart, 2), 0);
+  const PICTURE p = read_chart(chart);
+  const int row = static_cast<int>(chart->plot_top) - 30;
+  EXPECT_GT(count(p, 300, row - 8, static_cast<int>(chart->plot_right) - 2, row + 8, dark), 30) << "names drawn";
+}
+
 TEST_F(WykresOnScreen, ResizeStartsAPictureOfTheNewSize) {
   Axes();
   chart->size(320, 240);
@@ -253,6 +275,36 @@ TEST_F(Plot2DOnScreen, ZeroLinesOnAndOff) {
   EXPECT_LT(count(p, 45, below, 615, below, dark), 200);
 }
 
+TEST_F(Plot2DOnScreen, ViewsThatCannotBeScaledDrawTheFrameOnly) {
+  const double x[] = {0, 1, 2}, y[] = {0, 1, 2};
+  const int counts[] = {3}, colours[] = {4}, stipples[] = {0xFFFF};
+  const float widths[] = {3};
+  const double nan = std::nan("");
+  const struct {
+    double x0, x1, y0, y1;
+  } views[] = {{0, 0, 0, 0}, {0, 10, 0, 0}, {nan, 1, 0, 1}, {0, 1, 0, HUGE_VAL}};
+  for (const auto& v : views) {
+    chart->SetXRange(v.x0, v.x1);
+    chart->SetYRange(v.y0, v.y1);
+    chart->Draw(x, y, 1, counts, colours, widths, stipples);  // returns: no tick walk, no curve
+    const PICTURE p = read_chart(chart);
+    ASSERT_EQ(p.w, 640);
+    EXPECT_TRUE(near(p, static_cast<int>(chart->plot_left), 240, 2, dark)) << "frame " << v.x0 << " " << v.x1 << " " << v.y1;
+    EXPECT_EQ(count(p, 0, 0, 639, 479, reddish), 0) << "curve " << v.x0 << " " << v.x1 << " " << v.y1;
+  }
+}
+
+TEST_F(Plot2DOnScreen, LegendNamesStayInsideTheirBox) {
+  chart->SetXRange(0, 10);
+  chart->SetYRange(0, 10);
+  chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+  chart->DrawLegend(2, kLegendColours, kLegendStipples, kLegendMarkers, kWideNames);
+  EXPECT_EQ(ink_right_of_the_plot(chart, 2), 0);
+  const PICTURE p = read_chart(chart);
+  const int row = static_cast<int>(chart->plot_top) - 37;
+  EXPECT_GT(count(p, 300, row - 8, static_cast<int>(chart->plot_right) - 2, row + 8, dark), 30) << "names drawn";
+}
+
 TEST_F(Plot2DOnScreen, DrawPaintsCurvesAndRedrawPresentsThePicture) {
   const double x[] = {0, 10, 0, 10}, y[] = {2, 2, 8, 8};
   const int counts[] = {2, 2}, colours[] = {4, 2}, stipples[] = {0xFFFF, 0xFFFF};
@@ -264,19 +316,23 @@ TEST_F(Plot2DOnScreen, DrawPaintsCurvesAndRedrawPresentsThePicture) {
   const PICTURE p = read_chart(chart);
   EXPECT_TRUE(near(p, 300, static_cast<int>(chart_position(chart->YAxis(), 2)), 1, reddish));
   EXPECT_TRUE(near(p, 300, static_cast<int>(chart_position(chart->YAxis(), 8)), 1, greenish));
-  // The toolkit's paint request shows exactly the off-screen picture.
-  pump(10);
-  const tarn_gui_test::IMAGE shown = tarn_gui_test::read_widget(chart);
-  ASSERT_EQ(shown.w, 640);
-  ASSERT_EQ(shown.h, 480);
-  int differ = 0;
-  for (int y0 = 0; y0 < 480; ++y0) {
-    for (int x0 = 0; x0 < 640; ++x0) {
-      const unsigned char* a = shown.at(x0, y0);
-      const unsigned char* b = p.at(x0, 479 - y0);
-      if (std::abs(a[0] - b[0]) > 8 || std::abs(a[1] - b[1]) > 8 || std::abs(a[2] - b[2]) > 8) ++differ;
+  // The toolkit's paint request shows exactly the off-screen picture (polled:
+  // the server shows it once the paint request has run).
+  auto differing = [&] {
+    const tarn_gui_test::IMAGE shown = tarn_gui_test::read_widget(chart);
+    if (shown.w != 640 || shown.h != 480) return -1;
+    int differ = 0;
+    for (int y0 = 0; y0 < 480; ++y0) {
+      for (int x0 = 0; x0 < 640; ++x0) {
+        const unsigned char* a = shown.at(x0, y0);
+        const unsigned char* b = p.at(x0, 479 - y0);
+        if (std::abs(a[0] - b[0]) > 8 || std::abs(a[1] - b[1]) > 8 || std::abs(a[2] - b[2]) > 8) ++differ;
+      }
     }
-  }
+    return differ;
+  };
+  int differ = -1;
+  tarn_gui_test::pump_until([&] { return (differ = differing()) == 0; });
   EXPECT_EQ(differ, 0);
 }
 

@@ -331,4 +331,27 @@ TEST(ChartLegend, BoxAtTheTopRightOfThePlot) {
   EXPECT_FLOAT_EQ(b.left, 470);
 }
 
+TEST(ChartLegend, BoxHoldsTheNamesAsDrawn) {
+  const CHART_AREA area{30, 68, 620, 456};
+  struct CASE {
+    int longest;
+    float text_width;  // widest name as drawn, logical units
+    float left, right;
+  } cases[] = {
+      {8, 0, 495, 615},    // the box by the character count: 60 + 60
+      {8, 65, 495, 615},   // names fit: 50 + 65 + 5 = 120
+      {8, 75, 490, 620},   // 130 wide, moved left to end on the plot's edge
+      {4, 90, 475, 620},   // 145 wide
+      {20, 100, 410, 620}, // 60 + 150 by the count
+  };
+  for (const CASE& c : cases) {
+    const CHART_LEGEND_BOX b = chart_legend_box(area, 2, c.longest, c.text_width);
+    EXPECT_FLOAT_EQ(b.left, c.left) << c.longest << " " << c.text_width;
+    EXPECT_FLOAT_EQ(b.right, c.right) << c.longest << " " << c.text_width;
+    EXPECT_FLOAT_EQ(b.line_x1, b.left + 40);
+    // The names start 10 units right of the sample line and end 5 before the frame.
+    EXPECT_GE(b.right - (b.line_x1 + 10), c.text_width + 5);
+  }
+}
+
 }  // namespace

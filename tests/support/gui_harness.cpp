@@ -1,10 +1,14 @@
 #include "tests/support/gui_harness.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <X11/Xlib.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,17 +29,62 @@
 
 namespace tarn_gui_test {
 
+namespace {
+
+// Waits (polling, with a bound) for the display's lock file and keeps it
+// for the rest of the process: two test programs drawing on one display at
+// once would cover each other's windows and take each other's keyboard
+// focus. The test runner is asked to run them one at a time too; this holds
+// whatever runs them.
+bool lock_display(const char* name) {
+  static int held = -1;
+  if (held >= 0) return true;
+  std::string path = "/tmp/.tarn_gui_display_lock_";
+  for (const char* p = name; *p; ++p) path += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return true;  // no lock file to be had here: run unguarded
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  held = fd;
+  return true;
+}
+
+}  // namespace
+
 testing::AssertionResult display_ready() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name)
     return testing::AssertionFailure() << "no display: DISPLAY is not set (run the GUI tests under xvfb-run)";
   if (!fl_display) {
+    if (!lock_display(name))
+      return testing::AssertionFailure() << "the lock of display '" << name << "' could not be taken";
+    // Software OpenGL without worker threads (LeakSanitizer's exit scan can
+    // crash on them), unless the caller chose otherwise.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     // The toolkit ends the process when it cannot open the display, so try
-    // the server first and say why.
+    // the server first and say why. A server that is resetting (its last
+    // client, an earlier test program, has just left) refuses connections
+    // for a moment: poll, with a bound.
     Display* probe = XOpenDisplay(name);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!probe && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      probe = XOpenDisplay(name);
+    }
     if (!probe) return testing::AssertionFailure() << "no display: cannot open X display '" << name << "'";
-    XCloseDisplay(probe);
+    // The probe stays connected until the toolkit is: an X server resets
+    // when its last client leaves.
     fl_open_display();
+    XCloseDisplay(probe);
   }
   if (!fl_visual || fl_visual->depth < 24)
     return testing::AssertionFailure() << "display visual has depth " << (fl_visual ? fl_visual->depth : 0)
@@ -61,20 +110,91 @@ void pump(int rounds) {
   }
 }
 
-bool pump_until(const std::function<bool()>& pred, int max_rounds) {
-  for (int i = 0; i < max_rounds; ++i) {
-    if (pred()) return true;
+bool pump_until(const std::function<bool()>& pred, double timeout_s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return pred();
     pump(1);
   }
-  return pred();
+  return true;
 }
+
+namespace {
+
+// The server shows the window (it and all its parents are mapped).
+bool viewable(Fl_Window* window) {
+  if (!window->shown() || !fl_display) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(fl_display, fl_xid(window), &attributes)) return false;
+  return attributes.map_state == IsViewable;
+}
+
+// No window of the server lies above the window and over it. A window of a
+// test program that has just ended can linger for a moment on a loaded
+// server; where it covered ours, ours is exposed (and must be drawn again)
+// only once it is gone.
+bool unobscured(Fl_Window* window) {
+  Window root = 0, parent = 0, top = fl_xid(window);
+  Window* children = nullptr;
+  unsigned count = 0;
+  // The window's ancestor that is a child of the root (a frame, under a
+  // window manager).
+  for (;;) {
+    if (!XQueryTree(fl_display, top, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (!parent || parent == root) break;
+    top = parent;
+  }
+  XWindowAttributes own;
+  if (!XGetWindowAttributes(fl_display, top, &own)) return false;
+  if (!XQueryTree(fl_display, root, &root, &parent, &children, &count)) return false;
+  bool covered = false, above = false;  // children come bottom first
+  for (unsigned i = 0; i < count && !covered; ++i) {
+    if (children[i] == top) {
+      above = true;
+      continue;
+    }
+    XWindowAttributes other;
+    if (!above || !XGetWindowAttributes(fl_display, children[i], &other)) continue;
+    if (other.map_state != IsViewable || other.c_class != InputOutput) continue;
+    covered = other.x < own.x + own.width + 2 * own.border_width &&
+              own.x < other.x + other.width + 2 * other.border_width &&
+              other.y < own.y + own.height + 2 * own.border_width &&
+              own.y < other.y + other.height + 2 * other.border_width;
+  }
+  if (children) XFree(children);
+  return !covered;
+}
+
+bool drawn(Fl_Window* window);
+
+// Every shown window among the group's descendants (not looking inside
+// those windows) is drawn.
+bool inner_windows_drawn(Fl_Group* group) {
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (Fl_Window* inner = child->as_window()) {
+      if (inner->visible_r() && !drawn(inner)) return false;
+    } else if (Fl_Group* inner_group = child->as_group()) {
+      if (!inner_windows_drawn(inner_group)) return false;
+    }
+  }
+  return true;
+}
+
+// The window and every shown window inside it are viewable and drawn (no
+// damage left: the toolkit draws a new window only after the server has
+// exposed it).
+bool drawn(Fl_Window* window) { return viewable(window) && !window->damage() && inner_windows_drawn(window); }
+
+}  // namespace
 
 bool show_and_wait(Fl_Window* window) {
   window->show();
-  bool mapped = pump_until([window] { return window->shown() && window->visible(); });
   window->redraw();
-  pump(3);
-  return mapped;
+  if (!pump_until([window] { return window->visible() && viewable(window) && unobscured(window); })) return false;
+  pump(1);  // the exposures that made it whole
+  return pump_until([window] { return window->visible() && drawn(window); });
 }
 
 namespace {

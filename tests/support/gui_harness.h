@@ -33,11 +33,13 @@ class GuiTest : public testing::Test {
 
 // Runs the toolkit's event loop for a number of short rounds.
 void pump(int rounds = 5);
-// Pumps until pred() holds; false when it still does not hold after
-// max_rounds rounds.
-bool pump_until(const std::function<bool()>& pred, int max_rounds = 400);
-// Shows the window, waits until it is mapped and drawn, and flushes the
-// drawing to the server. False when it never became visible.
+// Pumps until pred() holds, polling it between short rounds; false when it
+// still does not hold after timeout_s seconds of wall-clock time (a bound
+// generous enough for a loaded machine, never a fixed wait).
+bool pump_until(const std::function<bool()>& pred, double timeout_s = 60);
+// Shows the window and pumps until the server shows it (viewable, no other
+// window over it) and the toolkit has drawn it and every window inside it.
+// False when that does not happen within pump_until's bound.
 bool show_and_wait(Fl_Window* window);
 
 // Key press (FL_KEYBOARD, falling back to FL_SHORTCUT as the toolkit does)
