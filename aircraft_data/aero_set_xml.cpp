@@ -86,6 +86,17 @@ bool matrix_counts_ok(const int* counts, int n, int rows) {
   return rows > 0;
 }
 
+// Puts the values read from the file into a matrix in place of its old
+// ones, traced under name; the characteristic set lets go of them first.
+template <class MATRIX>
+void take_matrix_values(AERO_SET& set, MATRIX& t, const std::string& name,
+                        const std::vector<double>& values) {
+  if (t.dTable) set.AeroCharSet.Detach();
+  delete_tab(t.dTable, name.c_str());
+  t.dTable = new double[values.size()];
+  std::copy(values.begin(), values.end(), t.dTable);
+}
+
 // The counts and the table of one compact matrix element below base
 // ("Aero" or "Ctrl" kind): rows_of gives the rows the counts call for.
 // False after its error messages when a count or the table is wrong.
@@ -196,9 +207,9 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   // 4. Name of the set.
   std::string info;
   if (XmlManager.ReadString(doc, p + ".Info", info, kWarning, kSource, __LINE__)) {
-    aircraft_xml::copy_text(set.Info, sizeof set.Info, info);
+    copy_text_utf8(set.Info, sizeof set.Info, info);
   } else {
-    aircraft_xml::copy_text(set.Info, sizeof set.Info, p + " data set");
+    copy_text_utf8(set.Info, sizeof set.Info, p + " data set");
   }
 
   // 5. Axis system.
@@ -394,10 +405,7 @@ bool TARN_DATA::ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std
 
   AERO_TABLE& t = set.AeroTable;
   const std::string trace = (&set == &Airplane.Aero[1]) ? "Root.Aero2" : "Root.Aero";
-  if (t.dTable) set.AeroCharSet.Detach();
-  delete_tab(t.dTable, (trace + ".AeroTable.dTable").c_str());
-  t.dTable = new double[values.size()];
-  std::copy(values.begin(), values.end(), t.dTable);
+  take_matrix_values(set, t, trace + ".AeroTable.dTable", values);
   t.NAlpha = c[0];
   t.NMach = c[1];
   t.Nbeta = c[2];
@@ -421,10 +429,7 @@ bool TARN_DATA::ReadXmlCtrlTable(const XML_TB_DOC& doc, AERO_SET& set, const std
 
   CTRL_TABLE& t = set.CtrlTable;
   const std::string trace = (&set == &Airplane.Aero[1]) ? "Root.Aero2" : "Root.Aero";
-  if (t.dTable) set.AeroCharSet.Detach();
-  delete_tab(t.dTable, (trace + ".CtrlTable.dTable").c_str());
-  t.dTable = new double[values.size()];
-  std::copy(values.begin(), values.end(), t.dTable);
+  take_matrix_values(set, t, trace + ".CtrlTable.dTable", values);
   t.NAlpha = c[0];
   t.NMach = c[1];
   t.NElevator = c[2];

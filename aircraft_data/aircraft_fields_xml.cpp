@@ -25,18 +25,6 @@ std::string format(const char* fmt, ...) {
   return text;
 }
 
-void copy_text(char* dest, std::size_t size, const std::string& text) {
-  if (!dest || size == 0) return;
-  std::size_t n = text.size();
-  if (n >= size) {
-    n = size - 1;
-    // Never keep the first bytes of a character whose rest was cut.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  }
-  std::memcpy(dest, text.data(), n);
-  dest[n] = '\0';
-}
-
 std::vector<double> as_vector(const double* p, long long n) {
   if (!p || n < 1) return {};
   return std::vector<double>(p, p + n);

@@ -29,10 +29,6 @@ int to_int(double value);
 // printf-style text for a message (cut at 1023 bytes).
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Copies text into a fixed field of size bytes: cut to size - 1 bytes at a
-// UTF-8 character boundary when longer, always terminated.
-void copy_text(char* dest, std::size_t size, const std::string& text);
-
 // n values from p as a list (empty when p is null or n < 1).
 std::vector<double> as_vector(const double* p, long long n);
 

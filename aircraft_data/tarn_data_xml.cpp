@@ -374,7 +374,7 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
   std::string name;
   if (XmlManager.ReadString(doc, "root.Control.FCS.LQR_Martix", name, kWarning, kSource,
                             __LINE__)) {
-    aircraft_xml::copy_text(fcs.LQR_Martix, sizeof fcs.LQR_Martix, name);
+    copy_text_utf8(fcs.LQR_Martix, sizeof fcs.LQR_Martix, name);
   } else {
     XmlManager.AddMessage("LQR data error. Empty string for LQR filename will be set.", kInfo,
                           kSource, __LINE__);
@@ -502,7 +502,7 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   }
   std::string grid;
   if (XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__)) {
-    aircraft_xml::copy_text(a.cGrid, sizeof a.cGrid, grid);
+    copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
   } else {
     XmlManager.AddMessage("No Grid file data - default grid will be taken.", kInfo, kSource,
                           __LINE__);

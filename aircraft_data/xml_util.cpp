@@ -10,19 +10,6 @@ namespace {
 
 const char kSource[] = "xml_util";
 
-// Copies text into a fixed buffer of size bytes, cutting a text that does
-// not fit at a UTF-8 character boundary; always terminated.
-void copy_message_text(char* dest, std::size_t size, const std::string& text) {
-  std::size_t n = text.size();
-  if (n >= size) {
-    n = size - 1;
-    // Do not leave half a multi-byte character at the end.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  }
-  std::memcpy(dest, text.data(), n);
-  dest[n] = '\0';
-}
-
 std::string field_text(const char* wording_before, const std::string& path,
                        const char* wording_after) {
   std::string text = wording_before;
@@ -45,7 +32,7 @@ XML_MESSAGE::XML_MESSAGE() { set_message_type_names(type_names); }
 
 XML_MESSAGE::XML_MESSAGE(const std::string& message_text, int message_type) : type(message_type) {
   set_message_type_names(type_names);
-  copy_message_text(text, sizeof text, message_text);
+  copy_text_utf8(text, sizeof text, message_text);
 }
 
 const char* XML_MESSAGE::TypeName() const {
@@ -196,6 +183,18 @@ bool XML_MANAGER::WriteStruct(XML_TB_DOC& doc, const std::string& path, int type
 }
 
 // ---------------------------------------------------------------- free helpers
+
+void copy_text_utf8(char* dest, std::size_t size, const std::string& text) {
+  if (!dest || size == 0) return;
+  std::size_t n = text.size();
+  if (n >= size) {
+    n = size - 1;
+    // Never keep the first bytes of a character whose rest was cut.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  }
+  std::memcpy(dest, text.data(), n);
+  dest[n] = '\0';
+}
 
 bool xml_field_check(const char* source, int line, const char* call, bool result,
                      const char* kind) {

@@ -17,6 +17,7 @@
 // the number 0 when its size is wrong).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -102,6 +103,11 @@ class XML_MANAGER {
   int warning_count_ = 0;
   int error_count_ = 0;
 };
+
+// Copies text into a fixed field of size bytes: cut to size - 1 bytes at a
+// UTF-8 character boundary when longer, always terminated (nothing is
+// written for a null field or size 0).
+void copy_text_utf8(char* dest, std::size_t size, const std::string& text);
 
 // Returns result; when it is false prints
 // "XML <kind>: \tField not found. ( File: <source>, line <line> )" and the

@@ -77,34 +77,19 @@ HALF_SURFACE f16_wing(const F16_REFERENCE& ref) {
   const double le_root_x = ref.xcg * ref.mac_m + w.mac_y * sweep;
   const double root_y = kBodyHalfWidth[2];
   const double tip_y = 0.5 * ref.b_m;
-  HALF_SURFACE h;
-  h.root_le = {le_root_x - root_y * sweep, root_y, 0.0};
-  h.tip_le = {le_root_x - tip_y * sweep, tip_y, 0.0};
   const double root_chord = w.root_chord - (w.root_chord - w.tip_chord) * root_y / tip_y;
-  h.root_te = {h.root_le.x - root_chord, root_y, 0.0};
-  h.tip_te = {h.tip_le.x - w.tip_chord, tip_y, 0.0};
-  return h;
+  return horizontal_surface({le_root_x - root_y * sweep, root_y, 0.0}, root_chord, tip_y,
+                            w.tip_chord, kWingLeSweepDeg);
 }
 
 HALF_SURFACE f16_stab() {
-  const double sweep = std::tan(kStabLeSweepDeg * kRadPerDeg);
-  HALF_SURFACE h;
-  h.root_le = {kStabRootLeX, kStabRootY, 0.0};
-  h.root_te = {kStabRootLeX - kStabRootChord, kStabRootY, 0.0};
-  h.tip_le = {kStabRootLeX - (kStabTipY - kStabRootY) * sweep, kStabTipY, 0.0};
-  h.tip_te = {h.tip_le.x - kStabTipChord, kStabTipY, 0.0};
-  return h;
+  return horizontal_surface({kStabRootLeX, kStabRootY, 0.0}, kStabRootChord, kStabTipY,
+                            kStabTipChord, kStabLeSweepDeg);
 }
 
 HALF_SURFACE f16_fin() {
-  const double root_z = kBodyTop[2];
-  const double sweep = std::tan(kFinLeSweepDeg * kRadPerDeg);
-  HALF_SURFACE h;
-  h.root_le = {kFinRootLeX, 0.0, root_z};
-  h.root_te = {kFinRootLeX - kFinRootChord, 0.0, root_z};
-  h.tip_le = {kFinRootLeX - (root_z - kFinTipZ) * sweep, 0.0, kFinTipZ};
-  h.tip_te = {h.tip_le.x - kFinTipChord, 0.0, kFinTipZ};
-  return h;
+  return vertical_surface({kFinRootLeX, 0.0, kBodyTop[2]}, kFinRootChord, kFinTipZ, kFinTipChord,
+                          kFinLeSweepDeg);
 }
 
 // Mach nodes of the compact matrices (set 2). The model has no Mach effect;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/paths.h"
+#include "tools/sample_figures.h"
 
 namespace {
 
@@ -20,6 +21,28 @@ constexpr int kGridVersionCode = 0;
 
 GRID_POINT tip_mid(const HALF_SURFACE& h) {
   return lerp(h.tip_le, h.tip_te, 0.5);
+}
+
+HALF_SURFACE horizontal_surface(const GRID_POINT& root_le, double root_chord, double tip_y,
+                                double tip_chord, double le_sweep_deg) {
+  const double sweep = std::tan(le_sweep_deg * kRadPerDeg);
+  HALF_SURFACE h;
+  h.root_le = root_le;
+  h.root_te = {root_le.x - root_chord, root_le.y, root_le.z};
+  h.tip_le = {root_le.x - (tip_y - root_le.y) * sweep, tip_y, root_le.z};
+  h.tip_te = {h.tip_le.x - tip_chord, tip_y, root_le.z};
+  return h;
+}
+
+HALF_SURFACE vertical_surface(const GRID_POINT& root_le, double root_chord, double tip_z,
+                              double tip_chord, double le_sweep_deg) {
+  const double sweep = std::tan(le_sweep_deg * kRadPerDeg);
+  HALF_SURFACE h;
+  h.root_le = root_le;
+  h.root_te = {root_le.x - root_chord, root_le.y, root_le.z};
+  h.tip_le = {root_le.x - (root_le.z - tip_z) * sweep, root_le.y, tip_z};
+  h.tip_te = {h.tip_le.x - tip_chord, root_le.y, tip_z};
+  return h;
 }
 
 TAPERED_WING tapered_wing(double s_m2, double b_m, double mac_m) {

@@ -20,6 +20,16 @@ struct HALF_SURFACE {
 // Mid-chord point of the tip.
 GRID_POINT tip_mid(const HALF_SURFACE& h);
 
+// A straight-tapered horizontal surface (wing, tailplane) from its root
+// leading edge out to the station tip_y [m], with the leading-edge sweep in
+// degrees; chords in metres.
+HALF_SURFACE horizontal_surface(const GRID_POINT& root_le, double root_chord, double tip_y,
+                                double tip_chord, double le_sweep_deg);
+// A straight-tapered fin from its root leading edge up to the height tip_z
+// [m, z down], with the leading-edge sweep in degrees.
+HALF_SURFACE vertical_surface(const GRID_POINT& root_le, double root_chord, double tip_z,
+                              double tip_chord, double le_sweep_deg);
+
 // The straight-tapered wing (to the centre line) that has the reference
 // area s [m^2], span b [m] and mean aerodynamic chord mac [m]: root and tip
 // chord [m] and the spanwise station of the mean aerodynamic chord [m].

@@ -84,36 +84,21 @@ LIGHT_REFERENCE reference_of(const FIGURE_LIST& c) {
 // its mean aerodynamic chord.
 HALF_SURFACE light_wing(const LIGHT_REFERENCE& ref) {
   const TAPERED_WING w = tapered_wing(ref.s_m2, ref.b_m, ref.mac_m);
-  const double le_x = ref.xcg * ref.mac_m;
   const double root_y = kBodyHalfWidth[2];
   const double tip_y = 0.5 * ref.b_m;
   const double root_chord = w.root_chord - (w.root_chord - w.tip_chord) * root_y / tip_y;
-  HALF_SURFACE h;
-  h.root_le = {le_x, root_y, kWingZ};
-  h.root_te = {le_x - root_chord, root_y, kWingZ};
-  h.tip_le = {le_x, tip_y, kWingZ};
-  h.tip_te = {le_x - w.tip_chord, tip_y, kWingZ};
-  return h;
+  return horizontal_surface({ref.xcg * ref.mac_m, root_y, kWingZ}, root_chord, tip_y, w.tip_chord,
+                            0.0);
 }
 
 HALF_SURFACE light_stab() {
-  HALF_SURFACE h;
-  h.root_le = {kStabLeX, kStabRootY, kStabZ};
-  h.root_te = {kStabLeX - kStabRootChord, kStabRootY, kStabZ};
-  h.tip_le = {kStabLeX, kStabTipY, kStabZ};
-  h.tip_te = {kStabLeX - kStabTipChord, kStabTipY, kStabZ};
-  return h;
+  return horizontal_surface({kStabLeX, kStabRootY, kStabZ}, kStabRootChord, kStabTipY,
+                            kStabTipChord, 0.0);
 }
 
 HALF_SURFACE light_fin() {
-  const double root_z = kBodyTop[4];
-  const double sweep = std::tan(kFinLeSweepDeg * kRadPerDeg);
-  HALF_SURFACE h;
-  h.root_le = {kFinRootLeX, 0.0, root_z};
-  h.root_te = {kFinRootLeX - kFinRootChord, 0.0, root_z};
-  h.tip_le = {kFinRootLeX - (root_z - kFinTipZ) * sweep, 0.0, kFinTipZ};
-  h.tip_te = {h.tip_le.x - kFinTipChord, 0.0, kFinTipZ};
-  return h;
+  return vertical_surface({kFinRootLeX, 0.0, kBodyTop[4]}, kFinRootChord, kFinTipZ, kFinTipChord,
+                          kFinLeSweepDeg);
 }
 
 void build_tables(const FIGURE_LIST& c, AERO_SET& set) {
