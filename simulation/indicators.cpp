@@ -1,0 +1,125 @@
+// Air-data indicators (see indicators.h).
+#include "simulation/indicators.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/scalar_helpers.h"
+
+namespace {
+
+constexpr double kKappa = 1.4;
+// (kappa - 1) / 2, kappa / (kappa - 1) and (kappa - 1) / kappa.
+constexpr double kHalfKappaMinus1 = (kKappa - 1.0) / 2.0;
+constexpr double kImpactExponent = kKappa / (kKappa - 1.0);
+constexpr double kRecoveryExponent = (kKappa - 1.0) / kKappa;
+// 2 / (kappa - 1): the factor under the square root of the airspeed formulas.
+constexpr double kTwoOverKappaMinus1 = 2.0 / (kKappa - 1.0);
+
+constexpr double kLowLayerTop_m = 11000.0;
+constexpr double kHighLayerBase_m = 25000.0;
+constexpr double kLapseLow_K_m = -0.0065;
+constexpr double kLapseHigh_K_m = 0.003;
+constexpr double kGasConstant_J_kgK = 287.1;
+constexpr double kGravity_m_s2 = 9.8065;
+
+// tan 15 deg: the largest side or vertical flow the probe follows.
+constexpr double kTan15 = 0.2679491924311227;
+
+}  // namespace
+
+INDICATORS::INDICATORS() {
+  // A fresh atmosphere record holds the sea-level state of the standard day.
+  a0 = Atmosphere.a;
+  T0 = Atmosphere.T;
+  p0 = Atmosphere.p;
+  rho0 = Atmosphere.rho;
+  p_ref = p0;
+  T_ref = T0;
+  Atmosphere.Compute(kLowLayerTop_m);
+  p_11km = Atmosphere.p;
+  T_11km = Atmosphere.T;
+  Atmosphere.Compute(kHighLayerBase_m);
+  p_25km = Atmosphere.p;
+  T_25km = Atmosphere.T;
+  lapse_low = kLapseLow_K_m;
+  lapse_high = kLapseHigh_K_m;
+  R = kGasConstant_J_kgK;
+  g = kGravity_m_s2;
+}
+
+void INDICATORS::RecomputeConstants() {
+  Atmosphere.Compute(0.0);
+  a0 = Atmosphere.a;
+  T0 = Atmosphere.T;
+  p0 = Atmosphere.p;
+  rho0 = Atmosphere.rho;
+  p_ref = p0;
+  T_ref = T0;
+  Atmosphere.Compute(kLowLayerTop_m);
+  p_11km = Atmosphere.p;
+  T_11km = Atmosphere.T;
+  Atmosphere.Compute(kHighLayerBase_m);
+  p_25km = Atmosphere.p;
+  T_25km = Atmosphere.T;
+  lapse_low = kLapseLow_K_m;
+  lapse_high = kLapseHigh_K_m;
+  R = kGasConstant_J_kgK;
+  g = kGravity_m_s2;
+}
+
+void INDICATORS::SetReference(double p, double T) {
+  p_ref = p;
+  T_ref = T;
+}
+
+double INDICATORS::Mach(double V, double H) {
+  Atmosphere.Compute(H);
+  return V / Atmosphere.a;
+}
+
+double INDICATORS::EAS(double V, double H) {
+  Atmosphere.Compute(H);
+  return V / std::sqrt(rho0 / Atmosphere.rho);
+}
+
+double INDICATORS::CAS(double V, double H) {
+  Atmosphere.Compute(H);
+  return CAS(V, Atmosphere.p, Atmosphere.rho);
+}
+
+double INDICATORS::CAS(double V, double p, double rho) const {
+  if (!(p > 0.0) || !(rho > 0.0)) return 0.0;
+  const double eas = V * std::sqrt(rho / rho0);
+  const double ratio = eas / a0;
+  const double mach2 = ratio * ratio * (p0 / p);
+  const double q = (std::pow(1.0 + kHalfKappaMinus1 * mach2, kImpactExponent) - 1.0) * p / p0;
+  return a0 * std::sqrt(kTwoOverKappaMinus1) * std::sqrt(std::pow(q + 1.0, kRecoveryExponent) - 1.0);
+}
+
+double INDICATORS::TasFromCas(double Vc, double p, double rho) const {
+  if (!(p > 0.0) || !(rho > 0.0)) return 0.0;
+  const double ratio = Vc / a0;
+  const double q = (std::pow(1.0 + kHalfKappaMinus1 * ratio * ratio, kImpactExponent) - 1.0) * p0 / p;
+  return a0 * std::sqrt(kTwoOverKappaMinus1) * std::sqrt(std::pow(q + 1.0, kRecoveryExponent) - 1.0) *
+         std::sqrt(p / p0) * std::sqrt(rho0 / rho);
+}
+
+double INDICATORS::IAS(const VECTOR3& body_velocity, double p, double rho) const {
+  const double u = max_d(body_velocity.x, 0.0);
+  const double bound = kTan15 * u;
+  const double v = limit_abs(body_velocity.y, bound);
+  const double w = limit_abs(body_velocity.z, bound);
+  return CAS(std::sqrt(u * u + v * v + w * w), p, rho);
+}
+
+double INDICATORS::PressureAltitude(double p) const {
+  if (!(p > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  if (p >= p_11km) {
+    return T_ref / lapse_low * (std::pow(p / p_ref, -lapse_low * R / g) - 1.0);
+  }
+  if (p >= p_25km) {
+    return kLowLayerTop_m - R * T_11km / g * std::log(p / p_11km);
+  }
+  return kHighLayerBase_m + T_25km / lapse_high * (std::pow(p / p_25km, -lapse_high * R / g) - 1.0);
+}
