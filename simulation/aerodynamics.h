@@ -1,0 +1,166 @@
+// Aerodynamic forces and moments of the aircraft model (AERODYNAMICS).
+//
+// Bound to one aerodynamic data set of the aircraft data (AERO_SET), it turns
+// the air-relative body velocity (u, v, w) [m/s] and the body rates (p, q, r)
+// [rad/s] into forces [N] and moments [N m] in body axes (x forward, y right,
+// z down), once per force evaluation of the six-degree-of-freedom model.
+// Two data types: one table per coefficient (the 29 AERO_DATA tables, with
+// flap, air-brake and gear increments, the high-angle flap factor and the
+// rate terms) and the compact matrices looked up through the set's
+// characteristic tables (AERO_CHAR_SET). Coefficients given in velocity axes
+// are turned into body axes after the sum.
+//
+// The model frame sets the inputs (atmosphere, deflections [deg], levers
+// 0..1, switches) before every Compute; the data panels bind their own
+// instance with SetData to draw the data. Compute allocates nothing and
+// prints nothing except a single report of a NaN velocity or rate.
+#pragma once
+
+#include <cstdint>
+
+#include "aircraft_data/aero_data.h"
+#include "aircraft_data/tarn_data.h"
+#include "foundation/memfun.h"
+#include "foundation/vector3.h"
+
+// Derivatives of the X, Y, Z forces [N s^2/m] and L, M, N moments [N s^2]
+// with respect to w-dot (elements 0..5) and v-dot (6..11); the mass matrix
+// of the equations of motion takes its two columns from here.
+struct RATE_DERIV_RECORD {
+  enum { X_WDOT = 0, Z_WDOT = 2, M_WDOT = 4, Y_VDOT = 7, L_VDOT = 9, N_VDOT = 11, COUNT = 12 };
+  double d[COUNT] = {};
+  void Clear();
+};
+
+// The nine six-table arrays of a compact-matrix set (coefficient order Cz,
+// Cx, Cm, Cy, Cl, Cn in each), borrowed from the set's AERO_CHAR_SET.
+class AERO_CHAR_LINKS : public MEMFUN {
+ public:
+  enum { CZ = 0, CX, CM, CY, CL, CN, COEFF_COUNT };
+  TAB_DATA** AeroChar0 = nullptr;
+  TAB_DATA** AeroCharBeta = nullptr;
+  TAB_DATA** AeroCharQ = nullptr;
+  TAB_DATA** AeroCharP = nullptr;
+  TAB_DATA** AeroCharR = nullptr;
+  TAB_DATA** CtrlChar0 = nullptr;
+  TAB_DATA** CtrlCharElev = nullptr;
+  TAB_DATA** CtrlCharRud = nullptr;
+  TAB_DATA** CtrlCharAil = nullptr;
+
+  virtual ~AERO_CHAR_LINKS() = default;
+  // Forgets every link.
+  void Init();
+  void Release();
+  // Takes the nine arrays of the set.
+  void Link(AERO_CHAR_SET& set);
+
+  // Coefficients Cz, Cx, Cm, Cy, Cl, Cn (out[COEFF_COUNT]) at Mach and
+  // angle of attack [deg], sideslip [deg], rates [deg/s] and deflections
+  // [deg]: the zero-plane value plus, per section, its difference from the
+  // zero plane. A section without data adds nothing.
+  void Sum(double mach, double alpha_deg, double beta_deg, double p_deg, double q_deg,
+           double r_deg, double elev_deg, double rud_deg, double ail_deg, double* out) const;
+};
+
+// What the model frame sets before every evaluation.
+struct AERO_INPUT {
+  double dRho = 0.0;         // air density [kg/m^3]
+  double dSoundSpeed = 0.0;  // speed of sound [m/s]
+  double dAltitude = 0.0;    // height used by the ground effect [m]
+  double dElevator = 0.0;    // deflections [deg]
+  double dAilerons = 0.0;
+  double dRudder = 0.0;
+  double dFlaps = 0.0;       // levers 0..1
+  double dAirBrake = 0.0;
+  double dGear = 0.0;
+  int32_t iFlapRow = 0;          // 0 the Flaps1 row, 1 the Flaps2 row
+  int32_t iGroundEffect = 0;     // 1: ground effect below GEffect.H
+  int32_t iSeparateTables = 0;   // 1: one table per coefficient even for a compact set
+};
+
+class AERODYNAMICS : public MEMFUN {
+ public:
+  static constexpr double kRadToDeg = 57.29577951308232;
+  static constexpr double kDegToRad = 0.017453292519943295;
+  static constexpr double kBetaLimit_rad = 0.5235987755982988;  // 30 deg
+  static constexpr double kGearIncrementLimit = 30.0;
+
+  int32_t AeroDataType = 1;  // 0 compact matrices, otherwise one table per coefficient
+  int32_t AxisSystem = 0;    // 0 body axes, 1 velocity axes
+  double dSpan = 0.0;        // b [m]
+  double dMAC = 0.0;         // c [m]
+  double dArea = 0.0;        // S [m^2]
+
+  // The set's coefficient tables, by AERO_CHAR_ID (not owned).
+  TAB_DATA* Tab[AC_COUNT] = {};
+  DEL_COEFF DelCoeff;        // increments: dCx, dCz, dCm, multiplier per row
+  int32_t iGEffectFlag = 0;  // carried, not consulted
+  double dGEffectH = 0.0;    // [m]
+  double dGEffectDelCLift = 0.0;
+  AERO_CHAR_LINKS* Links = nullptr;  // owned
+
+  AERO_INPUT In;
+  VECTOR3 RefPoint;  // centre of gravity [m], body axes
+
+  // Flight condition of the last evaluation.
+  double dV = 0.0;     // [m/s]
+  double dMach = 0.0;
+  double dAlpha = 0.0;  // [rad]
+  double dBeta = 0.0;   // [rad], within +-30 deg
+  double dSinAlpha = 0.0, dCosAlpha = 1.0, dSinBeta = 0.0, dCosBeta = 1.0;
+  double dPbar = 0.0, dQbar = 0.0, dRbar = 0.0;  // p b/(2V), q c/(2V), r b/(2V)
+  double dGroundA = 1.0;  // ground-effect factor of Cx, Cz, Cm
+  double dGroundG = 1.0;  // its square, applied to the rate derivatives
+  double Par[kFlightVarCount] = {};  // flight-variable vector of the lookups
+
+  // Table values of the last evaluation (as scaled by it), by AERO_CHAR_ID.
+  double Val[AC_COUNT] = {};
+
+  // Results: body-axis coefficients, then lift and drag, then loads.
+  double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
+  double dLiftToDrag = 0.0, dCDrag = 0.0, dCLift = 0.0;
+  double Fx = 0.0, Fy = 0.0, Fz = 0.0, L = 0.0, M = 0.0, N = 0.0;
+  VECTOR3 Force;   // [N]
+  VECTOR3 Moment;  // [N m]
+  RATE_DERIV_RECORD RateDeriv;
+
+  int32_t iNaNReported = 0;  // 1 once a NaN velocity or rate has been reported
+
+  AERODYNAMICS();
+  virtual ~AERODYNAMICS();
+  AERODYNAMICS(const AERODYNAMICS&) = delete;
+  AERODYNAMICS& operator=(const AERODYNAMICS&) = delete;
+
+  void Create();
+  void Destroy();
+  // Binds the set: references, increments, ground effect, type and axes
+  // (the characteristic arrays only for a compact-matrix set). Returns 1.
+  int SetData(AERO_SET& set);
+  // Binds set 1 (set 0) or set 2 (any other value) of the aircraft. A second
+  // set that was never read is refused: -1 after a message, nothing bound.
+  int SetDataSet(AIRPLANE_DATA& data, int set);
+  // The model's binding at initialisation: the buffer's aircraft and set
+  // choice through SetDataSet, then the rate record and the CydP, CydR and
+  // CxdQ values cleared. 1, or -1 when the set cannot be bound.
+  int Read(AIRPLANE_DATA* data, int set);
+
+  void SetAtmosphere(double rho, double sound_speed, double altitude);
+  void SetDeflections(double elevator_deg, double ailerons_deg, double rudder_deg);
+  void SetLevers(double flaps, double air_brake, double gear);
+
+  // One evaluation: velocity = air-relative body velocity [m/s], rates =
+  // body rates [rad/s].
+  void Compute(const VECTOR3& velocity, const VECTOR3& rates);
+  void GetAngles(double* alpha, double* beta, double* v) const;
+
+  // High-angle factor of the flap lift increment at alpha [rad] for the
+  // maximum angle of attack alpha_max [rad]: 0..1 (0 when alpha_max is 0).
+  static double HighAngleFactor(double alpha, double alpha_max);
+
+ private:
+  double Lookup(int id);
+  void ComputeTables(double p, double q, double r);
+  void ComputeMatrices(double p, double q, double r);
+  void ToBodyAxes();
+  void ReportNaN(const VECTOR3& velocity, const VECTOR3& rates);
+};

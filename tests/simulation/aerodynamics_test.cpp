@@ -1,0 +1,647 @@
+// AERODYNAMICS: both data types and both axis systems against a linear model
+// whose coefficients the test builds up itself, the increments, ground
+// effect, sideslip limit, rate-derivative record, the refused second set and
+// the F-16 sample read independently from its table files.
+#include "simulation/aerodynamics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
+
+// ----------------------------------------------------- the linear aircraft
+
+// Coefficients of the per-coefficient tables (table sign conventions: Cx
+// aft, Cz up), angles in radians.
+struct LINEAR_MODEL {
+  double cx0 = 0.03, cxa = 0.2;
+  double cz0 = 0.1, cza = 4.5;
+  double cm0 = 0.02, cma = -0.8;
+  double CzdDh = 0.4, CmdDh = -1.2;
+  double CldDl = -0.15, CndDl = 0.01;
+  double CldDv = 0.02, CndDv = -0.09, CydDv = 0.15;
+  double CydBeta = -0.9, CldBeta = -0.1, CndBeta = 0.12;
+  double CxdQ = 0.5, CzdQ = -7.0, CmdQ = -15.0;
+  double Cmda = -5.0, Czda = -2.0, Cxda = 0.1;
+  double Cydb = 0.05, Cldb = 0.01, Cndb = -0.02;
+  double CldP = -0.4, CldR = 0.1, CndP = -0.05, CndR = -0.3, CydP = 0.02, CydR = 0.3;
+  double alfa_max = 20.0 * kDeg;
+};
+
+// Slopes of the compact characteristic tables per unit of each section's
+// variable (deg or deg/s), coefficient order Cz, Cx, Cm, Cy, Cl, Cn, and the
+// zero plane c0 + ca * alpha[deg].
+struct MATRIX_MODEL {
+  double c0[6] = {0.1, 0.03, 0.02, 0.0, 0.0, 0.0};
+  double ca[6] = {0.08, 0.004, -0.014, 0.0, 0.0, 0.0};
+  double beta[6] = {0.0, 0.001, 0.0, -0.016, -0.0017, 0.002};
+  double q[6] = {-0.002, 0.0003, -0.004, 0.0, 0.0, 0.0};
+  double p[6] = {0.0, 0.0, 0.0, 0.0001, -0.0006, -0.00005};
+  double r[6] = {0.0, 0.0, 0.0, 0.0004, 0.0001, -0.0005};
+  double elev[6] = {0.007, 0.0002, -0.02, 0.0, 0.0, 0.0};
+  double rud[6] = {0.0, 0.0, 0.0, 0.0026, 0.0003, -0.0016};
+  double ail[6] = {0.0, 0.0, 0.0, 0.0, -0.0026, 0.0002};
+};
+
+const int kNone[3] = {FV_NONE, FV_NONE, FV_NONE};
+
+void set_constant(TAB_DATA* t, double value) {
+  const int par[3] = {FV_ALPHA_DEG, FV_NONE, FV_NONE};
+  const double x[2] = {-10.0, 45.0};
+  const double v[2] = {value, value};
+  t->Set(1, par, v, 1.0, x, 2, nullptr, 0, nullptr, 0);
+}
+
+// c0 + ca * alpha [rad] on an angle-of-attack grid in radians.
+void set_linear_alpha(TAB_DATA* t, double c0, double ca) {
+  const int par[3] = {FV_ALPHA_RAD, FV_NONE, FV_NONE};
+  const double x[2] = {-1.0, 1.0};
+  const double v[2] = {c0 - ca, c0 + ca};
+  t->Set(1, par, v, 1.0, x, 2, nullptr, 0, nullptr, 0);
+}
+
+void fill_tables(AERO_SET& set, const LINEAR_MODEL& m) {
+  TAB_DATA** t = set.AeroData.AeroChar;
+  set_constant(t[AC_Alfa_max], m.alfa_max);
+  set_linear_alpha(t[AC_Cx], m.cx0, m.cxa);
+  set_linear_alpha(t[AC_Cz], m.cz0, m.cza);
+  set_linear_alpha(t[AC_Cm], m.cm0, m.cma);
+  const struct {
+    int id;
+    double v;
+  } constants[] = {{AC_CzdDh, m.CzdDh},     {AC_CmdDh, m.CmdDh},     {AC_CldDl, m.CldDl},
+                   {AC_CndDl, m.CndDl},     {AC_CldDv, m.CldDv},     {AC_CndDv, m.CndDv},
+                   {AC_CydDv, m.CydDv},     {AC_CydBeta, m.CydBeta}, {AC_CldBeta, m.CldBeta},
+                   {AC_CndBeta, m.CndBeta}, {AC_CxdQ, m.CxdQ},       {AC_CzdQ, m.CzdQ},
+                   {AC_CmdQ, m.CmdQ},       {AC_Cmda_prim, m.Cmda},  {AC_Czda_prim, m.Czda},
+                   {AC_Cxda_prim, m.Cxda},  {AC_Cydb_prim, m.Cydb},  {AC_Cldb_prim, m.Cldb},
+                   {AC_Cndb_prim, m.Cndb},  {AC_CldP, m.CldP},       {AC_CldR, m.CldR},
+                   {AC_CndP, m.CndP},       {AC_CndR, m.CndR},       {AC_CydP, m.CydP},
+                   {AC_CydR, m.CydR}};
+  for (const auto& c : constants) set_constant(t[c.id], c.v);
+}
+
+// Characteristic tables over Mach {0, 2} x alpha {-20, 40} deg (x z for the
+// sections): the zero plane and zero plane + slope * z.
+void fill_matrices(AERO_SET& set, const MATRIX_MODEL& m) {
+  AERO_CHAR_SET& cs = set.AeroCharSet;
+  const double mach[2] = {0.0, 2.0};
+  const double alpha[2] = {-20.0, 40.0};
+  for (int i = 0; i < 6; ++i) {
+    double v2[4];
+    for (int a = 0; a < 2; ++a)
+      for (int k = 0; k < 2; ++k) v2[k + 2 * a] = m.c0[i] + m.ca[i] * alpha[a];
+    const int par2[3] = {FV_MACH, FV_ALPHA_DEG, FV_NONE};
+    cs.AeroChar0[i]->Set(2, par2, v2, 1.0, mach, 2, alpha, 2, nullptr, 0);
+    struct SECTION {
+      TAB_DATA** tables;
+      const double* slope;
+      int code;
+    } sections[] = {{cs.AeroCharBeta, m.beta, FV_BETA_DEG}, {cs.AeroCharQ, m.q, FV_Q_DEG},
+                    {cs.AeroCharP, m.p, FV_P_DEG},          {cs.AeroCharR, m.r, FV_R_DEG},
+                    {cs.CtrlCharElev, m.elev, FV_DH_DEG},   {cs.CtrlCharRud, m.rud, FV_DV_DEG},
+                    {cs.CtrlCharAil, m.ail, FV_DA_DEG}};
+    const double z[3] = {-400.0, 0.0, 400.0};
+    for (const SECTION& s : sections) {
+      double v3[12];
+      for (int c = 0; c < 3; ++c)
+        for (int a = 0; a < 2; ++a)
+          for (int k = 0; k < 2; ++k)
+            v3[k + 2 * (a + 2 * c)] = m.c0[i] + m.ca[i] * alpha[a] + s.slope[i] * z[c];
+      const int par3[3] = {FV_MACH, FV_ALPHA_DEG, s.code};
+      s.tables[i]->Set(3, par3, v3, 1.0, mach, 2, alpha, 2, z, 3);
+    }
+  }
+}
+
+constexpr double kS = 20.0, kB = 10.0, kC = 2.0;
+
+// A synthetic aircraft whose sets carry both the per-coefficient tables and
+// the characteristic tables; each set's type and axes are the test's.
+struct SYNTHETIC {
+  AIRPLANE_DATA data;
+  LINEAR_MODEL lin;
+  MATRIX_MODEL mat;
+  SYNTHETIC(int type, int axes) {
+    for (AERO_SET& set : data.Aero) {
+      set.S = kS;
+      set.B = kB;
+      set.MAC = kC;
+      set.AeroDataType = type;
+      set.AxisSystem = axes;
+      fill_tables(set, lin);
+      fill_matrices(set, mat);
+    }
+  }
+};
+
+// ------------------------------------------------ expected coefficients
+
+struct FLIGHT {
+  double u, v, w, p, q, r;  // [m/s], [rad/s]
+  double de, da, dr;        // [deg]
+};
+
+struct COEFFS {
+  double c[6];  // CX, CY, CZ, Cl, Cm, Cn (body axes)
+};
+
+double beta_of(const FLIGHT& f) {
+  const double b = std::atan2(f.v, std::sqrt(f.u * f.u + f.w * f.w));
+  return std::fmax(-30.0 * kDeg, std::fmin(30.0 * kDeg, b));
+}
+
+double speed_of(const FLIGHT& f) { return std::sqrt(f.u * f.u + f.v * f.v + f.w * f.w); }
+
+// Per-coefficient build-up in the data's axes.
+COEFFS expected_tables(const LINEAR_MODEL& m, const FLIGHT& f) {
+  const double V = speed_of(f);
+  const double a = (f.u == 0.0 && f.w == 0.0) ? 0.0 : std::atan2(f.w, f.u);
+  const double b = V > 0.0 ? beta_of(f) : 0.0;
+  const double pb = V > 0.0 ? f.p * kB / (2 * V) : 0.0;
+  const double qb = V > 0.0 ? f.q * kC / (2 * V) : 0.0;
+  const double rb = V > 0.0 ? f.r * kB / (2 * V) : 0.0;
+  const double de = f.de * kDeg, da = f.da * kDeg, dr = f.dr * kDeg;
+  COEFFS e;
+  e.c[0] = -(m.cx0 + m.cxa * a) + m.CxdQ * qb;
+  e.c[1] = m.CydBeta * b + m.CydDv * dr + m.CydP * pb + m.CydR * rb;
+  e.c[2] = -(m.cz0 + m.cza * a + m.CzdDh * de) + m.CzdQ * qb;
+  e.c[3] = m.CldBeta * b + m.CldDv * dr + m.CldDl * da + m.CldP * pb + m.CldR * rb;
+  e.c[4] = m.cm0 + m.cma * a + m.CmdDh * de + m.CmdQ * qb;
+  e.c[5] = m.CndBeta * b + m.CndDv * dr + m.CndDl * da + m.CndP * pb + m.CndR * rb;
+  return e;
+}
+
+// Compact build-up in the data's axes.
+COEFFS expected_matrices(const MATRIX_MODEL& m, const FLIGHT& f) {
+  const double a = (f.u == 0.0 && f.w == 0.0) ? 0.0 : std::atan2(f.w, f.u) / kDeg;
+  const double b = speed_of(f) > 0.0 ? beta_of(f) / kDeg : 0.0;
+  double c[6];
+  for (int i = 0; i < 6; ++i)
+    c[i] = m.c0[i] + m.ca[i] * a + m.beta[i] * b + m.q[i] * f.q / kDeg + m.p[i] * f.p / kDeg +
+           m.r[i] * f.r / kDeg + m.elev[i] * f.de + m.rud[i] * f.dr + m.ail[i] * f.da;
+  // Cz, Cx, Cm, Cy, Cl, Cn -> CX, CY, CZ, Cl, Cm, Cn
+  return COEFFS{{-c[1], c[3], -c[0], c[4], c[2], c[5]}};
+}
+
+// Velocity-axes coefficients to body axes with the direction-cosine matrix
+// of the rotation by beta about z and then by alpha about y.
+COEFFS to_body(const COEFFS& w, const FLIGHT& f) {
+  const double a = std::atan2(f.w, f.u), b = beta_of(f);
+  const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+  const double T[3][3] = {{ca * cb, -ca * sb, -sa}, {sb, cb, 0.0}, {sa * cb, -sa * sb, ca}};
+  COEFFS out{};
+  for (int v = 0; v < 2; ++v)
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) out.c[3 * v + i] += T[i][j] * w.c[3 * v + j];
+  return out;
+}
+
+void set_flight(AERODYNAMICS& aero, const FLIGHT& f, double rho, double a_sound) {
+  aero.SetAtmosphere(rho, a_sound, 1000.0);
+  aero.SetDeflections(f.de, f.da, f.dr);
+  aero.SetLevers(0.0, 0.0, 0.0);
+  aero.Compute(VECTOR3{f.u, f.v, f.w}, VECTOR3{f.p, f.q, f.r});
+}
+
+COEFFS got(const AERODYNAMICS& a) { return COEFFS{{a.CX, a.CY, a.CZ, a.Cl, a.Cm, a.Cn}}; }
+
+// --------------------------------------------------------------- the cases
+
+struct LINEAR_CASE {
+  const char* name;
+  int type;  // 0 compact matrices, 1 one table per coefficient
+  int axes;  // 0 body, 1 velocity
+  FLIGHT f;
+};
+
+const LINEAR_CASE kLinearCases[] = {
+    {"tables body", 1, 0, {100.0, 5.0, 8.0, 0.1, 0.05, -0.03, -3.0, 2.0, 4.0}},
+    {"tables velocity", 1, 1, {100.0, 5.0, 8.0, 0.1, 0.05, -0.03, -3.0, 2.0, 4.0}},
+    {"matrices body", 0, 0, {100.0, 5.0, 8.0, 0.1, 0.05, -0.03, -3.0, 2.0, 4.0}},
+    {"matrices velocity", 0, 1, {100.0, 5.0, 8.0, 0.1, 0.05, -0.03, -3.0, 2.0, 4.0}},
+    {"tables steep", 1, 1, {40.0, -12.0, 30.0, -0.4, 0.2, 0.1, 10.0, -5.0, -8.0}},
+    {"matrices steep", 0, 1, {40.0, -12.0, 30.0, -0.4, 0.2, 0.1, 10.0, -5.0, -8.0}},
+    {"tables sideslip beyond 30", 1, 0, {50.0, 80.0, 5.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+    {"matrices sideslip beyond -30", 0, 1, {50.0, -90.0, 5.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+};
+
+TEST(Aerodynamics, LinearSetGivesCoefficientsTimesDynamicPressure) {
+  const double rho = 0.9, a_sound = 330.0;
+  for (const LINEAR_CASE& c : kLinearCases) {
+    SCOPED_TRACE(c.name);
+    SYNTHETIC ac(c.type, c.axes);
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+    set_flight(aero, c.f, rho, a_sound);
+
+    COEFFS e = c.type == 0 ? expected_matrices(ac.mat, c.f) : expected_tables(ac.lin, c.f);
+    if (c.axes == 1) e = to_body(e, c.f);
+    const COEFFS g = got(aero);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(g.c[i], e.c[i], 1e-12) << "coefficient " << i;
+
+    const double V = speed_of(c.f);
+    const double qs = 0.5 * rho * V * V * kS;
+    EXPECT_NEAR(aero.dV, V, 1e-12);
+    EXPECT_NEAR(aero.dMach, V / a_sound, 1e-15);
+    EXPECT_NEAR(aero.Fx, e.c[0] * qs, 1e-9 * qs);
+    EXPECT_NEAR(aero.Fy, e.c[1] * qs, 1e-9 * qs);
+    EXPECT_NEAR(aero.Fz, e.c[2] * qs, 1e-9 * qs);
+    EXPECT_NEAR(aero.L, e.c[3] * qs * kB, 1e-9 * qs * kB);
+    EXPECT_NEAR(aero.M, e.c[4] * qs * kC, 1e-9 * qs * kC);
+    EXPECT_NEAR(aero.N, e.c[5] * qs * kB, 1e-9 * qs * kB);
+    EXPECT_EQ(aero.Force.x, aero.Fx);
+    EXPECT_EQ(aero.Moment.z, aero.N);
+
+    // Lift and drag from the body coefficients.
+    const double a = std::atan2(c.f.w, c.f.u);
+    const double lift = -(e.c[2] * std::cos(a) - e.c[0] * std::sin(a));
+    const double drag = -(e.c[0] * std::cos(a) + e.c[2] * std::sin(a));
+    EXPECT_NEAR(aero.dCLift, lift, 1e-12);
+    EXPECT_NEAR(aero.dCDrag, drag, 1e-12);
+    EXPECT_NEAR(aero.dLiftToDrag, lift / drag, 1e-9);
+  }
+}
+
+TEST(Aerodynamics, SideslipIsEvaluatedAtItsLimit) {
+  // Any sideslip beyond 30 deg gives the coefficients of 30 deg.
+  SYNTHETIC ac(1, 0);
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+  const double rho = 1.0;
+  const struct {
+    double v;
+    double beta_deg;
+  } cases[] = {{200.0, 30.0}, {60.0, 30.0}, {-60.0, -30.0}, {-1000.0, -30.0}};
+  const double u = 100.0;
+  for (const auto& c : cases) {
+    set_flight(aero, {u, c.v, 0.0, 0, 0, 0, 0, 0, 0}, rho, 340.0);
+    EXPECT_NEAR(aero.dBeta, c.beta_deg * kDeg, 1e-15) << c.v;
+    EXPECT_NEAR(aero.CY, ac.lin.CydBeta * c.beta_deg * kDeg, 1e-12) << c.v;
+    EXPECT_NEAR(aero.Cl, ac.lin.CldBeta * c.beta_deg * kDeg, 1e-12) << c.v;
+  }
+}
+
+TEST(Aerodynamics, ZeroSpeedGivesZeroLoadsInEveryConfiguration) {
+  for (int type : {0, 1})
+    for (int axes : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " axes " << axes);
+      SYNTHETIC ac(type, axes);
+      AERODYNAMICS aero;
+      ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+      set_flight(aero, {0, 0, 0, 0.3, -0.2, 0.1, 5.0, 3.0, -2.0}, 1.2, 340.0);
+      EXPECT_EQ(aero.dV, 0.0);
+      EXPECT_EQ(aero.dMach, 0.0);
+      EXPECT_EQ(aero.dAlpha, 0.0);
+      EXPECT_EQ(aero.dBeta, 0.0);
+      EXPECT_EQ(aero.dPbar, 0.0);
+      EXPECT_EQ(aero.dQbar, 0.0);
+      EXPECT_EQ(aero.dRbar, 0.0);
+      for (double x : {aero.Fx, aero.Fy, aero.Fz, aero.L, aero.M, aero.N}) EXPECT_EQ(x, 0.0);
+      for (double x : {aero.CX, aero.CY, aero.CZ, aero.Cl, aero.Cm, aero.Cn})
+        EXPECT_FALSE(std::isnan(x));
+    }
+}
+
+TEST(Aerodynamics, VelocityAxesAtZeroAnglesLeaveTheCoefficients) {
+  const FLIGHT f{120.0, 0.0, 0.0, 0.2, -0.1, 0.05, 4.0, -3.0, 6.0};
+  for (int type : {0, 1}) {
+    SYNTHETIC body(type, 0), wind(type, 1);
+    AERODYNAMICS a0, a1;
+    ASSERT_EQ(a0.Read(&body.data, 0), 1);
+    ASSERT_EQ(a1.Read(&wind.data, 0), 1);
+    set_flight(a0, f, 1.1, 340.0);
+    set_flight(a1, f, 1.1, 340.0);
+    const COEFFS g0 = got(a0), g1 = got(a1);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(g0.c[i], g1.c[i]) << "type " << type << " coefficient " << i;
+      EXPECT_NE(g0.c[i], 0.0) << "type " << type << " coefficient " << i;
+    }
+  }
+}
+
+TEST(Aerodynamics, PitchRateTermsAreAddedToTheAxisForces) {
+  // Only CxdQ and CzdQ: CX = CxdQ qhat, CZ = CzdQ qhat with their own signs.
+  SYNTHETIC ac(1, 0);
+  LINEAR_MODEL zero;
+  for (double* x : {&zero.cx0, &zero.cxa, &zero.cz0, &zero.cza, &zero.cm0, &zero.cma,
+                    &zero.CmdQ})
+    *x = 0.0;
+  fill_tables(ac.data.Aero[0], zero);
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+  const double V = 80.0, q = 0.3;
+  set_flight(aero, {V, 0, 0, 0, q, 0, 0, 0, 0}, 1.0, 340.0);
+  const double qhat = q * kC / (2 * V);
+  EXPECT_NEAR(aero.dQbar, qhat, 1e-15);
+  EXPECT_NEAR(aero.CX, zero.CxdQ * qhat, 1e-15);
+  EXPECT_NEAR(aero.CZ, zero.CzdQ * qhat, 1e-15);
+  EXPECT_GT(aero.CX, 0.0);
+  EXPECT_LT(aero.CZ, 0.0);
+}
+
+TEST(Aerodynamics, GroundEffectScalesStaticAndRateTerms) {
+  const double H = 15.0, dcl = 0.3;
+  struct {
+    double altitude;
+    int on;
+    double a;
+  } cases[] = {{0.0, 1, 1.0 + dcl},
+               {7.5, 1, 1.0 + dcl * std::cos(0.25 * kPi)},
+               {15.0, 1, 1.0},
+               {40.0, 1, 1.0},
+               {0.0, 0, 1.0}};
+  for (int type : {1, 0})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " H " << c.altitude << " on " << c.on);
+      SYNTHETIC ac(type, 0);
+      ac.data.Aero[0].GEffect.H = H;
+      ac.data.Aero[0].GEffect.DelCLift = dcl;
+      AERODYNAMICS aero;
+      ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+      aero.In.iGroundEffect = c.on;
+      const FLIGHT f{70.0, 0.0, 6.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
+      aero.SetAtmosphere(1.2, 340.0, c.altitude);
+      aero.Compute(VECTOR3{f.u, f.v, f.w}, VECTOR3{f.p, f.q, f.r});
+      EXPECT_NEAR(aero.dGroundA, c.a, 1e-15);
+      EXPECT_NEAR(aero.dGroundG, c.a * c.a, 1e-15);
+      const double alpha = std::atan2(f.w, f.u);
+      if (type == 1) {
+        const LINEAR_MODEL& m = ac.lin;
+        const double qb = f.q * kC / (2 * std::hypot(f.u, f.w));
+        EXPECT_NEAR(aero.CX, -c.a * (m.cx0 + m.cxa * alpha) + c.a * c.a * m.CxdQ * qb, 1e-12);
+        EXPECT_NEAR(aero.Cm, c.a * (m.cm0 + m.cma * alpha) + c.a * c.a * m.CmdQ * qb, 1e-12);
+        EXPECT_NEAR(aero.Val[AC_Czda_prim], c.a * c.a * m.Czda, 1e-15);
+      } else {
+        COEFFS e = expected_matrices(ac.mat, f);
+        EXPECT_NEAR(aero.CX, c.a * e.c[0], 1e-12);
+        EXPECT_NEAR(aero.CZ, c.a * e.c[2], 1e-12);
+        EXPECT_NEAR(aero.Cm, c.a * e.c[4], 1e-12);
+        EXPECT_NEAR(aero.CY, e.c[1], 1e-12);
+        EXPECT_NEAR(aero.Val[AC_Cmda_prim], c.a * c.a * ac.lin.Cmda, 1e-15);
+      }
+    }
+}
+
+TEST(Aerodynamics, IncrementsOfFlapsAirBrakeAndGear) {
+  // Only increments: Cx, Cz, Cm tables zero; flap lift scaled by the
+  // high-angle factor; the gear term saturates at lever x multiplier = 30.
+  LINEAR_MODEL zero;
+  for (double* x : {&zero.cx0, &zero.cxa, &zero.cz0, &zero.cza, &zero.cm0, &zero.cma,
+                    &zero.CxdQ, &zero.CzdQ, &zero.CmdQ})
+    *x = 0.0;
+  struct {
+    double flaps, brake, gear;
+    double gear_term;  // min(gear * 50, 30)
+  } cases[] = {{0.0, 0.0, 0.0, 0.0},   {1.0, 0.0, 0.0, 0.0},  {0.5, 1.0, 0.0, 0.0},
+               {0.0, 0.0, 0.4, 20.0},  {0.0, 0.0, 0.6, 30.0}, {0.0, 0.0, 1.0, 30.0},
+               {1.0, 0.5, 1.0, 30.0}};
+  const double fx = 0.02, fz = 0.5, fm = -0.1, fmul = 2.0;  // Flaps1
+  const double bx = 0.05, bz = -0.02, bm = 0.03, bmul = 1.5;
+  const double gx = 0.001, gz = 0.0005, gm = -0.0004, gmul = 50.0;
+  const double alpha = 6.0 * kDeg;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flaps << " " << c.brake << " " << c.gear);
+    SYNTHETIC ac(1, 0);
+    AERO_SET& set = ac.data.Aero[0];
+    fill_tables(set, zero);
+    double(*row)[4] = set.DelCoeff.Coeff;
+    const double r1[4] = {fx, fz, fm, fmul}, r2[4] = {9.0, 9.0, 9.0, 9.0},
+                 rb[4] = {bx, bz, bm, bmul}, rg[4] = {gx, gz, gm, gmul};
+    for (int k = 0; k < 4; ++k) {
+      row[DEL_COEFF::FLAPS1][k] = r1[k];
+      row[DEL_COEFF::FLAPS2][k] = r2[k];  // never applied
+      row[DEL_COEFF::AIRBRAKE][k] = rb[k];
+      row[DEL_COEFF::LANDGEAR][k] = rg[k];
+    }
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+    aero.SetAtmosphere(1.2, 340.0, 500.0);
+    aero.SetLevers(c.flaps, c.brake, c.gear);
+    aero.Compute(VECTOR3{60.0 * std::cos(alpha), 0.0, 60.0 * std::sin(alpha)}, VECTOR3{});
+    const double R = 1.0 - 0.4 * std::pow(6.0, 1.1) / (zero.alfa_max / kDeg);
+    const double f = c.flaps * fmul, b = c.brake * bmul, g = c.gear_term;
+    EXPECT_NEAR(aero.CX, -(fx * f + bx * b + gx * g), 1e-14);
+    EXPECT_NEAR(aero.CZ, -(fz * f * R + bz * b + gz * g), 1e-14);
+    EXPECT_NEAR(aero.Cm, fm * f + bm * b + gm * g, 1e-14);
+  }
+}
+
+TEST(Aerodynamics, CompactPathIgnoresLeversAndSeparateSwitchUsesTables) {
+  SYNTHETIC ac(0, 0);
+  AERO_SET& set = ac.data.Aero[0];
+  set.DelCoeff.Coeff[DEL_COEFF::FLAPS1][DEL_COEFF::DCZ] = 0.8;
+  set.DelCoeff.Coeff[DEL_COEFF::FLAPS1][DEL_COEFF::RANGE] = 1.0;
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+  const FLIGHT f{90.0, 3.0, 7.0, 0.05, 0.02, -0.01, 2.0, 1.0, -1.0};
+  aero.SetLevers(1.0, 1.0, 1.0);
+  aero.SetAtmosphere(1.0, 340.0, 100.0);
+  aero.SetDeflections(f.de, f.da, f.dr);
+  aero.Compute(VECTOR3{f.u, f.v, f.w}, VECTOR3{f.p, f.q, f.r});
+  const COEFFS m = expected_matrices(ac.mat, f);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(got(aero).c[i], m.c[i], 1e-12) << i;
+
+  aero.In.iSeparateTables = 1;
+  aero.SetLevers(0.0, 0.0, 0.0);
+  aero.Compute(VECTOR3{f.u, f.v, f.w}, VECTOR3{f.p, f.q, f.r});
+  const COEFFS t = expected_tables(ac.lin, f);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(got(aero).c[i], t.c[i], 1e-12) << i;
+}
+
+TEST(Aerodynamics, EmptySectionOfTheMatricesAddsNothing) {
+  SYNTHETIC ac(0, 0);
+  // No pitch-rate planes in the matrices.
+  for (int i = 0; i < 6; ++i) ac.data.Aero[0].AeroCharSet.AeroCharQ[i]->Set(0, kNone, nullptr, 1.0,
+                                                                           nullptr, 0, nullptr, 0,
+                                                                           nullptr, 0);
+  ac.mat.q[0] = ac.mat.q[1] = ac.mat.q[2] = 0.0;
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+  const FLIGHT f{90.0, 0.0, 7.0, 0.0, 0.2, 0.0, 0.0, 0.0, 0.0};
+  set_flight(aero, f, 1.0, 340.0);
+  const COEFFS m = expected_matrices(ac.mat, f);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(got(aero).c[i], m.c[i], 1e-12) << i;
+}
+
+TEST(Aerodynamics, RateDerivativeRecordHoldsQuarterRhoSTimesLengths) {
+  for (int type : {1, 0}) {
+    SYNTHETIC ac(type, 0);
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+    const double rho = 0.7;
+    set_flight(aero, {150.0, 2.0, 9.0, 0, 0, 0, 0, 0, 0}, rho, 300.0);
+    const LINEAR_MODEL& m = ac.lin;
+    const double kc = 0.25 * rho * kS * kC, kb = 0.25 * rho * kS * kB;
+    const double want[12] = {kc * m.Cxda, 0, kc * m.Czda,      0, kc * kC * m.Cmda,      0,
+                             0,           kb * m.Cydb, 0, kb * kB * m.Cldb, 0, kb * kB * m.Cndb};
+    for (int i = 0; i < 12; ++i)
+      EXPECT_NEAR(aero.RateDeriv.d[i], want[i], 1e-12) << "type " << type << " element " << i;
+  }
+}
+
+TEST(Aerodynamics, HighAngleFactorIsBoundedAndNeverNaN) {
+  const double amax = 20.0 * kDeg;
+  struct {
+    double alpha, alpha_max, want;
+  } cases[] = {
+      {0.0, amax, 1.0},
+      {10.0 * kDeg, amax, 1.0 - 0.4 * std::pow(10.0, 1.1) / 20.0},
+      {-10.0 * kDeg, amax, 1.0 - 0.4 * std::pow(10.0, 1.1) / 20.0},
+      {60.0 * kDeg, amax, 0.0},  // clamped at 0
+      {0.0, 0.0, 0.0},           // no maximum angle: no flap lift
+      {5.0 * kDeg, 0.0, 0.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(AERODYNAMICS::HighAngleFactor(c.alpha, c.alpha_max), c.want, 1e-15)
+        << c.alpha << " " << c.alpha_max;
+}
+
+TEST(Aerodynamics, EmptySetGivesZeroNotNaN) {
+  for (int type : {0, 1}) {
+  SCOPED_TRACE(type);
+  AIRPLANE_DATA data;  // every table empty, no reference lengths
+  data.Aero[0].AeroDataType = type;
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&data, 0), 1);
+  aero.SetLevers(1.0, 1.0, 1.0);
+  aero.In.iGroundEffect = 1;
+  for (double alpha : {0.0, 0.1}) {
+    aero.SetAtmosphere(1.2, 340.0, 0.0);
+    aero.Compute(VECTOR3{50.0 * std::cos(alpha), 0.0, 50.0 * std::sin(alpha)},
+                 VECTOR3{0.1, 0.1, 0.1});
+    for (double x : {aero.CX, aero.CY, aero.CZ, aero.Cl, aero.Cm, aero.Cn, aero.Fx, aero.Fy,
+                     aero.Fz, aero.L, aero.M, aero.N, aero.dLiftToDrag, aero.dCLift})
+      EXPECT_EQ(x, 0.0) << alpha;
+  }
+  }
+}
+
+TEST(Aerodynamics, SecondSetIsRefusedWhenTheAircraftHasNone) {
+  SYNTHETIC ac(1, 0);
+  ac.data.Aero[1].S = 99.0;
+  AERODYNAMICS aero;
+  ac.data.iAero2 = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(aero.Read(&ac.data, 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("second aerodynamic data set"),
+            std::string::npos);
+  EXPECT_EQ(aero.dArea, 0.0);
+  EXPECT_EQ(aero.Tab[AC_Cx], nullptr);
+
+  ac.data.iAero2 = 1;
+  EXPECT_EQ(aero.Read(&ac.data, 1), 1);
+  EXPECT_EQ(aero.dArea, 99.0);
+  EXPECT_EQ(aero.Tab[AC_Cx], ac.data.Aero[1].AeroData.AeroChar[AC_Cx]);
+  EXPECT_EQ(aero.Read(nullptr, 0), -1);
+}
+
+TEST(Aerodynamics, TablesAreBoundByName) {
+  SYNTHETIC ac(0, 1);
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+  AERO_DATA& d = ac.data.Aero[0].AeroData;
+  for (int id = 0; id < AC_COUNT; ++id) EXPECT_EQ(aero.Tab[id], d.AeroChar[id]) << id;
+  EXPECT_EQ(aero.Links->AeroCharQ, ac.data.Aero[0].AeroCharSet.AeroCharQ);
+  EXPECT_EQ(aero.Links->CtrlCharAil, ac.data.Aero[0].AeroCharSet.CtrlCharAil);
+  EXPECT_EQ(aero.AeroDataType, 0);
+  EXPECT_EQ(aero.AxisSystem, 1);
+}
+
+TEST(Aerodynamics, DestroyWithoutLinksOnlyWarns) {
+  AERODYNAMICS aero;
+  aero.Destroy();
+  testing::internal::CaptureStderr();
+  aero.Destroy();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning! Pointer to : (No name specified) is NULL !!! No delete performed\n");
+}
+
+// ------------------------------------------------------------ F-16 sample
+
+// The numbers of a sample table file, comments dropped.
+std::vector<double> numbers_of(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<double> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream s(line);
+    double x;
+    while (s >> x) out.push_back(x);
+  }
+  return out;
+}
+
+// Value of a sample table at a node: 1-D (dim, parx, nx, x..., v...) or 2-D
+// (dim, pary, parx, ny, nx, x..., then per row y and nx values).
+double node_value(const std::string& path, double x, double y) {
+  const std::vector<double> n = numbers_of(path);
+  EXPECT_GE(n.size(), 3u) << path;
+  if (n.size() < 3) return NAN;
+  if (n[0] == 1.0) {
+    const int nx = static_cast<int>(n[2]);
+    for (int i = 0; i < nx; ++i)
+      if (n[3 + i] == x) return n[3 + nx + i];
+  } else if (n[0] == 2.0) {
+    const int ny = static_cast<int>(n[3]), nx = static_cast<int>(n[4]);
+    for (int j = 0; j < ny; ++j) {
+      const size_t row = 5 + nx + static_cast<size_t>(j) * (nx + 1);
+      if (n[row] != y) continue;
+      for (int i = 0; i < nx; ++i)
+        if (n[5 + i] == x) return n[row + 1 + i];
+    }
+  }
+  ADD_FAILURE() << "no node " << x << ", " << y << " in " << path;
+  return NAN;
+}
+
+TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&tarn.Airplane, 0), 1);
+  ASSERT_EQ(aero.AeroDataType, 1);
+  ASSERT_EQ(aero.AxisSystem, 0);
+
+  const double a_sound = 340.0, V = 0.3 * a_sound, alpha = 10.0 * kDeg;
+  aero.SetAtmosphere(1.0, a_sound, 2000.0);
+  aero.SetDeflections(0.0, 0.0, 0.0);
+  aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
+  EXPECT_NEAR(aero.dMach, 0.3, 1e-15);
+
+  const std::string t = folder + "aero/";
+  const double cx = node_value(t + "Cx.txt", 10.0, 0.0);  // alpha x elevator
+  const double cz = node_value(t + "Cz.txt", 10.0, 0.0);  // alpha x sideslip
+  const double cm = node_value(t + "Cm.txt", 10.0, 0.0);
+  EXPECT_NEAR(aero.CX, -cx, 1e-12);
+  EXPECT_NEAR(aero.CZ, -cz, 1e-12);
+  EXPECT_NEAR(aero.Cm, cm, 1e-12);
+  EXPECT_NEAR(aero.CY, 0.0, 1e-15);
+  EXPECT_NEAR(aero.Cl, 0.0, 1e-15);
+  EXPECT_NEAR(aero.Cn, 0.0, 1e-15);
+  // Lift of an F-16 at 10 deg is clearly positive.
+  EXPECT_GT(aero.dCLift, 0.5);
+
+  // Elevator 12 deg adds the secant slope of its table (CzdDh is constant:
+  // a two-node table over alpha).
+  aero.SetDeflections(12.0, 0.0, 0.0);
+  aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
+  EXPECT_NEAR(aero.CX, -node_value(t + "Cx.txt", 10.0, 12.0), 1e-12);
+  EXPECT_NEAR(aero.Cm, cm + node_value(t + "CmdDh.txt", 10.0, 12.0) * 12.0 * kDeg, 1e-12);
+  EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDeg), 1e-12);
+}
+
+}  // namespace
