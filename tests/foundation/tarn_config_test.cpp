@@ -620,22 +620,22 @@ TEST_F(ConfigTest, AirportListsReadAndWriteBack) {
     std::vector<AIRPORT> places;
     std::string written;  // the list as Write gives it back
   };
-  AIRPORT warsaw;
-  warsaw.lon_deg = 20;
-  warsaw.lon_min = 58;
-  warsaw.lon_sec = 1;
-  warsaw.lon_hdr = 50;
-  warsaw.lat_deg = 52;
-  warsaw.lat_min = 9;
-  warsaw.lat_sec = 56;
-  warsaw.lat_hdr = 12;
-  warsaw.heading = 330.5;
+  AIRPORT north_east;
+  north_east.lon_deg = 23;
+  north_east.lon_min = 14;
+  north_east.lon_sec = 5;
+  north_east.lon_hdr = 61;
+  north_east.lat_deg = 47;
+  north_east.lat_min = 31;
+  north_east.lat_sec = 22;
+  north_east.lat_hdr = 8;
+  north_east.heading = 212.5;
   AIRPORT south_west;
-  south_west.lon_deg = -70;
-  south_west.lon_min = -47;
-  south_west.lat_deg = -33;
-  south_west.lat_min = -23;
-  south_west.heading = 170;
+  south_west.lon_deg = -64;
+  south_west.lon_min = -12;
+  south_west.lat_deg = -41;
+  south_west.lat_min = -8;
+  south_west.heading = 95;
   const std::string name35 = "Abcdefghij Klmnopqrst Uvwxyz 012345";
   ASSERT_EQ(name35.size(), 35u);
   const Case cases[] = {
@@ -643,15 +643,15 @@ TEST_F(ConfigTest, AirportListsReadAndWriteBack) {
        "NumberOfAirports: 0\nAirports: \nPositionNumber: 0\n"},
       {"a 35-character name keeps 29 characters",
        "NumberOfAirports: 2\nAirports: \n" + name35 +
-           "\n20  58  1  50  52  9  56  12  330.5\nSantiago\n-70  -47  0  0  -33  -23  0  0  170\n",
-       2, {name35.substr(0, 29), "Santiago"}, {warsaw, south_west},
+           "\n23  14  5  61  47  31  22  8  212.5\nBrennhollow Field\n-64  -12  0  0  -41  -8  0  0  95\n",
+       2, {name35.substr(0, 29), "Brennhollow Field"}, {north_east, south_west},
        "NumberOfAirports: 2\nAirports: \n" + name35.substr(0, 29) +
-           "\n20  58  1  50  52  9  56  12  330.5\nSantiago\n-70  -47  0  0  -33  -23  0  0  170\n"
+           "\n23  14  5  61  47  31  22  8  212.5\nBrennhollow Field\n-64  -12  0  0  -41  -8  0  0  95\n"
            "PositionNumber: 0\n"},
       {"a huge count takes only the entries the file holds",
-       "NumberOfAirports: 2000000000\nAirports: \nSantiago\n-70  -47  0  0  -33  -23  0  0  170\n",
-       1, {"Santiago"}, {south_west},
-       "NumberOfAirports: 1\nAirports: \nSantiago\n-70  -47  0  0  -33  -23  0  0  170\n"
+       "NumberOfAirports: 2000000000\nAirports: \nBrennhollow Field\n-64  -12  0  0  -41  -8  0  0  95\n",
+       1, {"Brennhollow Field"}, {south_west},
+       "NumberOfAirports: 1\nAirports: \nBrennhollow Field\n-64  -12  0  0  -41  -8  0  0  95\n"
        "PositionNumber: 0\n"},
       {"a negative count gives no list", "NumberOfAirports: -4\nAirports: \n", 0, {}, {},
        "NumberOfAirports: 0\nAirports: \nPositionNumber: 0\n"},
