@@ -1,0 +1,262 @@
+// Landing gear: wheel heights over the ground plane, spring, damper,
+// friction, brakes and the standstill hold.
+#include "simulation/landing_gear.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "aircraft_data/tarn_data.h"
+
+namespace {
+
+// Spring and damper shaping.
+constexpr double kSpringSoftness_m = 0.15;   // g = h / (0.15 - h) * |h|
+constexpr double kSpringCubic = 15.0;        // l = k g (15 g^2 + 1)
+constexpr double kDamperSoftness_m_s = 0.01;
+constexpr double kDamperGain = 1.5;
+// Friction and brakes.
+constexpr double kBrakeGain = 1.5;
+constexpr double kBrakeSpeedGain = 2.5;      // brake factor 2.5 - 1.5 u'
+constexpr double kRollingDragGain = 25.0;
+constexpr double kLongFadeSpeed_m_s = 20.0;
+constexpr double kLatFadeSpeed_m_s = 5.0;
+constexpr double kFreeWheelYawRate_rad_s = 0.02;
+constexpr double kFreeWheelGain = 3.0;
+constexpr double kSlipSoftness_m_s = 0.75;   // sigma(x) = x / (x + 0.75)
+constexpr double kHoldSoftness_m_s = 0.01;
+
+// x / (x + c) for x >= 0, x / (c - x) below: a smooth sign of magnitude < 1.
+double soft_sign(double x, double c) { return x >= 0.0 ? x / (x + c) : x / (c - x); }
+
+VECTOR3 add(const VECTOR3& a, const VECTOR3& b) { return VECTOR3::Add(a, b); }
+
+template <class T>
+T* new_tab(int n) {
+  return new T[n]();
+}
+
+}  // namespace
+
+LANDING_GEAR::LANDING_GEAR() {
+  TotalForce.Zero();
+  TotalMoment.Zero();
+}
+
+LANDING_GEAR::~LANDING_GEAR() { Release(); }
+
+void LANDING_GEAR::Release() {
+  delete_tab(Wheel_WGS, "Wheel_WGS");
+  delete_tab(dStiff, "dStiff");
+  delete_tab(dDamp, "dDamp");
+  delete_tab(iControl, "iControl");
+  delete_tab(iBreak, "iBreak");
+  delete_tab(dFrictLong, "dFrictLong");
+  delete_tab(dFrictLater, "dFrictLater");
+  delete_tab(dRunDrag, "dRunDrag");
+  delete_tab(dFrictLongRcr, "dFrictLongRcr");
+  delete_tab(dFrictLaterRcr, "dFrictLaterRcr");
+  delete_tab(dCBreak, "dCBreak");
+  delete_tab(dWspHam, "dWspHam");
+  delete_tab(WheelVel, "WheelVel");
+  delete_tab(WheelNorm, "WheelNorm");
+  delete_tab(dHwzRob, "dHwzRob");
+  delete_tab(ForcesStat, "ForcesStat");
+  delete_tab(MomentStat, "MomentStat");
+  delete_tab(Forces, "Forces");
+  delete_tab(Moments, "Moments");
+  delete_tab(dHwz, "dHwz");
+  delete_tab(Wheel_BC, "Wheel_BC");
+  iNWheels = 0;
+}
+
+int LANDING_GEAR::Read(const AIRPLANE_DATA& airplane) {
+  Release();
+  int n = airplane.NWheels;
+  if (n < 0 || airplane.Wheels == nullptr) n = 0;
+  fprintf(stderr, "iNWheels %d\n", n);
+  TotalForce.Zero();
+  TotalMoment.Zero();
+  if (n == 0) return 0;
+
+  Wheel_WGS = new_tab<VECTOR3>(n);
+  dStiff = new_tab<double>(n);
+  dDamp = new_tab<double>(n);
+  iControl = new_tab<int32_t>(n);
+  iBreak = new_tab<int32_t>(n);
+  dFrictLong = new_tab<double>(n);
+  dFrictLater = new_tab<double>(n);
+  dRunDrag = new_tab<double>(n);
+  dFrictLongRcr = new_tab<double>(n);
+  dFrictLaterRcr = new_tab<double>(n);
+  dCBreak = new_tab<double>(n);
+  dWspHam = new_tab<double>(n);
+  WheelVel = new_tab<VECTOR3>(n);
+  WheelNorm = new_tab<VECTOR3>(n);
+  dHwzRob = new_tab<double>(n);
+  ForcesStat = new_tab<VECTOR3>(n);
+  MomentStat = new_tab<VECTOR3>(n);
+  Forces = new_tab<VECTOR3>(n);
+  Moments = new_tab<VECTOR3>(n);
+  dHwz = new_tab<double>(n);
+  Wheel_BC = new_tab<VECTOR3>(n);
+  iNWheels = n;
+
+  for (int i = 0; i < n; ++i) {
+    const WHEEL_DATA& w = airplane.Wheels[i];
+    Wheel_BC[i].Set(w.x, w.y, w.z);
+    dStiff[i] = w.Stiffness;
+    dDamp[i] = w.Damping;
+    iControl[i] = w.Type;
+    iBreak[i] = w.Brake;
+    dFrictLong[i] = w.FrictLong;
+    dFrictLater[i] = w.FrictLat;
+    dRunDrag[i] = w.MaxRunDrag;
+    dCBreak[i] = w.MaxBrakeForce;
+  }
+  return 0;
+}
+
+void LANDING_GEAR::Update(double left_brake, double right_brake, int runway_state,
+                          double gear_lever) {
+  if (iNWheels < 1) return;
+  dWspHam[0] = 0.0;
+  if (iNWheels > 1) dWspHam[1] = left_brake;
+  if (iNWheels > 2) dWspHam[2] = right_brake;
+  dSteerSin = 0.0;
+  dSteerCos = 1.0;
+  iFreeWheel = 0;
+  iRCR = std::min(std::max(runway_state, static_cast<int>(RCR_DRY)), static_cast<int>(RCR_ICE));
+  iGearDown = gear_lever > 0.7 ? 1 : 0;
+}
+
+void LANDING_GEAR::Contact(const GEAR_INPUT& in) {
+  if (iNWheels < 1) return;
+  VECTOR3 normal = in.GroundNormal;
+  normal.Normalize();
+  for (int i = 0; i < iNWheels; ++i) {
+    Wheel_WGS[i] = add(in.Position, MATRIX3::VectorMul(Wheel_BC[i], in.EarthToBody));
+    double a = normal.Dot(Wheel_WGS[i]) + in.dGroundOffset;
+    if (in.dHeightAboveGround > kHighAbove_m) a = std::fabs(a);
+    a = std::max(a, -kMaxPenetration_m);
+    dHwzRob[i] = a;
+    if (in.dTime < kFilterStart_s || std::fabs(a - dHwz[i]) < kMaxHeightJump_m) {
+      dHwz[i] = a;
+    } else {
+      dHwz[i] += a > dHwz[i] ? kMaxHeightJump_m : -kMaxHeightJump_m;
+    }
+    WheelNorm[i] = normal;
+  }
+}
+
+void LANDING_GEAR::Compute(const GEAR_INPUT& in) {
+  TotalForce.Zero();
+  TotalMoment.Zero();
+  if (iNWheels < 1) return;
+  WheelLoads(in);
+  const VECTOR3& v = in.Velocity;
+  if (std::sqrt(v.Dot(v)) <= kHoldSpeed_m_s) StandstillHold(in);
+}
+
+void LANDING_GEAR::WheelLoads(const GEAR_INPUT& in) {
+  const double runway_divisor = std::ldexp(1.0, iRCR);
+  const VECTOR3& v = in.Velocity;
+  const VECTOR3& omega = in.Rates;
+  for (int i = 0; i < iNWheels; ++i) {
+    WheelVel[i] = add(v, VECTOR3::Cross(omega, Wheel_BC[i]));
+    Forces[i].Zero();
+    Moments[i].Zero();
+    const double mu_long = dFrictLong[i] / runway_divisor;
+    const double mu_lat = dFrictLater[i] / runway_divisor;
+    dFrictLongRcr[i] = mu_long;
+    dFrictLaterRcr[i] = mu_lat;
+
+    const double h = dHwz[i];
+    if (h > 0.0) continue;
+
+    // Contact point on the ground below the wheel.
+    VECTOR3 s = Wheel_BC[i];
+    s.z += h;
+    WheelVel[i] = add(v, VECTOR3::Cross(omega, s));
+
+    // Progressive spring on the compression, rebound damper.
+    const double g = h / (kSpringSoftness_m - h) * std::fabs(h);
+    const double spring = dStiff[i] * g * (kSpringCubic * g * g + 1.0);
+    const double wz = WheelVel[i].z;
+    const double damping =
+        wz > 0.0 ? 0.0
+                 : wz / (kDamperSoftness_m_s - wz) * (-dDamp[i] * std::fabs(kDamperGain * wz));
+    // The ground pushes; it never pulls the wheel down.
+    const double normal_force = std::max(-(damping + spring), 0.0);
+    VECTOR3 force = MATRIX3::MulVector(in.EarthToBody, WheelNorm[i]);
+    force.MulAssign(normal_force);
+
+    // Friction capacity, stronger at low speed.
+    const double u = WheelVel[i].x;
+    const double u_soft = soft_sign(u, 1.0);
+    const double capacity = std::max(-force.z * mu_long, 0.0) * (2.0 - u_soft);
+
+    // Brakes (main wheels) and rolling drag, bounded by the capacity.
+    double brake = dWspHam[i] * kBrakeGain * dCBreak[i];
+    if (i != 0) brake *= kBrakeSpeedGain - kBrakeGain * u_soft;
+    const double rolling = (2.0 - u_soft) * kRollingDragGain * dRunDrag[i] * g * g;
+    double along = std::max(std::min(capacity, brake + rolling), 0.0);
+
+    const double vw = WheelVel[i].y;
+    const double fade_long = std::fabs(u) <= kLongFadeSpeed_m_s ? 1.0 : std::fabs(kLongFadeSpeed_m_s / u);
+    const double fade_lat = std::fabs(vw) <= kLatFadeSpeed_m_s ? 1.0 : std::fabs(kLatFadeSpeed_m_s / vw);
+
+    double lat_coeff = mu_lat;
+    if (iControl[i] == WHEEL_DATA::FREE && iFreeWheel == 0) {
+      if (std::fabs(omega.z) < kFreeWheelYawRate_rad_s) {
+        const double fade = std::min(fade_lat * fade_lat, fade_long * fade_long);
+        lat_coeff = std::max(mu_lat, kFreeWheelGain * mu_lat * fade);
+      } else {
+        lat_coeff = std::max(mu_lat, 1.0);
+      }
+    }
+
+    // Velocity in the wheel's own frame (wheel 0 may be steered).
+    double wheel_u = u;
+    double wheel_v = vw;
+    if (i == 0) {
+      wheel_u = vw * dSteerSin + u * dSteerCos;
+      wheel_v = vw * dSteerCos - u * dSteerSin;
+    }
+    along *= soft_sign(wheel_u, kSlipSoftness_m_s) * fade_long;
+    const double side = lat_coeff * capacity * soft_sign(wheel_v, kSlipSoftness_m_s) * fade_lat;
+    if (i == 0) {
+      force.x -= along * dSteerCos - side * dSteerSin;
+      force.y -= along * dSteerSin + side * dSteerCos;
+    } else {
+      force.x -= along;
+      force.y -= side;
+    }
+    Forces[i] = force;
+    Moments[i] = VECTOR3::Cross(s, force);
+    TotalForce.AddAssign(Forces[i]);
+    TotalMoment.AddAssign(Moments[i]);
+  }
+}
+
+void LANDING_GEAR::StandstillHold(const GEAR_INPUT& in) {
+  double load = 0.0;
+  for (int i = 0; i < iNWheels; ++i) load += Forces[i].z;
+  for (int i = 0; i < iNWheels; ++i) {
+    ForcesStat[i].Zero();
+    MomentStat[i].Zero();
+    if (!(dHwz[i] < 0.0)) continue;
+    // Share of the other forces by wheel load; no load, no share.
+    const double share = load != 0.0 ? Forces[i].z / load : 0.0;
+    VECTOR3 hold{in.OtherForces.x * share, in.OtherForces.y * share, 0.0};
+    VECTOR3 creep = vec3_soft_sign(WheelVel[i], kHoldSoftness_m_s);
+    creep.MulAssign(kHoldGain_N);
+    hold.AddAssign(creep);
+    ForcesStat[i] = hold;
+    MomentStat[i] = VECTOR3::Cross(Wheel_BC[i], hold);
+    if (i == 0 || in.dThrust < 2.0 * dCBreak[i] * dWspHam[i]) {
+      TotalForce.SubAssign(ForcesStat[i]);
+      TotalMoment.SubAssign(MomentStat[i]);
+    }
+  }
+}
