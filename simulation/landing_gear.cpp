@@ -155,7 +155,14 @@ void LANDING_GEAR::Compute(const GEAR_INPUT& in) {
   if (iNWheels < 1) return;
   WheelLoads(in);
   const VECTOR3& v = in.Velocity;
-  if (std::sqrt(v.Dot(v)) <= kHoldSpeed_m_s) StandstillHold(in);
+  if (std::sqrt(v.Dot(v)) <= kHoldSpeed_m_s) {
+    StandstillHold(in);
+  } else {
+    for (int i = 0; i < iNWheels; ++i) {
+      ForcesStat[i].Zero();
+      MomentStat[i].Zero();
+    }
+  }
 }
 
 void LANDING_GEAR::WheelLoads(const GEAR_INPUT& in) {
