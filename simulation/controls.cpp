@@ -6,6 +6,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/linear_solvers.h"
+#include "simulation/acf_buffer.h"
 
 namespace {
 
@@ -102,21 +103,44 @@ double CTRL_DEVICE::DoubleStep(double amplitude, double t, double t0, double T) 
   return dTestBase;
 }
 
-double CTRL_DEVICE::TestInput(const CTRL_TEST_SIGNAL& signal, double t) {
+double CTRL_DEVICE::TestInput(const TEST_CONTROL_INPUT& signal, double t) {
   if (!iTestLatch) {
     dTestBase = dTarget;
     iTestLatch = 1;
   }
   switch (signal.iType) {
-    case CTRL_TEST_SIGNAL::TEST_STEP:
+    case TEST_STEP:
       return SingleStep(signal.dValue, t, signal.dStartTime, kEndlessStep_s);
-    case CTRL_TEST_SIGNAL::TEST_SINGLE_STEP:
+    case TEST_SINGLE_STEP:
       return SingleStep(signal.dValue, t, signal.dStartTime, signal.dStepTime);
-    case CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP:
+    case TEST_DOUBLE_STEP:
       return DoubleStep(signal.dValue, t, signal.dStartTime, signal.dStepTime);
     default:
       return dDeflection;
   }
+}
+
+// ------------------------------------------------------------ CONTROLS_INPUT
+
+CONTROLS_INPUT CONTROLS_INPUT::FromBuffer(const ACF_BUFFER& buffer) {
+  CONTROLS_INPUT in;
+  in.dTime = buffer.Model.dTime;
+  in.dStep = buffer.dFrameStep;
+  in.iFlying = buffer.iCommandedPhase == PHASE_FLY ? 1 : 0;
+  in.iTestOn = buffer.iTestOn;
+  in.iTestControl = buffer.Test.iControlTest;
+  in.iTestChannel = buffer.Test.iChannel;
+  for (int i = 0; i < FLIGHT_TEST_BLOCK::TEST_SET_COUNT; ++i) in.Test[i] = buffer.Test.Ctrl[i];
+  in.dPitchStick = buffer.Ctrl.dStickPitch;
+  in.dRollStick = buffer.Ctrl.dStickRoll;
+  in.dPedal = buffer.Ctrl.dPedal;
+  in.dPitchTrim = buffer.Ctrl.dTrimPitch;
+  in.dRollTrim = buffer.Ctrl.dTrimRoll;
+  in.dFlaps = buffer.Ctrl.dFlaps;
+  in.dAirBrake = buffer.Ctrl.dAirBrake;
+  in.dGear = buffer.Ctrl.dGear;
+  in.iGroundEffect = buffer.iGroundEffect;
+  return in;
 }
 
 // ------------------------------------------------------------ CONTROLS
@@ -151,6 +175,13 @@ int CONTROLS::Init(const AIRPLANE_DATA& airplane, const CONTROLS_INPUT& in) {
   return 0;
 }
 
+int CONTROLS::Init(const ACF_BUFFER& buffer) {
+  if (buffer.pAirplane == nullptr) return -1;
+  return Init(*buffer.pAirplane, CONTROLS_INPUT::FromBuffer(buffer));
+}
+
+void CONTROLS::Step(const ACF_BUFFER& buffer) { Step(CONTROLS_INPUT::FromBuffer(buffer)); }
+
 void CONTROLS::Step(const CONTROLS_INPUT& in) {
   dElevatorInput = in.dPitchStick + in.dPitchTrim;
   dAileronInput = in.dRollStick + in.dRollTrim;
@@ -169,13 +200,13 @@ void CONTROLS::Update(const CONTROLS_INPUT& in) {
     double rudder = dRudder;
     switch (in.iTestChannel) {
       case CONTROLS_INPUT::CHANNEL_ELEVATOR:
-        elevator = Elevator->TestInput(in.Test[CONTROLS_INPUT::SIGNAL_ELEVATOR], in.dTime);
+        elevator = Elevator->TestInput(in.Test[FLIGHT_TEST_BLOCK::TEST_ELEVATOR], in.dTime);
         break;
       case CONTROLS_INPUT::CHANNEL_AILERONS:
-        aileron = Ailerons->TestInput(in.Test[CONTROLS_INPUT::SIGNAL_AILERONS], in.dTime);
+        aileron = Ailerons->TestInput(in.Test[FLIGHT_TEST_BLOCK::TEST_AILERON], in.dTime);
         break;
       case CONTROLS_INPUT::CHANNEL_RUDDER:
-        rudder = Rudder->TestInput(in.Test[CONTROLS_INPUT::SIGNAL_RUDDER], in.dTime);
+        rudder = Rudder->TestInput(in.Test[FLIGHT_TEST_BLOCK::TEST_RUDDER], in.dTime);
         break;
       default:
         break;

@@ -8,35 +8,25 @@
 //
 // The aircraft model owns one CONTROLS, initialises it once and steps it once
 // per executive pass; every operation reads a plain CONTROLS_INPUT that the
-// model fills, so the devices run and are tested without the executive.
+// model fills (or the buffer forms below fill from the executive's buffer),
+// so the devices run and are tested without the executive.
 // Nothing here allocates after construction or prints per pass.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/memfun.h"
+#include "simulation/acf_records.h"
 
 struct CONTROL_GEARING;
 struct AIRPLANE_DATA;
-
-// One flight-test signal: start time t0 [s], duration T [s], amplitude [deg]
-// and type (TEST_STEP, TEST_SINGLE_STEP, TEST_DOUBLE_STEP).
-struct CTRL_TEST_SIGNAL {
-  enum { TEST_STEP = 0, TEST_SINGLE_STEP = 1, TEST_DOUBLE_STEP = 2 };
-  double dStartTime = 0.0;
-  double dStepTime = 0.0;
-  double dValue = 0.0;
-  int32_t iType = 0;
-};
+struct ACF_BUFFER;
 
 // What one step of the controls reads: frame time and step, the test
 // settings, the pilot's positions after the executive's conversion and the
 // levers.
 struct CONTROLS_INPUT {
   enum { CHANNEL_ELEVATOR = 0, CHANNEL_AILERONS = 1, CHANNEL_RUDDER = 2 };
-  // Position of each channel's signal in Test[] (the flight-test block's
-  // order: elevator, rudder, ailerons).
-  enum { SIGNAL_ELEVATOR = 0, SIGNAL_RUDDER = 1, SIGNAL_AILERONS = 2 };
 
   double dTime = 0.0;        // frame time [s]
   double dStep = 0.0;        // frame step [s]; 0 runs the laws without lag
@@ -44,7 +34,9 @@ struct CONTROLS_INPUT {
   int32_t iTestOn = 0;       // flight-test switch
   int32_t iTestControl = 0;  // 1 when the test drives a control surface
   int32_t iTestChannel = 0;  // CHANNEL_*; any other value changes nothing
-  CTRL_TEST_SIGNAL Test[3];  // SIGNAL_* order
+  // In the flight-test block's order (FLIGHT_TEST_BLOCK::TEST_ELEVATOR,
+  // TEST_RUDDER, TEST_AILERON).
+  TEST_CONTROL_INPUT Test[FLIGHT_TEST_BLOCK::TEST_SET_COUNT];
   double dPitchStick = 0.0;  // -1..1
   double dRollStick = 0.0;
   double dPedal = 0.0;
@@ -54,6 +46,10 @@ struct CONTROLS_INPUT {
   double dAirBrake = 0.0;
   double dGear = 0.0;
   int32_t iGroundEffect = 1;
+
+  // The same values from the executive's buffer: model time, frame step,
+  // commanded phase, test switch and block, pilot's controls and levers.
+  static CONTROLS_INPUT FromBuffer(const ACF_BUFFER& buffer);
 };
 
 // Gearing of one surface, deflection = A * x + B [deg] for the stick state x,
@@ -78,6 +74,9 @@ class CTRL_DATA : public MEMFUN {
 // the flight-test signals.
 class CTRL_DEVICE : public CTRL_DATA {
  public:
+  // Test signal types (TEST_CONTROL_INPUT::iType).
+  enum { TEST_STEP = 0, TEST_SINGLE_STEP = 1, TEST_DOUBLE_STEP = 2 };
+
   double dStick = 0.0;        // stick state: corrected and lagged input
   double dDeflection = 0.0;   // A * dStick + B of the last evaluation [deg]
   double dTestBase = 0.0;     // deflection the test signals start from [deg]
@@ -107,7 +106,7 @@ class CTRL_DEVICE : public CTRL_DATA {
   double StickFromDeflection(double delta);
   // Deflection of a test signal at frame time t. The first call in the
   // device's life takes the current target deflection as the base.
-  double TestInput(const CTRL_TEST_SIGNAL& signal, double t);
+  double TestInput(const TEST_CONTROL_INPUT& signal, double t);
 
   // Corrections at most, relaxation, stop thresholds and difference step of
   // the inversion.
@@ -161,6 +160,10 @@ class CONTROLS : public MEMFUN {
   // Clears deflections, inputs and history, takes the three gearings of the
   // aircraft, sets the inputs from in and runs Update. Returns 0.
   int Init(const AIRPLANE_DATA& airplane, const CONTROLS_INPUT& in);
+  // The same from the executive's buffer and its aircraft; -1 when the
+  // buffer names no aircraft.
+  int Init(const ACF_BUFFER& buffer);
+  void Step(const ACF_BUFFER& buffer);
   // Inputs from the pilot's positions, then Update.
   void Step(const CONTROLS_INPUT& in);
   // Test signal or lagged stick laws, then the levers and the ground-effect

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "aircraft_data/tarn_data.h"
+#include "simulation/acf_buffer.h"
 
 namespace {
 
@@ -115,6 +116,15 @@ int LANDING_GEAR::Read(const AIRPLANE_DATA& airplane) {
     dCBreak[i] = w.MaxBrakeForce;
   }
   return 0;
+}
+
+int LANDING_GEAR::Read(const ACF_BUFFER& buffer) {
+  if (buffer.pAirplane == nullptr) return -1;
+  return Read(*buffer.pAirplane);
+}
+
+void LANDING_GEAR::Update(const ACF_BUFFER& buffer) {
+  Update(buffer.Ctrl.dBrakeLeft, buffer.Ctrl.dBrakeRight, buffer.iRunwayState, buffer.Ctrl.dGear);
 }
 
 void LANDING_GEAR::Update(double left_brake, double right_brake, int runway_state,

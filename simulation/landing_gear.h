@@ -20,6 +20,7 @@
 #include "foundation/vector3.h"
 
 struct AIRPLANE_DATA;
+struct ACF_BUFFER;
 
 // What one force evaluation reads from the state and the other parts.
 struct GEAR_INPUT {
@@ -79,10 +80,14 @@ class LANDING_GEAR : public MEMFUN {
   // a count below 1 gives no wheels. A second read replaces the first.
   // Returns 0.
   int Read(const AIRPLANE_DATA& airplane);
+  // The same with the buffer's aircraft; -1 when the buffer names none.
+  int Read(const ACF_BUFFER& buffer);
   // Once per pass: brakes of the main wheels (wheel 1 left, wheel 2 right,
   // each 0..1; wheel 0 never brakes), runway state (clamped to DRY..ICE),
   // gear-down flag from the gear lever (down above 0.7); steering reset.
   void Update(double left_brake, double right_brake, int runway_state, double gear_lever);
+  // The same from the buffer's wheel brakes, runway state and gear lever.
+  void Update(const ACF_BUFFER& buffer);
   // Wheel heights above the ground plane, filtered.
   void Contact(const GEAR_INPUT& in);
   // Wheel loads, then the standstill hold; result in TotalForce/TotalMoment.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "simulation/acf_buffer.h"
 
 namespace {
 
@@ -154,21 +156,21 @@ struct SignalCase {
 TEST(TestSignals, StepSingleStepAndDoublet) {
   const double t0 = 2.0, T = 1.5, amp = 4.0, base = -3.0;
   const SignalCase cases[] = {
-      {CTRL_TEST_SIGNAL::TEST_STEP, 1.9, 0},        {CTRL_TEST_SIGNAL::TEST_STEP, 2.0, 1},
-      {CTRL_TEST_SIGNAL::TEST_STEP, 3.6, 1},        {CTRL_TEST_SIGNAL::TEST_STEP, 5000.0, 1},
-      {CTRL_TEST_SIGNAL::TEST_SINGLE_STEP, 1.9, 0}, {CTRL_TEST_SIGNAL::TEST_SINGLE_STEP, 2.0, 1},
-      {CTRL_TEST_SIGNAL::TEST_SINGLE_STEP, 3.4, 1}, {CTRL_TEST_SIGNAL::TEST_SINGLE_STEP, 3.5, 0},
-      {CTRL_TEST_SIGNAL::TEST_SINGLE_STEP, 9.0, 0}, {CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP, 1.0, 0},
-      {CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP, 2.5, 1}, {CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP, 3.5, -1},
-      {CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP, 4.9, -1}, {CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP, 5.0, 0},
-      {CTRL_TEST_SIGNAL::TEST_DOUBLE_STEP, 7.0, 0},
+      {CTRL_DEVICE::TEST_STEP, 1.9, 0},        {CTRL_DEVICE::TEST_STEP, 2.0, 1},
+      {CTRL_DEVICE::TEST_STEP, 3.6, 1},        {CTRL_DEVICE::TEST_STEP, 5000.0, 1},
+      {CTRL_DEVICE::TEST_SINGLE_STEP, 1.9, 0}, {CTRL_DEVICE::TEST_SINGLE_STEP, 2.0, 1},
+      {CTRL_DEVICE::TEST_SINGLE_STEP, 3.4, 1}, {CTRL_DEVICE::TEST_SINGLE_STEP, 3.5, 0},
+      {CTRL_DEVICE::TEST_SINGLE_STEP, 9.0, 0}, {CTRL_DEVICE::TEST_DOUBLE_STEP, 1.0, 0},
+      {CTRL_DEVICE::TEST_DOUBLE_STEP, 2.5, 1}, {CTRL_DEVICE::TEST_DOUBLE_STEP, 3.5, -1},
+      {CTRL_DEVICE::TEST_DOUBLE_STEP, 4.9, -1}, {CTRL_DEVICE::TEST_DOUBLE_STEP, 5.0, 0},
+      {CTRL_DEVICE::TEST_DOUBLE_STEP, 7.0, 0},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " t=" << c.t);
     ELEVATOR d;
     set_gearing(d, 25.0, 0.0, 0.0, 0.1);
     d.StickFromDeflection(base);  // the trimmed deflection
-    CTRL_TEST_SIGNAL s;
+    TEST_CONTROL_INPUT s;
     s.dStartTime = t0;
     s.dStepTime = T;
     s.dValue = amp;
@@ -181,11 +183,11 @@ TEST(TestSignals, BaseTakenOnceAndUnknownTypeKeepsDeflection) {
   ELEVATOR d;
   set_gearing(d, 25.0, 0.0, 0.0, 0.0);
   d.StickFromDeflection(2.0);
-  CTRL_TEST_SIGNAL s;
+  TEST_CONTROL_INPUT s;
   s.dStartTime = 0.0;
   s.dStepTime = 1.0;
   s.dValue = 1.0;
-  s.iType = CTRL_TEST_SIGNAL::TEST_SINGLE_STEP;
+  s.iType = CTRL_DEVICE::TEST_SINGLE_STEP;
   EXPECT_NEAR(d.TestInput(s, 0.5), 3.0, 1e-12);
   d.StickFromDeflection(3.0);  // later inversions move the target, not the base
   EXPECT_NEAR(d.TestInput(s, 1.5), 2.0, 1e-12);
@@ -268,7 +270,7 @@ TEST_F(ControlsFixture, TestDrivesOneChannelOthersHold) {
     in.Test[c.signal].dStartTime = 1.0;
     in.Test[c.signal].dStepTime = 0.5;
     in.Test[c.signal].dValue = 5.0;
-    in.Test[c.signal].iType = CTRL_TEST_SIGNAL::TEST_SINGLE_STEP;
+    in.Test[c.signal].iType = CTRL_DEVICE::TEST_SINGLE_STEP;
 
     const double times[] = {0.5, 1.2, 1.6};
     const double offsets[] = {0.0, 5.0, 0.0};
@@ -301,7 +303,7 @@ TEST_F(ControlsFixture, TestInactiveUnlessFlyingSwitchedAndOnASurface) {
     in.iTestOn = c.on;
     in.iTestControl = c.control;
     in.iTestChannel = c.channel;
-    in.Test[0] = {0.0, 10.0, 5.0, CTRL_TEST_SIGNAL::TEST_STEP};
+    in.Test[0] = {0.0, 10.0, 5.0, CTRL_DEVICE::TEST_STEP};
     in.dTime = 1.0;
     in.dPitchStick = 0.3;
     ctl.Step(in);
@@ -333,6 +335,46 @@ TEST_F(ControlsFixture, ResetClearsHistory) {
   EXPECT_EQ(controls_.dElevatorInput, 0.0);
   EXPECT_EQ(controls_.Elevator->dStick, 0.0);
   EXPECT_EQ(controls_.iGroundEffect, 1);
+}
+
+TEST_F(ControlsFixture, ReadsTheExecutiveBuffer) {
+  std::unique_ptr<ACF_BUFFER> buffer(new ACF_BUFFER);
+  EXPECT_EQ(controls_.Init(*buffer), -1);  // no aircraft named
+
+  buffer->pAirplane = &airplane_;
+  buffer->Ctrl.dStickPitch = 0.2;
+  buffer->Ctrl.dTrimPitch = -0.05;
+  buffer->Ctrl.dStickRoll = 0.1;
+  buffer->Ctrl.dTrimRoll = 0.3;
+  buffer->Ctrl.dPedal = -0.4;
+  buffer->Ctrl.dFlaps = 0.5;
+  buffer->Ctrl.dAirBrake = 0.25;
+  buffer->Ctrl.dGear = 0.8;
+  buffer->iGroundEffect = 1;
+  buffer->iCommandedPhase = PHASE_INITIALIZE;
+  buffer->iTestOn = 1;
+  buffer->Test.iControlTest = 1;
+  buffer->Test.iChannel = CONTROLS_INPUT::CHANNEL_RUDDER;
+  buffer->Test.Ctrl[FLIGHT_TEST_BLOCK::TEST_RUDDER] = {1.0, 2.0, -4.0, CTRL_DEVICE::TEST_SINGLE_STEP};
+  ASSERT_EQ(controls_.Init(*buffer), 0);
+  // Not flying: the pilot's positions rule.
+  EXPECT_NEAR(controls_.dElevatorInput, 0.15, 1e-15);
+  EXPECT_NEAR(controls_.dAileronInput, 0.4, 1e-15);
+  EXPECT_NEAR(controls_.dRudder, -30.0 * -0.4 + 0.5, 1e-12);
+  EXPECT_EQ(controls_.dFlaps, 0.5);
+  EXPECT_EQ(controls_.dAirBrake, 0.25);
+  EXPECT_EQ(controls_.dGear, 0.8);
+
+  const double rudder = controls_.dRudder;
+  controls_.SetDeflections(controls_.dElevator, controls_.dAileron, rudder);
+  buffer->iCommandedPhase = PHASE_FLY;
+  buffer->Model.dTime = 1.5;
+  buffer->dFrameStep = 0.02;
+  controls_.Step(*buffer);
+  EXPECT_NEAR(controls_.dRudder, rudder - 4.0, 1e-12);
+  buffer->Model.dTime = 3.0;
+  controls_.Step(*buffer);
+  EXPECT_NEAR(controls_.dRudder, rudder, 1e-12);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "simulation/acf_buffer.h"
 
 namespace {
 
@@ -368,6 +370,29 @@ TEST_F(GearFixture, UpdateFlagsAndOneWheelOnly) {
   Run(in);
   EXPECT_NEAR(gear_.TotalForce.x, -100.0, 1e-9);
   EXPECT_NEAR(gear_.TotalForce.y, -50.0, 1e-9);
+}
+
+TEST_F(GearFixture, ReadsTheExecutiveBuffer) {
+  std::unique_ptr<ACF_BUFFER> buffer(new ACF_BUFFER);
+  EXPECT_EQ(gear_.Read(*buffer), -1);  // no aircraft named
+  wheels_ = {wheel(3.0, 0.0, 1.0), wheel(-0.5, 1.2, 1.0), wheel(-0.5, -1.2, 1.0)};
+  airplane_.NWheels = 3;
+  airplane_.Wheels = wheels_.data();
+  buffer->pAirplane = &airplane_;
+  ASSERT_EQ(gear_.Read(*buffer), 0);
+  ASSERT_EQ(gear_.iNWheels, 3);
+  EXPECT_EQ(gear_.Wheel_BC[2].y, -1.2);
+  EXPECT_EQ(gear_.dCBreak[1], 6000.0);
+  buffer->Ctrl.dBrakeLeft = 0.3;
+  buffer->Ctrl.dBrakeRight = 0.6;
+  buffer->iRunwayState = LANDING_GEAR::RCR_WET;
+  buffer->Ctrl.dGear = 0.9;
+  gear_.Update(*buffer);
+  EXPECT_EQ(gear_.dWspHam[0], 0.0);
+  EXPECT_EQ(gear_.dWspHam[1], 0.3);
+  EXPECT_EQ(gear_.dWspHam[2], 0.6);
+  EXPECT_EQ(gear_.iRCR, LANDING_GEAR::RCR_WET);
+  EXPECT_EQ(gear_.iGearDown, 1);
 }
 
 TEST_F(GearFixture, NoWheelsNoLoads) {
