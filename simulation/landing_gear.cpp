@@ -196,7 +196,9 @@ void LANDING_GEAR::WheelLoads(const GEAR_INPUT& in) {
     s.z += h;
     WheelVel[i] = add(v, VECTOR3::Cross(omega, s));
 
-    // Progressive spring on the compression, rebound damper.
+    // Progressive spring on the compression; the damper acts only while the
+    // wheel extends (w_z <= 0), with the factor w_z / (0.01 - w_z): zero at
+    // rest and bounded for every extension speed.
     const double g = h / (kSpringSoftness_m - h) * std::fabs(h);
     const double spring = dStiff[i] * g * (kSpringCubic * g * g + 1.0);
     const double wz = WheelVel[i].z;
