@@ -10,7 +10,8 @@
 // per executive pass; every operation reads a plain CONTROLS_INPUT that the
 // model fills (or the buffer forms below fill from the executive's buffer),
 // so the devices run and are tested without the executive.
-// Nothing here allocates after construction or prints per pass.
+// Nothing here allocates after construction; the only message is the
+// solver's, for a gearing whose law has a flat point and cannot be inverted.
 #pragma once
 
 #include <cstdint>
