@@ -39,6 +39,13 @@ T* new_tab(int n) {
 
 }  // namespace
 
+void GEAR_INPUT::SetGround(const VECTOR3& point, const VECTOR3& normal) {
+  GroundNormal = normal;
+  VECTOR3 unit = normal;
+  unit.Normalize();
+  dGroundOffset = -unit.Dot(point);
+}
+
 LANDING_GEAR::LANDING_GEAR() {
   TotalForce.Zero();
   TotalMoment.Zero();

@@ -34,6 +34,10 @@ struct GEAR_INPUT {
   VECTOR3 Rates;                  // p, q, r [rad/s], body axes
   VECTOR3 OtherForces;            // sum of all other forces on the aircraft [N], body axes
   double dThrust = 0.0;           // total thrust [N]
+
+  // Ground plane through point with the given upward normal: stores the
+  // normal and the offset d = -(point . n) for the unit normal n.
+  void SetGround(const VECTOR3& point, const VECTOR3& normal);
 };
 
 class LANDING_GEAR : public MEMFUN {

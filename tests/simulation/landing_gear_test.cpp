@@ -333,6 +333,21 @@ TEST_F(GearFixture, ContactHeightRules) {
   EXPECT_NEAR(gear_.WheelNorm[0].z, -1.0, 1e-15);
 }
 
+TEST_F(GearFixture, GroundPlaneThroughAPoint) {
+  // A plane tilted by 30 degrees about the x axis, through (5, 2, -1); the
+  // wheel's height is its distance from that plane along the unit normal.
+  Load({wheel(0.0, 0.0, 0.0)});
+  const double a = 30.0 * 3.14159265358979323846 / 180.0;
+  const VECTOR3 point{5.0, 2.0, -1.0};
+  const VECTOR3 normal{0.0, 2.0 * std::sin(a), -2.0 * std::cos(a)};
+  GEAR_INPUT in = level(0.0);
+  in.Position.Set(1.0, 4.0, -3.0);
+  in.SetGround(point, normal);
+  gear_.Contact(in);
+  const double expected = (0.0 * (1.0 - 5.0) + std::sin(a) * (4.0 - 2.0) - std::cos(a) * (-3.0 + 1.0));
+  EXPECT_NEAR(gear_.dHwz[0], expected, 1e-12);
+}
+
 TEST_F(GearFixture, HeightRateLimitAfterTenSeconds) {
   Load({wheel(0.0, 0.0, 1.0)});
   struct { double t, H, raw, filtered; } steps[] = {
