@@ -1,0 +1,78 @@
+#include "simulation/environment.h"
+
+#include <cmath>
+
+#include "foundation/geodesy.h"
+#include "foundation/scalar_helpers.h"
+
+constexpr int ENVIRONMENT::kGustPeriod[3];
+
+ENVIRONMENT::ENVIRONMENT() {
+  Position.Zero();
+  Velocity.Zero();
+  WindECEF.Zero();
+  WindNED.Zero();
+  fGust[0] = fGust[1] = fGust[2] = 0.0f;
+  iGustCounter = 0;
+}
+
+void ENVIRONMENT::Wind() {
+  WindNED.Zero();
+  WindECEF.Zero();
+  const double course = WindCourse * kDegToRad;
+  WindNED.Set(WindHorizSpeed * std::cos(course), WindHorizSpeed * std::sin(course),
+              WindVertSpeed);
+  ned_to_ecef_vector(WindECEF, WindNED, dLatitude, dLongitude);
+  if (WS_flag) Microburst();
+  Gusts();
+}
+
+VECTOR3 ENVIRONMENT::ShearAt(double z, double north, double east) const {
+  const double hb = WS_bottom, H = WS_height, D = WS_diameter, Vr = WS_rootSpeed;
+  const double h = hb + kShearRampHeight_m;
+  double l = 0.0, m = 0.0;
+  if (z <= hb || z > h + H) return VECTOR3{};
+  if (z <= h) {
+    l = (z - hb) * Vr / kShearRampHeight_m;
+    m = 0.5 * D;
+  } else {
+    m = 0.5 * D * std::cos(0.5 * M_PI * (z - h) / H);
+    l = (z <= h + 0.9 * H) ? Vr : 10.0 * Vr * (1.0 - z / (H + h));
+  }
+  if (m < kShearTiny_m) return VECTOR3{};
+  const double r = std::sqrt(north * north + east * east);
+  const double o = std::exp(-(r * r) / (m * m));
+  const double down = l * o * o;
+  const double radial = std::sqrt(max_d(0.0, (l * o) * (l * o) - down * down));
+  if (r < kShearTiny_m) return VECTOR3{0.0, 0.0, down};
+  return VECTOR3{radial * north / r, radial * east / r, down};
+}
+
+void ENVIRONMENT::Microburst() {
+  VECTOR3 ned;
+  ecef_to_ned_position(ned, Position, dWsLatitude, dWsLongitude);
+  const VECTOR3 shear = ShearAt(-ned.z, ned.x, ned.y);
+  VECTOR3 ecef;
+  ned_to_ecef_vector(ecef, shear, dWsLatitude, dWsLongitude);
+  WindNED.AddAssign(shear);
+  WindECEF.AddAssign(ecef);
+}
+
+void ENVIRONMENT::Gusts() {
+  const int k = iGustCounter;
+  for (int i = 0; i < 3; ++i)
+    if (k % kGustPeriod[i] == 0) fGust[i] = static_cast<float>(random_uniform(-1.0, 1.0));
+  iGustCounter = k < kGustCycle ? k + 1 : 1;
+
+  const float au = clamp_f(1.0f, 10.0f, std::fabs(static_cast<float>(Velocity.x)));
+  const float av = clamp_f(1.0f, 10.0f, std::fabs(static_cast<float>(Velocity.y)));
+  const double level = Turbulence;
+  const double t = dTime;
+  const VECTOR3 gust{(2.0 * level / au) * std::sin(15.0 * t) * fGust[0],
+                     (2.0 * level / av) * std::sin(15.0 * t) * fGust[1],
+                     (2.0 * std::sin(2.0 * t) + std::sin(20.0 * t)) * 2.0 * level * fGust[2]};
+  VECTOR3 ecef;
+  ned_to_ecef_vector(ecef, gust, dLatitude, dLongitude);
+  WindNED.AddAssign(gust);
+  WindECEF.AddAssign(ecef);
+}
