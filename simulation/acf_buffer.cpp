@@ -388,7 +388,8 @@ void ACF_BUFFER::FillPowerInput(POWER_INPUT& input) {
   input.dAltitude = History.dAltitude;
   input.dTAS = History.dTAS;
   input.dMach = History.dMach;
-  input.dThrottle[0] = Ctrl.dThrottle;
+  // One throttle lever drives every engine.
+  for (double& throttle : input.dThrottle) throttle = Ctrl.dThrottle;
   input.pAirplane = pAirplane;
 }
 

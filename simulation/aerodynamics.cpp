@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/scalar_helpers.h"
+#include "simulation/acf_buffer.h"
 
 // ------------------------------------------------------------------ records
 
@@ -112,6 +113,8 @@ int AERODYNAMICS::SetDataSet(AIRPLANE_DATA& data, int set) {
   }
   return SetData(data.Aero[set != 0 ? 1 : 0]);
 }
+
+int AERODYNAMICS::Read(const ACF_BUFFER& buffer) { return Read(buffer.pAirplane, buffer.iAeroSet); }
 
 int AERODYNAMICS::Read(AIRPLANE_DATA* data, int set) {
   if (!data) {

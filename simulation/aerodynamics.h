@@ -23,6 +23,8 @@
 #include "foundation/memfun.h"
 #include "foundation/vector3.h"
 
+struct ACF_BUFFER;
+
 // Derivatives of the X, Y, Z forces [N s^2/m] and L, M, N moments [N s^2]
 // with respect to w-dot (elements 0..5) and v-dot (6..11); the mass matrix
 // of the equations of motion takes its two columns from here.
@@ -142,6 +144,7 @@ class AERODYNAMICS : public MEMFUN {
   // The model's binding at initialisation: the buffer's aircraft and set
   // choice through SetDataSet, then the rate record and the CydP, CydR and
   // CxdQ values cleared. 1, or -1 when the set cannot be bound.
+  int Read(const ACF_BUFFER& buffer);
   int Read(AIRPLANE_DATA* data, int set);
 
   void SetAtmosphere(double rho, double sound_speed, double altitude);

@@ -4,6 +4,7 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
+#include "simulation/acf_buffer.h"
 
 constexpr int ENVIRONMENT::kGustPeriod[3];
 
@@ -14,6 +15,34 @@ ENVIRONMENT::ENVIRONMENT() {
   WindNED.Zero();
   fGust[0] = fGust[1] = fGust[2] = 0.0f;
   iGustCounter = 0;
+}
+
+void ENVIRONMENT::Update(const ACF_BUFFER& buffer) {
+  const ACF_WIND_IN& w = buffer.Wind;
+  dWsLatitude = w.dWsLatitude * kDegToRad;
+  dWsLongitude = w.dWsLongitude * kDegToRad;
+  WS_bottom = w.dWsBottom;
+  WS_height = w.dWsHeight;
+  WS_diameter = w.dWsDiameter;
+  WS_rootSpeed = w.dWsRootSpeed;
+  WS_flag = w.iWsOn != 0;
+  Turbulence = static_cast<uint8_t>(clamp_i(0, 3, w.iTurbulence));
+  WindCourse = w.dWindCourse;
+  WindHorizSpeed = w.dWindHorizSpeed;
+  WindVertSpeed = w.dWindVertSpeed;
+
+  dLongitude = buffer.Model.dLongitude;
+  dLatitude = buffer.Model.dLatitude;
+  dTime = buffer.Model.dTime;
+  Position = buffer.Cg.CgEcef;
+  Velocity.Set(buffer.Model.dU, buffer.Model.dV, buffer.Model.dW);
+
+  dRho = buffer.dDensity;
+  dTemperature = buffer.dTemperature;
+  dTemperatureC = buffer.dTemperature + kZeroKelvin_C;
+  dPressure = buffer.dPressure;
+  dSoundSpeed = buffer.dSoundSpeed;
+  Wind();
 }
 
 void ENVIRONMENT::Wind() {

@@ -19,6 +19,8 @@
 #include "foundation/memfun.h"
 #include "foundation/vector3.h"
 
+struct ACF_BUFFER;
+
 class ENVIRONMENT : public MEMFUN {
  public:
   static constexpr double kDegToRad = 0.017453292519943295;
@@ -70,6 +72,10 @@ class ENVIRONMENT : public MEMFUN {
   ENVIRONMENT();
   virtual ~ENVIRONMENT() = default;
 
+  // Copies the wind settings (wind-shear centre converted to radians), the
+  // aircraft's position, velocity and model time and the atmosphere from
+  // the buffer, then rebuilds the wind.
+  void Update(const ACF_BUFFER& buffer);
   // Rebuilds both wind vectors: steady wind, the microburst when switched
   // on, then the gusts.
   void Wind();

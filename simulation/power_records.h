@@ -35,7 +35,7 @@ struct POWER_INPUT {
   double dAltitude = 0.0;      // [m]
   double dTAS = 0.0;           // true airspeed [m/s]
   double dMach = 0.0;
-  double dThrottle[kMaxEngines] = {};  // 0..1; the executive fills the first
+  double dThrottle[kMaxEngines] = {};  // 0..1; the executive fills each from the lever
   AIRPLANE_DATA* pAirplane = nullptr;
 };
 

@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "simulation/acf_buffer.h"
 
 namespace {
 
@@ -544,6 +546,28 @@ TEST(Aerodynamics, SecondSetIsRefusedWhenTheAircraftHasNone) {
   EXPECT_EQ(aero.dArea, 99.0);
   EXPECT_EQ(aero.Tab[AC_Cx], ac.data.Aero[1].AeroData.AeroChar[AC_Cx]);
   EXPECT_EQ(aero.Read(nullptr, 0), -1);
+}
+
+TEST(Aerodynamics, ReadBindsTheBuffersAircraftAndSet) {
+  SYNTHETIC ac(1, 0);
+  ac.data.Aero[1].S = 42.0;
+  auto buffer = std::make_unique<ACF_BUFFER>();
+  buffer->pAirplane = &ac.data;
+  buffer->iAeroSet = 1;
+  AERODYNAMICS aero;
+  aero.RateDeriv.d[4] = 3.0;
+  aero.Val[AC_CxdQ] = 1.0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(aero.Read(*buffer), -1);  // no second set read
+  testing::internal::GetCapturedStderr();
+  ac.data.iAero2 = 1;
+  EXPECT_EQ(aero.Read(*buffer), 1);
+  EXPECT_EQ(aero.dArea, 42.0);
+  EXPECT_EQ(aero.RateDeriv.d[4], 0.0);
+  EXPECT_EQ(aero.Val[AC_CxdQ], 0.0);
+  buffer->iAeroSet = 0;
+  EXPECT_EQ(aero.Read(*buffer), 1);
+  EXPECT_EQ(aero.dArea, kS);
 }
 
 TEST(Aerodynamics, TablesAreBoundByName) {

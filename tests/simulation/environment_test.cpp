@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "foundation/geodesy.h"
 #include "foundation/platform/random.h"
+#include "simulation/acf_buffer.h"
 
 namespace {
 
@@ -264,6 +266,55 @@ TEST(Environment, GustsAreReproducibleForOneSeed) {
     differ += a[i] != c[i];
   }
   EXPECT_GT(differ, 60);
+}
+
+TEST(Environment, UpdateTakesTheBufferAndRebuildsTheWind) {
+  auto b = std::make_unique<ACF_BUFFER>();
+  b->Wind.dWsLatitude = 45.0;
+  b->Wind.dWsLongitude = -90.0;
+  b->Wind.dWsBottom = 50.0;
+  b->Wind.dWsHeight = 800.0;
+  b->Wind.dWsDiameter = 1500.0;
+  b->Wind.dWsRootSpeed = 12.0;
+  b->Wind.iWsOn = 0;
+  b->Wind.iTurbulence = 0;
+  b->Wind.dWindCourse = 90.0;
+  b->Wind.dWindHorizSpeed = 10.0;
+  b->Wind.dWindVertSpeed = 1.5;
+  b->Model.dLatitude = 0.0;
+  b->Model.dLongitude = 0.0;
+  b->Model.dTime = 12.5;
+  b->Model.dU = 70.0;
+  b->Model.dV = -2.0;
+  b->Model.dW = 3.0;
+  b->Cg.CgEcef.Set(6378137.0 + 300.0, 0.0, 0.0);
+  b->dDensity = 1.1;
+  b->dTemperature = 280.0;
+  b->dPressure = 95000.0;
+  b->dSoundSpeed = 335.0;
+
+  ENVIRONMENT env;
+  env.Update(*b);
+  EXPECT_NEAR(env.dWsLatitude, kPi / 4, 1e-15);
+  EXPECT_NEAR(env.dWsLongitude, -kPi / 2, 1e-15);
+  EXPECT_EQ(env.WS_diameter, 1500.0);
+  EXPECT_EQ(env.WS_flag, 0);
+  EXPECT_EQ(env.dTime, 12.5);
+  EXPECT_EQ(env.Velocity.y, -2.0);
+  EXPECT_EQ(env.Position.x, 6378137.0 + 300.0);
+  EXPECT_EQ(env.dRho, 1.1);
+  EXPECT_NEAR(env.dTemperatureC, 280.0 - 273.15, 1e-12);
+  EXPECT_EQ(env.dPressure, 95000.0);
+  EXPECT_EQ(env.dSoundSpeed, 335.0);
+  // Course 90 deg: (0, V, w) in NED.
+  EXPECT_NEAR(env.WindNED.x, 0.0, 1e-12);
+  EXPECT_NEAR(env.WindNED.y, 10.0, 1e-12);
+  EXPECT_EQ(env.WindNED.z, 1.5);
+
+  // A turbulence level beyond EXTREME is held at EXTREME.
+  b->Wind.iTurbulence = 9;
+  env.Update(*b);
+  EXPECT_EQ(env.Turbulence, 3);
 }
 
 }  // namespace
