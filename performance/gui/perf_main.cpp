@@ -1,0 +1,593 @@
+// Application object of the Performance program: construction, start-up,
+// polling loop, command dispatch, data load, report header, help and the
+// transfer of settings between dialogs and configuration.
+#include "performance/gui/perf_main.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Light_Button.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Multiline_Output.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Tabs.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/gui/file_choosers.h"
+#include "foundation/gui/menu_bar.h"
+#include "foundation/gui/out_window.h"
+#include "foundation/gui/picture_export.h"
+#include "foundation/gui/plot2d.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/interpolation.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/platform/clock.h"
+#include "foundation/platform/process.h"
+#include "foundation/tarn_config.h"
+#include "foundation/text_io_locale.h"
+#include "performance/aero_characteristics.h"
+#include "performance/gui/perf_main_window.h"
+#include "performance/performance_calc.h"
+#include "performance/power_plant.h"
+
+namespace {
+
+constexpr int kLastCommand = 36;
+constexpr const char* kLoadFailed = "Load data file failed";
+constexpr const char* kEngineHint = "Engine factor:\nmin 0.08 , max 0.25\nTypical values: from 0.12 to 0.16\n";
+
+void set_active(Fl_Menu_Item* item, bool on) {
+  if (!item) return;
+  if (on)
+    item->activate();
+  else
+    item->deactivate();
+}
+
+void set_active(Fl_Widget* w, bool on) {
+  if (on)
+    w->activate();
+  else
+    w->deactivate();
+}
+
+void set_choice_entry_active(Fl_Choice* choice, int i, bool on) {
+  if (i >= choice->size() - 1) return;
+  const int flags = choice->mode(i);
+  choice->mode(i, on ? flags & ~FL_MENU_INACTIVE : flags | FL_MENU_INACTIVE);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ life
+
+PERF_MAIN::PERF_MAIN(int argc, char** argv) {
+  (void)argc;
+  config = new ("TARN_config", 0) TARN_config;
+  config->Locate(argv && argv[0] ? argv[0] : "", "Perform.err", nullptr);
+  config->Read();
+
+  ui = new PerfMainWindow;
+
+  aero = new AERO_CHARACTERISTICS;
+  power = new POWER_PLANT;
+  perf = new PERFORMANCE_CALC;
+  console = new OUT_WINDOW;
+
+  iDataFileStat = 0;
+  AeroDefaults();
+  PowerDefaults();
+  SetMessage(" ");
+  for (int t = PerfMainWindow::TAB_CLIMB; t < PerfMainWindow::TAB_COUNT; ++t) ui->graph[t]->settings->hide();
+}
+
+PERF_MAIN::~PERF_MAIN() {
+  ui->aero_window->hide();
+  ui->main_window->hide();
+  delete ui;
+  ui = nullptr;
+  delete aero;
+  aero = nullptr;
+  delete power;
+  power = nullptr;
+  delete perf;
+  perf = nullptr;
+  // The console and the configuration last: the configuration hands the
+  // standard error stream back to where it pointed before the start.
+  delete console;
+  console = nullptr;
+  delete config;
+  config = nullptr;
+}
+
+void PERF_MAIN::SetMessage(const char* text) { std::snprintf(message, sizeof message, "%s", text); }
+
+void PERF_MAIN::Start(int argc, char** argv) {
+  aero->SetData(&data);
+  power->SetData(&data);
+  perf->SetData(&data);
+  FillGraphChoices();
+  char program[] = "Performance";
+  char* one_argument[] = {argv && argc > 0 && argv[0] ? argv[0] : program, nullptr};
+  ui->Show(1, one_argument);
+  ui->ShowTab(PerfMainWindow::TAB_CHARACTERISTICS);
+  ui->engine_hint->value(kEngineHint);
+  ui->engine_hint->textsize(12);
+
+  if (argc == 3) {
+    const C_NUMERIC_SCOPE numbers_with_point;
+    data.dAltRE = std::strtod(argv[2], nullptr);
+    std::fprintf(stderr, "Input range and endurance altitude: %f [m]\n", data.dAltRE);
+    LoadData(argv[1]);
+  } else if (argc == 2) {
+    LoadData(argv[1]);
+  }
+
+  ui->item_pdf_none->clear();
+  ui->item_pdf_system->clear();
+  ui->item_pdf_user->clear();
+  if (config->iAppPDF == 0)
+    ui->item_pdf_none->set();
+  else if (config->iAppPDF == 2)
+    ui->item_pdf_user->set();
+  else
+    ui->item_pdf_system->set();
+
+  ui->pdf_reader->value(config->PDFapp);
+  JpegOptionsToDialog();
+  FilesLocationToDialog();
+  ui->menu->SetCommand(0);
+}
+
+void PERF_MAIN::Run() {
+  while (Fl::check() && ui->main_window->shown()) {
+    Dispatch();
+    sleep_ms(kPassSleep_ms);
+  }
+}
+
+// ------------------------------------------------------------ dispatch
+
+void PERF_MAIN::Dispatch() {
+  const int c = ui->menu->GetCommand();
+  if (c != 0) {
+    RunCommand(c);
+    ui->menu->SetCommand(0);
+  }
+
+  ui->status->label(message);
+  ui->status->redraw_label();
+  const bool loaded = iDataFileStat != 0;
+  for (Fl_Menu_Item* item : {ui->item_aero, ui->item_power, ui->item_performance, ui->item_output,
+                             ui->item_takeoff, ui->item_settings_aero, ui->item_settings_power,
+                             ui->item_show_data, ui->item_show_results})
+    set_active(item, loaded);
+  set_active(ui->tabs, loaded);
+  if (loaded) ui->main_window->redraw();
+
+  const bool lift_curve = data.iAeroKind != PERF_DATA_BASE::AERO_MINIMUM;
+  set_active(ui->item_lift, lift_curve);
+  set_active(ui->item_trim_aoa, lift_curve);
+  Fl_Choice* characteristics = ui->graph[PerfMainWindow::TAB_CHARACTERISTICS]->graph;
+  set_choice_entry_active(characteristics, 0, lift_curve);
+  set_choice_entry_active(characteristics, 5, lift_curve);
+
+  if (ui->item_pdf_none->value())
+    config->iAppPDF = 0;
+  else if (ui->item_pdf_user->value())
+    config->iAppPDF = 2;
+  else
+    config->iAppPDF = 1;
+
+  PollGraphChoices();
+}
+
+void PERF_MAIN::SelectTabGraph(int t, int e) {
+  ui->ShowTab(t);
+  ui->graph[t]->graph->value(e);
+}
+
+void PERF_MAIN::RunCommand(int c) {
+  if (c < 1 || c > kLastCommand) return;
+  if (c >= 5 && c <= 11) {
+    aero->type = c - 5;
+    SelectTabGraph(PerfMainWindow::TAB_CHARACTERISTICS, c - 5);
+    return;
+  }
+  if (c >= 12 && c <= 14) {
+    power->type = c - 12;
+    SelectTabGraph(PerfMainWindow::TAB_POWER, c - 12);
+    return;
+  }
+  switch (c) {
+    case 1:
+      LoadData(nullptr);
+      break;
+    case 2:
+      ShowDataFile();
+      break;
+    case 3:
+      ShowResults();
+      break;
+    case 15:
+    case 16:
+      perf->SetChart(c - 15);
+      SelectTabGraph(PerfMainWindow::TAB_CLIMB, c - 15);
+      break;
+    case 17:
+    case 18:
+      perf->SetChart(c == 17 ? 4 : 5);
+      SelectTabGraph(PerfMainWindow::TAB_RANGE, c - 17);
+      break;
+    case 19:
+    case 20:
+      perf->SetChart(c == 19 ? 3 : 2);
+      SelectTabGraph(PerfMainWindow::TAB_ENVELOPE, c - 19);
+      break;
+    case 21:
+    case 22:
+      perf->SetChart(c == 21 ? 6 : 7);
+      SelectTabGraph(PerfMainWindow::TAB_TAKEOFF, c - 21);
+      break;
+    case 23:
+      ShowAeroSettings();
+      break;
+    case 24:
+      ShowPowerSettings();
+      break;
+    case 25:
+      OpenHelp();
+      break;
+    case 26:
+      copy_bounded(config->PDFapp, ui->pdf_reader->value(), sizeof config->PDFapp);
+      ui->pdf_window->hide();
+      break;
+    case 27:
+      ui->pdf_window->hide();
+      ui->pdf_reader->value(config->PDFapp);
+      break;
+    case 28:
+      copy_bounded(config->PDFapp, ui->pdf_reader->value(), sizeof config->PDFapp);
+      config->Write();
+      break;
+    case 29:
+      config->Write();
+      break;
+    case 30:
+      SavePicture();
+      break;
+    case 31:
+      JpegOptionsFromDialog();
+      break;
+    case 32:
+      JpegOptionsToDialog();
+      break;
+    case 34:
+      FilesLocationFromDialog();
+      ui->files_window->hide();
+      break;
+    case 35:
+      ui->files_window->hide();
+      FilesLocationToDialog();
+      break;
+    case 36:
+      FilesLocationFromDialog();
+      config->Write();
+      break;
+    default:  // 4 (the entry hides the window itself) and 33 (it shows its window)
+      break;
+  }
+}
+
+void PERF_MAIN::PollGraphChoices() {
+  // First code of each tab's choice, in tab order; -1 marks the end of its codes.
+  static const int kFirstCode[kTabCount] = {5, 12, 15, 19, 17, 21};
+  static const int kEntries[kTabCount] = {7, 3, 2, 2, 2, 2};
+  int posted = -1;
+  for (int t = 0; t < kTabCount; ++t) {
+    const int index = ui->graph[t]->graph->value();
+    if (index == lastGraph[t]) continue;
+    lastGraph[t] = index;
+    if (index >= 0 && index < kEntries[t]) posted = kFirstCode[t] + index;
+  }
+  if (posted >= 0) ui->menu->SetCommand(posted);
+}
+
+void PERF_MAIN::FillGraphChoices() {
+  static const char* const kCharacteristics[] = {
+      "Lift coefficient", "Drag polar", "Lift to Drag ratio and Lift^3 to Drag^2 ratio",
+      "Trim - Lift coefficient", "Trim - Drag coefficient", "Trim - Angle of Attack",
+      "Trim - Lift to Drag ratio and Lift^3 to Drag^2 ratio"};
+  static const char* const kPower[] = {"SFC", "Power ( or Thrust ) vs. Altitude",
+                                       "Power ( or Thrust ) vs. Altitude and Velocity ( or Ma )"};
+  static const char* const kPairs[4][2] = {{"Climb rate", "Climb angle"},
+                                           {"Operating envelope", "Climb rate and angle"},
+                                           {"Range", "Endurance"},
+                                           {"Take-off", "Landing"}};
+  // Entries are added literally: '/', '&' and '_' carry no menu meaning here.
+  auto add = [](Fl_Choice* choice, const char* text) { choice->add(text, 0, nullptr, nullptr, 0); };
+  Fl_Choice* c = ui->graph[PerfMainWindow::TAB_CHARACTERISTICS]->graph;
+  for (const char* text : kCharacteristics) add(c, text);
+  c->value(1);
+  c = ui->graph[PerfMainWindow::TAB_POWER]->graph;
+  for (const char* text : kPower) add(c, text);
+  c->value(0);
+  for (int k = 0; k < 4; ++k) {
+    c = ui->graph[PerfMainWindow::TAB_CLIMB + k]->graph;
+    add(c, kPairs[k][0]);
+    add(c, kPairs[k][1]);
+    c->value(0);
+  }
+}
+
+// ------------------------------------------------------------ data
+
+void PERF_MAIN::LoadData(const char* path) {
+  ClearCharts();
+  ui->aero_window->hide();
+  ui->power_window->hide();
+  iDataFileStat = 0;
+
+  std::string chosen;
+  if (path) {
+    chosen = path;
+  } else {
+    const char* answer = choose_file("Open data file..", "*.txt", config->PerfDATdir, 0, 0);
+    if (answer) chosen = answer;
+  }
+  if (chosen.size() >= sizeof dataFile || !file_exists(chosen.c_str())) {
+    SetMessage(kLoadFailed);
+    modal_ui().Alert(kLoadFailed);
+    return;
+  }
+
+  copy_bounded(dataFile, chosen.c_str(), sizeof dataFile);
+  const int read = data.Read(dataFile);
+  iDataFileStat = read == 0 && data.iUsable ? 1 : 0;
+  std::fprintf(stderr, "iDataFileStat=%d\n", iDataFileStat);
+  if (iDataFileStat == 0) {
+    if (read == 0) {
+      // Read, but the computations cannot use it: say why, once.
+      char text[kMessageSize];
+      std::snprintf(text, sizeof text, "%s: %s", kLoadFailed, data.cLoadError);
+      SetMessage(text);
+      std::fprintf(stderr, "%s\n", text);
+      modal_ui().Alert(text);
+    } else {
+      SetMessage(kLoadFailed);
+    }
+    return;
+  }
+
+  std::snprintf(message, sizeof message, "Current data file: \"%s\"", dataFile);
+  data.Write(stderr);
+
+  ui->aspect_ratio->value(data.dARe);
+  ui->min_drag->value(data.dCD0);
+  aero->rebuild = 1;
+
+  ui->menu->SetCommand(6);
+  Dispatch();
+  TrimSpeedRange();
+}
+
+void PERF_MAIN::TrimSpeedRange() {
+  // Without a finished climb stage there is no envelope to read.
+  if (!perf->climbValid || perf->nAltitudes < 1) return;
+  double H = ui->trim_altitude->value();
+  if (H > data.dCeiling) {
+    char text[120];
+    std::snprintf(text, sizeof text, "Altitude should be less than %6.2f [m]", data.dCeiling);
+    modal_ui().Alert(text);
+    ui->trim_altitude->value(0);
+    H = 0;
+  }
+  const int n = perf->nAltitudes;
+  ui->vmin->value(interp_1d(perf->dAlt.data(), perf->dVVmin.data(), n, H, 1, 1));
+  ui->vmax->value(interp_1d(perf->dAlt.data(), perf->dVW0.data(), n, H, 1, 1));
+}
+
+void PERF_MAIN::ClearCharts() {
+  for (int t = 0; t < kTabCount; ++t) {
+    if (!ui->tab[t]->visible()) continue;
+    Plot2D* chart = ui->graph[t]->chart;
+    chart->BeginFrame(7);
+    chart->redraw();
+  }
+}
+
+// ------------------------------------------------------------ console
+
+bool PERF_MAIN::LoadIntoConsole(const char* path) {
+  Fl_Text_Buffer* buffer = console->text_buffer;
+  buffer->select(0, buffer->length());
+  buffer->remove_selection();
+  errno = 0;
+  if (buffer->insertfile(path, 0, kConsoleReadBuffer) != 0) {
+    const int error = errno;
+    char text[kDataFileSize + 200];
+    std::snprintf(text, sizeof text, "Error reading from file '%s':\n%s.", path,
+                  std::strerror(error ? error : EIO));
+    modal_ui().Alert(text);
+    return false;
+  }
+  return true;
+}
+
+void PERF_MAIN::ShowDataFile() {
+  if (!LoadIntoConsole(dataFile)) return;
+  copy_bounded(console->path, config->PerfDATdir, sizeof console->path);
+  console->Show();
+}
+
+void PERF_MAIN::ShowResults() {
+  char path[kConfigPathSize + 16];
+  std::snprintf(path, sizeof path, "%s/perf.out", config->PerfOUTdir);
+  // The output folder of a fresh installation does not exist yet.
+  ensure_dir(config->PerfOUTdir);
+  FILE* f = fopen_utf8(path, "w");
+  if (!f) {
+    std::fprintf(stderr, "Can not open %s file\n", path);
+    char text[sizeof path + 40];
+    std::snprintf(text, sizeof text, "Can not open %s file", path);
+    modal_ui().Alert(text);
+    return;
+  }
+  WriteReportHeader(f);
+  std::fclose(f);
+  if (!LoadIntoConsole(path)) return;
+  copy_bounded(console->path, config->PerfOUTdir, sizeof console->path);
+  console->Show();
+}
+
+void PERF_MAIN::WriteReportHeader(FILE* f) {
+  const C_NUMERIC_SCOPE numbers_with_point;
+  std::fprintf(f, "\tPerformance - Results\n");
+  std::fprintf(f, "\nData file: %s\n", dataFile);
+  std::fprintf(f, "\n\tAirplain main data\n\n");
+  std::fprintf(f, "Reference area              [sq.m] | %7.2f\n", data.dSref);
+  std::fprintf(f, "Max take-off weight           [kg] | %7.2f\n", data.dMTOW);
+  if (data.iPlantType == PERF_DATA_BASE::PLANT_PROPELLER) {
+    std::fprintf(f, "Power plant type               [-] |   PRO\n");
+    std::fprintf(f, "Max power                     [kW] | %7.2f\n", data.dPmax);
+  } else {
+    std::fprintf(f, "Power plant type               [-] |   JET\n");
+    std::fprintf(f, "Max power                     [kN] | %7.2f\n", data.dPmax);
+  }
+}
+
+// ------------------------------------------------------------ help
+
+void PERF_MAIN::OpenHelp() {
+  if (config->iAppPDF == 0) {
+    modal_ui().Message("No PDF viewer - Help not available !!!");
+    return;
+  }
+  char document[kConfigPathSize + 32];
+  std::snprintf(document, sizeof document, "%sPERF_manual.pdf", config->HelpDir);
+  slash_to_backslash(document);
+  const std::string reader = config->iAppPDF == 1 ? associated_program(document) : std::string(config->PDFapp);
+  const char* args[] = {document};
+  const int res = reader.empty() ? 0 : run_program_args(reader.c_str(), 1, args, 0, 0, 0, nullptr);
+  char command[2 * kConfigPathSize + 64];
+  build_command_line(command, sizeof command, reader.c_str(), 1, args);
+  std::fprintf(stderr, " Res = %d\n", res);
+  std::fprintf(stderr, " Command: %s\n", command);
+}
+
+// ------------------------------------------------------------ settings windows
+
+void PERF_MAIN::ShowAeroSettings() { ui->aero_window->show(); }
+
+void PERF_MAIN::ShowPowerSettings() {
+  ui->propeller->deactivate();
+  ui->jet->deactivate();
+  if (data.iPlantType == PERF_DATA_BASE::PLANT_PROPELLER)
+    ui->propeller->activate();
+  else
+    ui->jet->activate();
+  ui->power_window->show();
+}
+
+void PERF_MAIN::AeroDefaults() {
+  aero->Kf = 10;
+  aero->Ef = 200;
+  ui->kf->value(10);
+  ui->ef->value(aero->Ef);
+  ui->vmin->value(30);
+  ui->vmax->value(100);
+  ui->automatic->value(1);
+  ui->cl_from->value(-0.5);
+  ui->cl_to->value(1.5);
+  ui->use_for_calculation->value(0);
+  ui->min_drag->value(data.dCD0);
+  ui->aspect_ratio->value(data.dARe);
+  ui->cl_range->deactivate();
+  ui->approximation->deactivate();
+  ui->use_for_calculation->deactivate();
+}
+
+void PERF_MAIN::PowerDefaults() {
+  ui->engine_factor->value(0.2);
+  ui->bypass_a->value(1);
+  ui->bypass_b->value(1);
+  ui->axial->value(1);
+  ui->bypass->value(0);
+  ui->power_window->redraw();
+  ApplyPowerSettings();
+}
+
+void PERF_MAIN::ApplyPowerSettings() {
+  data.dEngineFactor = ui->engine_factor->value();
+  data.dBypassRatio = ui->axial->value() ? 0.0 : ui->bypass_a->value() / ui->bypass_b->value();
+}
+
+void PERF_MAIN::FilesLocationFromDialog() {
+  copy_bounded(config->TARNdir, ui->exe_dir->value(), sizeof config->TARNdir);
+  copy_bounded(config->PerfDATdir, ui->data_dir->value(), sizeof config->PerfDATdir);
+  copy_bounded(config->PerfOUTdir, ui->out_dir->value(), sizeof config->PerfOUTdir);
+  std::snprintf(config->HelpDir, sizeof config->HelpDir, "%.*sHelp/", kConfigPathSize - 6, config->TARNdir);
+}
+
+void PERF_MAIN::FilesLocationToDialog() {
+  ui->exe_dir->value(config->TARNdir);
+  ui->data_dir->value(config->PerfDATdir);
+  ui->out_dir->value(config->PerfOUTdir);
+}
+
+// ------------------------------------------------------------ pictures
+
+void PERF_MAIN::SavePicture() {
+  const int t = ui->VisibleTab();
+  if (t < 0) return;
+  Plot2D* chart = ui->graph[t]->chart;
+  // The typed name keeps its extension, so a ".png" or ".bmp" name chooses
+  // that format; a name without one becomes a JPEG.
+  CHOOSER_REQUEST request;
+  request.kind = CHOOSER_REQUEST::SAVE_FILE_CONFIRM;
+  request.title = "Select/Enter bitmap file name:";
+  request.filter = "JPEG (*.JPG)\t*.jpg";
+  request.folder = config->OUTdir;
+  const CHOOSER_ANSWER answer = modal_ui().Chooser(request);
+  if (answer.outcome == CHOOSER_ANSWER::FAILED)
+    std::fprintf(stderr, " *** ERROR show() failed:%s\n", answer.error.c_str());
+  if (answer.outcome != CHOOSER_ANSWER::CHOSEN || answer.path.empty()) return;
+  const std::string name = answer.path;
+
+  if (config->JpegAskEachTime) {
+    center_window(ui->jpeg_window, ui->main_window);
+    ui->jpeg_window->show();
+    while (ui->jpeg_window->shown() && Fl::first_window()) Fl::wait(0.05);
+    config->JpegOptions.quality = static_cast<int>(ui->quality->value());
+    config->JpegOptions.progressive = ui->progressive->value();
+    config->JpegOptions.optimise = ui->optimise->value();
+  }
+  save_gl_picture(name.c_str(), chart, config->JpegOptions, 0);
+}
+
+void PERF_MAIN::JpegOptionsFromDialog() {
+  config->JpegOptions.quality = static_cast<int>(ui->quality->value());
+  config->JpegOptions.progressive = ui->progressive->value();
+  config->JpegOptions.optimise = ui->optimise->value();
+  config->JpegAskEachTime = ui->ask_each_time->value();
+}
+
+void PERF_MAIN::JpegOptionsToDialog() {
+  ui->quality->value(config->JpegOptions.quality);
+  ui->progressive->value(config->JpegOptions.progressive);
+  ui->optimise->value(config->JpegOptions.optimise);
+  ui->ask_each_time->value(config->JpegAskEachTime);
+}

@@ -1,0 +1,89 @@
+// PERF_MAIN: the application object of the Performance program. It owns the
+// user interface, the performance data, the aerodynamic, power-plant and
+// computation objects, the console and the configuration; it reads one
+// command code per pass from the menu bar and carries it out inside that
+// pass, loads performance data files, keeps the menus and tabs in step with
+// whether data are loaded, writes the report header of "perf.out", opens
+// the help document and moves settings between the dialogs and the
+// configuration. One thread; every command and computation runs to its end
+// inside the pass that sees it.
+#pragma once
+
+#include <cstdio>
+
+#include "foundation/memfun.h"
+#include "performance/perf_data.h"
+
+class AERO_CHARACTERISTICS;
+class OUT_WINDOW;
+class PERFORMANCE_CALC;
+class POWER_PLANT;
+class PerfMainWindow;
+class TARN_config;
+
+class PERF_MAIN : public MEMFUN {
+ public:
+  static constexpr int kMessageSize = 300;
+  static constexpr int kDataFileSize = 256;
+  static constexpr int kTabCount = 6;
+  // Read buffer of the console's file view [bytes].
+  static constexpr int kConsoleReadBuffer = 131072;
+  // Sleep at the end of every pass [ms].
+  static constexpr int kPassSleep_ms = 20;
+
+  // Builds everything; argv[0] locates the program folder.
+  PERF_MAIN(int argc, char** argv);
+  ~PERF_MAIN();
+  PERF_MAIN(const PERF_MAIN&) = delete;
+  PERF_MAIN& operator=(const PERF_MAIN&) = delete;
+
+  // Command line (file; file and range-and-endurance altitude) and the
+  // first display.
+  void Start(int argc, char** argv);
+  // The polling loop; returns when the main window is hidden.
+  void Run();
+  // One pass's command, the idle refresh and the graph-choice poll.
+  void Dispatch();
+  // Runs command code c (1..36; other codes run nothing).
+  void RunCommand(int c);
+  void PollGraphChoices();
+  // Loads a performance data file (null: the chooser asks).
+  void LoadData(const char* path);
+  void ShowDataFile();
+  void ShowResults();
+  void WriteReportHeader(FILE* f);
+  void OpenHelp();
+  void ClearCharts();
+  void TrimSpeedRange();
+  void ShowAeroSettings();
+  void ShowPowerSettings();
+  void FillGraphChoices();
+  void SavePicture();
+  void JpegOptionsFromDialog();
+  void JpegOptionsToDialog();
+  // Default settings of the aerodynamic and power-plant dialogs.
+  void AeroDefaults();
+  void PowerDefaults();
+  void ApplyPowerSettings();
+
+  PerfMainWindow* ui = nullptr;
+  PERF_DATA data;
+  AERO_CHARACTERISTICS* aero = nullptr;
+  POWER_PLANT* power = nullptr;
+  PERFORMANCE_CALC* perf = nullptr;
+  OUT_WINDOW* console = nullptr;
+  TARN_config* config = nullptr;
+  char message[kMessageSize] = {};
+  char dataFile[kDataFileSize] = {};
+  int iDataFileStat = 0;
+  int lastGraph[kTabCount] = {};
+
+ private:
+  // Replaces the console's text by the file; false after the read alert.
+  bool LoadIntoConsole(const char* path);
+  // Shows tab t with entry e of its "Graph:" choice.
+  void SelectTabGraph(int t, int e);
+  void FilesLocationFromDialog();
+  void FilesLocationToDialog();
+  void SetMessage(const char* text);
+};

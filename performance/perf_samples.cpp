@@ -1,0 +1,43 @@
+// Sample performance data files from the sample aircraft.
+#include "performance/perf_samples.h"
+
+#include <memory>
+
+#include "aircraft_data/perf_data.h"
+#include "aircraft_data/tarn_data.h"
+
+namespace {
+
+constexpr double kPoundMass_kg = 0.45359237;
+constexpr double kHorsepower_kW = 0.745699872;
+constexpr double kPoundForce_daN = 0.444822161526;
+constexpr double kAvgas_lb_per_usgal = 6.0;
+
+}  // namespace
+
+// F-16: internal fuel 7000 lb; F100 turbofan at military thrust
+// 0.76 lb/(lbf h). Cessna 182: 56 US gal of usable avgas at 6 lb/gal;
+// O-470 piston engine at 0.45 lb/(hp h).
+const PERF_SAMPLE kPerfSamples[kPerfSampleCount] = {
+    {"f16/", "f16.txt", AIRPLANE_DATA::ENGINE_TURBO_FAN, 7000.0 * kPoundMass_kg,
+     0.76 * kPoundMass_kg / kPoundForce_daN},
+    {"light/", "light.txt", AIRPLANE_DATA::ENGINE_PISTON_PROP, 56.0 * kAvgas_lb_per_usgal * kPoundMass_kg,
+     0.45 * kPoundMass_kg / kHorsepower_kW},
+};
+
+int write_perf_sample(const std::string& aircraft_folder, const PERF_SAMPLE& sample,
+                      const std::string& out_path) {
+  std::unique_ptr<TARN_DATA> aircraft(new TARN_DATA);
+  if (aircraft->ReadTxt(aircraft_folder.c_str()) != 0) return 1;
+  AIRPLANE_DATA& airplane = aircraft->Airplane;
+  // The take-off mass is the aircraft's own mass: the sum of its elements.
+  double mass = 0.0;
+  for (int i = 0; i < airplane.NConfig; ++i) mass += airplane.Masses[i].M;
+  airplane.dMaxTOMass = mass;
+  airplane.dFuelMass = sample.fuel_kg;
+  airplane.dSFC = sample.sfc;
+  airplane.iEngineType = sample.engine_type;
+  TARN_PERF_DATA perf;
+  perf.SetFromAircraft(*aircraft, 1);
+  return perf.WriteFile(out_path.c_str()) == 0 ? 0 : 1;
+}

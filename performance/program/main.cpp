@@ -1,0 +1,21 @@
+// Entry point of the Performance program: one PERF_MAIN, started from the
+// command line ("Performance [data file [range-and-endurance altitude]]"),
+// run until its main window is gone, then destroyed.
+#include <clocale>
+
+#include "foundation/gui/fltk_modal_ui.h"
+#include "foundation/modal_ui.h"
+#include "performance/gui/perf_main.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  FLTK_MODAL_UI dialogs;
+  set_modal_ui(&dialogs);
+  PERF_MAIN* app = new PERF_MAIN(argc, argv);
+  app->Start(argc, argv);
+  app->Run();
+  delete app;
+  set_modal_ui(nullptr);
+  return 0;
+}

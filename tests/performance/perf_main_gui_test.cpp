@@ -1,0 +1,538 @@
+// The Performance program's application object on a display: command line,
+// data load and its refusals, the dispatch of command codes onto tabs, chart
+// kinds and "Graph:" entries, the idle refresh of the menus, the settings
+// windows' transfers, the report header, the picture of the visible chart,
+// and the program itself started as a child process.
+#include "performance/gui/perf_main.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Multiline_Output.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Tabs.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/gui/menu_bar.h"
+#include "foundation/gui/out_window.h"
+#include "foundation/gui/plot2d.h"
+#include "foundation/platform/clock.h"
+#include "foundation/tarn_config.h"
+#include "performance/aero_characteristics.h"
+#include "performance/gui/perf_main_window.h"
+#include "performance/performance_calc.h"
+#include "performance/power_plant.h"
+#include "tests/performance/perf_file_builder.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kFixtures = std::string(TARN_SOURCE_DIR) + "/tests/performance/fixtures/";
+const std::string kJet = kFixtures + "saker_jet.txt";
+const std::string kProp = kFixtures + "linnet_prop.txt";
+
+using tarn_gui_test::IMAGE;
+
+class PerfMainTest : public tarn_gui_test::GuiTest {
+ protected:
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
+  // Builds and starts the program with these arguments after the program
+  // name, then runs n passes of the dispatcher.
+  void Start(const std::vector<std::string>& args, int passes = 2) {
+    args_ = {"Performance"};
+    for (const std::string& a : args) args_.push_back(a);
+    argv_.clear();
+    for (std::string& a : args_) argv_.push_back(&a[0]);
+    argv_.push_back(nullptr);
+    const int argc = static_cast<int>(args_.size());
+    app_ = new PERF_MAIN(argc, argv_.data());
+    app_->Start(argc, argv_.data());
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(app_->ui->main_window));
+    Passes(passes);
+  }
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) {
+      app_->Dispatch();
+      tarn_gui_test::pump(1);
+    }
+  }
+  void Command(int code) {
+    app_->ui->menu->SetCommand(code);
+    Passes(1);
+  }
+  std::string ErrFile() const { return tarn_test::read_file(std::string(app_->config->user_dir) + "Perform.err"); }
+  std::vector<std::string> Alerts() const {
+    std::vector<std::string> texts;
+    for (const RECORDING_UI::ENTRY& e : tarn_test::ui().Of("alert")) texts.push_back(e.text);
+    return texts;
+  }
+
+  PERF_MAIN* app_ = nullptr;
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+};
+
+bool inactive(const Fl_Menu_Item* item) { return !item->active(); }
+
+TEST_F(PerfMainTest, WithoutDataTheFirstPassShowsTheDragPolarEntryAndDataMenusStayInactive) {
+  Start({}, 0);
+  EXPECT_EQ(app_->iDataFileStat, 0);
+  EXPECT_STREQ(app_->message, " ");
+  EXPECT_EQ(app_->aero->type, -1);
+  Passes(1);  // the poll sees the Characteristics entry 1 and posts 6
+  EXPECT_EQ(app_->ui->menu->GetCommand(), 6);
+  Passes(1);
+  EXPECT_EQ(app_->aero->type, 1);
+  EXPECT_EQ(app_->ui->VisibleTab(), PerfMainWindow::TAB_CHARACTERISTICS);
+  PerfMainWindow* ui = app_->ui;
+  for (const Fl_Menu_Item* item : {ui->item_aero, ui->item_power, ui->item_performance, ui->item_output,
+                                   ui->item_takeoff, ui->item_settings_aero, ui->item_settings_power,
+                                   ui->item_show_data, ui->item_show_results})
+    EXPECT_TRUE(inactive(item)) << item->label();
+  EXPECT_FALSE(ui->tabs->active());
+  EXPECT_TRUE(Alerts().empty());
+  // The four performance tabs keep no "Settings" button.
+  EXPECT_TRUE(ui->graph[PerfMainWindow::TAB_CHARACTERISTICS]->settings->visible());
+  EXPECT_TRUE(ui->graph[PerfMainWindow::TAB_POWER]->settings->visible());
+  for (int t = PerfMainWindow::TAB_CLIMB; t < PerfMainWindow::TAB_COUNT; ++t)
+    EXPECT_FALSE(ui->graph[t]->settings->visible()) << t;
+}
+
+TEST_F(PerfMainTest, FourArgumentsLoadNothing) {
+  Start({kJet, "6000", "extra"});
+  EXPECT_EQ(app_->iDataFileStat, 0);
+  EXPECT_EQ(app_->data.dAltRE, 4000);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(ErrFile().find("iDataFileStat="), std::string::npos);
+}
+
+TEST_F(PerfMainTest, AMissingFileAlertsOnce) {
+  Start({kFixtures + "no_such_aircraft.txt"});
+  EXPECT_EQ(app_->iDataFileStat, 0);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed"});
+  EXPECT_STREQ(app_->message, "Load data file failed");
+  EXPECT_STREQ(app_->ui->status->label(), "Load data file failed");
+}
+
+TEST_F(PerfMainTest, AFileTheComputationsCannotUseIsRefusedWithItsReason) {
+  perf_test::PERF_FILE file;
+  file.plant = 7;
+  const std::string path = tarn_test::make_temp_dir("refused") + "/odd_plant.txt";
+  ASSERT_TRUE(tarn_test::write_file(path, file.Text()));
+  Start({path});
+  EXPECT_EQ(app_->iDataFileStat, 0);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: unknown power plant type (7)"});
+  EXPECT_NE(ErrFile().find("iDataFileStat=0\n"), std::string::npos);
+  EXPECT_TRUE(inactive(app_->ui->item_aero));
+}
+
+TEST_F(PerfMainTest, JetWithAltitudeLoadsAndGreysTheLiftCurveEntries) {
+  Start({kJet, "6000"});
+  EXPECT_EQ(app_->iDataFileStat, 1);
+  EXPECT_EQ(app_->data.dAltRE, 6000);
+  EXPECT_EQ(std::string(app_->message), "Current data file: \"" + kJet + "\"");
+  EXPECT_EQ(std::string(app_->dataFile), kJet);
+  const std::string err = ErrFile();
+  EXPECT_NE(err.find("Input range and endurance altitude: 6000.000000 [m]\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("iDataFileStat=1\n"), std::string::npos);
+  EXPECT_NE(err.find("#\tPerformance data"), std::string::npos);  // the data echoed in the file's format
+  PerfMainWindow* ui = app_->ui;
+  EXPECT_FALSE(inactive(ui->item_aero));
+  EXPECT_FALSE(inactive(ui->item_show_results));
+  EXPECT_TRUE(ui->tabs->active());
+  // Minimum aero data: no lift curve.
+  EXPECT_TRUE(inactive(ui->item_lift));
+  EXPECT_TRUE(inactive(ui->item_trim_aoa));
+  Fl_Choice* choice = ui->graph[PerfMainWindow::TAB_CHARACTERISTICS]->graph;
+  EXPECT_TRUE(choice->mode(0) & FL_MENU_INACTIVE);
+  EXPECT_TRUE(choice->mode(5) & FL_MENU_INACTIVE);
+  EXPECT_FALSE(choice->mode(1) & FL_MENU_INACTIVE);
+  // The load leaves the polar's parameters in the aero settings.
+  EXPECT_DOUBLE_EQ(ui->min_drag->value(), 0.022);
+  EXPECT_DOUBLE_EQ(ui->aspect_ratio->value(), 5.5);
+  EXPECT_EQ(app_->aero->rebuild, 1);
+  EXPECT_EQ(app_->aero->type, 1);
+
+  // A propeller with a lift table makes them usable again.
+  app_->LoadData(kProp.c_str());
+  Passes(1);
+  EXPECT_EQ(app_->iDataFileStat, 1);
+  EXPECT_FALSE(inactive(ui->item_lift));
+  EXPECT_FALSE(inactive(ui->item_trim_aoa));
+  EXPECT_FALSE(choice->mode(0) & FL_MENU_INACTIVE);
+  EXPECT_FALSE(choice->mode(5) & FL_MENU_INACTIVE);
+}
+
+TEST_F(PerfMainTest, CodesShowTheirTabChartKindAndEntry) {
+  Start({kProp});
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  const int C = PerfMainWindow::TAB_CHARACTERISTICS, P = PerfMainWindow::TAB_POWER,
+            CL = PerfMainWindow::TAB_CLIMB, E = PerfMainWindow::TAB_ENVELOPE, R = PerfMainWindow::TAB_RANGE,
+            T = PerfMainWindow::TAB_TAKEOFF;
+  struct CASE {
+    int code, tab, entry, kind;  // kind: aero type, power type or chart number
+  } cases[] = {
+      {5, C, 0, 0},   {6, C, 1, 1},   {7, C, 2, 2},   {8, C, 3, 3},   {9, C, 4, 4},   {10, C, 5, 5},
+      {11, C, 6, 6},  {12, P, 0, 0},  {13, P, 1, 1},  {14, P, 2, 2},  {15, CL, 0, 0}, {16, CL, 1, 1},
+      {17, R, 0, 4},  {18, R, 1, 5},  {19, E, 0, 3},  {20, E, 1, 2},  {21, T, 0, 6},  {22, T, 1, 7},
+  };
+  for (const CASE& c : cases) {
+    Command(c.code);
+    EXPECT_EQ(app_->ui->VisibleTab(), c.tab) << c.code;
+    EXPECT_EQ(app_->ui->graph[c.tab]->graph->value(), c.entry) << c.code;
+    int kind = -99;
+    if (c.tab == C) kind = app_->aero->type;
+    if (c.tab == P) kind = app_->power->type;
+    if (c.tab == CL) kind = app_->perf->climbChart;
+    if (c.tab == E) kind = app_->perf->envelopeChart;
+    if (c.tab == R) kind = app_->perf->rangeChart;
+    if (c.tab == T) kind = app_->perf->takeOffChart;
+    EXPECT_EQ(kind, c.kind) << c.code;
+    // The choice now matches its last seen index: nothing new is posted.
+    Passes(1);
+    EXPECT_EQ(app_->ui->menu->GetCommand(), 0) << c.code;
+  }
+  // Codes outside 0..36 run nothing and are reset.
+  for (int code : {37, 100, -5}) {
+    Command(code);
+    EXPECT_EQ(app_->ui->VisibleTab(), T) << code;
+    EXPECT_EQ(app_->ui->menu->GetCommand(), 0) << code;
+  }
+}
+
+TEST_F(PerfMainTest, AChangedGraphChoicePostsItsCode) {
+  Start({kJet});
+  Fl_Choice* climb = app_->ui->graph[PerfMainWindow::TAB_CLIMB]->graph;
+  climb->value(1);
+  Passes(1);
+  EXPECT_EQ(app_->ui->menu->GetCommand(), 16);
+  Passes(1);
+  EXPECT_EQ(app_->ui->VisibleTab(), PerfMainWindow::TAB_CLIMB);
+  EXPECT_EQ(app_->perf->climbChart, 1);
+  // Two tabs changed in one pass: the later tab's code wins.
+  app_->ui->graph[PerfMainWindow::TAB_POWER]->graph->value(2);
+  app_->ui->graph[PerfMainWindow::TAB_TAKEOFF]->graph->value(1);
+  Passes(1);
+  EXPECT_EQ(app_->ui->menu->GetCommand(), 22);
+}
+
+TEST_F(PerfMainTest, MenuEntriesPostTheirCodes) {
+  Start({kJet});
+  struct CASE {
+    const char* path;
+    int code;
+  } cases[] = {{"File/Show data file", 2},
+               {"Power/P(V,H)", 14},
+               {"Performance/Range and  Endurance/Endurance", 18},
+               {"Performance/Operating envelope/Climb rate and angle", 20},
+               {"Settings/Save Options", 29},
+               {"Output/Save current picture as ...", 30},
+               {"Help/User guide", 25}};
+  for (const CASE& c : cases) {
+    app_->ui->menu->SetCommand(0);
+    ASSERT_TRUE(tarn_gui_test::pick_menu(app_->ui->menu, c.path)) << c.path;
+    EXPECT_EQ(app_->ui->menu->GetCommand(), c.code) << c.path;
+  }
+  app_->ui->menu->SetCommand(0);
+  ASSERT_TRUE(tarn_gui_test::pick_menu(app_->ui->menu, "File/Exit"));
+  EXPECT_EQ(app_->ui->menu->GetCommand(), 4);
+  EXPECT_FALSE(app_->ui->main_window->shown());
+}
+
+TEST_F(PerfMainTest, FilesLocationApplyCancelAndHelpFolder) {
+  Start({});
+  PerfMainWindow* ui = app_->ui;
+  ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "Settings/Files location ..."));
+  EXPECT_TRUE(ui->files_window->shown());
+  EXPECT_STREQ(ui->data_dir->value(), app_->config->PerfDATdir);
+  EXPECT_FALSE(ui->exe_browse->active());
+  ui->exe_dir->value("C:/app/");
+  ui->data_dir->value("/srv/kestrel/data/");
+  ui->out_dir->value("/srv/kestrel/out/");
+  Passes(1);  // 33 runs nothing
+  Command(34);
+  EXPECT_STREQ(app_->config->TARNdir, "C:/app/");
+  EXPECT_STREQ(app_->config->HelpDir, "C:/app/Help/");
+  EXPECT_STREQ(app_->config->PerfDATdir, "/srv/kestrel/data/");
+  EXPECT_STREQ(app_->config->PerfOUTdir, "/srv/kestrel/out/");
+  EXPECT_FALSE(ui->files_window->shown());
+
+  ui->data_dir->value("/elsewhere/");
+  Command(35);
+  EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/data/");
+  EXPECT_STREQ(app_->config->PerfDATdir, "/srv/kestrel/data/");
+
+  // "Save" writes the configuration file.
+  const std::string ini = app_->config->ini_path;
+  Command(36);
+  EXPECT_NE(tarn_test::read_file(ini).find("/srv/kestrel/out/"), std::string::npos);
+}
+
+TEST_F(PerfMainTest, PdfReaderSettingsAndHelp) {
+  Start({});
+  PerfMainWindow* ui = app_->ui;
+  ui->item_pdf_none->setonly();
+  Passes(1);
+  EXPECT_EQ(app_->config->iAppPDF, 0);
+  Command(25);
+  ASSERT_EQ(tarn_test::ui().Of("message").size(), 1u);
+  EXPECT_EQ(tarn_test::ui().Of("message")[0].text, "No PDF viewer - Help not available !!!");
+
+  ui->item_pdf_user->setonly();
+  Passes(1);
+  EXPECT_EQ(app_->config->iAppPDF, 2);
+  ui->pdf_reader->value("/opt/kestrel-reader/bin/reader");
+  Command(26);
+  EXPECT_STREQ(app_->config->PDFapp, "/opt/kestrel-reader/bin/reader");
+  ui->pdf_reader->value("/somewhere/else");
+  Command(27);
+  EXPECT_STREQ(ui->pdf_reader->value(), "/opt/kestrel-reader/bin/reader");
+
+  // A reader that cannot be started is reported on the error stream only.
+  Command(25);
+  const std::string err = ErrFile();
+  EXPECT_NE(err.find(" Res = 0\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(" Command: /opt/kestrel-reader/bin/reader \""), std::string::npos) << err;
+  EXPECT_NE(err.find("PERF_manual.pdf\""), std::string::npos) << err;
+  EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(PerfMainTest, JpegOptionsMoveBetweenDialogAndConfiguration) {
+  Start({});
+  PerfMainWindow* ui = app_->ui;
+  EXPECT_EQ(ui->quality->value(), app_->config->JpegOptions.quality);
+  ui->quality->value(55.7);
+  ui->progressive->value(0);
+  ui->ask_each_time->value(1);
+  Command(31);
+  EXPECT_EQ(app_->config->JpegOptions.quality, 55);
+  EXPECT_EQ(app_->config->JpegOptions.progressive, 0);
+  EXPECT_EQ(app_->config->JpegAskEachTime, 1);
+  ui->quality->value(10);
+  ui->optimise->value(0);
+  Command(32);
+  EXPECT_EQ(ui->quality->value(), 55);
+  EXPECT_EQ(ui->optimise->value(), app_->config->JpegOptions.optimise);
+}
+
+TEST_F(PerfMainTest, ShowResultsCreatesTheOutputFolderAndWritesTheHeader) {
+  Start({kJet});
+  const std::string out = tarn_test::make_temp_dir("results") + "/fresh/perf/";
+  std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "%s", out.c_str());
+  Command(3);
+  const std::string report = tarn_test::read_file(out + "/perf.out");
+  EXPECT_EQ(report,
+            "\tPerformance - Results\n"
+            "\nData file: " + kJet + "\n"
+            "\n\tAirplain main data\n\n"
+            "Reference area              [sq.m] |   16.00\n"
+            "Max take-off weight           [kg] | 4500.00\n"
+            "Power plant type               [-] |   JET\n"
+            "Max power                     [kN] |   15.00\n");
+  EXPECT_TRUE(app_->console->window->shown());
+  char* text = app_->console->text_buffer->text();
+  EXPECT_EQ(std::string(text), report);
+  free(text);
+  EXPECT_STREQ(app_->console->path, out.c_str());
+
+  // A folder that cannot be made: the user is told.
+  std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "/proc/kestrel/out/");
+  Command(3);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], "Can not open /proc/kestrel/out//perf.out file");
+}
+
+TEST_F(PerfMainTest, PropellerHeaderAndDataFileView) {
+  Start({kProp});
+  Command(2);
+  EXPECT_TRUE(app_->console->window->shown());
+  char* text = app_->console->text_buffer->text();
+  EXPECT_EQ(std::string(text), tarn_test::read_file(kProp));
+  free(text);
+  const std::string path = tarn_test::make_temp_dir("header") + "/h.txt";
+  FILE* f = std::fopen(path.c_str(), "w");
+  app_->WriteReportHeader(f);
+  std::fclose(f);
+  const std::string header = tarn_test::read_file(path);
+  EXPECT_NE(header.find("Power plant type               [-] |   PRO\n"
+                        "Max power                     [kW] |  120.00\n"),
+            std::string::npos)
+      << header;
+
+  // The data file gone: the view alerts and shows nothing new.
+  std::snprintf(app_->dataFile, sizeof app_->dataFile, "/nonexistent/linnet.txt");
+  app_->console->Hide();
+  Command(2);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].rfind("Error reading from file '/nonexistent/linnet.txt':\n", 0), 0u) << Alerts()[0];
+  EXPECT_FALSE(app_->console->window->shown());
+}
+
+TEST_F(PerfMainTest, SavePictureSavesTheVisibleChart) {
+  Start({kJet});
+  Command(15);  // the Climb tab
+  ASSERT_EQ(app_->ui->VisibleTab(), PerfMainWindow::TAB_CLIMB);
+  Plot2D* climb = app_->ui->graph[PerfMainWindow::TAB_CLIMB]->chart;
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] { return climb->shown(); }));
+  // Paint a recognisable picture on the Climb chart.
+  climb->BeginFrame(12);  // red
+  climb->redraw();
+  tarn_gui_test::pump(3);
+  const std::string dir = tarn_test::make_temp_dir("pictures");
+  CHOOSER_ANSWER answer;
+  answer.outcome = CHOOSER_ANSWER::CHOSEN;
+  answer.path = dir + "/climb.png";
+  tarn_test::ui().chooser_answers.push_back(answer);
+  Command(30);
+  ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Select/Enter bitmap file name:");
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].filter, "JPEG (*.JPG)\t*.jpg");
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].folder, app_->config->OUTdir);
+  // The saved picture is the Climb chart: its size, red all over.
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir + "/climb.png").c_str()));
+  image.format = PNG_FORMAT_RGB;
+  IMAGE saved;
+  saved.w = static_cast<int>(image.width);
+  saved.h = static_cast<int>(image.height);
+  saved.rgb.resize(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, saved.rgb.data(), 0, nullptr));
+  EXPECT_EQ(saved.w, climb->w());
+  EXPECT_EQ(saved.h, climb->h());
+  EXPECT_LT(tarn_gui_test::count_unlike(saved, 255, 0, 0, 40), saved.w * saved.h / 100);
+
+  // A name without extension becomes a JPEG.
+  answer.path = dir + "/climb_again";
+  tarn_test::ui().chooser_answers.push_back(answer);
+  Command(30);
+  EXPECT_FALSE(tarn_test::read_file(dir + "/climb_again.jpg").empty());
+  // Cancelled: nothing saved.
+  Command(30);
+  EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 3u);
+}
+
+TEST_F(PerfMainTest, ScreenshotsOfTheWindows) {
+  Start({kProp});
+  PerfMainWindow* ui = app_->ui;
+  tarn_gui_test::pump(5);
+  IMAGE main = tarn_gui_test::read_window(ui->main_window);
+  ASSERT_EQ(main.w, 800);
+  ASSERT_EQ(main.h, 600);
+  EXPECT_TRUE(tarn_gui_test::save_png(main, std::string(TARN_BINARY_DIR) + "/performance_main_window.png"));
+  // The chart area is cleared light grey; the status line shows the file.
+  IMAGE chart = tarn_gui_test::read_widget(ui->graph[0]->chart);
+  EXPECT_LT(tarn_gui_test::count_unlike(chart, 192, 192, 192, 40), chart.w * chart.h / 50);
+  EXPECT_NE(std::string(ui->status->label()).find("linnet_prop.txt"), std::string::npos);
+
+  Command(23);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(ui->aero_window));
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(ui->aero_window),
+                                      std::string(TARN_BINARY_DIR) + "/performance_aero_settings.png"));
+  Command(24);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(ui->power_window));
+  EXPECT_TRUE(ui->propeller->active());
+  EXPECT_FALSE(ui->jet->active());
+  EXPECT_STREQ(ui->engine_hint->value(), "Engine factor:\nmin 0.08 , max 0.25\nTypical values: from 0.12 to 0.16\n");
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(ui->power_window),
+                                      std::string(TARN_BINARY_DIR) + "/performance_power_settings.png"));
+  ui->power_window->hide();
+  ui->aero_window->hide();
+  ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "Help/About ..."));
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(ui->about_window));
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(ui->about_window),
+                                      std::string(TARN_BINARY_DIR) + "/performance_about.png"));
+  ui->about_window->hide();
+}
+
+TEST_F(PerfMainTest, DefaultsOfTheSettingsWindows) {
+  Start({});
+  PerfMainWindow* ui = app_->ui;
+  EXPECT_EQ(app_->aero->Kf, 10);
+  EXPECT_EQ(app_->aero->Ef, 200);
+  EXPECT_EQ(ui->kf->value(), 10);
+  EXPECT_EQ(ui->vmin->value(), 30);
+  EXPECT_EQ(ui->vmax->value(), 100);
+  EXPECT_EQ(ui->automatic->value(), 1);
+  EXPECT_FALSE(ui->cl_range->active());
+  EXPECT_FALSE(ui->approximation->active());
+  EXPECT_EQ(app_->data.dEngineFactor, 0.2);
+  EXPECT_EQ(app_->data.dBypassRatio, 0.0);
+  EXPECT_EQ(ui->axial->value(), 1);
+  // "Automatic computation" off opens the approximation's inputs.
+  ui->automatic->value(0);
+  ui->automatic->do_callback();
+  EXPECT_TRUE(ui->cl_range->active());
+  EXPECT_TRUE(ui->approximation->active());
+}
+
+// The program itself: started under the display with a temporary HOME, it
+// writes its diagnostics to "Perform.err" and keeps running until ended.
+TEST(PerformanceProgram, CommandLineWithFileAndAltitude) {
+  const std::string program = std::string(TARN_BINARY_DIR) + "/app/Performance";
+  ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
+  const std::string home = tarn_test::make_temp_dir("child_home");
+  const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  std::vector<std::string> args = {program, kJet, "6000"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  setenv("HOME", saved_home.c_str(), 1);
+  ASSERT_EQ(spawned, 0);
+
+  const std::string err_file = home + "/.tarn/Perform.err";
+  const double start = seconds_now();
+  std::string err;
+  while (seconds_now() - start < 120) {
+    err = tarn_test::read_file(err_file);
+    if (err.find("iDataFileStat=") != std::string::npos) break;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = 0;
+      break;
+    }
+    sleep_ms(100);
+  }
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_NE(err.find("Input range and endurance altitude: 6000.000000 [m]\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("iDataFileStat=1\n"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The Performance program's own table: reading, refusals, linear values
+// with extrapolation, setting, copying and the printed layout.
+#include "performance/simple_tab_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A linear function is reproduced exactly by (multi)linear interpolation
+// and extrapolation.
+double plane(double x, double y, double z) { return 2 * x + 3 * y - z + 1; }
+
+// Three planes z, two rows y, three columns x, written with comments.
+std::string three_variable_file() {
+  const double xs[3] = {0, 1, 3}, ys[2] = {-1, 2}, zs[3] = {0, 10, 20};
+  std::string t = "# test table\n3\n# NZ NY NX\n3 2 3\n";
+  char b[64];
+  for (double z : zs) {
+    std::snprintf(b, sizeof b, "# plane\n%g\n", z);
+    t += b;
+    t += "0 1 3 # X\n";
+    for (double y : ys) {
+      std::snprintf(b, sizeof b, "%g", y);
+      t += b;
+      for (double x : xs) {
+        std::snprintf(b, sizeof b, " %g", plane(x, y, z));
+        t += b;
+      }
+      t += "\n";
+    }
+  }
+  return t;
+}
+
+struct READ_RESULT {
+  int result;
+  std::string err;
+};
+
+READ_RESULT read(SIMPLE_TAB_DATA& tab, const std::string& text, double factor = 1.0) {
+  const std::string dir = tarn_test::make_temp_dir("tab") + "/";
+  EXPECT_TRUE(tarn_test::write_file(dir + "table.txt", text));
+  testing::internal::CaptureStderr();
+  const int r = tab.Read(dir.c_str(), "table.txt", factor);
+  return {r, testing::internal::GetCapturedStderr()};
+}
+
+std::string printed(const SIMPLE_TAB_DATA& tab) {
+  const std::string path = tarn_test::make_temp_dir("print") + "/out.txt";
+  FILE* f = std::fopen(path.c_str(), "w");
+  tab.Print(f);
+  std::fclose(f);
+  return tarn_test::read_file(path);
+}
+
+TEST(SimpleTabData, ThreeVariablesReadAndInterpolate) {
+  SIMPLE_TAB_DATA tab;
+  const READ_RESULT r = read(tab, three_variable_file(), 2.0);
+  ASSERT_EQ(r.result, 0) << r.err;
+  EXPECT_NE(r.err.find(" TAB_DATA: File "), std::string::npos);
+  EXPECT_NE(r.err.find("succesfully opened"), std::string::npos);
+  EXPECT_EQ(tab.iRead, 1);
+  EXPECT_EQ(tab.iDim, 3);
+  EXPECT_EQ(tab.NX, 3);
+  EXPECT_EQ(tab.NY, 2);
+  EXPECT_EQ(tab.NZ, 3);
+  // Grids are not scaled by the factor, values are.
+  EXPECT_EQ(tab.dTab_X[2], 3);
+  EXPECT_EQ(tab.dTab_Y[1], 2);
+  EXPECT_EQ(tab.dTab_Z[2], 20);
+  struct POINT {
+    double x, y, z;
+  } points[] = {{0.5, 0.5, 5}, {2, -1, 15}, {3, 2, 20}, {-2, 0, 5}, {5, 4, 30}, {1, -3, -10}};
+  for (const POINT& p : points)
+    EXPECT_NEAR(tab.Value(p.x, p.y, p.z), 2 * plane(p.x, p.y, p.z), 1e-12) << p.x << " " << p.y << " " << p.z;
+}
+
+TEST(SimpleTabData, OneAndTwoVariables) {
+  SIMPLE_TAB_DATA one;
+  ASSERT_EQ(read(one, "1\n3\n0 2 4\n1 5 9\n").result, 0);
+  EXPECT_NEAR(one.Value(1, 99, 99), 3, 1e-12);
+  EXPECT_NEAR(one.Value(6, 0, 0), 13, 1e-12);   // extrapolated
+  EXPECT_NEAR(one.Value(-1, 0, 0), -1, 1e-12);
+
+  SIMPLE_TAB_DATA two;
+  ASSERT_EQ(read(two, "2\n2 2\n0 1\n0 1 3\n10 21 23\n").result, 0);
+  // f = 1 + 2x + 2y
+  EXPECT_NEAR(two.Value(0.5, 5, 0), 12, 1e-12);
+  EXPECT_NEAR(two.Value(2, 20, 0), 45, 1e-12);
+}
+
+TEST(SimpleTabData, WrongFilesHoldNothing) {
+  struct CASE {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"4\n2\n0 1\n1 2\n", "Wrong data file"},
+      {"1\n0\n\n\n", "Wrong tab size"},
+      {"2\n-3 2\n0 1\n", "Wrong tab size"},
+      {"3\n2000000 2000000 2000000\n", "Wrong tab size"},
+  };
+  for (const CASE& c : cases) {
+    SIMPLE_TAB_DATA tab;
+    const READ_RESULT r = read(tab, c.text);
+    EXPECT_EQ(r.result, -1) << c.text;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Wrong data file"), std::string::npos) << r.err;
+    EXPECT_EQ(tab.iRead, 0);
+    EXPECT_EQ(tab.dTab_Val, nullptr);
+    EXPECT_EQ(tab.Value(1, 1, 1), 0.0);
+  }
+  SIMPLE_TAB_DATA missing;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(missing.Read("/nonexistent/", "none.txt", 1.0), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("TAB_DATA: Can not open /nonexistent/none.txt file\n"),
+            std::string::npos);
+}
+
+TEST(SimpleTabData, NeverReadAnswersZeroAndPrintsNoData) {
+  SIMPLE_TAB_DATA tab;
+  EXPECT_EQ(tab.Value(1, 2, 3), 0.0);
+  EXPECT_EQ(printed(tab), "No data to show\n");
+}
+
+TEST(SimpleTabData, SetCopyAndReplace) {
+  const double x[2] = {0, 1}, y[2] = {0, 2}, v[4] = {1, 3, 5, 7};  // f = 1 + 2x + 2y
+  SIMPLE_TAB_DATA a;
+  testing::internal::CaptureStderr();
+  a.Set(2, v, 3.0, x, 2, y, 2, nullptr, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NEAR(a.Value(0.5, 1, 0), 3 * 4, 1e-12);
+
+  SIMPLE_TAB_DATA b;
+  b.Copy(a);
+  EXPECT_NEAR(b.Value(2, 3, 0), 3 * 11, 1e-12);
+  EXPECT_NE(b.dTab_Val, a.dTab_Val);
+
+  testing::internal::CaptureStderr();
+  b.Set(1, v, 1.0, x, 2, nullptr, 0, nullptr, 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("TAB_DATA: Previous data was replaced\n"), std::string::npos);
+  EXPECT_NE(err.find(" Delete tab: dTab_Val address = "), std::string::npos);
+  EXPECT_NEAR(b.Value(0.25, 0, 0), 1.5, 1e-12);
+
+  testing::internal::CaptureStderr();
+  b.Set(5, v, 1.0, x, 2, y, 2, nullptr, 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("TAB_DATA: Wrong tab dim (iDim = 5)\n"),
+            std::string::npos);
+  EXPECT_EQ(b.iRead, 0);
+
+  SIMPLE_TAB_DATA empty;
+  testing::internal::CaptureStderr();
+  b.Copy(empty);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("TAB_DATA: Copying error! Dim= 0\n"), std::string::npos);
+}
+
+TEST(SimpleTabData, PrintedLayouts) {
+  SIMPLE_TAB_DATA one;
+  const double x[2] = {1, 2}, v1[2] = {10, 20.5};
+  one.Set(1, v1, 1.0, x, 2, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(printed(one),
+            "\n\tDimension = 1 \n"
+            "\tColumns ( NX ): 2 \n\n"
+            "  1.0000\t  2.0000\t # X\n"
+            " 10.0000\t 20.5000\t # Value\n");
+
+  SIMPLE_TAB_DATA two;
+  const double x2[2] = {0, 1}, y2[2] = {5, 10}, v2[4] = {1, 2, 3, 4};
+  two.Set(2, v2, 1.0, x2, 2, y2, 2, nullptr, 0);
+  EXPECT_EQ(printed(two),
+            "\n\tDimension = 2 \n"
+            "\tRows ( NY ): 2, Columns ( NX ): 2\n\n"
+            "\t   Y\\X\t  0.0000\t  1.0000\t"
+            "\n\t     5.00\t  1.0000\t  2.0000\t"
+            "\n\t    10.00\t  3.0000\t  4.0000\t"
+            "\n\t\n");
+
+  SIMPLE_TAB_DATA three;
+  const double y3[1] = {5}, z3[2] = {0.5, 1}, v3[4] = {1, 2, 3, 4};
+  three.Set(3, v3, 1.0, x2, 2, y3, 1, z3, 2);
+  EXPECT_EQ(printed(three),
+            "\n\tDimension = 3 \n"
+            "\tPlanes ( NZ ): 2, Rows ( NY ): 1, Columns ( NX ): 2\n\n"
+            "\t  0.5000\t# Z\n\n"
+            "\t   Y\\X\t  0.0000\t  1.0000\t"
+            "\n\t   5.0000\t  1.0000\t  2.0000\t"
+            "\n\t\n\n"
+            "\t  1.0000\t# Z\n\n"
+            "\t   Y\\X\t  0.0000\t  1.0000\t"
+            "\n\t   5.0000\t  3.0000\t  4.0000\t"
+            "\n\t\n\n");
+}
+
+}  // namespace
