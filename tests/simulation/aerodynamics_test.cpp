@@ -668,4 +668,34 @@ TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
   EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDeg), 1e-12);
 }
 
+TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
+  // The sample's second set holds the same build-up as compact matrices
+  // (six decimals): at the shared nodes both paths give the same body-axis
+  // coefficients, elevator included.
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  ASSERT_NE(tarn.Airplane.iAero2, 0);
+  AERODYNAMICS tables, matrices;
+  ASSERT_EQ(tables.Read(&tarn.Airplane, 0), 1);
+  ASSERT_EQ(matrices.Read(&tarn.Airplane, 1), 1);
+  ASSERT_EQ(matrices.AeroDataType, 0);
+  const double a_sound = 340.0, V = 0.3 * a_sound;
+  for (double alpha_deg : {0.0, 10.0, 25.0})
+    for (double de : {0.0, -12.0, 12.0}) {
+      SCOPED_TRACE(testing::Message() << alpha_deg << " " << de);
+      const double alpha = alpha_deg * kDeg;
+      const VECTOR3 vel{V * std::cos(alpha), 0.0, V * std::sin(alpha)};
+      for (AERODYNAMICS* a : {&tables, &matrices}) {
+        a->SetAtmosphere(1.0, a_sound, 2000.0);
+        a->SetDeflections(de, 0.0, 0.0);
+        a->Compute(vel, VECTOR3{});
+      }
+      EXPECT_NEAR(matrices.CX, tables.CX, 2e-6);
+      EXPECT_NEAR(matrices.CZ, tables.CZ, 2e-6);
+      EXPECT_NEAR(matrices.Cm, tables.Cm, 2e-6);
+      EXPECT_NEAR(matrices.CY, 0.0, 1e-12);
+    }
+}
+
 }  // namespace
