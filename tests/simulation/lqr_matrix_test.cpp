@@ -120,12 +120,11 @@ TEST_P(LqrMatrixBadBlock, InsertEndsTheProgramWithFailure) {
               std::string("INS_MAT:: ") + b.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indices, LqrMatrixBadBlock,
-    testing::Values(BadBlock{9, 0, "Wrong ip index! 9\\+8> 16"},
-                    BadBlock{-1, 0, "Wrong ip index! -1\\+8> 16"},
-                    BadBlock{0, 9, "Wrong jp index! 9\\+8>16"},
-                    BadBlock{0, -2, "Wrong jp index! -2\\+8>16"}));
+INSTANTIATE_TEST_SUITE_P(Indices, LqrMatrixBadBlock,
+                         testing::Values(BadBlock{9, 0, "Wrong ip index! 9\\+8> 16"},
+                                         BadBlock{-1, 0, "Wrong ip index! -1\\+8> 16"},
+                                         BadBlock{0, 9, "Wrong jp index! 9\\+8>16"},
+                                         BadBlock{0, -2, "Wrong jp index! -2\\+8>16"}));
 
 TEST(LqrMatrixBlocks, ExtractOutsideEndsTheProgramWithFailure) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -154,7 +153,7 @@ struct SingularCase {
   int n;
   std::vector<double> rows;  // row by row
   double tol;
-  int expected;              // 0 or failing step + 1
+  int expected;  // 0 or failing step + 1
 };
 
 class LqrMatrixSingular : public testing::TestWithParam<SingularCase> {};
@@ -207,9 +206,9 @@ TEST_P(LqrMatrixInverse, IdentityRightHandSideGivesTheInverse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Matrices, LqrMatrixInverse,
-    testing::Values(std::vector<double>{0, 1, 1, 0},                  // rows exchanged
-                    std::vector<double>{1, 9, 0, 2},                  // columns exchanged
-                    std::vector<double>{0, 0, 5, 1, 0, 0, 0, 3, 0},   // a cycle of three
+    testing::Values(std::vector<double>{0, 1, 1, 0},                 // rows exchanged
+                    std::vector<double>{1, 9, 0, 2},                 // columns exchanged
+                    std::vector<double>{0, 0, 5, 1, 0, 0, 0, 3, 0},  // a cycle of three
                     std::vector<double>{2, -1, 0, 0, -1, 2, -1, 0, 0, -1, 2, -1, 0, 0, -1, 2},
                     std::vector<double>{1e-3, 4, 2, 3, 1e-2, 7, 8, 5, 6}));
 
@@ -455,7 +454,8 @@ TEST(LqrMatrixEigen, SortOrdersByRealPartAndCarriesColumns) {
 
 TEST(LqrMatrixEigen, NormScalesTheLargestComponentToOne) {
   // Columns: a complex one, one with a tie (the first wins), a zero one.
-  C vectors[9] = {C(1, 1), C(0, -4), C(2, 0), C(3, 0), C(-3, 0), C(1, 0), C(0, 0), C(0, 0), C(0, 0)};
+  C vectors[9] = {C(1, 1), C(0, -4), C(2, 0), C(3, 0), C(-3, 0),
+                  C(1, 0), C(0, 0),  C(0, 0), C(0, 0)};
   NORM_EIG(vectors, 3);
   EXPECT_EQ(vectors[1], C(1, 0));
   EXPECT_LT(std::abs(vectors[0] - C(1, 1) / C(0, -4)), 1e-15);

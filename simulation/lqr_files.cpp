@@ -1,0 +1,369 @@
+// The regulator's two text files. The gain file (path chosen by the
+// application) holds the flight condition and the gain matrix K of every grid
+// point; the matrices file "FcsMatrices.Inp", always in the current folder,
+// holds the design inputs. Both start with the grid:
+//   Envelope points:  n_H = <n>  n_Vel = <n>
+//   H_env / one row of altitudes      V_env / one row of airspeeds
+// then one record per point, altitude-major. Scalars are written "%.17f",
+// matrices as named blocks (PRINT_MAT). A reader skips to the next '='
+// (within 100 characters) before every scalar.
+//
+// Outside input is checked before it is used: counts must be positive and
+// fit in the file, the grid axes finite and strictly ascending, and every
+// value present; a file that fails any check leaves no table.
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "foundation/paths.h"
+#include "foundation/text_io_locale.h"
+#include "simulation/lqr_control.h"
+
+namespace {
+
+const char kMatricesFile[] = "FcsMatrices.Inp";
+constexpr int kWide = 26, kWideDecimals = 17;     // H_env, V_env, A, B, K
+constexpr int kNarrow = 5, kNarrowDecimals = 1;   // C, D, S
+constexpr int kWeight = 12, kWeightDecimals = 5;  // Q, R
+constexpr int kMaxSkip = 100;                     // characters before a '='
+// Fewest bytes a record can take in each file: a count that needs more
+// records than the file can hold is refused before anything is allocated.
+constexpr int64_t kMinGainRecordBytes = 64;
+constexpr int64_t kMinInputRecordBytes = 512;
+
+// Sequential reader of one file; the first failure sticks.
+class FCS_READER {
+ public:
+  explicit FCS_READER(FILE* f) : f_(f) {}
+  bool ok() const { return ok_; }
+  const char* what() const { return what_; }
+
+  int32_t Int(const char* what) {
+    long v = 0;
+    if (SkipToEquals(what) && std::fscanf(f_, "%ld", &v) != 1) Fail(what);
+    if (ok_ && (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+      Fail(what);
+    return ok_ ? static_cast<int32_t>(v) : 0;
+  }
+  double Double(const char* what) {
+    double v = 0.0;
+    if (SkipToEquals(what) && std::fscanf(f_, "%lf", &v) != 1) Fail(what);
+    return ok_ ? v : 0.0;
+  }
+  void Matrix(double* M, int rows, int cols, const char* what) {
+    if (ok_ && READ_MAT(f_, M, rows, cols, nullptr, 0) != 0) Fail(what);
+  }
+  void Fail(const char* what) {
+    if (ok_) what_ = what;
+    ok_ = false;
+  }
+
+ private:
+  bool SkipToEquals(const char* what) {
+    if (!ok_) return false;
+    for (int k = 0; k < kMaxSkip; ++k) {
+      int c = std::fgetc(f_);
+      if (c == '=') return true;
+      if (c == EOF) break;
+    }
+    Fail(what);
+    return false;
+  }
+
+  FILE* f_;
+  bool ok_ = true;
+  const char* what_ = "";
+};
+
+// Bytes of the open file (a text stream may be an in-memory image: no
+// descriptor to ask); the position is kept.
+int64_t file_size(FILE* f) {
+  const long here = std::ftell(f);
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(f);
+  std::fseek(f, here, SEEK_SET);
+  return end > 0 ? static_cast<int64_t>(end) : 0;
+}
+
+// Counts a file of this size can hold.
+bool counts_fit(int32_t nH, int32_t nVel, int64_t bytes, int64_t record_bytes) {
+  if (nH <= 0 || nVel <= 0) return false;
+  if (nH > bytes / 2 || nVel > bytes / 2) return false;
+  return static_cast<int64_t>(nH) * nVel <= bytes / record_bytes;
+}
+
+bool ascending_axis(const double* axis, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) {
+    if (!std::isfinite(axis[k])) return false;
+    if (k > 0 && !(axis[k] > axis[k - 1])) return false;
+  }
+  return true;
+}
+
+void write_head(FILE* f, int32_t nH, int32_t nVel, const double* H, const double* V) {
+  std::fprintf(f, "Envelope points:  n_H = %" PRId32 "  n_Vel = %" PRId32 "\n", nH, nVel);
+  PRINT_MAT(f, H, 1, nH, "H_env", kWide, kWideDecimals);
+  PRINT_MAT(f, V, 1, nVel, "V_env", kWide, kWideDecimals);
+}
+
+void write_point_line(FILE* f, int32_t p, int32_t i, int32_t j) {
+  std::fprintf(f, "\n-------- Point = %" PRId32 "  i_H = %" PRId32 "  j_V = %" PRId32 "\n", p, i,
+               j);
+}
+
+// Closes a written file; false (reported) when anything went wrong.
+bool close_written(FILE* f, const char* path) {
+  bool ok = !std::ferror(f);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) std::cout << "LQR_CONTROL::Fcs_Write  ERROR! Cannot write file: " << path << std::endl;
+  return ok;
+}
+
+FILE* create_file(const char* path) {
+  FILE* f = fopen_utf8(path, "w");
+  if (!f) std::cout << "LQR_CONTROL::Fcs_Write  ERROR! Cannot create file: " << path << std::endl;
+  return f;
+}
+
+void report_refused(const char* who, const char* path, const char* what) {
+  std::cerr << who << "  ERROR! " << what << " in " << path << " ; no table loaded" << std::endl;
+  std::cout << who << "  ERROR! " << what << " in " << path << " ; no table loaded" << std::endl;
+}
+
+// Records in file order; the point number and indices are read and dropped.
+void read_gain_records(FCS_READER& in, FCS_OUT* tab, int32_t count) {
+  for (int32_t r = 0; r < count && in.ok(); ++r) {
+    FCS_OUT& o = tab[r];
+    in.Int("no point number");
+    in.Int("no point number");
+    in.Int("no point number");
+    o.iFlag = in.Int("no iFlag");
+    o.iFlagE = in.Int("no iFlagE");
+    o.dH = in.Double("no dH");
+    o.dTAS = in.Double("no dTAS");
+    o.dIAS = in.Double("no dIAS");
+    o.dEAS = in.Double("no dEAS");
+    o.dMa = in.Double("no dMa");
+    o.iErr = in.Int("no iErr");
+    in.Matrix(o.K, kLqrControls, kLqrStates, "no gain matrix");
+  }
+}
+
+void read_input_records(FCS_READER& in, FCS_INP* tab, int32_t count) {
+  const int n = kLqrStates, m = kLqrControls;
+  for (int32_t r = 0; r < count && in.ok(); ++r) {
+    FCS_INP& o = tab[r];
+    in.Int("no point number");
+    in.Int("no point number");
+    in.Int("no point number");
+    o.iFlag = in.Int("no iFlag");
+    o.dH = in.Double("no dH");
+    o.dTAS = in.Double("no dVel");
+    o.dMa = in.Double("no dMa");
+    o.dRho = in.Double("no dRho");
+    in.Matrix(o.A, n, n, "no matrix A");
+    in.Matrix(o.B, n, m, "no matrix B");
+    in.Matrix(o.C, n, n, "no matrix C");
+    in.Matrix(o.D, n, m, "no matrix D");
+    in.Matrix(o.Q, n, n, "no matrix Q");
+    in.Matrix(o.R, m, m, "no matrix R");
+    in.Matrix(o.S, n, m, "no matrix S");
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ writing
+
+int32_t LQR_CONTROL::Fcs_Write(const char* path) {
+  if (!Tab_Inp || !Tab_Out || !HasGainTable()) {
+    std::cout << "LQR_CONTROL::Fcs_Write  WARNING! LQR tables do not exist! Nothing is saved!"
+              << std::endl;
+    return 1;
+  }
+  std::cout << "LQR_CONTROL::Fcs_Write " << (path ? path : "") << std::endl;
+  C_NUMERIC_SCOPE numeric;
+  int32_t status = 0;
+  if (HasDesignInputs()) {
+    status = WriteMatricesFile(kMatricesFile);
+  } else {
+    std::cout << "LQR_CONTROL::Fcs_Write  the design inputs do not belong to this gain table: "
+              << kMatricesFile << " is not written" << std::endl;
+  }
+  int32_t gains = WriteGainFile(path ? path : "");
+  return status != 0 ? status : gains;
+}
+
+int32_t LQR_CONTROL::WriteGainFile(const char* path) {
+  FILE* f = create_file(path);
+  if (!f) return 2;
+  write_head(f, n_H, n_Vel, H_env, V_env);
+  for (int32_t i = 0; i < n_H; ++i) {
+    for (int32_t j = 0; j < n_Vel; ++j) {
+      const int32_t p = i * n_Vel + j;
+      const FCS_OUT& r = Tab_Out[p];
+      write_point_line(f, p, i, j);
+      std::fprintf(f, "iFlag = %" PRId32 "\n", r.iFlag);
+      std::fprintf(f, "iFlagE= %" PRId32 "\n", r.iFlagE);
+      std::fprintf(f, "dH    = %.17f\n", r.dH);
+      std::fprintf(f, "dTAS  = %.17f\n", r.dTAS);
+      std::fprintf(f, "dIAS  = %.17f\n", r.dIAS);
+      std::fprintf(f, "dEAS  = %.17f\n", r.dEAS);
+      std::fprintf(f, "dMa   = %.17f\n", r.dMa);
+      std::fprintf(f, "iErr  = %" PRId32 "\n", r.iErr);
+      char name[32];
+      std::snprintf(name, sizeof name, "K[%" PRId32 "]", p);
+      PRINT_MAT(f, r.K, kLqrControls, kLqrStates, name, kWide, kWideDecimals);
+    }
+  }
+  return close_written(f, path) ? 0 : 2;
+}
+
+int32_t LQR_CONTROL::WriteMatricesFile(const char* path) {
+  FILE* f = create_file(path);
+  if (!f) return 2;
+  write_head(f, n_H, n_Vel, H_env, V_env);
+  const int n = kLqrStates, m = kLqrControls;
+  for (int32_t i = 0; i < n_H; ++i) {
+    for (int32_t j = 0; j < n_Vel; ++j) {
+      const int32_t p = i * n_Vel + j;
+      const FCS_INP& r = Tab_Inp[p];
+      write_point_line(f, p, i, j);
+      std::fprintf(f, "iFlag = %" PRId32 "\n", r.iFlag);
+      std::fprintf(f, "dH    = %.17f\n", r.dH);
+      std::fprintf(f, "dVel  = %.17f\n", r.dTAS);
+      std::fprintf(f, "dMa   = %.17f\n", r.dMa);
+      std::fprintf(f, "dRho  = %.17f\n", r.dRho);
+      struct BLOCK {
+        const char* letter;
+        const double* M;
+        int rows, cols, width, decimals;
+      };
+      const BLOCK blocks[] = {
+          {"A", r.A, n, n, kWide, kWideDecimals},     {"B", r.B, n, m, kWide, kWideDecimals},
+          {"C", r.C, n, n, kNarrow, kNarrowDecimals}, {"D", r.D, n, m, kNarrow, kNarrowDecimals},
+          {"Q", r.Q, n, n, kWeight, kWeightDecimals}, {"R", r.R, m, m, kWeight, kWeightDecimals},
+          {"S", r.S, n, m, kNarrow, kNarrowDecimals}};
+      for (const BLOCK& b : blocks) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s[%" PRId32 "]", b.letter, p);
+        PRINT_MAT(f, b.M, b.rows, b.cols, name, b.width, b.decimals);
+      }
+    }
+  }
+  return close_written(f, path) ? 0 : 2;
+}
+
+// ------------------------------------------------------------ reading
+
+int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
+  const char* who = "LQR_CONTROL::Fcs_Read_Out";
+  if (!path) path = "";
+  if (Tab_Out) std::cerr << who << "  WARNING! LQR tables exist! Overwriting" << std::endl;
+  std::cerr << who << " " << path << std::endl;
+  ReleaseTables(false, true);
+  n_H = n_Vel = 0;
+  inpOnGrid = outOnGrid = false;
+
+  FILE* f = fopen_utf8(path, "r");
+  if (!f) {
+    std::cerr << who << "  File opening error ---> exit(0)" << std::endl;
+    return 1;
+  }
+  C_NUMERIC_SCOPE numeric;
+  FCS_READER in(f);
+  const int32_t nH = in.Int("no grid size");
+  const int32_t nVel = in.Int("no grid size");
+  if (in.ok() && !counts_fit(nH, nVel, file_size(f), kMinGainRecordBytes))
+    in.Fail("wrong grid size");
+  if (in.ok()) {
+    n_Tab = nH * nVel;
+    Tab_Out = new FCS_OUT[n_Tab]();
+    nTabOut = n_Tab;
+    H_env = new double[nH]();
+    V_env = new double[nVel]();
+    in.Matrix(H_env, 1, nH, "no grid altitudes");
+    in.Matrix(V_env, 1, nVel, "no grid airspeeds");
+    if (in.ok() && !(ascending_axis(H_env, nH) && ascending_axis(V_env, nVel)))
+      in.Fail("grid not strictly ascending");
+    read_gain_records(in, Tab_Out, n_Tab);
+  }
+  std::fclose(f);
+  if (!in.ok()) {
+    report_refused(who, path, in.what());
+    ReleaseTables(false, true);
+    n_H = n_Vel = 0;
+    return 2;
+  }
+  n_H = nH;
+  n_Vel = nVel;
+  outOnGrid = true;
+  H_min = H_env[0];
+  H_max = H_env[n_H - 1];
+  V_min = V_env[0];
+  V_max = V_env[n_Vel - 1];
+  std::cout << who << " ---> Finished" << std::endl;
+  std::cerr << who << " ---> Finished" << std::endl;
+  return 0;
+}
+
+int32_t LQR_CONTROL::Init(const char* path) {
+  std::cout << "LQR_CONTROL::Init  : " << (path ? path : "") << std::endl;
+  std::cerr << "LQR_CONTROL::Init  : " << (path ? path : "") << std::endl;
+  int32_t r = Fcs_Read_Out(path);
+  if (r == 0) iPolyMode = 0;
+  return r;
+}
+
+int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
+  const char* who = "LQR_CONTROL::Fcs_Read_Inp";
+  if (!path) path = "";
+  if (Tab_Inp) std::cerr << who << "  WARNING! LQR tables exist! Overwriting" << std::endl;
+  std::cerr << who << " " << path << std::endl;
+  ReleaseTables(true, false);
+  n_H = n_Vel = 0;
+  inpOnGrid = outOnGrid = false;
+
+  FILE* f = fopen_utf8(path, "r");
+  if (!f) {
+    std::cout << who << "  File opening error ---> exit(0)" << std::endl;
+    return 1;
+  }
+  C_NUMERIC_SCOPE numeric;
+  FCS_READER in(f);
+  const int32_t nH = in.Int("no grid size");
+  const int32_t nVel = in.Int("no grid size");
+  if (in.ok() && !counts_fit(nH, nVel, file_size(f), kMinInputRecordBytes))
+    in.Fail("wrong grid size");
+  if (in.ok()) {
+    n_Tab = nH * nVel;
+    Tab_Inp = new FCS_INP[n_Tab]();
+    nTabInp = n_Tab;
+    H_env = new double[nH]();
+    V_env = new double[nVel]();
+    in.Matrix(H_env, 1, nH, "no grid altitudes");
+    in.Matrix(V_env, 1, nVel, "no grid airspeeds");
+    if (in.ok() && !(ascending_axis(H_env, nH) && ascending_axis(V_env, nVel)))
+      in.Fail("grid not strictly ascending");
+    read_input_records(in, Tab_Inp, n_Tab);
+  }
+  std::fclose(f);
+  if (!in.ok()) {
+    report_refused(who, path, in.what());
+    ReleaseTables(true, false);
+    n_H = n_Vel = 0;
+    return 2;
+  }
+  n_H = nH;
+  n_Vel = nVel;
+  inpOnGrid = true;
+  H_min = H_env[0];
+  H_max = H_env[n_H - 1];
+  V_min = V_env[0];
+  V_max = V_env[n_Vel - 1];
+  return 0;
+}
