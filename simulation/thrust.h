@@ -27,7 +27,7 @@ class THRUST : public MEMFUN {
   double* dEngineThrust = nullptr;  // [N]
   VECTOR3* R_ENGINE_BC = nullptr;   // position [m]
   VECTOR3* F_ENGINE_BC = nullptr;   // unit thrust direction
-  VECTOR3* GYRO_MOMENT = nullptr;   // cleared, kept for the engine records' layout
+  VECTOR3* GYRO_MOMENT = nullptr;   // per engine; cleared, not otherwise used
   VECTOR3* OMEGA1 = nullptr;        // spool angular velocities [rad/s]
   VECTOR3* OMEGA2 = nullptr;
   double* dIx1 = nullptr;           // spool inertias [kg m^2]

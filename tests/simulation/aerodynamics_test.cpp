@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +17,18 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
+
+// Allocation counter of this test program (see EvaluationAllocatesAndPrints
+// Nothing).
+static long g_allocations = 0;
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -696,6 +710,27 @@ TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
       EXPECT_NEAR(matrices.Cm, tables.Cm, 2e-6);
       EXPECT_NEAR(matrices.CY, 0.0, 1e-12);
     }
+}
+
+TEST(Aerodynamics, EvaluationAllocatesAndPrintsNothing) {
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  for (int set : {0, 1}) {
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&tarn.Airplane, set), 1);
+    aero.SetAtmosphere(1.0, 330.0, 100.0);
+    aero.SetDeflections(-3.0, 2.0, 1.0);
+    aero.SetLevers(0.5, 0.2, 1.0);
+    aero.In.iGroundEffect = 1;
+    testing::internal::CaptureStderr();
+    const long before = g_allocations;
+    for (int i = 0; i < 50; ++i)
+      aero.Compute(VECTOR3{100.0, 2.0 * i - 50.0, 0.5 * i}, VECTOR3{0.1, -0.05, 0.02 * i});
+    const long allocated = g_allocations - before;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << set;
+    EXPECT_EQ(allocated, 0) << set;
+  }
 }
 
 }  // namespace
