@@ -1,0 +1,459 @@
+// GridArrays: the object, its traced arrays and the two grid-file readers.
+#include "surface_grid/grid_arrays.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "foundation/memfun.h"
+#include "foundation/paths.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+constexpr float kInitialVersion = 4.0f;
+constexpr int kNoVersionCode = 99;
+constexpr int kCoordsPerPanel = 12;  // 3 coordinates of 4 corners
+constexpr int kNeighbours = 8;
+constexpr int kNnwwColumns = 3;
+
+template <class T>
+T* create_tab(const char* name, const char* type, long long n) {
+  T* tab = new T[n > 0 ? static_cast<size_t>(n) : 0]();
+  std::cerr << " Creating object: " << name << " address = " << static_cast<const void*>(tab)
+            << " typ: " << type << " size (type units) = " << n << std::endl;
+  return tab;
+}
+
+void copy_date(char* target, const char* path) {
+  const char* date = filename_date(path);
+  copy_bounded(target, date ? date : "", kGridDateSize);
+}
+
+bool starts_with(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
+
+}  // namespace
+
+double* grid_create_doubles(const char* name, long long n) { return create_tab<double>(name, "double", n); }
+int* grid_create_ints(const char* name, long long n) { return create_tab<int>(name, "int", n); }
+
+GridArrays::~GridArrays() { Release(); }
+
+int GridArrays::Init() {
+  iMaxStrips = kGridMaxStrips;
+  iMaxEntries = kGridMaxEntries;
+  vPanels.clear();
+  vPoints.clear();
+  vParts.clear();
+  for (auto& column : pdWyniki) column = nullptr;
+  fVersion = kInitialVersion;
+  return 0;
+}
+
+void GridArrays::Release() {
+  delete_tab(dX, "dX");
+  delete_tab(dXw, "dXw");
+  delete_tab(dXkw, "dXkw");
+  delete_tab(iNeigh, "iNeigh");
+  delete_tab(iNkw, "iNkw");
+  delete_tab(iKw, "iKw");
+  delete_tab(iNnww, "iNnww");
+  delete_tab(iIpas, "iIpas");
+  delete_tab(iNpas, "iNpas");
+  ReleaseWorkArrays();
+  for (auto& column : pdWyniki) delete_tab(column, "pdWyniki[i]");
+  nwyn = mwyn = 0;
+  vParts.clear();
+  vPoints.clear();
+  vPanels.clear();
+  iNpan = iNpanList = iNwake = iNstrips = iNlines = 0;
+}
+
+void GridArrays::ReleaseWorkArrays() {
+  delete_tab(dXp, "dXp");
+  delete_tab(dYp, "dYp");
+  delete_tab(dZp, "dZp");
+  delete_tab(dQx, "dQx");
+  delete_tab(dQy, "dQy");
+  delete_tab(dQz, "dQz");
+  delete_tab(dSig, "dSig");
+  delete_tab(dSss, "dSss");
+  delete_tab(dX0, "dX0");
+  delete_tab(dY0, "dY0");
+  delete_tab(dZ0, "dZ0");
+  delete_tab(dAlf1, "dAlf1");
+  delete_tab(dAlf2, "dAlf2");
+  delete_tab(dAlf3, "dAlf3");
+  delete_tab(dBet1, "dBet1");
+  delete_tab(dBet2, "dBet2");
+  delete_tab(dBet3, "dBet3");
+  delete_tab(dGam1, "dGam1");
+  delete_tab(dGam2, "dGam2");
+  delete_tab(dGam3, "dGam3");
+  delete_tab(dAi, "dAi");
+  delete_tab(dRhs, "dRhs");
+  delete_tab(dRh, "dRh");
+  delete_tab(IPIV, "IPIV");
+  delete_tab(dVVVV, "dVVVV");
+  delete_tab(dVxd, "dVxd");
+  delete_tab(dVyd, "dVyd");
+  delete_tab(dVzd, "dVzd");
+  delete_tab(dSs_rzut, "dSs_rzut");
+  delete_tab(dCpp, "dCpp");
+  delete_tab(dVv2, "dVv2");
+  delete_tab(dMach, "dMach");
+  delete_tab(dCxi, "dCxi");
+  delete_tab(dCzi, "dCzi");
+  delete_tab(dCpr, "dCpr");
+  delete_tab(dSs_cpr0, "dSs_cpr0");
+  delete_tab(dSs_cpr, "dSs_cpr");
+  delete_tab(dCmr, "dCmr");
+  delete_tab(dCay, "dCay");
+  delete_tab(dCxr, "dCxr");
+  delete_tab(dCyr, "dCyr");
+  delete_tab(dCzr, "dCzr");
+  delete_tab(dZzz, "dZzz");
+  delete_tab(dObr, "dObr");
+  delete_tab(dCpb, "dCpb");
+}
+
+// ------------------------------------------------------------ reader steps
+
+void GridArrays::ResetInp() {
+  delete_tab(dX, "dX");
+  delete_tab(iNeigh, "iNeigh");
+  delete_tab(dXkw, "dXkw");
+  delete_tab(iNkw, "iNkw");
+  delete_tab(iKw, "iKw");
+  vPoints.clear();
+  vPanels.clear();
+}
+
+void GridArrays::ResetDat() {
+  delete_tab(dX, "dX");
+  delete_tab(iNeigh, "iNeigh");
+  delete_tab(dXw, "dXw");
+  delete_tab(iNnww, "iNnww");
+  delete_tab(iIpas, "iIpas");
+  delete_tab(iNpas, "iNpas");
+}
+
+void GridArrays::DropPanels() {
+  delete_tab(dX, "dX");
+  delete_tab(iNeigh, "iNeigh");
+  iNpan = 0;
+  iNpanList = 0;
+  vPoints.clear();
+  vPanels.clear();
+}
+
+int GridArrays::RefuseInp(FILE* f, const char* path, const char* why) {
+  if (f) std::fclose(f);
+  std::fprintf(stderr, "[.INP] file format error (%s): %s\n", path, why ? why : "unreadable");
+  ResetInp();
+  DropPanels();
+  iNlines = 0;
+  return kGridFormatError;
+}
+
+int GridArrays::RefuseDat(FILE* f, const char* path, const char* why) {
+  if (f) std::fclose(f);
+  std::fprintf(stderr, "[.DAT] file format error (%s): %s\n", path, why ? why : "unreadable");
+  ResetDat();
+  DropPanels();
+  iNwake = iNstrips = 0;
+  return kGridFormatError;
+}
+
+// Rows first .. first + count - 1 of a panel-coordinate array of the given
+// stride: each row a number (dropped) and twelve coordinates, corner by
+// corner. A number that does not parse leaves its zero.
+int GridArrays::ReadPanelRows(FILE* f, double* x, int stride, int first, int count) {
+  const long long s = stride;
+  for (int i = first; i < first + count; ++i) {
+    if (std::feof(f)) break;  // the rest stays zero, as a failed read leaves it
+    double v[kCoordsPerPanel] = {};
+    std::fscanf(f, "%*d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
+                &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 3; ++k) x[(4 * k + j) * s + i] = v[3 * j + k];
+    }
+  }
+  return 0;
+}
+
+int GridArrays::ReadPanelsBody(FILE* f, const char** why) {
+  C_NUMERIC_SCOPE c_numbers;
+  long n = 0;
+  double head[5] = {}, scale = 0.0;
+  if (std::fscanf(f, " %ld %lf %lf %lf %lf %lf %lf", &n, &head[0], &head[1], &head[2], &head[3], &head[4],
+                  &scale) != 7) {
+    if (why) *why = "the panel header does not parse";
+    return kGridFormatError;
+  }
+  if (n < 0 || n > kGridMaxPanels) {
+    if (why) *why = "panel count out of range";
+    return kGridFormatError;
+  }
+  iNpan = static_cast<int>(n);
+  std::memcpy(dHead, head, sizeof dHead);
+  dScale = scale;
+  dX = grid_create_doubles("dX", kCoordsPerPanel * static_cast<long long>(iNpan));
+  iNeigh = grid_create_ints("iNeigh", kNeighbours * static_cast<long long>(iNpan));
+  ReadPanelRows(f, dX, iNpan, 0, iNpan);
+  iNpanList = iNpan;
+  CoordsToPanels();
+  BuildPoints();
+  return 0;
+}
+
+int GridArrays::ReadPointsBody(FILE* f, const char** why) {
+  C_NUMERIC_SCOPE c_numbers;
+  long n = 0, m = 0;
+  double head[5] = {}, scale = 0.0;
+  if (std::fscanf(f, " %ld %ld %lf %lf %lf %lf %lf %lf", &n, &m, &head[0], &head[1], &head[2], &head[3],
+                  &head[4], &scale) != 8) {
+    if (why) *why = "the point header does not parse";
+    return kGridFormatError;
+  }
+  if (n < 0 || n > kGridMaxPanels || m < 0 || m > kGridMaxPoints) {
+    if (why) *why = "panel or point count out of range";
+    return kGridFormatError;
+  }
+  iNpan = static_cast<int>(n);
+  std::memcpy(dHead, head, sizeof dHead);
+  dScale = scale;
+  dX = grid_create_doubles("dX", kCoordsPerPanel * static_cast<long long>(iNpan));
+  iNeigh = grid_create_ints("iNeigh", kNeighbours * static_cast<long long>(iNpan));
+  iNpanList = iNpan;
+  vPoints.clear();
+  vPoints.reserve(static_cast<size_t>(m));
+  for (long p = 0; p < m; ++p) {
+    VECTOR3 point;
+    std::fscanf(f, "%*d ");
+    std::fscanf(f, "%lf %lf %lf", &point.x, &point.y, &point.z);
+    vPoints.push_back(point);
+  }
+  vPanels.reserve(static_cast<size_t>(iNpan));
+  for (int i = 0; i < iNpan; ++i) {
+    GridPanel panel;
+    std::fscanf(f, "%*d ");
+    std::fscanf(f, "%d %d %d %d", &panel.iVert[0], &panel.iVert[1], &panel.iVert[2], &panel.iVert[3]);
+    for (int v : panel.iVert) {
+      if (v < 0 || v >= m) {
+        if (why) *why = "vertex index outside the point list";
+        return kGridFormatError;
+      }
+    }
+    vPanels.push_back(panel);
+  }
+  PointsToCorners();
+  CornersToCoords();
+  return 0;
+}
+
+void GridArrays::CoordsToPanels() {
+  vPanels.clear();
+  vPanels.reserve(static_cast<size_t>(iNpan));
+  const long long n = iNpan;
+  for (int i = 0; i < iNpan; ++i) {
+    VECTOR3 c[4];
+    for (int j = 0; j < 4; ++j) c[j].Set(dX[j * n + i], dX[(4 + j) * n + i], dX[(8 + j) * n + i]);
+    GridPanel panel;
+    panel.vCorner[0] = c[0];
+    panel.vCorner[1] = c[1];
+    panel.vCorner[2] = c[2];
+    panel.vCorner[3] = c[3];
+    vPanels.push_back(panel);
+  }
+}
+
+void GridArrays::FindOrAddPoint(int& index, const VECTOR3& corner) {
+  for (size_t p = 0; p < vPoints.size(); ++p) {
+    if (vPoints[p].Equals(corner)) {
+      index = static_cast<int>(p);
+      return;
+    }
+  }
+  vPoints.push_back(corner);
+  index = static_cast<int>(vPoints.size() - 1);
+}
+
+void GridArrays::BuildPoints() {
+  vPoints.clear();
+  const int n = iNpanList < static_cast<int>(vPanels.size()) ? iNpanList : static_cast<int>(vPanels.size());
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < 4; ++j) FindOrAddPoint(vPanels[i].iVert[j], vPanels[i].vCorner[j]);
+  }
+}
+
+void GridArrays::PointsToCorners() {
+  const int n = iNpanList < static_cast<int>(vPanels.size()) ? iNpanList : static_cast<int>(vPanels.size());
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const int v = vPanels[i].iVert[j];
+      if (v >= 0 && v < static_cast<int>(vPoints.size())) vPanels[i].vCorner[j] = vPoints[v];
+    }
+  }
+}
+
+void GridArrays::CornersToCoords() {
+  if (!dX) return;
+  const int n = iNpan < static_cast<int>(vPanels.size()) ? iNpan : static_cast<int>(vPanels.size());
+  const long long s = iNpan;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const VECTOR3& c = vPanels[i].vCorner[j];
+      dX[j * s + i] = c.x;
+      dX[(4 + j) * s + i] = c.y;
+      dX[(8 + j) * s + i] = c.z;
+    }
+  }
+}
+
+void GridArrays::CreateWakeArrays() {
+  const long long strips = iMaxStrips, entries = iMaxEntries;
+  dXw = grid_create_doubles("dXw", kCoordsPerPanel * strips * entries);
+  iNnww = grid_create_ints("iNnww", kNnwwColumns * strips);
+  iIpas = grid_create_ints("iIpas", strips * entries);
+  iNpas = grid_create_ints("iNpas", strips);
+}
+
+int GridArrays::ReadParts(FILE* f) {
+  vParts.clear();
+  return read_grid_parts(f, vParts, 0, fVersion);
+}
+
+// ----------------------------------------------------------------- .INP
+
+int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
+  C_NUMERIC_SCOPE c_numbers;
+  int lines = 0;
+  scan_line1(f, "%d", &lines);
+  if (lines > kGridMaxLines) {
+    *why = "too many trailing-edge lines";
+    return kGridFormatError;
+  }
+  iNlines = lines >= 1 ? lines : 1;
+  const long long entries = iMaxEntries, count = iNlines;
+  dXkw = grid_create_doubles("dXkw", 3 * entries * count);
+  iNkw = grid_create_ints("iNkw", entries * count);
+  iKw = grid_create_ints("iKw", 3 * count);
+  for (int s = 0; s < lines; ++s) {
+    for (int b = 0; b < 3; ++b) std::fscanf(f, "%d", &iKw[b * count + s]);
+    const int points = iKw[s];
+    if (points > iMaxEntries) {
+      *why = "too many points on a trailing-edge line";
+      return kGridFormatError;
+    }
+    for (int p = 0; p < points; ++p) {
+      double v[3] = {};
+      std::fscanf(f, "%lf %lf %lf", &v[0], &v[1], &v[2]);
+      for (int c = 0; c < 3; ++c) dXkw[(3 * s + c) * entries + p] = v[c];
+      std::fscanf(f, "%d", &iNkw[s * entries + p]);
+    }
+  }
+  return 0;
+}
+
+int GridArrays::ReadInp(const char* path) {
+  FILE* f = fopen_utf8(path, "r");
+  if (!f) {
+    std::fprintf(stderr, "[.INP] file open error (%s)\n", path ? path : "");
+    ResetInp();
+    DropPanels();
+    iNlines = 0;
+    return kGridOpenError;
+  }
+  C_NUMERIC_SCOPE c_numbers;
+  ResetInp();
+  copy_date(cInpDate, path);
+  char line[kGridFirstLineSize] = {};
+  read_text_line(f, line, sizeof line);
+  const bool points = starts_with(line, "POINTS");
+  if (starts_with(line, "PANELS") || points) {
+    std::fscanf(f, " %*s %f %d", &fVersion, &iVerCode);
+  } else if (starts_with(line, "ver")) {
+    std::sscanf(line, " %*s %f %d", &fVersion, &iVerCode);
+  } else {
+    std::rewind(f);
+    iVerCode = kNoVersionCode;
+  }
+  const char* why = nullptr;
+  if ((points ? ReadPointsBody(f, &why) : ReadPanelsBody(f, &why)) != 0) return RefuseInp(f, path, why);
+  if (ReadTrailingEdges(f, &why) != 0) return RefuseInp(f, path, why);
+  ReadParts(f);
+  std::fclose(f);
+  return kGridReadOk;
+}
+
+// ----------------------------------------------------------------- .DAT
+
+int GridArrays::ReadDatTables(FILE* f, const char** why) {
+  const long long w = kGridWakeCapacity, strips = iMaxStrips;
+  ReadPanelRows(f, dXw, static_cast<int>(w), 0, iNwake);
+  const long long n = iNpan;
+  for (int i = 0; i < iNpan && !std::feof(f); ++i) {
+    int v[kNeighbours] = {};
+    std::fscanf(f, "%*d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    for (int j = 0; j < kNeighbours; ++j) iNeigh[j * n + i] = v[j];
+  }
+  for (int s = 0; s < iNstrips; ++s) {
+    std::fscanf(f, "%*d %d %d %d", &iNnww[s], &iNnww[strips + s], &iNpas[s]);
+    const int c = iNpas[s];
+    if (c >= iMaxEntries) {
+      *why = "too many entries in a strip";
+      return kGridFormatError;
+    }
+    for (int t = 0; t <= c; ++t) std::fscanf(f, "%d", &iIpas[t * strips + s]);
+  }
+  return 0;
+}
+
+int GridArrays::ReadDat(const char* path) {
+  FILE* f = fopen_utf8(path, "r");
+  if (!f) {
+    std::fprintf(stderr, "[.DAT] file open error (%s)\n", path ? path : "");
+    ResetDat();
+    DropPanels();
+    iNwake = iNstrips = 0;
+    return kGridOpenError;
+  }
+  C_NUMERIC_SCOPE c_numbers;
+  ResetDat();
+  copy_date(cDatDate, path);
+  char line[kGridFirstLineSize] = {};
+  read_text_line(f, line, sizeof line);
+  long n = 0, strips = 0, wake = 0;
+  double head[5] = {};
+  const char* const kHeader = " %ld %ld %ld %lf %lf %lf %lf %lf";
+  int got = 0;
+  if (starts_with(line, "ver")) {
+    std::sscanf(line, " %*s %f %d", &fVersion, &iVerCode);
+    got = std::fscanf(f, kHeader, &n, &strips, &wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
+  } else {
+    got = std::sscanf(line, kHeader, &n, &strips, &wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
+    iVerCode = kNoVersionCode;
+  }
+  if (got != 8) return RefuseDat(f, path, "the header does not parse");
+  if (n < 0 || n > kGridMaxPanels) return RefuseDat(f, path, "panel count out of range");
+  if (strips < 0 || strips > iMaxStrips) return RefuseDat(f, path, "strip count out of range");
+  if (wake < 0 || wake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
+  iNpan = static_cast<int>(n);
+  iNstrips = static_cast<int>(strips);
+  iNwake = static_cast<int>(wake);
+  std::memcpy(dHead, head, sizeof dHead);
+  iNpanList = iNpan;
+  dX = grid_create_doubles("dX", kCoordsPerPanel * static_cast<long long>(iNpan));
+  iNeigh = grid_create_ints("iNeigh", kNeighbours * static_cast<long long>(iNpan));
+  ReadPanelRows(f, dX, iNpan, 0, iNpan);
+  scan_line1(f, "%d", &iNwake);
+  if (iNwake < 0 || iNwake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
+  CreateWakeArrays();
+  const char* why = nullptr;
+  if (ReadDatTables(f, &why) != 0) return RefuseDat(f, path, why);
+  ReadParts(f);
+  std::fclose(f);
+  dScale = 1.0;
+  return kGridReadOk;
+}

@@ -1,0 +1,222 @@
+// GridArrays: the aircraft's surface-panel grid. Quadrilateral panels of four
+// corners, read from a grid file of the data folder's "grid/" sub-folder in
+// the panel input format (".INP": "PANELS", "POINTS", a version line or a
+// bare panel body first) or the panel data format (".DAT", with wake panels,
+// a neighbour table and a strip table), plus the trailing-edge lines and the
+// component list those files carry. Coordinates stay as the file gives them
+// (unscaled); dScale is the file's scale factor.
+//
+// Every array is stored column by column (one quantity of all panels
+// together): coordinate k (0 x, 1 y, 2 z) of corner j (0..3) of panel i of
+// dX at (4k + j) iNpan + i - the layout the 3-D grid view walks. Every
+// array is traced on the standard error stream when it is created
+// (" Creating object: ") and released (" Delete tab: "), and starts zero.
+//
+// One object lives for the whole program. The application reads a grid at
+// each flight initialisation, hands dX and iNpan to the grid view and scales
+// dX in place; a refused or failed read leaves no panels (iNpan 0, dX null)
+// so nothing scales or draws a stale grid. No toolkit code.
+#pragma once
+
+#include <cstdio>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "foundation/vector3.h"
+#include "surface_grid/grid_panel.h"
+
+// One component of the grid: a name and nine integers that the files carry
+// through unchanged (read c1 to c9, written c1 to c9).
+struct GridPart {
+  std::string cName;
+  std::string cText;  // filled by no reader or writer
+  int c1 = 0;
+  int c2 = 0;
+  int iSpare = 0;     // read and written by nothing
+  int c7 = 0;
+  int c3 = 0;
+  int c4 = 0;
+  int c5 = 0;
+  int c6 = 0;
+  int c8 = 0;
+  int c9 = 0;
+};
+
+// Limits of the grid data model; a file beyond them is refused.
+constexpr int kGridMaxStrips = 1000;       // strips; first factor of the wake capacity
+constexpr int kGridMaxEntries = 1000;      // points per trailing-edge line, entries per strip
+constexpr int kGridWakeCapacity = kGridMaxStrips * kGridMaxEntries;
+constexpr int kGridMaxPanels = 1000000;    // panels of one grid
+constexpr int kGridMaxPoints = 4 * kGridMaxPanels;
+constexpr int kGridMaxLines = 1000;        // trailing-edge lines
+constexpr int kGridFirstLineSize = 256;    // first line of a grid file (255 characters)
+constexpr int kGridPartTextSize = 201;     // component name (200 characters)
+constexpr int kGridResultColumns = 23;
+constexpr int kGridDateSize = 100;
+constexpr int kGridPathSize = 256;
+
+// Results of the readers.
+constexpr int kGridReadOk = 0;
+constexpr int kGridOpenError = -1;    // the file cannot be opened
+constexpr int kGridFormatError = -2;  // the file breaks its format or the limits
+
+class GridArrays {
+ public:
+  GridArrays() = default;
+  // Releases what the object still owns.
+  ~GridArrays();
+  GridArrays(const GridArrays&) = delete;
+  GridArrays& operator=(const GridArrays&) = delete;
+
+  // Capacities 1000 and 1000, empty lists, no result columns, version 4.0.
+  // Always 0.
+  int Init();
+  // Releases every array (traced) and the three lists.
+  void Release();
+
+  // Reads an ".INP" file. kGridReadOk; kGridOpenError after
+  // "[.INP] file open error (<path>)"; kGridFormatError (with a message
+  // naming the file) when a header does not parse or a count or index is
+  // out of range. After either error the object holds no panels.
+  int ReadInp(const char* path);
+  // Reads a ".DAT" file; results and failures as ReadInp ("[.DAT] ...").
+  int ReadDat(const char* path);
+  // Empties vParts and reads the component list from the open file with
+  // offset 0 and fVersion; what read_grid_parts returns.
+  int ReadParts(FILE* f);
+
+  // ---- reader steps
+  // Releases dX, iNeigh, dXkw, iNkw, iKw; empties vPoints and vPanels.
+  void ResetInp();
+  // Releases dX, iNeigh, dXw, iNnww, iIpas, iNpas.
+  void ResetDat();
+  // Panel and point bodies of an ".INP" file: 0, or kGridFormatError with
+  // the reason in *why.
+  int ReadPanelsBody(FILE* f, const char** why = nullptr);
+  int ReadPointsBody(FILE* f, const char** why = nullptr);
+  // vPanels from dX (corners only; names, indices and centres 0).
+  void CoordsToPanels();
+  // vPoints: the distinct corners in order of first appearance; every
+  // panel's iVert set to its corners' positions.
+  void BuildPoints();
+  // Position of the first point of vPoints equal to corner (appended when
+  // none is).
+  void FindOrAddPoint(int& index, const VECTOR3& corner);
+  // Corner j of each panel from vPoints[iVert[j]].
+  void PointsToCorners();
+  // dX from the corners of vPanels.
+  void CornersToCoords();
+  // dXw, iNnww, iIpas, iNpas for the full capacities.
+  void CreateWakeArrays();
+
+  // ---- grid fields (declaration order of the data model)
+  float fVersion = 0.0f;
+  double dScale = 0.0;
+  double dHead[5] = {};
+  int iNpan = 0;
+  int iMaxStrips = 0;
+  int iMaxEntries = 0;
+  int iNlines = 0;
+  double* dX = nullptr;
+  double* dXw = nullptr;
+  double* dXkw = nullptr;
+  std::vector<GridPanel> vPanels;
+  std::vector<VECTOR3> vPoints;
+  std::vector<GridPart> vParts;
+  int iNwake = 0;
+  int iNstrips = 0;
+  int* iNkw = nullptr;
+  int* iKw = nullptr;
+  int* iNeigh = nullptr;
+  int* iNnww = nullptr;
+  int* iNpas = nullptr;
+  int* iIpas = nullptr;
+  int iNpanList = 0;
+  // Counts and solver arrays of the panel method.
+  int iNps = 0;
+  int iNp2s = 0;
+  int iNpw = 0;
+  int iNtot = 0;
+  double* dAi = nullptr;
+  double* dRhs = nullptr;
+  double* dRh = nullptr;
+  int* IPIV = nullptr;
+  int iVerCode = 0;
+  // Work arrays of the panel method.
+  double* dXp = nullptr;
+  double* dYp = nullptr;
+  double* dZp = nullptr;
+  double* dX0 = nullptr;
+  double* dY0 = nullptr;
+  double* dZ0 = nullptr;
+  double* dAlf1 = nullptr;
+  double* dAlf2 = nullptr;
+  double* dAlf3 = nullptr;
+  double* dBet1 = nullptr;
+  double* dBet2 = nullptr;
+  double* dBet3 = nullptr;
+  double* dGam1 = nullptr;
+  double* dGam2 = nullptr;
+  double* dGam3 = nullptr;
+  double* dQx = nullptr;
+  double* dQy = nullptr;
+  double* dQz = nullptr;
+  double* dSig = nullptr;
+  double* dVxd = nullptr;
+  double* dVyd = nullptr;
+  double* dVzd = nullptr;
+  double* dVVVV = nullptr;
+  double* dCpp = nullptr;
+  double* dCxi = nullptr;
+  double* dCzi = nullptr;
+  double* dVv2 = nullptr;
+  double* dMach = nullptr;
+  double* dSss = nullptr;
+  double* dSs_rzut = nullptr;
+  double* dSs_cpr = nullptr;
+  double* dSs_cpr0 = nullptr;
+  double* dZzz = nullptr;
+  double* dObr = nullptr;
+  double* dCpb = nullptr;
+  double* dCpr = nullptr;
+  double* dCmr = nullptr;
+  double* dCay = nullptr;
+  double* dCzr = nullptr;
+  double* dCyr = nullptr;
+  double* dCxr = nullptr;
+  char cDatDate[kGridDateSize] = {};
+  char cInpDate[kGridDateSize] = {};
+  // Panel-method results file.
+  char cResDate[kGridDateSize] = {};
+  double* pdWyniki[kGridResultColumns] = {};
+  int nwyn = 0;
+  int mwyn = 0;
+  char cResFile[kGridPathSize] = {};
+
+ private:
+  // No panels: dX and iNeigh released, iNpan and iNpanList 0, vPanels and
+  // vPoints empty.
+  void DropPanels();
+  int RefuseInp(FILE* f, const char* path, const char* why);
+  int RefuseDat(FILE* f, const char* path, const char* why);
+  int ReadTrailingEdges(FILE* f, const char** why);
+  int ReadPanelRows(FILE* f, double* x, int stride, int first, int count);
+  int ReadDatTables(FILE* f, const char** why);
+  void ReleaseWorkArrays();
+};
+
+// Appends a component list read from the open file (count line, then N rows
+// of two integers when version < 4, else nine, each followed by the name:
+// the rest of the line, trimmed, at most 200 characters); offset is added
+// to c1 and c2. Returns the number of rows read (N for a whole list); 0 when
+// the list is empty (N below 1 or the file ends on the count line). Reading
+// stops early at the end of the file.
+int read_grid_parts(FILE* f, std::vector<GridPart>& parts, int offset, float version);
+// The same from a text stream; the name is the rest of the line as it
+// stands (blanks kept, a CR of a CR LF end removed).
+int read_grid_parts_stream(std::istream& in, std::vector<GridPart>& parts, int offset, float version);
+
+// Traced creation of a named array of n zero-filled values (n >= 0).
+double* grid_create_doubles(const char* name, long long n);
+int* grid_create_ints(const char* name, long long n);

@@ -1,0 +1,450 @@
+// Grid-file readers: the ".INP" layouts, the ".DAT" format, the component
+// list, limits and malformed files, traces, and the sample aircraft's grid.
+#include "surface_grid/grid_arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_test::make_temp_dir;
+using tarn_test::write_file;
+
+// Two panels: corner j of panel i has coordinates (x, y, z).
+struct CORNERS {
+  double c[4][3];
+};
+const std::vector<CORNERS> kTwoPanels = {
+    {{{0, 0, 0}, {1.5, 0, 0}, {1.5, 2, 0.25}, {0, 2, -0.5}}},
+    {{{1.5, 0, 0}, {3, 0, 0}, {3, 2, 0.125}, {1.5, 2, 0.25}}},
+};
+
+std::string panel_header(size_t n, double scale = 1.0) {
+  char line[128];
+  std::snprintf(line, sizeof line, "  %zu 0.1 0.2 0.3 0.4 0.5 %g\n", n, scale);
+  return line;
+}
+
+std::string panel_rows(const std::vector<CORNERS>& panels, int first_number = 1) {
+  std::string text;
+  for (size_t i = 0; i < panels.size(); ++i) {
+    char line[512];
+    int k = std::snprintf(line, sizeof line, "%5d", first_number + static_cast<int>(i));
+    for (const auto& corner : panels[i].c) {
+      for (double value : corner) k += std::snprintf(line + k, sizeof line - k, " %.7f", value);
+    }
+    text += line;
+    text += "\n";
+  }
+  return text;
+}
+
+const char* const kTail = "0\n 1\n 1 2 0 0 0 0 0 0 0 skin\n";
+
+class GridRead : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = make_temp_dir("grid");
+    grid.Init();
+  }
+  std::string file(const std::string& name, const std::string& text) {
+    const std::string path = dir + "/" + name;
+    EXPECT_TRUE(write_file(path, text));
+    return path;
+  }
+  // dX against the corner table, at (4k + j) n + i.
+  void expect_coords(const std::vector<CORNERS>& panels) {
+    ASSERT_EQ(grid.iNpan, static_cast<int>(panels.size()));
+    ASSERT_NE(grid.dX, nullptr);
+    const int n = grid.iNpan;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 3; ++k)
+          EXPECT_DOUBLE_EQ(grid.dX[(4 * k + j) * n + i], panels[i].c[j][k]) << i << " " << j << " " << k;
+  }
+  void expect_no_panels() {
+    EXPECT_EQ(grid.iNpan, 0);
+    EXPECT_EQ(grid.iNpanList, 0);
+    EXPECT_EQ(grid.dX, nullptr);
+    EXPECT_EQ(grid.iNeigh, nullptr);
+    EXPECT_TRUE(grid.vPanels.empty());
+  }
+  std::string dir;
+  GridArrays grid;
+};
+
+TEST_F(GridRead, ThreePanelLayoutsGiveTheSameCoordinates) {
+  const std::string body = panel_header(2) + panel_rows(kTwoPanels) + kTail;
+  struct CASE {
+    const char* what;
+    std::string text;
+    float version;
+    int code;
+  } const cases[] = {
+      {"PANELS", "# a comment\nPANELS\nver  4.50 7\n" + body, 4.5f, 7},
+      {"version line first", "ver 5.25 5\n" + body, 5.25f, 5},
+      {"bare body", body, 4.0f, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid.fVersion = 4.0f;
+    ASSERT_EQ(grid.ReadInp(file("g.inp", c.text).c_str()), kGridReadOk);
+    expect_coords(kTwoPanels);
+    EXPECT_EQ(grid.fVersion, c.version);
+    EXPECT_EQ(grid.iVerCode, c.code);
+    EXPECT_EQ(grid.iNpanList, 2);
+    EXPECT_DOUBLE_EQ(grid.dHead[3], 0.4);
+    EXPECT_DOUBLE_EQ(grid.dHead[4], 0.5);
+    EXPECT_DOUBLE_EQ(grid.dScale, 1.0);
+    ASSERT_EQ(grid.vParts.size(), 1u);
+    EXPECT_EQ(grid.vParts[0].cName, "skin");
+  }
+}
+
+TEST_F(GridRead, BareBodyKeepsTheVersionOfTheFileReadBefore) {
+  const std::string body = panel_header(2) + panel_rows(kTwoPanels) + kTail;
+  ASSERT_EQ(grid.ReadInp(file("a.inp", "PANELS\nver 3.0 1\n" + body).c_str()), kGridReadOk);
+  // Version 3 reads two integers per component row, so the bare body's
+  // list (nine integers) keeps seven of them in the name.
+  ASSERT_EQ(grid.ReadInp(file("b.inp", body).c_str()), kGridReadOk);
+  EXPECT_EQ(grid.fVersion, 3.0f);
+  EXPECT_EQ(grid.iVerCode, 99);
+  ASSERT_EQ(grid.vParts.size(), 1u);
+  EXPECT_EQ(grid.vParts[0].c2, 2);
+  EXPECT_EQ(grid.vParts[0].cName, "0 0 0 0 0 0 0 skin");
+}
+
+TEST_F(GridRead, CrLfFileReadsLikeLf) {
+  const std::string text = "PANELS\nver 4.0 0\n" + panel_header(2) + panel_rows(kTwoPanels) + kTail;
+  ASSERT_EQ(grid.ReadInp(file("crlf.inp", tarn_test::to_crlf(text)).c_str()), kGridReadOk);
+  expect_coords(kTwoPanels);
+  ASSERT_EQ(grid.vParts.size(), 1u);
+  EXPECT_EQ(grid.vParts[0].cName, "skin");
+}
+
+TEST_F(GridRead, RefusedFilesLeaveNoPanels) {
+  const std::string rows = panel_rows(kTwoPanels);
+  const std::string good = "PANELS\nver 4.0 0\n" + panel_header(2) + rows + kTail;
+  std::string long_line = "0\n1\n1001 0 0\n";
+  const std::string points_head = "POINTS\nver 4.0 0\n 1 4 0 0 0 0 0 1\n";
+  const std::string four_points = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n";
+  struct CASE {
+    const char* what;
+    std::string text;
+  } const cases[] = {
+      {"lower-case keyword read as a bare body", "panels\nver 4.0 0\n" + panel_header(2) + rows + kTail},
+      {"bare body after comment lines", "# made by hand\n" + panel_header(2) + rows + kTail},
+      {"header that does not parse", "PANELS\nver 4.0 0\n two 0 0 0 0 0 1\n" + rows},
+      {"empty file", ""},
+      {"negative panel count", "PANELS\nver 4.0 0\n -2 0 0 0 0 0 1\n" + rows + kTail},
+      {"panel count above the limit", "PANELS\nver 4.0 0\n 1000001 0 0 0 0 0 1\n"},
+      {"panel count beyond int", "PANELS\nver 4.0 0\n 99999999999 0 0 0 0 0 1\n"},
+      {"negative point count", "POINTS\nver 4.0 0\n 1 -4 0 0 0 0 0 1\n1 0 1 2 3\n0\n0\n"},
+      {"vertex index past the points", points_head + four_points + "1 0 1 2 4\n0\n0\n"},
+      {"negative vertex index", points_head + four_points + "1 -1 1 2 3\n0\n0\n"},
+      {"trailing-edge line of 1001 points", "PANELS\nver 4.0 0\n" + panel_header(2) + rows + "1\n1001 0 0\n"},
+      {"1001 trailing-edge lines", "PANELS\nver 4.0 0\n" + panel_header(2) + rows + "1001\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(grid.ReadInp(file("ok.inp", good).c_str()), kGridReadOk);
+    const std::string path = file("bad.inp", c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(grid.ReadInp(path.c_str()), kGridFormatError);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[.INP] file format error (" + path + ")"), std::string::npos) << err;
+    expect_no_panels();
+    EXPECT_EQ(grid.dXkw, nullptr);
+  }
+}
+
+TEST_F(GridRead, FileThatCannotBeOpenedIsReportedAndDropsTheGrid) {
+  const std::string good = "PANELS\nver 4.0 0\n" + panel_header(2) + panel_rows(kTwoPanels) + kTail;
+  ASSERT_EQ(grid.ReadInp(file("ok.inp", good).c_str()), kGridReadOk);
+  const std::string missing = dir + "/none.inp";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grid.ReadInp(missing.c_str()), kGridOpenError);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("[.INP] file open error (" + missing + ")\n"),
+            std::string::npos);
+  expect_no_panels();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grid.ReadDat(missing.c_str()), kGridOpenError);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("[.DAT] file open error (" + missing + ")\n"),
+            std::string::npos);
+  expect_no_panels();
+}
+
+TEST_F(GridRead, SharedCornersBecomeOnePointOnlyWhenExactlyEqual) {
+  struct CASE {
+    double second_x;  // x of the second panel's corner 1 (first panel's corner 2 is 1.5)
+    size_t points;
+  } const cases[] = {{1.5, 6}, {1.5000001, 7}};
+  for (const auto& c : cases) {
+    std::vector<CORNERS> panels = kTwoPanels;
+    panels[1].c[0][0] = c.second_x;
+    ASSERT_EQ(grid.ReadInp(file("s.inp", panel_header(2) + panel_rows(panels) + "0\n0\n").c_str()), kGridReadOk);
+    EXPECT_EQ(grid.vPoints.size(), c.points) << c.second_x;
+    ASSERT_EQ(grid.vPanels.size(), 2u);
+    // Points in order of first appearance; indices count from 0.
+    EXPECT_EQ(grid.vPanels[0].iVert[0], 0);
+    EXPECT_EQ(grid.vPanels[0].iVert[3], 3);
+    EXPECT_EQ(grid.vPanels[1].iVert[3], 2);  // (1.5, 2, 0.25) is the first panel's corner 3
+    EXPECT_EQ(grid.vPanels[1].iVert[0], c.points == 6 ? 1 : 4);
+    for (const auto& p : grid.vPanels)
+      for (int j = 0; j < 4; ++j) EXPECT_TRUE(grid.vPoints[p.iVert[j]].Equals(p.vCorner[j]));
+  }
+}
+
+TEST_F(GridRead, PointBodyBuildsPanelsFromPointPositions) {
+  const std::string text =
+      "POINTS\nver 4.0 2\n  2 5 0 0 0 0.7 0.8 0.001\n"
+      "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 2 0.5 -1\n"
+      "1 0 1 2 3\n2 1 4 2 2\n"
+      "0\n0\n";
+  ASSERT_EQ(grid.ReadInp(file("p.inp", text).c_str()), kGridReadOk);
+  const std::vector<CORNERS> expected = {
+      {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{1, 0, 0}, {2, 0.5, -1}, {1, 1, 0}, {1, 1, 0}}},
+  };
+  expect_coords(expected);  // stored unscaled
+  EXPECT_DOUBLE_EQ(grid.dScale, 0.001);
+  EXPECT_EQ(grid.vPoints.size(), 5u);
+  EXPECT_EQ(grid.vPanels[1].iVert[1], 4);
+  EXPECT_EQ(grid.iVerCode, 2);
+}
+
+TEST_F(GridRead, TrailingEdgeLinesInTheirLayout) {
+  const std::string text = panel_header(2) + panel_rows(kTwoPanels) +
+                           "2 remark\n"
+                           "2 7 8\n 1.0 2.0 3.0 11\n 4.0 5.0 6.0 12\n"
+                           "1 9 10\n -1.0 -2.0 -3.0 13\n"
+                           "0\n";
+  ASSERT_EQ(grid.ReadInp(file("te.inp", text).c_str()), kGridReadOk);
+  ASSERT_EQ(grid.iNlines, 2);
+  const int e = grid.iMaxEntries, L = grid.iNlines;
+  // iKw column b of line s at b L + s.
+  const int kw[3][2] = {{2, 1}, {7, 9}, {8, 10}};
+  for (int b = 0; b < 3; ++b)
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(grid.iKw[b * L + s], kw[b][s]);
+  // dXkw coordinate c of point p of line s at (3 s + c) e + p.
+  EXPECT_EQ(grid.dXkw[(3 * 0 + 2) * e + 1], 6.0);
+  EXPECT_EQ(grid.dXkw[(3 * 1 + 0) * e + 0], -1.0);
+  EXPECT_EQ(grid.dXkw[(3 * 1 + 1) * e + 1], 0.0);
+  EXPECT_EQ(grid.iNkw[0 * e + 1], 12);
+  EXPECT_EQ(grid.iNkw[1 * e + 0], 13);
+  EXPECT_TRUE(grid.vParts.empty());
+}
+
+TEST_F(GridRead, TrailingEdgeCountOfZeroOrLessMakesArraysForOneLine) {
+  for (const char* count : {"0", "-3", ""}) {
+    SCOPED_TRACE(count);
+    const std::string text = panel_header(2) + panel_rows(kTwoPanels) + count + "\n";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(grid.ReadInp(file("z.inp", text).c_str()), kGridReadOk);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(grid.iNlines, 1);
+    EXPECT_NE(err.find(" Creating object: dXkw address = "), std::string::npos);
+    EXPECT_NE(err.find(" typ: double size (type units) = 3000\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(" Creating object: iKw address = "), std::string::npos);
+    EXPECT_NE(err.find(" typ: int size (type units) = 3\n"), std::string::npos) << err;
+    EXPECT_EQ(grid.iKw[0], 0);
+  }
+}
+
+TEST_F(GridRead, ArraysAreTracedWhenCreatedAndReleased) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(grid.ReadInp(file("t.inp", panel_header(2) + panel_rows(kTwoPanels) + kTail).c_str()), kGridReadOk);
+  const void* x = grid.dX;
+  grid.Release();
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::ostringstream created, deleted;
+  created << " Creating object: dX address = " << x << " typ: double size (type units) = 24\n";
+  deleted << " Delete tab: dX address = " << x << "\n";
+  EXPECT_NE(err.find(created.str()), std::string::npos) << err;
+  EXPECT_NE(err.find(deleted.str()), std::string::npos) << err;
+  EXPECT_NE(err.find(" typ: int size (type units) = 16\n"), std::string::npos);  // iNeigh
+  EXPECT_EQ(grid.dX, nullptr);
+  EXPECT_EQ(grid.iNpan, 0);
+}
+
+// A ".DAT" file: 2 panels, 1 strip, 1 wake panel.
+std::string dat_text(bool version_line) {
+  std::string text = version_line ? "ver 3.00 1\n    2     1     1  0 0 0 0.5 0.25\n"
+                                  : "    2     1     1  0 0 0 0.5 0.25\n";
+  text += panel_rows(kTwoPanels);
+  text += " 1\n";
+  text += "    3 3 0 0 4 0 0 4 2 0.5 3 2 0.5\n";
+  text += "  1  0 2 0 0 0 0 0 0\n  2  0 0 0 0 0 1 0 0\n";
+  text += "  1  5 6 2 7 8 9\n";
+  text += " 2\n 1 2 fuselage   nose \n 3 4\n";
+  return text;
+}
+
+TEST_F(GridRead, DatFileInItsLayouts) {
+  for (bool version_line : {true, false}) {
+    SCOPED_TRACE(version_line);
+    grid.fVersion = 3.0f;
+    ASSERT_EQ(grid.ReadDat(file("g.dat", dat_text(version_line)).c_str()), kGridReadOk);
+    expect_coords(kTwoPanels);
+    EXPECT_EQ(grid.iVerCode, version_line ? 1 : 99);
+    EXPECT_EQ(grid.iNwake, 1);
+    EXPECT_EQ(grid.iNstrips, 1);
+    EXPECT_DOUBLE_EQ(grid.dHead[3], 0.5);
+    const long long W = kGridWakeCapacity;
+    const double wake[4][3] = {{3, 0, 0}, {4, 0, 0}, {4, 2, 0.5}, {3, 2, 0.5}};
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(grid.dXw[(4 * k + c) * W + 0], wake[c][k]);
+    EXPECT_EQ(grid.iNeigh[1 * 2 + 0], 2);  // column 1 of panel 0
+    EXPECT_EQ(grid.iNeigh[5 * 2 + 1], 1);  // column 5 of panel 1
+    // Strip row with c = 2: two integers, c and three entries.
+    const int S = grid.iMaxStrips;
+    EXPECT_EQ(grid.iNnww[0], 5);
+    EXPECT_EQ(grid.iNnww[S], 6);
+    EXPECT_EQ(grid.iNnww[2 * S], 0);
+    EXPECT_EQ(grid.iNpas[0], 2);
+    EXPECT_EQ(grid.iIpas[0], 7);
+    EXPECT_EQ(grid.iIpas[S], 8);
+    EXPECT_EQ(grid.iIpas[2 * S], 9);
+    ASSERT_EQ(grid.vParts.size(), 2u);  // version 3: two integers per row
+    EXPECT_EQ(grid.vParts[0].cName, "fuselage   nose");
+    EXPECT_EQ(grid.vParts[1].c2, 4);
+    EXPECT_EQ(grid.vParts[1].cName, "");
+  }
+}
+
+TEST_F(GridRead, DatReadKeepsThePanelListOfTheLastInpAndSetsScaleOne) {
+  std::vector<CORNERS> three = kTwoPanels;
+  three.push_back(kTwoPanels[0]);
+  ASSERT_EQ(grid.ReadInp(file("g.inp", panel_header(3, 0.001) + panel_rows(three) + kTail).c_str()), kGridReadOk);
+  EXPECT_DOUBLE_EQ(grid.dScale, 0.001);
+  ASSERT_EQ(grid.ReadDat(file("g.dat", dat_text(true)).c_str()), kGridReadOk);
+  EXPECT_EQ(grid.vPanels.size(), 3u);
+  EXPECT_EQ(grid.iNpanList, 2);
+  EXPECT_EQ(grid.iNlines, 1);
+  EXPECT_DOUBLE_EQ(grid.dScale, 1.0);
+}
+
+TEST_F(GridRead, RefusedDatFiles) {
+  const std::string rows = panel_rows(kTwoPanels);
+  const std::string head = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n";
+  const std::string neigh = "1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n";
+  struct CASE {
+    const char* what;
+    std::string text;
+  } const cases[] = {
+      {"header cut on its own line", "    2     1\n 0 0 0 0 0 0\n" + rows},
+      {"negative panel count", "ver 4.0 0\n   -2 0 0  0 0 0 0 0\n"},
+      {"1001 strips", "ver 4.0 0\n    2  1001 0  0 0 0 0 0\n" + rows},
+      {"negative wake count", head + rows + " -1\n"},
+      {"wake count above the capacity", head + rows + " 1000001\n"},
+      {"strip with 1001 entries", head + rows + " 0\n" + neigh + "1 0 0 1000\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(grid.ReadDat(file("ok.dat", dat_text(true)).c_str()), kGridReadOk);
+    const std::string path = file("bad.dat", c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(grid.ReadDat(path.c_str()), kGridFormatError);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[.DAT] file format error (" + path + ")"),
+              std::string::npos);
+    expect_no_panels();
+    EXPECT_EQ(grid.dXw, nullptr);
+    EXPECT_EQ(grid.iNwake, 0);
+  }
+}
+
+TEST_F(GridRead, NegativeStripEntryCountAndEmptyComponentListStayValid) {
+  const std::string text = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n" + panel_rows(kTwoPanels) +
+                           " 0\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n1 3 4 -1\n 0\n";
+  ASSERT_EQ(grid.ReadDat(file("n.dat", text).c_str()), kGridReadOk);
+  EXPECT_EQ(grid.iNpas[0], -1);
+  EXPECT_EQ(grid.iIpas[0], 0);
+  EXPECT_TRUE(grid.vParts.empty());
+}
+
+TEST_F(GridRead, ComponentListInBothVersions) {
+  struct CASE {
+    float version;
+    const char* text;
+    size_t count;
+    int c1, c2, c9;
+    const char* name;
+  } const cases[] = {
+      {4.0f, " 2\n 1 2 3 4 5 6 7 8 9   left  wing \n 10 20 0 0 0 0 0 0 90\n", 2, 11, 12, 9, "left  wing"},
+      {3.0f, " 1\n 1 2 3 4 5\n", 1, 11, 12, 0, "3 4 5"},
+      {4.0f, " 0\n 1 2 3 4 5 6 7 8 9 x\n", 0, 0, 0, 0, ""},
+      {4.0f, " 3", 0, 0, 0, 0, ""},                             // the file ends on the count line
+      {4.0f, " 5\n 1 2 3 4 5 6 7 8 9 only\n", 1, 11, 12, 9, "only"},  // stops at the end of the file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = file("parts.txt", c.text);
+    FILE* f = std::fopen(path.c_str(), "r");
+    std::vector<GridPart> parts;
+    EXPECT_EQ(read_grid_parts(f, parts, 10, c.version), static_cast<int>(c.count));
+    std::fclose(f);
+    ASSERT_EQ(parts.size(), c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(parts[0].c1, c.c1);
+    EXPECT_EQ(parts[0].c2, c.c2);
+    EXPECT_EQ(parts[0].c9, c.c9);
+    EXPECT_EQ(parts[0].cName, c.name);
+  }
+}
+
+TEST_F(GridRead, LongComponentNameIsCutAndTheNextRowStillReads) {
+  const std::string text = " 2\n 1 2 3 4 5 6 7 8 9 " + std::string(300, 'n') + "\n 5 6 0 0 0 0 0 0 0 tail\n";
+  const std::string path = file("parts.txt", text);
+  FILE* f = std::fopen(path.c_str(), "r");
+  std::vector<GridPart> parts;
+  EXPECT_EQ(read_grid_parts(f, parts, 0, 4.0f), 2);
+  std::fclose(f);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].cName, std::string(200, 'n'));
+  EXPECT_EQ(parts[1].cName, "tail");
+}
+
+TEST(GridPartsStream, NameKeepsItsBlanks) {
+  std::istringstream in(" 2\n 1 2 3 4 5 6 7 8 9  left wing \r\n 3 4 0 0 0 0 0 0 0\n");
+  std::vector<GridPart> parts;
+  EXPECT_EQ(read_grid_parts_stream(in, parts, 1, 4.0f), 2);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].c1, 2);
+  EXPECT_EQ(parts[0].c8, 8);
+  EXPECT_EQ(parts[0].cName, "  left wing ");
+  EXPECT_EQ(parts[1].cName, "");
+  std::istringstream ends(" 4");
+  EXPECT_EQ(read_grid_parts_stream(ends, parts, 0, 4.0f), 0);
+  std::istringstream old(" 1\n 7 8 rest of it\n");
+  std::vector<GridPart> two;
+  EXPECT_EQ(read_grid_parts_stream(old, two, 0, 3.0f), 1);
+  EXPECT_EQ(two[0].cName, " rest of it");
+}
+
+TEST(GridSample, F16GridReadsItsPanels) {
+  GridArrays grid;
+  grid.Init();
+  const std::string path = std::string(TARN_SOURCE_DIR) + "/data/f16/grid/grid.inp";
+  ASSERT_EQ(grid.ReadInp(path.c_str()), kGridReadOk);
+  EXPECT_EQ(grid.iNpan, 32);
+  EXPECT_EQ(grid.vPanels.size(), 32u);
+  EXPECT_DOUBLE_EQ(grid.dScale, 1.0);
+  ASSERT_EQ(grid.vParts.size(), 4u);
+  EXPECT_EQ(grid.vParts[0].cName, "fuselage");
+  EXPECT_EQ(grid.vParts[2].cName, "horizontal tail");
+  EXPECT_EQ(grid.vParts[3].c1, 31);
+  // The panel list and the coordinate array hold the same corners.
+  for (int i = 0; i < grid.iNpan; ++i)
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(grid.dX[j * 32 + i], grid.vPanels[i].vCorner[j].x);
+      EXPECT_EQ(grid.dX[(8 + j) * 32 + i], grid.vPanels[i].vCorner[j].z);
+    }
+}
+
+}  // namespace
