@@ -278,6 +278,11 @@ int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& 
       alert("No picture of a chart that is not shown: ", file);
       return -1;
     }
+  } else if (GL_PICTURE_SOURCE* source = dynamic_cast<GL_PICTURE_SOURCE*>(widget)) {
+    if (!source->MakePictureCurrent()) {
+      alert("No picture of a chart that is not shown: ", file);
+      return -1;
+    }
   } else {
     if (!widget->shown()) {
       alert("No picture of a chart that is not shown: ", file);

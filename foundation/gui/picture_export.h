@@ -23,6 +23,19 @@
 class Fl_Gl_Window;
 class Fl_Window;
 
+// An OpenGL widget other than WYKRES that keeps its picture off-screen (the
+// instruments): MakePictureCurrent makes its context current with that
+// picture as the reading target and the viewport over it; false (nothing
+// made current) while the widget is not shown. save_gl_picture reads such a
+// widget's picture from there.
+class GL_PICTURE_SOURCE {
+ public:
+  virtual bool MakePictureCurrent() = 0;
+
+ protected:
+  ~GL_PICTURE_SOURCE() = default;
+};
+
 // The Windows bitmap information header (40 bytes in a file, little-endian).
 struct BITMAPINFOHEADER {
   uint32_t biSize = 40;

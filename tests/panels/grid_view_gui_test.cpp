@@ -1,0 +1,275 @@
+// The 3-D grid view on a display: background, the size of a unit panel in
+// pixels at two window heights, held keys applied once per redraw, the flat
+// drawing modes, culling, the overlay, and a saved picture. Pictures go to
+// $TARN_SCREENSHOT_DIR when it is set.
+#include "panels/grid_view.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "foundation/gui/picture_export.h"
+#include "surface_grid/grid_arrays.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_gui_test::IMAGE;
+
+constexpr int kBackground = 84;  // 0.33 of 255
+
+std::set<int> g_held;
+int scripted_state(int key) { return g_held.count(key) ? 1 : 0; }
+
+// Bounding box of the pixels that differ from the background.
+struct BOX {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, n = 0;
+  int w() const { return n ? x1 - x0 + 1 : 0; }
+  int h() const { return n ? y1 - y0 + 1 : 0; }
+};
+bool background(const unsigned char* p) {
+  return std::abs(p[0] - kBackground) <= 2 && std::abs(p[1] - kBackground) <= 2 && std::abs(p[2] - kBackground) <= 2;
+}
+bool white(const unsigned char* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
+bool yellow(const unsigned char* p) { return p[0] > 240 && p[1] > 240 && p[2] < 30; }
+BOX drawn(const IMAGE& image) {
+  BOX b;
+  for (int y = 0; y < image.h; ++y)
+    for (int x = 0; x < image.w; ++x) {
+      if (background(image.at(x, y))) continue;
+      ++b.n;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x);
+      b.y1 = std::max(b.y1, y);
+    }
+  return b;
+}
+
+// A unit square in the x-z plane (y = 0) in the view's corner layout,
+// circulating so that it faces the viewer (or away with reversed = true).
+struct UNIT_PANEL {
+  double pts[12] = {};
+  explicit UNIT_PANEL(bool reversed = false) {
+    const double front[4][3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+    for (int k = 0; k < 4; ++k)
+      for (int c = 0; c < 3; ++c) pts[k + 4 * c] = front[reversed ? 3 - k : k][c];
+  }
+};
+
+class GridOnScreen : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+    g_held.clear();
+    grid_view_set_key_state(scripted_state);
+    window.reset(new Fl_Window(620, 420, "grid"));
+    view = new GRID_DRAW(10, 10, 600, 400, "Grid Box");
+    view->end();
+    window->resizable(view);
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    grid_view_set_key_state(nullptr);
+  }
+  // One redraw, as the displays request it each pass.
+  void Redraw() {
+    view->Refresh();
+    Fl::flush();
+  }
+  IMAGE Picture(const char* shot = nullptr) {
+    Redraw();
+    IMAGE image;
+    if (!view->MakePictureCurrent()) return image;
+    int w = 0, h = 0;
+    unsigned char* rows = read_gl_pixels(&w, &h);
+    if (!rows) return image;
+    image.w = w;
+    image.h = h;
+    image.rgb.resize(3 * static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < 3 * w; ++x) image.rgb[3 * static_cast<size_t>(y) * w + x] = rows[y * rgb_row_length(w) + x];
+    std::free(rows);
+    const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
+    if (dir && shot) {
+      EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(dir) + "/" + shot + ".png"));
+    }
+    return image;
+  }
+  std::unique_ptr<Fl_Window> window;
+  GRID_DRAW* view = nullptr;
+};
+
+TEST_F(GridOnScreen, NoPanelsIsAllBackground) {
+  IMAGE image = Picture("grid_empty");
+  ASSERT_EQ(image.w, 600);
+  ASSERT_EQ(image.h, 400);
+  EXPECT_EQ(drawn(image).n, 0);
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 0);
+  EXPECT_EQ(drawn(Picture()).n, 0);
+}
+
+TEST_F(GridOnScreen, UnitPanelSpansATwentiethOfTheHeightAtAnyHeight) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  const IMAGE image = Picture("grid_unit_panel");
+  const BOX b = drawn(image);
+  const int unit = 400 / 20;
+  EXPECT_NEAR(b.h(), unit, 1);
+  EXPECT_NEAR(b.w(), 600 / (2 * 15), 1);  // hw = trunc(10 x 1.5)
+  // From the centre to the right (x) and upward (z).
+  EXPECT_NEAR(b.x0, 300, 1);
+  EXPECT_NEAR(b.y1, 199, 1);
+  // The lit panel is neither background nor white.
+  const unsigned char* p = image.at((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+  EXPECT_FALSE(white(p));
+
+  window->size(620, 820);
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] { return view->h() == 800; }));
+  const IMAGE taller = Picture("grid_unit_panel_taller");
+  ASSERT_EQ(taller.h, 800);
+  const BOX t = drawn(taller);
+  EXPECT_NEAR(t.h(), unit, 1);
+  EXPECT_NEAR(t.w(), 600 / (2 * 15), 1);  // hw = trunc(20 x 0.75)
+  EXPECT_NEAR(t.y1, 399, 1);
+}
+
+TEST_F(GridOnScreen, HeldKeypadPlusZoomsOnceEveryRedraw) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  g_held = {FL_KP + '+'};
+  for (int i = 0; i < 49; ++i) Redraw();
+  g_held.clear();
+  const double zoom = std::pow(50.0 / 49.0, 49);
+  EXPECT_NEAR(view->view->dZoom, zoom, 1e-12);
+  const BOX b = drawn(Picture("grid_zoomed"));
+  EXPECT_NEAR(b.h(), 20 * zoom, 1.5);
+}
+
+TEST_F(GridOnScreen, KeysDoNothingWhileDisabled) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  view->view->iKeysEnabled = 0;
+  for (int key : {FL_KP + '+', FL_Right, FL_KP + '8', FL_Home, FL_KP + '3'}) {
+    g_held = {key};
+    Redraw();
+  }
+  g_held.clear();
+  EXPECT_EQ(view->view->dZoom, 1.0);
+  EXPECT_EQ(view->view->dPanX, 0.0);
+  EXPECT_EQ(view->view->dPanY, 0.0);
+  EXPECT_EQ(view->view->dRollOffset, 0.0);
+  EXPECT_EQ(view->view->dPitchOffset, 0.0);
+  EXPECT_NEAR(drawn(Picture()).h(), 20, 1);
+}
+
+TEST_F(GridOnScreen, KeypadFiveResetsZoomAndAnglesButKeepsThePans) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  for (int key : {FL_Right, FL_KP + '6', FL_Right, FL_KP + '+', FL_KP + '+', FL_End, FL_KP + '9'}) {
+    g_held = {key};
+    Redraw();
+  }
+  g_held = {FL_KP + '5'};
+  Redraw();
+  g_held.clear();
+  EXPECT_EQ(view->view->dZoom, 1.0);
+  EXPECT_EQ(view->view->dRollOffset, 0.0);
+  EXPECT_EQ(view->view->dPitchOffset, 0.0);
+  EXPECT_NEAR(view->view->dPanX, 0.3, 1e-12);
+  const BOX b = drawn(Picture("grid_panned"));
+  EXPECT_NEAR(b.h(), 20, 1);
+  EXPECT_NEAR(b.x0, 300 + 0.3 * 20, 1);  // 0.3 units to the right
+}
+
+TEST_F(GridOnScreen, FlatModesBackFacesAndOverlay) {
+  UNIT_PANEL front, back(true);
+  view->SetGrid(back.pts, 1);
+  EXPECT_EQ(drawn(Picture("grid_back_face")).n, 0);  // culled
+
+  view->SetGrid(front.pts, 1);
+  view->view->iLighting = 0;
+  view->view->iFill = 1;  // grey 0.33 panel (the background colour) with a white outline
+  IMAGE filled = Picture("grid_flat_filled");
+  BOX b = drawn(filled);
+  EXPECT_NEAR(b.h(), 21, 1);
+  EXPECT_TRUE(background(filled.at((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2)));
+  EXPECT_TRUE(white(filled.at(b.x0, (b.y0 + b.y1) / 2)));
+  view->view->iFill = 0;  // white wireframe
+  IMAGE wire = Picture("grid_wireframe");
+  b = drawn(wire);
+  EXPECT_NEAR(b.h(), 21, 1);
+  EXPECT_TRUE(background(wire.at((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2)));
+  EXPECT_TRUE(white(wire.at((b.x0 + b.x1) / 2, b.y0)));
+
+  // An overlay mesh: the same square moved 3 units to the left, in yellow
+  // outlines, seen from either side.
+  view->view->iLighting = 1;
+  view->SetGrid(nullptr, 0);
+  UNIT_PANEL mesh(true);
+  for (int k = 0; k < 4; ++k) mesh.pts[k] -= 3.0;
+  view->SetOverlay(mesh.pts, 1, 1);
+  view->view->iOverlay = 1;
+  IMAGE overlay = Picture("grid_overlay");
+  int yellow_pixels = 0;
+  for (int y = 0; y < overlay.h; ++y)
+    for (int x = 0; x < overlay.w; ++x) yellow_pixels += yellow(overlay.at(x, y)) ? 1 : 0;
+  EXPECT_GT(yellow_pixels, 60);
+  EXPECT_NEAR(drawn(overlay).x0, 300 - 3 * 20, 1);
+}
+
+TEST_F(GridOnScreen, SampleAircraftAndRotorFigure) {
+  GridArrays grid;
+  grid.Init();
+  const std::string path = std::string(TARN_SOURCE_DIR) + "/data/f16/grid/grid.inp";
+  ASSERT_EQ(grid.ReadInp(path.c_str()), kGridReadOk);
+  view->SetGrid(grid.dX, grid.iNpan);
+  // Seen from below the wing (pitch offset turns the view about z).
+  view->view->dRoll = 30.0;
+  view->view->dPitch = 20.0;
+  const BOX aircraft = drawn(Picture("grid_f16"));
+  EXPECT_GT(aircraft.n, 2000);
+  EXPECT_GT(aircraft.w(), 10 * 20);  // about 15 m long, 20 pixels a metre
+  view->view->iOverlay = 1;
+  view->view->iRotorKind = 4;
+  EXPECT_GT(drawn(Picture("grid_f16_rotor")).n, aircraft.n + 500);
+}
+
+TEST_F(GridOnScreen, SavedPictureIsTheView) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  const IMAGE image = Picture();
+  const std::string path = tarn_test::make_temp_dir("grid_picture") + "/view.png";
+  ASSERT_EQ(save_gl_picture(path.c_str(), view, JPEG_OPTIONS{}, PICTURE_PNG), 0);
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str()));
+  png.format = PNG_FORMAT_RGB;
+  IMAGE saved;
+  saved.w = static_cast<int>(png.width);
+  saved.h = static_cast<int>(png.height);
+  saved.rgb.resize(PNG_IMAGE_SIZE(png));
+  ASSERT_TRUE(png_image_finish_read(&png, nullptr, saved.rgb.data(), 0, nullptr));
+  ASSERT_EQ(saved.w, 600);
+  ASSERT_EQ(saved.h, 400);
+  EXPECT_EQ(saved.rgb, image.rgb);
+  EXPECT_EQ(view->view->dZoom, 1.0);
+}
+
+}  // namespace
