@@ -1,0 +1,150 @@
+#include "simulation/flight_status.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kLoadLag_s = 2.0;
+constexpr double kLoadLimit_g = 20.0;
+constexpr double kLoadMinHeight_m = 15.0;
+constexpr int32_t kLoadPasses = 10;
+constexpr double kAlphaMinSpeed_m_s = 5.0;
+constexpr double kMachLimit = 10.0;
+constexpr double kMachMaxHeight_m = 30000.0;
+constexpr double kGearDown = 0.75;
+constexpr double kImpactSinkRate_m_s = -15.0;
+constexpr double kBelowGround_m = -1.0;
+
+void set_message(FLIGHT_CHECK_RESULT& r, const char* text) {
+  std::snprintf(r.message, sizeof r.message, "%s", text);
+}
+
+// Code of a collision of the given point number.
+int32_t collision_code(int32_t point) {
+  switch (point) {
+    case 1: return FLIGHT_NOSE_COLLISION;
+    case 2: return FLIGHT_V_TAIL_BOTTOM_WARNING;
+    case 3: return FLIGHT_V_TAIL_TOP_COLLISION;
+    case 4: return FLIGHT_RIGHT_WING_COLLISION;
+    case 5: return FLIGHT_LEFT_WING_COLLISION;
+    default: return FLIGHT_UNDEFINED_COLLISION;
+  }
+}
+
+// Message of a code set by the checks (0 and 100 keep theirs).
+void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach) {
+  switch (r.code) {
+    case FLIGHT_G_FORCE:
+      std::snprintf(r.message, sizeof r.message, "CRASH - G-force to high ! (G = %f )", load);
+      break;
+    case FLIGHT_MACH:
+      std::snprintf(r.message, sizeof r.message, "CRASH - Air Speed to high (Mach Number %f) !",
+                    mach);
+      break;
+    case FLIGHT_GROUND_IMPACT:
+      set_message(r, "CRASH - Ground impact !");
+      break;
+    case FLIGHT_NUMERICAL:
+      set_message(r, "General numerical error");
+      r.code = FLIGHT_G_FORCE;
+      break;
+    case FLIGHT_NOSE_COLLISION:
+      set_message(r, "CRASH - Fuselage nose collision !");
+      break;
+    case FLIGHT_RIGHT_WING_COLLISION:
+      set_message(r, "CRASH - Top of right wing collision !");
+      break;
+    case FLIGHT_LEFT_WING_COLLISION:
+      set_message(r, "CRASH - Top of left wing collision !");
+      break;
+    case FLIGHT_V_TAIL_TOP_COLLISION:
+      set_message(r, "CRASH - Top of V-tail collision !");
+      break;
+    case FLIGHT_V_TAIL_BOTTOM_WARNING:
+      set_message(r, "WARNING - Bottom of V-tail collision !");
+      break;
+    case FLIGHT_UNDEFINED_COLLISION:
+      set_message(r, "CRASH - Undefined collision !");
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMORY& memory) {
+  FLIGHT_CHECK_RESULT r;
+  set_message(r, "Flight OK. !");
+  r.code = in.nan_count > 0 ? FLIGHT_NUMERICAL : FLIGHT_OK;
+  const double t = in.time;
+  const double ts = in.status_start;
+  if (!(t >= 0.1 * ts)) {
+    r.early = true;
+    r.reported = in.nan_count;
+    return r;
+  }
+
+  if (in.alpha_limit && in.speed > kAlphaMinSpeed_m_s) {
+    r.code = FLIGHT_ALPHA_WARNING;
+    set_message(r, "WARNING - Critical value of Angle of Attack was exceeded !");
+  }
+  if (in.mach > kMachLimit && in.height < kMachMaxHeight_m) r.code = FLIGHT_MACH;
+
+  const double n = std::sqrt(in.load_factor.Dot(in.load_factor));
+  if (in.step != 0.0)
+    memory.filtered_load = (n * in.step + kLoadLag_s * memory.filtered_load) / (in.step + kLoadLag_s);
+  else
+    memory.filtered_load = n;
+  if (memory.filtered_load > kLoadLimit_g && in.height > kLoadMinHeight_m && t > ts) {
+    if (memory.g_counter + 1 > kLoadPasses) {
+      r.code = FLIGHT_G_FORCE;
+      memory.g_counter = kLoadPasses;
+    } else {
+      ++memory.g_counter;
+    }
+  } else {
+    memory.g_counter = memory.g_counter > 0 ? memory.g_counter - 1 : 0;
+  }
+
+  bool landing_decided = false;
+  if (t > ts) {
+    if (in.below_ground) r.code = FLIGHT_UNDEFINED_COLLISION;
+    if (in.on_ground) {
+      if (in.gear <= kGearDown) {
+        r.code = FLIGHT_GEAR_NOT_OPENED;
+        if (in.vertical_speed < kImpactSinkRate_m_s || in.height < kBelowGround_m) {
+          r.code = FLIGHT_GROUND_IMPACT;
+          set_message(r, "CRASH - Ground impact !");
+        } else {
+          set_message(r, "CRASH - Landing gear is not opened !");
+        }
+        landing_decided = true;
+      } else if (in.vertical_speed < kImpactSinkRate_m_s) {
+        r.code = FLIGHT_GROUND_IMPACT;
+        set_message(r, "CRASH - Ground impact !");
+        landing_decided = true;
+      }
+    }
+  }
+
+  if (!landing_decided) {
+    if (in.height < kBelowGround_m) {
+      r.code = FLIGHT_GROUND_IMPACT;
+      set_message(r, "CRASH - Ground impact !");
+    } else {
+      if (r.code == FLIGHT_UNDEFINED_COLLISION) r.code = collision_code(in.point_number);
+      message_by_code(r, n, in.mach);
+    }
+  }
+
+  // A state with NaN cannot fly on, whatever the other checks say.
+  if (in.nan_count > 0) {
+    r.code = FLIGHT_NUMERICAL;
+    message_by_code(r, n, in.mach);
+  }
+
+  r.reported = r.code < 100 ? -r.code : r.code;
+  return r;
+}

@@ -1,0 +1,167 @@
+// Flight status and crash checks as a table of situations, and the load
+// filter of a sustained and a single high-g pass against its closed form.
+#include "simulation/flight_status.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Level flight at 1000 m, 100 m/s, 1 g, after 6 s.
+FLIGHT_CHECK_INPUT cruise() {
+  FLIGHT_CHECK_INPUT in;
+  in.time = 6.0;
+  in.step = 0.02;
+  in.status_start = 5.0;
+  in.height = 1000.0;
+  in.speed = 100.0;
+  in.mach = 0.3;
+  in.load_factor.Set(0.0, 0.0, 1.0);
+  in.gear = 1.0;
+  return in;
+}
+
+TEST(CheckFlight, SituationsTable) {
+  struct Case {
+    const char* name;
+    void (*setup)(FLIGHT_CHECK_INPUT&);
+    int32_t reported;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"level flight", [](FLIGHT_CHECK_INPUT&) {}, 0, "Flight OK. !"},
+      {"NaN in the first 0.5 s is not reported",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 0.4; in.nan_count = 3; }, 3, "Flight OK. !"},
+      {"ground impact in the first 0.5 s is not reported",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 0.3; in.height = -20.0; }, 0, "Flight OK. !"},
+      {"NaN after 0.5 s", [](FLIGHT_CHECK_INPUT& in) { in.time = 0.6; in.nan_count = 1; }, -1,
+       "General numerical error"},
+      {"NaN wins over an angle-of-attack warning",
+       [](FLIGHT_CHECK_INPUT& in) { in.nan_count = 2; in.alpha_limit = 1; }, -1,
+       "General numerical error"},
+      {"angle of attack beyond the limit",
+       [](FLIGHT_CHECK_INPUT& in) { in.alpha_limit = 1; }, 100,
+       "WARNING - Critical value of Angle of Attack was exceeded !"},
+      {"angle-of-attack limit below 5 m/s is ignored",
+       [](FLIGHT_CHECK_INPUT& in) { in.alpha_limit = 1; in.speed = 4.0; }, 0, "Flight OK. !"},
+      {"Mach 12 at 40000 m", [](FLIGHT_CHECK_INPUT& in) { in.mach = 12.0; in.height = 40000.0; },
+       0, "Flight OK. !"},
+      {"Mach 12 at 20000 m", [](FLIGHT_CHECK_INPUT& in) { in.mach = 12.0; in.height = 20000.0; },
+       -8, "CRASH - Air Speed to high (Mach Number 12.000000) !"},
+      {"touchdown with the gear lever at 0.5",
+       [](FLIGHT_CHECK_INPUT& in) { in.on_ground = 1; in.gear = 0.5; in.height = 0.5; }, -7,
+       "CRASH - Landing gear is not opened !"},
+      {"gear up and sinking fast",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.on_ground = 1; in.gear = 0.0; in.height = 0.5; in.vertical_speed = -16.0;
+       }, -9, "CRASH - Ground impact !"},
+      {"gear up and below the ground",
+       [](FLIGHT_CHECK_INPUT& in) { in.on_ground = 1; in.gear = 0.75; in.height = -1.5; }, -9,
+       "CRASH - Ground impact !"},
+      {"gear down, sink rate 16 m/s",
+       [](FLIGHT_CHECK_INPUT& in) { in.on_ground = 1; in.height = 0.2; in.vertical_speed = -16.0; },
+       -9, "CRASH - Ground impact !"},
+      {"gear down, gentle touchdown",
+       [](FLIGHT_CHECK_INPUT& in) { in.on_ground = 1; in.height = 0.2; in.vertical_speed = -2.0; },
+       0, "Flight OK. !"},
+      {"touchdown before the status start time",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 4.0; in.on_ground = 1; in.gear = 0.0; }, 0,
+       "Flight OK. !"},
+      {"below the ground plane early",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 2.0; in.height = -1.5; }, -9,
+       "CRASH - Ground impact !"},
+      {"nose collision", [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 1; },
+       -3, "CRASH - Fuselage nose collision !"},
+      {"bottom of the V-tail: a warning",
+       [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 2; }, 101,
+       "WARNING - Bottom of V-tail collision !"},
+      {"top of the V-tail", [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 3; },
+       -6, "CRASH - Top of V-tail collision !"},
+      {"top of the right wing",
+       [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 4; }, -4,
+       "CRASH - Top of right wing collision !"},
+      {"top of the left wing",
+       [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 5; }, -5,
+       "CRASH - Top of left wing collision !"},
+      {"other collision point",
+       [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 8; }, -2,
+       "CRASH - Undefined collision !"},
+      {"collision before the status start time",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 5.0; in.below_ground = 1; in.point_number = 1; }, 0,
+       "Flight OK. !"},
+  };
+  for (const Case& c : cases) {
+    FLIGHT_CHECK_INPUT in = cruise();
+    c.setup(in);
+    FLIGHT_CHECK_MEMORY memory;
+    memory.filtered_load = 1.0;
+    const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
+    EXPECT_EQ(r.reported, c.reported) << c.name;
+    EXPECT_STREQ(r.message, c.message) << c.name;
+    EXPECT_EQ(r.early, in.time < 0.5) << c.name;
+  }
+}
+
+TEST(CheckFlight, Sustained25gCrashesOnTheEleventhPassAboveTheLimit) {
+  const double dt = 0.02;
+  // The 2 s lag from 1 g: n_k = 25 - 24 (2 / (2 + dt))^k; first k above 20.
+  int k20 = 1;
+  while (25.0 - 24.0 * std::pow(2.0 / (2.0 + dt), k20) <= 20.0) ++k20;
+
+  FLIGHT_CHECK_INPUT in = cruise();
+  in.load_factor.Set(0.0, 15.0, 20.0);  // |n| = 25
+  FLIGHT_CHECK_MEMORY memory;
+  memory.filtered_load = 1.0;
+  for (int k = 1; k <= k20 + 10; ++k) {
+    in.time += dt;
+    const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
+    EXPECT_NEAR(memory.filtered_load, 25.0 - 24.0 * std::pow(2.0 / (2.0 + dt), k), 1e-9);
+    if (k < k20 + 10) {
+      ASSERT_EQ(r.reported, 0) << "pass " << k;
+      EXPECT_EQ(memory.g_counter, k < k20 ? 0 : k - k20 + 1) << "pass " << k;
+    } else {
+      EXPECT_EQ(r.reported, -1);
+      EXPECT_STREQ(r.message, "CRASH - G-force to high ! (G = 25.000000 )");
+      EXPECT_EQ(memory.g_counter, 10);
+    }
+  }
+}
+
+TEST(CheckFlight, SingleHighGPassAndLoadsThatNeverCount) {
+  struct Case {
+    const char* name;
+    double time, height, n_f;
+    int32_t counter_after;
+  };
+  // A lagged load above 20 g counts only above 15 m and after 5 s.
+  const Case cases[] = {
+      {"counts", 6.0, 1000.0, 30.0, 4},
+      {"too low", 6.0, 14.0, 30.0, 2},
+      {"too early", 5.0, 1000.0, 30.0, 2},
+      {"single 25 g pass from 1 g stays below 20 g", 6.0, 1000.0, 1.0, 2},
+  };
+  for (const Case& c : cases) {
+    FLIGHT_CHECK_INPUT in = cruise();
+    in.time = c.time;
+    in.height = c.height;
+    in.load_factor.Set(0.0, 0.0, 25.0);
+    FLIGHT_CHECK_MEMORY memory;
+    memory.filtered_load = c.n_f;
+    memory.g_counter = 3;
+    const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
+    EXPECT_EQ(r.reported, 0) << c.name;
+    EXPECT_EQ(memory.g_counter, c.counter_after) << c.name;
+    EXPECT_NEAR(memory.filtered_load, (25.0 * 0.02 + 2.0 * c.n_f) / 2.02, 1e-12) << c.name;
+  }
+  // A zero step takes the load unfiltered.
+  FLIGHT_CHECK_INPUT in = cruise();
+  in.step = 0.0;
+  in.load_factor.Set(3.0, 4.0, 0.0);
+  FLIGHT_CHECK_MEMORY memory;
+  check_flight(in, memory);
+  EXPECT_DOUBLE_EQ(memory.filtered_load, 5.0);
+}
+
+}  // namespace
