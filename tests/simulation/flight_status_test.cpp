@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+
+#include "simulation/acf_buffer.h"
+#include "simulation/state.h"
 
 namespace {
 
@@ -162,6 +166,54 @@ TEST(CheckFlight, SingleHighGPassAndLoadsThatNeverCount) {
   FLIGHT_CHECK_MEMORY memory;
   check_flight(in, memory);
   EXPECT_DOUBLE_EQ(memory.filtered_load, 5.0);
+}
+
+TEST(StateCheckFlight, WritesTheBufferAndTheCrashLine) {
+  struct Case {
+    const char* name;
+    double time;
+    bool nan;
+    double height;
+    int32_t expected_status;       // in the buffer afterwards
+    const char* expected_message;  // in the buffer afterwards
+    const char* expected_err;
+  };
+  const Case cases[] = {
+      {"fine", 6.0, false, 100.0, 0, "Flight OK. !", ""},
+      {"early NaN: buffer untouched", 0.2, true, 100.0, 77, "previous",
+       "General Numerical Error = 1 \n"},
+      {"NaN", 0.7, true, 100.0, -1, "General numerical error",
+       "General Numerical Error = 1 \nACF Dynamic Model - General numerical error\n"},
+      {"below the ground", 3.0, false, -2.0, -9, "CRASH - Ground impact !",
+       "ACF Dynamic Model - CRASH - Ground impact !\n"},
+  };
+  for (const Case& c : cases) {
+    ACF_BUFFER buffer;
+    std::snprintf(buffer.cModelName, sizeof buffer.cModelName, "%s", "ACF Dynamic Model");
+    buffer.iStatus = 77;
+    buffer.SetMessage("previous");
+    buffer.Ctrl.dGear = 1.0;
+    testing::internal::CaptureStderr();
+    {
+      STATE state;
+      state.Buffer = &buffer;
+      state.Time = c.time;
+      state.HeightAGL = c.height;
+      state.LoadFactor.Set(0.0, 0.0, 1.0);
+      state.FilteredLoad = 1.0;
+      if (c.nan) state.state[4] = std::numeric_limits<double>::quiet_NaN();
+      const int r = state.CheckFlight(0);
+      EXPECT_EQ(r, c.nan && c.time < 0.5 ? 1 : c.expected_status) << c.name;
+      EXPECT_EQ(state.Status, c.nan ? (c.time < 0.5 ? 10 : 1) : (c.height < -1.0 ? 9 : 0))
+          << c.name;
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(err, c.expected_err) << c.name;
+      testing::internal::CaptureStderr();
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(buffer.iStatus, c.expected_status) << c.name;
+    EXPECT_STREQ(buffer.cMessage, c.expected_message) << c.name;
+  }
 }
 
 }  // namespace

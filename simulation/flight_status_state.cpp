@@ -1,0 +1,52 @@
+// The state's numerical and flight-status checks (see flight_status.h).
+#include <cstdio>
+
+#include "simulation/acf_buffer.h"
+#include "simulation/flight_status.h"
+#include "simulation/integration.h"
+#include "simulation/state.h"
+
+int STATE::NumericCheck() {
+  const int count = count_nan(state, NStates) + SolveFailures;
+  SolveFailures = 0;
+  if (count > 0) {
+    Status = FLIGHT_NUMERICAL;
+    std::fprintf(stderr, "General Numerical Error = %d \n", count);
+  }
+  return count;
+}
+
+int STATE::CheckFlight(int alpha_limit_flag) {
+  FLIGHT_CHECK_INPUT in;
+  Status = FLIGHT_OK;
+  in.nan_count = NumericCheck();
+  in.alpha_limit = alpha_limit_flag;
+  in.time = Time;
+  in.step = dt;
+  in.status_start = StatusStartTime;
+  in.height = HeightAGL;
+  in.speed = VelMag;
+  in.vertical_speed = VerticalSpeed;
+  in.mach = Mach;
+  in.load_factor = LoadFactor;
+  if (Buffer) {
+    in.below_ground = Buffer->Terrain.iBelowGround;
+    in.point_number = Buffer->Terrain.iPointNumber;
+    in.on_ground = Buffer->Model.iOnGround;
+    in.gear = Buffer->Ctrl.dGear;
+  }
+  FLIGHT_CHECK_MEMORY memory;
+  memory.filtered_load = FilteredLoad;
+  memory.g_counter = GCounter;
+  const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
+  FilteredLoad = memory.filtered_load;
+  GCounter = memory.g_counter;
+  Status = r.code;
+  if (r.early) return r.reported;
+  if (Buffer) {
+    Buffer->SetMessage(r.message);
+    Buffer->iStatus = r.reported;
+    if (r.reported < 0) std::fprintf(stderr, "%s - %s\n", Buffer->cModelName, r.message);
+  }
+  return r.reported;
+}
