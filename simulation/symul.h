@@ -1,0 +1,151 @@
+// SYMUL: the six-degree-of-freedom aircraft model. The executive (ACF)
+// creates it on INITIALIZE and deletes it on IDLE, STOP, a crash or a failed
+// initialisation. It owns the state vector (STATE) and the parts - wind and
+// atmosphere (ENVIRONMENT), engines' thrust (THRUST), air-data indicators,
+// masses and geometry (GEOM_MASS), aerodynamics, controls and landing gear -
+// and the surface actuators, binds them to the executive's buffer,
+// initialises and settles the aircraft, advances it by one frame per pass
+// (three Runge-Kutta-Gill substeps) and writes its results into the buffer.
+//
+// Units: SI; angles in radians inside, deflections in degrees; positions
+// ECEF (WGS-84), attitude as Euler angles to the ECEF axes (see state.h).
+// Nothing on the per-pass path allocates.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "simulation/acf.h"
+#include "simulation/integration.h"
+
+struct ACF_BUFFER;
+struct ACF_START;
+class STATE;
+class ENVIRONMENT;
+class THRUST;
+class INDICATORS;
+class GEOM_MASS;
+class AERODYNAMICS;
+class CONTROLS;
+class LANDING_GEAR;
+class ACTUATOR;
+class LQR_CONTROL;
+
+class SYMUL : public ACF_MODEL {
+ public:
+  enum { AXIS_ELEVATOR = 0, AXIS_AILERON = 1, AXIS_RUDDER = 2, AXIS_COUNT = 3 };
+  enum TRIM_MODE { TRIM_DONE = 0, TRIM_APPLIED = 1, TRIM_RUNNING = 2 };
+  static constexpr int kRigidStates = 12;
+  static constexpr int kHistoryLength = 20;
+  static constexpr int kPassesPerPoint = 5;
+  static constexpr int kGroundSettlingSteps = 1000;
+  static constexpr double kGroundSettlingStep_s = 0.02;
+  static constexpr double kLowHeight_m = 20.0;
+
+  ACF_START* Start = nullptr;      // converted start values inside the buffer
+  double dTrimThrust = 0.0;        // [N]
+  int32_t iTrimMode = TRIM_DONE;
+  int32_t iForceDiag = 0;          // NaN dump counter of the force sums
+  int32_t iCollCounter = 0;        // collision-point scan counter
+  int32_t iPassesPerPoint = kPassesPerPoint;
+  int32_t iLqrRefSet = 0;          // the regulator has its reference state
+  int32_t iLqrReady = 0;           // the regulator's gain tables are available
+  int32_t iGroundWarned = 0;       // the ground-point warning was written
+  double TrimState[kRigidStates] = {};  // rigid-body states after the initialisation
+  double dTrimTheta = 0.0;         // [rad], local axes
+  double dTrimPhi = 0.0;
+
+  STATE* State = nullptr;
+  ENVIRONMENT* Envr = nullptr;
+  THRUST* Thrust = nullptr;
+  INDICATORS* Indts = nullptr;
+  GEOM_MASS* GeoMas = nullptr;
+  AERODYNAMICS* Aero = nullptr;
+  CONTROLS* Ctrl = nullptr;
+  LANDING_GEAR* Gear = nullptr;
+  LQR_CONTROL* Lqr = nullptr;      // not owned
+  ACF_BUFFER* Buffer = nullptr;
+
+  double dForces[6] = {};          // X, Y, Z [N], L, M, N [N m] of the last evaluation
+  VECTOR3 AeroForceUsed;           // loads of the last evaluation, for the diagnostics
+  double dTrimAltitude = 0.0;      // trim altitude above ground [m]
+
+  // Surface actuators ("Actuator_e", "Actuator_a", "Actuator_r"), always on
+  // from the first substep.
+  ACTUATOR* Actuator[AXIS_COUNT] = {};
+
+  // State history, newest first.
+  double HistTime[kHistoryLength] = {};
+  double HistState[kRigidStates][kHistoryLength] = {};
+
+  explicit SYMUL(ACF_BUFFER& buffer);
+  ~SYMUL() override;
+  SYMUL(const SYMUL&) = delete;
+  SYMUL& operator=(const SYMUL&) = delete;
+
+  // ACF_MODEL
+  int32_t Init(ACF_BUFFER& buffer) override;
+  void ResetTime() override;
+  int32_t ReadBuffer(ACF_BUFFER& buffer) override { return READ_BUFFER(buffer); }
+  void Step(int32_t phase) override;
+  void WriteBuffer(ACF_BUFFER& buffer) override;
+
+  // Per-pass read of the buffer: frame step and ground plane; -1 when the
+  // terrain is not consistent with the start position.
+  int32_t READ_BUFFER(ACF_BUFFER& buffer);
+  int32_t InitialValues();
+  void PreStep();
+  void UpdateOutputs();
+  void History(double time, const double* state);
+  void FinishStep();
+  // Update, outputs and flight-status check without integration.
+  void Refresh();
+
+  // Right-hand side of the model: d = ds/dt at s (n states); t is unused.
+  void Derivatives(double* d, const double* s, int n, double t);
+  // Force and moment sums (X, Y, Z, L, M, N) at s.
+  void ForcesMoments(const double* s, double* out, double t);
+
+  // One substep of the whole state.
+  void Integrate(double t, double h, int n);
+  void RungeKuttaGill(const double* y, double* d, double* out, int n, double h, double t);
+  int ImplicitStep(const double* y, double* f, double* out, int n, double h, double t);
+  void RungeKutta3(const double* y, double* d, double* out, int n, double h, double t);
+
+  // Initial state: the trim of the start condition (written into s, zero
+  // derivatives into d).
+  void Equilibrium(double* s, double* d);
+  // Trim state from the six unknowns (thrust or pitch, elevator, aileron,
+  // rudder, sideslip or turn rate, angle of attack).
+  void SetEquilibrium(const double* x);
+
+  // Control channels.
+  void CreateChannels();
+  void ResetChannels();
+  void SwitchChannels();
+  void ControlLaws(double* d, const double* s);
+
+  // |alpha| beyond the aircraft's maximum angle of attack.
+  int AlphaLimitFlag() const;
+
+ private:
+  void ComputeParts(const double* s);
+  // Force and moment sums of the unpacked state s.
+  void LoadSums(const double* s, double* out);
+  void ForceDiagnostics(const VECTOR3& gear_moment);
+  void ApplyDeflections(const double* s);
+  void GroundSettling();
+
+  INTEGRATION_WORK work_;
+  std::vector<double> new_state_;
+  std::vector<double> trim_state_;  // state order; trim uses the rigid part
+  std::vector<double> wheel_heights_;
+  std::vector<double> jacobian_;
+};
+
+// The factory of the real model (SYMUL) and engine set (POWER).
+class SYMUL_FACTORY : public ACF_MODEL_FACTORY {
+ public:
+  ACF_MODEL* CreateModel(ACF_BUFFER& buffer) override;
+  ACF_ENGINES* CreateEngines() override;
+};
