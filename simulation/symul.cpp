@@ -97,6 +97,8 @@ int32_t SYMUL::Init(ACF_BUFFER& buffer) {
   iCollCounter = 0;
   iPassesPerPoint = kPassesPerPoint;
   State->Init(&buffer);
+  // The start sits on the ground plane just read, not on the ellipsoid.
+  State->TerrainHeight = buffer.Terrain.dTerrainHeight;
   int32_t r = Thrust->Init(buffer);
   if (r >= 0) r = InitialValues();
   WriteBuffer(buffer);

@@ -1,0 +1,261 @@
+// The aircraft model flown through the executive with the sample aircraft:
+// the parts built by INITIALIZE, hold and first-pass timing, the freezing
+// time, a ground start, 60 s of untrimmed flight of both samples, and the
+// phugoid of the light aircraft against Lanchester's period.
+#include "simulation/symul.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "simulation/acf_driver.h"
+#include "simulation/state.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Loads an aircraft quietly; null when it cannot be read.
+struct QUIET_DELETE {
+  void operator()(TARN_DATA* d) const {
+    testing::internal::CaptureStderr();
+    delete d;
+    testing::internal::GetCapturedStderr();
+  }
+};
+using AIRCRAFT = std::unique_ptr<TARN_DATA, QUIET_DELETE>;
+
+AIRCRAFT load(const std::string& relative) {
+  const std::string path = std::string(TARN_SOURCE_DIR) + "/data/" + relative;
+  testing::internal::CaptureStderr();
+  AIRCRAFT d(new TARN_DATA);
+  const bool xml = path.size() > 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
+  const int r = xml ? d->ReadXml(path.c_str()) : d->ReadTxt(path.c_str());
+  testing::internal::GetCapturedStderr();
+  if (r != 0) d.reset();
+  return d;
+}
+
+// A driver whose traces are swallowed.
+class QuietRun {
+ public:
+  QuietRun(AIRPLANE_DATA* aircraft, const ACF_RUN_OPTIONS& options) {
+    testing::internal::CaptureStderr();
+    driver.reset(new ACF_DRIVER(aircraft, options));
+    err_ = testing::internal::GetCapturedStderr();
+  }
+  ~QuietRun() {
+    testing::internal::CaptureStderr();
+    driver.reset();
+    testing::internal::GetCapturedStderr();
+  }
+  int Initialize() { return Quiet([&] { return driver->Initialize(); }); }
+  int Pass(int32_t phase) { return Quiet([&] { return driver->Pass(phase); }); }
+  const std::string& Err() const { return err_; }
+  ACF_OUTPUT& out() { return driver->out; }
+  ACF_INPUT& in() { return driver->in; }
+  std::unique_ptr<ACF_DRIVER> driver;
+
+ private:
+  template <class F>
+  int Quiet(F f) {
+    testing::internal::CaptureStderr();
+    const int r = f();
+    err_ = testing::internal::GetCapturedStderr();
+    return r;
+  }
+  std::string err_;
+};
+
+ACF_RUN_OPTIONS light_cruise() {
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 1000.0;
+  o.dAirspeed = 55.0;
+  o.dThrottle = 0.7;
+  o.dGear = 1.0;
+  return o;
+}
+
+TEST(SymulInit, InitializeBuildsTheModelAndItsPartsInOrder) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  QuietRun run(&light->Airplane, light_cruise());
+  run.Pass(PHASE_IDLE);
+  for (int k = 0; k < 10; ++k) run.Pass(PHASE_INITIALIZE);
+  EXPECT_EQ(run.out().iPhase, PHASE_IDLE);
+  run.Pass(PHASE_INITIALIZE);
+  EXPECT_EQ(run.out().iPhase, PHASE_INITIALIZE);
+  const std::string err = run.Err();
+  std::vector<std::string> objects;
+  const std::regex traced("MEMFUN: object (\\S+) allocated, address: 0x[0-9a-f]+  size=[0-9]+\n");
+  for (auto it = std::sregex_iterator(err.begin(), err.end(), traced); it != std::sregex_iterator();
+       ++it)
+    if ((*it)[1] != "(unknown)") objects.push_back((*it)[1]);  // the parts' own members
+  const std::vector<std::string> parts = {"SYMUL",      "STATE",        "ENVIRONMENT",
+                                          "THRUST",     "INDICATORS",   "GEOM_MASS",
+                                          "AERODYNAMICS", "CONTROLS",   "LANDING_GEAR"};
+  ASSERT_GE(objects.size(), parts.size()) << err;
+  EXPECT_EQ(std::vector<std::string>(objects.begin(), objects.begin() + parts.size()), parts);
+  EXPECT_NE(err.find("Initial values: V0 = 55.000000 H = 1000.000000\n"), std::string::npos);
+  EXPECT_NE(err.find("ACF Dynamic Model - Equilibrium Solution: \n"), std::string::npos);
+  EXPECT_NE(err.find("po init \n"), std::string::npos);
+  // The untrimmed airborne start: level, wings level, the start airspeed.
+  EXPECT_NEAR(run.out().dU, 55.0, 1e-9);
+  // The start altitude counts above the ground plane, 1.5 m above the ellipsoid.
+  EXPECT_NEAR(run.out().dHeightAboveGround, 1000.0, 1e-6);
+  EXPECT_NEAR(run.out().dAltitude, 1001.5, 1e-6);
+  EXPECT_NEAR(run.out().dTheta, 0.0, 1e-9);
+  EXPECT_EQ(run.out().iStatus, 0);
+}
+
+TEST(SymulPasses, FirstFlyPassStartsAtZeroAndHoldKeepsTheTime) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  QuietRun run(&light->Airplane, light_cruise());
+  ASSERT_EQ(run.Initialize(), 0);
+  EXPECT_DOUBLE_EQ(run.out().dTime, 0.0);
+  run.Pass(PHASE_FLY);
+  EXPECT_NEAR(run.out().dTime, 0.02, 1e-12);
+  run.Pass(PHASE_FLY);
+  EXPECT_NEAR(run.out().dTime, 0.04, 1e-12);
+  const double altitude = run.out().dAltitude;
+  const double u = run.out().dU;
+  for (int k = 0; k < 5; ++k) {
+    run.Pass(PHASE_HOLD);
+    EXPECT_EQ(run.out().iPhase, PHASE_HOLD);
+    EXPECT_NEAR(run.out().dTime, 0.04, 1e-12);
+    EXPECT_DOUBLE_EQ(run.out().dAltitude, altitude);
+    EXPECT_DOUBLE_EQ(run.out().dU, u);
+  }
+  run.Pass(PHASE_FLY);
+  EXPECT_NEAR(run.out().dTime, 0.06, 1e-12);
+  EXPECT_NE(run.out().dAltitude, altitude);
+}
+
+TEST(SymulPasses, FreezingTimeHoldsControlsThrustAndWind) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  ACF_RUN_OPTIONS o = light_cruise();
+  o.dFreezeTime = 1.0;
+  QuietRun run(&light->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  const double elevator0 = run.out().dElevator;
+  run.in().fStickPitch = 0.5f;
+  run.in().dWindHorizSpeed = 10.0;
+  run.in().dWindCourse = 90.0;
+  double time = 0.0;
+  while (time < 0.99) {
+    run.Pass(PHASE_FLY);
+    time = run.out().dTime;
+    ASSERT_DOUBLE_EQ(run.out().dElevator, elevator0) << "t = " << time;
+    ASSERT_DOUBLE_EQ(run.out().dThrust, 0.0) << "t = " << time;
+    ASSERT_DOUBLE_EQ(run.out().WindNed.y, 0.0) << "t = " << time;
+  }
+  for (int k = 0; k < 5; ++k) run.Pass(PHASE_FLY);
+  EXPECT_NE(run.out().dElevator, elevator0);
+  EXPECT_GT(run.out().dThrust, 0.0);
+  EXPECT_NEAR(run.out().WindNed.x, 0.0, 1e-9);   // course 90 deg: blowing east
+  EXPECT_NEAR(run.out().WindNed.y, 10.0, 1e-9);
+}
+
+TEST(SymulInit, GroundStartSettlesAtRestWingsLevelOnTheStartHeading) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 0.5;
+  o.dAirspeed = 0.0;
+  o.dHeading = 75.0;
+  o.dGear = 1.0;
+  QuietRun run(&light->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  const std::string err = run.Err();
+  EXPECT_NE(err.find("After ground init\n"), std::string::npos);
+  const ACF_OUTPUT& out = run.out();
+  for (double v : {out.dU, out.dV, out.dW, out.dP, out.dQ, out.dR}) EXPECT_DOUBLE_EQ(v, 0.0);
+  EXPECT_NEAR(out.dPhi, 0.0, 1e-9);
+  EXPECT_NEAR(out.dPsi, 75.0 * kPi / 180.0, 1e-6);
+  EXPECT_EQ(out.iOnGround, 1);
+  EXPECT_LT(out.dHeightAboveGround, 3.0);
+  EXPECT_GT(out.dHeightAboveGround, -1.0);
+  EXPECT_EQ(out.iStatus, 0);
+  // Standing with the brakes on: it stays where it is.
+  run.in().fBrakeLeft = 1.0f;
+  run.in().fBrakeRight = 1.0f;
+  for (int k = 0; k < 100; ++k) run.Pass(PHASE_FLY);
+  EXPECT_GE(out.iStatus, 0);
+  EXPECT_LT(std::fabs(out.dU), 0.5);
+  EXPECT_LT(out.dHeightAboveGround, 3.0);
+}
+
+TEST(SymulFlight, SamplesFly60SecondsUntrimmedWithoutNaNOrEarlyCrash) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed, throttle;
+  };
+  const Case cases[] = {{"f16/", 3000.0, 150.0, 0.6},
+                        {"xml/f16.xml", 3000.0, 150.0, 0.6},
+                        {"light/", 1000.0, 55.0, 0.7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aircraft);
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = c.altitude;
+    o.dAirspeed = c.airspeed;
+    o.dThrottle = c.throttle;
+    o.dGear = 1.0;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    double height = c.altitude;
+    int passes = 0;
+    for (; passes < 3000; ++passes) {
+      run.Pass(PHASE_FLY);
+      const ACF_OUTPUT& out = run.out();
+      if (out.iStatus < 0) {
+        // Only the ground ends the flight.
+        EXPECT_LT(height, 30.0) << "crash " << out.iStatus << " " << out.cMessage;
+        break;
+      }
+      for (double v : {out.dU, out.dV, out.dW, out.dP, out.dQ, out.dR, out.dAltitude, out.dTAS,
+                       out.dAlpha, out.LoadFactor.z})
+        ASSERT_FALSE(std::isnan(v)) << "pass " << passes;
+      height = out.dHeightAboveGround;
+    }
+    if (passes == 3000) {
+      EXPECT_NEAR(run.out().dTime, 60.0, 1e-9);
+    }
+  }
+}
+
+TEST(SymulFlight, LightAircraftPhugoidNearLanchestersPeriod) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  QuietRun run(&light->Airplane, light_cruise());
+  ASSERT_EQ(run.Initialize(), 0);
+  std::vector<double> down_crossings;
+  double previous = 0.0, speed_sum = 0.0;
+  int n = 0;
+  for (int k = 0; k < 3000; ++k) {
+    run.Pass(PHASE_FLY);
+    const ACF_OUTPUT& out = run.out();
+    ASSERT_EQ(out.iStatus, 0);
+    speed_sum += out.dTAS;
+    ++n;
+    if (previous > 0.0 && out.dVerticalSpeed <= 0.0) down_crossings.push_back(out.dTime);
+    previous = out.dVerticalSpeed;
+  }
+  ASSERT_GE(down_crossings.size(), 2u);
+  const double period = down_crossings[1] - down_crossings[0];
+  // Lanchester: T = pi sqrt(2) V / g. The large-amplitude oscillation with
+  // thrust and drag runs somewhat slower; a wrong unit would be far off.
+  const double lanchester = kPi * std::sqrt(2.0) * (speed_sum / n) / 9.80665;
+  EXPECT_GT(period, 0.9 * lanchester);
+  EXPECT_LT(period, 1.35 * lanchester);
+}
+
+}  // namespace
