@@ -60,6 +60,7 @@ void GridArrays::Release() {
   delete_tab(iNnww, "iNnww");
   delete_tab(iIpas, "iIpas");
   delete_tab(iNpas, "iNpas");
+  pm_grid_layout_ = pm_strip_layout_ = false;
   ReleaseWorkArrays();
   for (auto& column : pdWyniki) delete_tab(column, "pdWyniki[i]");
   nwyn = mwyn = 0;
@@ -120,6 +121,7 @@ void GridArrays::ReleaseWorkArrays() {
 // ------------------------------------------------------------ reader steps
 
 void GridArrays::ResetInp() {
+  pm_grid_layout_ = false;
   delete_tab(dX, "dX");
   delete_tab(iNeigh, "iNeigh");
   delete_tab(dXkw, "dXkw");
@@ -130,6 +132,7 @@ void GridArrays::ResetInp() {
 }
 
 void GridArrays::ResetDat() {
+  pm_grid_layout_ = pm_strip_layout_ = false;
   delete_tab(dX, "dX");
   delete_tab(iNeigh, "iNeigh");
   delete_tab(dXw, "dXw");
@@ -139,6 +142,7 @@ void GridArrays::ResetDat() {
 }
 
 void GridArrays::DropPanels() {
+  pm_grid_layout_ = false;
   delete_tab(dX, "dX");
   delete_tab(iNeigh, "iNeigh");
   iNpan = 0;
@@ -410,6 +414,22 @@ int GridArrays::ReadDatTables(FILE* f, const char** why) {
   return 0;
 }
 
+bool GridArrays::ReadDatHeader(FILE* f, long* n, long* strips, long* wake, double head[5]) {
+  C_NUMERIC_SCOPE c_numbers;
+  char line[kGridFirstLineSize] = {};
+  read_text_line(f, line, sizeof line);
+  const char* const kHeader = " %ld %ld %ld %lf %lf %lf %lf %lf";
+  int got = 0;
+  if (starts_with(line, "ver")) {
+    std::sscanf(line, " %*s %f %d", &fVersion, &iVerCode);
+    got = std::fscanf(f, kHeader, n, strips, wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
+  } else {
+    got = std::sscanf(line, kHeader, n, strips, wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
+    iVerCode = kNoVersionCode;
+  }
+  return got == 8;
+}
+
 int GridArrays::ReadDat(const char* path) {
   FILE* f = fopen_utf8(path, "r");
   if (!f) {
@@ -422,20 +442,9 @@ int GridArrays::ReadDat(const char* path) {
   C_NUMERIC_SCOPE c_numbers;
   ResetDat();
   copy_date(cDatDate, path);
-  char line[kGridFirstLineSize] = {};
-  read_text_line(f, line, sizeof line);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
-  const char* const kHeader = " %ld %ld %ld %lf %lf %lf %lf %lf";
-  int got = 0;
-  if (starts_with(line, "ver")) {
-    std::sscanf(line, " %*s %f %d", &fVersion, &iVerCode);
-    got = std::fscanf(f, kHeader, &n, &strips, &wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
-  } else {
-    got = std::sscanf(line, kHeader, &n, &strips, &wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
-    iVerCode = kNoVersionCode;
-  }
-  if (got != 8) return RefuseDat(f, path, "the header does not parse");
+  if (!ReadDatHeader(f, &n, &strips, &wake, head)) return RefuseDat(f, path, "the header does not parse");
   if (n < 0 || n > kGridMaxPanels) return RefuseDat(f, path, "panel count out of range");
   if (strips < 0 || strips > iMaxStrips) return RefuseDat(f, path, "strip count out of range");
   if (wake < 0 || wake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");

@@ -110,6 +110,51 @@ class GridArrays {
   // dXw, iNnww, iIpas, iNpas for the full capacities.
   void CreateWakeArrays();
 
+  // ---- panel method
+  // Reads a ".DAT" file into the panel-method layout: dX and iNeigh for
+  // iNtot rows (panels, then wake panels), stride iNtot; iNnww (5 columns of
+  // iNstrips, column 2 the entry count) and iIpas (stride iNstrips). kind 1
+  // then creates the solver set, kind 2 the evaluation set, another kind
+  // neither. Results and failures as ReadDat; also refused: a wake count
+  // above the header's by more than the strip count.
+  int ReadPanelMethodDat(const char* path, int kind);
+  // Releases dX, iNeigh, iNnww, iIpas.
+  void ResetPanelMethod();
+  // Work arrays, traced and zero-filled (a set made before is released
+  // first): the common set, and the solver or evaluation set with it.
+  void CreateCommonArrays();
+  void CreateSolverArrays();
+  void CreateResultArrays();
+  // Results file: a head line and one row per panel (" %5d" and 23 values
+  // " %16.8g"). 0; kGridOpenError after "Open problem <path>: <reason>";
+  // kGridFormatError (nothing written) when a column is missing or shorter
+  // than iNpanList.
+  int WriteResults(const char* path);
+  // Reads a results file into the 23 columns (zero-filled, nwyn rows, at
+  // most kGridMaxPanels); "mwyn = %d nwyn = %d" on the error stream. 0, or
+  // kGridOpenError (no message).
+  int ReadResults(const char* path);
+  // Releases the result columns; nwyn and mwyn 0.
+  void ReleaseResults();
+  // Inverse-distance averages of the panel cp (column 9) at the corners
+  // (columns 14-17) and edge midpoints (18-21) over the panel and its
+  // neighbours, from the panel centres of columns 10-12; mwyn 22. A corner
+  // or midpoint on a centre takes that panel's cp. kGridFormatError (nothing
+  // changed) without the grid layout of dX and iNeigh or the columns for
+  // iNpanList panels; else 0.
+  int InterpolateCp();
+
+  // ---- writers (coordinates multiplied by dScale in ".INP" files; the
+  // header scale is 1.0 when scaled is non-zero, else dScale). 0;
+  // kGridOpenError after "[.INP] file open error (<path>)" (".DAT" for
+  // WriteDat); kGridFormatError (no file) when the arrays the file needs are
+  // missing, or for WriteDat after ReadPanelMethodDat.
+  int WriteInpPanels(const char* path, int scaled);
+  int WriteInpPoints(const char* path, int scaled);
+  int WriteDat(const char* path);
+  // The component list with write_grid_parts and fVersion.
+  void WriteParts(FILE* f) const;
+
   // ---- grid fields (declaration order of the data model)
   float fVersion = 0.0f;
   double dScale = 0.0;
@@ -195,6 +240,17 @@ class GridArrays {
   char cResFile[kGridPathSize] = {};
 
  private:
+  // True while dX and iNeigh, and while iNnww and iIpas, hold the
+  // panel-method layout.
+  bool pm_grid_layout_ = false;
+  bool pm_strip_layout_ = false;
+  int ReadPanelMethodTables(FILE* f, const char** why);
+  // The first line (a version line, or the header itself) and the header
+  // of a ".DAT" file; false when the header does not parse.
+  bool ReadDatHeader(FILE* f, long* n, long* strips, long* wake, double head[5]);
+  bool ResultColumnsHold(int rows, int first, int last) const;
+  int CheckInpWritable(const char* path, bool points) const;
+  void WriteTrailingEdges(FILE* f) const;
   // No panels: dX and iNeigh released, iNpan and iNpanList 0, vPanels and
   // vPoints empty.
   void DropPanels();
@@ -216,6 +272,11 @@ int read_grid_parts(FILE* f, std::vector<GridPart>& parts, int offset, float ver
 // The same from a text stream; the name is the rest of the line as it
 // stands (blanks kept, a CR of a CR LF end removed).
 int read_grid_parts_stream(std::istream& in, std::vector<GridPart>& parts, int offset, float version);
+
+// " %5llu" with the number of components, then one row per component:
+// nine integers "%5d" (two when version < 4, as the readers take them) and
+// the name.
+void write_grid_parts(FILE* f, const std::vector<GridPart>& parts, float version);
 
 // Traced creation of a named array of n zero-filled values (n >= 0).
 double* grid_create_doubles(const char* name, long long n);
