@@ -444,6 +444,23 @@ TEST(AcfExecutive, CrashPassWritesIdleOutputAndIdleClearsTheCodeOnly) {
   EXPECT_STREQ(d.out.cMessage, "CRASH - Ground impact !");
 }
 
+TEST(AcfExecutive, AWarningKeepsTheModelFlying) {
+  FAKE_FACTORY f;
+  f.settings.crash_at_step = 2;
+  f.settings.crash_code = 101;
+  f.settings.crash_message = "WARNING - Bottom of V-tail collision !";
+  QuietStderr quiet;
+  Driver d(&f);
+  d.Passes(PHASE_INITIALIZE, 11);
+  d.Pass(PHASE_FLY);
+  EXPECT_EQ(d.Pass(PHASE_FLY), 0);
+  EXPECT_EQ(d.out.iStatus, 101);
+  EXPECT_STREQ(d.out.cMessage, "WARNING - Bottom of V-tail collision !");
+  EXPECT_NE(d.acf.Model(), nullptr);
+  EXPECT_EQ(d.out.iPhase, PHASE_FLY);
+  EXPECT_EQ(f.model_log.destroyed, 0);
+}
+
 TEST(AcfExecutive, ModelThrowingDuringFlightEndsTheFlight) {
   FAKE_FACTORY f;
   f.settings.throw_in_step = true;

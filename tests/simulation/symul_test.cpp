@@ -258,4 +258,63 @@ TEST(SymulFlight, LightAircraftPhugoidNearLanchestersPeriod) {
   EXPECT_LT(period, 1.35 * lanchester);
 }
 
+TEST(SymulPasses, EachCollisionPointIsTestedForFivePassesInTurn) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  const int points = light->Airplane.NPts;
+  ASSERT_GE(points, 2);
+  QuietRun run(&light->Airplane, light_cruise());
+  ASSERT_EQ(run.Initialize(), 0);
+  std::vector<int> seen;
+  for (int k = 0; k < 12 * points; ++k) {
+    run.Pass(PHASE_FLY);
+    seen.push_back(run.out().iCollisionPoint);
+  }
+  // Runs of five passes per point, 1, 2, ..., points, 1, ... (the first run
+  // may be cut by the passes of the initialisation).
+  size_t k = 0;
+  while (k < seen.size() && seen[k] == seen[0]) ++k;
+  int expected = seen[k];
+  for (; k + 5 <= seen.size(); k += 5) {
+    for (size_t j = k; j < k + 5; ++j) ASSERT_EQ(seen[j], expected) << "pass " << j;
+    expected = expected % points + 1;
+  }
+}
+
+TEST(SymulPasses, WriteBufferKeepsThePreviousValueOfANaN) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  QuietRun run(&light->Airplane, light_cruise());
+  ASSERT_EQ(run.Initialize(), 0);
+  run.Pass(PHASE_FLY);
+  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+  ASSERT_NE(model, nullptr);
+  ACF_BUFFER& buffer = run.driver->acf.Buffer();
+  const double u = buffer.Model.dU;
+  const double altitude = buffer.Model.dAltitude;
+  model->State->Vel.x = std::nan("");
+  model->State->Altitude = std::nan("");
+  model->State->TAS = 33.0;
+  model->WriteBuffer(buffer);
+  EXPECT_DOUBLE_EQ(buffer.Model.dU, u);
+  EXPECT_DOUBLE_EQ(buffer.Model.dAltitude, altitude);
+  EXPECT_DOUBLE_EQ(buffer.Model.dTAS, 33.0);
+}
+
+TEST(SymulPasses, NaNInTheStateEndsTheFlightAsANumericalFailure) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  QuietRun run(&light->Airplane, light_cruise());
+  ASSERT_EQ(run.Initialize(), 0);
+  for (int k = 0; k < 30; ++k) run.Pass(PHASE_FLY);  // past 0.5 s
+  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+  ASSERT_NE(model, nullptr);
+  model->State->state[STATE::Q] = std::nan("");
+  EXPECT_EQ(run.Pass(PHASE_FLY), -1);
+  EXPECT_EQ(run.out().iStatus, -1);
+  EXPECT_STREQ(run.out().cMessage, "General numerical error");
+  EXPECT_EQ(run.driver->acf.Model(), nullptr);
+  EXPECT_NE(run.Err().find("ACF Dynamic Model - General numerical error\n"), std::string::npos);
+}
+
 }  // namespace
