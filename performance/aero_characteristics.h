@@ -1,24 +1,57 @@
 // AERO_CHARACTERISTICS: what the "Characteristics" tab of the Performance
-// program shows - the drag polar of the data and its approximation, the
-// lift-to-drag factors and the trim characteristics at one altitude. Owned
-// by PERF_MAIN; reads the performance data through a plain pointer.
+// program shows - the drag polar of the data and its 200-point parabolic
+// approximation, the lift-to-drag factor K = CL/CD and E = CL^3/CD^2 of the
+// data points, and the trim lift, drag, angle of attack and K, E over a
+// speed range [m/s] at the trim altitude Htrim [m]. Seven charts (types 0-6).
+// Owned by PERF_MAIN, which also switches the polar view of PERF_DATA to the
+// approximation when "Use for calculation" is on. The trim charts always use
+// the data polar (the base arrays), never the approximation.
 #pragma once
 
+#include <vector>
+
 #include "foundation/memfun.h"
+#include "performance/perf_chart.h"
 
 class PERF_DATA;
+class Plot2D;
 
 class AERO_CHARACTERISTICS : public MEMFUN {
  public:
-  AERO_CHARACTERISTICS() = default;
+  static constexpr int kApproxPoints = 200;
+  static constexpr int kTrimPoints = 200;
+
+  AERO_CHARACTERISTICS();
   virtual ~AERO_CHARACTERISTICS() = default;
   AERO_CHARACTERISTICS(const AERO_CHARACTERISTICS&) = delete;
   AERO_CHARACTERISTICS& operator=(const AERO_CHARACTERISTICS&) = delete;
 
   void SetData(PERF_DATA* d) { data = d; }
+  // K and E of every data point.
+  void ComputeKE();
+  // KE = K/Kf, E/Ef; KEx = CL (kind 0) or AoA (kind 2); kind 1 keeps KEx.
+  void ScaleKE();
+  // ComputeKE, ScaleKE and type 1 (after every load).
+  void AfterLoad();
+  // Trim characteristics over [dVminTrim, dVmaxTrim] at Htrim.
+  void ComputeTrim();
+  // The approximated polar CD = CL^2/(pi ARe) + CD0 over [CLmin, CLmax].
+  void BuildApproxPolar(double CLmin, double CLmax, double CD0, double ARe);
+  // The chart of the current type (types 3-6 compute the trim first).
+  PERF_CHART Chart();
+  // Chart() painted on the tab's chart.
+  void Draw(Plot2D* plot);
 
   PERF_DATA* data = nullptr;
+  std::vector<double> K, E;    // N each
+  std::vector<double> KE, KEx; // 2N each
   int type = -1;     // selected chart 0..6; -1: nothing drawn
+  Plot2D* chart = nullptr;
+  int nTrim = kTrimPoints;
+  std::vector<double> V, CLtrim, CDtrim, AoAtrim;  // nTrim each
+  std::vector<double> KEtrim, Vtrim2;              // 2 nTrim each
+  double CDapprox[kApproxPoints] = {};
+  double CLapprox[kApproxPoints] = {};
   int Kf = 10;       // divisor of the CL/CD curve
   int Ef = 200;      // divisor of the CL^3/CD^2 curve
   double Htrim = 0;  // trim altitude [m]

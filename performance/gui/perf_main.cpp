@@ -14,6 +14,7 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Output.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Tabs.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -39,6 +40,7 @@
 #include "foundation/tarn_config.h"
 #include "foundation/text_io_locale.h"
 #include "performance/aero_characteristics.h"
+#include "performance/gui/perf_charts_draw.h"
 #include "performance/gui/perf_main_window.h"
 #include "performance/performance_calc.h"
 #include "performance/power_plant.h"
@@ -155,6 +157,9 @@ void PERF_MAIN::Start(int argc, char** argv) {
 void PERF_MAIN::Run() {
   while (Fl::check() && ui->main_window->shown()) {
     Dispatch();
+    AeroPass();
+    PowerPass();
+    PerformancePass();
     sleep_ms(kPassSleep_ms);
   }
 }
@@ -375,6 +380,16 @@ void PERF_MAIN::LoadData(const char* path) {
   std::snprintf(message, sizeof message, "Current data file: \"%s\"", dataFile);
   data.Write(stderr);
 
+  aero->AfterLoad();
+  power->Compute();
+  perf->Compute();
+  if (perf->cStatus[0]) {
+    // A stage left undone: the status line says which.
+    char text[kDataFileSize + PERFORMANCE_CALC::kStatusSize + 32];
+    std::snprintf(text, sizeof text, "Current data file: \"%s\" - %s", dataFile, perf->cStatus);
+    SetMessage(text);
+  }
+
   ui->aspect_ratio->value(data.dARe);
   ui->min_drag->value(data.dCD0);
   aero->rebuild = 1;
@@ -447,6 +462,7 @@ void PERF_MAIN::ShowResults() {
     return;
   }
   WriteReportHeader(f);
+  perf->WriteReport(f);
   std::fclose(f);
   if (!LoadIntoConsole(path)) return;
   copy_bounded(console->path, config->PerfOUTdir, sizeof console->path);
@@ -590,4 +606,119 @@ void PERF_MAIN::JpegOptionsToDialog() {
   ui->progressive->value(config->JpegOptions.progressive);
   ui->optimise->value(config->JpegOptions.optimise);
   ui->ask_each_time->value(config->JpegAskEachTime);
+}
+
+// ------------------------------------------------------------ per-pass handlers
+
+void PERF_MAIN::ComputeAll() {
+  aero->ComputeKE();
+  aero->ScaleKE();
+  aero->type = 1;
+  power->Compute();
+  perf->Compute();
+}
+
+void PERF_MAIN::BuildApproxPolar() {
+  if (!ui->main_window->shown()) ui->aero_window->hide();
+  if (aero->rebuild != 1 && !ui->aero_window->shown()) return;
+  aero->rebuild = 0;
+  double cl_min, cl_max, cd0, are;
+  if (ui->automatic->value()) {
+    const int n = data.dPolarCL ? data.NAero : 0;
+    cl_min = n > 0 ? data.dPolarCL[0] : 0;
+    cl_max = n > 0 ? data.dPolarCL[n - 1] : 0;
+    are = data.dARe;
+    cd0 = data.dCD0;
+  } else {
+    cl_min = ui->cl_from->value();
+    cl_max = ui->cl_to->value();
+    cd0 = ui->min_drag->value();
+    are = ui->aspect_ratio->value();
+  }
+  aero->BuildApproxPolar(cl_min, cl_max, cd0, are);
+}
+
+void PERF_MAIN::AeroPass() {
+  if (!ui->main_window->shown()) ui->aero_window->hide();
+  if (ui->aero_default->value()) AeroDefaults();
+  GRAPH_GUI* tab = ui->graph[PerfMainWindow::TAB_CHARACTERISTICS];
+  if (tab->settings->value() == 1) {
+    ShowAeroSettings();
+    tab->settings->value(0);
+  }
+  if (ui->use_for_calculation->value()) {
+    data.nPolar = AERO_CHARACTERISTICS::kApproxPoints;
+    data.dViewCL = aero->CLapprox;
+    data.dViewCD = aero->CDapprox;
+  } else {
+    data.nPolar = data.dPolarCL ? data.NAero : 0;
+    data.dViewCL = data.dPolarCL;
+    data.dViewCD = data.dPolarCD;
+  }
+  if (ui->use_for_calculation->changed()) {
+    // Recomputed once per change of the switch.
+    ui->use_for_calculation->clear_changed();
+    if (iDataFileStat) ComputeAll();
+  }
+  aero->Kf = static_cast<int>(ui->kf->value());
+  aero->Ef = static_cast<int>(ui->ef->value());
+  data.dVminTrim = ui->vmin->value();
+  data.dVmaxTrim = ui->vmax->value();
+  aero->Htrim = ui->trim_altitude->value();
+  if (!iDataFileStat) {
+    ClearCharts();
+    return;
+  }
+  BuildApproxPolar();
+  ui->compute_vmin_vmax->activate();
+  if (ui->compute_vmin_vmax->value()) TrimSpeedRange();
+  if (ui->VisibleTab() == PerfMainWindow::TAB_CHARACTERISTICS) aero->Draw(tab->chart);
+}
+
+void PERF_MAIN::PowerPass() {
+  if (!ui->main_window->shown()) ui->power_window->hide();
+  if (!iDataFileStat) {
+    ClearCharts();
+    return;
+  }
+  GRAPH_GUI* tab = ui->graph[PerfMainWindow::TAB_POWER];
+  if (ui->VisibleTab() == PerfMainWindow::TAB_POWER) power->Draw(tab->chart);
+  if (tab->settings->value() == 1) {
+    ShowPowerSettings();
+    tab->settings->value(0);
+  }
+  if (ui->power_default->value()) PowerDefaults();
+  if (ui->power_apply->value()) ApplyPowerSettings();
+  if (ui->power_ok->value()) {
+    ApplyPowerSettings();
+    ui->power_window->hide();
+    ui->power_ok->value(0);
+  }
+  if (ui->bypass->value())
+    ui->bypass_ratio->activate();
+  else
+    ui->bypass_ratio->deactivate();
+}
+
+void PERF_MAIN::PerformancePass() {
+  if (!iDataFileStat) {
+    ClearCharts();
+    return;
+  }
+  switch (ui->VisibleTab()) {
+    case PerfMainWindow::TAB_CLIMB:
+      if (perf->climbValid) perf->DrawClimb(ui->graph[PerfMainWindow::TAB_CLIMB]->chart);
+      break;
+    case PerfMainWindow::TAB_ENVELOPE:
+      if (perf->climbValid) perf->DrawEnvelope(ui->graph[PerfMainWindow::TAB_ENVELOPE]->chart);
+      break;
+    case PerfMainWindow::TAB_RANGE:
+      if (perf->rangeValid) perf->DrawRange(ui->graph[PerfMainWindow::TAB_RANGE]->chart);
+      break;
+    case PerfMainWindow::TAB_TAKEOFF:
+      if (perf->takeOffValid) perf->DrawTakeOffLanding(ui->graph[PerfMainWindow::TAB_TAKEOFF]->chart);
+      break;
+    default:
+      break;
+  }
 }

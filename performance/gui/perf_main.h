@@ -65,6 +65,15 @@ class PERF_MAIN : public MEMFUN {
   void AeroDefaults();
   void PowerDefaults();
   void ApplyPowerSettings();
+  // The approximated polar, rebuilt after a load and while its window is open.
+  void BuildApproxPolar();
+  // Per-pass handlers of the Characteristics, Power plant and performance tabs.
+  void AeroPass();
+  void PowerPass();
+  void PerformancePass();
+  // Every result from the data as they are now: characteristics, power
+  // plant and the performance computation.
+  void ComputeAll();
 
   PerfMainWindow* ui = nullptr;
   PERF_DATA data;

@@ -350,14 +350,16 @@ TEST_F(PerfMainTest, ShowResultsCreatesTheOutputFolderAndWritesTheHeader) {
   std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "%s", out.c_str());
   Command(3);
   const std::string report = tarn_test::read_file(out + "/perf.out");
-  EXPECT_EQ(report,
-            "\tPerformance - Results\n"
-            "\nData file: " + kJet + "\n"
-            "\n\tAirplain main data\n\n"
-            "Reference area              [sq.m] |   16.00\n"
-            "Max take-off weight           [kg] | 4500.00\n"
-            "Power plant type               [-] |   JET\n"
-            "Max power                     [kN] |   15.00\n");
+  const std::string header =
+      "\tPerformance - Results\n"
+      "\nData file: " + kJet + "\n"
+      "\n\tAirplain main data\n\n"
+      "Reference area              [sq.m] |   16.00\n"
+      "Max take-off weight           [kg] | 4500.00\n"
+      "Power plant type               [-] |   JET\n"
+      "Max power                     [kN] |   15.00\n";
+  EXPECT_EQ(report.substr(0, header.size()), header);
+  EXPECT_EQ(report.substr(header.size(), 15), "\n\tPerformance\n\n");
   EXPECT_TRUE(app_->console->window->shown());
   char* text = app_->console->text_buffer->text();
   EXPECT_EQ(std::string(text), report);

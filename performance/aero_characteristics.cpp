@@ -1,0 +1,195 @@
+// Drag polar, lift-to-drag factors and trim characteristics.
+#include "performance/aero_characteristics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/interpolation.h"
+#include "performance/perf_data.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kFirstColour = 9;   // light blue
+constexpr int kSecondColour = 12; // light red
+
+PERF_CURVE curve(const double* x, const double* y, int n, int colour, const std::string& legend = "") {
+  PERF_CURVE c;
+  if (x && y && n > 0) {
+    c.x.assign(x, x + n);
+    c.y.assign(y, y + n);
+  }
+  c.colour = colour;
+  c.legend = legend;
+  return c;
+}
+
+std::string factor_legend(const char* letter, int divisor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s/%d  ", letter, divisor);
+  return text;
+}
+
+std::string trim_title(const char* head, double h_m) {
+  char text[120];
+  std::snprintf(text, sizeof text, "%sH = %4.2f [km]", head, h_m / 1000);
+  return text;
+}
+
+}  // namespace
+
+AERO_CHARACTERISTICS::AERO_CHARACTERISTICS()
+    : V(kTrimPoints), CLtrim(kTrimPoints), CDtrim(kTrimPoints), AoAtrim(kTrimPoints), KEtrim(2 * kTrimPoints),
+      Vtrim2(2 * kTrimPoints) {}
+
+void AERO_CHARACTERISTICS::ComputeKE() {
+  const int n = data && data->dPolarCL && data->dPolarCD ? std::max(0, data->NAero) : 0;
+  K.assign(n, 0.0);
+  E.assign(n, 0.0);
+  KE.assign(2 * n, 0.0);
+  KEx.assign(2 * n, 0.0);
+  for (int i = 0; i < n; ++i) {
+    const double cl = data->dPolarCL[i], cd = data->dPolarCD[i];
+    K[i] = cl / cd;
+    E[i] = cl * cl * cl / (cd * cd);
+  }
+}
+
+void AERO_CHARACTERISTICS::ScaleKE() {
+  const int n = static_cast<int>(K.size());
+  for (int i = 0; i < n; ++i) {
+    KE[i] = K[i] / static_cast<double>(Kf);
+    KE[i + n] = E[i] / static_cast<double>(Ef);
+    if (data->iAeroKind == 0) {
+      KEx[i] = KEx[i + n] = data->dPolarCL[i];
+    } else if (data->iAeroKind == 2 && data->dPolarAoA) {
+      KEx[i] = KEx[i + n] = data->dPolarAoA[i];
+    }
+  }
+}
+
+void AERO_CHARACTERISTICS::AfterLoad() {
+  ComputeKE();
+  ScaleKE();
+  type = 1;
+}
+
+void AERO_CHARACTERISTICS::BuildApproxPolar(double CLmin, double CLmax, double CD0, double ARe) {
+  for (int i = 0; i < kApproxPoints; ++i) {
+    CLapprox[i] = CLmin + i * (CLmax - CLmin) / (kApproxPoints - 1);
+    CDapprox[i] = CLapprox[i] * CLapprox[i] / (kPi * ARe) + CD0;
+  }
+}
+
+void AERO_CHARACTERISTICS::ComputeTrim() {
+  data->atmosphere.Compute(Htrim);
+  const double rho = data->atmosphere.rho;
+  const int n = nTrim;
+  const int points = data->dPolarCL && data->dPolarCD ? data->NAero : 0;
+  for (int i = 0; i < n; ++i) {
+    V[i] = data->dVminTrim + i * (data->dVmaxTrim - data->dVminTrim) / (n - 1);
+    CLtrim[i] = 2 * data->dMTOW * kPerfGravity_m_s2 / (V[i] * (rho * V[i]) * data->dSref);
+    CDtrim[i] = interp_linear_unsorted(data->dPolarCL, data->dPolarCD, points, CLtrim[i], 1);
+    KEtrim[i] = CLtrim[i] / CDtrim[i] / Kf;
+    KEtrim[i + n] = CLtrim[i] * CLtrim[i] * CLtrim[i] / (CDtrim[i] * CDtrim[i]) / Ef;
+    Vtrim2[i] = Vtrim2[i + n] = V[i];
+    if (data->iAeroKind == 2 && data->dPolarAoA)
+      AoAtrim[i] = interp_linear_unsorted(data->dPolarCL, data->dPolarAoA, points, CLtrim[i], 1);
+  }
+}
+
+PERF_CHART AERO_CHARACTERISTICS::Chart() {
+  PERF_CHART c;
+  if (!data || type < 0 || type > 6) {
+    c.kind = type < 0 ? PERF_CHART::NOTHING : PERF_CHART::CLEAR;
+    return c;
+  }
+  const int kind = data->iAeroKind;
+  const int n = data->dPolarCL && data->dPolarCD ? data->NAero : 0;
+  const double* cl = data->dPolarCL;
+  const double* cd = data->dPolarCD;
+  const double* aoa = data->dPolarAoA;
+  c.kind = PERF_CHART::CURVES;
+  switch (type) {
+    case 0: {
+      if (kind == 0 || !aoa || n < 1) {
+        c.kind = PERF_CHART::NOTHING;
+        return c;
+      }
+      c.curves.push_back(curve(aoa, cl, n, kFirstColour));
+      c.upper_caption = "CL(AoA)";
+      c.x_caption = "AoA[deg]";
+      c.y_caption = "CL";
+      const double xmin = values_min(c.curves[0].x), xmax = values_max(c.curves[0].x);
+      const double ymin = values_min(c.curves[0].y), ymax = values_max(c.curves[0].y);
+      c.x_from = 1.1 * xmin, c.x_to = 1.1 * xmax;
+      c.y_from = std::min(0.0, 1.2 * ymin), c.y_to = std::max(1.8, 1.2 * ymax);
+      return c;
+    }
+    case 1: {
+      c.curves.push_back(curve(cl, cd, n, kFirstColour, "CD      "));
+      if (kind != 0) c.curves.push_back(curve(CLapprox, CDapprox, kApproxPoints, kSecondColour, "CDanalit"));
+      c.upper_caption = "Drag polar";
+      c.x_caption = "CL";
+      c.y_caption = "CD";
+      const double xmin = values_min(c.curves[0].x), xmax = values_max(c.curves[0].x);
+      const double ymin = values_min(c.curves[0].y), ymax = values_max(c.curves[0].y);
+      c.x_from = std::min(-0.2, 1.2 * xmin), c.x_to = std::max(1.5, 1.2 * xmax);
+      c.y_from = std::min(0.0, 1.2 * ymin), c.y_to = std::max(0.1, 1.2 * ymax);
+      return c;
+    }
+    case 2: {
+      if (kind == 1) {
+        c.kind = PERF_CHART::CLEAR;
+        return c;
+      }
+      ScaleKE();
+      const int m = static_cast<int>(K.size());
+      c.curves.push_back(curve(KEx.data(), KE.data(), m, kFirstColour, factor_legend("K", Kf)));
+      c.curves.push_back(curve(KEx.data() + m, KE.data() + m, m, kSecondColour, factor_legend("E", Ef)));
+      c.upper_caption = "Lift/Drag ratio (K) & Lift^3/Drag^2 ratio (E)";
+      c.x_caption = kind == 0 ? "CL[-]" : "AoA[deg]";
+      c.y_caption = "K, E";
+      const std::vector<double>& x = c.curves[0].x;
+      c.x_from = 1.1 * values_min(x), c.x_to = 1.1 * values_max(x);
+      c.y_from = std::min(0.0, 1.2 * values_min(KE)), c.y_to = std::max(0.1, 1.2 * values_max(KE));
+      return c;
+    }
+    default:
+      break;
+  }
+  // Trim charts, types 3 to 6.
+  if (type == 5 && kind != 2) {
+    c.kind = PERF_CHART::NOTHING;
+    return c;
+  }
+  ComputeTrim();
+  c.x_caption = "V[m/s]";
+  c.x_from = values_min(V), c.x_to = values_max(V);
+  const std::vector<double>* y = nullptr;
+  if (type == 3) {
+    c.upper_caption = trim_title("Lift coefficient        ", Htrim);
+    c.y_caption = "CL";
+    y = &CLtrim;
+  } else if (type == 4) {
+    c.upper_caption = trim_title("Drag coefficient        ", Htrim);
+    c.y_caption = "CD";
+    y = &CDtrim;
+  } else if (type == 5) {
+    c.upper_caption = trim_title("Angle of attack        ", Htrim);
+    c.y_caption = "AoA";
+    y = &AoAtrim;
+  }
+  if (y) {
+    c.curves.push_back(curve(V.data(), y->data(), nTrim, kFirstColour));
+    c.y_from = std::min(0.0, 1.2 * values_min(*y)), c.y_to = 1.2 * values_max(*y);
+    return c;
+  }
+  c.upper_caption = trim_title("Lift/Drag ratio (K) & Lift^3/Drag^2 ratio (E)    ", Htrim);
+  c.y_caption = "K, E";
+  c.curves.push_back(curve(Vtrim2.data(), KEtrim.data(), nTrim, kFirstColour, factor_legend("K", Kf)));
+  c.curves.push_back(curve(Vtrim2.data() + nTrim, KEtrim.data() + nTrim, nTrim, kSecondColour, factor_legend("E", Ef)));
+  c.y_from = std::min(0.0, 1.2 * values_min(KEtrim)), c.y_to = 1.2 * values_max(KEtrim);
+  return c;
+}

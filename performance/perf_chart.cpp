@@ -1,0 +1,32 @@
+// Chart description shared by the Performance program's charts.
+#include "performance/perf_chart.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kSolidCurves = 14;       // altitudes 0..13 get solid lines
+constexpr int kDashedPattern = 0x0FF0;
+constexpr int kSolidPattern = 0xFFFF;
+}  // namespace
+
+int PERF_CHART::LegendCount() const {
+  int n = 0;
+  for (const PERF_CURVE& c : curves)
+    if (!c.legend.empty()) ++n;
+  return n;
+}
+
+int altitude_curve_colour(int j) { return j < kSolidCurves ? j + 1 : j - (kSolidCurves - 1); }
+
+int altitude_curve_stipple(int j) { return j < kSolidCurves ? kSolidPattern : kDashedPattern; }
+
+std::string altitude_legend(double altitude_km) {
+  char text[40];
+  std::snprintf(text, sizeof text, "H=%4.1f [km]", altitude_km);
+  return text;
+}
+
+double values_min(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+double values_max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }

@@ -1,0 +1,43 @@
+// PERF_CHART: one chart of the Performance program as plain data - captions,
+// axis ranges, curves with their palette colours, line patterns and widths,
+// and the legend - made by the aerodynamic, power-plant and computation
+// objects without a display and painted onto a Plot2D by perf_draw_chart
+// (performance/gui/). Colours are palette indices (0 black ... 15 white);
+// an index above 15 keeps the colour in force when painted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PERF_CURVE {
+  std::vector<double> x, y;
+  int colour = 0;
+  int stipple = 0xFFFF;  // 16-bit line pattern; 0xFFFF solid
+  float width = 2.0f;
+  std::string legend;    // legend text; empty: not in the legend
+};
+
+struct PERF_CHART {
+  // NOTHING: the chart is left as it is; CLEAR: cleared to white only;
+  // CURVES: axes, captions, curves and legend.
+  enum Kind { NOTHING = 0, CLEAR = 1, CURVES = 2 };
+  int kind = NOTHING;
+  std::string x_caption, y_caption, upper_caption, lower_caption;
+  int zero_lines = 1;
+  double x_from = 0, x_to = 1, y_from = 0, y_to = 1;
+  std::vector<PERF_CURVE> curves;
+
+  // Number of curves that carry a legend text.
+  int LegendCount() const;
+};
+
+// Colour and line pattern of the curve of grid altitude j: colours 1, 2, ...
+// solid up to j = 13, then colours 1, 2, ... again with the pattern 0x0FF0.
+int altitude_curve_colour(int j);
+int altitude_curve_stipple(int j);
+// Legend of a grid altitude: "H=%4.1f [km]".
+std::string altitude_legend(double altitude_km);
+
+// Smallest and largest of the values (0 and 0 for none).
+double values_min(const std::vector<double>& v);
+double values_max(const std::vector<double>& v);

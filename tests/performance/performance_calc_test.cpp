@@ -1,0 +1,496 @@
+// The computation object without a display: the lift-coefficient list, the
+// climb point, the ceiling and the altitude grid, the time to climb, the
+// peak argument, range and endurance, take-off and landing, against closed
+// forms computed here with g = 9.8065 and the parabolic polar.
+#include "performance/performance_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/atmosphere.h"
+#include "performance/perf_data.h"
+#include "tests/performance/perf_file_builder.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double g = 9.8065;
+using perf_test::PERF_FILE;
+
+double density(double h) {
+  STD_ATMOSPHERE a;
+  a.Compute(h);
+  return a.rho;
+}
+
+double sound_speed(double h) {
+  STD_ATMOSPHERE a;
+  a.Compute(h);
+  return a.a;
+}
+
+// Loaded data and a computation object bound to it.
+struct CASE_DATA {
+  std::unique_ptr<PERF_DATA> data{new PERF_DATA};
+  std::unique_ptr<PERFORMANCE_CALC> calc{new PERFORMANCE_CALC};
+  std::string err;  // standard error of the last Run
+  explicit CASE_DATA(const PERF_FILE& file) {
+    const std::string path = tarn_test::make_temp_dir("calc") + "/aircraft.txt";
+    EXPECT_TRUE(tarn_test::write_file(path, file.Text()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(data->Read(path.c_str()), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(data->iUsable, 1) << data->cLoadError;
+    data->dBypassRatio = 0;  // the program's start-up setting: axial-flow turbojet
+    calc->SetData(data.get());
+  }
+  ~CASE_DATA() {
+    testing::internal::CaptureStderr();
+    calc.reset();
+    testing::internal::GetCapturedStderr();
+  }
+  void Run() {
+    testing::internal::CaptureStderr();
+    calc->Compute();
+    err = testing::internal::GetCapturedStderr();
+  }
+};
+
+// Invented jet trainer with the parabolic polar of minimum aero data.
+PERF_FILE jet(double tmax_kN = 15, double mtow = 4500) {
+  PERF_FILE f;
+  f.plant = 1;
+  f.pmax = tmax_kN;
+  f.mtow = mtow;
+  f.mfuel = 1000;
+  f.sfc = 0.9;
+  return f;
+}
+
+// Invented light propeller aircraft, parabolic polar.
+PERF_FILE prop() {
+  PERF_FILE f;
+  f.plant = 2;
+  f.pmax = 120;
+  f.mtow = 1100;
+  f.mfuel = 150;
+  f.S = 15;
+  f.sfc = 0.28;
+  f.clmax = 1.4;
+  f.clg = 0.45;
+  f.clto = 1.7;
+  f.cll = 1.9;
+  f.cd0 = "0.03";
+  f.are = "7";
+  return f;
+}
+
+double parabola_cd(double cl, double cd0, double are) { return cd0 + cl * cl / (kPi * are); }
+
+TEST(PerfCalcClimb, LiftCoefficientListIsCountedByAddition) {
+  struct CASE {
+    double clmax;
+    int count;
+  } cases[] = {{1.5, 29}, {1.2, 23}, {2.0, 39}};
+  for (const CASE& c : cases) {
+    PERF_DATA data;
+    PERFORMANCE_CALC calc;
+    calc.SetData(&data);
+    calc.BuildCLList(c.clmax);
+    ASSERT_EQ(calc.nCL, c.count) << c.clmax;
+    EXPECT_EQ(calc.dCL.back(), c.clmax);
+    for (int j = 0; j < c.count - 1; ++j) EXPECT_NEAR(calc.dCL[j], 0.05 * (j + 1), 1e-12);
+  }
+  PERF_DATA data;
+  PERFORMANCE_CALC calc;
+  calc.SetData(&data);
+  calc.BuildCLList(1.5);
+  EXPECT_NEAR(calc.dCL[27], 1.40, 1e-12);  // 1.45 falls away
+}
+
+TEST(PerfCalcClimb, ClimbPointAgainstThePointMassEquation) {
+  for (int plant : {1, 2}) {
+    CASE_DATA d(plant == 1 ? jet() : prop());
+    const double m = d.data->dMTOW, S = d.data->dSref;
+    const double cd0 = d.data->dCD0, are = d.data->dARe;
+    for (double H : {0.0, 3000.0, 8000.0}) {
+      for (double CL : {0.3, 0.8, 1.2}) {
+        const double rho = density(H), sigma = rho / density(0);
+        const double V = std::sqrt(2 * m * g / (S * rho * CL));
+        double X;
+        if (plant == 1) {
+          const double M = V / sound_speed(H);
+          X = 1000 * 15 * std::pow(sigma, 0.85) * (1 - 0.605 * M + 0.725 * M * M) * V;
+        } else {
+          const double eta = (-0.0084 * V * V + 1.2055 * V + 43.455) / 100;
+          X = 1000 * 120 * (sigma - 0.2) / (1 - 0.2) * eta;
+        }
+        const double D = 0.5 * rho * V * V * S * parabola_cd(CL, cd0, are);
+        const double w = (X - D * V) / (m * g);
+        double v, climb, gamma;
+        d.calc->ClimbPoint(CL, H, &v, &climb, &gamma);
+        EXPECT_NEAR(v, V, 1e-9 * V) << plant << " " << H << " " << CL;
+        EXPECT_NEAR(climb, w, 1e-9 * std::fabs(w) + 1e-9) << plant << " " << H << " " << CL;
+        EXPECT_NEAR(gamma, std::asin(w / V) * 180 / kPi, 1e-9) << plant << " " << H << " " << CL;
+      }
+    }
+  }
+}
+
+TEST(PerfCalcClimb, CeilingOfAThrustFallingLinearlyWithAltitude) {
+  // Thrust independent of speed, T0 (1 - H/H0): the rate of climb at CL is
+  // V (T - W CD/CL)/W, so the largest one changes sign where T = W / Kmax,
+  // Kmax the best CL/CD of the lift-coefficient list.
+  const double T0_kN = 20, H0 = 12000;
+  PERF_FILE f = jet();
+  f.power_kind = 2;
+  f.first_par = 1;
+  f.par = {0, 3};
+  f.alt_km = {0, H0 / 1000};
+  f.power = {{T0_kN, T0_kN}, {0, 0}};
+  CASE_DATA d(f);
+  const double W = 4500 * g;
+  double kmax = 0;
+  std::vector<double> list;
+  for (int j = 1; j < 29; ++j) list.push_back(0.05 * j);
+  list.push_back(1.5);
+  for (double cl : list) kmax = std::max(kmax, cl / parabola_cd(cl, 0.022, 5.5));
+  const double expected = H0 * (1 - W / (kmax * T0_kN * 1000));
+  ASSERT_GT(expected, 5000);  // found only after the first tries fail
+  d.Run();
+  ASSERT_EQ(d.calc->climbValid, 1) << d.err;
+  EXPECT_NEAR(d.data->dCeiling, expected, 1e-3);
+  EXPECT_NE(d.err.find("\nTheoretical ceiling computation OK!\n\n"), std::string::npos);
+  // The last grid altitude is the ceiling; the four speeds meet there.
+  const int last = d.calc->nAltitudes - 1;
+  EXPECT_EQ(d.calc->dAlt[last], d.data->dCeiling);
+  EXPECT_EQ(d.calc->dVW0[last], d.calc->dVVmin[last]);
+  EXPECT_EQ(d.calc->dVW0[last], d.calc->dVWmax[last]);
+  EXPECT_EQ(d.calc->dVW0[last], d.calc->dVG[last]);
+}
+
+TEST(PerfCalcClimb, AltitudeGrid) {
+  PERF_DATA data;
+  PERFORMANCE_CALC calc;
+  calc.SetData(&data);
+  calc.BuildAltitudeGrid(7000);
+  const std::vector<double> expected = {0, 1000, 2000, 3000, 4000, 5000, 6000, 6500, 6750, 6875, 7000};
+  EXPECT_EQ(calc.dAlt, expected);
+  EXPECT_EQ(calc.nAltitudes, 11);
+  // Below one step the grid still starts at the lowest altitude.
+  calc.BuildAltitudeGrid(600);
+  EXPECT_EQ(calc.dAlt, (std::vector<double>{0, 300, 450, 525, 600}));
+}
+
+TEST(PerfCalcClimb, NoClimbAtTheLowestAltitudeStopsEveryStage) {
+  CASE_DATA d(jet(0.5));
+  d.Run();
+  EXPECT_EQ(d.calc->climbValid, 0);
+  EXPECT_EQ(d.calc->rangeValid, 0);
+  EXPECT_EQ(d.calc->takeOffValid, 0);
+  EXPECT_EQ(d.calc->resultsValid, 0);
+  EXPECT_EQ(d.calc->nAltitudes, 0);
+  EXPECT_NE(std::string(d.calc->cStatus).find("No positive climb rate"), std::string::npos);
+  EXPECT_EQ(d.err.find("Theoretical ceiling computation"), std::string::npos);  // no 53 km search
+  const std::string path = tarn_test::make_temp_dir("report") + "/perf.out";
+  FILE* f = std::fopen(path.c_str(), "w");
+  d.calc->WriteReport(f);
+  std::fclose(f);
+  const std::string report = tarn_test::read_file(path);
+  EXPECT_NE(report.find("Climb and operating envelope: computation failed\n"), std::string::npos);
+  EXPECT_NE(report.find("Range and Endurance: computation failed\n"), std::string::npos);
+  EXPECT_NE(report.find("Take-off and Landing: computation failed\n"), std::string::npos);
+}
+
+TEST(PerfCalcClimb, TimeToClimbUnderALinearlyFallingClimbRate) {
+  // w(h) = w0 (1 - h/H): t(h) = (H/w0) ln(H/(H - h)).
+  PERF_DATA data;
+  data.dCeiling = 1e9;
+  PERFORMANCE_CALC calc;
+  calc.SetData(&data);
+  const double w0 = 12, H = 9000;
+  calc.dAlt = {0, H};
+  calc.dWmax = {w0, 0};
+  for (double h : {1000.0, 4500.0, 7200.0}) {
+    const double t = H / w0 * std::log(H / (H - h));
+    EXPECT_NEAR(calc.TimeToClimb(0, h, 200, 0), t, 1e-4) << h;
+  }
+  EXPECT_EQ(calc.TimeToClimb(0, 4500, 10, 1), 0.0);
+  calc.ttcFlag = 0;
+  data.dCeiling = 4500;
+  EXPECT_EQ(calc.ClimbTimeIntegrand(4500), 1e6);
+}
+
+TEST(PerfCalcEnvelope, PeakArgument) {
+  std::vector<double> p, q;
+  for (int i = 0; i <= 14; ++i) {
+    p.push_back(0.5 * i);
+    q.push_back(5 - (0.5 * i - 3) * (0.5 * i - 3));
+  }
+  EXPECT_NEAR(PERFORMANCE_CALC::PeakArgument(p.data(), q.data(), 15), 3.0, 1e-9);
+  // Descending abscissae as the speed lists have them.
+  std::vector<double> rp(p.rbegin(), p.rend()), rq(q.rbegin(), q.rend());
+  EXPECT_NEAR(PERFORMANCE_CALC::PeakArgument(rp.data(), rq.data(), 15), 3.0, 1e-9);
+  // No slope change: the abscissa of the largest value.
+  const double mp[4] = {1, 2, 3, 4}, mq[4] = {1, 4, 9, 16};
+  EXPECT_EQ(PERFORMANCE_CALC::PeakArgument(mp, mq, 4), 4.0);
+  EXPECT_EQ(PERFORMANCE_CALC::PeakArgument(mp, mq, 1), 1.0);
+}
+
+TEST(PerfCalcEnvelope, StallSpeedWhereTheClimbAtCLmaxIsPositive) {
+  CASE_DATA d(jet());
+  d.Run();
+  ASSERT_EQ(d.calc->climbValid, 1);
+  int checked = 0;
+  for (int i = 0; i + 1 < d.calc->nAltitudes; ++i) {
+    if (!(d.calc->dClimbR[i].back() > 0)) continue;
+    const double vs = std::sqrt(2 * 4500 * g / (density(d.calc->dAlt[i]) * 16 * 1.5));
+    EXPECT_NEAR(d.calc->dVVmin[i], vs, 1e-9 * vs) << i;
+    ++checked;
+  }
+  EXPECT_GT(checked, 3);
+}
+
+// Range and endurance of method 0 against the Breguet forms in SI.
+TEST(PerfCalcRange, ConstantLiftAgainstBreguet) {
+  for (int plant : {1, 2}) {
+    CASE_DATA d(plant == 1 ? jet() : prop());
+    d.Run();
+    ASSERT_EQ(d.calc->rangeValid, 1) << d.err;
+    const PERF_DATA& p = *d.data;
+    const double rho = density(p.dAltRE), S = p.dSref, c = p.dSFCavg;
+    const double W0 = p.dMTOW * g, W1 = (p.dMTOW - 0.9 * p.dMFuel) * g;
+    for (int i = 0; i < d.calc->nCL; ++i) {
+      const double CL = d.calc->dCL[i], CD = parabola_cd(CL, p.dCD0, p.dARe);
+      double E_h, R_km;
+      if (plant == 1) {
+        const double ct = c * g / 36000;  // 1/s
+        E_h = (1 / ct) * (CL / CD) * std::log(W0 / W1) / 3600;
+        R_km = (2 / ct) * std::sqrt(2 / (rho * S)) * (std::sqrt(CL) / CD) * (std::sqrt(W0) - std::sqrt(W1)) / 1000;
+      } else {
+        const double cp = c * g / 3.6e6;  // 1/m
+        const double V = std::sqrt(2 * W0 / (CL * S * rho));
+        const double eta = (-0.0084 * V * V + 1.2055 * V + 43.455) / 100;
+        R_km = (eta / cp) * (CL / CD) * std::log(W0 / W1) / 1000;
+        E_h = (eta / cp) * (std::pow(CL, 1.5) / CD) * std::sqrt(2 * rho * S) * (1 / std::sqrt(W1) - 1 / std::sqrt(W0)) /
+              3600;
+      }
+      // (A propeller's efficiency polynomial turns negative at the fastest speeds.)
+      EXPECT_NEAR(d.calc->dEndur[0][i], E_h, 1e-9 * std::fabs(E_h)) << plant << " " << CL;
+      EXPECT_NEAR(d.calc->dRange[0][i], R_km, 1e-9 * std::fabs(R_km)) << plant << " " << CL;
+    }
+  }
+}
+
+TEST(PerfCalcRange, ConstantSpeedMethodsAgreeOnAParabolicPolar) {
+  for (int plant : {1, 2}) {
+    CASE_DATA d(plant == 1 ? jet() : prop());
+    d.Run();
+    ASSERT_EQ(d.calc->rangeValid, 1);
+    for (int i = 0; i < d.calc->nCL; ++i) {
+      const double e1 = d.calc->dEndur[1][i], e2 = d.calc->dEndur[2][i];
+      EXPECT_NEAR(e2, e1, 5e-3 * std::fabs(e1)) << plant << " " << i;
+      EXPECT_NEAR(d.calc->dRange[2][i], d.calc->dRange[1][i], 5e-3 * std::fabs(d.calc->dRange[1][i]));
+      EXPECT_NEAR(d.calc->dRange[1][i], 3.6 * d.calc->dVER[i] * e1, 1e-9 * std::fabs(e1) * d.calc->dVER[i]);
+    }
+  }
+}
+
+TEST(PerfCalcRange, AFullReserveBurnsNothing) {
+  for (int plant : {1, 2}) {
+    CASE_DATA d(plant == 1 ? jet() : prop());
+    d.Run();
+    d.data->dFuelReserve = 1;
+    d.calc->ComputeRangeEndurance();
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < d.calc->nCL; ++i) {
+        EXPECT_EQ(d.calc->dEndur[k][i], 0.0) << plant << " " << k;
+        EXPECT_EQ(d.calc->dRange[k][i], 0.0) << plant << " " << k;
+      }
+  }
+}
+
+TEST(PerfCalcTakeOff, JetGroundRollIntegratesTheEquationOfMotion) {
+  CASE_DATA d(jet(25));
+  d.Run();
+  ASSERT_EQ(d.calc->takeOffValid, 1) << d.err << d.calc->cStatus;
+  const double m = 4500, S = 16, mu = 0.03, rho0 = density(0);
+  const double A = 0.9 * 25000 - mu * m * g;
+  const double K = 0.5 * rho0 * S * (parabola_cd(0.4, 0.022, 5.5) - mu * 0.4);
+  const double VLOF = 1.15 * std::sqrt(2 * m * g / (S * rho0 * 1.8));
+  // m dV/dt = A - K V^2: dt = m dV / F, ds = V dt; Simpson over V.
+  const int n = 20000;
+  const double h = VLOF / n;
+  double s = 0, t = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double V = i * h;
+    const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+    const double F = A - K * V * V;
+    t += w * m / F;
+    s += w * m * V / F;
+  }
+  t *= h / 3;
+  s *= h / 3;
+  EXPECT_NEAR(d.calc->dSStart[0][1], s, 1e-6 * s);
+  EXPECT_NEAR(d.calc->dTStart[0][1], t, 1e-6 * t);
+}
+
+TEST(PerfCalcTakeOff, PhasesRunOnContinuouslyAndTheTransitionEndsAtTheClimbAngle) {
+  for (int plant : {1, 2}) {
+    CASE_DATA d(plant == 1 ? jet(25) : prop());
+    d.Run();
+    ASSERT_EQ(d.calc->takeOffValid, 1) << plant << " " << d.calc->cStatus;
+    PERFORMANCE_CALC& c = *d.calc;
+    for (const auto* side : {c.dSStart, c.dTStart, c.dHStart, c.dSLand, c.dTLand, c.dHLand})
+      for (int k = 1; k < 4; ++k) EXPECT_DOUBLE_EQ(side[k].front(), side[k - 1].back()) << plant << " " << k;
+    EXPECT_EQ(c.dSStart[0].front(), 0.0);
+    EXPECT_EQ(c.dHLand[0].front(), c.hObstacle);
+    EXPECT_NEAR(c.dHLand[1].back(), 0.0, 1e-9);
+    EXPECT_EQ(c.dHStart[3].back(), c.hObstacle);
+    ASSERT_EQ(c.dSStart[2].size(), 29u);
+    ASSERT_EQ(c.dSLand[1].size(), 19u);
+    // The last chord of the transition climbs at gamma2 (the sea-level climb
+    // angle at V2 = 1.3 Vs).
+    const double V2 = 1.3 * std::sqrt(2 * d.data->dMTOW * g / (d.data->dSref * density(0) * d.data->dCLmaxTO));
+    double gamma_deg;
+    // gamma2 lies between the two list points around V2; check the chord
+    // against the interpolated table value.
+    const std::vector<double>& vel = c.dVel[0];
+    const std::vector<double>& gam = c.dGamma[0];
+    size_t k = 0;
+    while (k + 1 < vel.size() && !((vel[k] - V2) * (vel[k + 1] - V2) <= 0)) ++k;
+    ASSERT_LT(k + 1, vel.size());
+    gamma_deg = gam[k] + (gam[k + 1] - gam[k]) * (V2 - vel[k]) / (vel[k + 1] - vel[k]);
+    const auto& s = c.dSStart[2];
+    const auto& hgt = c.dHStart[2];
+    const double last = std::atan2(hgt[28] - hgt[27], s[28] - s[27]);
+    EXPECT_NEAR(last, gamma_deg * kPi / 180, 1e-9) << plant;
+    // Landing times: the report's total is the sum of the phase durations.
+    double sum = 0;
+    for (int q = 0; q < 4; ++q) sum += c.dTLand[q].back() - c.dTLand[q].front();
+    EXPECT_NEAR(sum, c.dTLand[3].back(), 1e-9);
+  }
+}
+
+TEST(PerfCalcTakeOff, LightAndHeavyCategories) {
+  struct CASE {
+    int plant;
+    double mtow;
+    double obstacle, flare;
+  } cases[] = {{1, 5700, 50, 5}, {1, 5700.1, 500, 30}, {2, 5700, 15, 5}, {2, 5700.1, 500, 30}};
+  for (const CASE& k : cases) {
+    PERF_FILE f = k.plant == 1 ? jet(60, k.mtow) : prop();
+    f.mtow = k.mtow;
+    f.S = 30;
+    if (k.plant == 2) f.pmax = 2000;
+    CASE_DATA d(f);
+    d.Run();
+    ASSERT_EQ(d.calc->takeOffValid, 1) << k.plant << " " << k.mtow << " " << d.calc->cStatus;
+    EXPECT_EQ(d.calc->hObstacle, k.obstacle) << k.plant << " " << k.mtow;
+    EXPECT_EQ(d.calc->hFlare, k.flare) << k.plant << " " << k.mtow;
+  }
+}
+
+TEST(PerfCalcTakeOff, BrakingWithoutAerodynamicResistance) {
+  PERF_FILE f = jet(25);
+  f.clg = 0.5;
+  CASE_DATA d(f);
+  d.Run();
+  ASSERT_EQ(d.calc->takeOffValid, 1);
+  // mu_b CLg equal to CDg: Kb is exactly 0.
+  d.data->dMuBrake = 2 * d.calc->PolarCD(0.5);
+  d.calc->ComputeLanding();
+  ASSERT_EQ(d.calc->takeOffValid, 1);
+  const double VTD = 1.15 * std::sqrt(2 * 4500 * g / (16 * density(0) * 2.1));
+  const double mub = d.data->dMuBrake;
+  EXPECT_NEAR(d.calc->dSLand[3][1] - d.calc->dSLand[3][0], VTD * VTD / (2 * mub * g), 1e-9 * VTD * VTD);
+  EXPECT_NEAR(d.calc->dTLand[3][1] - d.calc->dTLand[3][0], VTD / (mub * g), 1e-9 * VTD);
+  // Drag above the braking's lift relief (Kb > 0): shorter; below (Kb < 0): longer.
+  for (double mub2 : {0.05, 0.25}) {
+    d.data->dMuBrake = mub2;
+    d.calc->ComputeLanding();
+    const double run = d.calc->dSLand[3][1] - d.calc->dSLand[3][0];
+    if (d.calc->PolarCD(0.5) > mub2 * 0.5)
+      EXPECT_LT(run, VTD * VTD / (2 * mub2 * g));
+    else
+      EXPECT_GT(run, VTD * VTD / (2 * mub2 * g));
+  }
+}
+
+TEST(PerfCalcTakeOff, PropellerThrustBeyondTheStaticEstimateFailsTheStage) {
+  // The table gives far more power at lift-off than the 120 kW the static
+  // estimate 2 P / 75 starts from.
+  PERF_FILE f = prop();
+  f.pmax = 10;
+  f.power_kind = 2;
+  f.first_par = 2;
+  f.par = {0, 100};
+  f.alt_km = {0, 10};
+  f.power = {{400, 400}, {150, 150}};
+  CASE_DATA d(f);
+  d.Run();
+  EXPECT_EQ(d.calc->climbValid, 1);
+  EXPECT_EQ(d.calc->rangeValid, 1);
+  EXPECT_EQ(d.calc->takeOffValid, 0);
+  EXPECT_EQ(d.calc->resultsValid, 0);
+  EXPECT_NE(d.err.find("TAKE-OFF computation error\n"), std::string::npos);
+  EXPECT_TRUE(d.calc->dSLand[0].empty());
+}
+
+TEST(PerfCalcTakeOff, AJetThatCannotReachLiftOffSpeedFailsTheStage) {
+  // Enough thrust to climb in the air, not enough to accelerate against the
+  // rolling friction of a ground run at a high ground-run lift coefficient.
+  PERF_FILE f = jet(6);
+  CASE_DATA d(f);
+  d.data->dMuRoll = 0.12;
+  d.Run();
+  EXPECT_EQ(d.calc->climbValid, 1);
+  EXPECT_EQ(d.calc->takeOffValid, 0) << d.calc->cStatus;
+  EXPECT_NE(std::string(d.calc->cStatus).find("lift-off"), std::string::npos) << d.calc->cStatus;
+}
+
+TEST(PerfCalcTables, FreeTablesTracesEveryTableOnce) {
+  CASE_DATA d(jet());
+  d.Run();
+  ASSERT_EQ(d.calc->resultsValid, 1);
+  testing::internal::CaptureStderr();
+  d.calc->FreeTables();
+  const std::string err = testing::internal::GetCapturedStderr();
+  const char* names[] = {"dClimbR", "dGamma", "dVel", "dCL", "dAlt", "dAlt_km", "dWmax", "dGmax",
+                         "dVW0", "dVWmax", "dVVmin", "dVG", "dTH", "dTH_min", "dVER", "dEndur",
+                         "dRange", "dSStart", "dSLand", "dHStart", "dHLand", "dTStart", "dTLand"};
+  size_t at = 0;
+  for (const char* name : names) {
+    const std::string line = std::string(" Delete tab: ") + name + " address = ";
+    const size_t found = err.find(line, at);
+    ASSERT_NE(found, std::string::npos) << name;
+    at = found + line.size();
+  }
+  EXPECT_EQ(d.calc->resultsValid, 0);
+  // A second run after the release, and one more over it, both complete.
+  d.Run();
+  d.Run();
+  EXPECT_EQ(d.calc->resultsValid, 1);
+}
+
+TEST(PerfCalcTables, SetChartTakesOnlyItsKinds) {
+  PERFORMANCE_CALC c;
+  struct CASE {
+    unsigned t;
+    int climb, envelope, range, takeoff;
+  } cases[] = {{1, 1, 3, 4, 6}, {2, 1, 2, 4, 6}, {5, 1, 2, 5, 6}, {7, 1, 2, 5, 7}, {8, 1, 2, 5, 7}, {0, 0, 2, 5, 7}};
+  for (const CASE& k : cases) {
+    c.SetChart(k.t);
+    EXPECT_EQ(c.climbChart, k.climb) << k.t;
+    EXPECT_EQ(c.envelopeChart, k.envelope) << k.t;
+    EXPECT_EQ(c.rangeChart, k.range) << k.t;
+    EXPECT_EQ(c.takeOffChart, k.takeoff) << k.t;
+  }
+}
+
+}  // namespace
