@@ -1,0 +1,155 @@
+// The polling main loop: one pass at a time, the pending command's
+// dispatch, the real-time tick and the panel synchronisation.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+
+#include <cstdio>
+#include <cstring>
+
+#include "aircraft_data/tarn_data.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/file_choosers.h"
+#include "foundation/gui/menu_bar.h"
+#include "foundation/paths.h"
+#include "foundation/platform/clock.h"
+#include "foundation/tarn_config.h"
+#include "simulation/acf.h"
+
+void TARN_MAIN::MainLoop() {
+  int shown = Fl::check();
+  while (shown && !iQuit) {
+    Pass();
+    shown = Fl::check();
+  }
+}
+
+void TARN_MAIN::Pass() {
+  TickClock();
+  ReloadData();
+  MenuActivity();
+  PollButtons();
+
+  // Control code: the keyboard is not read while INITIALIZE is commanded
+  // (the last code is repeated).
+  if (pAcfInput->uPhase != PHASE_INITIALIZE) iKeyCode = 0;
+
+  Dispatch(PendingCommand());
+  PostCommand(-1);
+
+  SyncPanels();
+  if (iDataLoaded == 1) {
+    pAcf->UpdateTerrain(pAcfInput, pAcfOutput);
+    pAcf->Step(pAcfInput, pAcfOutput);
+  }
+  UpdateDisplays();
+}
+
+void TARN_MAIN::TickClock() {
+  if (pAcfInput->uPhase == PHASE_INITIALIZE) dSimulTime = 0;
+  sleep_ms(kPassSleep_ms);
+  pClock->Tick();
+  dRealTime = pClock->elapsed;
+  dTimeStep = pClock->delta;
+  pAcfInput->dRealTime = dRealTime;
+}
+
+void TARN_MAIN::SyncPanels() {}
+
+void TARN_MAIN::MenuActivity() { pMainWindow->menu_bar->redraw(); }
+
+void TARN_MAIN::PollButtons() {}
+
+void TARN_MAIN::ReloadData() {
+  copy_bounded(pAcfInput->cDataDir, pConfig->DataDir, sizeof pAcfInput->cDataDir);
+  // A load request lasts one pass.
+  iReloadData = 0;
+}
+
+void TARN_MAIN::UpdateDisplays() { std::fflush(stderr); }
+
+void TARN_MAIN::Dispatch(int code) {
+  const bool data = iDataLoaded != 0;
+  switch (code) {
+    case 1: {
+      const char* file = choose_file("Read XML data file:", "*xml", pConfig->XMLdir, 0, 0);
+      if (file) {
+        cXmlFile = file;
+        iReloadData = 1;
+        iXmlData = 1;
+      }
+      break;
+    }
+    case 2:
+      iReloadData = 1;
+      break;
+    case 4: {
+      if (!data || !pTarnData) break;
+      char* file = choose_file("Save data as XML file:", "*xml", pConfig->XMLdir, 0, 1);
+      if (file) pTarnData->WriteXml(file);
+      break;
+    }
+    case 8:
+      pAcfInput->iAeroType = 0;
+      break;
+    case 9:
+      pAcfInput->iAeroType = 1;
+      break;
+    case 13:
+      if (!data) break;
+      pMainWindow->ShowTab(pMainWindow->stability_tab);
+      break;
+    case 17:
+      if (!data) break;
+      pMainWindow->ShowTab(pMainWindow->simulation_tab);
+      break;
+    case 22:
+      if (!data) break;
+      pMainWindow->ShowTab(pMainWindow->envelope_tab);
+      break;
+    case 28:
+      if (!data) break;
+      pMainWindow->ShowTab(pMainWindow->lqr_tab);
+      break;
+    case 29: {
+      if (iXmlData || !pTarnData || !dir_exists(pConfig->DataDir)) break;
+      pTarnData->ReadControls();
+      break;
+    }
+    case 30: {
+      if (iXmlData) {
+        // Nothing is written for XML data; the user's data folder is
+        // prepared all the same.
+        ensure_dir(pConfig->DATdir);
+        break;
+      }
+      if (!pTarnData) break;
+      if (ensure_dir(pConfig->DataDir) == 0) pTarnData->SaveControls(pConfig->DataDir);
+      break;
+    }
+    case 37:
+      pConfig->Write();
+      break;
+    case 56:
+      iReloadInterp = 1;
+      break;
+    case 67: {
+      if (!pTarnData) break;
+      AIRPLANE_DATA& plane = pTarnData->Airplane;
+      if (!plane.cGrid[0]) {
+        copy_bounded(plane.cGrid, pConfig->TARNdir, sizeof plane.cGrid);
+        append_bounded(plane.cGrid, "grid/grid.inp", sizeof plane.cGrid);
+      }
+      const char* file = choose_file("Select grid file:", "*.{inp,dat}", plane.cGrid, 0, 0);
+      if (file) copy_bounded(plane.cGrid, file, sizeof plane.cGrid);
+      break;
+    }
+    case 84:
+      iQuit = 1;
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,139 @@
+#include "app/main_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Tile.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/Fl_Shared_Image.H>
+
+#include <cstdlib>
+
+#include "app/pictures/picture_bytes.h"
+#include "foundation/gui/menu_bar.h"
+
+namespace {
+
+constexpr int kMenuBarH = 28;
+constexpr int kStatusY = 745, kStatusH = 22;
+constexpr int kTooltipSize = 12;
+
+// One empty tab group over the tab area, hidden.
+Fl_Group* make_tab() {
+  Fl_Group* g = new Fl_Group(MainWindow::kTabX, MainWindow::kTabY, MainWindow::kTabW, MainWindow::kTabH);
+  g->box(FL_NO_BOX);
+  g->color(FL_BACKGROUND_COLOR);
+  g->labelsize(14);
+  g->align(FL_ALIGN_TOP);
+  g->end();
+  g->hide();
+  return g;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+  BuildMainWindow();
+  SetAboutContents();
+}
+
+void MainWindow::BuildMainWindow() {
+  main_window = new Fl_Double_Window(kWindowW, kWindowH, "Vireon: TARN - Quorvane");
+  main_window->callback(OnMainWindow, this);
+  main_window->user_data(this);
+
+  tab_area = new Fl_Group(kTabX, kTabY, kTabW, kTabH);
+  background = new Fl_Box(kTabX, kTabY, kTabW, kTabH);
+  background->box(FL_THIN_DOWN_BOX);
+  background->image(Background());
+  background->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  tab_area->end();
+  main_window->hotspot(background);
+
+  Fl_Group* under_menu = new Fl_Group(0, 0, 1024, kMenuBarH);
+  under_menu->end();
+
+  menu_bar = new MENU_BAR(0, 0, 1024, kMenuBarH);
+  menu_bar->box(FL_UP_BOX);
+  menu_bar->labelsize(11);
+  menu_bar->textsize(11);
+  menu_bar->color(FL_BACKGROUND_COLOR);
+  menu_bar->selection_color(15);
+
+  stability_tab = make_tab();
+  simulation_tab = make_tab();
+  envelope_tab = make_tab();
+  turn_tab = make_tab();
+  results_tab = make_tab();
+  lqr_tab = make_tab();
+  data_tab = make_tab();
+  propulsion_tab = make_tab();
+
+  status_bar = new Fl_Tile(0, kStatusY, 1024, kStatusH, "Status Bar");
+  status_bar->box(FL_DOWN_BOX);
+  status_bar->labelsize(12);
+  status_bar->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+  status_bar->end();
+
+  margins_tab = make_tab();
+  pilot_tab = make_tab();
+  sas_tab = make_tab();
+  fcs_tab = make_tab();
+  range_tab = make_tab();
+
+  main_window->size_range(kMinW, kMinH, 0, 0);
+  main_window->resizable(simulation_tab);
+  main_window->end();
+
+  Fl_Group* order[kTabCount] = {stability_tab, simulation_tab, envelope_tab, turn_tab, results_tab,
+                                lqr_tab,       data_tab,       propulsion_tab, margins_tab, pilot_tab,
+                                sas_tab,       fcs_tab,        range_tab};
+  for (int i = 0; i < kTabCount; ++i) tabs_[i] = order[i];
+}
+
+std::vector<Fl_Window*> MainWindow::Windows() const { return {main_window}; }
+
+void MainWindow::HideTabs() {
+  stability_tab->hide();
+  simulation_tab->hide();
+  background->hide();
+  envelope_tab->hide();
+  turn_tab->hide();
+  results_tab->hide();
+  lqr_tab->hide();
+  data_tab->hide();
+  propulsion_tab->hide();
+  margins_tab->hide();
+  pilot_tab->hide();
+  sas_tab->hide();
+  fcs_tab->hide();
+  range_tab->hide();
+}
+
+void MainWindow::ShowTab(Fl_Widget* tab) {
+  HideTabs();
+  tab->show();
+  tab->redraw();
+}
+
+void MainWindow::Show(int argc, char** argv) { main_window->show(argc, argv); }
+
+void MainWindow::SetAboutContents() {
+  fl_register_images();
+  Fl::visual(FL_RGB);
+  if (!about_picture) about_picture = new Fl_RGB_Image(kAboutRgb, kAboutWidth, kAboutHeight, 3);
+  Fl_Tooltip::size(kTooltipSize);
+}
+
+Fl_Image* MainWindow::Background() {
+  static Fl_PNG_Image* picture = nullptr;
+  if (!picture) picture = new Fl_PNG_Image("tarn_background.png", kBackgroundPng, kBackgroundPng_size);
+  return picture;
+}
+
+void MainWindow::OnMainWindow(Fl_Widget*, void*) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  std::exit(0);
+}

@@ -1,0 +1,213 @@
+// Construction, start-up and teardown of the application object, and the
+// entry point's work.
+#include "app/tarn_main.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/perf_data.h"
+#include "aircraft_data/tarn_data.h"
+#include "app/main_window.h"
+#include "app/pictures/picture_bytes.h"
+#include "foundation/gui/fltk_modal_ui.h"
+#include "foundation/gui/menu_bar.h"
+#include "foundation/gui/out_window.h"
+#include "foundation/memfun.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/platform/clock.h"
+#include "foundation/tarn_config.h"
+#include "simulation/acf.h"
+
+namespace {
+
+// Frees memory of an object whose destructor is deliberately not run (the
+// panel windows, the clock, the exchange records and the main window: their
+// widgets live until the process ends).
+template <class T>
+void free_without_destructor(T*& p) {
+  if (!p) return;
+  ::operator delete(static_cast<void*>(p));
+  p = nullptr;
+}
+
+// The window icon: a small picture compiled into the program.
+const Fl_RGB_Image* program_icon() {
+  static Fl_RGB_Image* icon = new Fl_RGB_Image(kIconRgb, kIconSide, kIconSide, 3);
+  return icon;
+}
+
+// First command of each start function (1 eigenvalues, 2 run simulation,
+// 3 LQR tab, 4 envelope); -1 for none.
+int start_command(int function) {
+  switch (function) {
+    case 1: return 13;
+    case 2: return 17;
+    case 3: return 28;
+    case 4: return 22;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+TARN_MAIN::TARN_MAIN(int argc, char** argv) {
+  const char* program = (argc > 0 && argv && argv[0]) ? argv[0] : "";
+
+  // 1-3: main window (traced), its icon, the default visual. Index colour
+  // is not offered by TrueColor servers; the toolkit then keeps its own
+  // visual, so the answer does not matter.
+  pMainWindow = new (MEMFUN::Allocate(sizeof(MainWindow))) MainWindow();
+  pMainWindow->main_window->icon(program_icon());
+  Fl::visual(FL_DOUBLE | FL_INDEX);
+
+  // 4: configuration (untraced); Locate sends the error and output streams
+  // into the per-user folder.
+  pConfig = new ("TARN_config", 0) TARN_config();
+  pConfig->Locate(program, "TARN.err", "tarn_std.out");
+  pConfig->Read();
+
+  // 6: console (traced).
+  pConsole = new OUT_WINDOW();
+
+  // 11: clock, started by its construction.
+  pClock = new CLOCK();
+
+  // 12: exchange records, zero-filled; the executive starts idle.
+  pAcfInput = new ACF_INPUT();
+  pAcfOutput = new ACF_OUTPUT();
+  pAcfOutput->iPhase = PHASE_IDLE;
+
+  // 14: executive (traced).
+  pAcf = new ACF();
+
+  // 16: data for the Performance program (traced).
+  pPerfData = new TARN_PERF_DATA();
+
+  // 17: the executive's working record and power output.
+  pAcfBuffer = &pAcf->Buffer();
+  pPowerOutput = &pAcf->PowerOutput();
+}
+
+TARN_MAIN::~TARN_MAIN() {
+  delete pAcf;
+  pAcf = nullptr;
+  delete pPerfData;
+  pPerfData = nullptr;
+  free_without_destructor(pAcfOutput);
+  free_without_destructor(pAcfInput);
+  free_without_destructor(pClock);
+  delete pConsole;
+  pConsole = nullptr;
+  // The configuration gives the standard streams back.
+  delete pConfig;
+  pConfig = nullptr;
+  free_without_destructor(pMainWindow);
+}
+
+int TARN_MAIN::ReadCommandLine(int argc, char** argv) {
+  ReadArguments(argc, argv);
+  StartUp();
+  return 1;
+}
+
+void TARN_MAIN::ReadArguments(int argc, char** argv) {
+  if (argc > 1 && argv[1]) {
+    cTitle = argv[1];
+    bTitle = true;
+  }
+  if (argc > 2 && argv[2]) ReadDataPathArgument(argv[2]);
+  if (argc > 3 && argv[3]) iStartFunction = std::atoi(argv[3]);
+
+  std::fprintf(stderr, " Title = %s , Path = %s, func = %d\n", cTitle.c_str(), cDataPath.c_str(),
+               iStartFunction);
+  int code = start_command(iStartFunction);
+  if (code >= 0) PostCommand(code);
+}
+
+void TARN_MAIN::ReadDataPathArgument(const char* argument) {
+  // An empty argument names nothing.
+  if (!argument[0]) return;
+  cDataPath = argument;
+
+  if (std::strcmp(path_extension(cDataPath.c_str()), ".xml") == 0) {
+    iXmlData = 1;
+    if (!file_exists(cDataPath.c_str())) {
+      std::fprintf(stderr, "XML data file %s does not exist !!!\n", cDataPath.c_str());
+      cAlertText = "XML data file " + cDataPath + " does not exist !!!";
+      modal_ui().Alert(cAlertText);
+      iDataLoaded = 0;
+    }
+    cXmlFile = cDataPath;
+  } else {
+    iXmlData = 0;
+    std::string folder = cDataPath;
+    char& last = folder.back();
+    if (last == '"') last = '/';
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    // A folder longer than the configuration's field is not cut: it counts
+    // as missing and the configured folder stays.
+    bool fits = folder.size() < static_cast<size_t>(kConfigPathSize);
+    if (!fits || !dir_exists(folder.c_str())) {
+      std::fprintf(stderr, "data path %s does not exist !!!\n", folder.c_str());
+      cAlertText = "data path " + folder + " does not exist !!!";
+      modal_ui().Alert(cAlertText);
+      iDataLoaded = 0;
+    }
+    if (fits) {
+      std::vector<char> system_path(folder.begin(), folder.end());
+      system_path.push_back('\0');
+      slash_to_backslash(system_path.data());
+      copy_bounded(pConfig->DataDir, system_path.data(), sizeof pConfig->DataDir);
+    }
+  }
+  iCmdLineData = 1;
+}
+
+void TARN_MAIN::StartUp() {
+  // 1: show the window; the toolkit parses no option of the command line.
+  static char name[] = "TARN";
+  char* show_argv[] = {name, nullptr};
+  pMainWindow->Show(1, show_argv);
+
+  // 4: the console saves into the output folder.
+  copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
+
+  // 7-8: clock from now; the executive is commanded to stay idle.
+  pClock->Restart();
+  pAcfInput->uPhase = PHASE_IDLE;
+
+  // 10: the first pass loads the data and rebuilds the data view; missing
+  // folders are offered for creation there.
+  iReloadInterp = iReloadData = iDataViewReset = iStabTabReset = 1;
+  iDataDirOk = iOutDirOk = 1;
+  if (!dir_exists(pConfig->DATdir)) iDataDirOk = 0;
+  if (!dir_exists(pConfig->OUTdir)) iOutDirOk = 0;
+}
+
+void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code); }
+
+int TARN_MAIN::PendingCommand() const { return pMainWindow->menu_bar->GetCommand(); }
+
+void run_tarn(int argc, char** argv) {
+  std::cout.setf(std::ios::showpoint);
+  static FLTK_MODAL_UI fltk_ui;
+  set_modal_ui(&fltk_ui);
+
+  TARN_MAIN* app = new (MEMFUN::Allocate(sizeof(TARN_MAIN))) TARN_MAIN(argc, argv);
+  app->ReadCommandLine(argc, argv);
+  app->MainLoop();
+  app->~TARN_MAIN();
+  ::operator delete(static_cast<void*>(app));
+  std::exit(0);
+}

@@ -1,0 +1,132 @@
+// TARN_MAIN: the main program's application object. The entry point creates
+// one (zero-filled, traced allocation), reads the command line, runs the
+// polling main loop and destroys it. It owns every long-lived component of
+// the program - the main window with its dialogs, the configuration, the
+// aircraft data, the two simulation exchange records and the executive,
+// the clock, the console - and every other part of the shell is one of its
+// operations; windows and tabs keep no data of their own.
+//
+// The main loop runs one pass at a time (Pass): clock tick, data load and
+// per-tab handlers, menu activity, button poll, control code, the pending
+// menu command, panel synchronisation, one executive step, displays. Tests
+// call Pass directly; nothing in a pass waits on the user (every question
+// goes through the modal-UI gateway).
+//
+// Components whose parts of the program are not built yet (analysis engine,
+// results holder, regulator, chart objects, panel windows, flight recorder,
+// control input, surface grid) are absent: their pointers stay null and the
+// steps that would use them do nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulation/acf_records.h"
+#include "simulation/stab_records.h"
+
+class ACF;
+struct ACF_BUFFER;
+class BATCH_PARAMS;
+class CLOCK;
+class MainWindow;
+class OUT_WINDOW;
+class TARN_config;
+class TARN_DATA;
+class TARN_PERF_DATA;
+struct POWER_OUTPUT;
+
+class TARN_MAIN {
+ public:
+  // Phase word of an idle executive, and the phase code given to the
+  // control input at start (100 + the "Idle" index).
+  static constexpr int kStatusTextSize = 256;
+  // Real-time step of one pass: the loop sleeps this long.
+  static constexpr int kPassSleep_ms = 30;
+
+  // Builds the members (see the constructor's steps in tarn_main.cpp).
+  TARN_MAIN(int argc, char** argv);
+  // Frees the members that exist, in the teardown order.
+  ~TARN_MAIN();
+  TARN_MAIN(const TARN_MAIN&) = delete;
+  TARN_MAIN& operator=(const TARN_MAIN&) = delete;
+
+  // The arguments (title, data folder or XML file, start function), then
+  // the rest of the start-up: shows the main window. Returns 1.
+  int ReadCommandLine(int argc, char** argv);
+  // Passes until Exit or until no window is shown.
+  void MainLoop();
+  // One pass of the main loop.
+  void Pass();
+  // The pass's real-time tick (sleeps kPassSleep_ms).
+  void TickClock();
+  // Keeps the panels that show the same values in step.
+  void SyncPanels();
+  // Carries out one command code (0..84); others are ignored.
+  void Dispatch(int code);
+  // Data load and the per-tab handlers of a pass.
+  void ReloadData();
+  // Readouts, status bar and crash report after the executive step.
+  void UpdateDisplays();
+  // Posts a command code as a menu item does.
+  void PostCommand(int code);
+  // The pending command code (-1 when none).
+  int PendingCommand() const;
+
+  // ---- members, in the program's declaration order
+  MainWindow* pMainWindow = nullptr;
+  BATCH_PARAMS* pBatchParams = nullptr;  // batch mode only
+  TARN_config* pConfig = nullptr;
+  TARN_DATA* pTarnData = nullptr;        // made by the first data load
+  int iXmlData = 0;                      // 1: the data come from an XML file
+  int iDataLoaded = 0;                   // 1 after a successful load
+  char cStatusText[kStatusTextSize] = {};
+  std::string cXmlFile;                  // XML data file
+  std::string cAlertText;                // alert about missing command-line data
+  ACF* pAcf = nullptr;                   // simulation executive
+  ACF_BUFFER* pAcfBuffer = nullptr;      // the executive's working record (not owned)
+  CLOCK* pClock = nullptr;
+  double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
+  OUT_WINDOW* pConsole = nullptr;
+  int iGridLoaded = 0;
+  int iKeyCode = 0, iCtrlState = 0;
+  int iStabTabReset = 0;
+  int iDataDirOk = 0, iOutDirOk = 0;
+  int iStabDone = 0;
+  int iCmdLineData = 0;                  // 1 when the command line named data
+  ACF_INPUT* pAcfInput = nullptr;
+  ACF_OUTPUT* pAcfOutput = nullptr;
+  POWER_OUTPUT* pPowerOutput = nullptr;  // the executive's (not owned)
+  TARN_PERF_DATA* pPerfData = nullptr;
+  int iLqrLoaded = 0;
+  FLIGHT_TEST_BLOCK sTestFlight;         // handed to the executive
+  int iReloadData = 0;                   // load requested for this pass
+  int iDataViewReset = 0;
+  int iReloadInterp = 0;                 // interpolation options changed
+  int iRebuildThrust = 0;
+  STAB_POINT* StabOut1 = nullptr;
+  STAB_POINT* StabOut2 = nullptr;
+  STAB_POINT sStabPoint1;                // set 1's one-point result
+  std::string cTitle;                    // first argument
+  bool bTitle = false;                   // the command line gave a title
+  std::string cDataPath;                 // data folder or XML file argument
+  int iStartFunction = 0;
+  std::string cBatchFile;
+  int iBatchMode = 0;                    // 0 interactive, 1 read, 2 started
+
+  // Set by Exit (code 84); the loop ends after the pass.
+  int iQuit = 0;
+
+ private:
+  // The argument part of ReadCommandLine.
+  void ReadArguments(int argc, char** argv);
+  // The data-path argument: XML file or text data folder.
+  void ReadDataPathArgument(const char* argument);
+  // The start-up after the arguments.
+  void StartUp();
+  void MenuActivity();
+  void PollButtons();
+};
+
+// The entry point's work: allocation, command line, main loop, teardown.
+// Ends the process with exit code 0.
+[[noreturn]] void run_tarn(int argc, char** argv);

@@ -1,0 +1,109 @@
+// Helpers of the application tests: an application object built in this
+// process from an argument list (its configuration redirects the standard
+// error stream into "<HOME>/.tarn/TARN.err" until it is destroyed), torn
+// down the way the program does it, with the windows the program keeps to
+// the end deleted afterwards so the test program leaks nothing.
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <cstdlib>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/memfun.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+namespace tarn_app_test {
+
+class APP_RUN {
+ public:
+  // Constructs the object; with start_up also runs ReadCommandLine (which
+  // shows the main window).
+  explicit APP_RUN(const std::vector<std::string>& arguments, bool start_up = true);
+  ~APP_RUN();
+  APP_RUN(const APP_RUN&) = delete;
+  APP_RUN& operator=(const APP_RUN&) = delete;
+
+  TARN_MAIN* operator->() const { return app_; }
+  TARN_MAIN& operator*() const { return *app_; }
+  TARN_MAIN* get() const { return app_; }
+  // Runs the destructor and frees the object, then deletes its windows.
+  void Destroy();
+  // Runs n passes of the main loop.
+  void Passes(int n);
+
+ private:
+  TARN_MAIN* app_ = nullptr;
+  std::vector<std::string> storage_;
+  std::vector<char*> argv_;
+};
+
+// "<HOME>/.tarn/" + name.
+std::string user_file(const std::string& name);
+// The sizes of the "MEMFUN: object ... size=" lines of a text, in order,
+// each with its object name.
+struct TRACE {
+  std::string name;
+  unsigned long size = 0;
+};
+std::vector<TRACE> allocation_traces(const std::string& text);
+
+
+
+inline APP_RUN::APP_RUN(const std::vector<std::string>& arguments, bool start_up) : storage_(arguments) {
+  storage_.insert(storage_.begin(), "TARN");
+  for (std::string& s : storage_) argv_.push_back(&s[0]);
+  argv_.push_back(nullptr);
+  const int argc = static_cast<int>(storage_.size());
+  app_ = new (MEMFUN::Allocate(sizeof(TARN_MAIN))) TARN_MAIN(argc, argv_.data());
+  if (start_up) app_->ReadCommandLine(argc, argv_.data());
+}
+
+inline APP_RUN::~APP_RUN() { Destroy(); }
+
+inline void APP_RUN::Destroy() {
+  if (!app_) return;
+  std::vector<Fl_Window*> windows = app_->pMainWindow->Windows();
+  Fl_RGB_Image* about = app_->pMainWindow->about_picture;
+  app_->~TARN_MAIN();
+  ::operator delete(static_cast<void*>(app_));
+  app_ = nullptr;
+  for (Fl_Window* w : windows) {
+    w->hide();
+    delete w;
+  }
+  delete about;
+  tarn_gui_test::pump(2);
+}
+
+inline void APP_RUN::Passes(int n) {
+  for (int i = 0; i < n; ++i) app_->Pass();
+}
+
+inline std::string user_file(const std::string& name) { return tarn_test::home() + "/.tarn/" + name; }
+
+inline std::vector<TRACE> allocation_traces(const std::string& text) {
+  std::vector<TRACE> traces;
+  std::istringstream in(text);
+  std::string line;
+  const std::string head = "MEMFUN: object ";
+  while (std::getline(in, line)) {
+    if (line.compare(0, head.size(), head) != 0) continue;
+    TRACE t;
+    size_t name_end = line.find(" allocated, address: ");
+    t.name = line.substr(head.size(), name_end - head.size());
+    size_t size_at = line.find("size=");
+    if (size_at != std::string::npos) t.size = std::strtoul(line.c_str() + size_at + 5, nullptr, 10);
+    traces.push_back(t);
+  }
+  return traces;
+}
+
+}  // namespace tarn_app_test

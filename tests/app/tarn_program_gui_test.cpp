@@ -1,0 +1,75 @@
+// The program TARN as a user starts it, in a child process on the test's
+// display with a temporary HOME: the per-user files, where the allocation
+// traces go, and how the program ends.
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "aircraft_data/perf_data.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/out_window.h"
+#include "simulation/acf.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/program_process.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+using tarn_app_test::allocation_traces;
+using tarn_app_test::PROGRAM_PROCESS;
+
+namespace {
+
+const char kTitle[] = "Vireon: TARN - Quorvane";
+const std::string kProgram = std::string(TARN_BINARY_DIR) + "/app/TARN";
+
+class TarnProgramTest : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    home_ = tarn_test::make_temp_dir("program_home");
+    err_ = home_ + "/stderr.txt";
+  }
+  std::string user_file(const std::string& name) const { return home_ + "/.tarn/" + name; }
+  std::string home_, err_;
+};
+
+TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
+  PROGRAM_PROCESS program;
+  ASSERT_TRUE(program.Start(kProgram, {}, home_, err_));
+  const Window w = program.WaitForWindow(kTitle);
+  ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
+
+  for (const char* name : {"TARN.err", "tarn_std.out", "tarn.ini"}) {
+    EXPECT_EQ(access(user_file(name).c_str(), R_OK), 0) << name;
+  }
+  // The application object and the main window are made before the
+  // configuration redirects the error stream: their lines stay on the
+  // original one.
+  const auto early = allocation_traces(tarn_test::read_file(err_));
+  ASSERT_EQ(early.size(), 2u);
+  EXPECT_EQ(early[0].size, sizeof(TARN_MAIN));
+  EXPECT_EQ(early[1].size, sizeof(MainWindow));
+
+  const std::string err_file = tarn_test::read_file(user_file("TARN.err"));
+  EXPECT_EQ(err_file.find("TARN_config"), std::string::npos);
+  const auto traces = allocation_traces(err_file);
+  const std::vector<unsigned long> sizes = {sizeof(OUT_WINDOW), sizeof(ACF), sizeof(ACF_BUFFER),
+                                            sizeof(TARN_PERF_DATA)};
+  ASSERT_EQ(traces.size(), sizes.size()) << err_file;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    EXPECT_EQ(traces[i].name, "(unknown)") << i;
+    EXPECT_EQ(traces[i].size, sizes[i]) << i;
+  }
+
+  program.RequestClose(w);
+  int status = -1;
+  ASSERT_TRUE(program.Wait(&status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
