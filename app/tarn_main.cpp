@@ -28,6 +28,7 @@
 #include "foundation/platform/clock.h"
 #include "foundation/tarn_config.h"
 #include "simulation/acf.h"
+#include "surface_grid/grid_arrays.h"
 
 namespace {
 
@@ -100,6 +101,12 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
 }
 
 TARN_MAIN::~TARN_MAIN() {
+  if (pGrid) {
+    pGrid->Release();
+    pGrid->~GridArrays();
+    ::operator delete(static_cast<void*>(pGrid));
+    pGrid = nullptr;
+  }
   delete pAcf;
   pAcf = nullptr;
   delete pPerfData;
@@ -193,6 +200,11 @@ void TARN_MAIN::StartUp() {
   iDataDirOk = iOutDirOk = 1;
   if (!dir_exists(pConfig->DATdir)) iDataDirOk = 0;
   if (!dir_exists(pConfig->OUTdir)) iOutDirOk = 0;
+
+  // 13: the surface grid (traced under its own name), read at INITIALIZE.
+  pGrid = new (MEMFUN::Allocate(sizeof(GridArrays), "GridArrays")) GridArrays();
+  pGrid->Init();
+  iGridLoaded = 0;
 }
 
 void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code); }

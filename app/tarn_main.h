@@ -14,7 +14,7 @@
 //
 // Components whose parts of the program are not built yet (analysis engine,
 // results holder, regulator, chart objects, panel windows, flight recorder,
-// control input, surface grid) are absent: their pointers stay null and the
+// control input) are absent: their pointers stay null and the
 // steps that would use them do nothing.
 #pragma once
 
@@ -28,6 +28,7 @@ class ACF;
 struct ACF_BUFFER;
 class BATCH_PARAMS;
 class CLOCK;
+class GridArrays;
 class MainWindow;
 class OUT_WINDOW;
 class TARN_config;
@@ -87,6 +88,7 @@ class TARN_MAIN {
   CLOCK* pClock = nullptr;
   double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
   OUT_WINDOW* pConsole = nullptr;
+  GridArrays* pGrid = nullptr;           // surface grid, made by the start-up
   int iGridLoaded = 0;
   int iKeyCode = 0, iCtrlState = 0;
   int iStabTabReset = 0;

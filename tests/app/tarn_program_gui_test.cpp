@@ -12,6 +12,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/out_window.h"
 #include "simulation/acf.h"
+#include "surface_grid/grid_arrays.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/program_process.h"
 #include "tests/support/gui_harness.h"
@@ -57,12 +58,15 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   const std::string err_file = tarn_test::read_file(user_file("TARN.err"));
   EXPECT_EQ(err_file.find("TARN_config"), std::string::npos);
   const auto traces = allocation_traces(err_file);
-  const std::vector<unsigned long> sizes = {sizeof(OUT_WINDOW), sizeof(ACF), sizeof(ACF_BUFFER),
-                                            sizeof(TARN_PERF_DATA)};
-  ASSERT_EQ(traces.size(), sizes.size()) << err_file;
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    EXPECT_EQ(traces[i].name, "(unknown)") << i;
-    EXPECT_EQ(traces[i].size, sizes[i]) << i;
+  // Members in construction order (the executive with its working
+  // record), then the surface grid of the start-up.
+  const std::vector<tarn_app_test::TRACE> expected = {
+      {"(unknown)", sizeof(OUT_WINDOW)}, {"(unknown)", sizeof(ACF)}, {"(unknown)", sizeof(ACF_BUFFER)},
+      {"(unknown)", sizeof(TARN_PERF_DATA)}, {"GridArrays", sizeof(GridArrays)}};
+  ASSERT_EQ(traces.size(), expected.size()) << err_file;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(traces[i].name, expected[i].name) << i;
+    EXPECT_EQ(traces[i].size, expected[i].size) << i;
   }
 
   program.RequestClose(w);
