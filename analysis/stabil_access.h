@@ -1,0 +1,56 @@
+// Selection of the points of one aircraft mode from a row of analysed flight
+// conditions (STAB_POINT records, one altitude, airspeed after airspeed).
+// STB_RES_MAN is the common base of the charts and of the stability result
+// group; its static collect_mode_points fills one chart point record per
+// valid condition that holds an eigenvalue of the mode. Units as in
+// STAB_POINT: rad/s, s, N, deg, 1/rad, m/s, m.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/memfun.h"
+#include "simulation/stab_records.h"
+
+// One selected mode point: 21 value slots of eight bytes. Slot 5 holds two
+// 32-bit integers. Slots 10, 12 and 13 are left alone by
+// collect_mode_points (the trim charts' own gathering uses them for the
+// sideslip, rudder and aileron); slot 18 holds the indicated airspeed
+// (the trim charts put the calibrated airspeed there).
+struct STB_CHART_POINT {
+  double dUFreq = 0.0;   // 1  undamped natural frequency [rad/s]
+  double dDampR = 0.0;   // 2  damping ratio
+  double dPeriod = 0.0;  // 3  period [s]; 0 for a real eigenvalue
+  double dTHalf = 0.0;   // 4  time to half amplitude [s]
+  int32_t iFlag = 0;     // 5  always 0
+  int32_t iMode = 0;     //    mode code of the selection
+  double dRe = 0.0;      // 6  real part [1/s]
+  double dIm = 0.0;      // 7  imaginary part [rad/s]; |Im| for the phugoid
+  double dThrust = 0.0;  // 8  [N]
+  double dAlpha = 0.0;   // 9  [deg]
+  double dBeta = 0.0;    // 10 [deg] (trim gathering only)
+  double dElev = 0.0;    // 11 [deg]
+  double dRud = 0.0;     // 12 [deg] (trim gathering only)
+  double dAil = 0.0;     // 13 [deg] (trim gathering only)
+  double dPath = 0.0;    // 14 [deg]
+  double dNAlpha = 0.0;  // 15 [1/rad]
+  double dTAS = 0.0;     // 16 [m/s]
+  double dEAS = 0.0;     // 17 [m/s]
+  double dIAS = 0.0;     // 18 [m/s]
+  double dH = 0.0;       // 19 [m]
+  double dMach = 0.0;    // 20
+  double dTR = 0.0;      // 21 roll time constant [s]
+};
+static_assert(sizeof(STB_CHART_POINT) == 21 * sizeof(double), "21 eight-byte slots");
+
+class STB_RES_MAN : public MEMFUN {
+ public:
+  STB_RES_MAN() = default;
+  ~STB_RES_MAN() = default;
+
+  // For each of the count records in order: skipped when its iTrimFail is
+  // non-zero or none of its eight eigenvalues carries mode; otherwise the
+  // first eigenvalue index with that code fills out[found++]. count < 1
+  // gives found = 0 and leaves out untouched. Never fails.
+  static void collect_mode_points(int32_t mode, const STAB_POINT* points, int32_t count, STB_CHART_POINT* out,
+                                  int32_t& found);
+};

@@ -1,0 +1,52 @@
+// CHART_WINDOW: what a flying-qualities chart asks of the window it draws
+// into. The charts and their manager only talk to this interface; the real
+// window is the foundation's Plot2D (PLOT2D_CHART_WINDOW), and tests put a
+// recorder in its place to see what a chart hands over without OpenGL.
+//
+// Coordinates are data coordinates of the chart's axes; colours are the 16
+// palette indices, stipples 16-bit line patterns (0xFFFF solid), markers
+// 1 disc, 2 square, 3 triangle, 4 cross, 5 diamond; fonts are toolkit font
+// indices and a text size below 0 means the window's default size.
+#pragma once
+
+class CHART_WINDOW {
+ public:
+  virtual ~CHART_WINDOW() = default;
+
+  // Axis captions (copied) and logarithmic switches (1 = base-10 log axis).
+  virtual void SetCaptions(const char* x_caption, const char* y_caption) = 0;
+  virtual void SetLog(int log_x, int log_y) = 0;
+  // Stored ranges from two values in either order.
+  virtual void SetXRange(double a, double b) = 0;
+  virtual void SetYRange(double a, double b) = 0;
+  virtual void SetZeroLines(int on) = 0;
+  // Full picture: clear, axes, captions, then curve k through the next
+  // counts[k] points of x and y with colours[k], widths[k], stipples[k]
+  // (plain lines), then the zero lines when on.
+  virtual void Draw(const double* x, const double* y, int curves, const int* counts, const int* colours,
+                    const float* widths, const int* stipples, const int* markers) = 0;
+  // One polyline; a style below 10 draws the line, style % 10 adds markers.
+  virtual void DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple,
+                         int style) = 0;
+  // Text with its lower left at a data point; lines run downward, each one
+  // text size lower.
+  virtual void TextAt(const char* text, double x, double y, int colour, int font, int size) = 0;
+  virtual void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font,
+                           int size) = 0;
+  virtual void SetMarkerSize(int pixels) = 0;
+  // The legend switch and the legend box at the top right of the plot.
+  virtual int LegendOn() const = 0;
+  virtual void SetLegendOn(int on) = 0;
+  virtual void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
+                          const char* const* names) = 0;
+
+  // What the chart manager sets before a chart draws.
+  virtual void SetGrid(int x_grid, int y_grid) = 0;
+  // Background colour, colour of axes, zero lines and legend frame, and the
+  // zero lines' width, pattern and style.
+  virtual void SetStyle(int background, int line_colour, float line_width, int stipple, int style) = 0;
+  // Zoom and pan counters back to 0 (the stored view).
+  virtual void ResetZoom() = 0;
+  // Clears the picture to a palette colour and schedules a redraw.
+  virtual void Clear(int colour) = 0;
+};

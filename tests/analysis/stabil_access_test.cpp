@@ -1,0 +1,113 @@
+// Selection of mode points from a row of analysed flight conditions.
+#include "analysis/stabil_access.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/criteria_charts/stab_fixture.h"
+
+namespace {
+
+using stab_fixture::point;
+
+TEST(CollectModePoints, TakesTheFirstRootOfTheModeFromEveryValidPoint) {
+  std::vector<STAB_POINT> row = {
+      point(50, 500, {{MODE_PHUGOID, -0.02, 0.2}, {MODE_SHORT_PERIOD, -2, 3}}),
+      point(60, 500, {{MODE_SHORT_PERIOD, -2, 3}}),                     // no phugoid
+      point(70, 500, {{MODE_PHUGOID, -0.03, 0.25}}),                    // trim failed below
+      point(80, 500, {{MODE_ROLL, -4, 0}, {MODE_PHUGOID, 0.01, 0.15}}), // unstable phugoid at index 1
+  };
+  row[2].iTrimFail = 1;
+  row[3].dThrust = 1234;
+  row[3].dAlpha = 3.5;
+  row[3].dElev = -1.5;
+  row[3].dPath = 2;
+  row[3].dNAlpha = 17;
+  row[3].Roll.dTR = 0.6;
+  std::vector<STB_CHART_POINT> out(row.size());
+  int32_t found = -1;
+  STB_RES_MAN::collect_mode_points(MODE_PHUGOID, row.data(), static_cast<int32_t>(row.size()), out.data(), found);
+  ASSERT_EQ(found, 2);
+  EXPECT_DOUBLE_EQ(out[0].dTAS, 50);
+  EXPECT_DOUBLE_EQ(out[1].dTAS, 80);
+  // Closed forms of the second selection: lambda = 0.01 + 0.15 i.
+  const double mag = std::hypot(0.01, 0.15);
+  EXPECT_DOUBLE_EQ(out[1].dUFreq, mag);
+  EXPECT_DOUBLE_EQ(out[1].dDampR, -0.01 / mag);
+  EXPECT_DOUBLE_EQ(out[1].dPeriod, 2 * M_PI / 0.15);
+  EXPECT_DOUBLE_EQ(out[1].dTHalf, -std::log(2.0) / 0.01);
+  EXPECT_DOUBLE_EQ(out[1].dRe, 0.01);
+  EXPECT_DOUBLE_EQ(out[1].dIm, 0.15);
+  EXPECT_EQ(out[1].iMode, MODE_PHUGOID);
+  EXPECT_EQ(out[1].iFlag, 0);
+  EXPECT_DOUBLE_EQ(out[1].dThrust, 1234);
+  EXPECT_DOUBLE_EQ(out[1].dAlpha, 3.5);
+  EXPECT_DOUBLE_EQ(out[1].dElev, -1.5);
+  EXPECT_DOUBLE_EQ(out[1].dPath, 2);
+  EXPECT_DOUBLE_EQ(out[1].dNAlpha, 17);
+  EXPECT_DOUBLE_EQ(out[1].dEAS, 0.9 * 80);
+  EXPECT_DOUBLE_EQ(out[1].dIAS, 0.91 * 80);
+  EXPECT_DOUBLE_EQ(out[1].dMach, 80 / 340.0);
+  EXPECT_DOUBLE_EQ(out[1].dH, 500);
+  EXPECT_DOUBLE_EQ(out[1].dTR, 0.6);
+}
+
+TEST(CollectModePoints, ImaginaryPartSignByMode) {
+  // The first root of each pair has +Im; force the -Im member first to see
+  // the sign handling: the phugoid reports |Im|, other modes keep the sign.
+  struct CASE {
+    int mode;
+    double im_first;
+    double expected;
+  } cases[] = {{MODE_PHUGOID, -0.2, 0.2}, {MODE_PHUGOID, 0.2, 0.2}, {MODE_DUTCH_ROLL, -1.5, -1.5},
+               {MODE_SHORT_PERIOD, 2.5, 2.5}};
+  for (const CASE& c : cases) {
+    STAB_POINT p;
+    stab_fixture::set_root(p.Eigen, 0, c.mode, -0.1, c.im_first);
+    stab_fixture::set_root(p.Eigen, 1, c.mode, -0.1, -c.im_first);
+    STB_CHART_POINT out;
+    int32_t found = 0;
+    STB_RES_MAN::collect_mode_points(c.mode, &p, 1, &out, found);
+    ASSERT_EQ(found, 1);
+    EXPECT_DOUBLE_EQ(out.dIm, c.expected) << c.mode;
+  }
+}
+
+TEST(CollectModePoints, TwoRealRootsOfOneCodeGiveTheFirst) {
+  STAB_POINT p = point(90, 0, {{MODE_ROLL, -3, 0}, {MODE_ROLL, -7, 0}});
+  STB_CHART_POINT out[1];
+  int32_t found = 0;
+  STB_RES_MAN::collect_mode_points(MODE_ROLL, &p, 1, out, found);
+  ASSERT_EQ(found, 1);
+  EXPECT_DOUBLE_EQ(out[0].dRe, -3);
+  EXPECT_DOUBLE_EQ(out[0].dTHalf, std::log(2.0) / 3);
+  EXPECT_DOUBLE_EQ(out[0].dPeriod, 0);
+}
+
+TEST(CollectModePoints, EmptyAndFailedRowsFindNothingAndLeaveTheBufferAlone) {
+  std::vector<STAB_POINT> row = {point(50, 0, {{MODE_SPIRAL, 0.01, 0}}), point(60, 0, {{MODE_SPIRAL, 0.02, 0}})};
+  for (STAB_POINT& p : row) p.iTrimFail = -1;
+  struct CASE {
+    const STAB_POINT* points;
+    int32_t count;
+  } cases[] = {{row.data(), 2}, {row.data(), 0}, {row.data(), -3}, {nullptr, 0}};
+  for (const CASE& c : cases) {
+    STB_CHART_POINT out[2];
+    out[0].dTAS = out[1].dTAS = 777;
+    int32_t found = 99;
+    STB_RES_MAN::collect_mode_points(MODE_SPIRAL, c.points, c.count, out, found);
+    EXPECT_EQ(found, 0) << c.count;
+    EXPECT_EQ(out[0].dTAS, 777) << c.count;
+    EXPECT_EQ(out[1].dTAS, 777) << c.count;
+  }
+  // A mode that no point carries.
+  row[0].iTrimFail = row[1].iTrimFail = 0;
+  STB_CHART_POINT out[2];
+  int32_t found = 5;
+  STB_RES_MAN::collect_mode_points(MODE_ROLL_SPIRAL, row.data(), 2, out, found);
+  EXPECT_EQ(found, 0);
+}
+
+}  // namespace
