@@ -58,13 +58,20 @@ inline std::vector<ROOT> usual_roots(double tas) {
 }
 
 // A grid of nH altitudes x nV airspeeds, altitude-major, with the usual modes
-// and trim values; airspeeds v0 + 20 k, altitudes 1000 i [m].
+// (at altitude row i every real part scaled by 1 + 0.4 i, every imaginary
+// part by 1 + 0.1 i) and trim values;
+// airspeeds v0 + 20 k, altitudes 1000 i [m].
 inline std::vector<STAB_POINT> grid(int nH, int nV, double v0 = 60) {
   std::vector<STAB_POINT> t;
   for (int i = 0; i < nH; ++i) {
     for (int k = 0; k < nV; ++k) {
       const double v = v0 + 20 * k;
-      STAB_POINT p = point(v, 1000.0 * i, usual_roots(v));
+      std::vector<ROOT> roots = usual_roots(v);
+      for (ROOT& r : roots) {
+        r.re *= 1 + 0.4 * i;
+        r.im *= 1 + 0.1 * i;
+      }
+      STAB_POINT p = point(v, 1000.0 * i, roots);
       p.dThrust = 1000 + 10 * v + 50 * i;
       p.dAlpha = 8 - 0.05 * v;
       p.dElev = -2 - 0.01 * v;
