@@ -34,7 +34,16 @@ int ACF_DRIVER::Initialize() {
   Pass(PHASE_IDLE);
   for (int k = 0; k < kMaxInitPasses; ++k) {
     Pass(PHASE_INITIALIZE);
-    if (out.iPhase == PHASE_INITIALIZE) return 0;
+    if (out.iPhase == PHASE_INITIALIZE) {
+      // FLY starts from the trimmed controls, as the application does.
+      const ACF_BUFFER& b = acf.Buffer();
+      in.fStickPitch = static_cast<float>(b.dTrimStickPitch);
+      in.fStickRoll = static_cast<float>(b.dTrimStickRoll);
+      in.fPedal = static_cast<float>(b.dTrimPedal);
+      if (acf.PowerOutput().iStatus == 1)
+        in.fThrottle = static_cast<float>(acf.PowerOutput().dThrottle[0]);
+      return 0;
+    }
   }
   return -1;
 }

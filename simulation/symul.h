@@ -115,9 +115,18 @@ class SYMUL : public ACF_MODEL {
   // Initial state: the trim of the start condition (written into s, zero
   // derivatives into d).
   void Equilibrium(double* s, double* d);
-  // Trim state from the six unknowns (thrust or pitch, elevator, aileron,
-  // rudder, sideslip or turn rate, angle of attack).
+  // Trim state from the six unknowns (thrust [N] or pitch [deg], elevator,
+  // aileron, rudder [deg], sideslip [deg] or turn rate [rad/s], angle of
+  // attack [deg]); the deflections are stored into the controls as they are.
   void SetEquilibrium(const double* x);
+  // The six force and moment sums at the trim state of x (scaled by 0.1 m
+  // while the trim runs).
+  void TrimResiduals(const double* x, double* residuals);
+  // Closed-form first guess of the unknowns.
+  void SimpleSolution(double* x);
+  // Damped Newton iteration with a central-difference Jacobian: 0 converged
+  // (or no further decrease), 1 failed.
+  int Newton(double* x, int n, double relaxation);
 
   // Control channels.
   void CreateChannels();

@@ -1,13 +1,16 @@
-// Initial state of the model: ground start, untrimmed airborne start, and
-// the trim state built from the six trim unknowns.
+// Initial state of the model: the trim of an airborne start (damped Newton
+// iteration with restarts from a closed-form first guess), the ground start,
+// and the trim state built from the six trim unknowns.
 #include <cmath>
 #include <cstdio>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
+#include "foundation/linear_solvers.h"
 #include "simulation/acf_buffer.h"
+#include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
-#include "simulation/landing_gear.h"
+#include "simulation/geom_mass.h"
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "simulation/thrust.h"
@@ -15,7 +18,47 @@
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
 constexpr int kUnknowns = 6;
+constexpr double kAlphaProbe_deg = 5.0;
+constexpr double kAlphaProbe_rad = 0.08726646259971647;
+constexpr double kTurnGravity = 9.81;          // first guess of the turn rate
+constexpr double kJacobianStep = 1e-4;
+constexpr int kMaxIterations = 1000;
+constexpr double kConverged = 1e-24;
+constexpr double kStalled = 1e-30;
+constexpr double kFirstLimit = 0.001;          // accepted sum of |residuals|, attempt 0
+constexpr double kLaterLimit = 25.0;           // every later attempt
+constexpr double kMaxElevator_deg = 90.0;
+constexpr int kAttempts = 7;
+const double kRelaxation[kAttempts] = {0.75, 0.75, 0.85, 0.95, 0.75, 0.85, 0.95};
+const char* const kAttemptMessage[kAttempts - 1] = {
+    "Newton - null iteration: ierr = %d res = %f \n",
+    "Newton - first iteration: ierr = %d res = %f \n",
+    "Newton - second iteration: ierr = %d res = %f \n",
+    "Newton - third iteration: ierr = %d res = %f \n",
+    "Newton - fourth iteration: ierr = %d res = %f \n",
+    "Newton - fifth iteration: ierr = %d res = %f \n"};
+
+void print_six(const double* v) {
+  for (int i = 0; i < kUnknowns; ++i) std::fprintf(stderr, "%f ", v[i]);
+  std::fprintf(stderr, "\n");
+}
+
+double sum_abs(const double* r) {
+  double s = 0.0;
+  for (int i = 0; i < kUnknowns; ++i) s += std::fabs(r[i]);
+  return s;
+}
+
+bool finite_six(const double* x) {
+  for (int i = 0; i < kUnknowns; ++i)
+    if (!std::isfinite(x[i])) return false;
+  return true;
+}
+
+// The table's value, 0 for a missing table.
+double table(TAB_DATA* t, const double* par) { return t ? t->Value(par) : 0.0; }
 
 }  // namespace
 
@@ -23,9 +66,11 @@ void SYMUL::SetEquilibrium(const double* x) {
   const ACF_START& st = *Start;
   double* s = trim_state_.data();
   const double altitude = State->TerrainHeight + dTrimAltitude;
-  Ctrl->SetDeflections(x[1], x[2], x[3]);
+  Ctrl->dElevator = x[1];
+  Ctrl->dAileron = x[2];
+  Ctrl->dRudder = x[3];
 
-  const double alpha = x[5] * kDegToRad;
+  const double alpha_deg = x[5];
   const double phi = st.dRoll;
   double beta = 0.0;
   double omega = 0.0;
@@ -34,13 +79,17 @@ void SYMUL::SetEquilibrium(const double* x) {
   else
     omega = x[4];
 
+  // The path angle is kept in radians: in degrees it adds to the angle of
+  // attack in degrees.
   const bool powered = Buffer->iPowerStatus != 0;
-  double theta = st.dPath;
+  double theta_deg = st.dPath * kRadToDeg;
   if (powered || !st.iTrimOnInit) {
-    if (st.iTrimOnInit) theta += alpha * std::cos(phi);
+    if (st.iTrimOnInit) theta_deg += alpha_deg * std::cos(phi);
   } else {
-    theta = x[0] * kDegToRad;
+    theta_deg = x[0];
   }
+  const double theta = theta_deg * kDegToRad;
+  const double alpha = alpha_deg * kDegToRad;
 
   VECTOR3 local;
   local.Set(phi, theta, st.dHeading);
@@ -67,15 +116,99 @@ void SYMUL::SetEquilibrium(const double* x) {
   s[STATE::PSI] = earth.z;
 }
 
+void SYMUL::TrimResiduals(const double* x, double* residuals) {
+  for (double& v : trim_state_) v = 0.0;
+  Thrust->SetEqual(Buffer->iPowerStatus != 0 ? x[0] : 0.0);
+  dTrimAltitude = Start->dAltitude;
+  SetEquilibrium(x);
+  ForcesMoments(trim_state_.data(), residuals, 0.0);
+}
+
+void SYMUL::SimpleSolution(double* x) {
+  const ACF_START& st = *Start;
+  const ACF_BUFFER& b = *Buffer;
+  const double v = st.dAirspeed;
+  const double rho = b.dDensity;
+  double par[kFlightVarCount] = {};
+  par[FV_MACH] = b.dSoundSpeed > 0.0 ? v / b.dSoundSpeed : 0.0;
+  par[FV_TAS] = v;
+  par[FV_RHO] = rho;
+  par[FV_ALT] = st.dAltitude;
+  const double cz0 = table(Aero->Tab[AC_Cz], par);
+  const double cm0 = table(Aero->Tab[AC_Cm], par);
+  par[FV_ALPHA_DEG] = kAlphaProbe_deg;
+  par[FV_ALPHA_RAD] = kAlphaProbe_rad;
+  const double cz5 = table(Aero->Tab[AC_Cz], par);
+  const double cm5 = table(Aero->Tab[AC_Cm], par);
+
+  const double weight = GeoMas->Weight_N;
+  const double area = Aero->dArea;
+  const double q_s = rho * area * v * v;
+  const double alpha_deg = 2.0 * weight / (q_s * (cz5 - cz0) / kAlphaProbe_deg);
+  par[FV_ALPHA_DEG] = alpha_deg;
+  par[FV_ALPHA_RAD] = alpha_deg * kDegToRad;
+  const double cmdh = table(Aero->Tab[AC_CmdDh], par);
+  const double cx = table(Aero->Tab[AC_Cx], par);
+  const double alpha = alpha_deg * kDegToRad;
+  double thrust = 0.5 * q_s * cx / std::cos(alpha);
+  if (Aero->AxisSystem == 0) thrust += weight * std::sin(alpha);
+
+  for (int i = 0; i < kUnknowns; ++i) x[i] = 0.0;
+  x[0] = thrust;
+  x[5] = alpha_deg;
+  x[1] = -((cm5 - cm0) / kAlphaProbe_deg) * alpha_deg / cmdh * kRadToDeg;
+  std::fprintf(stderr, "simple solution: ");
+  print_six(x);
+}
+
+int SYMUL::Newton(double* x, int n, double relaxation) {
+  double r[kUnknowns], rp[kUnknowns], rm[kUnknowns];
+  double jac[kUnknowns * kUnknowns];
+  int pivot[kUnknowns];
+  if (n != kUnknowns) return 1;
+  TrimResiduals(x, r);
+  double previous = 1e20;
+  for (int i = 0;; ++i) {
+    double e = 0.0;
+    for (int k = 0; k < n; ++k) e += r[k] * r[k];
+    if (e < kConverged || previous - e < kStalled) return i == kMaxIterations - 1 ? 1 : 0;
+    if (std::isnan(e)) return 1;
+    for (int j = 0; j < n; ++j) {
+      const double kept = x[j];
+      x[j] = kept + kJacobianStep;
+      TrimResiduals(x, rp);
+      x[j] = kept - kJacobianStep;
+      TrimResiduals(x, rm);
+      x[j] = kept;
+      for (int k = 0; k < n; ++k) jac[k + n * j] = (rp[k] - rm[k]) / (2.0 * kJacobianStep);
+    }
+    double delta[kUnknowns];
+    for (int k = 0; k < n; ++k) delta[k] = r[k];
+    if (lapack_solve(delta, jac, pivot, n, 1) != 0) {
+      std::fprintf(stderr, "Newton End: err_old = %f err = %f\n", e, e);
+      return 1;
+    }
+    for (int k = 0; k < n; ++k) x[k] -= relaxation * delta[k];
+    if (i + 1 >= kMaxIterations) return 1;
+    TrimResiduals(x, r);
+    previous = e;
+  }
+}
+
 void SYMUL::Equilibrium(double* s, double* d) {
   ACF_START& st = *Start;
   ACF_BUFFER& b = *Buffer;
+  const bool powered = b.iPowerStatus != 0;
+  const bool banked = st.dRoll != 0.0;
   iTrimMode = TRIM_RUNNING;
   double x[kUnknowns] = {};
+  double xs[kUnknowns] = {};
+  double r[kUnknowns] = {};
   int failed = 0;
 
   if (!st.iAirborne) {
-    // Both first wheels on the ground: the height of the reference point.
+    // The height of the reference point with the first two wheels on the
+    // ground; left as it is without two wheels at different x.
     const AIRPLANE_DATA* aircraft = b.pAirplane;
     if (aircraft && aircraft->NWheels >= 2 && aircraft->Wheels) {
       const WHEEL_DATA& wa = aircraft->Wheels[0];
@@ -86,21 +219,79 @@ void SYMUL::Equilibrium(double* s, double* d) {
       }
     }
   } else if (st.iTrimOnInit) {
-    // The trim solver is not part of this model yet: the start stays
-    // untrimmed and says so.
-    failed = 1;
+    SimpleSolution(xs);
+    if (!powered) xs[0] = 0.0;
+    if (banked) xs[4] = std::tan(st.dRoll) * kTurnGravity / st.dAirspeed;
+    // A first guess that is not a number starts from zero instead.
+    for (double& v : xs)
+      if (!std::isfinite(v)) v = 0.0;
+    std::fprintf(stderr, " before Newton \n");
+    for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
+
+    int ierr = Newton(x, kUnknowns, kRelaxation[0]);
+    std::fprintf(stderr, banked ? "  Newt initial solution thr,dh,dl,dv,Omega,theta:\n  "
+                                : "  Newt initial solution thr,dh,dl,dv,Beta,theta:\n  ");
+    print_six(x);
+    if (ierr) {
+      for (int i = 1; i < kUnknowns; ++i) x[i] = 0.0;
+      x[0] = xs[0];
+    }
+    TrimResiduals(x, r);
+    std::fprintf(stderr, "  Newt initial residuals:\n  ");
+    print_six(r);
+    double sum = sum_abs(r);
+
+    int attempt = 0;
+    auto accepted = [&]() {
+      const double limit = attempt == 0 ? kFirstLimit : kLaterLimit;
+      return ierr == 0 && sum <= limit && std::fabs(x[1]) <= kMaxElevator_deg && finite_six(x);
+    };
+    while (!accepted() && attempt < kAttempts - 1) {
+      const int next = attempt + 1;
+      if (next >= 2 && (!powered || x[0] < 0.0)) x[0] = 0.0;
+      if (next == 4) {
+        for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
+        if (!powered || x[0] < 0.0) x[0] = 0.0;
+      }
+      std::fprintf(stderr, kAttemptMessage[attempt], ierr, sum);
+      if (next == 1) {
+        for (int i = 0; i < kUnknowns; ++i) x[i] = 0.0;
+        x[0] = powered && GeoMas->Mass > 0.0 ? GeoMas->Mass : 0.0;
+      }
+      // A solution that is not a number restarts from the first guess.
+      if (!finite_six(x))
+        for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
+      attempt = next;
+      ierr = Newton(x, kUnknowns, kRelaxation[attempt]);
+      TrimResiduals(x, r);
+      sum = sum_abs(r);
+    }
+    if (!accepted()) {
+      if (!powered || x[0] < 0.0) x[0] = 0.0;
+      std::fprintf(stderr, "Equilibrium Equations solving problem: \n");
+      std::fprintf(stderr, "Residum: ");
+      print_six(r);
+      std::fprintf(stderr, "Solution: ");
+      print_six(x);
+      for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
+      failed = 1;
+    }
+    std::fprintf(stderr, "  Final residuals:\n  ");
+    print_six(r);
   }
 
+  // A solution that is not a number is a failed trim, and the aircraft
+  // starts from finite values.
   b.iTrimFail = failed;
-  for (double v : x)
-    if (std::isnan(v)) b.iTrimFail = 1;
-  const bool powered = b.iPowerStatus != 0;
+  if (!finite_six(x)) {
+    b.iTrimFail = 1;
+    for (double& v : x)
+      if (!std::isfinite(v)) v = 0.0;
+  }
   Thrust->SetEqual(powered ? x[0] : 0.0);
   dTrimAltitude = st.dAltitude;
 
-  const char* name = b.cModelName;
-  std::fprintf(stderr, "%s - Equilibrium Solution: \n", name);
-  const bool banked = st.dRoll != 0.0;
+  std::fprintf(stderr, "%s - Equilibrium Solution: \n", b.cModelName);
   if (powered)
     std::fprintf(stderr, banked ? "  Thrust, Omega, Pitch angle\n" : "  Thrust, Beta, Pitch angle\n");
   else
@@ -114,7 +305,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
   SetEquilibrium(x);
   const int n = State->NStates;
   for (int i = 0; i < n; ++i) {
-    s[i] = i < kRigidStates ? trim_state_[static_cast<size_t>(i)] : s[i];
+    if (i < kRigidStates) s[i] = trim_state_[static_cast<size_t>(i)];
     d[i] = 0.0;
   }
   iTrimMode = TRIM_APPLIED;

@@ -1,0 +1,218 @@
+// Trim of airborne starts: wings-level trims of both samples at several
+// altitudes and airspeeds hold their flight, a banked trim turns at
+// g tan(phi)/V with 1/cos(phi) g, an elevator beyond 90 degrees is refused,
+// a glider trims its pitch angle, and a ground start settles in the Part's
+// number of steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "simulation/acf_buffer.h"
+#include "simulation/aerodynamics.h"
+#include "simulation/state.h"
+#include "simulation/symul.h"
+#include "tests/simulation/sample_run.h"
+
+namespace {
+
+using sample_run::AIRCRAFT;
+using sample_run::QuietRun;
+using sample_run::load;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kG = 9.80665;
+
+// Sum of |residuals| of the model's trim state, recomputed with the trim's
+// scaling.
+double trim_residual(SYMUL& model) {
+  double r[6];
+  model.iTrimMode = SYMUL::TRIM_RUNNING;
+  model.ForcesMoments(model.TrimState, r, 0.0);
+  model.iTrimMode = SYMUL::TRIM_DONE;
+  double sum = 0.0;
+  for (double v : r) sum += std::fabs(v);
+  return sum;
+}
+
+TEST(Trim, WingsLevelTrimsHoldAltitudeAndAirspeed) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed;
+    double gear;
+  };
+  const Case cases[] = {
+      {"f16/", 0.0, 153.0, 0.0},    {"f16/", 3000.0, 180.0, 0.0}, {"f16/", 9000.0, 250.0, 0.0},
+      {"light/", 300.0, 50.0, 1.0}, {"light/", 1500.0, 60.0, 1.0}, {"light/", 3000.0, 55.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aircraft) + " H " + std::to_string(c.altitude) + " V " +
+                 std::to_string(c.airspeed));
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = c.altitude;
+    o.dAirspeed = c.airspeed;
+    o.dGear = c.gear;
+    o.iTrimOnInit = 1;
+    o.dFreezeTime = 0.0;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    const std::string err = run.Err();
+    EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 0);
+    EXPECT_EQ(err.find("Equilibrium Equations solving problem"), std::string::npos);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    // The trimmed state balances forces and moments.
+    EXPECT_LE(trim_residual(*model), 0.001);
+    const double h0 = run.out().dAltitude;
+    const double v0 = run.out().dTAS;
+    EXPECT_NEAR(v0, c.airspeed, 1e-6);
+    for (int k = 0; k < 500; ++k) {
+      run.Pass(PHASE_FLY);
+      ASSERT_EQ(run.out().iStatus, 0) << run.out().cMessage;
+    }
+    EXPECT_NEAR(run.out().dTime, 10.0, 1e-9);
+    EXPECT_NEAR(run.out().dAltitude, h0, 1.0);
+    EXPECT_NEAR(run.out().dTAS, v0, 0.1);
+  }
+}
+
+TEST(Trim, F16AtSeaLevelAnd153MetresPerSecond) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 0.0;
+  o.dAirspeed = 153.0;
+  o.iTrimOnInit = 1;
+  QuietRun run(&f16->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  // Level flight: the path angle is 0 and the pitch angle the angle of attack.
+  EXPECT_NEAR(run.out().dPath, 0.0, 1e-9);
+  EXPECT_NEAR(run.out().dTheta * 180.0 / kPi, run.out().dAlpha, 1e-9);
+  EXPECT_GT(run.out().dAlpha, 0.0);
+  EXPECT_GT(run.out().dThrust, 0.0);
+  EXPECT_NEAR(run.out().dBeta, 0.0, 1e-12);
+  // Lift balances the weight: 1 g at the pilot, tilted by the pitch angle.
+  const VECTOR3& n = run.out().LoadFactor;
+  EXPECT_NEAR(std::sqrt(n.Dot(n)), 1.0, 1e-6);
+  EXPECT_NEAR(n.z, std::cos(run.out().dTheta), 1e-6);
+  std::printf("F-16, sea level, 153 m/s: alpha %.4f deg, elevator %.4f deg, thrust %.1f N, "
+              "throttle %.4f\n",
+              run.out().dAlpha, run.out().dElevator, run.out().dThrust, run.in().fThrottle);
+}
+
+TEST(Trim, BankedTrimTurnsAtTheRateOfACoordinatedTurn) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed, roll_deg;
+  };
+  const Case cases[] = {{"f16/", 3000.0, 200.0, 30.0}, {"light/", 1000.0, 55.0, 30.0},
+                        {"light/", 1000.0, 55.0, -20.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aircraft) + " roll " + std::to_string(c.roll_deg));
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = c.altitude;
+    o.dAirspeed = c.airspeed;
+    o.dRoll = c.roll_deg;
+    o.dGear = 1.0;
+    o.iTrimOnInit = 1;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 0);
+    EXPECT_NE(run.Err().find("  Thrust, Omega, Pitch angle\n"), std::string::npos);
+    const double phi = c.roll_deg * kPi / 180.0;
+    const ACF_OUTPUT& out = run.out();
+    const double omega = std::sqrt(out.dP * out.dP + out.dQ * out.dQ + out.dR * out.dR);
+    // The trim's own gravity; the turn rate sign follows the bank.
+    const double expected = kG * std::tan(std::fabs(phi)) / c.airspeed;
+    EXPECT_NEAR(omega, expected, 0.01 * expected);
+    EXPECT_GT(out.dR * phi, 0.0);
+    EXPECT_NEAR(std::sqrt(out.LoadFactor.Dot(out.LoadFactor)), 1.0 / std::cos(phi),
+                0.01 / std::cos(phi));
+    EXPECT_NEAR(out.dPhi, phi, 1e-9);
+  }
+}
+
+TEST(Trim, ElevatorBeyond90DegreesIsRefused) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  // An elevator a thousand times weaker needs hundreds of degrees.
+  TAB_DATA* cmdh = f16->Airplane.Aero[0].AeroData.AeroChar[AC_CmdDh];
+  ASSERT_NE(cmdh, nullptr);
+  const int n = cmdh->NX * (cmdh->NY > 0 ? cmdh->NY : 1) * (cmdh->NZ > 0 ? cmdh->NZ : 1);
+  for (int i = 0; i < n; ++i) cmdh->dTab_Val[i] *= 0.001;
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 3000.0;
+  o.dAirspeed = 160.0;
+  o.iTrimOnInit = 1;
+  QuietRun run(&f16->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  const std::string err = run.Err();
+  EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 1);
+  EXPECT_NE(err.find("Newton - null iteration: ierr = 0 res = "), std::string::npos) << err;
+  EXPECT_NE(err.find("Equilibrium Equations solving problem: \n"), std::string::npos);
+  EXPECT_NE(err.find("Newton - fifth iteration: "), std::string::npos);
+  // It starts from the first guess instead, with finite values.
+  EXPECT_TRUE(std::isfinite(run.out().dElevator));
+  EXPECT_TRUE(std::isfinite(run.out().dAlpha));
+}
+
+TEST(Trim, GliderTrimsItsPitchAngleWithoutThrust) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  light->Airplane.Status = 0;  // no power unit
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 1500.0;
+  o.dAirspeed = 45.0;
+  o.dPath = -6.0;
+  o.dGear = 1.0;
+  o.iTrimOnInit = 1;
+  QuietRun run(&light->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  const std::string err = run.Err();
+  EXPECT_NE(err.find("  Alpha, Beta, Pitch angle\n"), std::string::npos);
+  EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 0) << err;
+  EXPECT_DOUBLE_EQ(run.out().dThrust, 0.0);
+  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+  ASSERT_NE(model, nullptr);
+  EXPECT_LE(trim_residual(*model), 0.001);
+  // A steady glide: tan(-gamma) = D / L of the trimmed state.
+  const double lift_to_drag = model->Aero->dLiftToDrag;
+  ASSERT_GT(lift_to_drag, 1.0);
+  const double gamma_deg = -std::atan(1.0 / lift_to_drag) * 180.0 / kPi;
+  EXPECT_NEAR(run.out().dPath, gamma_deg, 0.01);
+  const double sink = run.out().dVerticalSpeed;
+  EXPECT_NEAR(sink, 45.0 * std::sin(gamma_deg * kPi / 180.0), 0.01);
+  for (int k = 0; k < 250; ++k) run.Pass(PHASE_FLY);
+  EXPECT_EQ(run.out().iStatus, 0);
+  EXPECT_NEAR(run.out().dVerticalSpeed, sink, 0.05);
+}
+
+TEST(Trim, GroundStartRunsTheSettlingStepsAndRestsOnTheWheels) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 0.0;
+  o.dAirspeed = 30.0;
+  o.dHeading = 200.0;
+  o.dGear = 1.0;
+  o.iTrimOnInit = 1;
+  QuietRun run(&f16->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+  ASSERT_NE(model, nullptr);
+  // The settling steps are recorded at 0, 0.1, ..., 99.9.
+  EXPECT_NEAR(model->HistTime[0], 0.1 * (SYMUL::kGroundSettlingSteps - 1), 1e-9);
+  const ACF_OUTPUT& out = run.out();
+  for (double v : {out.dU, out.dV, out.dW, out.dP, out.dQ, out.dR}) EXPECT_DOUBLE_EQ(v, 0.0);
+  EXPECT_NEAR(out.dPhi, 0.0, 1e-9);
+  EXPECT_NEAR(out.dHeading, 200.0, 1e-4);
+  EXPECT_EQ(out.iOnGround, 1);
+  EXPECT_EQ(out.iStatus, 0);
+  EXPECT_EQ(run.driver->acf.Buffer().Start.iAirborne, 0);
+}
+
+}  // namespace
