@@ -35,7 +35,9 @@ int ACF_DRIVER::Initialize() {
   for (int k = 0; k < kMaxInitPasses; ++k) {
     Pass(PHASE_INITIALIZE);
     if (out.iPhase == PHASE_INITIALIZE) {
-      // FLY starts from the trimmed controls, as the application does.
+      // A trimmed start flies on from the trimmed controls, as the
+      // application does; an untrimmed one keeps the given controls.
+      if (!in.bTrimOnInit) return 0;
       const ACF_BUFFER& b = acf.Buffer();
       in.fStickPitch = static_cast<float>(b.dTrimStickPitch);
       in.fStickRoll = static_cast<float>(b.dTrimStickRoll);

@@ -46,8 +46,9 @@ class ACF_DRIVER {
   // One pass with the given phase: terrain emulation, then the executive.
   int32_t Pass(int32_t phase);
   // IDLE once, then INITIALIZE until the output reads 1001 (at most
-  // kMaxInitPasses passes); then the input takes the trimmed stick, pedal
-  // and throttle. 0 when the model was built, -1 otherwise.
+  // kMaxInitPasses passes); after a trimmed start the input takes the
+  // trimmed stick, pedal and throttle. 0 when the model was built, -1
+  // otherwise.
   int Initialize();
   // FLY passes; each row is written to csv when it is not null. Stops after
   // a pass with a negative status. Returns the number of passes flown.
