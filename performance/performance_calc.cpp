@@ -293,9 +293,18 @@ double PERFORMANCE_CALC::PeakArgument(const double* p, const double* q, int n) {
   r[0] = (q[1] - q[0]) / (p[1] - p[0]);
   r[n - 1] = (q[n - 1] - q[n - 2]) / (p[n - 1] - p[n - 2]);
   for (int i = 1; i < n - 1; ++i) r[i] = (q[i + 1] - q[i - 1]) / (p[i + 1] - p[i - 1]);
-  const double rmin = array_min(r.data(), n), rmax = array_max(r.data(), n);
-  if (rmin * rmax <= 0) return interp_inverse(p, r.data(), n, array_min(p, n), array_max(p, n), 0.0);
-  return value_at_max(q, p, n);
+  int top = 0;
+  value_at_max(q, p, n, &top);
+  if (array_min(r.data(), n) * array_max(r.data(), n) <= 0) {
+    // The slope's zero next to the largest value: a wiggle elsewhere in the
+    // table must not move the peak to the far end of the list.
+    for (int a = std::max(0, top - 1); a < std::min(top + 1, n - 1); ++a) {
+      const int b = a + 1;
+      if (r[a] * r[b] > 0 || r[a] == r[b]) continue;
+      return p[a] + (p[b] - p[a]) * (0.0 - r[a]) / (r[b] - r[a]);
+    }
+  }
+  return p[top];
 }
 
 void PERFORMANCE_CALC::ComputeEnvelope() {

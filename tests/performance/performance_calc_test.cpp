@@ -236,6 +236,16 @@ TEST(PerfCalcEnvelope, PeakArgument) {
   // Descending abscissae as the speed lists have them.
   std::vector<double> rp(p.rbegin(), p.rend()), rq(q.rbegin(), q.rend());
   EXPECT_NEAR(PERFORMANCE_CALC::PeakArgument(rp.data(), rq.data(), 15), 3.0, 1e-9);
+  // Samples that miss the peak: the zero of the central slopes is still 3.
+  std::vector<double> p7, q7;
+  for (int i = 0; i <= 10; ++i) {
+    p7.push_back(0.7 * i);
+    q7.push_back(5 - (0.7 * i - 3) * (0.7 * i - 3));
+  }
+  EXPECT_NEAR(PERFORMANCE_CALC::PeakArgument(p7.data(), q7.data(), 11), 3.0, 1e-9);
+  // A wiggle away from the largest value does not move the peak there.
+  const double wp[6] = {1, 2, 3, 4, 5, 6}, wq[6] = {1, 2, 1.5, 1.4, 4, 5};
+  EXPECT_EQ(PERFORMANCE_CALC::PeakArgument(wp, wq, 6), 6.0);
   // No slope change: the abscissa of the largest value.
   const double mp[4] = {1, 2, 3, 4}, mq[4] = {1, 4, 9, 16};
   EXPECT_EQ(PERFORMANCE_CALC::PeakArgument(mp, mq, 4), 4.0);

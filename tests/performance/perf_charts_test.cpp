@@ -1,0 +1,328 @@
+// Chart descriptions of the Performance program without a display: the
+// colour rule of the altitude curves, captions, legends, kinds and the range
+// rules of the characteristics, power-plant and performance charts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/atmosphere.h"
+#include "performance/aero_characteristics.h"
+#include "performance/perf_chart.h"
+#include "performance/perf_data.h"
+#include "performance/performance_calc.h"
+#include "performance/power_plant.h"
+#include "tests/performance/perf_file_builder.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double g = 9.8065;
+using perf_test::PERF_FILE;
+
+std::unique_ptr<PERF_DATA> load(const PERF_FILE& file) {
+  std::unique_ptr<PERF_DATA> data(new PERF_DATA);
+  const std::string path = tarn_test::make_temp_dir("charts") + "/aircraft.txt";
+  EXPECT_TRUE(tarn_test::write_file(path, file.Text()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(data->Read(path.c_str()), 0);
+  testing::internal::GetCapturedStderr();
+  data->dBypassRatio = 0;
+  data->dVminTrim = 30;
+  data->dVmaxTrim = 100;
+  return data;
+}
+
+std::vector<std::string> legends(const PERF_CHART& c) {
+  std::vector<std::string> names;
+  for (const PERF_CURVE& k : c.curves)
+    if (!k.legend.empty()) names.push_back(k.legend);
+  return names;
+}
+
+PERF_FILE table_aircraft(int kind) {
+  PERF_FILE f;
+  f.aero_kind = kind;
+  f.points = {{-2, 0.1, 0.031}, {2, 0.5, 0.042}, {6, 0.9, 0.066}, {10, 1.3, 0.11}};
+  return f;
+}
+
+TEST(PerfChartRules, AltitudeCurvesColourAndPattern) {
+  struct CASE {
+    int j, colour, stipple;
+  } cases[] = {{0, 1, 0xFFFF}, {13, 14, 0xFFFF}, {14, 1, 0x0FF0}, {15, 2, 0x0FF0}, {20, 7, 0x0FF0}, {50, 37, 0x0FF0}};
+  for (const CASE& c : cases) {
+    EXPECT_EQ(altitude_curve_colour(c.j), c.colour) << c.j;
+    EXPECT_EQ(altitude_curve_stipple(c.j), c.stipple) << c.j;
+  }
+  EXPECT_EQ(altitude_legend(0), "H= 0.0 [km]");
+  EXPECT_EQ(altitude_legend(50), "H=50.0 [km]");
+}
+
+TEST(PerfChartRules, DragPolarLegendsByDataKind) {
+  AERO_CHARACTERISTICS aero;
+  auto minimum = load(PERF_FILE());
+  aero.SetData(minimum.get());
+  aero.AfterLoad();
+  PERF_CHART c = aero.Chart();
+  EXPECT_EQ(c.upper_caption, "Drag polar");
+  EXPECT_EQ(legends(c), std::vector<std::string>{"CD      "});
+  // Range rule: min(-0.2, 1.2 min CL) .. max(1.5, 1.2 max CL); CL -0.5..1.5.
+  EXPECT_DOUBLE_EQ(c.x_from, -0.6);
+  EXPECT_DOUBLE_EQ(c.x_to, 1.8);
+  EXPECT_DOUBLE_EQ(c.y_from, 0);
+  EXPECT_NEAR(c.y_to, 1.2 * (0.022 + 1.5 * 1.5 / (kPi * 5.5)), 1e-12);
+
+  auto full = load(table_aircraft(2));
+  aero.SetData(full.get());
+  aero.AfterLoad();
+  aero.BuildApproxPolar(0.1, 1.3, 0.03, 8);
+  c = aero.Chart();
+  EXPECT_EQ(legends(c), (std::vector<std::string>{"CD      ", "CDanalit"}));
+  ASSERT_EQ(c.curves.size(), 2u);
+  EXPECT_EQ(c.curves[0].colour, 9);
+  EXPECT_EQ(c.curves[1].colour, 12);
+  EXPECT_EQ(c.curves[1].x.size(), 200u);
+  EXPECT_DOUBLE_EQ(c.curves[1].x.back(), 1.3);
+  EXPECT_NEAR(c.curves[1].y.back(), 0.03 + 1.69 / (kPi * 8), 1e-15);
+  EXPECT_DOUBLE_EQ(c.x_to, 1.56);  // 1.2 x 1.3 beyond 1.5
+}
+
+TEST(PerfChartRules, CharacteristicKindsAndFactorLegends) {
+  AERO_CHARACTERISTICS aero;
+  auto minimum = load(PERF_FILE());
+  aero.SetData(minimum.get());
+  aero.AfterLoad();
+  struct CASE {
+    int type;
+    int kind;
+  } minimum_cases[] = {{0, PERF_CHART::NOTHING}, {2, PERF_CHART::CURVES}, {5, PERF_CHART::NOTHING},
+                       {6, PERF_CHART::CURVES},  {7, PERF_CHART::CLEAR}};
+  for (const CASE& c : minimum_cases) {
+    aero.type = c.type;
+    EXPECT_EQ(aero.Chart().kind, c.kind) << c.type;
+  }
+  aero.type = 2;
+  PERF_CHART k = aero.Chart();
+  EXPECT_EQ(legends(k), (std::vector<std::string>{"K/10  ", "E/200  "}));
+  EXPECT_EQ(k.x_caption, "CL[-]");
+  // K/Kf of the last point (CL = CLmax = 1.5).
+  const double cd = 0.022 + 1.5 * 1.5 / (kPi * 5.5);
+  EXPECT_NEAR(k.curves[0].y.back(), 1.5 / cd / 10, 1e-12);
+  EXPECT_NEAR(k.curves[1].y.back(), 1.5 * 1.5 * 1.5 / (cd * cd) / 200, 1e-12);
+
+  auto partial = load(table_aircraft(1));
+  aero.SetData(partial.get());
+  aero.AfterLoad();
+  aero.type = 2;
+  EXPECT_EQ(aero.Chart().kind, PERF_CHART::CLEAR);
+  aero.type = 5;
+  EXPECT_EQ(aero.Chart().kind, PERF_CHART::NOTHING);
+
+  auto full = load(table_aircraft(2));
+  aero.SetData(full.get());
+  aero.AfterLoad();
+  aero.Kf = 7;
+  aero.Ef = 150;
+  aero.type = 2;
+  k = aero.Chart();
+  EXPECT_EQ(legends(k), (std::vector<std::string>{"K/7  ", "E/150  "}));
+  EXPECT_EQ(k.x_caption, "AoA[deg]");
+  EXPECT_DOUBLE_EQ(k.x_from, 1.1 * -2);
+  EXPECT_DOUBLE_EQ(k.x_to, 1.1 * 10);
+  aero.type = 0;
+  k = aero.Chart();
+  EXPECT_EQ(k.upper_caption, "CL(AoA)");
+  EXPECT_DOUBLE_EQ(k.y_to, 1.8);  // max(1.8, 1.2 x 1.3)
+}
+
+TEST(PerfChartRules, TrimFollowsTheDataPolar) {
+  AERO_CHARACTERISTICS aero;
+  auto data = load(PERF_FILE());
+  aero.SetData(data.get());
+  aero.AfterLoad();
+  aero.Htrim = 2500;
+  aero.type = 3;
+  const PERF_CHART c = aero.Chart();
+  EXPECT_EQ(c.upper_caption, "Lift coefficient        H = 2.50 [km]");
+  STD_ATMOSPHERE a;
+  a.Compute(2500);
+  for (int i : {0, 99, 199}) {
+    const double V = 30 + i * 70.0 / 199;
+    const double cl = 2 * 4500 * g / (a.rho * V * V * 16);
+    EXPECT_NEAR(aero.V[i], V, 1e-12);
+    EXPECT_NEAR(aero.CLtrim[i], cl, 1e-12 * cl);
+    // Beyond the polar's last point the drag is extrapolated linearly.
+    if (cl <= 1.5) {
+      EXPECT_NEAR(aero.CDtrim[i], 0.022 + cl * cl / (kPi * 5.5), 2e-4) << i;
+    }
+  }
+  aero.type = 6;
+  EXPECT_EQ(aero.Chart().upper_caption, "Lift/Drag ratio (K) & Lift^3/Drag^2 ratio (E)    H = 2.50 [km]");
+  aero.type = 4;
+  EXPECT_EQ(aero.Chart().upper_caption, "Drag coefficient        H = 2.50 [km]");
+}
+
+TEST(PerfChartRules, PowerPlantCharts) {
+  POWER_PLANT power;
+  PERF_FILE f;
+  f.sfc = 0.85;
+  auto jet = load(f);
+  power.SetData(jet.get());
+  power.Compute();
+  EXPECT_EQ(power.type, 0);
+  PERF_CHART c = power.Chart();
+  ASSERT_EQ(c.curves.size(), 1u);
+  EXPECT_EQ(c.curves[0].x.size(), 51u);
+  for (double v : c.curves[0].y) EXPECT_EQ(v, 0.85);  // a flat line at the average SFC
+  EXPECT_EQ(c.x_caption, "Thrust[%]");
+  EXPECT_EQ(c.y_caption, "SFC[kg/(daN*h)]");
+  EXPECT_DOUBLE_EQ(c.y_to, 1.2 * 0.85);
+
+  power.type = 1;
+  c = power.Chart();
+  EXPECT_EQ(c.upper_caption, "Maximum thrust( Alt )");
+  EXPECT_EQ(legends(c), std::vector<std::string>{"T_COMP   "});
+
+  power.type = 2;
+  c = power.Chart();
+  ASSERT_EQ(c.curves.size(), 51u);
+  EXPECT_EQ(c.curves.front().legend, "H= 0.0 [km]");
+  EXPECT_EQ(c.curves.back().legend, "H=50.0 [km]");
+  EXPECT_EQ(c.x_caption, "Ma[-]");
+  // A jet sweeps the same Mach numbers at every altitude.
+  EXPECT_EQ(c.curves[0].x, c.curves[30].x);
+  STD_ATMOSPHERE a;
+  a.Compute(0);
+  EXPECT_NEAR(c.curves[0].x.front(), 30 / a.a, 1e-12);
+  EXPECT_NEAR(c.curves[0].x.back(), 100 / a.a, 1e-12);
+  const double lo = 30 / a.a, hi = 100 / a.a;
+  EXPECT_NEAR(c.x_from, lo - 0.2 * (hi - lo), 1e-12);
+  EXPECT_NEAR(c.x_to, hi + 0.45 * (hi - lo), 1e-12);
+
+  PERF_FILE p;
+  p.plant = 2;
+  p.power_kind = 1;
+  p.first_par = 2;
+  p.par = {0};
+  p.alt_km = {0, 5};
+  p.power = {{100}, {60}};
+  auto prop = load(p);
+  power.SetData(prop.get());
+  power.type = 1;
+  c = power.Chart();
+  EXPECT_EQ(c.upper_caption, "Maximum power ( Alt )");
+  EXPECT_EQ(legends(c), (std::vector<std::string>{"N_COMP   ", "N_TAE    "}));
+  EXPECT_NEAR(c.curves[1].y[10], 100 - 8 * 10, 1e-9);  // 10 km, extrapolated
+  power.type = 2;
+  c = power.Chart();
+  EXPECT_EQ(c.x_caption, "V[m/s]");
+  EXPECT_EQ(c.curves[0].x, c.curves[40].x);  // the same speeds at every altitude
+  power.type = 3;
+  EXPECT_EQ(power.Chart().kind, PERF_CHART::CLEAR);
+}
+
+// A computation object with one hand-made altitude row.
+struct SMALL_CALC {
+  PERF_DATA data;
+  PERFORMANCE_CALC calc;
+  SMALL_CALC() {
+    calc.SetData(&data);
+    data.dCeiling = 3000;
+    calc.nAltitudes = 1;
+    calc.nCL = 3;
+    calc.dVel = {{100, 60, 40}};
+    calc.dClimbR = {{-4, 0, 6}};
+    calc.dGamma = {{-3, 1, 8}};
+    calc.dAlt = {0};
+    calc.dAlt_km = {0};
+  }
+};
+
+TEST(PerfChartRules, ClimbChartRange) {
+  SMALL_CALC s;
+  PERF_CHART c = s.calc.ClimbChart();
+  // -2 m/s lies at 80 m/s; slowest speed 40: span 40.
+  EXPECT_DOUBLE_EQ(c.x_from, 40 - 0.2 * 40);
+  EXPECT_DOUBLE_EQ(c.x_to, 80 + 0.25 * 40);
+  EXPECT_DOUBLE_EQ(c.y_from, -2);
+  EXPECT_DOUBLE_EQ(c.y_to, 1.2 * 6);
+  EXPECT_EQ(c.lower_caption, "Theoretical ceiling:  3.000 [km]");
+  EXPECT_EQ(c.upper_caption, "Climb rate");
+  s.calc.climbChart = 1;
+  c = s.calc.ClimbChart();
+  EXPECT_EQ(c.y_caption, "Angle[deg]");
+  // -2 deg lies between -3 (100) and 1 (60): 90 m/s.
+  EXPECT_DOUBLE_EQ(c.x_to, 90 + 0.25 * 50);
+  EXPECT_DOUBLE_EQ(c.y_to, 1.2 * 8);
+}
+
+TEST(PerfChartRules, EnvelopeRangeAndTakeOffCharts) {
+  SMALL_CALC s;
+  PERFORMANCE_CALC& c = s.calc;
+  c.dAlt_km = {0, 3};
+  c.nAltitudes = 2;
+  c.dWmax = {10, 0};
+  c.dGmax = {12, 0};
+  c.dVW0 = {200, 90};
+  c.dVVmin = {50, 90};
+  c.dVWmax = {80, 90};
+  c.dVG = {60, 90};
+  c.dTH_min = {0, 9};
+  c.envelopeChart = 3;
+  PERF_CHART e = c.EnvelopeChart();
+  ASSERT_EQ(e.curves.size(), 6u);
+  EXPECT_EQ(legends(e), (std::vector<std::string>{"Vmax[m/s]", "Vmin[m/s]", "Vw[m/s]", "Vgamma[m/s]", "tH [min]"}));
+  const PERF_CURVE& line = e.curves.back();
+  EXPECT_EQ(line.stipple, 0xF00F);
+  EXPECT_EQ(line.width, 1.5f);
+  EXPECT_EQ(line.colour, 2);
+  EXPECT_EQ(line.x, (std::vector<double>{0, 90}));
+  EXPECT_EQ(line.y, (std::vector<double>{3, 3}));
+  EXPECT_DOUBLE_EQ(e.x_to, 1.4 * 200);
+  EXPECT_DOUBLE_EQ(e.y_to, 1.1 * 3);
+  c.envelopeChart = 2;
+  e = c.EnvelopeChart();
+  EXPECT_DOUBLE_EQ(e.x_to, 1.4 * 12);
+  EXPECT_EQ(legends(e), (std::vector<std::string>{"w[m/s]", "gamma[deg]"}));
+
+  c.dVER = {50, 100};
+  for (int k = 0; k < 3; ++k) {
+    c.dRange[k] = {100.0 * (k + 1), -20};
+    c.dEndur[k] = {1, 2};
+  }
+  s.data.dAltRE = 6000;
+  PERF_CHART r = c.RangeChart();
+  EXPECT_EQ(r.upper_caption, "Range at 6.000 [km]");
+  EXPECT_DOUBLE_EQ(r.x_from, 45);
+  EXPECT_DOUBLE_EQ(r.x_to, 110);
+  EXPECT_DOUBLE_EQ(r.y_from, 0.8 * -20);
+  EXPECT_DOUBLE_EQ(r.y_to, 1.2 * 300);
+  EXPECT_EQ(legends(r)[0], "CL = const.");
+  c.rangeChart = 5;
+  EXPECT_EQ(c.RangeChart().upper_caption, "Endurace at 6.000 [km]");
+  c.rangeChart = 8;
+  EXPECT_EQ(c.RangeChart().kind, PERF_CHART::CLEAR);
+  EXPECT_EQ(c.rangeChart, 4);
+
+  c.hObstacle = 15;
+  for (int k = 0; k < 4; ++k) {
+    c.dSLand[k] = {100.0 * k, 100.0 * (k + 1)};
+    c.dHLand[k] = {15, 0};
+  }
+  c.takeOffChart = 7;
+  PERF_CHART t = c.TakeOffLandingChart();
+  EXPECT_EQ(legends(t), (std::vector<std::string>{"SA    ", "SF    ", "SFR   ", "SBR    "}));
+  EXPECT_EQ(t.zero_lines, 0);
+  EXPECT_DOUBLE_EQ(t.x_to, 1.1 * 400);
+  EXPECT_DOUBLE_EQ(t.y_from, -1);
+  EXPECT_DOUBLE_EQ(t.y_to, 1.4 * 15);
+  c.takeOffChart = 9;
+  EXPECT_EQ(c.TakeOffLandingChart().kind, PERF_CHART::CLEAR);
+  EXPECT_EQ(c.takeOffChart, 6);
+}
+
+}  // namespace
