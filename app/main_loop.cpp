@@ -3,7 +3,11 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Output.H>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/paths.h"
 #include "foundation/platform/clock.h"
 #include "foundation/tarn_config.h"
@@ -32,6 +37,13 @@ void TARN_MAIN::Pass() {
   MenuActivity();
   PollButtons();
 
+  // Help folder: while the dialog shows the default switch on, the help
+  // field shows the default help folder.
+  MainWindow& w = *pMainWindow;
+  if (w.files_window->shown() && w.files_default_help->value()) {
+    w.files_help_dir->value(pConfig->default_help_dir);
+  }
+
   // Control code: the keyboard is not read while INITIALIZE is commanded
   // (the last code is repeated).
   if (pAcfInput->uPhase != PHASE_INITIALIZE) iKeyCode = 0;
@@ -39,6 +51,9 @@ void TARN_MAIN::Pass() {
   Dispatch(PendingCommand());
   PostCommand(-1);
 
+  center_window(w.message_window, w.main_window);
+  center_window(w.progress_window, w.main_window);
+  center_window(w.envelope_progress_window, w.main_window);
   SyncPanels();
   if (iDataLoaded == 1) {
     pAcf->UpdateTerrain(pAcfInput, pAcfOutput);
@@ -58,7 +73,16 @@ void TARN_MAIN::TickClock() {
 
 void TARN_MAIN::SyncPanels() {}
 
-void TARN_MAIN::MenuActivity() { pMainWindow->menu_bar->redraw(); }
+void TARN_MAIN::MenuActivity() {
+  MainWindow& w = *pMainWindow;
+  Fl_Menu_Item* need_data[] = {w.mi_aero_data, w.mi_check_data, w.mi_propulsion, w.mi_lqr, w.mi_read_lqr,
+                               w.mi_performance, w.mi_simulation, w.mi_stability};
+  for (Fl_Menu_Item* item : need_data) {
+    if (iDataLoaded == 1) item->activate();
+    else item->deactivate();
+  }
+  w.menu_bar->redraw();
+}
 
 void TARN_MAIN::PollButtons() {}
 
@@ -72,7 +96,13 @@ void TARN_MAIN::UpdateDisplays() { std::fflush(stderr); }
 
 void TARN_MAIN::Dispatch(int code) {
   const bool data = iDataLoaded != 0;
+  MainWindow& w = *pMainWindow;
   switch (code) {
+    case 0:
+      copy_bounded(pConfig->DataDir, w.files_data_dir->value(), sizeof pConfig->DataDir);
+      iReloadData = 1;
+      iXmlData = 0;
+      break;
     case 1: {
       const char* file = choose_file("Read XML data file:", "*xml", pConfig->XMLdir, 0, 0);
       if (file) {
@@ -85,6 +115,15 @@ void TARN_MAIN::Dispatch(int code) {
     case 2:
       iReloadData = 1;
       break;
+    case 3: {
+      if (!data || !pTarnData) break;
+      // A cancelled chooser answers its start folder, which is then used.
+      char* folder = choose_dir("Select data files directory:", w.files_data_dir->value(), 0, 0);
+      if (!folder) break;
+      pTarnData->WriteTxt(folder);
+      delete[] folder;
+      break;
+    }
     case 4: {
       if (!data || !pTarnData) break;
       char* file = choose_file("Save data as XML file:", "*xml", pConfig->XMLdir, 0, 1);
@@ -104,6 +143,20 @@ void TARN_MAIN::Dispatch(int code) {
     case 17:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->simulation_tab);
+      break;
+    case 19:
+      StoreFilesLocation();
+      w.files_window->hide();
+      iReloadData = 1;
+      break;
+    case 20:
+      w.files_window->hide();
+      LoadFilesLocation();
+      break;
+    case 21:
+      StoreFilesLocation();
+      iReloadData = 1;
+      pConfig->Write();
       break;
     case 22:
       if (!data) break;
@@ -134,6 +187,18 @@ void TARN_MAIN::Dispatch(int code) {
       break;
     case 56:
       iReloadInterp = 1;
+      break;
+    case 57:
+      copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
+      w.pdf_window->hide();
+      break;
+    case 58:
+      w.pdf_window->hide();
+      w.pdf_reader->value(pConfig->PDFapp);
+      break;
+    case 59:
+      copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
+      pConfig->Write();
       break;
     case 67: {
       if (!pTarnData) break;

@@ -5,6 +5,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Tile.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Shared_Image.H>
@@ -36,6 +37,17 @@ Fl_Group* make_tab() {
 
 MainWindow::MainWindow() {
   BuildMainWindow();
+  BuildFilesLocation();
+  BuildTestFlight();
+  BuildRecording();
+  BuildMessage();
+  BuildAbout();
+  BuildEnvelopeProgress();
+  BuildProgress();
+  BuildJpeg();
+  BuildPdfReader();
+  BuildSaveResults();
+  BuildAltitude();
   SetAboutContents();
 }
 
@@ -61,6 +73,7 @@ void MainWindow::BuildMainWindow() {
   menu_bar->textsize(11);
   menu_bar->color(FL_BACKGROUND_COLOR);
   menu_bar->selection_color(15);
+  BuildMenu();
 
   stability_tab = make_tab();
   simulation_tab = make_tab();
@@ -93,7 +106,10 @@ void MainWindow::BuildMainWindow() {
   for (int i = 0; i < kTabCount; ++i) tabs_[i] = order[i];
 }
 
-std::vector<Fl_Window*> MainWindow::Windows() const { return {main_window}; }
+std::vector<Fl_Window*> MainWindow::Windows() const {
+  return {main_window,   files_window,   test_window, record_window, message_window, about_window,
+          envelope_progress_window, progress_window, jpeg_window, pdf_window, save_window, altitude_window};
+}
 
 void MainWindow::HideTabs() {
   stability_tab->hide();
@@ -124,6 +140,8 @@ void MainWindow::SetAboutContents() {
   fl_register_images();
   Fl::visual(FL_RGB);
   if (!about_picture) about_picture = new Fl_RGB_Image(kAboutRgb, kAboutWidth, kAboutHeight, 3);
+  about_picture_box->image(about_picture);
+  about_credits->value("Flight dynamics of fixed-wing\naircraft: simulation, trim,\nstability and performance.");
   Fl_Tooltip::size(kTooltipSize);
 }
 

@@ -4,7 +4,12 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Multiline_Output.H>
+#include <FL/Fl_Output.H>
 #include <FL/Fl_RGB_Image.H>
 
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include "app/main_window.h"
 #include "app/pictures/picture_bytes.h"
 #include "foundation/gui/fltk_modal_ui.h"
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/memfun.h"
@@ -187,7 +193,21 @@ void TARN_MAIN::StartUp() {
   char* show_argv[] = {name, nullptr};
   pMainWindow->Show(1, show_argv);
 
-  // 4: the console saves into the output folder.
+  // 2: build date and time in the About box.
+  pMainWindow->about_compilation->value(__DATE__ "   " __TIME__);
+
+  // 3: the progress and message windows, the result selection and the
+  // altitude dialog open over the main window.
+  MainWindow& w = *pMainWindow;
+  for (Fl_Window* d : {static_cast<Fl_Window*>(w.message_window), static_cast<Fl_Window*>(w.progress_window),
+                       static_cast<Fl_Window*>(w.envelope_progress_window),
+                       static_cast<Fl_Window*>(w.save_window), static_cast<Fl_Window*>(w.altitude_window)}) {
+    center_window(d, w.main_window);
+  }
+
+  // 4: "Files location" from the configuration; the console saves into
+  // the output folder.
+  LoadFilesLocation();
   copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
 
   // 7-8: clock from now; the executive is commanded to stay idle.
@@ -201,10 +221,39 @@ void TARN_MAIN::StartUp() {
   if (!dir_exists(pConfig->DATdir)) iDataDirOk = 0;
   if (!dir_exists(pConfig->OUTdir)) iOutDirOk = 0;
 
+  // 11-12: PDF reader kind and program.
+  Fl_Menu_Item* pdf_item = pConfig->iAppPDF == 0   ? w.mi_pdf_none
+                           : pConfig->iAppPDF == 2 ? w.mi_pdf_user
+                                                   : w.mi_pdf_system;
+  pdf_item->setonly();
+  w.pdf_reader->value(pConfig->PDFapp);
+
   // 13: the surface grid (traced under its own name), read at INITIALIZE.
   pGrid = new (MEMFUN::Allocate(sizeof(GridArrays), "GridArrays")) GridArrays();
   pGrid->Init();
   iGridLoaded = 0;
+}
+
+void TARN_MAIN::LoadFilesLocation() {
+  MainWindow& w = *pMainWindow;
+  w.files_exe_dir->value(pConfig->TARNdir);
+  w.files_data_dir->value(pConfig->DataDir);
+  w.files_xml_dir->value(pConfig->XMLdir);
+  w.files_out_dir->value(pConfig->OUTdir);
+  w.files_help_dir->value(pConfig->HelpDir);
+  w.files_default_help->value(pConfig->iHelpDir);
+  w.files_default_help->do_callback();
+}
+
+void TARN_MAIN::StoreFilesLocation() {
+  MainWindow& w = *pMainWindow;
+  copy_bounded(pConfig->TARNdir, w.files_exe_dir->value(), sizeof pConfig->TARNdir);
+  copy_bounded(pConfig->DataDir, w.files_data_dir->value(), sizeof pConfig->DataDir);
+  copy_bounded(pConfig->XMLdir, w.files_xml_dir->value(), sizeof pConfig->XMLdir);
+  copy_bounded(pConfig->OUTdir, w.files_out_dir->value(), sizeof pConfig->OUTdir);
+  copy_bounded(pConfig->HelpDir, w.files_help_dir->value(), sizeof pConfig->HelpDir);
+  pConfig->iHelpDir = w.files_default_help->value();
+  copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
 }
 
 void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code); }

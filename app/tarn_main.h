@@ -127,6 +127,10 @@ class TARN_MAIN {
   void StartUp();
   void MenuActivity();
   void PollButtons();
+  // "Files location": configuration -> dialog, and dialog -> configuration
+  // (then the console saves into the output folder).
+  void LoadFilesLocation();
+  void StoreFilesLocation();
 };
 
 // The entry point's work: allocation, command line, main loop, teardown.

@@ -76,4 +76,26 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(TarnProgramTest, EscapeChangesNothingAndExitEndsTheLoopWithExitCodeZero) {
+  PROGRAM_PROCESS program;
+  ASSERT_TRUE(program.Start(kProgram, {}, home_, err_));
+  const Window w = program.WaitForWindow(kTitle);
+  ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
+
+  // Escape, then Ctrl+S ("Save options"): the configuration file written
+  // again shows the program carried on after the Escape key.
+  const std::string ini = user_file("tarn.ini");
+  ASSERT_EQ(unlink(ini.c_str()), 0);
+  program.Key(w, XK_Escape);
+  program.Key(w, XK_s, ControlMask);
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] { return access(ini.c_str(), R_OK) == 0 || program.Ended(); }));
+  ASSERT_FALSE(program.Ended());
+
+  program.Key(w, XK_x, Mod1Mask);  // Alt+X: "Exit"
+  int status = -1;
+  ASSERT_TRUE(program.Wait(&status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
