@@ -192,15 +192,21 @@ TEST_F(MenuDialogTest, EveryMenuPathPostsItsCodeShowsItsTabAndOpensItsDialog) {
     EXPECT_EQ(app().PendingCommand(), c.code);
     posted.push_back(c.code);
     const std::vector<std::string> tabs = visible_tabs(*w_);
-    if (c.tab[0]) EXPECT_EQ(tabs, std::vector<std::string>{c.tab});
-    else EXPECT_TRUE(tabs.empty());
+    if (c.tab[0]) {
+      EXPECT_EQ(tabs, std::vector<std::string>{c.tab});
+    } else {
+      EXPECT_TRUE(tabs.empty());
+    }
     const std::vector<Fl_Window*> dialogs = shown_dialogs(*w_);
     if (c.dialog) {
       ASSERT_EQ(dialogs.size(), 1u);
       Fl_Double_Window* d = w_->*c.dialog;
       EXPECT_EQ(dialogs[0], d);
-      if (c.centred) EXPECT_TRUE(centred_on(d, w_->main_window)) << d->x() << "," << d->y();
-      else EXPECT_TRUE(d->x() == 40 && d->y() == 50) << d->x() << "," << d->y();
+      if (c.centred) {
+        EXPECT_TRUE(centred_on(d, w_->main_window)) << d->x() << "," << d->y();
+      } else {
+        EXPECT_TRUE(d->x() == 40 && d->y() == 50) << d->x() << "," << d->y();
+      }
     } else {
       EXPECT_TRUE(dialogs.empty());
     }
@@ -508,7 +514,9 @@ TEST_F(MenuDialogTest, StandardTestPresets) {
   w_->test_disturbance->do_callback();
   EXPECT_EQ(w_->test_beta->value(), 30);
   for (int i = 0; i < 8; ++i) {
-    if (inputs[i] != w_->test_beta) EXPECT_EQ(inputs[i]->value(), 0) << i;
+    if (inputs[i] != w_->test_beta) {
+      EXPECT_EQ(inputs[i]->value(), 0) << i;
+    }
   }
   EXPECT_FALSE(w_->test_standard->active());
   // Outside "standard test" the preset does nothing.
