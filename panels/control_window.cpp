@@ -1,0 +1,118 @@
+#include "panels/control_window.h"
+
+#include <initializer_list>
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Line_Dial.H>
+#include <FL/Fl_Slider.H>
+#include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include "panels/panel_window_parts.h"
+
+using panel_parts::typed_button;
+using panel_parts::value_output;
+
+namespace {
+
+Fl_Value_Slider* fill_slider(int x, int y, int w, int h, const char* label, int type, double step) {
+  Fl_Value_Slider* o = new Fl_Value_Slider(x, y, w, h, label);
+  o->type(static_cast<uchar>(type));
+  o->bounds(0, 100);
+  o->step(step);
+  return o;
+}
+
+}  // namespace
+
+ControlWindow::ControlWindow() {
+  window = new Fl_Double_Window(478, 417, "Control");
+  window->user_data(this);
+
+  grpControl = new Fl_Group(7, 20, 465, 180, "Control");
+  grpControl->box(FL_UP_BOX);
+  grpControl->labelsize(12);
+  outElevator = value_output(115, 33, 46, 24, "Elevator [deg]:", -30, 30, 0.01, true);
+  outAileron = value_output(115, 59, 46, 24, "Ailerones [deg]:", -30, 30, 0.01, false);
+  outRudder = value_output(115, 85, 46, 24, "Rudder [deg]:", -30, 30, 0.01, false);
+
+  sldThrust = fill_slider(202, 46, 35, 139, "Thrust [kN]", FL_VERT_FILL_SLIDER, 0);
+  sldThrust->align(FL_ALIGN_TOP);
+
+  dialFlaps = new Fl_Line_Dial(306, 71, 104, 105);
+  dialFlaps->labeltype(FL_NO_LABEL);
+  dialFlaps->bounds(180, -180);
+  dialFlaps->step(0.1);
+  dialFlaps->value(-120);
+  Fl_Slider* bar = new Fl_Slider(311, 118, 48, 10);  // fixed decoration over the dial
+  bar->type(FL_HOR_FILL_SLIDER);
+
+  outFlaps = value_output(327, 78, 60, 25, "%", -100, 100, 0.1, false);
+  outFlaps->align(FL_ALIGN_RIGHT);
+  outFlaps->labelsize(13);
+
+  grpFlaps = new Fl_Group(292, 37, 154, 26, "Flaps:");
+  typed_button(292, 37, 45, 26, "UP", FL_RADIO_BUTTON, 1);
+  typed_button(337, 37, 55, 26, "TakeOff", FL_RADIO_BUTTON, 0);
+  typed_button(392, 37, 54, 26, "Landing", FL_RADIO_BUTTON, 0);
+  grpFlaps->end();
+
+  outAirBrake = value_output(399, 163, 35, 25, "%", 0, 100, 1, false);
+  outAirBrake->align(FL_ALIGN_RIGHT);
+  btnAirBrake = typed_button(283, 163, 115, 25, "AirBrake Off/On", FL_TOGGLE_BUTTON, 0);
+
+  btnActElevator = typed_button(25, 152, 50, 23, "Elevator", FL_TOGGLE_BUTTON, 0);
+  btnActAileron = typed_button(75, 152, 50, 23, "Aileron", FL_TOGGLE_BUTTON, 0);
+  btnActRudder = typed_button(125, 152, 50, 23, "Rudder", FL_TOGGLE_BUTTON, 0);
+  for (Fl_Button* b : {btnActElevator, btnActAileron, btnActRudder}) b->labelsize(12);
+  new Fl_Box(45, 134, 100, 16, "Actuators");
+  grpControl->end();
+
+  grpGear = new Fl_Group(7, 220, 465, 136, "Landing Gear");
+  grpGear->box(FL_UP_BOX);
+  grpGear->labelsize(12);
+  outNose = value_output(60, 238, 75, 19, "nose", -100, 5000, 0.001, false);
+  outNose->align(FL_ALIGN_TOP);
+  outLeft = value_output(20, 260, 75, 19, "left", -100, 5000, 0.001, false);
+  outRight = value_output(130, 260, 75, 19, "right", -100, 5000, 0.001, false);
+  const int light[3][2] = {{135, 237}, {205, 259}, {95, 259}};
+  for (int i = 0; i < 3; ++i) {
+    btnGearLight[i] = typed_button(light[i][0], light[i][1], 25, 20, nullptr, FL_TOGGLE_BUTTON, 0);
+    btnGearLight[i]->box(FL_DOWN_BOX);
+    btnGearLight[i]->selection_color(FL_RED);
+  }
+  btnGear = typed_button(52, 283, 120, 22, "Gear Up/Down", FL_TOGGLE_BUTTON, 0);
+  btnGear->labelsize(13);
+  outGear = value_output(172, 283, 35, 22, "%", 0, 100, 1, false, 100);
+  outGear->align(FL_ALIGN_RIGHT);
+  btnTouchdown = typed_button(57, 315, 136, 26, "Touchdown", FL_TOGGLE_BUTTON, 0);
+  btnTouchdown->labelsize(13);
+  btnTouchdown->selection_color(FL_GREEN);
+
+  sldBrake = fill_slider(255, 252, 180, 19, "Wheel brake (stick) [%]", FL_HOR_SLIDER, 0.1);
+  sldBrake->align(FL_ALIGN_TOP_LEFT);
+  new Fl_Box(255, 272, 180, 19, "Wheel brake:");
+  sldBrakeL = fill_slider(255, 288, 180, 21, "L", FL_HOR_FILL_SLIDER, 0.1);
+  sldBrakeL->align(FL_ALIGN_LEFT);
+  sldBrakeR = fill_slider(255, 310, 180, 21, "R", FL_HOR_FILL_SLIDER, 0.1);
+  sldBrakeR->align(FL_ALIGN_LEFT);
+  grpGear->end();
+
+  panel_parts::dialog_buttons(374, 111, 207, 299, &btnOK, &btnApply, &btnCancel);
+  window->end();
+  window->set_non_modal();
+  window->hotspot(window->w() / 2, window->h() / 2);
+}
+
+void ControlWindow::Show() { window->show(); }
+
+void ControlWindow::Show(int argc, char** argv) { window->show(argc, argv); }
+
+void ControlWindow::Hide() { window->hide(); }
+
+int ControlWindow::PollButtons(int pending) const {
+  return panel_parts::polled_code(btnOK, btnApply, btnCancel, kStoreCommand, kRestoreCommand, pending);
+}
