@@ -1,0 +1,65 @@
+#include "panels/data_group.h"
+
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Value_Input.H>
+
+#include "foundation/gui/graph2d.h"
+
+namespace {
+
+Fl_Value_Input* range_input(int x, int y, const char* label, double lo, double hi, double value) {
+  Fl_Value_Input* v = new Fl_Value_Input(x, y, 40, 25, label);
+  v->range(lo, hi);
+  v->step(0.1);
+  v->value(value);
+  return v;
+}
+
+}  // namespace
+
+DataGroup::DataGroup(int X, int Y, int W, int H, const char* label) : Fl_Group(0, 0, W, H, label) {
+  data_frame = new Fl_Group(4, 17, 1014, 60, "Data");
+  data_frame->box(FL_THIN_UP_FRAME);
+  data_frame->labelsize(12);
+  data_frame->align(FL_ALIGN_TOP_LEFT);
+  {
+    item_choice = new Fl_Choice(10, 42, 388, 26, "Select aerodynamic data:");
+    item_choice->align(FL_ALIGN_TOP_LEFT);
+    x_choice = new Fl_Choice(412, 42, 114, 26, "Select \"X\" variable");
+    x_choice->align(FL_ALIGN_TOP_LEFT);
+    y_choice = new Fl_Choice(538, 42, 114, 26, "Select \"Y\" variable");
+    y_choice->align(FL_ALIGN_TOP_LEFT);
+    x_min = range_input(908, 23, "X var range ", -180, 180, 0.1);
+    x_max = range_input(965, 23, ": ", 0, 3, 1.5);
+    y_min = range_input(908, 48, "Y var range ", -180, 180, -5);
+    y_max = range_input(965, 48, ": ", -180, 180, 20);
+    set_pack = new Fl_Pack(768, 25, 62, 48, "Active Aero data:");
+    set_pack->align(FL_ALIGN_LEFT);
+    const char* names[3] = {"1st", "2nd", "Both"};
+    for (int i = 0; i < 3; ++i) {
+      set_buttons[i] = new Fl_Round_Button(774, 25 + 14 * i, 50, 15, names[i]);
+      set_buttons[i]->type(FL_RADIO_BUTTON);
+      set_buttons[i]->callback(OnSetButton, this);
+    }
+    set_buttons[0]->value(1);
+    set_pack->end();
+  }
+  data_frame->end();
+  graph_group = new Fl_Group(4, 81, 1014, 627);
+  graph = new GRAPH2D_CLASS(4, 81, 1014, 627, "graph");
+  graph->box(FL_ENGRAVED_FRAME);
+  graph->labelsize(14);
+  graph_group->end();
+  graph_group->resizable(graph);
+  end();
+  resizable(graph_group);
+  x_range_.Bind(x_min, x_max, x_choice);
+  y_range_.Bind(y_min, y_max, x_choice);
+  position(X, Y);
+}
+
+DataGroup::~DataGroup() = default;
+
+void DataGroup::OnSetButton(Fl_Widget*, void* tab) { static_cast<DataGroup*>(tab)->x_choice->set_changed(); }

@@ -1,0 +1,30 @@
+#include "panels/range_pair.h"
+
+#include <FL/Fl_Valuator.H>
+#include <FL/Fl_Widget.H>
+
+double range_pair_min(double minimum, double maximum) { return minimum > maximum ? maximum : minimum; }
+
+double range_pair_max(double minimum, double maximum) { return minimum > maximum ? minimum : maximum; }
+
+void RANGE_PAIR::Bind(Fl_Valuator* lo, Fl_Valuator* hi, Fl_Widget* changed) {
+  minimum = lo;
+  maximum = hi;
+  mark = changed;
+  lo->callback(OnMinimum, this);
+  hi->callback(OnMaximum, this);
+  lo->when(FL_WHEN_RELEASE);
+  hi->when(FL_WHEN_RELEASE);
+}
+
+void RANGE_PAIR::OnMinimum(Fl_Widget*, void* data) {
+  RANGE_PAIR* p = static_cast<RANGE_PAIR*>(data);
+  p->minimum->value(range_pair_min(p->minimum->value(), p->maximum->value()));
+  if (p->mark) p->mark->set_changed();
+}
+
+void RANGE_PAIR::OnMaximum(Fl_Widget*, void* data) {
+  RANGE_PAIR* p = static_cast<RANGE_PAIR*>(data);
+  p->maximum->value(range_pair_max(p->minimum->value(), p->maximum->value()));
+  if (p->mark) p->mark->set_changed();
+}
