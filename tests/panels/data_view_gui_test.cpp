@@ -16,6 +16,7 @@
 #include <FL/Fl_Value_Output.H>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -62,10 +63,15 @@ int coloured_pixels(GRAPH2D_CLASS* graph) {
 
 std::string picture(const std::string& name) { return std::string(TARN_BINARY_DIR) + "/" + name + ".png"; }
 
+// Mesa's shader cache writes from a thread of its own, on which
+// LeakSanitizer's exit scan can crash; these charts need no cache.
+void no_shader_cache() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
+
 template <class TAB>
 class TabOnScreen : public tarn_gui_test::GuiTest {
  protected:
   void SetUp() override {
+    no_shader_cache();
     tarn_gui_test::GuiTest::SetUp();
     ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
     window.reset(new Fl_Double_Window(1024, 745, "tab"));
