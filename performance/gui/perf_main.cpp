@@ -115,7 +115,7 @@ PERF_MAIN::~PERF_MAIN() {
   config = nullptr;
 }
 
-void PERF_MAIN::SetMessage(const char* text) { std::snprintf(message, sizeof message, "%s", text); }
+void PERF_MAIN::SetMessage(const char* text) { copy_bounded(message, text, sizeof message); }
 
 void PERF_MAIN::Start(int argc, char** argv) {
   aero->SetData(&data);

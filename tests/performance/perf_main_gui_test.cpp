@@ -444,6 +444,35 @@ TEST_F(PerfMainTest, SavePictureSavesTheVisibleChart) {
   EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 3u);
 }
 
+TEST_F(PerfMainTest, AskingForJpegOptionsEachTimeKeepsTheDialogsValuesEvenOnCancel) {
+  Start({kJet});
+  PerfMainWindow* ui = app_->ui;
+  app_->config->JpegAskEachTime = 1;
+  app_->config->JpegOptions.quality = 80;
+  const std::string dir = tarn_test::make_temp_dir("asked");
+  CHOOSER_ANSWER answer;
+  answer.outcome = CHOOSER_ANSWER::CHOSEN;
+  answer.path = dir + "/polar.jpg";
+  tarn_test::ui().chooser_answers.push_back(answer);
+  bool seen = false;
+  tarn_gui_test::run_in_loop([&] {
+    seen = ui->jpeg_window->shown();
+    ui->quality->value(42);
+    ui->progressive->value(0);
+    ui->jpeg_cancel->do_callback();  // posts 32 and hides the dialog
+  });
+  ui->menu->SetCommand(30);
+  app_->Dispatch();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(ui->jpeg_window->shown());
+  EXPECT_EQ(app_->config->JpegOptions.quality, 42);
+  EXPECT_EQ(app_->config->JpegOptions.progressive, 0);
+  EXPECT_EQ(app_->config->JpegAskEachTime, 1);
+  EXPECT_EQ(ui->menu->GetCommand(), 0);  // the Cancel's command does not run afterwards
+  EXPECT_EQ(ui->quality->value(), 42);
+  EXPECT_FALSE(tarn_test::read_file(dir + "/polar.jpg").empty());
+}
+
 TEST_F(PerfMainTest, ScreenshotsOfTheWindows) {
   Start({kProp});
   PerfMainWindow* ui = app_->ui;

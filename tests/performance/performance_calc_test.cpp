@@ -164,7 +164,7 @@ TEST(PerfCalcClimb, CeilingOfAThrustFallingLinearlyWithAltitude) {
   ASSERT_GT(expected, 5000);  // found only after the first tries fail
   d.Run();
   ASSERT_EQ(d.calc->climbValid, 1) << d.err;
-  EXPECT_NEAR(d.data->dCeiling, expected, 1e-3);
+  EXPECT_NEAR(d.data->dCeiling, expected, 1e-5);
   EXPECT_NE(d.err.find("\nTheoretical ceiling computation OK!\n\n"), std::string::npos);
   // The last grid altitude is the ceiling; the four speeds meet there.
   const int last = d.calc->nAltitudes - 1;
@@ -172,6 +172,17 @@ TEST(PerfCalcClimb, CeilingOfAThrustFallingLinearlyWithAltitude) {
   EXPECT_EQ(d.calc->dVW0[last], d.calc->dVVmin[last]);
   EXPECT_EQ(d.calc->dVW0[last], d.calc->dVWmax[last]);
   EXPECT_EQ(d.calc->dVW0[last], d.calc->dVG[last]);
+}
+
+TEST(PerfCalcClimb, ASingleLiftCoefficientStopsTheStage) {
+  PERF_FILE f = jet();
+  f.clmax = 0.08;
+  CASE_DATA d(f);
+  d.Run();
+  EXPECT_EQ(d.calc->nCL, 1);
+  EXPECT_EQ(d.calc->climbValid, 0);
+  EXPECT_EQ(d.calc->resultsValid, 0);
+  EXPECT_NE(std::string(d.calc->cStatus).find("fewer than two lift coefficients"), std::string::npos);
 }
 
 TEST(PerfCalcClimb, AltitudeGrid) {
