@@ -1,0 +1,270 @@
+// The chart manager and the stability results report.
+#include "criteria_charts/criteria_charts_manager.h"
+
+#include <FL/Fl_Text_Buffer.H>
+
+#include <cstdio>
+
+#include "criteria_charts/dutch_roll_charts.h"
+#include "criteria_charts/lateral_charts.h"
+#include "criteria_charts/phugoid_charts.h"
+#include "criteria_charts/plot2d_chart_window.h"
+#include "criteria_charts/result_charts.h"
+#include "criteria_charts/short_period_charts.h"
+#include "foundation/gui/out_window.h"
+
+namespace {
+
+constexpr int kFirstResult = 22;
+constexpr int kClearColour = 7;
+
+TARN_GRAPH* make_chart(int index) {
+  switch (index) {
+    case 0: return new SC_PH_ICAO;
+    case 1: return new SC_PH_MIL_DR;
+    case 2: return new SC_PH_MIL_T2;
+    case 3: return new SC_SP_ESDU;
+    case 4: return new SC_SP_ICAO;
+    case 5: return new SC_SP_CAP;
+    case 6: return new SC_SP_MIL_F_A;
+    case 7: return new SC_SP_MIL_F_B;
+    case 8: return new SC_SP_MIL_F_C;
+    case 9: return new SC_SP_MIL_DR_AC;
+    case 10: return new SC_SP_MIL_DR_B;
+    case 11: return new SC_DR_CS;
+    case 12: return new SC_DR_MIL_A;
+    case 13: return new SC_DR_MIL_B;
+    case 14: return new SC_DR_MIL_C;
+    case 15: return new SC_R_PO;
+    case 16: return new SC_R_MIL_A;
+    case 17: return new SC_R_MIL_B;
+    case 18: return new SC_R_MIL_C;
+    case 19: return new SC_S_MIL_AC;
+    case 20: return new SC_S_MIL_B;
+    case 21: return new SC_RS_MIL_BC;
+    default: break;
+  }
+  if (index < 29) return new TRIM(index - 22);
+  if (index < 32) return new STB_STAB(index - 28);
+  if (index < 37) return new STB_THALF(index - 31);
+  return new STB_PERIOD(index - 36);
+}
+
+// Bounded line formatting into the report.
+template <class... ARGS>
+void line(std::string& text, const char* format, ARGS... args) {
+  char buf[500];
+  std::snprintf(buf, sizeof buf, format, args...);
+  text += buf;
+}
+
+const std::string kBanner = "\n" + std::string(73, '*') + "\n";
+const std::string kWideBanner = "\n\n" + std::string(73, '*') + "\n";
+
+}  // namespace
+
+CRITERIA_CHARTS::CRITERIA_CHARTS() {
+  const int groups[9] = {22, 3, 8, 4, 4, 2, 1, 7, 11};
+  for (int i = 0; i < 9; ++i) iGroups[i] = groups[i];
+  iCurrent = -1;
+  iCount = kCharts;
+  for (int i = 0; i < kCharts; ++i) tarnGraphs[i] = make_chart(i);
+  for (int i = 0; i < kCharts; ++i) extGraphs[i] = make_chart(i);
+  for (int i = 0; i < kCharts; ++i) tarnGraphs[i]->pNext = extGraphs[i];
+}
+
+CRITERIA_CHARTS::~CRITERIA_CHARTS() {
+  for (int i = 0; i < kCharts; ++i) {
+    delete tarnGraphs[i];
+    delete extGraphs[i];
+    tarnGraphs[i] = extGraphs[i] = nullptr;
+  }
+  trace_release("tarnGraphs", tarnGraphs);
+  trace_release("extGraphs", extGraphs);
+}
+
+void CRITERIA_CHARTS::SetWindow(CHART_WINDOW* window) {
+  window_ = window;
+  for (TARN_GRAPH* g : tarnGraphs) g->SetWindow(window);
+}
+
+void CRITERIA_CHARTS::SetWindow(Plot2D* plot) {
+  owned_window_.reset(new PLOT2D_CHART_WINDOW(plot));
+  SetWindow(owned_window_.get());
+}
+
+bool CRITERIA_CHARTS::OpenLoopOnly(int index) {
+  return (index >= 5 && index <= 8) || (index >= 15 && index <= 18) || (index >= 22 && index <= 25);
+}
+
+void CRITERIA_CHARTS::SetData(const STAB_POINT* set1, int nV1, int nH1, const STAB_POINT* set2, int nV2, int nH2,
+                              int closed_loop) {
+  pSet1 = set1;
+  iNoV1 = nV1;
+  iNoH1 = nH1;
+  iPoints1 = nV1 * nH1;
+  if (set2) {
+    pSet2 = set2;
+    iNoV2 = nV2;
+    iNoH2 = nH2;
+    iPoints2 = nV2 * nH2;
+    iClosedLoop = closed_loop;
+    iSecondSet = 1;
+  } else {
+    iSecondSet = 0;
+  }
+  for (int i = 0; i < kCharts; ++i) {
+    TARN_GRAPH* g = tarnGraphs[i];
+    g->SetData(set1, nH1, nV1);
+    g->iSecond = 0;
+    TARN_GRAPH* c = extGraphs[i];
+    // A companion without new data is emptied, so points of an earlier
+    // analysis never reach the axes or the picture.
+    if (set2 && nV2 > 0 && nH2 > 0 && !(closed_loop && OpenLoopOnly(i))) {
+      c->SetData(set2, nH2, nV2);
+      g->iSecond = 1;
+      if (c->iData == 1) g->iData = 1;
+    } else {
+      c->ClearData();
+    }
+  }
+}
+
+void CRITERIA_CHARTS::SetBackground(int kind) {
+  if (kind == 0) {
+    iBackground = 0;
+    iLineColour = 15;
+  } else if (kind == 1) {
+    iBackground = 15;
+    iLineColour = 0;
+  }
+}
+
+void CRITERIA_CHARTS::ClearWindow() {
+  if (window_) window_->Clear(kClearColour);
+}
+
+void CRITERIA_CHARTS::Show(int index) {
+  window_->SetGrid(iXGrid, iYGrid);
+  window_->SetStyle(iBackground, iLineColour, 1.0f, 0xFFFF, 0);
+  if (index != iCurrent) window_->ResetZoom();
+  iCurrent = index;
+  TARN_GRAPH* g = tarnGraphs[index];
+  g->iShowData = iFitting;
+  for (TARN_GRAPH* t = g; t; t = t->pNext) {
+    t->iSpeedKind = iSpeedKind;
+    t->iSpeedUnit = iSpeedUnit;
+  }
+  g->Draw();
+}
+
+void CRITERIA_CHARTS::ShowResultChart(int index) {
+  if (!window_) return;
+  if (index < kFirstResult || index >= kCharts) {
+    ClearWindow();
+    return;
+  }
+  Show(index);
+}
+
+void CRITERIA_CHARTS::ShowCriterionChart(int index, int aircraft_class) {
+  if (!window_) return;
+  if (index < 0 || index >= kCriteria) {
+    ClearWindow();
+    return;
+  }
+  tarnGraphs[index]->iClass = aircraft_class;
+  Show(index);
+}
+
+void CRITERIA_CHARTS::SetSetNames(int index, const char* name1, const char* name2) {
+  cSetName1 = name1;
+  cSetName2 = name2;
+  if (TARN_GRAPH* g = Chart(index)) {
+    g->cSetName1 = name1;
+    g->cSetName2 = name2;
+  }
+}
+
+void CRITERIA_CHARTS::MarkPoint(double x, double y) {
+  if (window_) window_->DrawCurve(&x, &y, 1, 1, 3.0f, 0xFFFF, 2);
+}
+
+// ---------------------------------------------------------------- report
+
+void write_stability_report(std::string& text, const STAB_POINT* table, int points, int nV, int nH,
+                            int thrust_column) {
+  text += "\n\tStability analysis - Results\n";
+  if (!table || points < 0) points = 0;
+  std::string section;
+  line(section, "\tNumber of computing points : %d \n\n", points);
+  for (int i = 0; i < points; ++i) {
+    const STAB_POINT& p = table[i];
+    section += kBanner;
+    line(section, "\nPoint %d\nH= %8.0f [m]\tV= %8.1f [m/s]\n\n", i + 1, p.dH, p.dTAS);
+    section += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
+    const EIGEN_RESULT& e = p.Eigen;
+    for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
+      line(section, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f\n", j + 1, e.dRe[j], e.dIm[j], e.iMode[j],
+           mode_long_name(e.iMode[j]), e.dPeriod[j], e.dTHalf[j], e.dUFreq[j], e.dDampR[j]);
+    }
+  }
+  text += section;
+  section.clear();
+  section += kBanner;
+  section += "\n\n\tTrim results: \n\n";
+  for (int k = 0; k < nH && table; ++k) {
+    const long first = static_cast<long>(k) * nV;
+    if (first >= points) break;
+    line(section, "\n\nAltitude H[m] = %8.0f\n\n", table[first].dH);
+    section += thrust_column
+                   ? "No.   V[m/s]   Alpha[deg]    Beta[deg]    dH[deg]   dV[deg]   dA[deg]    TR[N]\n"
+                   : "No.   V[m/s]   Alpha[deg]    Beta[deg]    dH[deg]   dV[deg]   dA[deg]   Path[deg]\n";
+    for (int m = 0; m < nV && first + m < points; ++m) {
+      const STAB_POINT& p = table[first + m];
+      line(section, "%2d  %8.1f %10.3f %10.3f %10.3f %10.3f %10.3f %12.1f\n", m + 1, p.dTAS, p.dAlpha, p.dBeta, p.dElev,
+           p.dRud, p.dAil, thrust_column ? p.dThrust : p.dPath);
+    }
+  }
+  text += section;
+}
+
+std::string CRITERIA_CHARTS::ReportText(int thrust_column) const {
+  std::string text;
+  auto heading = [&text](const char* name) {
+    text += kBanner;
+    text += "\n\tResults for: ";
+    text += name ? name : "";
+    text += kWideBanner;
+  };
+  if (!iSecondSet) {
+    text += "\n";
+    write_stability_report(text, pSet1, iPoints1, iNoV1, iNoH1, thrust_column);
+    return text;
+  }
+  if (!iClosedLoop) heading(cSetName1);
+  write_stability_report(text, pSet1, iPoints1, iNoV1, iNoH1, thrust_column);
+  heading(cSetName2);
+  write_stability_report(text, pSet2, iPoints2, iNoV2, iNoH2, thrust_column);
+  return text;
+}
+
+void CRITERIA_CHARTS::ShowReport(OUT_WINDOW* text_window, int thrust_column) {
+  if (!text_window) return;
+  text_window->Clear();
+  text_window->text_buffer->append(ReportText(thrust_column).c_str());
+}
+
+void CRITERIA_CHARTS::ShowReportWindow(OUT_WINDOW* text_window, int thrust_column) {
+  ShowReport(text_window, thrust_column);
+  if (text_window) text_window->Show();
+}
+
+void CRITERIA_CHARTS::LoadReport(OUT_WINDOW* text_window, const char* path) {
+  if (!text_window) return;
+  // The window's own loading: whole file, CR LF read as LF, the alert
+  // "Error reading from file '<path>':\n<reason>." with an empty window on
+  // failure; the window's chooser preset stays as it was.
+  text_window->LoadFile(path ? path : "");
+  text_window->Show();
+}

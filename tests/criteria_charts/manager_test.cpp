@@ -1,0 +1,328 @@
+// The chart manager through a recording window, the result charts and the
+// stability results report text.
+#include "criteria_charts/criteria_charts_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "criteria_charts/result_charts.h"
+#include "tests/criteria_charts/recording_window.h"
+#include "tests/criteria_charts/stab_fixture.h"
+
+namespace {
+
+using stab_fixture::point;
+
+bool open_loop_only(int i) { return (i >= 5 && i <= 8) || (i >= 15 && i <= 18) || (i >= 22 && i <= 25); }
+
+TEST(ChartManager, CompanionsBySecondSetAndClosedLoop) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(m.Chart(i)->pNext, m.Companion(i));
+    EXPECT_EQ(m.Companion(i)->pNext, nullptr);
+    EXPECT_EQ(m.Chart(i)->iWinSet, 1);
+    EXPECT_EQ(m.Companion(i)->iWinSet, 0);
+  }
+  const std::vector<STAB_POINT> t1 = stab_fixture::grid(2, 3), t2 = stab_fixture::grid(1, 3, 70);
+  struct CASE {
+    const STAB_POINT* set2;
+    int closed;
+  } cases[] = {{nullptr, 0}, {t2.data(), 1}, {t2.data(), 0}, {nullptr, 1}};
+  for (const CASE& c : cases) {
+    m.SetData(t1.data(), 3, 2, c.set2, 3, 1, c.closed);
+    EXPECT_EQ(m.iSecondSet, c.set2 ? 1 : 0);
+    for (int i = 0; i < 40; ++i) {
+      const int want = c.set2 && !(c.closed && open_loop_only(i)) ? 1 : 0;
+      EXPECT_EQ(m.Chart(i)->iSecond, want) << i << " closed " << c.closed;
+      // A companion not handed this set holds nothing of an earlier one.
+      if (!want) EXPECT_EQ(m.Companion(i)->iData, 0) << i;
+    }
+  }
+  // A set 2 of zero size is ignored per chart.
+  m.SetData(t1.data(), 3, 2, t2.data(), 0, 1, 0);
+  EXPECT_EQ(m.Chart(0)->iSecond, 0);
+}
+
+TEST(ChartManager, StaleCompanionPointsNeverWidenTheAxes) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  const std::vector<STAB_POINT> t1 = stab_fixture::grid(1, 3), far = stab_fixture::grid(1, 3, 300);
+  m.SetData(t1.data(), 3, 1, far.data(), 3, 1, 0);
+  m.ShowResultChart(22);
+  EXPECT_GE(w.x_hi, 340);
+  m.SetData(t1.data(), 3, 1, nullptr, 0, 0, 0);
+  m.ShowResultChart(22);
+  EXPECT_LT(w.x_hi, 120);
+}
+
+TEST(ChartManager, IndexRefusalStyleAndZoom) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  m.ShowResultChart(21);
+  m.ShowCriterionChart(22, 0);
+  m.ShowResultChart(40);
+  m.ShowCriterionChart(-1, 0);
+  EXPECT_EQ(w.clears, (std::vector<int>{7, 7, 7, 7}));
+  EXPECT_EQ(w.draws, 0);
+  EXPECT_EQ(m.iCurrent, -1);
+  m.SetBackground(0);
+  m.iXGrid = 1;
+  m.iFitting = 1;
+  m.ShowCriterionChart(13, 2);
+  EXPECT_EQ(w.draws, 1);
+  EXPECT_EQ(w.zoom_resets, 1);
+  EXPECT_EQ(w.background, 0);
+  EXPECT_EQ(w.line_colour, 15);
+  EXPECT_EQ(w.grid_x, 1);
+  EXPECT_EQ(w.grid_y, 0);
+  EXPECT_EQ(m.Chart(13)->iClass, 2);
+  EXPECT_EQ(m.Chart(13)->iShowData, 1);
+  m.ShowCriterionChart(13, 2);
+  EXPECT_EQ(w.zoom_resets, 1);  // same index keeps the zoom
+  m.SetBackground(1);
+  m.SetBackground(5);  // ignored
+  m.iSpeedKind = 3;
+  m.ShowResultChart(30);
+  EXPECT_EQ(w.zoom_resets, 2);
+  EXPECT_EQ(w.background, 15);
+  EXPECT_EQ(w.line_colour, 0);
+  EXPECT_EQ(m.Chart(30)->iSpeedKind, 3);
+  EXPECT_EQ(m.Companion(30)->iSpeedKind, 3);
+  EXPECT_EQ(w.x_caption, "Mach  [m/s]");  // the tab forces the unit, not the manager
+}
+
+TEST(ChartManager, CompanionPointsRaiseTheChartsData) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  // Set 1 has no phugoid, set 2 has: chart 0 shows set 2 and no note.
+  std::vector<STAB_POINT> t1 = {point(60, 0, {{MODE_SHORT_PERIOD, -2, 3}})};
+  std::vector<STAB_POINT> t2 = {point(60, 0, {{MODE_PHUGOID, -0.01, 0.2}})};
+  m.SetData(t1.data(), 1, 1, t2.data(), 1, 1, 0);
+  EXPECT_EQ(m.Chart(0)->iData, 1);
+  m.ShowCriterionChart(0, 0);
+  m.Chart(0)->ShowData();
+  m.ShowCriterionChart(0, 0);
+  m.Chart(0)->ShowData();
+  EXPECT_EQ(w.FindText("Not identified Phugoid"), nullptr);
+  ASSERT_EQ(w.curves.size(), 1u);
+  EXPECT_EQ(w.curves[0].style, 1);  // set-2 discs
+}
+
+TEST(ChartManager, StabilityChartOfTwoSetsShowsFourCurvesAndLegends) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  const std::vector<STAB_POINT> t1 = stab_fixture::grid(1, 3), t2 = stab_fixture::grid(1, 3, 70);
+  m.SetData(t1.data(), 3, 1, t2.data(), 3, 1, 1);
+  m.SetSetNames(30, " A", " B");
+  m.ShowResultChart(30);  // short period
+  m.Chart(30)->ShowData();
+  ASSERT_EQ(w.curves.size(), 4u);
+  ASSERT_EQ(w.legend.size(), 4u);
+  EXPECT_EQ(w.legend[0].name, "D.R. H= 0.0 [km] A");
+  EXPECT_EQ(w.legend[1].name, "U.N.F H= 0.0 [km] A");
+  EXPECT_EQ(w.legend[2].name, "D.R. H= 0.0 [km] B");
+  EXPECT_EQ(w.legend[3].name, "U.N.F H= 0.0 [km] B");
+  const int markers[] = {3, 2, 1, 4};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(w.legend[i].marker, markers[i]);
+  // Damping ratio and frequency of the first set's first point.
+  const double re = -2.0 * 0.6, im = 3.0 * 0.6;
+  EXPECT_NEAR(w.curves[0].y[0], -re / std::hypot(re, im), 1e-12);
+  EXPECT_NEAR(w.curves[1].y[0], std::hypot(re, im), 1e-12);
+}
+
+TEST(ResultCharts, TitlesAndLabels) {
+  struct CASE {
+    TARN_GRAPH* chart;
+    const char* title;
+    const char* ylabel;
+  } cases[] = {
+      {new TRIM(0), "Required thrust", "Required thrust [N]"},
+      {new TRIM(4), "Sideslip Angle", "Sideslip Angle [deg]"},
+      {new TRIM(6), "Aileron deflection", "Aileron deflection [deg]"},
+      {new STB_STAB(3), "Stability - Dutch Roll", "Undamped Nat. Freq. [rad/s] and Damping Ratio [-]"},
+      {new STB_THALF(5), "Time to Half Amplitude - Spiral", "Time to Half Amplitude [s]"},
+      {new STB_PERIOD(1), "Period - Phugoid", "Period [s]"},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_STREQ(c.chart->cTitle, c.title);
+    EXPECT_STREQ(c.chart->cYlabel, c.ylabel);
+    EXPECT_STREQ(c.chart->cXlabel, "V [m/s]");
+    EXPECT_STREQ(c.chart->cDynRes, "Not identified");
+    EXPECT_EQ(c.chart->HasSpeedAxis(), 1);
+    delete c.chart;
+  }
+}
+
+TEST(ResultCharts, ConstantValuesGetAVisibleRange) {
+  struct CASE {
+    double value;
+    double lo, hi;  // expected Y range
+  } cases[] = {{0, -1, 1}, {4, 3.6, 4.4}, {-3, -3.3, 0.3}};
+  for (const CASE& c : cases) {
+    std::vector<STAB_POINT> t = stab_fixture::grid(2, 3);
+    for (STAB_POINT& p : t) p.dRud = c.value;
+    TRIM chart(5);
+    RECORDING_WINDOW w;
+    chart.SetWindow(&w);
+    chart.SetData(t.data(), 2, 3);
+    chart.Draw();
+    // Negative constants: the data maximum starts from 1e-6, so the range
+    // reaches just above zero before the 10 % margin.
+    EXPECT_NEAR(w.y_lo, c.lo, 1e-5) << c.value;
+    EXPECT_NEAR(w.y_hi, c.hi, 1e-5) << c.value;
+    EXPECT_LT(w.y_lo, w.y_hi);
+    EXPECT_EQ(w.zero_lines, 1);
+  }
+}
+
+TEST(ResultCharts, SingleAirspeedAndEmptyRanges) {
+  struct CASE {
+    int kind, unit;
+    double v, widen;
+  } cases[] = {{0, 0, 80, 10}, {0, 1, 80 * 3.6, 36}, {0, 2, 80 * 1.94384449, 19.4384449}, {3, 1, 80 / 340.0, 0.1}};
+  std::vector<STAB_POINT> t = {point(80, 0, {{MODE_PHUGOID, -0.01, 0.1}}), point(80, 1000, {{MODE_PHUGOID, -0.02, 0.1}})};
+  t[0].dThrust = 900;
+  t[1].dThrust = 1100;
+  for (const CASE& c : cases) {
+    TRIM chart(0);
+    RECORDING_WINDOW w;
+    chart.SetWindow(&w);
+    chart.iSpeedKind = c.kind;
+    chart.iSpeedUnit = c.unit;
+    chart.SetData(t.data(), 2, 1);
+    chart.Draw();
+    EXPECT_NEAR(w.x_lo, c.v - c.widen, 1e-9);
+    EXPECT_NEAR(w.x_hi, c.v + c.widen, 1e-9);
+    EXPECT_NEAR(w.y_lo, 900 - 20, 1e-9);
+    EXPECT_NEAR(w.y_hi, 1100 + 20, 1e-9);
+    // Without points: 0..100 m/s (0..0.8 Mach) by 0..50, note at 40 m/s.
+    TRIM empty(1);
+    RECORDING_WINDOW e;
+    empty.SetWindow(&e);
+    empty.iSpeedKind = c.kind;
+    empty.iSpeedUnit = c.unit;
+    empty.Draw();
+    empty.ShowData();
+    empty.Draw();
+    const double f = c.unit == 1 ? 3.6 : c.unit == 2 ? 1.94384449 : 1;
+    EXPECT_NEAR(e.x_hi, c.kind == 3 ? 0.8 : 100 * f, 1e-9);
+    EXPECT_DOUBLE_EQ(e.y_hi, 50);
+    ASSERT_NE(e.FindText("Not identified"), nullptr);
+    EXPECT_NEAR(e.FindText("Not identified")->x, c.kind == 3 ? 0.2 : 40 * f, 1e-9);
+    EXPECT_DOUBLE_EQ(e.FindText("Not identified")->y, 25);
+  }
+}
+
+TEST(ResultCharts, CasAxisOfTrimAndModeCharts) {
+  std::vector<STAB_POINT> t = {point(100, 0, {{MODE_PHUGOID, -0.01, 0.1}})};
+  TRIM trim(1);
+  STB_PERIOD period(1);
+  RECORDING_WINDOW w1, w2;
+  trim.SetWindow(&w1);
+  period.SetWindow(&w2);
+  for (TARN_GRAPH* g : {static_cast<TARN_GRAPH*>(&trim), static_cast<TARN_GRAPH*>(&period)}) {
+    g->iSpeedKind = 2;
+    g->SetData(t.data(), 1, 1);
+    g->Draw();
+  }
+  EXPECT_DOUBLE_EQ(trim.dXR[0][0], 0.92 * 100);    // calibrated
+  EXPECT_DOUBLE_EQ(period.dXR[0][0], 0.91 * 100);  // indicated
+  EXPECT_NEAR(period.dYR[0][0], 2 * M_PI / 0.1, 1e-9);
+}
+
+// ---------------------------------------------------------------- report
+
+// Three airspeeds x two altitudes; eigenvalue 1 a short period with round
+// characteristics, the others zero.
+std::vector<STAB_POINT> report_fixture() {
+  std::vector<STAB_POINT> t;
+  for (int i = 0; i < 2; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      STAB_POINT p;
+      p.dH = 1000.0 * (i + 1);
+      p.dTAS = 60.0 + 20 * k;
+      EIGEN_RESULT& e = p.Eigen;
+      e.dRe[0] = -0.5;
+      e.dIm[0] = 2;
+      e.iMode[0] = MODE_SHORT_PERIOD;
+      e.dPeriod[0] = 3.25;
+      e.dTHalf[0] = 1.5;
+      e.dUFreq[0] = 2.0625;
+      e.dDampR[0] = 0.25;
+      p.dAlpha = 5.5;
+      p.dElev = -2.25;
+      p.dThrust = 1500;
+      p.dPath = 1.5;
+      t.push_back(p);
+    }
+  }
+  return t;
+}
+
+std::string expected_set(bool thrust) {
+  const std::string stars(73, '*');
+  const char* heights[] = {"    1000", "    2000"};
+  const char* speeds[] = {"    60.0", "    80.0", "   100.0"};
+  std::string s = "\n\tStability analysis - Results\n\tNumber of computing points : 6 \n\n";
+  for (int n = 0; n < 6; ++n) {
+    s += "\n" + stars + "\n\nPoint " + std::to_string(n + 1) + "\nH= " + heights[n / 3] + " [m]\tV= " + speeds[n % 3] +
+         " [m/s]\n\n";
+    s += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
+    s += "1    -0.50000    2.00000 - (2)short period  3.250  1.500  2.0625  0.2500\n";
+    for (int j = 2; j <= 8; ++j)
+      s += std::to_string(j) + "     0.00000    0.00000 - (0)unidentified  0.000  0.000  0.0000  0.0000\n";
+  }
+  s += "\n" + stars + "\n\n\n\tTrim results: \n\n";
+  for (int a = 0; a < 2; ++a) {
+    s += std::string("\n\nAltitude H[m] = ") + heights[a] + "\n\n";
+    s += thrust ? "No.   V[m/s]   Alpha[deg]    Beta[deg]    dH[deg]   dV[deg]   dA[deg]    TR[N]\n"
+                : "No.   V[m/s]   Alpha[deg]    Beta[deg]    dH[deg]   dV[deg]   dA[deg]   Path[deg]\n";
+    for (int k = 0; k < 3; ++k) {
+      s += std::string(" ") + std::to_string(k + 1) + "  " + speeds[k] +
+           "      5.500      0.000     -2.250      0.000      0.000" + (thrust ? "       1500.0\n" : "          1.5\n");
+    }
+  }
+  return s;
+}
+
+TEST(StabilityReport, GoldenTextOfOneTwoAndClosedLoopSets) {
+  const std::vector<STAB_POINT> t = report_fixture();
+  const std::string stars(73, '*');
+  CRITERIA_CHARTS m;
+  m.SetData(t.data(), 3, 2, nullptr, 0, 0, 0);
+  EXPECT_EQ(m.ReportText(1), "\n" + expected_set(true));
+  EXPECT_EQ(m.ReportText(0), "\n" + expected_set(false));
+  m.SetSetNames(0, "first aero", "second aero");
+  m.SetData(t.data(), 3, 2, t.data(), 3, 2, 0);
+  const std::string head1 = "\n" + stars + "\n\n\tResults for: first aero\n\n" + stars + "\n";
+  const std::string head2 = "\n" + stars + "\n\n\tResults for: second aero\n\n" + stars + "\n";
+  EXPECT_EQ(m.ReportText(1), head1 + expected_set(true) + head2 + expected_set(true));
+  m.SetSetNames(0, "", " FCS");
+  m.SetData(t.data(), 3, 2, t.data(), 3, 2, 1);
+  const std::string fcs = "\n" + stars + "\n\n\tResults for:  FCS\n\n" + stars + "\n";
+  EXPECT_EQ(m.ReportText(0), expected_set(false) + fcs + expected_set(false));
+}
+
+TEST(StabilityReport, OnePointAndShortTables) {
+  std::vector<STAB_POINT> t = report_fixture();
+  std::string one;
+  write_stability_report(one, t.data(), 1, 1, 1, 1);
+  EXPECT_NE(one.find("Point 1\n"), std::string::npos);
+  EXPECT_EQ(one.find("Point 2"), std::string::npos);
+  EXPECT_EQ(one.find("Altitude H[m]", one.find("Altitude H[m]") + 1), std::string::npos);
+  // Fewer records than the grid: the trim rows stop at the last record.
+  std::string part;
+  write_stability_report(part, t.data(), 4, 3, 2, 1);
+  EXPECT_NE(part.find("\n 1      60.0"), part.rfind("\n 1      60.0"));
+  EXPECT_EQ(part.find("\n 2      80.0", part.find("Altitude H[m] =     2000")), std::string::npos);
+}
+
+}  // namespace
