@@ -39,7 +39,9 @@ TEST(ChartManager, CompanionsBySecondSetAndClosedLoop) {
       const int want = c.set2 && !(c.closed && open_loop_only(i)) ? 1 : 0;
       EXPECT_EQ(m.Chart(i)->iSecond, want) << i << " closed " << c.closed;
       // A companion not handed this set holds nothing of an earlier one.
-      if (!want) EXPECT_EQ(m.Companion(i)->iData, 0) << i;
+      if (!want) {
+        EXPECT_EQ(m.Companion(i)->iData, 0) << i;
+      }
     }
   }
   // A set 2 of zero size is ignored per chart.
