@@ -15,6 +15,10 @@
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "panels/control_input.h"
+#include "panels/control_window.h"
+#include "panels/environment_window.h"
+#include "panels/setup_window.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/widget_helpers.h"
@@ -47,6 +51,7 @@ void TARN_MAIN::Pass() {
   // Control code: the keyboard is not read while INITIALIZE is commanded
   // (the last code is repeated).
   if (pAcfInput->uPhase != PHASE_INITIALIZE) iKeyCode = 0;
+  iCtrlState = pCtrlInput->Poll(pConfig->KeyControl, iKeyCode, dTimeStep);
 
   Dispatch(PendingCommand());
   PostCommand(-1);
@@ -84,7 +89,15 @@ void TARN_MAIN::MenuActivity() {
   w.menu_bar->redraw();
 }
 
-void TARN_MAIN::PollButtons() {}
+void TARN_MAIN::PollButtons() {
+  // Held panel buttons post their codes; a later one in this order wins.
+  int code = PendingCommand();
+  const int posted = code;
+  code = pSetupWindow->PollButtons(code);
+  code = pEnvWindow->PollButtons(code);
+  code = pControlWindow->PollButtons(code);
+  if (code != posted) PostCommand(code);
+}
 
 void TARN_MAIN::ReloadData() {
   copy_bounded(pAcfInput->cDataDir, pConfig->DataDir, sizeof pAcfInput->cDataDir);
@@ -140,9 +153,20 @@ void TARN_MAIN::Dispatch(int code) {
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->stability_tab);
       break;
+    case 15:
+      center_window(pSetupWindow->window, w.main_window);
+      pSetupWindow->Show();
+      break;
+    case 16:
+      pControlWindow->Show();
+      break;
     case 17:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->simulation_tab);
+      break;
+    case 18:
+      center_window(pEnvWindow->window, w.main_window);
+      pEnvWindow->Show();
       break;
     case 19:
       StoreFilesLocation();

@@ -23,6 +23,10 @@
 #include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
+#include "panels/control_input.h"
+#include "panels/control_window.h"
+#include "panels/environment_window.h"
+#include "panels/setup_window.h"
 #include "app/pictures/picture_bytes.h"
 #include "foundation/gui/fltk_modal_ui.h"
 #include "foundation/gui/widget_helpers.h"
@@ -87,6 +91,11 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   // 6: console (traced).
   pConsole = new OUT_WINDOW();
 
+  // 7: setup, environment and control windows (plain).
+  pSetupWindow = new SetupWindow();
+  pEnvWindow = new EnvironmentWindow();
+  pControlWindow = new ControlWindow();
+
   // 11: clock, started by its construction.
   pClock = new CLOCK();
 
@@ -94,6 +103,9 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   pAcfInput = new ACF_INPUT();
   pAcfOutput = new ACF_OUTPUT();
   pAcfOutput->iPhase = PHASE_IDLE;
+
+  // 13: control input (plain).
+  pCtrlInput = new CONTROL_INPUT();
 
   // 14: executive (traced).
   pAcf = new ACF();
@@ -119,9 +131,15 @@ TARN_MAIN::~TARN_MAIN() {
   pPerfData = nullptr;
   free_without_destructor(pAcfOutput);
   free_without_destructor(pAcfInput);
+  // The control input closes a joystick it still holds.
+  delete pCtrlInput;
+  pCtrlInput = nullptr;
   free_without_destructor(pClock);
+  free_without_destructor(pControlWindow);
+  free_without_destructor(pEnvWindow);
   delete pConsole;
   pConsole = nullptr;
+  free_without_destructor(pSetupWindow);
   // The configuration gives the standard streams back.
   delete pConfig;
   pConfig = nullptr;
@@ -213,6 +231,7 @@ void TARN_MAIN::StartUp() {
   // 7-8: clock from now; the executive is commanded to stay idle.
   pClock->Restart();
   pAcfInput->uPhase = PHASE_IDLE;
+  pCtrlInput->SetPhase(100);
 
   // 10: the first pass loads the data and rebuilds the data view; missing
   // folders are offered for creation there.

@@ -13,8 +13,8 @@
 // goes through the modal-UI gateway).
 //
 // Components whose parts of the program are not built yet (analysis engine,
-// results holder, regulator, chart objects, panel windows, flight recorder,
-// control input) are absent: their pointers stay null and the
+// results holder, regulator, chart objects, most panel windows, flight
+// recorder) are absent: their pointers stay null and the
 // steps that would use them do nothing.
 #pragma once
 
@@ -28,9 +28,13 @@ class ACF;
 struct ACF_BUFFER;
 class BATCH_PARAMS;
 class CLOCK;
+class CONTROL_INPUT;
+class ControlWindow;
+class EnvironmentWindow;
 class GridArrays;
 class MainWindow;
 class OUT_WINDOW;
+class SetupWindow;
 class TARN_config;
 class TARN_DATA;
 class TARN_PERF_DATA;
@@ -88,6 +92,9 @@ class TARN_MAIN {
   CLOCK* pClock = nullptr;
   double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
   OUT_WINDOW* pConsole = nullptr;
+  SetupWindow* pSetupWindow = nullptr;   // initial conditions
+  EnvironmentWindow* pEnvWindow = nullptr;  // atmosphere, wind, runway, turbulence
+  ControlWindow* pControlWindow = nullptr;  // surfaces, flaps, gear, brakes
   GridArrays* pGrid = nullptr;           // surface grid, made by the start-up
   int iGridLoaded = 0;
   int iKeyCode = 0, iCtrlState = 0;
@@ -97,6 +104,7 @@ class TARN_MAIN {
   int iCmdLineData = 0;                  // 1 when the command line named data
   ACF_INPUT* pAcfInput = nullptr;
   ACF_OUTPUT* pAcfOutput = nullptr;
+  CONTROL_INPUT* pCtrlInput = nullptr;   // pilot's controls and commanded phase
   POWER_OUTPUT* pPowerOutput = nullptr;  // the executive's (not owned)
   TARN_PERF_DATA* pPerfData = nullptr;
   int iLqrLoaded = 0;

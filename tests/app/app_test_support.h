@@ -17,6 +17,9 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/memfun.h"
+#include "panels/control_window.h"
+#include "panels/environment_window.h"
+#include "panels/setup_window.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
 
@@ -71,6 +74,9 @@ inline APP_RUN::~APP_RUN() { Destroy(); }
 inline void APP_RUN::Destroy() {
   if (!app_) return;
   std::vector<Fl_Window*> windows = app_->pMainWindow->Windows();
+  if (app_->pSetupWindow) windows.push_back(app_->pSetupWindow->window);
+  if (app_->pEnvWindow) windows.push_back(app_->pEnvWindow->window);
+  if (app_->pControlWindow) windows.push_back(app_->pControlWindow->window);
   Fl_RGB_Image* about = app_->pMainWindow->about_picture;
   app_->~TARN_MAIN();
   ::operator delete(static_cast<void*>(app_));

@@ -1,0 +1,113 @@
+// The setup, environment and control windows and the control input inside
+// the application: the commands that show the windows, their held buttons
+// read by the main loop's button poll, and the control input polled once
+// per pass with the configured device.
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/platform/joystick.h"
+#include "foundation/tarn_config.h"
+#include "panels/control_input.h"
+#include "panels/control_window.h"
+#include "panels/environment_window.h"
+#include "panels/setup_window.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/gui_harness.h"
+
+using tarn_app_test::APP_RUN;
+
+namespace {
+
+class PanelWindowsInApp : public tarn_gui_test::GuiTest {};
+
+int centre_x(const Fl_Window* w) { return w->x() + w->w() / 2; }
+int centre_y(const Fl_Window* w) { return w->y() + w->h() / 2; }
+
+TEST_F(PanelWindowsInApp, CommandsShowTheWindowsCentredWhereTheyAreDialogs) {
+  APP_RUN app({});
+  Fl_Window* main = app->pMainWindow->main_window;
+  struct Case {
+    int code;
+    Fl_Window* window;
+    bool centred;
+  };
+  const Case cases[] = {
+      {15, app->pSetupWindow->window, true},
+      {18, app->pEnvWindow->window, true},
+      {16, app->pControlWindow->window, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_FALSE(c.window->shown());
+    app->PostCommand(c.code);
+    app->Pass();
+    EXPECT_TRUE(c.window->shown());
+    if (c.centred) {
+      EXPECT_NEAR(centre_x(c.window), centre_x(main), 1);
+      EXPECT_NEAR(centre_y(c.window), centre_y(main), 1);
+    }
+    c.window->hide();
+    tarn_gui_test::pump(2);
+  }
+}
+
+TEST_F(PanelWindowsInApp, AHeldPanelButtonReplacesACodePostedInThePass) {
+  APP_RUN app({});
+  app.Passes(1);
+  struct Case {
+    const char* name;
+    Fl_Button* button;
+  };
+  const Case cases[] = {
+      {"setup OK", app->pSetupWindow->btnOK},         {"setup Apply", app->pSetupWindow->btnApply},
+      {"setup Cancel", app->pSetupWindow->btnCancel}, {"environment OK", app->pEnvWindow->btnOK},
+      {"environment Apply", app->pEnvWindow->btnApply}, {"environment Cancel", app->pEnvWindow->btnCancel},
+      {"control OK", app->pControlWindow->btnOK},     {"control Apply", app->pControlWindow->btnApply},
+      {"control Cancel", app->pControlWindow->btnCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.button->value(1);  // held down
+    app->PostCommand(84);
+    app->Pass();
+    EXPECT_EQ(app->iQuit, 0);  // the exit code was replaced by the panel's
+    EXPECT_EQ(app->PendingCommand(), -1);
+    c.button->value(0);
+  }
+  app->PostCommand(84);  // nothing held: the menu code stands
+  app->Pass();
+  EXPECT_EQ(app->iQuit, 1);
+}
+
+TEST_F(PanelWindowsInApp, TheControlInputStartsIdleAndIsPolledEveryPass) {
+  JOYSTICK::SetDevicePath(0, "/nonexistent/js0");
+  APP_RUN app({});
+  CONTROL_INPUT& input = *app->pCtrlInput;
+  EXPECT_EQ(input.GetPhase(), 1000);
+  struct Case {
+    int device;
+    int state;  // iCtrlState after the pass
+  };
+  const Case cases[] = {{1, JOY_NOT_IN_USE}, {0, JOY_FAILED}, {2, JOY_FAILED}, {1, JOY_NOT_IN_USE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    app->pConfig->KeyControl = c.device;
+    input.iLastCode = 999;
+    app->Pass();
+    EXPECT_EQ(app->iCtrlState, c.state);
+    EXPECT_EQ(input.iLastCode, app->iKeyCode);  // the keyboard code was applied
+    EXPECT_EQ(input.pJoystick, nullptr);
+  }
+  JOYSTICK::SetDevicePath(0, nullptr);
+}
+
+}  // namespace
