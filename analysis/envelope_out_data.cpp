@@ -1,0 +1,91 @@
+#include "analysis/envelope_out_data.h"
+
+#include "aircraft_data/xml_util.h"
+#include "analysis/tarn_output_file.h"
+
+namespace {
+
+const char kSource[] = "envelope_out_data";
+constexpr int kEnvelopeColumns = 5;  // H, Mach, TAS, EAS, IAS
+
+std::vector<double> envelope_table(const std::vector<ENVELOPE_POINT>& rows) {
+  std::vector<double> table;
+  table.reserve(rows.size() * kEnvelopeColumns);
+  for (const ENVELOPE_POINT& p : rows) {
+    const double row[kEnvelopeColumns] = {p.dH, p.dMach, p.dTAS, p.dEAS, p.dIAS};
+    table.insert(table.end(), row, row + kEnvelopeColumns);
+  }
+  return table;
+}
+
+}  // namespace
+
+int EnvelopeOutData::Update(ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT* vmin,
+                            const ENVELOPE_POINT* vmax, int32_t n, double ceiling) {
+  status = 0;
+  data.vVmin.clear();
+  data.vVmax.clear();
+  data.iNoAlt = 0;
+  data.dHTeo = 0.0;
+  if (n < 0 || (n > 0 && (!vmin || !vmax))) {
+    std::fprintf(stderr, "EnvelopeOutData:Update - Wrong envelope rows (%d)\n", n);
+    return status;
+  }
+  data.iNoAlt = n;
+  data.dHTeo = ceiling;
+  for (int32_t i = 0; i < n; ++i) {
+    data.vVmin.push_back(vmin[i]);
+    data.vVmax.push_back(vmax[i]);
+  }
+  status = 1;
+  return status;
+}
+
+void EnvelopeOutData::Clear(ENVELOPE_OUT_STRUCT& data) {
+  data.iNoAlt = 0;
+  data.dHTeo = 0.0;
+  data.vVmin.clear();
+  data.vVmax.clear();
+}
+
+bool EnvelopeOutData::WriteToTXT(const ENVELOPE_OUT_STRUCT& data, std::FILE* f) const {
+  if (!status) return true;
+  write_separator(f, 88, '-');
+  std::fprintf(f, "\tENVELOPE\n");
+  write_separator(f, 88, '-');
+  std::fprintf(f, "\tTheoretical ceiling: %10.1f [m]\n", data.dHTeo);
+  std::fprintf(f,
+               "                        Minimum velocity                      Maximum velocity\n");
+  std::fprintf(f,
+               "    H[m]       Mach[-]  TAS[m/s] EAS[m/s] IAS[m/s]   Mach[-]  TAS[m/s] EAS[m/s] "
+               "IAS[m/s]\n");
+  write_separator(f, 88, '-');
+  const std::size_t rows = data.vVmin.size() < data.vVmax.size() ? data.vVmin.size()
+                                                                   : data.vVmax.size();
+  for (std::size_t i = 0; i < rows; ++i) {
+    const ENVELOPE_POINT& lo = data.vVmin[i];
+    const ENVELOPE_POINT& hi = data.vVmax[i];
+    std::fprintf(f, " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf   %8.3lf %8.1lf %8.1lf %8.1lf\n", lo.dH,
+                 lo.dMach, lo.dTAS, lo.dEAS, lo.dIAS, hi.dMach, hi.dTAS, hi.dEAS, hi.dIAS);
+  }
+  std::fprintf(f, "\n");
+  return true;
+}
+
+bool EnvelopeOutData::WriteToXML(const ENVELOPE_OUT_STRUCT& data, XML_TB_DOC& doc,
+                                 const std::string& set_path) const {
+  if (!status) return true;
+  const std::string env = set_path + ".Envelope";
+  bool ok = xml_field_check(kSource, 126, "xml->writeStruct(EnvField)", doc.writeStruct(env),
+                            "Error");
+  ok = xml_field_check(kSource, 130, "xml->writeDouble( myField, myStruct.dHTeo )",
+                       doc.writeDouble(env + ".TheoCeiling", data.dHTeo), "Error") &&
+       ok;
+  ok = WriteDVectorToXML(envelope_table(data.vVmin), doc, env + ".Vmin",
+                         static_cast<int>(data.vVmin.size()), kEnvelopeColumns) &&
+       ok;
+  ok = WriteDVectorToXML(envelope_table(data.vVmax), doc, env + ".Vmax",
+                         static_cast<int>(data.vVmax.size()), kEnvelopeColumns) &&
+       ok;
+  return ok;
+}

@@ -1,0 +1,113 @@
+// TARN_OUT::SaveTXT: the text results file.
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "aircraft_data/xml_util.h"
+#include "analysis/tarn_output.h"
+#include "analysis/tarn_output_file.h"
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+void write_header(std::FILE* f) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  char stamp[64] = "";
+  if (localtime_r(&now, &local) == nullptr || asctime_r(&local, stamp) == nullptr) {
+    std::snprintf(stamp, sizeof stamp, "\n");
+  }
+  std::fprintf(f, "\n\tTARN Results\n\tCreated at: %s\n", stamp);
+}
+
+// The frame shared by both forms: folders, temporary file, header; then
+// the body; then the commit and the closing message.
+template <class BODY>
+bool save_text(const char* path, BODY body) {
+  if (!path) return false;
+  C_NUMERIC_SCOPE c_numbers;
+  std::string name(path);
+  make_path_dirs(name);
+  RESULT_FILE out;
+  if (!out.Open(name.c_str())) {
+    std::fprintf(stderr, "TARN_OUT: Can not open %s file\n", name.c_str());
+    std::fflush(stderr);
+    return false;
+  }
+  write_header(out.file());
+  bool ok = body(out.file());
+  if (!out.Commit()) {
+    std::fprintf(stderr, "TARN_OUT: Can not write %s file\n", name.c_str());
+    ok = false;
+  }
+  if (ok) {
+    std::fprintf(stderr, "Results data were saved into \"%s\" file\n", name.c_str());
+  } else {
+    std::fprintf(stderr, "Results were not written properly to %s file\n", name.c_str());
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool TARN_OUT::SaveTXT(const char* path, int mode) {
+  const int32_t set1stat = OutStruct->set1stat;
+  const int32_t set2stat = OutStruct->set2stat;
+  return save_text(path, [&](std::FILE* f) {
+    bool set1_failed = false;
+    if (set1stat == 1) {
+      if (!OutData[0].status) {
+        std::fprintf(stderr, "TARN_OUT:SaveTXT - First set of data not updated.\n");
+        set1_failed = true;
+      } else if (!OutData[0].WriteToTXT(Set(0), f, mode)) {
+        std::fprintf(stderr, "TARN_OUT:SaveTXT - Firs set of data writing error!\n");
+        set1_failed = true;
+      }
+    }
+    if (set2stat != 1) return !set1_failed;
+    if (!OutData[1].status) {
+      std::fprintf(stderr, "TARN_OUT:SaveTXT - Second set of data not updated.!\n");
+      return false;
+    }
+    if (!OutData[1].WriteToTXT(Set(1), f, mode)) {
+      std::fprintf(stderr, "TARN_OUT:SaveTXT - Second set of data writing error!\n");
+      return false;
+    }
+    return !set1_failed;
+  });
+}
+
+bool TARN_OUT::SaveTXT(const char* path, const SAVE_OPTIONS& options) {
+  const int32_t set1stat = OutStruct->set1stat;
+  const int32_t set2stat = OutStruct->set2stat;
+  return save_text(path, [&](std::FILE* f) {
+    bool set1_failed = false;
+    if (options.GetCase(1)) {
+      if (set1stat != 1) {
+        std::fprintf(stderr, "TARN_OUT:SaveXML - First set of data does not exist.\n");
+      } else if (!OutData[0].status) {
+        std::fprintf(stderr, "TARN_OUT:SaveTXT - First set of data not updated!\n");
+        set1_failed = true;
+      } else if (!OutData[0].WriteToTXT(Set(0), f, options, 1)) {
+        std::fprintf(stderr, "TARN_OUT:SaveTXT - Firs set of data writing error!\n");
+        std::fprintf(f, "Firs set of data writing error!\n");
+        set1_failed = true;
+      }
+    }
+    if (!options.GetCase(2)) return !set1_failed;
+    if (set2stat != 1) {
+      std::fprintf(stderr, "TARN_OUT:SaveTXT - Second set of data does not exist!\n");
+      return !set1_failed;
+    }
+    if (!OutData[1].status) {
+      std::fprintf(stderr, "TARN_OUT:SaveTXT - Second set of data not updated!\n");
+      return false;
+    }
+    if (!OutData[1].WriteToTXT(Set(1), f, options, 2)) {
+      std::fprintf(stderr, "TARN_OUT:SaveTXT - Second set of data writing error!\n");
+      std::fprintf(f, "Second set of data writing error!\n");
+      return false;
+    }
+    return !set1_failed;
+  });
+}
