@@ -1,0 +1,323 @@
+// DRYDEN_TURBULENCE: intensity and scale over altitude against the
+// exceedance table and the low-altitude law, the noise blocks, and the
+// gust filter's variance and spectrum measured over a long run and
+// compared with the Dryden form worked out here.
+#include "simulation/dryden.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "foundation/geodesy.h"
+#include "foundation/platform/random.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+constexpr double kFt = 0.3048;
+constexpr double kPi = 3.14159265358979323846;
+
+// sigma [m/s] of the wind law below 1000 ft: a tenth of 15 + 30 level knots.
+double sigma_low(double level) { return 0.514444444 * (15 + 30 * level) * 0.1; }
+
+// The object is built (and draws its first block) with stdout captured.
+struct QUIET_DRYDEN {
+  DRYDEN_TURBULENCE* d;
+  QUIET_DRYDEN() {
+    CaptureStdout();
+    d = new DRYDEN_TURBULENCE();
+    GetCapturedStdout();
+  }
+  ~QUIET_DRYDEN() { delete d; }
+};
+
+// In-place radix-2 FFT of a power-of-two length.
+void fft(std::vector<std::complex<double>>& a) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> wl = std::polar(1.0, -2 * kPi / static_cast<double>(len));
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (std::size_t k = 0; k < len / 2; ++k, w *= wl) {
+        const std::complex<double> u = a[i + k];
+        const std::complex<double> v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+// One-sided power spectral density per rad/s (Welch: Hann windows of n
+// samples, half overlap) of a series sampled every dt. Entry k belongs to
+// the circular frequency 2 pi k/(n dt).
+std::vector<double> welch_psd(const std::vector<double>& x, std::size_t n, double dt) {
+  std::vector<double> win(n), psd(n / 2 + 1, 0.0);
+  double win_power = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    win[i] = 0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / static_cast<double>(n));
+    win_power += win[i] * win[i];
+  }
+  int segments = 0;
+  std::vector<std::complex<double>> buf(n);
+  for (std::size_t start = 0; start + n <= x.size(); start += n / 2, ++segments) {
+    for (std::size_t i = 0; i < n; ++i) buf[i] = x[start + i] * win[i];
+    fft(buf);
+    for (std::size_t k = 0; k <= n / 2; ++k) psd[k] += std::norm(buf[k]);
+  }
+  // |X|^2 dt / (sum w^2) is the two-sided density per Hz; one-sided doubles
+  // it and per rad/s divides by 2 pi.
+  for (double& p : psd) p *= 2.0 * dt / (win_power * segments) / (2 * kPi);
+  return psd;
+}
+
+// Least-squares slope of log(psd) over log(omega) for omega in [lo, hi].
+double log_slope(const std::vector<double>& psd, double d_omega, double lo, double hi) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  int n = 0;
+  for (std::size_t k = 1; k < psd.size(); ++k) {
+    const double w = d_omega * static_cast<double>(k);
+    if (w < lo || w > hi) continue;
+    const double lx = std::log(w), ly = std::log(psd[k]);
+    sx += lx;
+    sy += ly;
+    sxx += lx * lx;
+    sxy += lx * ly;
+    ++n;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+}  // namespace
+
+TEST(DrydenTables, SortedClampedInterpolation) {
+  const double up[4] = {0, 1, 2, 4};
+  const double down[4] = {4, 2, 1, 0};
+  const double y[4] = {10, 20, 40, 80};
+  struct CASE {
+    double x;
+    int descending;
+    double want;
+  };
+  const CASE cases[] = {
+      {-1, 0, 10}, {0, 0, 10}, {0.5, 0, 15}, {3, 0, 60}, {4, 0, 80}, {9, 0, 80},
+      {5, 1, 10},  {4, 1, 10}, {3, 1, 15},   {1.5, 1, 30}, {0, 1, 80}, {-2, 1, 80},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_DOUBLE_EQ(interp_sorted_clamped(c.x, y, c.descending ? down : up, 4, c.descending),
+                     c.want)
+        << c.x << " " << c.descending;
+  }
+  EXPECT_EQ(interp_sorted_clamped(1.0, y, up, 0, 0), 0.0);
+}
+
+TEST(DrydenTables, ProbabilityAndSigmaFromTheExceedanceTable) {
+  QUIET_DRYDEN q;
+  const DRYDEN_TURBULENCE& d = *q.d;
+  EXPECT_DOUBLE_EQ(d.Probability(0), 1.0);
+  EXPECT_DOUBLE_EQ(d.Probability(0.5), 0.00012);
+  EXPECT_DOUBLE_EQ(d.Probability(1), 1e-6);
+  EXPECT_DOUBLE_EQ(d.Probability(0.125), (1.0 + 0.005) / 2);
+  EXPECT_DOUBLE_EQ(d.Probability(3), 1e-6);
+
+  struct CASE {
+    const char* name;
+    double h, P, want_ft_s;
+  };
+  // Row 0 ft: 0.4 0.08 0.0006 1e-5 1e-6 0 ...; row 3000 ft: 0.3 0.04 0.0014
+  // 0.00014 3.5e-5 8e-6 8e-7 0; row 80000 ft: 0.0002 1e-5 0 ...
+  const double row3000_at_6e4 = 10 + 5 * (0.0014 - 0.0006) / (0.0014 - 0.00014);
+  // Row 70000 ft: 0.0005 6e-5 1e-6 0 ...
+  const double row70000_at_1e5 = 5 + 5 * (6e-5 - 1e-5) / (6e-5 - 1e-6);
+  const CASE cases[] = {
+      {"node", 0, 0.0006, 10},
+      {"between columns", 0, 0.04, 5 + 5 * (0.08 - 0.04) / (0.08 - 0.0006)},
+      {"probability above the row", 0, 0.5, 0},
+      {"probability 0", 0, 0, 35},
+      {"between rows", 1500 * kFt, 0.0006, (10 + row3000_at_6e4) / 2},
+      {"row 3000 ft", 3000 * kFt, 0.0006, row3000_at_6e4},
+      {"above 80000 ft: last rows extrapolate", 90000 * kFt, 1e-5,
+       row70000_at_1e5 + (5 - row70000_at_1e5) * (90000 - 70000) / (80000 - 70000)},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_NEAR(d.SigmaAtAltitude(c.h, c.P), c.want_ft_s * kFt, 1e-12) << c.name;
+  }
+}
+
+TEST(DrydenTables, IntensityAndScaleOverAltitude) {
+  QUIET_DRYDEN q;
+  const DRYDEN_TURBULENCE& d = *q.d;
+  for (double level : {0.0, 0.5, 1.0}) {
+    SCOPED_TRACE(level);
+    const double P = d.Probability(level);
+    const double high = d.SigmaAtAltitude(609.6, P);
+    struct CASE {
+      double h, sigma, L;
+    };
+    const CASE cases[] = {
+        {0, sigma_low(level), 1},
+        {-20, sigma_low(level), 1},
+        {150, sigma_low(level), 150},
+        {304.79, sigma_low(level), 304.79},
+        {304.8, sigma_low(level), 304.8},
+        {457.2, (sigma_low(level) + high) / 2, (304.8 + 533.4) / 2},
+        {609.6, high, 533.4},
+        {3000, d.SigmaAtAltitude(3000, P), 533.4},
+    };
+    for (const CASE& c : cases) {
+      double sigma = -1, L = -1;
+      d.IntensityAndScale(c.h, level, sigma, L);
+      EXPECT_NEAR(sigma, c.sigma, 1e-12) << c.h;
+      EXPECT_NEAR(L, c.L, 1e-9) << c.h;
+    }
+  }
+  // Level 0 is exceeded always: no table turbulence aloft.
+  double sigma = -1, L = 0;
+  d.IntensityAndScale(5000, 0.0, sigma, L);
+  EXPECT_EQ(sigma, 0.0);
+}
+
+TEST(DrydenNoise, BlocksHaveZeroMeanAndDifferFromEachOther) {
+  QUIET_DRYDEN q;
+  DRYDEN_TURBULENCE& d = *q.d;
+  // The first block from seed 1, the next from seed 3: uniform in [-1, 1]
+  // with the mean removed.
+  auto block = [](uint32_t seed) {
+    tarn_srand(seed);
+    std::vector<double> b(1000);
+    double sum = 0;
+    for (double& v : b) sum += (v = random_uniform(-1, 1));
+    for (double& v : b) v -= sum / 1000;
+    return b;
+  };
+  const std::vector<double> first = block(1), second = block(3);
+  EXPECT_EQ(d.iSeed, 3);
+  std::vector<double> got1, got2;
+  for (int k = 0; k < 1000; ++k) got1.push_back(d.NextSample());
+  for (int k = 0; k < 1000; ++k) got2.push_back(d.NextSample());
+  EXPECT_EQ(got1, first);
+  EXPECT_EQ(got2, second);
+  EXPECT_EQ(d.iSeed, 5);
+  double m1 = 0, m2 = 0, diff = 0;
+  for (int k = 0; k < 1000; ++k) {
+    m1 += got1[k];
+    m2 += got2[k];
+    diff += std::fabs(got1[k] - got2[k]);
+  }
+  EXPECT_NEAR(m1, 0.0, 1e-12);
+  EXPECT_NEAR(m2, 0.0, 1e-12);
+  EXPECT_GT(diff / 1000, 0.3);
+}
+
+TEST(DrydenNoise, NoiseFollowsTheSampleTimesAndRenewsPastTheBlock) {
+  QUIET_DRYDEN q;
+  DRYDEN_TURBULENCE& d = *q.d;
+  const std::vector<double> block(d.dNoise, d.dNoise + 1000);
+  EXPECT_DOUBLE_EQ(d.dTime[999], 999 * 0.005);
+  EXPECT_DOUBLE_EQ(d.Noise(0.0), block[0]);
+  EXPECT_DOUBLE_EQ(d.Noise(0.010), block[2]);
+  EXPECT_NEAR(d.Noise(0.0125), (block[2] + block[3]) / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(d.Noise(-1.0), block[0]);
+
+  CaptureStdout();
+  const double n = d.Noise(7.25);
+  const std::string out = GetCapturedStdout();
+  EXPECT_EQ(out, "DRYDEN_TURBULENCE::WhiteNoiseGeneration( double t )    t=7.25\n");
+  EXPECT_EQ(d.dT0, 7.25);
+  EXPECT_DOUBLE_EQ(d.dTime[1], 7.255);
+  EXPECT_EQ(n, d.dNoise[0]);
+  EXPECT_NE(d.dNoise[0], block[0]);
+}
+
+// The noise blocks are 5 s long and each has its mean removed, which takes
+// the noise power below about 2 pi/5 s away. The runs below therefore use
+// a break frequency V/L well above that (at 20 m, L = 20 m).
+TEST(DrydenGust, LongRunHasTheDrydenVarianceAndSpectrum) {
+  QUIET_DRYDEN q;
+  DRYDEN_TURBULENCE& d = *q.d;
+  // 20 m, 200 m/s: L = 20 m, break at omega = V/L = 10 rad/s.
+  const double h = 20, V = 200, level = 0.5, dt = 0.005;
+  const double sigma = sigma_low(level), L = h, omega = V / L;
+  const std::size_t steps = 1 << 20;
+  std::vector<double> gust(steps);
+  CaptureStdout();
+  for (std::size_t k = 0; k < steps; ++k) gust[k] = d.GustStep(k * dt, dt, h, V, level);
+  GetCapturedStdout();
+
+  double mean = 0;
+  for (double g : gust) mean += g;
+  mean /= steps;
+  double var = 0;
+  for (double g : gust) var += (g - mean) * (g - mean);
+  var /= steps;
+  EXPECT_NEAR(var, sigma * sigma, 0.1 * sigma * sigma);
+
+  const std::size_t n = 1 << 14;
+  const std::vector<double> psd = welch_psd(gust, n, dt);
+  const double d_omega = 2 * kPi / (n * dt);
+  // Dryden: sigma^2 (L/(pi V)) (1 + 3 x^2)/(1 + x^2)^2, x = omega L/V, whose
+  // log slope tends to -2 above the break.
+  auto dryden = [&](double w) {
+    const double x = w / omega;
+    return sigma * sigma * L / (kPi * V) * (1 + 3 * x * x) / ((1 + x * x) * (1 + x * x));
+  };
+  std::vector<double> model(psd.size());
+  for (std::size_t k = 0; k < model.size(); ++k) model[k] = dryden(d_omega * k);
+  const double high = log_slope(psd, d_omega, 5 * omega, 20 * omega);
+  EXPECT_NEAR(high, -2.0, 0.15);
+  EXPECT_NEAR(high, log_slope(model, d_omega, 5 * omega, 20 * omega), 0.1);
+  // The level in bands below, at and above the break.
+  for (double centre : {0.2, 1.0, 4.0, 12.0}) {
+    double measured = 0, expected = 0;
+    for (std::size_t k = 1; k < psd.size(); ++k) {
+      const double w = d_omega * k;
+      if (w < 0.7 * centre * omega || w > 1.4 * centre * omega) continue;
+      measured += psd[k];
+      expected += model[k];
+    }
+    EXPECT_NEAR(measured / expected, 1.0, 0.15) << "band around " << centre << " omega";
+  }
+}
+
+TEST(DrydenGust, StepsShorterOrLongerThanTheSamplesKeepTheVariance) {
+  for (double dt : {0.0025, 0.02}) {
+    SCOPED_TRACE(dt);
+    QUIET_DRYDEN q;
+    DRYDEN_TURBULENCE& d = *q.d;
+    const double h = 20, V = 150, level = 1.0;  // omega 7.5 rad/s
+    const double sigma = sigma_low(level);
+    const std::size_t steps = static_cast<std::size_t>(2000 / dt);
+    double sum = 0, sum2 = 0;
+    CaptureStdout();
+    for (std::size_t k = 0; k < steps; ++k) {
+      const double g = d.GustStep(k * dt, dt, h, V, level);
+      sum += g;
+      sum2 += g * g;
+    }
+    GetCapturedStdout();
+    const double var = sum2 / steps - (sum / steps) * (sum / steps);
+    EXPECT_NEAR(var, sigma * sigma, 0.1 * sigma * sigma);
+  }
+}
+
+TEST(DrydenGust, NoAirspeedNoGust) {
+  QUIET_DRYDEN q;
+  DRYDEN_TURBULENCE& d = *q.d;
+  EXPECT_EQ(d.GustStep(0.0, 0.005, 100, 0.0, 1.0), 0.0);
+  EXPECT_EQ(d.dX[0], 0.0);
+  const double g = d.GustStep(0.0, 0.005, 100, 50, 1.0);
+  EXPECT_NE(g, 0.0);
+  // A step of no length leaves the filter and repeats the gust.
+  EXPECT_EQ(d.GustStep(0.005, 0.0, 100, 50, 1.0), g);
+}
