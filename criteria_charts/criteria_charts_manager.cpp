@@ -227,6 +227,9 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     }
   }
   text += section;
+  // The working buffers of the two sections are released here.
+  trace_release("cTemp", section.data());
+  trace_release("cText", text.data());
 }
 
 std::string CRITERIA_CHARTS::ReportText(int thrust_column) const {

@@ -528,6 +528,26 @@ TEST(CriteriaCharts, DutchRollLinesByPhaseAndClass) {
     EXPECT_DOUBLE_EQ(w.y_hi, c.ymax);
     EXPECT_EQ(w.texts.size(), c.texts);
   }
+  // Texts of Phase A, Class I, and of Phase B.
+  SC_DR_MIL_A a;
+  expect_labels(drawn(a),
+                {{"Min.", 0, 3, 0.8, 0.1, 12, 0, 14},
+                 {"Min.", 1, 4, 0.2, 0.06, 12, 0, 14},
+                 {"Level 1", 0, 2, 1.6, 0.24, 2, 1, 14},
+                 {"Level 2", 0, 2, 1.1, 0.06, 10, 1, 14},
+                 {"Level 3 zeta x omega = 0.00", 0, 1, 1.1, 0.002, 12, 1, 14},
+                 {"Min. Damp. - Level 1", 0, 1, 2.2, 0.192, 12, 0, 14},
+                 {"Min. Damp. - Level 2", 0, 1, 2.2, 0.022, 12, 0, 14},
+                 {"Min. Damp. - Level 3", 0, 1, 2.2, 0.002, 12, 0, 14}},
+                8);
+  SC_DR_MIL_B b;
+  expect_labels(drawn(b),
+                {{"Level 1", 0, 2, 1.0, 0.16, 2, 1, 14},
+                 {"Level 2", 0, 2, 1.0, 0.06, 10, 1, 14},
+                 {"Min.", 0, 2, 0.22, 0.05, 12, 0, 14},
+                 {"Level 3 zeta x omega = 0.00", 0, 1, 1.0, 0.002, 12, 1, 14},
+                 {"Min. Damp. - Level 1", 0, 1, 2.2, 0.082, 12, 0, 14}},
+                7);
   // Texts of Phase C, Class III.
   SC_DR_MIL_C c;
   c.iClass = 2;

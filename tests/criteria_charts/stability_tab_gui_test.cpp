@@ -353,7 +353,8 @@ TEST(StabilityReportWindow, ShowAndLoad) {
   EXPECT_EQ(buffer_text(out), m.ReportText(1));
   // A missing file: the alert names it, the window shows nothing.
   const std::string dir = tarn_test::make_temp_dir("stab_report");
-  const std::string missing = dir + "/stab.out";
+  // The path is an argument of the message, never its format.
+  const std::string missing = dir + "/stab%s%n.out";
   m.LoadReport(&out, missing.c_str());
   ASSERT_EQ(ui.Of("alert").size(), 1u);
   EXPECT_EQ(ui.Of("alert")[0].text, "Error reading from file '" + missing + "':\nNo such file or directory.");
