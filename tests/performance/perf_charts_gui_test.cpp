@@ -99,14 +99,12 @@ int count_like(const IMAGE& image, int colour) {
 }
 
 // Palette colour of the first curve of the chart each code shows.
-int first_colour(int code) {
-  if (code <= 13) return 9;   // characteristics, SFC and maximum power
-  if (code == 14) return 1;   // one curve per altitude
-  return 1;                   // performance charts
-}
+// 9 for the characteristics, SFC and maximum power; 1 where the first curve
+// is the lowest altitude's or the first phase's.
+int first_colour(int code) { return code <= 13 ? 9 : 1; }
 
 // Runs every chart code; a code in `nothing` leaves its chart as it was.
-void draw_all(PerfChartsTest* t, PERF_MAIN* app, const std::string& stem, const std::vector<int>& nothing,
+void draw_all(PERF_MAIN* app, const std::string& stem, const std::vector<int>& nothing,
               const std::vector<int>& skipped) {
   const std::string dir = std::string(TARN_BINARY_DIR) + "/performance_charts/";
   mkdir(dir.c_str(), 0700);
@@ -139,7 +137,6 @@ void draw_all(PerfChartsTest* t, PERF_MAIN* app, const std::string& stem, const 
     EXPECT_GT(count_like(image, 0), 200) << stem << " " << code;                     // frame, axes, labels
     EXPECT_GT(count_like(image, first_colour(code)), 100) << stem << " " << code;    // the first curve
   }
-  (void)t;
 }
 
 TEST_F(PerfChartsTest, EveryChartOfTheJet) {
@@ -147,14 +144,14 @@ TEST_F(PerfChartsTest, EveryChartOfTheJet) {
   ASSERT_EQ(app_->iDataFileStat, 1);
   ASSERT_EQ(app_->perf->resultsValid, 1) << app_->perf->cStatus;
   // Minimum aero data: no lift curve and no trim angle of attack.
-  draw_all(this, app_, "jet", {5, 10}, {});
+  draw_all(app_, "jet", {5, 10}, {});
 }
 
 TEST_F(PerfChartsTest, EveryChartOfThePropeller) {
   Start(kFixtures + "linnet_prop.txt");
   ASSERT_EQ(app_->iDataFileStat, 1);
   ASSERT_EQ(app_->perf->resultsValid, 1) << app_->perf->cStatus;
-  draw_all(this, app_, "prop", {}, {});
+  draw_all(app_, "prop", {}, {});
 }
 
 TEST_F(PerfChartsTest, AFailedTakeOffStillDrawsClimbEnvelopeAndRange) {
@@ -182,7 +179,7 @@ TEST_F(PerfChartsTest, AFailedTakeOffStillDrawsClimbEnvelopeAndRange) {
   EXPECT_EQ(app_->perf->takeOffValid, 0);
   EXPECT_NE(std::string(app_->message).find("Take-off and landing not computed"), std::string::npos) << app_->message;
   // Take-off and landing: nothing drawn (the chart keeps its cleared state).
-  draw_all(this, app_, "failing", {21, 22}, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  draw_all(app_, "failing", {21, 22}, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
   app_->ui->menu->SetCommand(3);
   app_->Dispatch();
   const std::string report = tarn_test::read_file(std::string(app_->config->PerfOUTdir) + "/perf.out");
