@@ -24,6 +24,7 @@ constexpr double kWrapStepTurns = 1024.0;
 // ends what rounding could turn into an endless cycle.
 constexpr double kLatitudeTolerance = 1e-15;
 constexpr int kLatitudeMaxIterations = 1000;
+constexpr double kWgs84E2Prime = 0.006739496742276442;  // second eccentricity squared
 
 // Normal gravity (WGS-84): equatorial gravity, Somigliana constant, 2/a,
 // 1 + f + m and 2f.
@@ -105,12 +106,54 @@ void geodetic_to_ecef(const VECTOR3& geodetic, VECTOR3& out) {
   out.Set(x, y, z);
 }
 
+namespace {
+
+// Height above the ellipsoid of (p, Z) for the latitude with sine s and
+// cosine c; negative inside the ellipsoid.
+double ellipsoid_height(double p, double Z, double s, double c) {
+  const double es = kWgs84E * s;
+  const double n = kWgs84A_m / std::sqrt(1.0 - es * es);
+  const double dp = p - n * c;
+  const double dz = Z - n * kWgs84OneMinusE2 * s;
+  const double h = std::sqrt(dp * dp + dz * dz);
+  return kWgs84OneMinusE2 * p * p + Z * Z < kWgs84B2_m2 ? -h : h;
+}
+
+}  // namespace
+
 void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
   const double X = ecef.x;
   const double Y = ecef.y;
   const double Z = ecef.z;
   const double lon = std::atan2(Y, X);
   const double p = std::sqrt(X * X + Y * Y);
+
+  // Away from the axis and the centre the latitude iterates on its tangent,
+  // started from Bowring's estimate (within about 1e-11 rad of the fixed
+  // point, so one or two corrections reach the tolerance), without a
+  // trigonometric call per step.
+  if (p > 0.0) {
+    const double t = Z * kWgs84A_m / (p * kWgs84B_m);
+    const double cu = 1.0 / std::sqrt(1.0 + t * t);
+    const double su = t * cu;
+    const double base = p - kWgs84E2 * kWgs84A_m * cu * cu * cu;
+    if (base > 0.0) {
+      double T = (Z + kWgs84E2Prime * kWgs84B_m * su * su * su) / base;
+      for (int i = 0; i < kLatitudeMaxIterations; ++i) {
+        const double es = kWgs84E * T / std::sqrt(1.0 + T * T);
+        const double next = (Z + kWgs84AE_m * es / std::sqrt(1.0 - es * es)) / p;
+        // The angle between the two latitudes is atan((next - T) / (1 + T next)).
+        const bool converged = std::fabs(next - T) <= kLatitudeTolerance * (1.0 + T * next);
+        T = next;
+        if (converged || std::isnan(next)) break;
+      }
+      const double c = 1.0 / std::sqrt(1.0 + T * T);
+      out.Set(std::atan(T), lon, ellipsoid_height(p, Z, T * c, c));
+      return;
+    }
+  }
+
+  // On the axis and deep inside the Earth: the plain estimate and iteration.
   double lat = std::atan2(kWgs84A2_m2 * Z, p * kWgs84B_m * kWgs84B_m);
   for (int i = 0; i < kLatitudeMaxIterations; ++i) {
     const double es = kWgs84E * std::sin(lat);
@@ -119,13 +162,7 @@ void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
     lat = next;
     if (converged || std::isnan(next)) break;
   }
-  const double es = kWgs84E * std::sin(lat);
-  const double n = kWgs84A_m / std::sqrt(1.0 - es * es);
-  const double dp = p - n * std::cos(lat);
-  const double dz = Z - n * kWgs84OneMinusE2 * std::sin(lat);
-  double h = std::sqrt(dp * dp + dz * dz);
-  if (kWgs84OneMinusE2 * p * p + Z * Z < kWgs84B2_m2) h = -h;
-  out.Set(lat, lon, h);
+  out.Set(lat, lon, ellipsoid_height(p, Z, std::sin(lat), std::cos(lat)));
 }
 
 void latlon_unit_vector(VECTOR3& out, double latitude, double longitude) {
@@ -164,6 +201,10 @@ void euler_change_frame(const VECTOR3& in, VECTOR3& out, double latitude, double
   euler_dcm(C, in.z, in.y, in.x);
   MATRIX3 Q;
   mat_mul(C.m, P.m, Q.m, 3, 3, 3);
+  euler_from_dcm(Q, out);
+}
+
+void euler_from_dcm(const MATRIX3& Q, VECTOR3& out) {
   const double q11 = Q.m[0], q12 = Q.m[1], q13 = Q.m[2];
   const double q21 = Q.m[3], q23 = Q.m[5];
   const double q31 = Q.m[6], q33 = Q.m[8];

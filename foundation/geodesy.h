@@ -58,6 +58,9 @@ void earth_axes_matrix(MATRIX3& out, double a, double b);
 void euler_change_frame(const VECTOR3& in, VECTOR3& out, double latitude, double longitude,
                         int flag);
 void euler_ned_to_ecef(const VECTOR3& in, VECTOR3& out, double latitude, double longitude);
+// Euler angles (roll, pitch, yaw) of a direction-cosine matrix (reference
+// axes to body axes), with the same ranges and pitch +-90 deg rule.
+void euler_from_dcm(const MATRIX3& dcm, VECTOR3& out);
 void euler_ecef_to_ned(const VECTOR3& in, VECTOR3& out, double latitude, double longitude);
 
 // NED offset from the reference point -> Earth-fixed position, and back.

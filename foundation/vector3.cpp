@@ -94,44 +94,14 @@ double VECTOR3::Normalize() {
   return length;
 }
 
-double VECTOR3::Dot(const VECTOR3& w) const { return x * w.x + y * w.y + z * w.z; }
-
-VECTOR3 VECTOR3::Cross(const VECTOR3& a, const VECTOR3& b) {
-  return VECTOR3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 void VECTOR3::CrossAssign(const VECTOR3& w) { *this = Cross(*this, w); }
 
-VECTOR3 VECTOR3::Add(const VECTOR3& a, const VECTOR3& b) {
-  return VECTOR3{a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-VECTOR3 VECTOR3::Sub(const VECTOR3& a, const VECTOR3& b) {
-  return VECTOR3{a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 VECTOR3 VECTOR3::Negate(const VECTOR3& a) { return VECTOR3{-a.x, -a.y, -a.z}; }
-
-VECTOR3 VECTOR3::MulScalar(const VECTOR3& a, double s) {
-  return VECTOR3{a.x * s, a.y * s, a.z * s};
-}
 
 VECTOR3 VECTOR3::ScalarMul(double s, const VECTOR3& a) { return MulScalar(a, s); }
 
 VECTOR3 VECTOR3::DivScalar(const VECTOR3& a, double s) {
   return VECTOR3{a.x / s, a.y / s, a.z / s};
-}
-
-void VECTOR3::AddAssign(const VECTOR3& w) {
-  x += w.x;
-  y += w.y;
-  z += w.z;
-}
-
-void VECTOR3::SubAssign(const VECTOR3& w) {
-  x -= w.x;
-  y -= w.y;
-  z -= w.z;
 }
 
 void VECTOR3::MulElements(const VECTOR3& w) {
@@ -283,20 +253,6 @@ std::ostream& operator<<(std::ostream& os, const VECTOR3& v) {
 }
 
 // ---------------------------------------------------------------- MATRIX3
-
-VECTOR3 MATRIX3::MulVector(const MATRIX3& M, const VECTOR3& v) {
-  const double* a = M.m;
-  return VECTOR3{a[0] * v.x + a[1] * v.y + a[2] * v.z,
-                 a[3] * v.x + a[4] * v.y + a[5] * v.z,
-                 a[6] * v.x + a[7] * v.y + a[8] * v.z};
-}
-
-VECTOR3 MATRIX3::VectorMul(const VECTOR3& v, const MATRIX3& M) {
-  const double* a = M.m;
-  return VECTOR3{v.x * a[0] + v.y * a[3] + v.z * a[6],
-                 v.x * a[1] + v.y * a[4] + v.z * a[7],
-                 v.x * a[2] + v.y * a[5] + v.z * a[8]};
-}
 
 MATRIX3 MATRIX3::Mul(const MATRIX3& A, const MATRIX3& B) {
   MATRIX3 r;

@@ -123,3 +123,38 @@ struct MATRIX3 {
 
 // The three rows, each "[" a " , " b " , " c "]", with no line ends.
 std::ostream& operator<<(std::ostream& os, const MATRIX3& M);
+
+// The small operations of the flight model's inner loop, inline.
+inline double VECTOR3::Dot(const VECTOR3& w) const { return x * w.x + y * w.y + z * w.z; }
+inline VECTOR3 VECTOR3::Cross(const VECTOR3& a, const VECTOR3& b) {
+  return VECTOR3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline VECTOR3 VECTOR3::Add(const VECTOR3& a, const VECTOR3& b) {
+  return VECTOR3{a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline VECTOR3 VECTOR3::Sub(const VECTOR3& a, const VECTOR3& b) {
+  return VECTOR3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline VECTOR3 VECTOR3::MulScalar(const VECTOR3& a, double s) {
+  return VECTOR3{a.x * s, a.y * s, a.z * s};
+}
+inline void VECTOR3::AddAssign(const VECTOR3& w) {
+  x += w.x;
+  y += w.y;
+  z += w.z;
+}
+inline void VECTOR3::SubAssign(const VECTOR3& w) {
+  x -= w.x;
+  y -= w.y;
+  z -= w.z;
+}
+inline VECTOR3 MATRIX3::MulVector(const MATRIX3& M, const VECTOR3& v) {
+  const double* a = M.m;
+  return VECTOR3{a[0] * v.x + a[1] * v.y + a[2] * v.z, a[3] * v.x + a[4] * v.y + a[5] * v.z,
+                 a[6] * v.x + a[7] * v.y + a[8] * v.z};
+}
+inline VECTOR3 MATRIX3::VectorMul(const VECTOR3& v, const MATRIX3& M) {
+  const double* a = M.m;
+  return VECTOR3{v.x * a[0] + v.y * a[3] + v.z * a[6], v.x * a[1] + v.y * a[4] + v.z * a[7],
+                 v.x * a[2] + v.y * a[5] + v.z * a[8]};
+}

@@ -246,7 +246,9 @@ void ACF::AnalyseStability(ACF_INPUT* input, ACF_OUTPUT* output) {
 
 int32_t ACF::PhaseFly(ACF_INPUT*, ACF_OUTPUT*) {
   if (iPhase == PHASE_FLY) {
-    READ_BUFFER(*buffer);
+    // The terrain height is refreshed here without a model; with one, the
+    // model's own buffer read below refreshes it in the same way.
+    if (model == nullptr) READ_BUFFER(*buffer);
     if (Entering()) {
       if (model != nullptr)
         std::fprintf(stderr, "%s - FLY phase (INITIALIZATION successfull)\n", Name());
@@ -296,7 +298,7 @@ void ACF::PhaseStop() {
 
 int32_t ACF::READ_BUFFER(ACF_BUFFER& buffer) {
   ACF_TERRAIN& terrain = buffer.Terrain;
-  VECTOR3 geo;
+  VECTOR3& geo = terrain.GroundGeodetic;
   ecef_to_geodetic(terrain.GroundPoint, geo);
   terrain.dTerrainHeight = geo.z;
   if (!terrain.iValid) return -1;

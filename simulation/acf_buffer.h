@@ -164,6 +164,8 @@ struct ACF_TERRAIN {
   int32_t iPointNumber = 0;      // that point (1-based)
   int32_t iExternal = 0;         // the ground comes from an external source
   double dTerrainHeight = 0.0;   // height of the ground point above the ellipsoid [m]
+  VECTOR3 GroundGeodetic;        // latitude, longitude [rad], height [m] of GroundPoint
+                                 // (as the last start-position check found it)
   double dGroundLongitude = 0.0; // as read from the input [deg]
   double dGroundLatitude = 0.0;  // [deg]
   double dGroundHeight = 0.0;    // [m]

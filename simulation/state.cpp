@@ -182,7 +182,9 @@ void STATE::Unpack(const double* s) {
   EcefToLocalM = MATRIX3::Transpose(local_axes);
   BodyToLocalM = MATRIX3::Mul(EcefToLocalM, MATRIX3::Transpose(EcefToBodyM));
 
-  EulerLocal = LocalAttitude(EulerEcef);
+  // The local attitude is that of the local-to-body matrix, the transpose
+  // of body-to-local: no second set of frame matrices is needed.
+  EulerLocal = LocalAttitudeOf(BodyToLocalM);
   Phi = EulerLocal.x;
   Theta = EulerLocal.y;
   Psi = EulerLocal.z;
@@ -194,8 +196,8 @@ void STATE::Unpack(const double* s) {
   OmegaEcef = MulTransposed(EcefToBodyM, Omega);
   OmegaLocal = MATRIX3::MulVector(BodyToLocalM, Omega);
 
-  latlon_unit_vector(DownEcef, Latitude, Longitude);
-  DownEcef = VECTOR3::Negate(DownEcef);
+  // The local down direction is the third column of the local axes.
+  DownEcef.Set(local_axes.m[2], local_axes.m[5], local_axes.m[8]);
   DownBody = MATRIX3::MulVector(EcefToBodyM, DownEcef);
   const double g = GravityType == 1 ? normal_gravity(Latitude, Altitude) : kStandardGravity_m_s2;
   GravEcef = VECTOR3::MulScalar(DownEcef, g);
@@ -343,6 +345,13 @@ VECTOR3 STATE::BodyToLocal(const VECTOR3& x) const { return MATRIX3::MulVector(B
 VECTOR3 STATE::BodyToLocal(double x, double y, double z) const { return BodyToLocal(VECTOR3{x, y, z}); }
 VECTOR3 STATE::LocalToBody(const VECTOR3& x) const { return MulTransposed(BodyToLocalM, x); }
 VECTOR3 STATE::LocalToBody(double x, double y, double z) const { return LocalToBody(VECTOR3{x, y, z}); }
+
+VECTOR3 STATE::LocalAttitudeOf(const MATRIX3& body_to_local) {
+  VECTOR3 local;
+  euler_from_dcm(MATRIX3::Transpose(body_to_local), local);
+  wrap_radians3(local, 1);
+  return local;
+}
 
 VECTOR3 STATE::LocalAttitude(const VECTOR3& earth_axes) const {
   VECTOR3 local;

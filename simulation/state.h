@@ -246,6 +246,8 @@ class STATE : public MEMFUN {
   // Attitude (phi, theta, psi) relative to the ECEF axes -> relative to NED
   // at the current latitude and longitude, wrapped into (-pi, pi]; and back.
   VECTOR3 LocalAttitude(const VECTOR3& earth_axes) const;
+  // The local attitude of a body-to-local matrix, wrapped likewise.
+  static VECTOR3 LocalAttitudeOf(const MATRIX3& body_to_local);
   VECTOR3 EarthAxesAttitude(const VECTOR3& local) const;
   double HeightAboveGround() const;
 

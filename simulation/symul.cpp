@@ -332,8 +332,7 @@ int32_t SYMUL::READ_BUFFER(ACF_BUFFER& buffer) {
   }
   if (ACF::READ_BUFFER(buffer) < 0) return -1;
 
-  VECTOR3 ground;
-  ecef_to_geodetic(terrain.GroundPoint, ground);
+  const VECTOR3 ground = terrain.GroundGeodetic;  // converted by the check above
   const double dlat = std::fabs(ground.x - State->Latitude);
   const double dlon = std::fabs(ground.y - State->Longitude);
   if ((dlat > kFollowTolerance_rad || dlon > kFollowTolerance_rad) &&

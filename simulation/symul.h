@@ -67,6 +67,7 @@ class SYMUL : public ACF_MODEL {
   ACF_BUFFER* Buffer = nullptr;
 
   double dForces[6] = {};          // X, Y, Z [N], L, M, N [N m] of the last evaluation
+  int64_t nDerivatives = 0;        // evaluations of the right-hand side so far
   VECTOR3 AeroForceUsed;           // loads of the last evaluation, for the diagnostics
   double dTrimAltitude = 0.0;      // trim altitude above ground [m]
 

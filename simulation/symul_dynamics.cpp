@@ -163,6 +163,7 @@ void SYMUL::ForceDiagnostics(const VECTOR3& gear_moment) {
 }
 
 void SYMUL::Derivatives(double* d, const double* s, int n, double) {
+  ++nDerivatives;
   State->Unpack(s);
   ControlLaws(d, s);
   LoadSums(s, dForces);

@@ -1,0 +1,153 @@
+// Speed of the simulation: the executive driven with a synthetic clock at
+// 0.03 s per pass through INITIALIZE (trimmed airborne start) and 300 s of
+// level flight of the F-16 sample (text data folder, aerodynamic set 1 and
+// the compact matrices of set 2) and of the light sample; one airborne trim;
+// one ground start; one right-hand-side evaluation. Reported counters:
+// simulated seconds per wall second, derivative evaluations per second and
+// nanoseconds per derivative evaluation, over the thread's CPU time of the
+// flights. The standard error stream (the
+// model's traces) goes to /dev/null.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "simulation/acf_driver.h"
+#include "simulation/state.h"
+#include "simulation/symul.h"
+
+namespace {
+
+const bool kQuiet = [] { return std::freopen("/dev/null", "w", stderr) != nullptr; }();
+
+enum { F16_SET1 = 0, F16_SET2 = 1, LIGHT = 2 };
+
+TARN_DATA& Sample(int which) {
+  static TARN_DATA* data[2] = {nullptr, nullptr};
+  const int k = which == LIGHT ? 1 : 0;
+  if (!data[k]) {
+    data[k] = new TARN_DATA;
+    const std::string folder = std::string(TARN_SOURCE_DIR) + (k == 0 ? "/data/f16/" : "/data/light/");
+    data[k]->ReadTxt(folder.c_str());
+  }
+  return *data[k];
+}
+
+ACF_RUN_OPTIONS Level(int which) {
+  ACF_RUN_OPTIONS o;
+  // The F-16 sample has an unstable pitch mode: at 5000 m and 150 m/s it
+  // departs slowly enough to fly the 300 s without a controller.
+  o.dAltitude = which == LIGHT ? 1000.0 : 5000.0;
+  o.dAirspeed = which == LIGHT ? 55.0 : 150.0;
+  o.dGear = which == LIGHT ? 1.0 : 0.0;
+  o.dStep = 0.03;
+  o.iTrimOnInit = 1;
+  return o;
+}
+
+// CPU time of this thread [s]: other programs on the machine do not count.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+int64_t Evaluations(ACF& acf) {
+  SYMUL* model = dynamic_cast<SYMUL*>(acf.Model());
+  return model ? model->nDerivatives : 0;
+}
+
+// INITIALIZE and 300 s of level flight per iteration.
+void BM_LevelFlight300s(benchmark::State& bench) {
+  const int which = static_cast<int>(bench.range(0));
+  const int passes = static_cast<int>(300.0 / 0.03 + 0.5);
+  int64_t evaluations = 0;
+  double simulated = 0.0;
+  double flight_seconds = 0.0;
+  for (auto _ : bench) {
+    ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
+    driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
+    if (driver.Initialize() != 0) {
+      bench.SkipWithError("model not built");
+      return;
+    }
+    const int64_t before = Evaluations(driver.acf);
+    const double start = thread_seconds();
+    const int flown = driver.Fly(passes);
+    const double end = thread_seconds();
+    evaluations += Evaluations(driver.acf) - before;
+    simulated += flown * 0.03;
+    flight_seconds += end - start;
+    if (driver.out.iStatus < 0) {
+      bench.SkipWithError("the flight ended in a crash");
+      return;
+    }
+  }
+  bench.counters["sim_s_per_s"] = simulated / flight_seconds;
+  bench.counters["evals_per_s"] = evaluations / flight_seconds;
+  bench.counters["ns_per_eval"] = evaluations > 0 ? 1e9 * flight_seconds / evaluations : 0.0;
+}
+BENCHMARK(BM_LevelFlight300s)
+    ->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)
+    ->ArgName("aircraft")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// One right-hand-side evaluation at the trimmed state.
+void BM_Derivatives(benchmark::State& bench) {
+  const int which = static_cast<int>(bench.range(0));
+  ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
+  driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
+  if (driver.Initialize() != 0) {
+    bench.SkipWithError("model not built");
+    return;
+  }
+  SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
+  const int n = model->State->NStates;
+  std::vector<double> s(model->State->state, model->State->state + n);
+  std::vector<double> d(static_cast<size_t>(n));
+  for (auto _ : bench) {
+    model->Derivatives(d.data(), s.data(), n, 0.0);
+    benchmark::DoNotOptimize(d.data());
+  }
+}
+BENCHMARK(BM_Derivatives)->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)->ArgName("aircraft");
+
+// One airborne trim of the F-16 (set 1) at 5000 m and 150 m/s.
+void BM_AirborneTrim(benchmark::State& bench) {
+  ACF_DRIVER driver(&Sample(F16_SET1).Airplane, Level(F16_SET1));
+  if (driver.Initialize() != 0) {
+    bench.SkipWithError("model not built");
+    return;
+  }
+  SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
+  const int n = model->State->NStates;
+  std::vector<double> s(static_cast<size_t>(n)), d(static_cast<size_t>(n));
+  for (auto _ : bench) {
+    model->Equilibrium(s.data(), d.data());
+    benchmark::DoNotOptimize(s.data());
+  }
+  if (driver.acf.Buffer().iTrimFail) bench.SkipWithError("the trim failed");
+}
+BENCHMARK(BM_AirborneTrim)->Unit(benchmark::kMicrosecond);
+
+// One ground start of the light sample: INITIALIZE with 1000 settling steps.
+void BM_GroundStart(benchmark::State& bench) {
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 0.0;
+  o.dAirspeed = 0.0;
+  o.dGear = 1.0;
+  o.dStep = 0.03;
+  for (auto _ : bench) {
+    ACF_DRIVER driver(&Sample(LIGHT).Airplane, o);
+    if (driver.Initialize() != 0) {
+      bench.SkipWithError("model not built");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_GroundStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
