@@ -1,0 +1,353 @@
+#include "panels/flight_record.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/geodesy.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "foundation/text_io.h"
+#include "foundation/text_io_locale.h"
+#include "foundation/vector3.h"
+#include "simulation/acf_records.h"
+
+const char* const kFlightShortNames[FLIGHT_RECORD::kVariables] = {
+    "T",     "U",     "V",     "W",      "X",   "Y",   "Hagl", "Hasl",   "phi",  "theta", "psi",    "Alfa",
+    "Beta",  "Gamma", "TAS",   "IAS",    "Vgr", "V_hor", "V_vert", "Mach", "P",    "Q",     "R",      "dH",
+    "dL",    "dV",    "Ball",  "V_head", "G_x", "G_y", "G_z",  "Thrust", "TLC",  "M_fuel", "M_total"};
+
+const char* const kFlightDisplayNames[FLIGHT_RECORD::kVariables] = {
+    "Time [s]",
+    "U velocity component [m:s]",
+    "V velocity component [m:s]",
+    "W velocity component [m:s]",
+    "X local coordinate [m]",
+    "Y local coordinate [m]",
+    "Altitude Above Ground Level [m]",
+    "Altitude Above Sea Level [m]",
+    "Roll angle [deg]",
+    "Pitch angle [deg]",
+    "Heading [deg]",
+    "Angle of Attack [deg]",
+    "Sideslip angle [deg]",
+    "Path angle [deg]",
+    "True airspeed [km:h]",
+    "Indicated airspeed [km:h]",
+    "Ground speed [km:h]",
+    "Horizontal speed [km:h]",
+    "Vertical speed [m:s]",
+    "Mach number",
+    "roll rate",
+    "pitch rate",
+    "yaw rate",
+    "Elevator deflection [deg]",
+    "Ailerones deflection [deg]",
+    "Rudder deflection [deg]",
+    "Ball angle [deg]",
+    "Horizontal velocity course [deg]",
+    "G acceleration - x coordinate",
+    "G acceleration - y coordinate",
+    "G acceleration - z coordinate",
+    "Thrust [N]",
+    "Throttle",
+    "Fuel mass [kg]",
+    "Total mass [kg]"};
+
+const char* const kFlightCsvKeys[FLIGHT_RECORD::kCsvVariables] = {
+    "EntitySimulationTime",     "EntityLocationLatitude",   "EntityLocationLongitude",  "EntityLocationAltitude",
+    "EntityStartLocationX",     "EntityStartLocationY",     "EntityStartLocationZ",     "EntityLocalVelocityX",
+    "EntityLinearVelocityY",    "EntityLinearVelocityZ",    "EntityLocalAccelerationX", "EntityLocalAccelerationY",
+    "EntityLocalAccelerationZ", "EntityType",               "EntityGlobalYaw",          "EntityGlobalPitch",
+    "EntityGloballRoll",        "EntityStartYaw",           "EntityStartPitch",         "EntityLocalRoll",
+    "EntityAngularVelocityX",   "EntityAngularVelocityY",   "EntityAngularVelocityZ"};
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+// The entity-type column of the CSV file, written as text.
+constexpr const char* kCsvEntityType = ";1.2.222.1.2.1";
+constexpr int kCsvEntityTypeColumn = 13;
+
+void trace_release(const char* name, const void* p) { std::fprintf(stderr, " Delete tab: %s address = %p\n", name, p); }
+
+template <class T>
+void release_array(T*& p, const char* name) {
+  if (!p) return;
+  trace_release(name, static_cast<const void*>(p));
+  delete[] p;
+  p = nullptr;
+}
+
+const char* printable(const char* name) { return name ? name : ""; }
+
+}  // namespace
+
+FLIGHT_RECORD::FLIGHT_RECORD(ResultsGroup* results, TARN_config* settings)
+    : pResults(results), pSettings(settings) {
+  BuildTables();
+}
+
+FLIGHT_RECORD::~FLIGHT_RECORD() {
+  FinishRecording();  // nothing recorded is lost when the program ends in flight
+  Release();
+}
+
+void FLIGHT_RECORD::BuildTables() {
+  iVariables = kVariables;
+  iCsvVariables = kCsvVariables;
+  iRowWAT = kCsvRows;
+  iRowDim = kDefaultRows;
+  cNamesShort = new const char*[kVariables];
+  cNamesWyn = new const char*[kVariables];
+  cNamesWAT = new const char*[kCsvVariables];
+  for (int i = 0; i < kVariables; ++i) {
+    cNamesShort[i] = kFlightShortNames[i];
+    cNamesWyn[i] = kFlightDisplayNames[i];
+  }
+  for (int i = 0; i < kCsvVariables; ++i) cNamesWAT[i] = kFlightCsvKeys[i];
+  iRows = 0;
+  iNewSamples = 0;
+  InitTables(ConfiguredRows());
+}
+
+int FLIGHT_RECORD::ConfiguredRows() const {
+  const int requested = pSettings ? pSettings->MaxNumberOfRows : 0;
+  if (requested <= 0) return kDefaultRows;
+  return requested < kCsvRows ? requested : kCsvRows;
+}
+
+void FLIGHT_RECORD::ReleaseTables() {
+  release_array(dWyn, "dWyn");
+  release_array(dWynWAT, "dWynWAT");
+  for (int i = 0; i < kCurves; ++i) {
+    pCurveX[i] = pCurveY[i] = nullptr;
+    iCurvePoints[i] = 0;
+  }
+}
+
+void FLIGHT_RECORD::InitTables(int rows) {
+  ReleaseTables();
+  if (rows < 0) rows = 0;
+  if (rows > kCsvRows) rows = kCsvRows;
+  iRowDim = rows;
+  iRowWAT = kCsvRows;
+  std::fprintf(stderr, "init tabs - iRowDim = %ld\n", static_cast<long>(iRowDim));
+  std::fprintf(stderr, "init tabs - iRowWAT = %ld\n", static_cast<long>(iRowWAT));
+  dWyn = new double[static_cast<size_t>(kVariables) * static_cast<size_t>(iRowDim)]();
+  dWynWAT = new double[static_cast<size_t>(kCsvVariables) * static_cast<size_t>(iRowWAT)]();
+  if (iRows > iRowDim) iRows = iRowDim;
+}
+
+void FLIGHT_RECORD::BeginFlight() {
+  iRows = 0;
+  if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
+}
+
+void FLIGHT_RECORD::WriteTextHeader(FILE* f) const {
+  for (int v = 0; v < kVariables; ++v) std::fprintf(f, "%s\t", cNamesShort[v]);
+  std::fputc('\n', f);
+}
+
+void FLIGHT_RECORD::WriteTextRows(FILE* f) const {
+  C_NUMERIC_SCOPE numbers;
+  for (int r = 0; r < iRows; ++r) {
+    for (int v = 0; v < kVariables; ++v) std::fprintf(f, "%f\t", Value(v, r));
+    std::fputc('\n', f);
+  }
+}
+
+void FLIGHT_RECORD::WriteCsvHeader(FILE* f) const {
+  for (int v = 0; v < kCsvVariables; ++v) std::fprintf(f, v == 0 ? "%s" : ";%s", cNamesWAT[v]);
+  std::fputc('\n', f);
+}
+
+void FLIGHT_RECORD::WriteCsvRows(FILE* f) const {
+  C_NUMERIC_SCOPE numbers;
+  const int rows = iRows < iRowWAT ? iRows : iRowWAT;
+  for (int r = 0; r < rows; ++r) {
+    for (int v = 0; v < kCsvVariables; ++v) {
+      if (v == kCsvEntityTypeColumn)
+        std::fputs(kCsvEntityType, f);
+      else
+        std::fprintf(f, v == 0 ? "%lf" : ";%lf", CsvValue(v, r));
+    }
+    std::fputc('\n', f);
+  }
+}
+
+void FLIGHT_RECORD::StartRecording() {
+  iRows = 0;
+  if (iFilesOpen) return;
+  InitTables(ConfiguredRows());
+  pFile = fopen_utf8(cFileName, "w");
+  if (!pFile) {
+    std::fprintf(stderr, "Problem with opening the file %s\n", printable(cFileName));
+    return;
+  }
+  WriteTextHeader(pFile);
+  pCsvFile = fopen_utf8(cCsvFileName, "w");
+  if (!pCsvFile) {
+    std::fprintf(stderr, "Problem with opening the CSV file %s\n", printable(cCsvFileName));
+    // The next attempt opens the text file anew: this handle is not kept.
+    std::fclose(pFile);
+    pFile = nullptr;
+    return;
+  }
+  WriteCsvHeader(pCsvFile);
+  std::fflush(pCsvFile);
+  iFilesOpen = 1;
+}
+
+void FLIGHT_RECORD::AddSample(const ACF_INPUT& in, const ACF_OUTPUT& out) {
+  if (iRows >= iRowDim || iRows >= iRowWAT) return;
+  const int r = iRows;
+  VECTOR3 ned;
+  ecef_to_ned_position(ned, out.CgEcef, in.dLatitude * kDegToRad, in.dLongitude * kDegToRad);
+
+  const double row[kVariables] = {
+      out.dTime,
+      out.dU,
+      out.dV,
+      out.dW,
+      ned.x,
+      ned.y,
+      out.dHeightAboveGround,
+      out.dAltitude,
+      out.dPhi * kRadToDeg,
+      out.dTheta * kRadToDeg,
+      out.dPsi * kRadToDeg,
+      out.dAlpha,
+      out.dBeta,
+      out.dPath,
+      out.dTAS * kMsToKmh,
+      out.dIAS * kMsToKmh,
+      out.dGroundSpeed * kMsToKmh,
+      out.dHorizGroundSpeed * kMsToKmh,
+      out.dVerticalSpeed,
+      out.dMach,
+      out.dP,
+      out.dQ,
+      out.dR,
+      out.dElevator,
+      out.dAileron,
+      out.dRudder,
+      out.dBall,
+      out.dTrack,
+      out.LoadFactor.x,
+      out.LoadFactor.y,
+      out.LoadFactor.z,
+      out.dThrust,
+      static_cast<double>(in.fThrottle),
+      out.dFuelMass,
+      out.dMass,
+  };
+  for (int v = 0; v < kVariables; ++v) dWyn[static_cast<long>(v) * iRowDim + r] = row[v];
+
+  const double csv[kCsvVariables] = {
+      out.dTime,
+      out.dLatitude,
+      out.dLongitude,
+      out.dAltitude,
+      ned.x,
+      ned.y,
+      ned.z,
+      out.dU,
+      out.dV,
+      out.dW,
+      out.LoadFactor.x * kGravity_m_s2,
+      out.LoadFactor.y * kGravity_m_s2,
+      (out.LoadFactor.z - 1.0) * kGravity_m_s2,
+      1.0,
+      out.EarthAttitude.z,  // yaw to the Earth-fixed axes
+      out.EarthAttitude.y,  // pitch
+      out.EarthAttitude.x,  // roll
+      out.dPsi,
+      out.dTheta,
+      out.dPhi,
+      out.dP,
+      out.dQ,
+      out.dR,
+  };
+  for (int v = 0; v < kCsvVariables; ++v) dWynWAT[static_cast<long>(v) * iRowWAT + r] = csv[v];
+
+  iRows = r + 1;
+  iNewSamples = 1;
+}
+
+void FLIGHT_RECORD::FinishRecording() {
+  if (iFilesOpen != 1) return;
+  if (pFile) {
+    WriteTextRows(pFile);
+    std::fflush(pFile);
+    std::fclose(pFile);
+    pFile = nullptr;
+  }
+  if (pCsvFile) {
+    WriteCsvRows(pCsvFile);
+    std::fflush(pCsvFile);
+    std::fclose(pCsvFile);
+    pCsvFile = nullptr;
+  }
+  iFilesOpen = 0;
+}
+
+void FLIGHT_RECORD::SaveAs(const char* name) {
+  FILE* f = fopen_utf8(name, "w");
+  if (!f) {
+    std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
+    return;
+  }
+  WriteTextHeader(f);
+  WriteTextRows(f);
+  std::fclose(f);
+
+  const std::string text(name);
+  const std::string csv_name = text.substr(0, static_cast<size_t>(path_extension(name) - name)) + ".csv";
+  f = fopen_utf8(csv_name.c_str(), "w");
+  if (!f) {
+    std::fprintf(stderr, "Problem with opening the CSV file %s\n", csv_name.c_str());
+    return;
+  }
+  WriteCsvHeader(f);
+  WriteCsvRows(f);
+  std::fclose(f);
+}
+
+bool FLIGHT_RECORD::Load(const char* name) {
+  pLoadFile = fopen_utf8(name, "r");
+  if (!pLoadFile) {
+    std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
+    return false;
+  }
+  skip_line(pLoadFile);
+  int lines = count_data_lines(pLoadFile);
+  if (lines > kCsvRows) lines = kCsvRows;
+  InitTables(lines);
+  iRows = iRowDim;
+  {
+    C_NUMERIC_SCOPE numbers;
+    double row[kVariables];
+    for (int r = 0; r < iRows; ++r) {
+      for (double& value : row) value = 0.0;
+      read_doubles(pLoadFile, row, kVariables, 1.0);
+      for (int v = 0; v < kVariables; ++v) dWyn[static_cast<long>(v) * iRowDim + r] = row[v];
+    }
+  }
+  std::fclose(pLoadFile);
+  pLoadFile = nullptr;
+  return true;
+}
+
+void FLIGHT_RECORD::Release() {
+  release_array(dWyn, "dWyn");
+  for (int i = 0; i < kCurves; ++i) {
+    pCurveX[i] = pCurveY[i] = nullptr;
+    iCurvePoints[i] = 0;
+  }
+  release_array(cNamesShort, "cNamesShort");
+  release_array(cNamesWyn, "cNamesWyn");
+  release_array(dWynWAT, "dWynWAT");
+  release_array(cNamesWAT, "cNamesWAT");
+  iRowDim = 0;
+  iRows = 0;
+}

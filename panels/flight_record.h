@@ -1,0 +1,113 @@
+// FLIGHT_RECORD: the in-memory record of a simulated flight and its two
+// files. One sample per main-loop pass goes into two column-major tables:
+// 35 flight variables (time [s], body velocities [m/s], north/east offsets
+// from the start point [m], altitudes [m], attitude [deg], flow angles
+// [deg], speeds [km/h], rates [rad/s], deflections [deg], load factors [g],
+// thrust [N], throttle, masses [kg]) for the text file and the plots, and 23
+// values in the naming of a distributed-simulation entity record for a CSV
+// export. The tables are allocated before a flight; AddSample allocates
+// nothing and touches no file. Files are written when a recording finishes
+// or on SaveAs; Load reads a text file back into the variable table.
+//
+// The application creates one record and drives it pass by pass from its
+// flight-recording handler, which sets the two file names before each use.
+// Numbers are written and read with '.' whatever the locale. Diagnostics go
+// to the standard error stream. Main thread only; no toolkit calls.
+#pragma once
+
+#include <cstdio>
+
+class ResultsGroup;
+class TARN_config;
+struct ACF_INPUT;
+struct ACF_OUTPUT;
+
+class FLIGHT_RECORD {
+ public:
+  static constexpr int kVariables = 35;       // columns of dWyn
+  static constexpr int kCsvVariables = 23;    // columns of dWynWAT
+  static constexpr int kCsvRows = 36000;      // rows of dWynWAT, and the most either table holds
+  static constexpr int kDefaultRows = 30000;  // rows when "MaxNumberOfRows" is not positive
+  static constexpr int kCurves = 5;
+  static constexpr double kRadToDeg = 57.29577951308232;
+  static constexpr double kMsToKmh = 3.6;
+  static constexpr double kGravity_m_s2 = 9.80665;
+
+  // results: the flight results tab (not owned; may be absent); settings:
+  // the configuration holding the [Recording] values (not owned).
+  FLIGHT_RECORD(ResultsGroup* results, TARN_config* settings);
+  // Writes and closes files still open, then Release.
+  ~FLIGHT_RECORD();
+  FLIGHT_RECORD(const FLIGHT_RECORD&) = delete;
+  FLIGHT_RECORD& operator=(const FLIGHT_RECORD&) = delete;
+
+  // Counts, name arrays, row count 0, tables of ConfiguredRows().
+  void BuildTables();
+  // New zero-filled tables: dWyn with rows rows (limited to 0..kCsvRows),
+  // dWynWAT with kCsvRows rows; the old ones are released (traced).
+  void InitTables(int rows);
+  // Rows of "MaxNumberOfRows": kDefaultRows when it is not positive, at most
+  // kCsvRows.
+  int ConfiguredRows() const;
+  // Start of a flight: row count 0, and the configured capacity back when a
+  // loaded file had changed it (so a flight never stops at a file's length).
+  void BeginFlight();
+  // Row count 0; unless the files are open: tables of ConfiguredRows(), the
+  // text and CSV files opened with their headers (both or neither).
+  void StartRecording();
+  // One row from the pass's exchange records when there is room for it in
+  // both tables; otherwise nothing.
+  void AddSample(const ACF_INPUT& input, const ACF_OUTPUT& output);
+  // When the files are open: every held row into each, then both closed.
+  // The rows stay.
+  void FinishRecording();
+  // The held rows as a complete text file under name and a CSV file under
+  // name with its extension (from the last '.' after the last separator)
+  // replaced by ".csv", or ".csv" appended.
+  void SaveAs(const char* name);
+  // Reads a text file: header skipped, one row per non-blank line (at most
+  // kCsvRows); the table gets exactly that capacity. False after a message
+  // when the file cannot be opened (the tables keep their content).
+  bool Load(const char* name);
+  // Releases every table and name array (traced).
+  void Release();
+
+  // Value of variable v in row r of the variable table.
+  double Value(int v, int r) const { return dWyn[static_cast<long>(v) * iRowDim + r]; }
+  double CsvValue(int v, int r) const { return dWynWAT[static_cast<long>(v) * iRowWAT + r]; }
+
+  int iVariables = 0;
+  int iRowDim = 0;                       // rows dWyn can hold
+  ResultsGroup* pResults = nullptr;      // flight results tab
+  TARN_config* pSettings = nullptr;      // [Recording] values
+  const char* cFileName = nullptr;       // text file; set before each use
+  int iNewSamples = 0;                   // 1 after AddSample, 0 after a plot set-up
+  const char** cNamesShort = nullptr;    // text-file headers and legend names
+  const char** cNamesWyn = nullptr;      // display names
+  double* dWyn = nullptr;                // kVariables x iRowDim, column-major
+  double* pCurveX[kCurves] = {};         // columns of dWyn handed to the graph
+  double* pCurveY[kCurves] = {};
+  int iCurvePoints[kCurves] = {};
+  int iFilesOpen = 0;                    // 1 between StartRecording and FinishRecording
+  FILE* pFile = nullptr;                 // text file being recorded
+  FILE* pLoadFile = nullptr;             // file being loaded
+  FILE* pCsvFile = nullptr;              // CSV file being recorded
+  int iCsvVariables = 0;
+  int iRowWAT = 0;                       // rows dWynWAT can hold
+  const char** cNamesWAT = nullptr;      // CSV keys
+  const char* cCsvFileName = nullptr;    // CSV file; set before each use
+  double* dWynWAT = nullptr;             // kCsvVariables x iRowWAT, column-major
+  int iRows = 0;                         // samples held
+
+ private:
+  void WriteTextHeader(FILE* f) const;
+  void WriteTextRows(FILE* f) const;
+  void WriteCsvHeader(FILE* f) const;
+  void WriteCsvRows(FILE* f) const;
+  void ReleaseTables();
+};
+
+// Short names, display names and CSV keys in table order.
+extern const char* const kFlightShortNames[FLIGHT_RECORD::kVariables];
+extern const char* const kFlightDisplayNames[FLIGHT_RECORD::kVariables];
+extern const char* const kFlightCsvKeys[FLIGHT_RECORD::kCsvVariables];
