@@ -41,6 +41,9 @@ void TARN_MAIN::Pass() {
   MenuActivity();
   PollButtons();
 
+  // A picked predefined start position goes into the setup window.
+  setup_copy_predefined_position(*pSetupWindow, pConfig->Airport, pConfig->NumberOfAirports);
+
   // Help folder: while the dialog shows the default switch on, the help
   // field shows the default help folder.
   MainWindow& w = *pMainWindow;

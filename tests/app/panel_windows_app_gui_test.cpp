@@ -6,7 +6,10 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Counter.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Value_Slider.H>
 
 #include <functional>
 #include <string>
@@ -86,6 +89,27 @@ TEST_F(PanelWindowsInApp, AHeldPanelButtonReplacesACodePostedInThePass) {
   app->PostCommand(84);  // nothing held: the menu code stands
   app->Pass();
   EXPECT_EQ(app->iQuit, 1);
+}
+
+TEST_F(PanelWindowsInApp, APickedPredefinedPositionReachesTheSetupWindowInThePass) {
+  APP_RUN app({});
+  SetupWindow& s = *app->pSetupWindow;
+  ASSERT_GE(app->pConfig->NumberOfAirports, 1);
+  AIRPORT& a = app->pConfig->Airport[0];
+  a = {-41, -17, -20, -50, 174, 46, 30, 0, 215.0};
+  app->Pass();  // not picked: the fields keep their values
+  EXPECT_EQ(s.cntLatDeg->value(), 89);
+  s.chcPosition->value(0);
+  s.chcPosition->set_changed();  // as a pick from the list leaves it
+  app->Pass();
+  EXPECT_EQ(s.btnS->value(), 1);
+  EXPECT_EQ(s.btnE->value(), 1);
+  const double lat[] = {s.cntLatDeg->value(), s.cntLatMin->value(), s.cntLatSec->value(), s.cntLatHdr->value()};
+  const double lon[] = {s.cntLonDeg->value(), s.cntLonMin->value(), s.cntLonSec->value(), s.cntLonHdr->value()};
+  EXPECT_EQ(std::vector<double>(lat, lat + 4), (std::vector<double>{41, 17, 20, 50}));
+  EXPECT_EQ(std::vector<double>(lon, lon + 4), (std::vector<double>{174, 46, 30, 0}));
+  EXPECT_EQ(s.sldHeading->value(), 215.0);
+  EXPECT_TRUE(s.chcPosition->changed());
 }
 
 TEST_F(PanelWindowsInApp, TheControlInputStartsIdleAndIsPolledEveryPass) {
