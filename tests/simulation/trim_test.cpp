@@ -215,4 +215,58 @@ TEST(Trim, GroundStartRunsTheSettlingStepsAndRestsOnTheWheels) {
   EXPECT_EQ(run.driver->acf.Buffer().Start.iAirborne, 0);
 }
 
+TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
+  struct Case {
+    const char* name;
+    int wheels;          // wheel count left to the aircraft
+    bool equal_x;        // the first two wheels at the same x
+  };
+  const Case cases[] = {{"one wheel", 1, false}, {"two wheels at equal x", 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIRCRAFT light = load("light/");
+    ASSERT_TRUE(light);
+    AIRPLANE_DATA& a = light->Airplane;
+    ASSERT_GE(a.NWheels, 3);
+    const int kept = a.NWheels;
+    a.NWheels = c.wheels;
+    if (c.equal_x) a.Wheels[1].x = a.Wheels[0].x;
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = 0.5;
+    o.dAirspeed = 0.0;
+    o.dGear = 1.0;
+    {
+      QuietRun run(&a, o);
+      ASSERT_EQ(run.Initialize(), 0);
+      // The start altitude stays as given (0 after the ground-start rule).
+      EXPECT_NEAR(run.out().dHeightAboveGround, 0.0, 3.0);
+      for (double v : {run.out().dU, run.out().dAltitude, run.out().dTheta})
+        EXPECT_TRUE(std::isfinite(v));
+    }
+    a.NWheels = kept;
+  }
+}
+
+TEST(Trim, ATrimWithNaNIsAFailedTrimAndStartsFromFiniteValues) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  TAB_DATA* cz = light->Airplane.Aero[0].AeroData.AeroChar[AC_Cz];
+  ASSERT_NE(cz, nullptr);
+  const int n = cz->NX * (cz->NY > 0 ? cz->NY : 1) * (cz->NZ > 0 ? cz->NZ : 1);
+  for (int i = 0; i < n; ++i) cz->dTab_Val[i] = std::nan("");
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 1000.0;
+  o.dAirspeed = 55.0;
+  o.iTrimOnInit = 1;
+  QuietRun run(&light->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 1);
+  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+  ASSERT_NE(model, nullptr);
+  for (int i = 0; i < SYMUL::kRigidStates; ++i)
+    EXPECT_TRUE(std::isfinite(model->TrimState[i])) << "state " << i;
+  EXPECT_TRUE(std::isfinite(run.out().dElevator));
+  EXPECT_TRUE(std::isfinite(run.out().dThrust));
+}
+
 }  // namespace
