@@ -14,6 +14,7 @@
 #include "simulation/geom_mass.h"
 #include "simulation/indicators.h"
 #include "simulation/landing_gear.h"
+#include "simulation/lqr_control.h"
 #include "simulation/power.h"
 #include "simulation/state.h"
 #include "simulation/thrust.h"
@@ -117,12 +118,20 @@ int32_t SYMUL::InitialValues() {
   Aero->RefPoint = GeoMas->r_cg;
   wheel_heights_.assign(static_cast<size_t>(Gear->iNWheels > 0 ? Gear->iNWheels : 0), 0.0);
 
-  // Regulator: its gain tables must already be loaded by the application.
+  // Regulator: ready when its gain tables are loaded, or when they load now.
+  Lqr = b.pLqr;
   if (b.iAnalysis == 0 || (b.iClosedLoop == 1 && b.iLoop[LOOP_LQR])) {
     std::fprintf(stderr, "Lqr->Init()\n");
     std::fprintf(stderr, "iLqrState = %d\n", b.iLqrState);
-    iLqrReady = b.iLqrState != 0 ? 1 : 0;
-    if (!iLqrReady) b.iLqrState = 0;
+    if (b.iLqrState != 0) {
+      iLqrReady = 1;
+    } else if (Lqr && Lqr->Init(b.cLqrFile) == 0) {
+      iLqrReady = 1;
+      b.iLqrState = 1;
+    } else {
+      iLqrReady = 0;
+      b.iLqrState = 0;
+    }
   }
 
   State->EyeBody = GeoMas->Eye;
@@ -171,6 +180,12 @@ int32_t SYMUL::InitialValues() {
   dTrimTheta = State->Theta;
   dTrimPhi = State->Phi;
   iTrimMode = TRIM_DONE;
+
+  // The regulator holds the trimmed state as its reference.
+  if (b.iLoop[LOOP_LQR] && iLqrReady && Lqr) {
+    Lqr->InitialState(TrimState, dTrimTheta, dTrimPhi);
+    iLqrRefSet = 1;
+  }
 
   // Flight-test disturbances of the trimmed state.
   if (b.iTestOn && b.Test.iDisturbance) {

@@ -14,6 +14,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "simulation/acf_driver.h"
+#include "simulation/lqr_control.h"
 #include "simulation/state.h"
 #include "tests/simulation/sample_run.h"
 
@@ -268,6 +269,40 @@ TEST(SymulPasses, NaNInTheStateEndsTheFlightAsANumericalFailure) {
   EXPECT_STREQ(run.out().cMessage, "General numerical error");
   EXPECT_EQ(run.driver->acf.Model(), nullptr);
   EXPECT_NE(run.Err().find("ACF Dynamic Model - General numerical error\n"), std::string::npos);
+}
+
+TEST(SymulInit, RegulatorTakesTheTrimmedStateWhenItsGainsAreLoaded) {
+  struct Case {
+    const char* name;
+    int32_t lqr_state;     // the driver's: gain tables loaded
+    const char* file;      // gain file named by the aircraft data
+    int32_t expected_state;
+    bool reference_set;
+  };
+  const Case cases[] = {
+      {"gains loaded", 1, "", 1, true},
+      {"no gains and no file", 0, "/nonexistent/LQRmatrices.out", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIRCRAFT light = load("light/");
+    ASSERT_TRUE(light);
+    std::unique_ptr<LQR_CONTROL> lqr(new LQR_CONTROL());
+    QuietRun run(&light->Airplane, light_cruise());
+    run.in().pLqr = lqr.get();
+    run.in().iLqrState = c.lqr_state;
+    run.in().iLoop[LOOP_LQR] = 1;
+    std::snprintf(run.in().cLqrFile, sizeof run.in().cLqrFile, "%s", c.file);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run.Initialize(), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(run.Err().find("Lqr->Init()\n"), std::string::npos);
+    EXPECT_EQ(run.out().iLqrState, c.expected_state);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->iLqrRefSet, c.reference_set ? 1 : 0);
+    EXPECT_EQ(out.find("LQR_CONTROL::InitialState") != std::string::npos, c.reference_set) << out;
+  }
 }
 
 }  // namespace
