@@ -102,12 +102,6 @@ void TARN_MAIN::PollButtons() {
   if (code != posted) PostCommand(code);
 }
 
-void TARN_MAIN::ReloadData() {
-  copy_bounded(pAcfInput->cDataDir, pConfig->DataDir, sizeof pAcfInput->cDataDir);
-  // A load request lasts one pass.
-  iReloadData = 0;
-}
-
 void TARN_MAIN::UpdateDisplays() { std::fflush(stderr); }
 
 void TARN_MAIN::Dispatch(int code) {
@@ -209,6 +203,12 @@ void TARN_MAIN::Dispatch(int code) {
       if (ensure_dir(pConfig->DataDir) == 0) pTarnData->SaveControls(pConfig->DataDir);
       break;
     }
+    case 34:
+      ReadLqrMatrix();
+      break;
+    case 35:
+      SaveLqrMatrix();
+      break;
     case 37:
       pConfig->Write();
       break;

@@ -38,6 +38,7 @@
 #include "foundation/platform/clock.h"
 #include "foundation/tarn_config.h"
 #include "simulation/acf.h"
+#include "simulation/lqr_control.h"
 #include "surface_grid/grid_arrays.h"
 
 namespace {
@@ -107,8 +108,9 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   // 13: control input (plain).
   pCtrlInput = new CONTROL_INPUT();
 
-  // 14: executive (traced).
+  // 14: executive and regulator (traced).
   pAcf = new ACF();
+  pLqr = new LQR_CONTROL();
 
   // 16: data for the Performance program (traced).
   pPerfData = new TARN_PERF_DATA();
@@ -129,6 +131,8 @@ TARN_MAIN::~TARN_MAIN() {
   pAcf = nullptr;
   delete pPerfData;
   pPerfData = nullptr;
+  delete pLqr;
+  pLqr = nullptr;
   free_without_destructor(pAcfOutput);
   free_without_destructor(pAcfInput);
   // The control input closes a joystick it still holds.

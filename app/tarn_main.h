@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "simulation/acf_records.h"
 #include "simulation/stab_records.h"
@@ -32,6 +33,8 @@ class CONTROL_INPUT;
 class ControlWindow;
 class EnvironmentWindow;
 class GridArrays;
+class LQR_CONTROL;
+struct FCS_OUT;
 class MainWindow;
 class OUT_WINDOW;
 class SetupWindow;
@@ -106,7 +109,9 @@ class TARN_MAIN {
   ACF_OUTPUT* pAcfOutput = nullptr;
   CONTROL_INPUT* pCtrlInput = nullptr;   // pilot's controls and commanded phase
   POWER_OUTPUT* pPowerOutput = nullptr;  // the executive's (not owned)
+  FCS_OUT* pLqrGains = nullptr;          // the regulator's gain table (not owned)
   TARN_PERF_DATA* pPerfData = nullptr;
+  LQR_CONTROL* pLqr = nullptr;           // regulator
   int iLqrLoaded = 0;
   FLIGHT_TEST_BLOCK sTestFlight;         // handed to the executive
   int iReloadData = 0;                   // load requested for this pass
@@ -126,6 +131,14 @@ class TARN_MAIN {
   // Set by Exit (code 84); the loop ends after the pass.
   int iQuit = 0;
 
+  // Test hook, null in the program: when set, every per-pass handler that
+  // runs appends its name.
+  std::vector<std::string>* pHandlerLog = nullptr;
+
+  // The configuration's interpolation options into both aerodynamic sets
+  // of the (new, still unread) aircraft data; clears iReloadInterp.
+  void InterpolationToData();
+
  private:
   // The argument part of ReadCommandLine.
   void ReadArguments(int argc, char** argv);
@@ -135,6 +148,33 @@ class TARN_MAIN {
   void StartUp();
   void MenuActivity();
   void PollButtons();
+  // The aircraft data load of ReloadData; false when the read failed.
+  bool LoadData();
+  // Gain file of the data: loaded into the regulator when it can be read.
+  void LoadGainFile();
+  // The regulator gain file of codes 34 and 35.
+  void ReadLqrMatrix();
+  void SaveLqrMatrix();
+  // The data's gain file name, or the default in the data's "fcs/" folder
+  // when it is empty (the folder is made).
+  void DefaultGainFileName();
+  // The per-tab handlers of a pass, in their fixed order.
+  void RunHandlers();
+  void Handler(const char* name, void (TARN_MAIN::*handler)());
+  void UpdateInitialConditions();
+  void ControlsToInput();
+  void UpdateEnvironment();
+  void UpdateStabilityTab();
+  void UpdateMarginTab();
+  void HandleFcsTabs();
+  void RunEnvelope();
+  void UpdateEnvelopeChart();
+  void RunTurns();
+  void RunRangeEndurance();
+  void HandleRecording();
+  void UpdateTestFlight();
+  void RefreshDataView();
+  void UpdatePropulsionTab();
   // "Files location": configuration -> dialog, and dialog -> configuration
   // (then the console saves into the output folder).
   void LoadFilesLocation();

@@ -5,15 +5,19 @@
 // the end deleted afterwards so the test program leaks nothing.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/memfun.h"
@@ -60,6 +64,8 @@ std::vector<TRACE> allocation_traces(const std::string& text);
 
 
 
+inline std::string user_file(const std::string& name);
+
 inline APP_RUN::APP_RUN(const std::vector<std::string>& arguments, bool start_up) : storage_(arguments) {
   storage_.insert(storage_.begin(), "TARN");
   for (std::string& s : storage_) argv_.push_back(&s[0]);
@@ -78,6 +84,8 @@ inline void APP_RUN::Destroy() {
   if (app_->pEnvWindow) windows.push_back(app_->pEnvWindow->window);
   if (app_->pControlWindow) windows.push_back(app_->pControlWindow->window);
   Fl_RGB_Image* about = app_->pMainWindow->about_picture;
+  // The program leaves the aircraft data to the end of the process.
+  TARN_DATA* data = app_->pTarnData;
   app_->~TARN_MAIN();
   ::operator delete(static_cast<void*>(app_));
   app_ = nullptr;
@@ -86,7 +94,17 @@ inline void APP_RUN::Destroy() {
     delete w;
   }
   delete about;
+  if (data) {
+    data->~TARN_DATA();
+    ::operator delete(static_cast<void*>(data));
+  }
   tarn_gui_test::pump(2);
+  // While the object lived, the standard output (where the test framework
+  // reports failures) went into the per-user folder: show it again.
+  if (testing::Test::HasFailure()) {
+    std::fputs(tarn_test::read_file(user_file("tarn_std.out")).c_str(), stdout);
+    std::fflush(stdout);
+  }
 }
 
 inline void APP_RUN::Passes(int n) {

@@ -10,8 +10,6 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Tile.H>
-#include <FL/x.H>
-#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <string>
@@ -24,9 +22,15 @@
 #include "foundation/gui/out_window.h"
 #include "foundation/tarn_config.h"
 #include "simulation/acf.h"
+#include "simulation/lqr_control.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
+
+// X last: its headers define macros (Status, ...) that clash with names of
+// the data model.
+#include <FL/x.H>
+#include <X11/Xutil.h>
 
 using tarn_app_test::APP_RUN;
 using tarn_app_test::allocation_traces;
@@ -150,8 +154,10 @@ TEST_F(TarnMainTest, TooLongFolderIsRefusedWholeNotCut) {
 // ------------------------------------------------------------ passes
 
 TEST_F(TarnMainTest, CodesWithoutActionOnlyResetThePendingCode) {
-  APP_RUN app({});
+  // Data from a folder without aircraft: the first pass's load fails.
+  APP_RUN app({"T", tarn_test::make_temp_dir("no_aircraft")});
   app.Passes(1);
+  ASSERT_EQ(app->iDataLoaded, 0);
   for (int code : {5, 11, 12, 23, 24, 25, 27, 31, 32, 33, 36, 38, 41, 82, 83}) {
     SCOPED_TRACE(code);
     tarn_test::ui().Clear();
@@ -160,14 +166,16 @@ TEST_F(TarnMainTest, CodesWithoutActionOnlyResetThePendingCode) {
     EXPECT_EQ(app->PendingCommand(), -1);
     EXPECT_EQ(app->iQuit, 0);
     EXPECT_EQ(app->iReloadData, 0);
-    EXPECT_EQ(app->iReloadInterp, 1);  // still waiting for a load
+    EXPECT_EQ(app->iReloadInterp, 0);
+    EXPECT_EQ(app->iDataLoaded, 0);
     EXPECT_EQ(visible_tabs(*app->pMainWindow), std::vector<std::string>{"background"});
     EXPECT_TRUE(tarn_test::ui().entries.empty());
   }
 }
 
 TEST_F(TarnMainTest, CodesThatNeedDataDoNothingWithoutThem) {
-  APP_RUN app({});
+  APP_RUN app({"T", tarn_test::make_temp_dir("no_aircraft")});
+  app.Passes(1);
   ASSERT_EQ(app->iDataLoaded, 0);
   for (int code : {3, 4, 6, 7, 13, 17, 22, 28}) {
     SCOPED_TRACE(code);
@@ -353,10 +361,11 @@ TEST_F(TarnMainTest, MembersAreTracedInConstructionOrderIntoTheErrorFile) {
   EXPECT_EQ(app->pPowerOutput, &app->pAcf->PowerOutput());
   app.Destroy();
   // From the configuration's Locate on, traces go to the error file: the
-  // console, the executive (with its working record), the performance data.
+  // console, the executive (with its working record), the regulator, the
+  // performance data.
   const auto traces = allocation_traces(tarn_test::read_file(user_file("TARN.err")));
   const std::vector<unsigned long> sizes = {sizeof(OUT_WINDOW), sizeof(ACF), sizeof(ACF_BUFFER),
-                                            sizeof(TARN_PERF_DATA)};
+                                            sizeof(LQR_CONTROL), sizeof(TARN_PERF_DATA)};
   ASSERT_EQ(traces.size(), sizes.size());
   for (size_t i = 0; i < sizes.size(); ++i) {
     EXPECT_EQ(traces[i].name, "(unknown)") << i;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "aircraft_data/perf_data.h"
+#include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/out_window.h"
 #include "simulation/acf.h"
+#include "simulation/lqr_control.h"
 #include "surface_grid/grid_arrays.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/program_process.h"
@@ -25,6 +27,8 @@ namespace {
 
 const char kTitle[] = "Vireon: TARN - Quorvane";
 const std::string kProgram = std::string(TARN_BINARY_DIR) + "/app/TARN";
+// The sample aircraft, so the first pass loads without an alert.
+const std::vector<std::string> kSampleArgs = {"Sample", std::string(TARN_SOURCE_DIR) + "/data/f16/"};
 
 class TarnProgramTest : public tarn_gui_test::GuiTest {
  protected:
@@ -40,7 +44,7 @@ class TarnProgramTest : public tarn_gui_test::GuiTest {
 
 TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   PROGRAM_PROCESS program;
-  ASSERT_TRUE(program.Start(kProgram, {}, home_, err_));
+  ASSERT_TRUE(program.Start(kProgram, kSampleArgs, home_, err_));
   const Window w = program.WaitForWindow(kTitle);
   ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
 
@@ -55,15 +59,22 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   EXPECT_EQ(early[0].size, sizeof(TARN_MAIN));
   EXPECT_EQ(early[1].size, sizeof(MainWindow));
 
+  // The first pass loads the sample.
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+    return tarn_test::read_file(user_file("TARN.err")).find("TARN_MAIN: after read new data") != std::string::npos;
+  }));
   const std::string err_file = tarn_test::read_file(user_file("TARN.err"));
   EXPECT_EQ(err_file.find("TARN_config"), std::string::npos);
   const auto traces = allocation_traces(err_file);
   // Members in construction order (the executive with its working
-  // record), then the surface grid of the start-up.
+  // record), then the surface grid of the start-up; the aircraft data of
+  // the first pass follow.
   const std::vector<tarn_app_test::TRACE> expected = {
-      {"(unknown)", sizeof(OUT_WINDOW)}, {"(unknown)", sizeof(ACF)}, {"(unknown)", sizeof(ACF_BUFFER)},
+      {"(unknown)", sizeof(OUT_WINDOW)},     {"(unknown)", sizeof(ACF)},
+      {"(unknown)", sizeof(ACF_BUFFER)},     {"(unknown)", sizeof(LQR_CONTROL)},
       {"(unknown)", sizeof(TARN_PERF_DATA)}, {"GridArrays", sizeof(GridArrays)}};
-  ASSERT_EQ(traces.size(), expected.size()) << err_file;
+  ASSERT_GT(traces.size(), expected.size()) << err_file;
+  EXPECT_EQ(traces[expected.size()].size, sizeof(TARN_DATA));
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(traces[i].name, expected[i].name) << i;
     EXPECT_EQ(traces[i].size, expected[i].size) << i;
@@ -78,7 +89,7 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
 
 TEST_F(TarnProgramTest, EscapeChangesNothingAndExitEndsTheLoopWithExitCodeZero) {
   PROGRAM_PROCESS program;
-  ASSERT_TRUE(program.Start(kProgram, {}, home_, err_));
+  ASSERT_TRUE(program.Start(kProgram, kSampleArgs, home_, err_));
   const Window w = program.WaitForWindow(kTitle);
   ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
 

@@ -1,0 +1,263 @@
+// The data load of a pass and the per-tab handlers that follow it, the
+// interpolation options handed to new data, and the regulator gain file.
+#include <FL/Fl_Menu_Item.H>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "aircraft_data/tarn_data.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/file_choosers.h"
+#include "foundation/gui/menu_bar.h"
+#include "foundation/memfun.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "simulation/acf.h"
+#include "simulation/lqr_control.h"
+
+namespace {
+
+// Start values of the range-and-endurance parameters after a load.
+constexpr double kFuelFraction = 0.15;     // fuel mass / maximum take-off mass
+constexpr double kFuelReserve_pct = 10.0;  // fuel kept in reserve [%]
+constexpr int kRangeEngineType = 1;
+constexpr double kRangeSfc = 0.5;
+
+void destroy_data(TARN_DATA*& data) {
+  if (!data) return;
+  data->~TARN_DATA();
+  ::operator delete(static_cast<void*>(data));
+  data = nullptr;
+}
+
+// The range-and-endurance inputs, kept over a reload that only applies
+// changed interpolation options.
+struct RANGE_INPUTS {
+  double max_to_mass = 0, fuel_mass = 0, fuel_reserve = 0, sfc = 0;
+  int engine_type = 0;
+  void From(const AIRPLANE_DATA& a) {
+    max_to_mass = a.dMaxTOMass;
+    fuel_mass = a.dFuelMass;
+    fuel_reserve = a.dFuelReserve;
+    sfc = a.dSFC;
+    engine_type = a.iEngineType;
+  }
+  void To(AIRPLANE_DATA& a) const {
+    a.dMaxTOMass = max_to_mass;
+    a.dFuelMass = fuel_mass;
+    a.dFuelReserve = fuel_reserve;
+    a.dSFC = sfc;
+    a.iEngineType = engine_type;
+  }
+};
+
+// One set's flags or degrees: 11 values in the order airspeed, altitude,
+// angle of attack, sideslip, roll, pitch and yaw rate, elevator, aileron,
+// rudder, other control.
+void options_into(INTERP_OPTIONS& o, const int32_t* v, int base, int control_base) {
+  enum { AIRSPEED, ALTITUDE, ALPHA, BETA, P, Q, R, ELEVATOR, AILERON, RUDDER, OTHER };
+  // Each flight variable owns a pair of parameter codes (kind, or degrees
+  // and radians); the sets keep rudder (codes 16, 17) before aileron (18, 19).
+  const int variable_of_pair[10] = {AIRSPEED, ALTITUDE, ALPHA, BETA, P, Q, R, ELEVATOR, RUDDER, AILERON};
+  for (int pair = 0; pair < 10; ++pair) {
+    o.Opt[base + 2 * pair] = v[variable_of_pair[pair]];
+    o.Opt[base + 2 * pair + 1] = v[variable_of_pair[pair]];
+  }
+  o.Opt[control_base + (kCtrlCodeElevator - kCtrlCodeFirst)] = v[ELEVATOR];
+  o.Opt[control_base + (kCtrlCodeAilerons - kCtrlCodeFirst)] = v[AILERON];
+  o.Opt[control_base + (kCtrlCodeRudder - kCtrlCodeFirst)] = v[RUDDER];
+  for (int code = kCtrlCodeRudder + 1; code <= kCtrlCodeLast; ++code) {
+    o.Opt[control_base + (code - kCtrlCodeFirst)] = v[OTHER];
+  }
+}
+
+}  // namespace
+
+void TARN_MAIN::InterpolationToData() {
+  const int32_t* flags[2] = {pConfig->DATA_extr, pConfig->DATA_extr2};
+  const int32_t* degrees[2] = {pConfig->DATA_degr, pConfig->DATA_degr2};
+  for (int set = 0; set < 2; ++set) {
+    INTERP_OPTIONS& o = pTarnData->Airplane.Aero[set].Interp;
+    options_into(o, flags[set], INTERP_OPTIONS::kFlagBase, INTERP_OPTIONS::kCtrlFlagBase);
+    options_into(o, degrees[set], INTERP_OPTIONS::kDegreeBase, INTERP_OPTIONS::kCtrlDegreeBase);
+  }
+  iReloadInterp = 0;
+}
+
+void TARN_MAIN::ReloadData() {
+  MainWindow& w = *pMainWindow;
+  copy_bounded(pAcfInput->cDataDir, pConfig->DataDir, sizeof pAcfInput->cDataDir);
+
+  // A load needs a request and an idle executive.
+  if ((iReloadData || iReloadInterp) && pAcfOutput->iPhase == PHASE_IDLE) {
+    if (!LoadData()) return;
+  }
+
+  // Every pass: grid choice, gain file and regulator into the executive.
+  if (pTarnData) {
+    pTarnData->Airplane.iGrid = w.mi_grid_default->value() ? AIRPLANE_DATA::GRID_DEFAULT : AIRPLANE_DATA::GRID_NAMED;
+    copy_bounded(pAcfInput->cLqrFile, pTarnData->Airplane.FCS.LQR_Martix, sizeof pAcfInput->cLqrFile);
+  }
+  std::fflush(stderr);
+  pAcfInput->pLqr = pLqr;
+  pAcfInput->iLqrState = iLqrLoaded;
+
+  RunHandlers();
+  iReloadData = 0;
+
+  // Displays that follow the data.
+  const bool second_set = pTarnData && pTarnData->Airplane.iAero2;
+  if (second_set) {
+    w.mi_perf_set->activate();
+  } else {
+    w.mi_perf_set->deactivate();
+    w.mi_perf_set_1->setonly();
+  }
+  pConfig->iAppPDF = w.mi_pdf_none->value() ? 0 : w.mi_pdf_user->value() ? 2 : 1;
+  pAcfInput->bCasFlag = 0;  // the simulation tab's airspeed kind while it is shown
+}
+
+bool TARN_MAIN::LoadData() {
+  MainWindow& w = *pMainWindow;
+  std::fprintf(stderr, "TARN_MAIN: read new data\n");
+  std::fflush(stderr);
+
+  RANGE_INPUTS kept;
+  const bool keep_range = !iReloadData && pTarnData;
+  if (keep_range) kept.From(pTarnData->Airplane);
+  destroy_data(pTarnData);
+  pTarnData = new (MEMFUN::Allocate(sizeof(TARN_DATA))) TARN_DATA();
+  InterpolationToData();
+
+  const int read = iXmlData ? pTarnData->ReadXml(cXmlFile.c_str()) : pTarnData->ReadTxt(pAcfInput->cDataDir);
+  if (read < 0) {
+    modal_ui().Alert(iXmlData ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!");
+    iDataLoaded = 0;
+    iReloadData = 0;
+    return false;
+  }
+  iDataLoaded = 1;
+
+  AIRPLANE_DATA& plane = pTarnData->Airplane;
+  if (iReloadData) {
+    double mass = 0;
+    for (int i = 0; i < plane.NConfig; ++i) mass += plane.Masses[i].M;
+    plane.dMaxTOMass = mass;
+    plane.dFuelMass = kFuelFraction * mass;
+    plane.dFuelReserve = kFuelReserve_pct;
+    plane.iEngineType = kRangeEngineType;
+    plane.dSFC = kRangeSfc;
+  } else if (keep_range) {
+    kept.To(plane);
+  }
+  std::fprintf(stderr, "TARN_MAIN: after read new data\n");
+  std::fflush(stderr);
+
+  pAcfInput->pAirplane = &plane;
+  iStabTabReset = 1;
+
+  if (iXmlData && plane.FCS.LQR_Martix[0] == '$') plane.FCS.LQR_Martix[0] = '\0';
+  LoadGainFile();
+
+  if (plane.iGrid == AIRPLANE_DATA::GRID_NAMED) {
+    w.mi_grid_default->clear();
+    w.mi_grid_select->activate();
+  } else {
+    w.mi_grid_default->set();
+    w.mi_grid_select->deactivate();
+  }
+  return true;
+}
+
+void TARN_MAIN::LoadGainFile() {
+  if (pLqr->Init(pTarnData->Airplane.FCS.LQR_Martix) != 0) {
+    iLqrLoaded = 0;
+    return;
+  }
+  iLqrLoaded = 1;
+  pLqrGains = pLqr->Tab_Out;
+  pMainWindow->mi_save_lqr->activate();
+}
+
+void TARN_MAIN::DefaultGainFileName() {
+  char* name = pTarnData->Airplane.FCS.LQR_Martix;
+  const size_t size = sizeof pTarnData->Airplane.FCS.LQR_Martix;
+  if (name[0]) return;
+  char folder[kConfigPathSize];
+  copy_bounded(folder, iXmlData ? pConfig->DATdir : pConfig->DataDir, sizeof folder);
+  append_bounded(folder, "fcs/", sizeof folder);
+  ensure_dir(folder);
+  copy_bounded(name, folder, size);
+  append_bounded(name, "LQRmatrices.out", size);
+}
+
+void TARN_MAIN::ReadLqrMatrix() {
+  if (!pTarnData) return;
+  DefaultGainFileName();
+  char* name = pTarnData->Airplane.FCS.LQR_Martix;
+  const char* file = choose_file("Select FCS matrices file:", "*.out", name, 0, 0);
+  iLqrLoaded = 0;
+  if (!file) return;
+  copy_bounded(name, file, sizeof pTarnData->Airplane.FCS.LQR_Martix);
+  LoadGainFile();
+}
+
+void TARN_MAIN::SaveLqrMatrix() {
+  if (!pTarnData) return;
+  char* name = pTarnData->Airplane.FCS.LQR_Martix;
+  if (name[0]) {
+    char folder[AIRPLANE_DATA::kGridSize];
+    copy_bounded(folder, name, sizeof folder);
+    const int length = path_dir_length(folder);
+    folder[length] = '\0';
+    if (length > 0) ensure_dir(folder);
+  } else {
+    DefaultGainFileName();
+  }
+  const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
+  if (file) pLqr->Fcs_Write(file);
+}
+
+// ------------------------------------------------------------ handlers
+
+void TARN_MAIN::Handler(const char* name, void (TARN_MAIN::*handler)()) {
+  if (pHandlerLog) pHandlerLog->push_back(name);
+  (this->*handler)();
+}
+
+void TARN_MAIN::RunHandlers() {
+  Handler("UpdateInitialConditions", &TARN_MAIN::UpdateInitialConditions);
+  Handler("ControlsToInput", &TARN_MAIN::ControlsToInput);
+  Handler("UpdateEnvironment", &TARN_MAIN::UpdateEnvironment);
+  Handler("UpdateStabilityTab", &TARN_MAIN::UpdateStabilityTab);
+  Handler("UpdateMarginTab", &TARN_MAIN::UpdateMarginTab);
+  Handler("HandleFcsTabs", &TARN_MAIN::HandleFcsTabs);
+  Handler("RunEnvelope", &TARN_MAIN::RunEnvelope);
+  Handler("UpdateEnvelopeChart", &TARN_MAIN::UpdateEnvelopeChart);
+  Handler("RunTurns", &TARN_MAIN::RunTurns);
+  Handler("RunRangeEndurance", &TARN_MAIN::RunRangeEndurance);
+  Handler("HandleRecording", &TARN_MAIN::HandleRecording);
+  Handler("UpdateTestFlight", &TARN_MAIN::UpdateTestFlight);
+  Handler("RefreshDataView", &TARN_MAIN::RefreshDataView);
+  Handler("UpdatePropulsionTab", &TARN_MAIN::UpdatePropulsionTab);
+}
+
+// The handlers of the tabs and windows not built yet do nothing; each
+// panel's work joins its handler when the panel lands.
+void TARN_MAIN::UpdateInitialConditions() {}
+void TARN_MAIN::ControlsToInput() {}
+void TARN_MAIN::UpdateEnvironment() {}
+void TARN_MAIN::UpdateStabilityTab() {}
+void TARN_MAIN::UpdateMarginTab() {}
+void TARN_MAIN::HandleFcsTabs() {}
+void TARN_MAIN::RunEnvelope() {}
+void TARN_MAIN::UpdateEnvelopeChart() {}
+void TARN_MAIN::RunTurns() {}
+void TARN_MAIN::RunRangeEndurance() {}
+void TARN_MAIN::HandleRecording() {}
+void TARN_MAIN::UpdateTestFlight() {}
+void TARN_MAIN::RefreshDataView() {}
+void TARN_MAIN::UpdatePropulsionTab() {}
