@@ -7,6 +7,7 @@
 #include <new>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
@@ -15,6 +16,7 @@
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/control_input.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
 
@@ -104,6 +106,7 @@ void TARN_MAIN::ReloadData() {
   std::fflush(stderr);
   pAcfInput->pLqr = pLqr;
   pAcfInput->iLqrState = iLqrLoaded;
+  pAcfInput->uPhase = static_cast<uint16_t>(pCtrlInput->GetPhase());
 
   RunHandlers();
   iReloadData = 0;
@@ -129,7 +132,10 @@ bool TARN_MAIN::LoadData() {
   const bool keep_range = !iReloadData && pTarnData;
   if (keep_range) kept.From(pTarnData->Airplane);
   destroy_data(pTarnData);
+  delete pTarnOut;
+  pTarnOut = nullptr;
   pTarnData = new (MEMFUN::Allocate(sizeof(TARN_DATA))) TARN_DATA();
+  pTarnOut = new TARN_OUT();
   InterpolationToData();
 
   const int read = iXmlData ? pTarnData->ReadXml(cXmlFile.c_str()) : pTarnData->ReadTxt(pAcfInput->cDataDir);
@@ -142,6 +148,8 @@ bool TARN_MAIN::LoadData() {
   iDataLoaded = 1;
 
   AIRPLANE_DATA& plane = pTarnData->Airplane;
+  pTarnOut->setName(1, plane.Aero[0].Info);
+  if (plane.iAero2) pTarnOut->setName(2, plane.Aero[1].Info);
   if (iReloadData) {
     double mass = 0;
     for (int i = 0; i < plane.NConfig; ++i) mass += plane.Masses[i].M;

@@ -12,8 +12,7 @@
 // call Pass directly; nothing in a pass waits on the user (every question
 // goes through the modal-UI gateway).
 //
-// Components whose parts of the program are not built yet (analysis engine,
-// results holder, regulator, chart objects, most panel windows, flight
+// Components whose parts of the program are not built yet (analysis engine, chart objects, most panel windows, flight
 // recorder) are absent: their pointers stay null and the
 // steps that would use them do nothing.
 #pragma once
@@ -40,6 +39,7 @@ class OUT_WINDOW;
 class SetupWindow;
 class TARN_config;
 class TARN_DATA;
+class TARN_OUT;
 class TARN_PERF_DATA;
 struct POWER_OUTPUT;
 
@@ -85,6 +85,7 @@ class TARN_MAIN {
   BATCH_PARAMS* pBatchParams = nullptr;  // batch mode only
   TARN_config* pConfig = nullptr;
   TARN_DATA* pTarnData = nullptr;        // made by the first data load
+  TARN_OUT* pTarnOut = nullptr;          // results, made and replaced with the data
   int iXmlData = 0;                      // 1: the data come from an XML file
   int iDataLoaded = 0;                   // 1 after a successful load
   char cStatusText[kStatusTextSize] = {};

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/memfun.h"
@@ -86,6 +87,7 @@ inline void APP_RUN::Destroy() {
   Fl_RGB_Image* about = app_->pMainWindow->about_picture;
   // The program leaves the aircraft data to the end of the process.
   TARN_DATA* data = app_->pTarnData;
+  TARN_OUT* results = app_->pTarnOut;
   app_->~TARN_MAIN();
   ::operator delete(static_cast<void*>(app_));
   app_ = nullptr;
@@ -98,6 +100,7 @@ inline void APP_RUN::Destroy() {
     data->~TARN_DATA();
     ::operator delete(static_cast<void*>(data));
   }
+  delete results;
   tarn_gui_test::pump(2);
   // While the object lived, the standard output (where the test framework
   // reports failures) went into the per-user folder: show it again.

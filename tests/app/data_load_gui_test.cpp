@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
@@ -106,9 +107,12 @@ TEST_F(DataLoadTest, BothSampleFormatsLoadInTheFirstPass) {
     EXPECT_EQ(app().iReloadInterp, 0);
     EXPECT_EQ(log_, kHandlers);
     EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
-    // Both sets' names exist for the results.
+    // The result sets carry the names of the aerodynamic sets.
+    ASSERT_NE(app().pTarnOut, nullptr);
     EXPECT_STRNE(plane.Aero[0].Info, "");
     EXPECT_STRNE(plane.Aero[1].Info, "");
+    EXPECT_STREQ(app().pTarnOut->OutStruct->Out[0].Name, plane.Aero[0].Info);
+    EXPECT_STREQ(app().pTarnOut->OutStruct->Out[1].Name, plane.Aero[1].Info);
     // Data loaded: the data menus are active after the pass.
     EXPECT_TRUE(win().mi_aero_data->active());
     EXPECT_TRUE(win().mi_simulation->active());
@@ -215,6 +219,10 @@ TEST_F(DataLoadTest, OneAeroSetLeavesThePerformanceSetChoiceOnFirst) {
   app().Pass();
   ASSERT_EQ(app().iDataLoaded, 1);
   EXPECT_EQ(app().pTarnData->Airplane.iAero2, 0);
+  // Result set 2 keeps the name a new results holder gives it.
+  TARN_OUT fresh;
+  EXPECT_STREQ(app().pTarnOut->OutStruct->Out[0].Name, app().pTarnData->Airplane.Aero[0].Info);
+  EXPECT_STREQ(app().pTarnOut->OutStruct->Out[1].Name, fresh.OutStruct->Out[1].Name);
   EXPECT_FALSE(win().mi_perf_set->active());
   EXPECT_TRUE(win().mi_perf_set_1->value());
   EXPECT_FALSE(win().mi_perf_set_2->value());
