@@ -1,0 +1,244 @@
+#include "panels/propulsion_transfer.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Counter.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Value_Input.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "aircraft_data/tarn_data.h"
+#include "foundation/gui/file_choosers.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "panels/engine_group.h"
+#include "panels/propulsion_group.h"
+#include "panels/thrust_graph.h"
+
+namespace {
+
+const char kPowerChooserTitle[] = "Select power configuration file:";
+const char kThrustChooserTitle[] = "Select thrust data file:";
+const char kChooserPattern[] = "*.cfg";
+
+void press_data_kind(PropulsionGroup& tab, int kind) {
+  if (kind < 0 || kind > 2) kind = 0;
+  radio_set_index(tab.data_pack, kind);
+  tab.SetDataMode(kind);
+}
+
+}  // namespace
+
+void load_propulsion_tab(PropulsionGroup& tab, const TARN_config& config) {
+  radio_set_index(tab.data_pack, config.DataFlag);
+  radio_set_index(tab.type_pack, config.EngineType);
+  tab.symmetric->value(config.SymmFlag != 0);
+  tab.power_factor->value(config.PowerFactor);
+  tab.thrust_factor->value(config.ThrustFactor);
+  tab.bypass_b->value(config.ByPass1);
+  tab.bypass_a->value(config.ByPass2);
+  tab.max_power->value(config.MaxPower);
+  tab.max_thrust->value(config.MaxThrust);
+  tab.ma_min->value(config.VRange[0]);
+  tab.ma_max->value(config.VRange[1]);
+  tab.ma_step->value(config.VRange[2]);
+  tab.h_min->value(config.HRange[0]);
+  tab.h_max->value(config.HRange[1]);
+  tab.h_step->value(config.HRange[2]);
+}
+
+void store_propulsion_tab(const PropulsionGroup& tab, TARN_config& config) {
+  config.DataFlag = radio_get_index(tab.data_pack);
+  config.EngineType = radio_get_index(tab.type_pack);
+  config.SymmFlag = tab.symmetric->value() ? 1 : 0;
+  config.PowerFactor = tab.power_factor->value();
+  config.ThrustFactor = tab.thrust_factor->value();
+  config.ByPass1 = tab.bypass_b->value();
+  config.ByPass2 = tab.bypass_a->value();
+  config.MaxPower = tab.max_power->value();
+  config.MaxThrust = tab.max_thrust->value();
+  config.VRange[0] = tab.ma_min->value();
+  config.VRange[1] = tab.ma_max->value();
+  config.VRange[2] = tab.ma_step->value();
+  config.HRange[0] = tab.h_min->value();
+  config.HRange[1] = tab.h_max->value();
+  config.HRange[2] = tab.h_step->value();
+}
+
+void data_to_propulsion_tab(PropulsionGroup& tab, const TARN_DATA& data, PROPULSION_STATE& state) {
+  const AIRPLANE_DATA& a = data.Airplane;
+  const int engines = std::max(0, static_cast<int>(a.NEng));
+  tab.counter->value(engines);
+  tab.iEngines = engines;
+  tab.ActivatePanels(engines);
+  press_data_kind(tab, a.Status);
+  const int shown = a.Engines ? std::min(engines, static_cast<int>(PropulsionGroup::kPanels)) : 0;
+  for (int i = 0; i < shown; ++i) tab.engines[i]->Set(a.Engines[i]);
+  if (engines > PropulsionGroup::kPanels) {
+    if (!state.iManyEnginesSaid) {
+      char text[160];
+      snprintf(text, sizeof text,
+               "The aircraft has %d engines; the Propulsion tab shows and changes the first %d of them.",
+               engines, static_cast<int>(PropulsionGroup::kPanels));
+      modal_ui().Message(text);
+      state.iManyEnginesSaid = 1;
+    }
+  } else {
+    state.iManyEnginesSaid = 0;
+  }
+  if (state.iXmlData) {
+    tab.file_group->deactivate();
+    tab.thrust_file->value("");
+    tab.config_file->value("");
+  } else {
+    tab.file_group->activate();
+    tab.thrust_file->value(a.cThrustFile);
+    tab.config_file->value(a.cPowerFile);
+  }
+}
+
+void propulsion_tab_to_data(const PropulsionGroup& tab, TARN_DATA& data, PROPULSION_STATE& state) {
+  AIRPLANE_DATA& a = data.Airplane;
+  const int n = std::max(0, static_cast<int>(tab.counter->value()));
+  if (a.NEng < n || (n > 0 && !a.Engines)) {
+    delete_tab(a.Engines, "Tarn_Data->Root.PowerUnit.Engines");
+    a.Engines = new ENGINE_DATA[n];
+    state.iRebuildThrust = 1;
+  }
+  a.NEng = n;
+  a.Status = radio_get_index(tab.data_pack) == PropulsionGroup::DATA_NONE ? AIRPLANE_DATA::POWER_NONE
+                                                                           : AIRPLANE_DATA::POWER_THRUST_TABLE;
+  // Only the engines that have a panel change; the rest keep their records.
+  for (int i = 0; i < n && i < PropulsionGroup::kPanels; ++i) tab.engines[i]->Get(&a.Engines[i]);
+}
+
+THRUST_MODEL_INPUT thrust_model_input(const PropulsionGroup& tab) {
+  THRUST_MODEL_INPUT in;
+  in.h_min = tab.h_min->value();
+  in.h_max = tab.h_max->value();
+  in.h_step = tab.h_step->value();
+  in.ma_min = tab.ma_min->value();
+  in.ma_max = tab.ma_max->value();
+  in.ma_step = tab.ma_step->value();
+  in.engine_type = radio_get_index(tab.type_pack);
+  in.max_thrust = tab.max_thrust->value();
+  in.max_power = tab.max_power->value();
+  const double b = tab.bypass_b->value();
+  in.bypass = b > 0 ? tab.bypass_a->value() / b : 0;
+  in.power_factor = tab.power_factor->value();
+  in.thrust_factor = tab.thrust_factor->value();
+  return in;
+}
+
+bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& graph, PROPULSION_STATE& state,
+                          const THRUST_BUILDER& builder) {
+  tab.compute_button->value(0);
+  state.iRebuildThrust = 0;
+  const THRUST_MODEL_INPUT in = thrust_model_input(tab);
+  if (in.engine_type == kTurboFan && !(tab.bypass_b->value() > 0)) {
+    char text[200];
+    snprintf(text, sizeof text,
+             "The by-pass ratio %g : %g cannot be used: its second term must be greater than 0. "
+             "The thrust table was not computed.",
+             tab.bypass_a->value(), tab.bypass_b->value());
+    modal_ui().Alert(text);
+    return false;
+  }
+  if (!builder || !data.Airplane.Thrust) return false;
+  graph.Clear();  // the curves point into the table about to be replaced
+  builder(in, data.Airplane.Thrust);
+  tab.iChanged = 1;
+  return true;
+}
+
+void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA* data, THRUST_GRAPH& graph,
+                           PROPULSION_STATE& state, const THRUST_BUILDER& builder) {
+  if (!tab.visible()) {
+    load_propulsion_tab(tab, config);
+    if (data) data_to_propulsion_tab(tab, *data, state);
+    // A load while the tab is hidden: its chart is recomputed when shown.
+    if (state.iReloadData) tab.iChanged = 1;
+    return;
+  }
+  store_propulsion_tab(tab, config);
+  if (!data) return;
+  AIRPLANE_DATA& a = data->Airplane;
+  if (tab.apply_button->value()) propulsion_tab_to_data(tab, *data, state);
+  if (tab.default_button->value()) {
+    tab.default_button->value(0);
+    config.ResetPropulsion();
+    load_propulsion_tab(tab, config);
+    data_to_propulsion_tab(tab, *data, state);
+  }
+
+  const bool chart_shown = tab.graph->visible();
+  if (state.iReloadData) {
+    data_to_propulsion_tab(tab, *data, state);
+    if (a.NEng >= 1) {
+      graph.Compute(a.Thrust);
+      tab.iChanged = 0;
+      if (chart_shown) graph.Draw();
+    }
+  } else if (a.NEng >= 1) {
+    if (tab.iChanged) {
+      graph.Compute(a.Thrust);
+      tab.iChanged = 0;
+    }
+    if (chart_shown) graph.Draw();
+  }
+
+  if (tab.compute_button->value() || state.iRebuildThrust) rebuild_thrust_table(tab, *data, graph, state, builder);
+
+  if (tab.iLoadConfig) {
+    tab.iLoadConfig = 0;
+    const std::string start = tab.config_file->value() ? tab.config_file->value() : "";
+    if (const char* file = choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 0)) {
+      const std::string path = file;
+      graph.Clear();  // the thrust table may be replaced
+      tab.iChanged = 1;
+      data->ReadPowerFile(path.c_str());
+    }
+    data_to_propulsion_tab(tab, *data, state);
+  }
+  if (tab.iSaveConfig) {
+    tab.iSaveConfig = 0;
+    const std::string start = tab.config_file->value() ? tab.config_file->value() : "";
+    if (const char* file = choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 1)) {
+      const std::string path = file;
+      const std::string thrust = tab.thrust_file->value() ? tab.thrust_file->value() : "";
+      data->WritePowerFile(path.c_str(), path_base_name(thrust.c_str()));
+      copy_bounded(a.cPowerFile, path.c_str(), sizeof a.cPowerFile);
+    }
+    data_to_propulsion_tab(tab, *data, state);
+  }
+  for (int save = 0; save < 2; ++save) {
+    int32_t& request = save ? tab.iSaveThrust : tab.iLoadThrust;
+    if (!request) continue;
+    request = 0;
+    const std::string start = tab.thrust_file->value() ? tab.thrust_file->value() : "";
+    const char* file = choose_file(kThrustChooserTitle, kChooserPattern, start.c_str(), 0, save);
+    if (!file) continue;
+    copy_bounded(a.cThrustFile, file, sizeof a.cThrustFile);
+    char folder[AIRPLANE_DATA::kThrustFileSize];
+    copy_bounded(folder, a.cThrustFile, sizeof folder);
+    const int n = path_dir_length(folder);
+    const std::string base = path_base_name(folder);
+    if (n >= 0 && n < static_cast<int>(sizeof folder)) folder[n] = '\0';
+    if (save) {
+      a.Thrust->Write(folder, base.c_str());
+    } else {
+      graph.Clear();
+      tab.iChanged = 1;
+      a.Thrust->ReadFromDir(folder, base.c_str(), 1.0);
+    }
+    data_to_propulsion_tab(tab, *data, state);
+  }
+}

@@ -1,0 +1,211 @@
+// The propulsion tab and the data-view refresh on a display: the F-16
+// sample's thrust chart shown over the engine panels (picture saved and its
+// curves seen in the pixels), and the Data tab's refresh pass by pass - one
+// check per load whether the tab is shown or hidden, the report in the
+// console, one rebuild per changed choice, the data label and the set
+// choice's activity.
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Counter.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Text_Buffer.H>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "aircraft_data/data_analyzer.h"
+#include "aircraft_data/tarn_data.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/gui/out_window.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/tarn_config.h"
+#include "panels/data_group.h"
+#include "panels/data_view.h"
+#include "panels/data_view_refresh.h"
+#include "panels/engine_group.h"
+#include "panels/propulsion_group.h"
+#include "panels/propulsion_transfer.h"
+#include "panels/thrust_graph.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_gui_test::pump;
+
+std::unique_ptr<TARN_DATA> load_f16() {
+  auto d = std::make_unique<TARN_DATA>();
+  testing::internal::CaptureStderr();
+  const int r = d->ReadTxt((std::string(TARN_SOURCE_DIR) + "/data/f16/").c_str());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r, 0);
+  return d;
+}
+
+class OnScreen : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    // Mesa's shader cache writes from a thread of its own, on which
+    // LeakSanitizer's exit scan can crash; these charts need no cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+    config->SetDefaults();
+    data = load_f16();
+  }
+  std::unique_ptr<TARN_config> config = std::make_unique<TARN_config>();
+  std::unique_ptr<TARN_DATA> data;
+};
+
+TEST_F(OnScreen, F16ThrustChartCoversTheEnginePanels) {
+  auto window = std::make_unique<Fl_Double_Window>(1024, 745, "propulsion");
+  PropulsionGroup* tab = new PropulsionGroup(1, 32, 1022, 711);
+  window->end();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  THRUST_GRAPH graph(tab);
+  PROPULSION_STATE state;
+  state.iReloadData = 1;
+  THRUST_BUILDER none;
+  update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
+  state.iReloadData = 0;
+  EXPECT_EQ(tab->counter->value(), 1);
+  EXPECT_EQ(radio_get_index(tab->data_pack), PropulsionGroup::DATA_EXTERNAL);
+  ASSERT_EQ(graph.iCurves, data->Airplane.Thrust->NY);
+  EXPECT_FALSE(tab->graph->visible());
+
+  tarn_gui_test::click_widget(tab->show_button);
+  EXPECT_TRUE(tab->graph->visible());
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] { return tab->graph->chart->visible_r() != 0; }));
+  pump(5);
+  for (int pass = 0; pass < 2; ++pass) {  // the chart is drawn on every pass while shown
+    update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
+    pump(3);
+  }
+  const tarn_gui_test::IMAGE chart = tarn_gui_test::read_widget(tab->graph->chart);
+  int coloured = 0;
+  for (int y = 0; y < chart.h; ++y)
+    for (int x = 0; x < chart.w; ++x) {
+      const unsigned char* c = chart.at(x, y);
+      if (std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) > 60) ++coloured;
+    }
+  EXPECT_GT(coloured, 800);
+  const tarn_gui_test::IMAGE shot = tarn_gui_test::read_window(window.get());
+  ASSERT_TRUE(tarn_gui_test::save_png(shot, std::string(TARN_BINARY_DIR) + "/propulsion_f16.png"));
+  // The engine panel under the chart is not seen: its labels are gone.
+  EXPECT_TRUE(tab->engines[0]->visible());
+
+  tarn_gui_test::click_widget(tab->show_button);
+  EXPECT_FALSE(tab->graph->visible());
+  testing::internal::CaptureStderr();
+  graph.Clear();
+  window.reset();
+  testing::internal::GetCapturedStderr();
+}
+
+class Refresh : public OnScreen {
+ protected:
+  void SetUp() override {
+    OnScreen::SetUp();
+    window.reset(new Fl_Double_Window(1024, 745, "data"));
+    tab = new DataGroup(1, 32, 1022, 711);
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+    console.reset(new OUT_WINDOW);
+  }
+  void TearDown() override {
+    testing::internal::CaptureStderr();
+    delete state.view;
+    console.reset();
+    window.reset();
+    testing::internal::GetCapturedStderr();
+  }
+  void Pass() {
+    testing::internal::CaptureStderr();
+    refresh_data_view(*tab, *config, data.get(), state, console.get());
+    testing::internal::GetCapturedStderr();
+    state.iReloadData = 0;
+  }
+  size_t Checks() const { return tarn_test::ui().Of("message").size(); }
+
+  std::unique_ptr<Fl_Double_Window> window;
+  DataGroup* tab = nullptr;
+  std::unique_ptr<OUT_WINDOW> console;
+  DATA_VIEW_REFRESH state;
+};
+
+TEST_F(Refresh, OneCheckPerLoadShownOrHiddenWithItsReportInTheConsole) {
+  tarn_test::ui().Clear();
+  state.iReloadData = 1;
+  Pass();
+  ASSERT_EQ(Checks(), 1u);
+  EXPECT_EQ(tarn_test::ui().Of("message")[0].text.rfind("Check data result: ", 0), 0u);
+  char* copy = console->text_buffer->text();  // the caller frees the copy
+  const std::string text = copy ? copy : "";
+  std::free(copy);
+  EXPECT_EQ(text, state.view->pAnalyzer->Report(3));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(Checks(), 1u);
+
+  // A load while the tab is hidden: the check comes when it is shown.
+  tab->hide();
+  state.iReloadData = 1;
+  Pass();
+  Pass();
+  EXPECT_EQ(Checks(), 1u);
+  tab->show();
+  Pass();
+  EXPECT_EQ(Checks(), 2u);
+  Pass();
+  EXPECT_EQ(Checks(), 2u);
+}
+
+TEST_F(Refresh, AChangedChoiceRebuildsOnceAndTheLabelNamesTheData) {
+  snprintf(config->DataDir, sizeof config->DataDir, "/data/of/the/wren/");
+  state.iReloadData = 1;
+  Pass();
+  EXPECT_STREQ(tab->data_frame->label(), "Review data from: /data/of/the/wren/");
+  EXPECT_TRUE(tab->set_pack->active());
+  const int* curves = state.view->N;
+  Pass();
+  EXPECT_EQ(state.view->N, curves);  // nothing changed: no rebuild
+  tab->y_choice->value(6);
+  tab->y_choice->set_changed();
+  Pass();
+  const int* rebuilt = state.view->N;
+  EXPECT_NE(rebuilt, curves);
+  Pass();
+  EXPECT_EQ(state.view->N, rebuilt);
+
+  state.iXmlData = 1;
+  state.cXmlFile = "/xml/of/the/wren.xml";
+  Pass();
+  EXPECT_STREQ(tab->data_frame->label(), "Review data from: /xml/of/the/wren.xml");
+
+  data->Airplane.iAero2 = 0;
+  radio_set_index(tab->set_pack, 2);
+  Pass();
+  EXPECT_FALSE(tab->set_pack->active());
+  EXPECT_EQ(radio_get_index(tab->set_pack), 0);
+}
+
+TEST(AeroDataTypeItem, ActiveOnlyWithASetOfCompactMatrices) {
+  struct CASE {
+    int type1, aero2, type2;
+    bool active;
+  };
+  const CASE cases[] = {{1, 0, 0, false}, {1, 1, 0, true}, {0, 0, 1, true}, {1, 1, 1, false}};
+  for (const CASE& c : cases) {
+    auto d = std::make_unique<TARN_DATA>();
+    d->Airplane.Aero[0].AeroDataType = c.type1;
+    d->Airplane.iAero2 = c.aero2;
+    d->Airplane.Aero[1].AeroDataType = c.type2;
+    EXPECT_EQ(aero_data_type_active(d->Airplane), c.active) << c.type1 << c.aero2 << c.type2;
+  }
+}
+
+}  // namespace
