@@ -16,12 +16,14 @@
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/widget_helpers.h"
+#include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/engine_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/thrust_graph.h"
+#include "simulation/engine_model.h"
 
 namespace {
 
@@ -36,6 +38,17 @@ void press_data_kind(PropulsionGroup& tab, int kind) {
 }
 
 }  // namespace
+
+void power_table_build(const THRUST_MODEL_INPUT& in, THRUST_DATA* table) {
+  if (!table) return;
+  // Traced, zero-filled storage as for every long-lived object.
+  POWER_TABLE* power = new (MEMFUN::Allocate(sizeof(POWER_TABLE))) POWER_TABLE;
+  power->Build(in.h_min, in.h_max, in.h_step, in.ma_min, in.ma_max, in.ma_step, in.engine_type, in.max_thrust,
+               in.max_power, in.bypass, in.power_factor, in.thrust_factor);
+  power->ToTable(*table);
+  power->~POWER_TABLE();
+  ::operator delete(power);
+}
 
 void load_propulsion_tab(PropulsionGroup& tab, const TARN_config& config) {
   radio_set_index(tab.data_pack, config.DataFlag);
@@ -152,9 +165,12 @@ bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& g
     modal_ui().Alert(text);
     return false;
   }
-  if (!builder || !data.Airplane.Thrust) return false;
+  if (!data.Airplane.Thrust) return false;
   graph.Clear();  // the curves point into the table about to be replaced
-  builder(in, data.Airplane.Thrust);
+  if (builder)
+    builder(in, data.Airplane.Thrust);
+  else
+    power_table_build(in, data.Airplane.Thrust);
   tab.iChanged = 1;
   return true;
 }

@@ -39,6 +39,10 @@ struct THRUST_MODEL_INPUT {
 // table's Build followed by its ToTable).
 using THRUST_BUILDER = std::function<void(const THRUST_MODEL_INPUT&, THRUST_DATA* table)>;
 
+// The engine model of the simulation: a POWER_TABLE built from the inputs
+// and handed to table (the builder used when none is given).
+void power_table_build(const THRUST_MODEL_INPUT& in, THRUST_DATA* table);
+
 // Engine type that uses the by-pass ratio.
 constexpr int kTurboFan = 3;
 
@@ -59,6 +63,7 @@ THRUST_MODEL_INPUT thrust_model_input(const PropulsionGroup& tab);
 // refuses a turbo fan whose by-pass denominator is 0 or less (a message),
 // clears the chart's curves before the old table goes, asks for a chart
 // recompute and clears the rebuild request. True when the table was built.
+// An empty builder means power_table_build.
 bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& graph, PROPULSION_STATE& state,
                           const THRUST_BUILDER& builder);
 // One pass of the propulsion tab. data may be null (nothing loaded yet):

@@ -300,6 +300,29 @@ TEST(PropulsionTransfer, GrowingTheEngineCountRebuildsTheThrustTableInThatPass) 
   EXPECT_EQ(r.builds.size(), 1u);
 }
 
+TEST(PropulsionTransfer, TheEngineModelTakesTheAltitudeRangeFirst) {
+  RIG r(1);
+  r.builder = nullptr;  // the simulation's engine model
+  r.Fill();
+  r.t->h_min->value(0);
+  r.t->h_max->value(9000);
+  r.t->h_step->value(1000);
+  r.t->ma_min->value(0.1);
+  r.t->ma_max->value(0.5);
+  r.t->ma_step->value(0.1);
+  radio_set_index(r.t->type_pack, 1);
+  r.t->compute_button->value(1);
+  r.Pass();
+  const THRUST_DATA& t = *r.data->Airplane.Thrust;
+  ASSERT_EQ(t.iDim, 2);
+  EXPECT_EQ(t.NX, 5);   // Mach 0.1 .. 0.5
+  EXPECT_EQ(t.NY, 10);  // altitude 0 .. 9000 m
+  EXPECT_NEAR(t.dTab_X[0], 0.1, 1e-12);
+  EXPECT_NEAR(t.dTab_Y[9], 9000, 1e-9);
+  // Thrust falls with altitude.
+  EXPECT_GT(t.dTab_Val[0], t.dTab_Val[9 * t.NX]);
+}
+
 TEST(PropulsionTransfer, UserDefinedStoresFlagOneAndDefaultRestoresTheConfiguration) {
   RIG r(1);
   r.Fill();
