@@ -413,3 +413,23 @@ TEST_F(DataLoadTest, StartFunctionTwoOpensTheSimulationTabWithTheSample) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataLoadTest, PdfReaderKindFollowsTheHelpMenuEveryPass) {
+  Start({"Sample", kF16});
+  const struct {
+    const char* item;
+    int kind;
+  } cases[] = {{"Help/PDF reader selection/User selected", 2},
+               {"Help/PDF reader selection/No PDF application", 0},
+               {"Help/PDF reader selection/System default application", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, c.item));
+    app().Pass();
+    EXPECT_EQ(app().pConfig->iAppPDF, c.kind);
+  }
+}
+
+}  // namespace
