@@ -94,6 +94,7 @@ int32_t ACF::NextPhase(int32_t current, int32_t commanded) {
 }
 
 int32_t ACF::Step(ACF_INPUT* input, ACF_OUTPUT* output) {
+  if (input == nullptr || output == nullptr) return -1;
   if (iFirstPass) {
     buffer->Init(input, output);
     std::fprintf(stderr, "%s - Initialization of internal buffers - OK\n", Name());

@@ -116,7 +116,6 @@ int32_t SYMUL::InitialValues() {
   if (controls < 0) return controls;
   GeoMas->Compute();
   Aero->RefPoint = GeoMas->r_cg;
-  wheel_heights_.assign(static_cast<size_t>(Gear->iNWheels > 0 ? Gear->iNWheels : 0), 0.0);
 
   // Regulator: ready when its gain tables are loaded, or when they load now.
   Lqr = b.pLqr;
@@ -329,6 +328,26 @@ void SYMUL::Refresh() {
   State->Update();
   UpdateOutputs();
   State->CheckFlight(AlphaLimitFlag());
+}
+
+int32_t SYMUL::Reinit() {
+  State->Init(Buffer);
+  State->TerrainHeight = Buffer->Terrain.dTerrainHeight;
+  const int32_t r = Thrust->Init(*Buffer);
+  return r < 0 ? r : InitialValues();
+}
+
+int SYMUL::CountNaN(const double* values, int n) { return count_nan(values, n); }
+
+bool SYMUL::ScaleMatrix(const double* matrix, int n, double factor) {
+  if (n <= 0 || static_cast<size_t>(n) * static_cast<size_t>(n) > jacobian_.size()) return false;
+  for (int k = 0; k < n * n; ++k) jacobian_[static_cast<size_t>(k)] = matrix[k] * factor;
+  return true;
+}
+
+void SYMUL::HistoryAdd(int row, double value) {
+  if (row < 0 || row >= kRigidStates) return;
+  for (double& sample : HistState[row]) sample += value;
 }
 
 int SYMUL::AlphaLimitFlag() const {

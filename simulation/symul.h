@@ -101,6 +101,18 @@ class SYMUL : public ACF_MODEL {
   void FinishStep();
   // Update, outputs and flight-status check without integration.
   void Refresh();
+  // State, thrust and initial values again, without the buffer read.
+  int32_t Reinit();
+  // Number of NaN values among n.
+  static int CountNaN(const double* values, int n);
+  // The n x n matrix times factor into the model's matrix store (n up to
+  // the number of states); false when it does not fit.
+  bool ScaleMatrix(const double* matrix, int n, double factor);
+  // Adds value to every sample of one row of the state history.
+  void HistoryAdd(int row, double value);
+  // The model's matrix store (n x n, row-major): the last implicit step's
+  // Jacobian or the last scaled matrix.
+  const std::vector<double>& MatrixStore() const { return jacobian_; }
 
   // Right-hand side of the model: d = ds/dt at s (n states); t is unused.
   void Derivatives(double* d, const double* s, int n, double t);
@@ -149,7 +161,6 @@ class SYMUL : public ACF_MODEL {
   INTEGRATION_WORK work_;
   std::vector<double> new_state_;
   std::vector<double> trim_state_;  // state order; trim uses the rigid part
-  std::vector<double> wheel_heights_;
   std::vector<double> jacobian_;
 };
 

@@ -264,6 +264,20 @@ TEST(AcfExecutive, FlyFromIdleWithoutModelIsRefused) {
   EXPECT_EQ(f.model_log.created, 0);
 }
 
+TEST(AcfExecutive, MissingRecordsAreRefused) {
+  FAKE_FACTORY f;
+  QuietStderr quiet;
+  ACF acf(&f);
+  ACF_INPUT in;
+  in.uPhase = PHASE_IDLE;
+  ACF_OUTPUT out;
+  EXPECT_EQ(acf.Step(nullptr, &out), -1);
+  EXPECT_EQ(acf.Step(&in, nullptr), -1);
+  EXPECT_EQ(acf.UpdateTerrain(nullptr, &out), 0);
+  EXPECT_EQ(acf.Step(&in, &out), 0);  // still the first pass: buffers bound now
+  EXPECT_EQ(out.iPhase, PHASE_IDLE);
+}
+
 TEST(AcfExecutive, HoldOrStopFromIdleStayIdle) {
   FAKE_FACTORY f;
   QuietStderr quiet;

@@ -305,4 +305,37 @@ TEST(SymulInit, RegulatorTakesTheTrimmedStateWhenItsGainsAreLoaded) {
   }
 }
 
+TEST(SymulOffered, HelpersOfferedToTheAnalyses) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  QuietRun run(&light->Airplane, light_cruise());
+  ASSERT_EQ(run.Initialize(), 0);
+  for (int k = 0; k < 10; ++k) run.Pass(PHASE_FLY);
+  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+  ASSERT_NE(model, nullptr);
+
+  const double values[4] = {1.0, std::nan(""), 2.0, std::nan("")};
+  EXPECT_EQ(SYMUL::CountNaN(values, 4), 2);
+
+  const double m[4] = {1.0, -2.0, 0.5, 4.0};
+  ASSERT_TRUE(model->ScaleMatrix(m, 2, -3.0));
+  EXPECT_DOUBLE_EQ(model->MatrixStore()[0], -3.0);
+  EXPECT_DOUBLE_EQ(model->MatrixStore()[3], -12.0);
+  EXPECT_FALSE(model->ScaleMatrix(m, 1000, 1.0));
+
+  const double before0 = model->HistState[4][0];
+  const double before5 = model->HistState[4][5];
+  model->HistoryAdd(4, 0.25);
+  EXPECT_DOUBLE_EQ(model->HistState[4][0], before0 + 0.25);
+  EXPECT_DOUBLE_EQ(model->HistState[4][5], before5 + 0.25);
+
+  // Reinit starts the flight condition again: back at the start values.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(model->Reinit(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Initial values: V0 = 55.000000 H = 1000.000000\n"), std::string::npos);
+  EXPECT_DOUBLE_EQ(model->State->Time, 0.0);
+  EXPECT_NEAR(model->State->state[STATE::U], 55.0, 1e-9);
+}
+
 }  // namespace
