@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
 #include "simulation/acf_buffer.h"
+#include "simulation/acf_driver.h"
 
 namespace {
 
@@ -1001,6 +1004,45 @@ TEST(StabRecords, ModeNames) {
     EXPECT_STREQ(mode_short_name(r.code), r.short_name) << r.code;
     EXPECT_EQ(std::strlen(mode_short_name(r.code)), 7u);
   }
+}
+
+// ------------------------------------------------------------ driver
+
+TEST(AcfDriver, InitializesFliesAndWritesOneCsvRowPerPass) {
+  FAKE_FACTORY f;
+  f.settings.crash_at_step = 6;
+  QuietStderr quiet;
+  ACF_RUN_OPTIONS o;
+  o.dStep = 0.03;
+  ACF_DRIVER driver(nullptr, o, &f);
+  ASSERT_EQ(driver.Initialize(), 0);
+  EXPECT_EQ(driver.out.iPhase, PHASE_INITIALIZE);
+  FILE* csv = std::tmpfile();
+  ASSERT_NE(csv, nullptr);
+  acf_csv_header(csv);
+  // The sixth pass crashes: the flight stops there.
+  EXPECT_EQ(driver.Fly(10, csv), 6);
+  std::rewind(csv);
+  std::vector<std::string> lines;
+  char line[1024];
+  while (std::fgets(line, sizeof line, csv)) lines.push_back(line);
+  std::fclose(csv);
+  ASSERT_EQ(lines.size(), 7u);
+  auto columns = [](const std::string& l) { return std::count(l.begin(), l.end(), ',') + 1; };
+  for (size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(columns(lines[k]), columns(lines[0])) << k;
+  EXPECT_EQ(lines[0].rfind("time,phase,status,", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("0.0300,1002,0,", 0), 0u) << lines[1];
+  EXPECT_NE(lines[6].find(",1002,-9,"), std::string::npos) << lines[6];
+  EXPECT_DOUBLE_EQ(driver.in.dRealTime, driver.dClock);
+}
+
+TEST(AcfDriver, ReportsAModelThatIsNeverBuilt) {
+  FAKE_FACTORY f;
+  f.settings.init_result = -4;
+  QuietStderr quiet;
+  ACF_DRIVER driver(nullptr, ACF_RUN_OPTIONS(), &f);
+  EXPECT_EQ(driver.Initialize(), -1);
+  EXPECT_EQ(f.model_log.created, ACF_DRIVER::kMaxInitPasses - ACF::kCountdown);
 }
 
 }  // namespace
