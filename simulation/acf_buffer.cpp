@@ -228,7 +228,8 @@ void ACF_BUFFER::WriteOutput() {
   out.dThrust = dThrust;
   out.dMass = m.dMass;
   out.iAlphaLimit = m.iAlphaLimit;
-  out.iLqrLawState = iLqrState;
+  // The feedback law's state while the LQR loop is switched on, else 0.
+  out.iLqrLawState = iLoop[LOOP_LQR] ? iLqrState : 0;
   out.dDensity = dDensity;
   out.dTemperature = dTemperature;
   out.dPressure = dPressure;

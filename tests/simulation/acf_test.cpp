@@ -910,6 +910,14 @@ TEST(AcfOutput, ModelValuesConvertedAndHistoryKept) {
   EXPECT_DOUBLE_EQ(b.History.dAltitude, 1500.0);
   EXPECT_DOUBLE_EQ(b.History.dDensity, 1.05);
   EXPECT_DOUBLE_EQ(b.History.dMach, 0.36);
+  // The feedback law's state shows only while the LQR loop is on.
+  b.iLqrState = 1;
+  b.WriteOutput();
+  EXPECT_EQ(out.iLqrLawState, 0);
+  EXPECT_EQ(out.iLqrState, 1);
+  b.iLoop[LOOP_LQR] = 1;
+  b.WriteOutput();
+  EXPECT_EQ(out.iLqrLawState, 1);
 }
 
 // ------------------------------------------------------------ terrain
