@@ -1,0 +1,94 @@
+#include "app/flight_settings.h"
+
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "panels/flight_record.h"
+#include "simulation/acf_records.h"
+
+double dms_to_degrees(int32_t deg, int32_t min, int32_t sec, int32_t hdr) {
+  return deg + min / 60.0 + sec / 3600.0 + hdr / 360000.0;
+}
+
+void initial_conditions_to_input(const TARN_config& c, int fuel_index, int payload_index, ACF_INPUT& in) {
+  in.dLatitude = dms_to_degrees(c.Latitude_deg, c.Latitude_min, c.Latitude_sec, c.Latitude_hdr);
+  in.dLongitude = dms_to_degrees(c.Longitude_deg, c.Longitude_min, c.Longitude_sec, c.Longitude_hdr);
+  in.dAltitude = c.Altitude;
+  in.dAirspeed = c.Airspeed0;
+  in.dHeading = c.Heading;
+  in.dPath = c.Path;
+  in.dRoll = c.Roll;
+  in.dFreezeTime = c.FreezeTime;
+  in.bEngineOn = static_cast<uint8_t>(c.EngineON);
+  in.bTrimOnInit = static_cast<uint8_t>(c.TrimOnInit);
+  in.bCasFlag = 0;
+  in.iFuelState = 2 - fuel_index;
+  in.iPayloadState = 2 - payload_index;
+}
+
+void environment_to_input(const TARN_config& c, ACF_INPUT& in) {
+  in.fTemperature = static_cast<float>(c.Temperature);
+  in.fPressure = static_cast<float>(c.Pressure);
+  in.dWindCourse = c.WindCourse;
+  in.dWindHorizSpeed = c.WindHorizSpeed;
+  in.dWindVertSpeed = c.WindVertSpeed;
+  in.dWsLatitude = dms_to_degrees(c.Latitude_deg_WS, c.Latitude_min_WS, c.Latitude_sec_WS, c.Latitude_hdr_WS);
+  in.dWsLongitude = dms_to_degrees(c.Longitude_deg_WS, c.Longitude_min_WS, c.Longitude_sec_WS, c.Longitude_hdr_WS);
+  in.dWsBottom = c.WS_bottom;
+  in.dWsHeight = c.WS_height;
+  in.dWsRootSpeed = c.WS_rootSpeed;
+  in.dWsDiameter = c.WS_diameter;
+  in.bWsOn = static_cast<uint8_t>(c.WS_flag);
+  in.bTurbulence = static_cast<uint8_t>(c.Turbulence);
+  in.bRunwayState = static_cast<uint8_t>(c.RCR);
+}
+
+void test_flight_to_input(const TARN_config& c, int surface, int control_type, FLIGHT_TEST_BLOCK& block,
+                          ACF_INPUT& in) {
+  block.dAlpha = c.Alpha;
+  block.dBeta = c.Beta;
+  block.dAirspeed = c.Airspeed;
+  block.dRollRate = c.RollRate;
+  block.dPitchRate = c.PitchRate;
+  block.dYawRate = c.YawRate;
+  block.dPhi = c.Phi;
+  block.dTheta = c.Theta;
+  block.iControlTest = (c.TestType == 1 || c.TestType == 3) ? 1 : 0;
+  block.iChannel = surface;
+  int record = -1;
+  switch (surface) {
+    case 0: record = FLIGHT_TEST_BLOCK::TEST_ELEVATOR; break;
+    case 1: record = FLIGHT_TEST_BLOCK::TEST_AILERON; break;
+    case 2: record = FLIGHT_TEST_BLOCK::TEST_RUDDER; break;
+    default: break;  // no surface selected: no record changes
+  }
+  if (record >= 0) {
+    TEST_CONTROL_INPUT& ctrl = block.Ctrl[record];
+    ctrl.dStartTime = c.StartCtrlTime;
+    ctrl.dStepTime = c.StepCtrlTime;
+    ctrl.dValue = c.CtrlValue;
+    ctrl.iType = control_type;
+  }
+  block.iDisturbance = c.TestType > 1 ? 1 : 0;
+  in.iTestOn = c.TestONflag;
+  in.Test = block;
+}
+
+std::string record_csv_name(const TARN_config& c) { return std::string(c.OUTdir) + "flight.csv"; }
+
+void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int commanded, const ACF_INPUT& in,
+                        const ACF_OUTPUT& out, double simul_time, const std::string& csv_name) {
+  if (c.OUTdir[0] && !dir_exists(c.OUTdir)) ensure_dir(c.OUTdir);
+  record.cFileName = c.PathFileName;
+  record.cCsvFileName = csv_name.c_str();
+
+  if (commanded == PHASE_INITIALIZE) {
+    record.BeginFlight();
+    if (c.RecordFlag) record.StartRecording();
+  }
+  if (out.iPhase == PHASE_FLY && out.iStatus >= 0 && simul_time >= c.StartRecordingTime &&
+      simul_time <= c.EndRecordingTime) {
+    record.AddSample(in, out);
+  }
+  if (commanded == PHASE_STOP && c.RecordFlag) record.FinishRecording();
+  if (commanded == PHASE_IDLE && record.iFilesOpen) record.FinishRecording();
+}

@@ -1,0 +1,50 @@
+// The per-pass transfers from the configuration into the simulation input
+// (initial conditions, environment, flight test) and the flight record's
+// pass, as plain functions of their inputs, so the application's handlers
+// stay one call each and the rules can be tested without windows.
+//
+// Angles of the configuration held as degrees, minutes, seconds and
+// hundredths carry the hemisphere's sign in every part; the input receives
+// degrees. Phases are the ACF_PHASE words. No toolkit calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class FLIGHT_RECORD;
+class TARN_config;
+struct ACF_INPUT;
+struct ACF_OUTPUT;
+struct FLIGHT_TEST_BLOCK;
+
+// deg + min/60 + sec/3600 + hdr/360000, each part with its own sign.
+double dms_to_degrees(int32_t deg, int32_t min, int32_t sec, int32_t hdr);
+
+// Start position [deg], altitude, airspeed, heading, path and roll angles,
+// freezing time and the start switches; airspeed kind 0; fuel and payload
+// states 2 - the index of their radio groups (FULL 0 gives 2).
+void initial_conditions_to_input(const TARN_config& config, int fuel_index, int payload_index, ACF_INPUT& input);
+
+// Sea-level temperature and pressure, wind, wind-shear root [deg] and
+// size, the wind-shear, turbulence and runway settings.
+void environment_to_input(const TARN_config& config, ACF_INPUT& input);
+
+// Initial disturbances, the single-step and disturbance switches, and the
+// control record of the selected surface (0 elevator, 1 ailerons, 2
+// rudder) with the chosen control type; the other two records keep their
+// values. The block then goes into the input whole, with the test switch.
+void test_flight_to_input(const TARN_config& config, int surface, int control_type, FLIGHT_TEST_BLOCK& block,
+                          ACF_INPUT& input);
+
+// The CSV file of the flight record: "flight.csv" in the output folder.
+std::string record_csv_name(const TARN_config& config);
+
+// One pass of the flight record by the commanded phase and the executive's
+// report: the output folder made when missing and the two file names set;
+// INITIALIZE starts a flight (and the files when recording is on); FLY
+// with a status of 0 or more and the model time inside the recording
+// window adds a sample; STOP writes the files when recording is on; IDLE
+// writes files still open. The strings must outlive the record's use.
+void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& config, int commanded_phase,
+                        const ACF_INPUT& input, const ACF_OUTPUT& output, double simul_time,
+                        const std::string& csv_name);
