@@ -255,9 +255,7 @@ void TARN_MAIN::RunHandlers() {
 
 // The handlers of the tabs and windows not built yet do nothing; each
 // panel's work joins its handler when the panel lands.
-void TARN_MAIN::UpdateInitialConditions() {}
 void TARN_MAIN::ControlsToInput() {}
-void TARN_MAIN::UpdateEnvironment() {}
 void TARN_MAIN::UpdateStabilityTab() {}
 void TARN_MAIN::UpdateMarginTab() {}
 void TARN_MAIN::HandleFcsTabs() {}
@@ -265,7 +263,5 @@ void TARN_MAIN::RunEnvelope() {}
 void TARN_MAIN::UpdateEnvelopeChart() {}
 void TARN_MAIN::RunTurns() {}
 void TARN_MAIN::RunRangeEndurance() {}
-void TARN_MAIN::HandleRecording() {}
-void TARN_MAIN::UpdateTestFlight() {}
 void TARN_MAIN::RefreshDataView() {}
 void TARN_MAIN::UpdatePropulsionTab() {}

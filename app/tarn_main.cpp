@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
+#include "panels/flight_record.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
 #include "app/pictures/picture_bytes.h"
@@ -118,6 +119,10 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   // 17: the executive's working record and power output.
   pAcfBuffer = &pAcf->Buffer();
   pPowerOutput = &pAcf->PowerOutput();
+
+  // 18: flight recorder (traced), with the recording settings; the flight
+  // results tab is not built yet.
+  pFlightRecord = new (MEMFUN::Allocate(sizeof(FLIGHT_RECORD))) FLIGHT_RECORD(nullptr, pConfig);
 }
 
 TARN_MAIN::~TARN_MAIN() {
@@ -133,6 +138,11 @@ TARN_MAIN::~TARN_MAIN() {
   pPerfData = nullptr;
   delete pLqr;
   pLqr = nullptr;
+  if (pFlightRecord) {
+    pFlightRecord->~FLIGHT_RECORD();
+    ::operator delete(static_cast<void*>(pFlightRecord));
+    pFlightRecord = nullptr;
+  }
   free_without_destructor(pAcfOutput);
   free_without_destructor(pAcfInput);
   // The control input closes a joystick it still holds.

@@ -12,8 +12,8 @@
 // call Pass directly; nothing in a pass waits on the user (every question
 // goes through the modal-UI gateway).
 //
-// Components whose parts of the program are not built yet (analysis engine, chart objects, most panel windows, flight
-// recorder) are absent: their pointers stay null and the
+// Components whose parts of the program are not built yet (analysis engine,
+// chart objects, most panel windows) are absent: their pointers stay null and the
 // steps that would use them do nothing.
 #pragma once
 
@@ -31,6 +31,7 @@ class CLOCK;
 class CONTROL_INPUT;
 class ControlWindow;
 class EnvironmentWindow;
+class FLIGHT_RECORD;
 class GridArrays;
 class LQR_CONTROL;
 struct FCS_OUT;
@@ -109,6 +110,8 @@ class TARN_MAIN {
   ACF_INPUT* pAcfInput = nullptr;
   ACF_OUTPUT* pAcfOutput = nullptr;
   CONTROL_INPUT* pCtrlInput = nullptr;   // pilot's controls and commanded phase
+  FLIGHT_RECORD* pFlightRecord = nullptr;  // samples of the flights, their files
+  std::string cRecordCsvName;            // CSV file of the flight record
   POWER_OUTPUT* pPowerOutput = nullptr;  // the executive's (not owned)
   FCS_OUT* pLqrGains = nullptr;          // the regulator's gain table (not owned)
   TARN_PERF_DATA* pPerfData = nullptr;

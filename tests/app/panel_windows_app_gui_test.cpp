@@ -11,6 +11,11 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include <FL/Fl_Light_Button.H>
+#include <FL/Fl_Round_Button.H>
+
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +23,11 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/platform/joystick.h"
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
+#include "panels/flight_record.h"
+#include "simulation/acf_records.h"
+#include "tests/support/test_support.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
@@ -133,5 +142,93 @@ TEST_F(PanelWindowsInApp, TheControlInputStartsIdleAndIsPolledEveryPass) {
   }
   JOYSTICK::SetDevicePath(0, nullptr);
 }
+
+// ------------------------------------------------------------ handlers
+
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+
+TEST_F(PanelWindowsInApp, HandlersHandTheSettingsToTheSimulationInput) {
+  APP_RUN app({"Sample", kF16});
+  app.Passes(1);
+  ASSERT_EQ(app->iDataLoaded, 1);
+  TARN_config& c = *app->pConfig;
+  c.Latitude_deg = -52;
+  c.Latitude_min = -30;
+  c.Altitude = 2100;
+  c.Temperature = -5;
+  c.WS_height = 0;
+  c.TestType = 1;
+  c.TestONflag = 1;
+  c.CtrlValue = 3;
+  radio_set_index(app->pSetupWindow->grpFuel, 1);  // inactive in the window, set here directly
+  MainWindow& w = *app->pMainWindow;
+  w.test_elevator->value(0);
+  w.test_ailerons->value(0);
+  w.test_rudder->value(1);
+  for (Fl_Button* b : w.test_step) b->value(0);
+  w.test_step[2]->value(1);
+  app->Pass();
+  const ACF_INPUT& in = *app->pAcfInput;
+  EXPECT_DOUBLE_EQ(in.dLatitude, -52.5);
+  EXPECT_EQ(in.dAltitude, 2100);
+  EXPECT_EQ(in.iFuelState, 1);
+  EXPECT_EQ(in.iPayloadState, 2);
+  EXPECT_EQ(in.fTemperature, -5.0f);
+  EXPECT_EQ(in.dWsHeight, 0);
+  EXPECT_EQ(in.iTestOn, 1);
+  EXPECT_EQ(in.Test.iChannel, 2);
+  EXPECT_EQ(in.Test.Ctrl[FLIGHT_TEST_BLOCK::TEST_RUDDER].dValue, 3);
+  EXPECT_EQ(in.Test.Ctrl[FLIGHT_TEST_BLOCK::TEST_RUDDER].iType, 2);
+  EXPECT_EQ(in.Test.Ctrl[FLIGHT_TEST_BLOCK::TEST_ELEVATOR].dValue, 0);
+}
+
+class ShortFlight : public PanelWindowsInApp, public testing::WithParamInterface<int> {};
+
+TEST_P(ShortFlight, RecordsTheSamplesAndWritesTheFilesOnlyWhenRecording) {
+  const int record_flag = GetParam();
+  APP_RUN app({"Sample", kF16});
+  app.Passes(1);
+  ASSERT_EQ(app->iDataLoaded, 1);
+  TARN_config& c = *app->pConfig;
+  const std::string out = tarn_test::make_temp_dir("flight_out") + "/made/";
+  std::snprintf(c.OUTdir, sizeof c.OUTdir, "%s", out.c_str());
+  std::snprintf(c.PathFileName, sizeof c.PathFileName, "%sflight.txt", out.c_str());
+  c.RecordFlag = record_flag;
+  c.StartRecordingTime = 0;
+  c.EndRecordingTime = 500;
+  c.GroundFlag = 0;
+  c.Altitude = 3000;
+  c.Airspeed0 = 180;
+  CONTROL_INPUT& input = *app->pCtrlInput;
+  input.SetPhase(101);  // Start
+  for (int i = 0; i < 40 && app->pAcfOutput->iPhase != PHASE_INITIALIZE; ++i) app->Pass();
+  app.Passes(2);
+  input.SetPhase(102);  // Run
+  for (int i = 0; i < 40 && app->pAcfOutput->iPhase != PHASE_FLY; ++i) app->Pass();
+  ASSERT_EQ(app->pAcfOutput->iPhase, PHASE_FLY);
+  app.Passes(10);
+  input.SetPhase(103);  // Stop
+  app->Pass();
+  const FLIGHT_RECORD& record = *app->pFlightRecord;
+  EXPECT_GE(record.iRows, 10);
+  EXPECT_NEAR(record.Value(14, 0), 180 * 3.6, 180 * 3.6 * 0.1);  // km/h near the start airspeed
+  const std::string text = tarn_test::read_file(out + "flight.txt");
+  const std::string csv = tarn_test::read_file(out + "flight.csv");
+  if (record_flag) {
+    EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), record.iRows + 1);
+    EXPECT_EQ(static_cast<int>(std::count(csv.begin(), csv.end(), '\n')), record.iRows + 1);
+  } else {
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(csv.empty());
+    // "Save results as ..." writes both.
+    app->pFlightRecord->SaveAs((out + "saved.txt").c_str());
+    EXPECT_FALSE(tarn_test::read_file(out + "saved.txt").empty());
+    EXPECT_FALSE(tarn_test::read_file(out + "saved.csv").empty());
+  }
+  input.SetPhase(100);
+  app->Pass();
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordFlag, ShortFlight, testing::Values(0, 1));
 
 }  // namespace

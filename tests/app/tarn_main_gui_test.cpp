@@ -21,6 +21,7 @@
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/tarn_config.h"
+#include "panels/flight_record.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
 #include "tests/app/app_test_support.h"
@@ -362,10 +363,10 @@ TEST_F(TarnMainTest, MembersAreTracedInConstructionOrderIntoTheErrorFile) {
   app.Destroy();
   // From the configuration's Locate on, traces go to the error file: the
   // console, the executive (with its working record), the regulator, the
-  // performance data.
+  // performance data, the flight recorder.
   const auto traces = allocation_traces(tarn_test::read_file(user_file("TARN.err")));
-  const std::vector<unsigned long> sizes = {sizeof(OUT_WINDOW), sizeof(ACF), sizeof(ACF_BUFFER),
-                                            sizeof(LQR_CONTROL), sizeof(TARN_PERF_DATA)};
+  const std::vector<unsigned long> sizes = {sizeof(OUT_WINDOW),  sizeof(ACF),          sizeof(ACF_BUFFER),
+                                            sizeof(LQR_CONTROL), sizeof(TARN_PERF_DATA), sizeof(FLIGHT_RECORD)};
   ASSERT_EQ(traces.size(), sizes.size());
   for (size_t i = 0; i < sizes.size(); ++i) {
     EXPECT_EQ(traces[i].name, "(unknown)") << i;

@@ -11,6 +11,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "panels/flight_record.h"
 #include "foundation/gui/out_window.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
@@ -72,7 +73,8 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   const std::vector<tarn_app_test::TRACE> expected = {
       {"(unknown)", sizeof(OUT_WINDOW)},     {"(unknown)", sizeof(ACF)},
       {"(unknown)", sizeof(ACF_BUFFER)},     {"(unknown)", sizeof(LQR_CONTROL)},
-      {"(unknown)", sizeof(TARN_PERF_DATA)}, {"GridArrays", sizeof(GridArrays)}};
+      {"(unknown)", sizeof(TARN_PERF_DATA)}, {"(unknown)", sizeof(FLIGHT_RECORD)},
+      {"GridArrays", sizeof(GridArrays)}};
   ASSERT_GT(traces.size(), expected.size()) << err_file;
   EXPECT_EQ(traces[expected.size()].size, sizeof(TARN_DATA));
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -1,0 +1,49 @@
+// The per-pass handlers that hand the configuration's initial conditions,
+// environment and flight-test settings to the simulation input, and drive
+// the flight record by the commanded and reported phases.
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Round_Button.H>
+
+#include "app/flight_settings.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/tarn_config.h"
+#include "panels/control_input.h"
+#include "panels/flight_record.h"
+#include "panels/setup_window.h"
+
+void TARN_MAIN::UpdateInitialConditions() {
+  // The simulation tab, the source of airspeed and altitude while the setup
+  // window is hidden, is not built yet.
+  initial_conditions_to_input(*pConfig, radio_get_index(pSetupWindow->grpFuel),
+                              radio_get_index(pSetupWindow->grpPayload), *pAcfInput);
+}
+
+void TARN_MAIN::UpdateEnvironment() { environment_to_input(*pConfig, *pAcfInput); }
+
+void TARN_MAIN::UpdateTestFlight() {
+  const MainWindow& w = *pMainWindow;
+  int surface = 0;
+  if (w.test_ailerons->value())
+    surface = 1;
+  else if (w.test_rudder->value())
+    surface = 2;
+  int control_type = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (w.test_step[i]->value()) {
+      control_type = i;
+      break;
+    }
+  }
+  test_flight_to_input(*pConfig, surface, control_type, sTestFlight, *pAcfInput);
+}
+
+void TARN_MAIN::HandleRecording() {
+  // The flight results tab (its "Last simulation" switch, file field, save
+  // and plot requests) is not built yet: the record's own pass only.
+  cRecordCsvName = record_csv_name(*pConfig);
+  flight_record_pass(*pFlightRecord, *pConfig, pCtrlInput->GetPhase(), *pAcfInput, *pAcfOutput, dSimulTime,
+                     cRecordCsvName);
+}
