@@ -1,0 +1,68 @@
+// A flying pass allocates nothing: every operator new of this program is
+// counted, and the passes after the model is built (flight, hold) must not
+// add to the count.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "simulation/acf_buffer.h"
+#include "tests/simulation/sample_run.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using sample_run::AIRCRAFT;
+using sample_run::QuietRun;
+using sample_run::load;
+
+TEST(PassAllocation, FlyingAndHoldPassesAllocateNothing) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed;
+    int trim;
+  };
+  const Case cases[] = {{"f16/", 5000.0, 150.0, 1}, {"light/", 1000.0, 55.0, 1},
+                        {"light/", 0.0, 0.0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aircraft);
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = c.altitude;
+    o.dAirspeed = c.airspeed;
+    o.dGear = 1.0;
+    o.iTrimOnInit = c.trim;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    run.Pass(PHASE_FLY);  // the first pass may size what it needs
+    ACF_DRIVER& driver = *run.driver;
+    const long before = g_allocations.load();
+    ASSERT_GT(before, 0);  // the counting operator new is the one in use
+    for (int k = 0; k < 200; ++k) driver.Pass(k % 50 < 45 ? PHASE_FLY : PHASE_HOLD);
+    const long during = g_allocations.load() - before;
+    EXPECT_EQ(during, 0);
+    EXPECT_GE(driver.out.iStatus, 0);
+  }
+}
+
+}  // namespace
