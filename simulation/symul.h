@@ -150,6 +150,14 @@ class SYMUL : public ACF_MODEL {
   // |alpha| beyond the aircraft's maximum angle of attack.
   int AlphaLimitFlag() const;
 
+  // Linear models of the trimmed aircraft by central differences (step
+  // 1e-6) into the buffer's linearisation block: the open-loop eight-state
+  // model u, v, w, p, q, r, theta, phi with its control matrix (per degree)
+  // and reference values, and the closed-loop model with the channel states
+  // (28 states). The model's state is left exactly as it was found.
+  void Linearize();
+  void LinearizeClosedLoop();
+
  private:
   void ComputeParts(const double* s);
   // Force and moment sums of the unpacked state s.
