@@ -92,7 +92,9 @@ TEST(RollResponse, AgreesWithTheFirstOrderClosedForms) {
       EXPECT_NEAR(r.dPhi[k], f.phi(t) * kDeg, 0.05 + 0.01 * f.phi(t) * kDeg) << k;
       EXPECT_NEAR(r.dOmxDot[k], f.p_ss / f.tau * std::exp(-t / f.tau) * kDeg,
                   1e-9 * f.p_ss / f.tau * kDeg);
-      if (k + 1 < r.iCount) EXPECT_LE(r.dPhi[k], 90.0);
+      if (k + 1 < r.iCount) {
+        EXPECT_LE(r.dPhi[k], 90.0);
+      }
     }
     EXPECT_GT(r.dPhi[r.iCount - 1], 90.0);
   }
