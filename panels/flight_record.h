@@ -17,6 +17,7 @@
 
 #include <cstdio>
 
+class GRAPH2D_CLASS;
 class ResultsGroup;
 class TARN_config;
 struct ACF_INPUT;
@@ -71,6 +72,17 @@ class FLIGHT_RECORD {
   bool Load(const char* name);
   // Releases every table and name array (traced).
   void Release();
+  // The plot of the results tab, given what its widgets hold: the first n
+  // (1..5) of the Y variables y[] against variable x over all held rows.
+  // set_up (a choice or the counter changed, or a replot was asked): the
+  // columns go to the graph and the new-samples flag is cleared. Then, when
+  // the tab is shown, more than 10 rows are held and no sample came since
+  // the set-up: titles (X: the display name of x; Y: that of y[0] for one
+  // curve, else " "), colours 1..5, solid lines without markers and the
+  // short names as legend, and the graph is drawn (true). Indices outside
+  // the table count as 0. The caller clears its marks and asks the toolkit
+  // for the redraw.
+  bool PlotCurves(GRAPH2D_CLASS& graph, int n, int x, const int* y, bool set_up, bool shown);
 
   // Value of variable v in row r of the variable table.
   double Value(int v, int r) const { return dWyn[static_cast<long>(v) * iRowDim + r]; }
@@ -98,6 +110,11 @@ class FLIGHT_RECORD {
   const char* cCsvFileName = nullptr;    // CSV file; set before each use
   double* dWynWAT = nullptr;             // kCsvVariables x iRowWAT, column-major
   int iRows = 0;                         // samples held
+  // Styles of the plotted curves (the graph keeps pointers to them).
+  int iCurveColour[kCurves] = {1, 2, 3, 4, 5};
+  int iCurveStipple[kCurves] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  int iCurveStyle[kCurves] = {};         // plain lines
+  const char* cCurveName[kCurves] = {};
 
  private:
   void WriteTextHeader(FILE* f) const;
