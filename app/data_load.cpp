@@ -17,6 +17,12 @@
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/control_input.h"
+#include "panels/data_group.h"
+#include "panels/data_view.h"
+#include "panels/data_view_refresh.h"
+#include "panels/propulsion_group.h"
+#include "panels/propulsion_transfer.h"
+#include "panels/thrust_graph.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
 
@@ -263,5 +269,33 @@ void TARN_MAIN::RunEnvelope() {}
 void TARN_MAIN::UpdateEnvelopeChart() {}
 void TARN_MAIN::RunTurns() {}
 void TARN_MAIN::RunRangeEndurance() {}
-void TARN_MAIN::RefreshDataView() {}
-void TARN_MAIN::UpdatePropulsionTab() {}
+void TARN_MAIN::RefreshDataView() {
+  MainWindow& w = *pMainWindow;
+  TARN_DATA* data = iDataLoaded == 1 ? pTarnData : nullptr;
+  if (data && aero_data_type_active(data->Airplane))
+    w.mi_aero_type->activate();
+  else
+    w.mi_aero_type->deactivate();
+  DATA_VIEW_REFRESH state;
+  state.view = pDataView;
+  state.iXmlData = iXmlData;
+  state.cXmlFile = cXmlFile.c_str();
+  state.iReloadData = data ? iReloadData : 0;
+  state.iDataViewReset = iDataViewReset;
+  refresh_data_view(*w.data_group, *pConfig, data, state, pConsole);
+  pDataView = state.view;
+  iDataViewReset = state.iDataViewReset;
+}
+
+void TARN_MAIN::UpdatePropulsionTab() {
+  if (!pThrustGraph) pThrustGraph = new THRUST_GRAPH(pMainWindow->propulsion_group);
+  PROPULSION_STATE state;
+  state.iXmlData = iXmlData;
+  state.iReloadData = iReloadData;
+  state.iRebuildThrust = iRebuildThrust;
+  state.iManyEnginesSaid = iEnginesNoticeGiven;
+  TARN_DATA* data = iDataLoaded == 1 ? pTarnData : nullptr;
+  update_propulsion_tab(*pMainWindow->propulsion_group, *pConfig, data, *pThrustGraph, state, nullptr);
+  iRebuildThrust = state.iRebuildThrust;
+  iEnginesNoticeGiven = state.iManyEnginesSaid;
+}

@@ -14,6 +14,8 @@
 
 #include "app/pictures/picture_bytes.h"
 #include "foundation/gui/menu_bar.h"
+#include "panels/data_group.h"
+#include "panels/propulsion_group.h"
 
 namespace {
 
@@ -81,8 +83,10 @@ void MainWindow::BuildMainWindow() {
   turn_tab = make_tab();
   results_tab = make_tab();
   lqr_tab = make_tab();
-  data_tab = make_tab();
-  propulsion_tab = make_tab();
+  data_tab = data_group = new DataGroup(kTabX, kTabY, kTabW, kTabH);
+  data_group->hide();
+  propulsion_tab = propulsion_group = new PropulsionGroup(kTabX, kTabY, kTabW, kTabH);
+  propulsion_group->hide();
 
   status_bar = new Fl_Tile(0, kStatusY, 1024, kStatusH, "Status Bar");
   status_bar->box(FL_DOWN_BOX);

@@ -18,7 +18,9 @@ class Fl_Button;
 class Fl_Check_Button;
 class Fl_Choice;
 class Fl_Double_Window;
+class DataGroup;
 class Fl_Group;
+class PropulsionGroup;
 class Fl_Image;
 class Fl_Input;
 class Fl_Light_Button;
@@ -91,8 +93,10 @@ class MainWindow {
   Fl_Group* turn_tab = nullptr;
   Fl_Group* results_tab = nullptr;
   Fl_Group* lqr_tab = nullptr;
-  Fl_Group* data_tab = nullptr;
-  Fl_Group* propulsion_tab = nullptr;
+  Fl_Group* data_tab = nullptr;        // the Data tab (data_group)
+  Fl_Group* propulsion_tab = nullptr;  // the propulsion tab (propulsion_group)
+  DataGroup* data_group = nullptr;
+  PropulsionGroup* propulsion_group = nullptr;
   Fl_Tile* status_bar = nullptr;
   Fl_Group* margins_tab = nullptr;
   Fl_Group* pilot_tab = nullptr;

@@ -25,9 +25,11 @@
 #include "app/main_window.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
+#include "panels/data_view.h"
 #include "panels/flight_record.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
+#include "panels/thrust_graph.h"
 #include "app/pictures/picture_bytes.h"
 #include "foundation/gui/fltk_modal_ui.h"
 #include "foundation/gui/widget_helpers.h"
@@ -126,6 +128,11 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
 }
 
 TARN_MAIN::~TARN_MAIN() {
+  // The data view and the thrust curves before the data they point into.
+  delete pDataView;
+  pDataView = nullptr;
+  delete pThrustGraph;
+  pThrustGraph = nullptr;
   if (pGrid) {
     pGrid->Release();
     pGrid->~GridArrays();

@@ -29,6 +29,7 @@ struct ACF_BUFFER;
 class BATCH_PARAMS;
 class CLOCK;
 class CONTROL_INPUT;
+class DATA_VIEW;
 class ControlWindow;
 class EnvironmentWindow;
 class FLIGHT_RECORD;
@@ -42,6 +43,7 @@ class TARN_config;
 class TARN_DATA;
 class TARN_OUT;
 class TARN_PERF_DATA;
+class THRUST_GRAPH;
 struct POWER_OUTPUT;
 
 class TARN_MAIN {
@@ -122,6 +124,9 @@ class TARN_MAIN {
   int iDataViewReset = 0;
   int iReloadInterp = 0;                 // interpolation options changed
   int iRebuildThrust = 0;
+  DATA_VIEW* pDataView = nullptr;        // logic of the Data tab, replaced after every load
+  THRUST_GRAPH* pThrustGraph = nullptr;  // thrust curves of the propulsion tab
+  int iEnginesNoticeGiven = 0;           // the four-panel notice was given for these data
   STAB_POINT* StabOut1 = nullptr;
   STAB_POINT* StabOut2 = nullptr;
   STAB_POINT sStabPoint1;                // set 1's one-point result

@@ -61,12 +61,15 @@ void refresh_data_view(DataGroup& tab, TARN_config& config, TARN_DATA* data, DAT
   copy_bounded(label, text.c_str(), sizeof label);
   tab.data_frame->label(label);
 
+  // A view made here (before the first load was shown) builds at once.
+  bool fresh = false;
   if (!state.view) {
     state.view = new DATA_VIEW(&tab);
     state.iDataViewReset = 1;
+    fresh = true;
   }
   const bool changed = tab.item_choice->changed() || tab.x_choice->changed() || tab.y_choice->changed();
-  if (changed || state.iReloadData) {
+  if (changed || fresh || state.iReloadData) {
     if (state.iReloadData) {
       delete state.view;
       state.view = nullptr;

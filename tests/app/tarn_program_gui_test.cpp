@@ -11,6 +11,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/graph2d.h"
 #include "panels/flight_record.h"
 #include "foundation/gui/out_window.h"
 #include "simulation/acf.h"
@@ -56,9 +57,14 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   // configuration redirects the error stream: their lines stay on the
   // original one.
   const auto early = allocation_traces(tarn_test::read_file(err_));
-  ASSERT_EQ(early.size(), 2u);
+  ASSERT_EQ(early.size(), 6u);
   EXPECT_EQ(early[0].size, sizeof(TARN_MAIN));
   EXPECT_EQ(early[1].size, sizeof(MainWindow));
+  // The main window's tab chart panels (Data, propulsion), each with its chart.
+  for (size_t i = 2; i < early.size(); i += 2) {
+    EXPECT_EQ(early[i].size, sizeof(GRAPH2D_CLASS));
+    EXPECT_EQ(early[i + 1].size, sizeof(WYKRES));
+  }
 
   // The first pass loads the sample.
   ASSERT_TRUE(tarn_gui_test::pump_until([&] {
