@@ -193,7 +193,7 @@ void SYMUL::Linearize() {
   }
   {
     LINEARIZER lin(*this, kN);
-    double f0[kN], fm[kN], fp[kN];
+    double f0[kNcl], fm[kNcl], fp[kNcl];  // room for every column Evaluate may fill
     const LOAD_POINT trim = lin.Evaluate(f0);
     reference_values(*this, block);
     block.dCLTrim = Aero->dCLift;
