@@ -1,0 +1,164 @@
+// The speed-limit search and the envelope column against an aircraft whose
+// trim status has a closed form: no trim below the stall speed, thrust to
+// spare while the parabolic-polar drag is below the available thrust.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "analysis/envelope_search.h"
+
+namespace {
+
+constexpr double g = 9.80665;
+constexpr double kRho0 = 1.225;
+constexpr double kScaleHeight = 8500.0;
+
+struct MODEL_SOURCE : TRIM_SOURCE {
+  double mass = 1000.0, area = 16.0, cl_max = 1.5, cd0 = 0.03, k = 0.05;
+  double thrust0 = 3000.0;   // available thrust at sea level [N], in proportion to density
+  bool unlimited = false;    // thrust never runs out
+  std::vector<double> speeds, altitudes;
+  int polls = 0;
+
+  static double rho(double H) { return kRho0 * std::exp(-H / kScaleHeight); }
+  double stall(double H) const { return std::sqrt(2 * mass * g / (rho(H) * area * cl_max)); }
+  double drag(double V, double H) const {
+    const double qS = 0.5 * rho(H) * V * V * area;
+    return qS * cd0 + k * mass * mass * g * g / qS;
+  }
+  // Largest speed where thrust equals drag: qS^2 cd0 - T qS + k W^2 = 0.
+  double vmax(double H) const {
+    const double T = thrust0 * rho(H) / kRho0, W = mass * g;
+    const double qS = (T + std::sqrt(T * T - 4 * cd0 * k * W * W)) / (2 * cd0);
+    return std::sqrt(2 * qS / (rho(H) * area));
+  }
+  int32_t TrimPoint(double V, double H, int, TRIM_POINT* p) override {
+    speeds.push_back(V);
+    altitudes.push_back(H);
+    p->dTAS = V;
+    p->dEAS = V * std::sqrt(rho(H) / kRho0);
+    p->dIAS = p->dEAS;
+    p->dMach = V / 340.0;
+    p->dH = std::max(H, 10.0);
+    if (V < stall(H))
+      p->iStatus = -1;
+    else
+      p->iStatus = (unlimited || thrust0 * rho(H) / kRho0 >= drag(V, H)) ? 1 : 0;
+    return p->iStatus;
+  }
+  void Poll() override { ++polls; }
+};
+
+TEST(SpeedLimits, FindsStallAndThrustLimitedSpeeds) {
+  for (double H : {0.0, 2000.0, 4000.0}) {
+    SCOPED_TRACE(H);
+    MODEL_SOURCE m;
+    ENVELOPE_POINT lo, hi;
+    ASSERT_EQ(find_speed_limits(m, &lo, &hi, H, 0.0, 0), 1);
+    EXPECT_NEAR(lo.dTAS, m.stall(H), 0.2);
+    EXPECT_NEAR(hi.dTAS, m.vmax(H), 0.2);
+    EXPECT_LT(lo.dTAS, hi.dTAS);
+    EXPECT_DOUBLE_EQ(lo.dH, std::max(H, 10.0));
+    EXPECT_GT(m.polls, 0);
+  }
+}
+
+TEST(SpeedLimits, FirstStepsFollowStartSpeedAndFirstStatus) {
+  const struct {
+    double start, H;
+    double first, second;  // speeds of the first two trims
+  } cases[] = {
+      {0.0, 0.0, 15.0, 22.5},     // start below 15: 15, failed (stall ~26), upward by 7.5
+      {8.0, 0.0, 15.0, 22.5},
+      {60.0, 0.0, 60.0, 45.0},    // trimmed: downward by 15
+      {120.0, 0.0, 120.0, 105.0}, // short of thrust (vmax ~ 100): downward as well
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    MODEL_SOURCE m;
+    ENVELOPE_POINT lo, hi;
+    find_speed_limits(m, &lo, &hi, c.H, c.start, 0);
+    ASSERT_GE(m.speeds.size(), 2u);
+    EXPECT_DOUBLE_EQ(m.speeds[0], c.first);
+    EXPECT_DOUBLE_EQ(m.speeds[1], c.second);
+  }
+}
+
+TEST(SpeedLimits, NoEquilibriumLeavesRowsUntouched) {
+  MODEL_SOURCE m;
+  m.thrust0 = 100.0;  // never enough thrust
+  ENVELOPE_POINT lo, hi;
+  lo.dTAS = hi.dTAS = 123.0;
+  EXPECT_EQ(find_speed_limits(m, &lo, &hi, 0.0, 0.0, 0), -1);
+  EXPECT_EQ(lo.dTAS, 123.0);
+  EXPECT_EQ(hi.dTAS, 123.0);
+}
+
+TEST(SpeedLimits, UnlimitedThrustEndsAsVmaxProblemWithBoundedTrims) {
+  MODEL_SOURCE m;
+  m.unlimited = true;
+  ENVELOPE_POINT lo, hi;
+  EXPECT_EQ(find_speed_limits(m, &lo, &hi, 0.0, 0.0, 0), 0);
+  EXPECT_EQ(hi.dTAS, lo.dTAS);
+  EXPECT_EQ(hi.dH, lo.dH);
+  EXPECT_NEAR(lo.dTAS, m.stall(0.0), 0.2);
+  EXPECT_LT(m.speeds.size(), static_cast<size_t>(2 * ENVELOPE_SEARCH::kMaxTrims));
+  for (double v : m.speeds) EXPECT_LE(v, 2 * ENVELOPE_SEARCH::kVmaxCeiling_m_s);
+}
+
+TEST(EnvelopeFill, AltitudeStepIsClamped) {
+  const struct {
+    double typed, used;
+  } cases[] = {{0.5, 50.0},   {-3.0, 50.0},    {std::numeric_limits<double>::quiet_NaN(), 50.0},
+               {500.0, 500.0}, {5000.0, 1000.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(clamp_altitude_step(c.typed), c.used) << c.typed;
+
+  // A typed 0.5 m step fills levels 50 m apart.
+  MODEL_SOURCE m;
+  m.thrust0 = 1500.0;  // ceiling near 3 km keeps the column short
+  const ENVELOPE_FILL f = fill_envelope(m, 0.5, 0, 0);
+  ASSERT_GE(f.levels, 3);
+  EXPECT_DOUBLE_EQ(f.vmin[1].dH, 50.0);
+  EXPECT_DOUBLE_EQ(f.vmin[2].dH, 100.0);
+}
+
+TEST(EnvelopeFill, ClosesAtTheoreticalCeiling) {
+  MODEL_SOURCE m;
+  // Ceiling where the available thrust equals the least drag 2 W sqrt(CD0 k).
+  const double sigma = 2 * m.mass * g * std::sqrt(m.cd0 * m.k) / m.thrust0;
+  const double ceiling = -kScaleHeight * std::log(sigma);
+  std::vector<std::string> texts;
+  const ENVELOPE_FILL f = fill_envelope(m, 500.0, 1, 0, [&](const char* t, int) { texts.emplace_back(t); });
+  ASSERT_EQ(f.vmin.size(), static_cast<size_t>(f.levels) + 2);
+  EXPECT_EQ(f.levels, static_cast<int>(ceiling / 500.0) + 1);
+  for (int i = 0; i < f.levels; ++i) {
+    EXPECT_DOUBLE_EQ(f.vmin[i].dH, std::max(500.0 * i, 10.0));
+    EXPECT_LT(f.vmin[i].dTAS, f.vmax[i].dTAS);
+  }
+  // The two curves meet in the closing row.
+  const ENVELOPE_POINT& a = f.vmin.back();
+  const ENVELOPE_POINT& b = f.vmax.back();
+  EXPECT_DOUBLE_EQ(a.dTAS, b.dTAS);
+  EXPECT_DOUBLE_EQ(a.dTAS, 0.5 * (f.vmin[f.levels].dTAS + f.vmax[f.levels].dTAS));
+  EXPECT_NEAR(f.ceiling, ceiling, 0.03 * ceiling);
+  EXPECT_GT(f.ceiling, 500.0 * (f.levels - 1));
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "");
+  EXPECT_EQ(texts[1], "Computed 2 %");  // (0 + 1) * 100 / 40
+  EXPECT_EQ(texts.back().rfind("Refining ", 0), 0u);
+}
+
+TEST(EnvelopeFill, WithoutRefiningStopsAtLastFoundLevel) {
+  MODEL_SOURCE m;
+  const ENVELOPE_FILL f = fill_envelope(m, 1000.0, 0, 0);
+  ASSERT_GT(f.levels, 0);
+  EXPECT_EQ(f.vmin.size(), static_cast<size_t>(f.levels));
+  // The next level up has no trimmed band.
+  MODEL_SOURCE probe;
+  ENVELOPE_POINT lo, hi;
+  EXPECT_NE(find_speed_limits(probe, &lo, &hi, 1000.0 * f.levels, f.vmin.back().dTAS, 0), 1);
+}
+
+}  // namespace
