@@ -1,0 +1,117 @@
+#include "analysis/envelope_trim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "aircraft_data/tarn_data.h"
+#include "simulation/acf_buffer.h"
+
+bool beyond_alpha_max(const ACF_INPUT& input, const ACF_OUTPUT& output);
+
+// Rates a trimmed condition at the end of INITIALIZE: airspeeds, altitude,
+// deflections, thrust excess (available thrust at full throttle minus the
+// trim thrust) and status.
+class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
+ public:
+  void AnalyseStability(ACF& executive, ACF_INPUT& input, ACF_OUTPUT& output) override {
+    TRIM_POINT& t = output.Trim;
+    t.dTAS = output.dTAS;
+    t.dEAS = output.dEAS;
+    t.dIAS = output.dIAS;
+    t.dMach = output.dMach;
+    t.dH = output.dAltitude;
+    t.dElev = output.dElevator;
+    t.dAil = output.dAileron;
+    t.dRud = output.dRudder;
+    executive.InitPower(1);
+    t.dThrustExcess = executive.PowerOutput().dThrustFull - output.dThrust;
+    t.iTrimFail = executive.Buffer().iTrimFail;
+    output.Stab.iTrimFail = t.iTrimFail;
+    if (output.iAlphaLimit == 0 && beyond_alpha_max(input, output)) output.iAlphaLimit = 1;
+    if (output.iAlphaLimit != 0 || t.iTrimFail != 0)
+      t.iStatus = -1;
+    else
+      t.iStatus = t.dThrustExcess >= 0.0 ? 1 : 0;
+  }
+};
+
+// The model reports no angle of attack while its forward speed is very
+// low, so a trim that hangs the aircraft on its thrust near 90 deg would
+// pass unflagged: the angle is taken from the trimmed body velocities here.
+bool beyond_alpha_max(const ACF_INPUT& input, const ACF_OUTPUT& output) {
+  if (input.pAirplane == nullptr) return false;
+  const AERO_SET& set = input.pAirplane->Aero[input.iAeroSet == 1 ? 1 : 0];
+  TAB_DATA* table = set.AeroData.AeroChar ? set.AeroData.AeroChar[AC_Alfa_max] : nullptr;
+  if (table == nullptr || table->iDim == 0) return false;
+  double v[kFlightVarCount] = {};
+  v[FV_MACH] = output.dMach;
+  v[FV_TAS] = output.dTAS;
+  v[FV_RHO] = output.dDensity;
+  v[FV_ALT] = output.dAltitude;
+  const double alpha_max = table->Value(v);
+  return std::fabs(std::atan2(output.dW, output.dU)) > alpha_max;
+}
+
+int32_t run_initialize(CONDITION_RUNNER& runner) {
+  runner.Input().uPhase = PHASE_INITIALIZE;
+  for (int pass = 0; pass < CONDITION_RUNNER::kMaxInitPasses; ++pass) {
+    runner.Pass();
+    if (runner.Output().iPhase == PHASE_INITIALIZE) return 0;
+  }
+  return -1;
+}
+
+void run_idle(CONDITION_RUNNER& runner) {
+  runner.Input().uPhase = PHASE_IDLE;
+  for (int pass = 0; pass < CONDITION_RUNNER::kMaxInitPasses; ++pass) {
+    runner.Pass();
+    if (runner.Output().iPhase == PHASE_IDLE) return;
+  }
+}
+
+void clear_loop_switches(ACF_INPUT& input) {
+  for (int32_t& s : input.iLoop) s = 0;
+}
+
+EXEC_RUNNER::EXEC_RUNNER(AIRPLANE_DATA* airplane, LQR_CONTROL* lqr, const char* folder, int aero_type)
+    : rating_(new RATING) {
+  in.dLatitude = -90.0;
+  in.dLongitude = 0.0;
+  in.fTemperature = 15.0f;
+  in.fPressure = 101325.0f;
+  in.bEngineOn = 1;
+  in.bTrimOnInit = 1;
+  in.uPhase = PHASE_IDLE;
+  in.iAnalysis = 1;
+  in.pAirplane = airplane;
+  in.pLqr = lqr;
+  in.iAeroType = aero_type;
+  std::snprintf(in.cDataDir, sizeof in.cDataDir, "%s", folder ? folder : "");
+  out.iPhase = PHASE_IDLE;
+  acf.SetAnalysis(rating_.get());
+}
+
+EXEC_RUNNER::~EXEC_RUNNER() { acf.SetAnalysis(nullptr); }
+
+void EXEC_RUNNER::Pass() {
+  clock_ += 0.02;
+  in.dRealTime = clock_;
+  acf.UpdateTerrain(&in, &out);
+  acf.Step(&in, &out);
+  std::fflush(stderr);
+}
+
+int32_t EXEC_RUNNER::TrimPoint(double V, double H, int set, TRIM_POINT* point) {
+  clear_loop_switches(in);
+  in.iAeroSet = set;
+  in.dAltitude = std::max(H, kLowestAltitude_m);
+  in.dAirspeed = V;
+  in.dRoll = 0.0;
+  in.uPhase = PHASE_IDLE;
+  Pass();
+  if (run_initialize(*this) != 0) out.Trim.iStatus = -1;
+  if (point != nullptr) *point = out.Trim;
+  run_idle(*this);
+  return out.Trim.iStatus;
+}
