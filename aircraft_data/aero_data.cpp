@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/memfun.h"
+#include "foundation/paths.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
 
@@ -125,6 +126,13 @@ int AERO_DATA::Read(FILE* list, const char* folder) {
     if (cAeroCharFile[i][0] == '\0' || std::isnan(tune)) {
       fprintf(stderr, "AERO_DATA: list line %d (%s) lacks its file name or tune factor\n", i + 1,
               kAeroChars[i].short_name);
+      AeroChar[i]->DeleteTabs();
+      return -1;
+    }
+    if (!is_name_inside_folder(cAeroCharFile[i])) {
+      // The table files lie in the set's folder, and only there.
+      fprintf(stderr, "AERO_DATA: list line %d names %s, which is not a file of %s\n", i + 1,
+              cAeroCharFile[i], folder ? folder : "");
       AeroChar[i]->DeleteTabs();
       return -1;
     }

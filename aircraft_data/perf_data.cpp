@@ -2,6 +2,7 @@
 // the aircraft data object.
 #include "aircraft_data/perf_data.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "aircraft_data/tarn_data.h"
@@ -65,55 +66,74 @@ void PERF_DATA_BASE::DeleteArrays() {
 }
 
 int PERF_DATA_BASE::Read(const char* path) {
-  FILE* f = (path && *path) ? fopen_utf8(path, "r") : nullptr;
+  FILE* f = (path && *path) ? fopen_data_file(path) : nullptr;
   if (!f) {
-    std::fprintf(stderr, "Can not open %s file\n", path ? path : "");
+    if (path && *path && errno == EINVAL) {
+      std::fprintf(stderr, "%s is not a regular file\n", path);
+    } else {
+      std::fprintf(stderr, "Can not open %s file\n", path ? path : "");
+    }
     return 1;
   }
   DeleteArrays();
 
-  // Mass and geometry. The blank-ended formats skip the line end too; the
-  // remark after the values stops them.
-  scan_line1(f, "%lf ", &dSref);
-  scan_line2(f, "%lf %lf ", &dMTOW, &dMFuel);
+  // Every value line is read on its own: its values, then an optional remark.
+  // A line short of its values is a wrong data file.
+  auto short_line = [f, path](int converted, int expected) {
+    if (converted >= expected) return false;
+    report_wrong_line(f, path);
+    return true;
+  };
+  // A count is taken only as far as the rest of the file can hold its
+  // numbers, so a short file never allocates for a huge table.
+  auto fits = [f](long long numbers) { return numbers <= max_numbers_left(f); };
+
+  // Mass and geometry.
+  if (short_line(scan_own_line(f, "%lf", &dSref), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf %lf", &dMTOW, &dMFuel), 2)) return fail(f);
 
   // Aerodynamic data.
-  scan_line1(f, "%d", &iAeroKind);
-  scan_line4(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL);
-  scan_line2(f, "%lf %lf ", &dCD0, &dARe);
+  if (short_line(scan_own_line(f, "%d", &iAeroKind), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL), 4))
+    return fail(f);
+  if (short_line(scan_own_line(f, "%lf %lf", &dCD0, &dARe), 2)) return fail(f);
   if (iAeroKind == AERO_PARTIAL || iAeroKind == AERO_FULL) {
-    scan_line1(f, "%d", &NAero);
-    if (NAero < 1 || NAero > kMaxPoints) {
+    if (short_line(scan_own_line(f, "%d", &NAero), 1)) return fail(f);
+    if (NAero < 1 || NAero > kMaxPoints || !fits(3LL * NAero)) {
       std::fprintf(stderr, "Wrong number of aero data points (%d)\n", NAero);
       return fail(f);
     }
     dPolarCL = new_array(NAero);
     dPolarAoA = new_array(NAero);
     dPolarCD = new_array(NAero);
-    for (int i = 0; i < NAero; ++i)
-      scan_line3(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]);
+    for (int i = 0; i < NAero; ++i) {
+      if (short_line(scan_own_line(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]),
+                     3))
+        return fail(f);
+    }
   } else if (iAeroKind != AERO_MINIMUM) {
     std::fprintf(stderr, "Wrong aero data kind (%d)\n", iAeroKind);
     return fail(f);
   }
 
   // Power plant.
-  scan_line1(f, "%d", &iPlantType);
-  scan_line1(f, "%lf ", &dSFCavg);
-  scan_line1(f, "%lf ", &dPmax);
-  scan_line1(f, "%d", &iPowerKind);
+  if (short_line(scan_own_line(f, "%d", &iPlantType), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf", &dSFCavg), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf", &dPmax), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%d", &iPowerKind), 1)) return fail(f);
   if (iPowerKind == POWER_VS_ALTITUDE || iPowerKind == POWER_VS_ALTITUDE_AND_PAR) {
-    scan_line1(f, "%d", &iFirstPar);
+    if (short_line(scan_own_line(f, "%d", &iFirstPar), 1)) return fail(f);
     if (iFirstPar != PAR_MACH && iFirstPar != PAR_VELOCITY) {
       std::fprintf(stderr, "Wrong parameter (%d)\n", iFirstPar);
       return fail(f);
     }
-    scan_line2(f, "%d %d ", &NPar, &NAlt);
+    if (short_line(scan_own_line(f, "%d %d", &NPar, &NAlt), 2)) return fail(f);
     if ((iPowerKind == POWER_VS_ALTITUDE && NPar != 1) || NPar < 1) {
       std::fprintf(stderr, "Wrong number of \"Par\" cases (%d)\n", NPar);
       return fail(f);
     }
-    if (NAlt < 1 || static_cast<long long>(NPar) * NAlt > kMaxPowerValues) {
+    if (NAlt < 1 || static_cast<long long>(NPar) * NAlt > kMaxPowerValues ||
+        !fits(static_cast<long long>(NPar) * NAlt + NPar + NAlt)) {
       std::fprintf(stderr, "Wrong number of \"Alt\" cases (%d)\n", NAlt);
       return fail(f);
     }
@@ -121,11 +141,11 @@ int PERF_DATA_BASE::Read(const char* path) {
     dAlt = new_array(NAlt);
     dPowerFirst = new_array(NAlt);
     dPower = new_array(NPar * NAlt);
-    read_doubles(f, dPar, NPar, 1.0);
-    read_doubles(f, dAlt, NAlt, kMetresPerKm);
+    if (short_line(read_own_row(f, dPar, NPar, 1.0), NPar)) return fail(f);
+    if (short_line(read_own_row(f, dAlt, NAlt, kMetresPerKm), NAlt)) return fail(f);
     for (int k = 0; k < NAlt; ++k) {
       double* row = dPower + static_cast<long long>(k) * NPar;
-      read_doubles(f, row, NPar, 1.0);
+      if (short_line(read_own_row(f, row, NPar, 1.0), NPar)) return fail(f);
       dPowerFirst[k] = row[0];
     }
   } else if (iPowerKind != POWER_NONE) {
@@ -134,20 +154,17 @@ int PERF_DATA_BASE::Read(const char* path) {
   }
 
   // Specific fuel consumption.
-  scan_line1(f, "%d", &iSFCstatus);
+  if (short_line(scan_own_line(f, "%d", &iSFCstatus), 1)) return fail(f);
   if (iSFCstatus == SFC_TABLE) {
-    scan_line1(f, "%d", &NSFC);
-    if (NSFC < 1 || NSFC > kMaxPoints) {
+    if (short_line(scan_own_line(f, "%d", &NSFC), 1)) return fail(f);
+    if (NSFC < 1 || NSFC > kMaxPoints || !fits(2LL * NSFC)) {
       std::fprintf(stderr, "Wrong number of SFC rows (%d)\n", NSFC);
       return fail(f);
     }
     dSFCtab = new_array(NSFC);
     dPpct = new_array(NSFC);
     for (int i = 0; i < NSFC; ++i) {
-      double row[2] = {dPpct[i], dSFCtab[i]};
-      read_doubles(f, row, 2, 1.0);
-      dPpct[i] = row[0];
-      dSFCtab[i] = row[1];
+      if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2)) return fail(f);
     }
   } else if (iSFCstatus != SFC_AVERAGE) {
     std::fprintf(stderr, "Wrong SFC data type (%d)\n", iSFCstatus);

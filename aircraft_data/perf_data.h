@@ -71,8 +71,10 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
 
   // Releases every array; the counts stay.
   void DeleteArrays();
-  // Reads the file at path (UTF-8). 0 on success, 1 after a message on the
-  // standard error stream; a failed read keeps what it read so far.
+  // Reads the file at path (UTF-8), each value line on its own (values, then
+  // an optional remark). 0 on success, 1 after a message on the standard
+  // error stream (a line short of its values: "Wrong data file <path>
+  // (line <n>)"); a failed read keeps what it read so far.
   int Read(const char* path);
   // Writes the file layout to an open stream.
   void Write(FILE* f) const;

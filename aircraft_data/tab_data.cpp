@@ -1,5 +1,7 @@
 #include "aircraft_data/tab_data.h"
 
+#include <cerrno>
+#include <cmath>
 #include <string>
 
 #include "foundation/interpolation.h"
@@ -166,15 +168,45 @@ void TAB_DATA::Copy(const TAB_DATA& other) {
 // ---------------------------------------------------------------- reading
 
 int TAB_DATA::ReadBody(FILE* f, double scale) {
-  int dim_read = 0;
-  return ReadBodyReporting(f, scale, &dim_read);
+  BODY_FAULT fault;
+  return ReadBodyReporting(f, scale, &fault);
 }
 
-int TAB_DATA::ReadBodyReporting(FILE* f, double scale, int* dim_read) {
+namespace {
+
+// Numbers a body of these counts holds after its count lines: every plane of
+// a 3-D body repeats its Z node, the X row and the Y column.
+int64_t body_numbers(int dim, int nx, int ny, int nz) {
+  const int64_t x = nx;
+  if (dim == 1) return 2 * x;
+  const int64_t plane = x + static_cast<int64_t>(ny) * (x + 1);
+  return dim == 2 ? plane : static_cast<int64_t>(nz) * (1 + plane);
+}
+
+// A grid is usable when every node is finite and the nodes are strictly
+// ascending or strictly descending; otherwise the lookups would divide by
+// zero or answer from the wrong interval.
+const char* grid_fault(const double* g, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(g[i])) return "a node that is not finite";
+  }
+  if (n < 2) return nullptr;
+  const bool ascending = g[1] > g[0];
+  for (int i = 1; i < n; ++i) {
+    if (ascending ? !(g[i] > g[i - 1]) : !(g[i] < g[i - 1]))
+      return "nodes neither strictly ascending nor strictly descending";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
   DeleteTabs();
+  *fault = BODY_FAULT();
   skip_comments(f);
   scan_line1(f, "%d", &iDim);
-  *dim_read = iDim;
+  fault->dim = iDim;
   if (iDim == 0) return 0;
   if (iDim < 0 || iDim > 3) return -1;
 
@@ -191,13 +223,20 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, int* dim_read) {
   }
   const int dim = iDim;
   bool complete = counts_usable(dim, nx, ny, nz);
+  // No count is taken beyond what the rest of the file can hold: a short
+  // file claiming a huge table is refused before anything is allocated.
+  if (complete && body_numbers(dim, nx, ny, nz) > max_numbers_left(f)) {
+    fault->what = "counts larger than the file can hold";
+    complete = false;
+  }
   if (complete) {
     NX = nx;
     dTab_X = new double[nx]();
     if (dim == 1) {
       dTab_Val = new double[nx]();
       skip_comments(f);
-      complete = read_doubles(f, dTab_X, nx, 1.0) == 0 && read_doubles(f, dTab_Val, nx, scale) == 0;
+      complete = read_doubles_all(f, dTab_X, nx, 1.0) == nx &&
+                 read_doubles_all(f, dTab_Val, nx, scale) == nx;
     } else {
       NY = ny;
       NZ = dim == 3 ? nz : 0;
@@ -209,34 +248,67 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, int* dim_read) {
       skip_comments(f);
       for (int k = 0; k < planes && complete; ++k) {
         if (dim == 3) {
-          scan_line1(f, "%lf", &dTab_Z[k]);
+          complete = read_doubles_all(f, &dTab_Z[k], 1, 1.0) == 1;
           skip_comments(f);
         }
-        complete = read_doubles(f, dTab_X, nx, 1.0) == 0;
+        complete = complete && read_doubles_all(f, dTab_X, nx, 1.0) == nx;
         double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
         for (int j = 0; j < ny && complete; ++j) {
-          complete = read_doubles(f, dTmp, nx + 1, 1.0) == 0;
+          complete = read_doubles_all(f, dTmp, nx + 1, 1.0) == nx + 1;
           dTab_Y[j] = dTmp[0];
           for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
         }
       }
       delete_tab(dTmp, "dTmp");
     }
+    if (!complete) {
+      fault->what = "a value missing or not a number";
+      fault->line = last_line_number(f);
+    }
+  }
+  if (complete) {
+    const double* grids[3] = {dTab_X, dTab_Y, dTab_Z};
+    const int counts[3] = {NX, NY, NZ};
+    for (int axis = 0; axis < dim && complete; ++axis) {
+      if (const char* what = grid_fault(grids[axis], counts[axis])) {
+        fault->what = what;
+        fault->axis = "XYZ"[axis];
+        complete = false;
+      }
+    }
   }
   if (!complete) {
-    // A count that cannot be right or a file that ends before its values:
-    // the table is refused and left empty.
+    // A count that cannot be right, a file that ends before its values, a
+    // value that is not a number or a grid that cannot be searched: the
+    // table is refused and left empty.
     DeleteTabs();
     return -1;
   }
   return 0;
 }
 
+void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
+  fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
+  if (!fault.what) return;
+  if (fault.axis) {
+    fprintf(stderr, "TAB_DATA: %s: %c grid with %s\n", path, fault.axis, fault.what);
+  } else if (fault.line > 0) {
+    fprintf(stderr, "TAB_DATA: %s: line %d: %s\n", path, fault.line, fault.what);
+  } else {
+    fprintf(stderr, "TAB_DATA: %s: %s\n", path, fault.what);
+  }
+}
+
 int TAB_DATA::Read(const char* folder, const char* file, double scale) {
   DeleteTabs();
   const std::string path = std::string(folder ? folder : "") + (file ? file : "");
-  FILE* f = fopen_utf8(path.c_str(), "r");
+  FILE* f = fopen_data_file(path.c_str());
   if (!f) {
+    if (errno == EINVAL) {
+      // Something other than a regular file: refused, not taken as missing.
+      fprintf(stderr, "TAB_DATA: %s is not a regular file\n", path.c_str());
+      return -1;
+    }
     fprintf(stderr, "TAB_DATA: Can not open %s file\n", path.c_str());
     fflush(stderr);
     iDim = 0;
@@ -244,9 +316,9 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
     return 0;
   }
   fprintf(stderr, "TAB_DATA: File %s succesfully opened ( read mode )\n", path.c_str());
-  int dim_read = 0;
-  const int result = ReadBodyReporting(f, scale, &dim_read);
-  if (result == -1) fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path.c_str(), dim_read);
+  BODY_FAULT fault;
+  const int result = ReadBodyReporting(f, scale, &fault);
+  if (result == -1) ReportBodyFault(path.c_str(), fault);
   fclose(f);
   iDataOK = result == 0 ? 1 : 0;
   return result;

@@ -133,8 +133,11 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // Reads the table file folder + file (plain concatenation, so folder ends
   // with '/') with every value multiplied by scale. 0 on success and when
   // the file is missing (a valid empty table); -1 for a wrong data file
-  // (dimension outside 0..3, a count below 1 or too large, a file that ends
-  // before its values).
+  // (dimension outside 0..3, a count below 1 or too large for the table or
+  // for the bytes left in the file, a file that ends before its values, a
+  // value that is not a number, a grid with a node that is not finite or
+  // whose nodes are not strictly monotone) and for a name that is not a
+  // regular file (a folder, device or pipe).
   int Read(const char* folder, const char* file, double scale);
   // Reads a table body from an open stream; 0 or -1 as Read.
   int ReadBody(FILE* f, double scale);
@@ -167,7 +170,18 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   void SetExtrapolationFor(int code, int flag);
 
  protected:
-  // ReadBody that also hands back the dimension the file gave (for the
-  // "Wrong data file" message after a refused body has been emptied).
-  int ReadBodyReporting(FILE* f, double scale, int* dim_read);
+  // Why a body was refused, for the messages written after it has been
+  // emptied: the dimension the file gave and, when the fault lies past the
+  // count lines, what it is with its axis ('X', 'Y', 'Z') or its line.
+  struct BODY_FAULT {
+    int dim = 0;
+    const char* what = nullptr;
+    char axis = 0;
+    int line = 0;
+  };
+  // ReadBody that also hands back why a body was refused.
+  int ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault);
+  // "Wrong data file <path> (iDim = <dim>)" and, when known, a line saying
+  // what is wrong.
+  static void ReportBodyFault(const char* path, const BODY_FAULT& fault);
 };

@@ -1,6 +1,7 @@
 // The aircraft text data folder: "controls.cfg", "landing_gear.cfg",
 // "gmas.cfg", the power-unit file and its thrust file, and the whole-folder
 // read and write. The aerodynamic set files are in aero_set_files.cpp.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -27,17 +28,34 @@ constexpr int kNameLineSize = 256; // thrust file name line
 
 const char kDefaultThrustFile[] = "thrust.cfg";
 
-// One pilot-model line: comments skipped, eight values, rest of line dropped.
-void read_pilot_axis(FILE* f, PILOT_MODEL_AXIS& p) {
-  skip_comments_lf(f);
-  {
-    C_NUMERIC_SCOPE numeric;
-    if (fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2, &p.Tau_2, &p.Tau_3,
-               &p.Omega, &p.Zeta, &p.W) < 0) {
-      // End of file: nothing more to read on this line.
-    }
-  }
-  skip_line_lf(f);
+// A value line read on its own (scan_own_line_lf, read_own_row_lf) holds
+// the values it must; otherwise the file is a wrong data file, reported with
+// its name and the line.
+bool line_ok(FILE* f, const std::string& path, int converted, int expected) {
+  if (converted >= expected) return true;
+  report_wrong_line(f, path.c_str());
+  return false;
+}
+
+bool read_gearing(FILE* f, const std::string& path, double* a, double* b) {
+  return line_ok(f, path, scan_own_line_lf(f, "%lf %lf", a, b), 2);
+}
+
+bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c) {
+  return line_ok(f, path, scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3);
+}
+
+// One pilot-model line: eight values.
+bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p) {
+  return line_ok(f, path,
+                 scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
+                                  &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
+                 8);
+}
+
+// A count line: one integer.
+bool read_count(FILE* f, const std::string& path, int* n) {
+  return line_ok(f, path, scan_own_line_lf(f, "%d", n), 1);
 }
 
 void write_pilot_axis(FILE* f, const PILOT_MODEL_AXIS& p, const char* axis) {
@@ -57,7 +75,11 @@ void refuse_block(const char* block, int flag) {
 namespace tarn_text {
 
 FILE* open_read(const std::string& path) {
-  FILE* f = fopen_utf8(path.c_str(), "r");
+  FILE* f = fopen_data_file(path.c_str());
+  if (!f && errno == EINVAL) {
+    fprintf(stderr, "TARN_DATA: %s is not a regular file\n", path.c_str());
+    return nullptr;
+  }
   if (!f) {
     fprintf(stderr, "TARN_DATA: Can not open %s file\n", path.c_str());
     return nullptr;
@@ -130,42 +152,48 @@ int TARN_DATA::ReadTxt(const char* folder) {
 
 int TARN_DATA::ReadControls() {
   AIRPLANE_DATA& a = Airplane;
-  FILE* f = open_read(std::string(cDataDir) + "controls.cfg");
-  if (!f) {
+  const std::string path = std::string(cDataDir) + "controls.cfg";
+  FILE* f = open_read(path);
+  bool ok = f != nullptr;
+  if (ok) {
+    CONTROL_GEARING* surfaces[3] = {&a.Elevator, &a.Ailerons, &a.Rudder};
+    for (CONTROL_GEARING* s : surfaces) ok = ok && read_gearing(f, path, &s->A, &s->B);
+    for (CONTROL_GEARING* s : surfaces) ok = ok && read_gearing(f, path, &s->Delay, &s->SinCorr);
+
+    SAS_PARAMS& sas = a.FCS.SAS;
+    ok = ok && read_triple(f, path, &sas.K_q, &sas.Tau_q, &sas.Range_E);
+    ok = ok && read_triple(f, path, &sas.K_p, &sas.Tau_p, &sas.Range_A);
+    ok = ok && read_triple(f, path, &sas.K_r, &sas.Tau_r, &sas.Range_R);
+
+    ACTUATOR_PARAMS& act = a.FCS.Actuator;
+    ok = ok && read_gearing(f, path, &act.K_e, &act.Tau_e);
+    ok = ok && read_gearing(f, path, &act.K_a, &act.Tau_a);
+    ok = ok && read_gearing(f, path, &act.K_r, &act.Tau_r);
+
+    ok = ok && read_pilot_axis(f, path, a.FCS.Pilot.Pitch);
+    ok = ok && read_pilot_axis(f, path, a.FCS.Pilot.Roll);
+    ok = ok && read_pilot_axis(f, path, a.FCS.Pilot.Yaw);
+
+    if (ok) read_text_line_lf(f, a.FCS.LQR_Martix, sizeof a.FCS.LQR_Martix);
+    fclose(f);
+  }
+  if (!ok) {
+    // A missing or wrong file: the same defaults as the XML file's reader;
+    // the regulator file stays.
     fprintf(stderr, "TARN_DATA: Default control values will be set\n");
-    // The same defaults as the XML file's reader; the regulator file stays.
     SetControlDefaults();
     SetSasDefaults();
     SetActuatorDefaults();
     SetPilotDefaults();
     return -1;
   }
-  CONTROL_GEARING* surfaces[3] = {&a.Elevator, &a.Ailerons, &a.Rudder};
-  for (CONTROL_GEARING* s : surfaces) scan_line2_lf(f, "%lf %lf", &s->A, &s->B);
-  for (CONTROL_GEARING* s : surfaces) scan_line2_lf(f, "%lf %lf", &s->Delay, &s->SinCorr);
-
-  SAS_PARAMS& sas = a.FCS.SAS;
-  scan_line3_lf(f, "%lf %lf %lf", &sas.K_q, &sas.Tau_q, &sas.Range_E);
-  scan_line3_lf(f, "%lf %lf %lf", &sas.K_p, &sas.Tau_p, &sas.Range_A);
-  scan_line3_lf(f, "%lf %lf %lf", &sas.K_r, &sas.Tau_r, &sas.Range_R);
-
-  ACTUATOR_PARAMS& act = a.FCS.Actuator;
-  scan_line2_lf(f, "%lf %lf", &act.K_e, &act.Tau_e);
-  scan_line2_lf(f, "%lf %lf", &act.K_a, &act.Tau_a);
-  scan_line2_lf(f, "%lf %lf", &act.K_r, &act.Tau_r);
-
-  read_pilot_axis(f, a.FCS.Pilot.Pitch);
-  read_pilot_axis(f, a.FCS.Pilot.Roll);
-  read_pilot_axis(f, a.FCS.Pilot.Yaw);
-
-  read_text_line_lf(f, a.FCS.LQR_Martix, sizeof a.FCS.LQR_Martix);
-  fclose(f);
   return 0;
 }
 
 int TARN_DATA::ReadLandGear() {
   AIRPLANE_DATA& a = Airplane;
-  FILE* f = open_read(std::string(cDataDir) + "landing_gear.cfg");
+  const std::string path = std::string(cDataDir) + "landing_gear.cfg";
+  FILE* f = open_read(path);
   if (!f) {
     delete_tab(a.Wheels, "Root.LandGear.Wheels");
     a.NWheels = 0;
@@ -173,46 +201,64 @@ int TARN_DATA::ReadLandGear() {
     return 0;
   }
   int n = 0;
-  scan_line1_lf(f, "%d", &n);
+  const bool counted = read_count(f, path, &n);
   delete_tab(a.Wheels, "Root.LandGear.Wheels");
-  if (n < 0 || n > kMaxWheels) {
-    fprintf(stderr, "Wrong number of wheels (should be 0-%d): %d \n", kMaxWheels, n);
-    a.NWheels = 0;
+  a.NWheels = 0;
+  if (!counted) {
     fclose(f);
     return -1;
   }
-  a.NWheels = n;
+  if (n < 0 || n > kMaxWheels) {
+    fprintf(stderr, "Wrong number of wheels (should be 0-%d): %d \n", kMaxWheels, n);
+    fclose(f);
+    return -1;
+  }
   if (n == 0) {
     fclose(f);
     return 0;
   }
   a.Wheels = new WHEEL_DATA[n]();
-  for (int i = 0; i < n; ++i) {
+  a.NWheels = n;
+  bool ok = true;
+  for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
-    scan_line3_lf(f, "%lf %lf %lf", &w.x, &w.y, &w.z);
+    ok = read_triple(f, path, &w.x, &w.y, &w.z);
   }
-  for (int i = 0; i < n; ++i) {
-    scan_line2_lf(f, "%lf %lf", &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
+  for (int i = 0; i < n && ok; ++i) {
+    ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
   }
-  for (int i = 0; i < n; ++i) scan_line2_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && ok; ++i) {
+    ok = line_ok(f, path, scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2);
+  }
+  for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
-    scan_line4_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
-                  &w.MaxBrakeForce);
+    ok = line_ok(f, path,
+                 scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
+                                  &w.MaxBrakeForce),
+                 4);
   }
   fclose(f);
+  if (!ok) {
+    // A refused file leaves no half-read wheels behind.
+    delete_tab(a.Wheels, "Root.LandGear.Wheels");
+    a.NWheels = 0;
+    return -1;
+  }
   return 0;
 }
 
 int TARN_DATA::ReadGeoMass() {
   AIRPLANE_DATA& a = Airplane;
-  FILE* f = open_read(std::string(cDataDir) + "gmas.cfg");
+  const std::string path = std::string(cDataDir) + "gmas.cfg";
+  FILE* f = open_read(path);
   if (!f) return -1;
 
-  scan_line3_lf(f, "%lf %lf %lf", &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z);
-
   int n = 0;
-  scan_line1_lf(f, "%d", &n);
+  if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z) ||
+      !read_count(f, path, &n)) {
+    fclose(f);
+    return -1;
+  }
   delete_tab(a.Masses, "Root.Geomass.Masses.Elements");
   if (n < 1 || n > kMaxMassElements) {
     fprintf(stderr, "Wrong number of mass elements (should be 1-%d): %d \n", kMaxMassElements, n);
@@ -224,13 +270,18 @@ int TARN_DATA::ReadGeoMass() {
   a.Masses = new MASS_ELEMENT[n]();
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
-    read_doubles_lf(f, v, kMassValues, 1.0);
+    if (!line_ok(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues)) {
+      fclose(f);
+      return -1;
+    }
     a.Masses[i] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
   }
 
-  skip_comments_lf(f);
   int points = 0;
-  scan_line1_lf(f, "%d", &points);
+  if (!read_count(f, path, &points)) {
+    fclose(f);
+    return -1;
+  }
   delete_tab(a.CollPoints, "Root.Geomass.Coll.Points");
   if (points < 0 || points > kMaxCollPoints) {
     fprintf(stderr, "Wrong number of collision points (should be 0-%d): %d \n", kMaxCollPoints,
@@ -241,17 +292,24 @@ int TARN_DATA::ReadGeoMass() {
   }
   a.NPts = points;
   if (points > 0) {
-    skip_comments_lf(f);
     a.CollPoints = new COLL_POINT[points]();
     for (int i = 0; i < points; ++i) {
       COLL_POINT& p = a.CollPoints[i];
-      scan_line3_lf(f, "%lf %lf %lf", &p.x, &p.y, &p.z);
+      if (!read_triple(f, path, &p.x, &p.y, &p.z)) {
+        fclose(f);
+        return -1;
+      }
     }
   }
 
-  skip_comments_lf(f);
+  // The grid block may be left out (no grid line: the default grid).
   a.iGrid = 0;
-  scan_line1_lf(f, "%d", &a.iGrid);
+  const int grid = scan_own_line_lf(f, "%d", &a.iGrid);
+  if (grid == 0) {
+    report_wrong_line(f, path.c_str());
+    fclose(f);
+    return -1;
+  }
   skip_comments_lf(f);
   if (a.iGrid != 0) {
     read_text_line_lf(f, a.cGrid, sizeof a.cGrid);
@@ -272,46 +330,77 @@ int TARN_DATA::ReadPowerFile(const char* path) {
     fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
     return 0;
   }
-  copy_bounded(a.cPowerFile, path, sizeof a.cPowerFile);
-
+  // Everything is read aside first: a refused file (or thrust file) leaves
+  // the aircraft exactly as it was.
+  const std::string file(path);
   int status = 0;
-  scan_line1_lf(f, "%d", &status);
-  a.Status = status;
-  if (status == 0) {
-    delete_tab(a.Engines, "Root.PowerUnit.Engines");
-    a.NEng = 0;
+  if (!read_count(f, file, &status)) {
     fclose(f);
-    return 0;
+    return -1;
   }
+  std::vector<ENGINE_DATA> engines;
   if (status == 1 || status == 2) {
     int n = 0;
-    scan_line1_lf(f, "%d", &n);
-    delete_tab(a.Engines, "Root.PowerUnit.Engines");
-    if (n < 1 || n > AIRPLANE_DATA::kMaxEngines) {
-      fprintf(stderr, "Wrong number of engines (should be 1-%d): %d \n", AIRPLANE_DATA::kMaxEngines,
-              n);
-      a.NEng = 0;
+    if (!read_count(f, file, &n)) {
       fclose(f);
       return -1;
     }
-    a.NEng = n;
-    a.Engines = new ENGINE_DATA[n]();
+    if (n < 1 || n > AIRPLANE_DATA::kMaxEngines) {
+      fprintf(stderr, "Wrong number of engines (should be 1-%d): %d \n", AIRPLANE_DATA::kMaxEngines,
+              n);
+      fclose(f);
+      return -1;
+    }
     for (int i = 0; i < n; ++i) {
       double v[kEngineValues] = {};
-      read_doubles_lf(f, v, kEngineValues, 1.0);
-      a.Engines[i] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
+      if (!line_ok(f, file, read_own_row_lf(f, v, kEngineValues, 1.0), kEngineValues)) {
+        fclose(f);
+        return -1;
+      }
+      engines.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]});
     }
     skip_comments_lf(f);
   }
+
+  THRUST_DATA thrust;
+  std::string thrust_path;
   if (status == 1) {
     char name[kNameLineSize] = {};
     read_text_line_lf(f, name, sizeof name);
     fclose(f);
-    // The thrust file lies beside the power file that names it.
+    f = nullptr;
+    // The thrust file lies beside the power file that names it, and only
+    // there: a name that climbs out of that folder is refused.
+    if (!is_name_inside_folder(name)) {
+      fprintf(stderr, "TARN_DATA: Thrust file name \"%s\" in %s is not a file of its folder\n",
+              name, path);
+      return -1;
+    }
     const std::string folder = tarn_text::folder_of(path);
-    copy_bounded(a.cThrustFile, (folder + name).c_str(), sizeof a.cThrustFile);
-    return a.Thrust->ReadFromDir(folder.c_str(), name, 1.0);
+    if (thrust.ReadFromDir(folder.c_str(), name, 1.0) != 0) return -1;
+    thrust_path = folder + name;
   }
+
+  copy_bounded(a.cPowerFile, path, sizeof a.cPowerFile);
+  a.Status = status;
+  if (status == 0 || status == 1 || status == 2) {
+    delete_tab(a.Engines, "Root.PowerUnit.Engines");
+    a.NEng = static_cast<int>(engines.size());
+    if (!engines.empty()) {
+      a.Engines = new ENGINE_DATA[engines.size()];
+      for (size_t i = 0; i < engines.size(); ++i) a.Engines[i] = engines[i];
+    }
+  }
+  if (status == 1) {
+    copy_bounded(a.cThrustFile, thrust_path.c_str(), sizeof a.cThrustFile);
+    if (a.Thrust) {
+      a.Thrust->Copy(thrust);
+      a.Thrust->iDegree = thrust.iDegree;
+    }
+    return 0;
+  }
+  if (f) fclose(f);
+  if (status == 0) return 0;
   if (status == 2) {
     fprintf(stderr,
             "Planes with an engine without well known thrust characteristics are not supperted "
@@ -321,7 +410,6 @@ int TARN_DATA::ReadPowerFile(const char* path) {
   }
   a.Status = 0;
   fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
-  fclose(f);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "aircraft_data/thrust_data.h"
 
+#include <cerrno>
 #include <string>
 
 #include "foundation/interpolation.h"
@@ -36,19 +37,25 @@ double THRUST_DATA::Value(double x, double y) {
 int THRUST_DATA::Read(const char* path, double scale) {
   DeleteTabs();
   const char* name = path ? path : "";
-  FILE* f = fopen_utf8(name, "r");
+  FILE* f = fopen_data_file(name);
   if (!f) {
-    fprintf(stderr, "Can not open %s file\n", name);
+    if (errno == EINVAL) {
+      fprintf(stderr, "THRUST_DATA: %s is not a regular file\n", name);
+    } else {
+      fprintf(stderr, "Can not open %s file\n", name);
+    }
     fflush(stderr);
     iDataOK = 0;
     return -1;
   }
   fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( read mode )\n", name);
   scan_line1(f, "%d", &iDegree);
-  int dim_read = 0;
-  int result = ReadBodyReporting(f, scale, &dim_read);
-  if (result == -1 || iDim != 2) {
-    fprintf(stderr, "Wrong data file %s (iDim = %d)\n", name, dim_read);
+  BODY_FAULT fault;
+  int result = ReadBodyReporting(f, scale, &fault);
+  if (result == -1) {
+    ReportBodyFault(name, fault);
+  } else if (iDim != 2) {
+    fprintf(stderr, "Wrong data file %s (iDim = %d)\n", name, fault.dim);
     result = -1;
   } else if (!thrust_code_usable(ParX) || !thrust_code_usable(ParY)) {
     fprintf(stderr, "Wrong data file %s (ParX = %d, ParY = %d: thrust codes are 0 to 3)\n", name,

@@ -2,6 +2,7 @@
 #include "foundation/interpolation.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "foundation/scalar_helpers.h"
@@ -15,6 +16,8 @@ constexpr int kWindowNodes = kLagrangeMaxOrder + 1;
 // bracket; it only stops a bracket that cannot shrink.
 constexpr int kMaxInverseSteps = 1100;
 constexpr double kInverseTolerance = 1e-9;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Linear blend of two values over one interval, in the one form every linear
 // lookup uses.
@@ -78,6 +81,9 @@ unsigned interp_search(const double* grid, int n, double x) {
       }
     }
   }
+  // A NaN argument or node, or a grid that is not monotone, can drive the
+  // bisection to the last node; the interval must still have a right end.
+  if (lo > n - 2) lo = n - 2;
   return static_cast<unsigned>(lo);
 }
 
@@ -89,6 +95,7 @@ double interp_clamp(double x, const double* grid, int n) {
 
 double interp_linear(const double* grid, const double* values, int n, double x, int flag) {
   if (n < 1) return 0.0;
+  if (std::isnan(x)) return kNaN;
   if (n == 1) return values[0];
   if (flag == 0) x = interp_clamp(x, grid, n);
   const unsigned i = interp_search(grid, n, x);
@@ -107,6 +114,7 @@ double interp_1d(const double* grid, const double* values, int n, double x, int 
   order = clamp_i(1, 3, order);
   if (order == 1) return interp_linear(grid, values, n, x, flag);
   if (n < 1) return 0.0;
+  if (std::isnan(x)) return kNaN;
   if (flag == 0) x = interp_clamp(x, grid, n);
   return LAGRANGE_INTERP1(x, grid, values, order, n);
 }
@@ -114,6 +122,7 @@ double interp_1d(const double* grid, const double* values, int n, double x, int 
 double interp_bilinear(const double* gridx, const double* gridy, const double* table, int nx,
                        int ny, double x, double y, int flagx, int flagy) {
   if (nx < 1 || ny < 1) return 0.0;
+  if (std::isnan(x) || std::isnan(y)) return kNaN;
   if (ny == 1) return interp_1d(gridx, table, nx, x, flagx, 1);
   if (flagy == 0) y = interp_clamp(y, gridy, ny);
   const unsigned j = interp_search(gridy, ny, y);
@@ -143,6 +152,7 @@ double interp_2d(const double* gridx, const double* gridy, const double* table, 
     return interp_bilinear(gridx, gridy, table, nx, ny, x, y, flagx, flagy);
   }
   if (nx < 1 || ny < 1) return 0.0;
+  if (std::isnan(x) || std::isnan(y)) return kNaN;
   if (flagx == 0) x = interp_clamp(x, gridx, nx);
   if (flagy == 0) y = interp_clamp(y, gridy, ny);
   return LAGRANGE_INTERP2(x, y, gridx, gridy, table, orderx, ordery, nx, ny, nx, ny);
@@ -152,6 +162,7 @@ double interp_trilinear(const double* gridx, const double* gridy, const double* 
                         const double* table, int nx, int ny, int nz, double x, double y, double z,
                         int flagx, int flagy, int flagz) {
   if (nx < 1 || ny < 1 || nz < 1) return 0.0;
+  if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return kNaN;
   if (nz == 1) return interp_2d(gridx, gridy, table, nx, ny, x, y, flagx, flagy, 1, 1);
   if (flagz == 0) z = interp_clamp(z, gridz, nz);
   const unsigned k = interp_search(gridz, nz, z);
@@ -172,6 +183,7 @@ double interp_3d(const double* gridx, const double* gridy, const double* gridz,
     return interp_trilinear(gridx, gridy, gridz, table, nx, ny, nz, x, y, z, flagx, flagy, flagz);
   }
   if (nx < 1 || ny < 1 || nz < 1) return 0.0;
+  if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return kNaN;
   if (flagx == 0) x = interp_clamp(x, gridx, nx);
   if (flagy == 0) y = interp_clamp(y, gridy, ny);
   if (flagz == 0) z = interp_clamp(z, gridz, nz);

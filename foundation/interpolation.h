@@ -9,6 +9,9 @@
 // value extrapolates from the end interval (order 1) or end window.
 // Order per axis: clamped into 1..3 on entry.
 // A one-node axis is constant (its single value); an empty table answers 0.
+// A NaN argument answers NaN. Whatever the grid holds (NaN or infinite nodes,
+// nodes out of order) no front end reads outside the caller's arrays; such
+// grids are refused where tables are read, so their values mean nothing.
 //
 // The front ends (lower-case names) keep nothing between calls, change none of
 // the caller's arrays and allocate nothing (except interp_linear_unsorted).
@@ -16,7 +19,8 @@
 // performance computations call them.
 #pragma once
 
-// Interval index i in 0..n-2 holding x (0 for a grid of fewer than two nodes).
+// Interval index i in 0..n-2 holding x (0 for a grid of fewer than two nodes);
+// always in that range, also for a NaN x or a grid with NaN nodes.
 // On an interior node an ascending grid gives the interval starting there, a
 // descending grid the interval ending there.
 unsigned interp_search(const double* grid, int n, double x);

@@ -230,6 +230,30 @@ FILE* fopen_utf8(const char* name, const char* mode) {
   return platform_fopen(name, mode);
 }
 
+FILE* fopen_data_file(const char* name) {
+  struct stat st;
+  if (stat_utf8(name, &st) != 0) return nullptr;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return fopen_utf8(name, "r");
+}
+
+int is_name_inside_folder(const char* name) {
+  if (!name || !*name) return 0;
+  if (name[0] == '/' || name[0] == '\\') return 0;
+  if (isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') return 0;
+  const char* part = name;
+  for (const char* p = name;; ++p) {
+    if (*p == '/' || *p == '\\' || *p == '\0') {
+      if (p - part == 2 && part[0] == '.' && part[1] == '.') return 0;
+      if (*p == '\0') return 1;
+      part = p + 1;
+    }
+  }
+}
+
 int file_exists(const char* name) {
   // Binary mode: the same test as a text open, without reading the file.
   FILE* f = fopen_utf8(name, "rb");

@@ -57,6 +57,15 @@ void remove_blanks(char* text);
 // kMaxNameUnits UTF-16 units, or when the open fails. Mode "r" reads text:
 // CR LF arrives as LF.
 FILE* fopen_utf8(const char* name, const char* mode);
+// Opens a data file for text reading (fopen_utf8 with mode "r"), but only
+// when name is a regular file (a symbolic link to one counts): a folder,
+// device, pipe or socket is not opened and gives null with errno EINVAL.
+// Null with the open's errno when there is no such file.
+FILE* fopen_data_file(const char* name);
+// 1 when a file name taken from a data file stays inside the folder it is
+// joined to: not empty, not absolute (no leading '/' or '\', no drive
+// "X:"), and no ".." component (separated by '/' or '\'); else 0.
+int is_name_inside_folder(const char* name);
 // 1 when fopen_utf8(name, "r") succeeds (the file is closed at once), else 0.
 int file_exists(const char* name);
 // The status of a file by UTF-8 name: 0 and *st filled, or -1 (also for an

@@ -3,8 +3,10 @@
 
 #include <cctype>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "foundation/text_io_locale.h"
@@ -652,4 +654,139 @@ void read_common3_d(FILE* f, double* a, double* b, double* c, double factor) {
 }
 void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double factor) {
   read_scaled4_d(f, a, b, c, d, factor, factor, factor, factor);
+}
+
+// ------------------------------------------------- value lines on their own
+
+namespace {
+
+// Reads the next line that is neither a comment line nor blank into line,
+// without its line end. False when the file ends first.
+bool next_value_line(FILE* f, LineEnd mode, std::string& line) {
+  for (;;) {
+    line.clear();
+    int c = getc(f);
+    if (c == EOF) return false;
+    if (c == '#') {
+      if (consume_line(f, mode) == EOF) return false;
+      continue;
+    }
+    bool blank = true;
+    for (; c != EOF; c = getc(f)) {
+      if (c == '\n') break;
+      if (c == '\r' && mode == LineEnd::General) {
+        const int d = getc(f);
+        if (d != '\n' && d != EOF) ungetc(d, f);
+        break;
+      }
+      if (!is_white(c)) blank = false;
+      line += static_cast<char>(c);
+    }
+    if (!blank) return true;
+    if (c == EOF) return false;
+  }
+}
+
+int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
+  std::string line;
+  if (!next_value_line(f, mode, line)) return -1;
+  C_NUMERIC_SCOPE c_numbers;
+  const int converted = vsscanf(line.c_str(), format, args);
+  return converted < 0 ? 0 : converted;
+}
+
+int own_row(FILE* f, LineEnd mode, double* v, int n, double factor) {
+  std::string line;
+  if (!next_value_line(f, mode, line)) return -1;
+  C_NUMERIC_SCOPE c_numbers;
+  const char* p = line.c_str();
+  int converted = 0;
+  while (converted < n) {
+    char* end = nullptr;
+    const double value = strtod(p, &end);
+    if (end == p) break;
+    v[converted++] = value * factor;
+    p = end;
+  }
+  return converted;
+}
+
+// Line ends of either set: LF, CR LF (once) and a lone CR.
+int count_line_ends(FILE* f, long upto, int* last) {
+  int lines = 0;
+  int previous = EOF;
+  for (long i = 0; i < upto; ++i) {
+    const int c = getc(f);
+    if (c == EOF) break;
+    if (c == '\n' || (previous == '\r' && c != '\n')) ++lines;
+    previous = c;
+  }
+  *last = previous;
+  return lines;
+}
+
+}  // namespace
+
+int scan_own_line(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = own_line(f, LineEnd::General, format, args);
+  va_end(args);
+  return n;
+}
+
+int scan_own_line_lf(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = own_line(f, LineEnd::LfOnly, format, args);
+  va_end(args);
+  return n;
+}
+
+int read_own_row(FILE* f, double* v, int n, double factor) {
+  return own_row(f, LineEnd::General, v, n, factor);
+}
+
+int read_own_row_lf(FILE* f, double* v, int n, double factor) {
+  return own_row(f, LineEnd::LfOnly, v, n, factor);
+}
+
+int last_line_number(FILE* f) {
+  const long position = ftell(f);
+  if (position <= 0 || fseek(f, 0, SEEK_SET) != 0) return 0;
+  int last = EOF;
+  int lines = count_line_ends(f, position, &last);
+  // A last line cut by end of file (or a lone CR just read) has no line end
+  // counted yet.
+  if (last != '\n') ++lines;
+  fseek(f, position, SEEK_SET);
+  return lines;
+}
+
+void report_wrong_line(FILE* f, const char* name) {
+  fprintf(stderr, "Wrong data file %s (line %d)\n", name ? name : "", last_line_number(f));
+}
+
+long bytes_left(FILE* f) {
+  const long position = ftell(f);
+  if (position < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
+  const long end = ftell(f);
+  fseek(f, position, SEEK_SET);
+  return end >= position ? end - position : -1;
+}
+
+int64_t max_numbers_left(FILE* f) {
+  const long bytes = bytes_left(f);
+  if (bytes < 0) return std::numeric_limits<int64_t>::max();
+  return (static_cast<int64_t>(bytes) + 1) / 2;
+}
+
+int read_doubles_all(FILE* f, double* v, int n, double factor) {
+  skip_comment_lines(f, LineEnd::General);
+  int converted = 0;
+  while (converted < n && scan(f, "%lf", &v[converted]) == 1) ++converted;
+  if (converted < n) return converted;
+  consume_line(f, LineEnd::General);
+  for (int i = 0; i < n; ++i) v[i] *= factor;
+  return n;
 }

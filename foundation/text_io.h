@@ -27,6 +27,7 @@
 // with a width that fits the target.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -210,3 +211,49 @@ void read_scaled4_i(FILE* f, int* a, int* b, int* c, int* d, int fa, int fb, int
 void read_common2_d(FILE* f, double* a, double* b, double factor);
 void read_common3_d(FILE* f, double* a, double* b, double* c, double factor);
 void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double factor);
+
+// ------------------------------------------------- value lines on their own
+//
+// The readers above let a value line run on into the next line (the scanf
+// family skips line ends before a number), so a line short of a value takes
+// it from the line after it. The members below read each value line on its
+// own: the comment lines and blank lines in front of it are skipped, the
+// whole line is read, its values are converted from that line only, and
+// whatever follows them (a remark, with or without '#') is discarded. The
+// caller compares the count with the values it needs and calls
+// report_wrong_line when the line falls short. The general members end a
+// line at LF, CR LF or a lone CR, the _lf members at LF only.
+
+// One scan of the caller's format over the line. The number of values
+// converted (0 when none), or -1 when the file ended before a value line.
+int scan_own_line(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+int scan_own_line_lf(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+// Up to n doubles of one line into v (targets beyond the values converted
+// keep their values); every converted value is multiplied by factor. The
+// number converted, or -1 when the file ended before a value line.
+int read_own_row(FILE* f, double* v, int n, double factor);
+int read_own_row_lf(FILE* f, double* v, int n, double factor);
+
+// The number (from 1) of the line the stream has just finished: the line
+// ends before the current position, and a last line cut by end of file
+// counts too. 0 at the start of the file or when the stream cannot seek.
+// The position is left unchanged. It reads the file from its start, so it
+// serves error reports, not every line.
+int last_line_number(FILE* f);
+// Writes "Wrong data file <name> (line <n>)" for the line the stream has
+// just finished (last_line_number) to the standard error stream.
+void report_wrong_line(FILE* f, const char* name);
+
+// Bytes from the current position to the end of the file, -1 when the
+// stream cannot tell. The position is left unchanged. A reader bounds the
+// counts a file claims with it before it allocates: a number takes at least
+// two bytes (a digit and a separator), so a file holds at most
+// (bytes + 1) / 2 more numbers (max_numbers_left).
+long bytes_left(FILE* f);
+int64_t max_numbers_left(FILE* f);
+
+// n doubles as read_doubles (one scan call each, line ends skipped), but the
+// reading stops at the first value that does not convert. The number of
+// values converted; only when it is n is the rest of the last line
+// consumed and every value multiplied by factor.
+int read_doubles_all(FILE* f, double* v, int n, double factor);

@@ -542,9 +542,10 @@ TEST(TextFolder, PowerUnitFileCases) {
     int status, neng, flag;
   };
   const CASE cases[] = {
-      {"13 engines", power(1, 13, 13), "Wrong number of engines (should be 1-12): 13 \n", 1, 0, 0},
-      {"no engines", power(1, 0, 0), "Wrong number of engines (should be 1-12): 0 \n", 1, 0, 0},
-      {"negative engines", power(2, -3, 0), "Wrong number of engines (should be 1-12): -3 \n", 2, 0, 0},
+      // A refused file leaves the power unit as it was: none after the clear.
+      {"13 engines", power(1, 13, 13), "Wrong number of engines (should be 1-12): 13 \n", 0, 0, 0},
+      {"no engines", power(1, 0, 0), "Wrong number of engines (should be 1-12): 0 \n", 0, 0, 0},
+      {"negative engines", power(2, -3, 0), "Wrong number of engines (should be 1-12): -3 \n", 0, 0, 0},
       {"12 engines", power(1, 12, 12), "THRUST_DATA: File ", 1, 12, 1},
       {"status 0", power(0, 0, 0), "", 0, 0, 1},
       {"status 2",
@@ -739,20 +740,14 @@ TEST(TextFolder, CrLfFolderReadsLikeLf) {
 // A blank line directly before a comment line ends the comment skipping; that
 // comment line is then taken as the value line (the reader's target keeps its
 // value) and every later reader takes the line meant for the one before it.
-TEST(TextFolder, BlankLineBeforeACommentShiftsTheReaders) {
+TEST(TextFolder, BlankLinesBeforeCommentsShiftNoValueLine) {
   const std::string dir = copy_fixture("type0");
   edit(dir + "controls.cfg", "#\n#\tlinear function", "#\n\n#\tlinear function");
+  edit(dir + "gmas.cfg", "#\n#\tCollision points", "\n\n#\n#\tCollision points");
   LOADED l = load(dir);
-  const AIRPLANE_DATA& a = l.data->Airplane;
-  EXPECT_EQ(l.data->iReadControl, 1);
-  EXPECT_EQ(a.Elevator.A, 0.0);
-  EXPECT_EQ(a.Elevator.B, 0.0);
-  EXPECT_DOUBLE_EQ(a.Ailerons.A, -25.0);
-  EXPECT_DOUBLE_EQ(a.Ailerons.B, 0.5);
-  EXPECT_DOUBLE_EQ(a.Rudder.A, -21.5);
-  EXPECT_DOUBLE_EQ(a.Elevator.Delay, -30.0);
-  EXPECT_DOUBLE_EQ(a.Elevator.SinCorr, 0.125);
-  EXPECT_DOUBLE_EQ(a.Ailerons.Delay, 0.04);
+  LOADED reference = load(fixture_dir("type0"));
+  ASSERT_EQ(l.result, 0) << l.err;
+  expect_same_aircraft(*l.data, *reference.data, kExact);
 }
 
 // ------------------------------------------------------------ writing

@@ -380,4 +380,180 @@ TEST(Interpolation, LocateWindowWritesBackTheOrderUsed) {
   EXPECT_NEAR(LAGRANGE_INTERP1(10.5, big.data(), vals.data(), 30, 40), 30.5, 1e-6);
 }
 
+// ---------------------------------------------------------------------------
+// Hostile input: NaN and infinite arguments and nodes, grids out of order.
+// The arrays are vectors of exactly the table's size, so a read past them
+// is a heap-buffer-overflow under AddressSanitizer.
+
+// One axis of a test table: its nodes and the name shown on failure.
+struct AXIS {
+  const char* name;
+  std::vector<double> nodes;
+};
+
+const AXIS kUp = {"ascending", {0.0, 1.0, 2.5, 4.0}};
+const AXIS kDown = {"descending", {4.0, 2.5, 1.0, 0.0}};
+
+// Values of a linear function on the tensor grid (x fastest): every order
+// reproduces it, so the clamped answers are known in closed form.
+double plane(double x, double y, double z) { return 1.0 + 2.0 * x - 0.5 * y + 0.25 * z; }
+
+std::vector<double> table_of(const AXIS& ax, const AXIS& ay, const AXIS& az, int dim) {
+  const size_t ny = dim >= 2 ? ay.nodes.size() : 1;
+  const size_t nz = dim == 3 ? az.nodes.size() : 1;
+  std::vector<double> t;
+  for (size_t k = 0; k < nz; ++k)
+    for (size_t j = 0; j < ny; ++j)
+      for (double x : ax.nodes)
+        t.push_back(plane(x, dim >= 2 ? ay.nodes[j] : 0.0, dim == 3 ? az.nodes[k] : 0.0));
+  return t;
+}
+
+// Looks the table of dimension dim up at (x, y, z) with one flag and one
+// order on every axis.
+double lookup(int dim, const AXIS& ax, const AXIS& ay, const AXIS& az, const std::vector<double>& t,
+              double x, double y, double z, int flag, int order) {
+  const int nx = static_cast<int>(ax.nodes.size());
+  const int ny = static_cast<int>(ay.nodes.size());
+  const int nz = static_cast<int>(az.nodes.size());
+  switch (dim) {
+    case 1: return interp_1d(ax.nodes.data(), t.data(), nx, x, flag, order);
+    case 2:
+      return interp_2d(ax.nodes.data(), ay.nodes.data(), t.data(), nx, ny, x, y, flag, flag, order,
+                       order);
+    default:
+      return interp_3d(ax.nodes.data(), ay.nodes.data(), az.nodes.data(), t.data(), nx, ny, nz, x,
+                       y, z, flag, flag, flag, order, order, order);
+  }
+}
+
+// The end of a grid that an argument of the given sign is held at.
+double held_at(const AXIS& a, double sign) {
+  const double lo = std::min(a.nodes.front(), a.nodes.back());
+  const double hi = std::max(a.nodes.front(), a.nodes.back());
+  return sign > 0 ? hi : lo;
+}
+
+TEST(InterpolationHostile, NanArgumentsAnswerNanOnEveryAxisDirectionAndOrder) {
+  const AXIS* axes[] = {&kUp, &kDown};
+  for (int dim = 1; dim <= 3; ++dim) {
+    for (const AXIS* a : axes) {
+      const std::vector<double> t = table_of(*a, *a, *a, dim);
+      for (int axis = 0; axis < dim; ++axis) {
+        double arg[3] = {1.7, 0.4, 3.1};
+        arg[axis] = kNaN;
+        for (int flag : {0, 1}) {
+          for (int order : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << dim << "-D " << a->name << " NaN on axis " << axis
+                                            << " flag " << flag << " order " << order);
+            EXPECT_TRUE(std::isnan(lookup(dim, *a, *a, *a, t, arg[0], arg[1], arg[2], flag, order)));
+          }
+        }
+      }
+    }
+  }
+  // The one-dimensional linear operations answer alike.
+  for (const AXIS* a : {&kUp, &kDown}) {
+    const std::vector<double> t = table_of(*a, *a, *a, 1);
+    for (int flag : {0, 1}) {
+      EXPECT_TRUE(std::isnan(interp_linear(a->nodes.data(), t.data(), 4, kNaN, flag))) << a->name;
+      EXPECT_TRUE(std::isnan(interp_linear_unsorted(a->nodes.data(), t.data(), 4, kNaN, flag)));
+      EXPECT_TRUE(std::isnan(interp_bilinear(a->nodes.data(), a->nodes.data(),
+                                             table_of(*a, *a, *a, 2).data(), 4, 4, 1.0, kNaN, flag,
+                                             flag)));
+      EXPECT_TRUE(std::isnan(interp_trilinear(a->nodes.data(), a->nodes.data(), a->nodes.data(),
+                                              table_of(*a, *a, *a, 3).data(), 4, 4, 4, kNaN, 1.0,
+                                              1.0, flag, flag, flag)));
+    }
+  }
+}
+
+TEST(InterpolationHostile, InfiniteArgumentsAreHeldAtTheEndNodeOrExtrapolateToNoFiniteValue) {
+  const AXIS* axes[] = {&kUp, &kDown};
+  for (int dim = 1; dim <= 3; ++dim) {
+    for (const AXIS* a : axes) {
+      const std::vector<double> t = table_of(*a, *a, *a, dim);
+      for (int axis = 0; axis < dim; ++axis) {
+        for (double sign : {1.0, -1.0}) {
+          double arg[3] = {1.7, 0.4, 3.1};
+          arg[axis] = sign * kInf;
+          double held[3] = {arg[0], arg[1], arg[2]};
+          held[axis] = held_at(*a, sign);
+          const double expected = plane(held[0], dim >= 2 ? held[1] : 0.0, dim == 3 ? held[2] : 0.0);
+          for (int order : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << dim << "-D " << a->name << " " << sign * kInf
+                                            << " on axis " << axis << " order " << order);
+            EXPECT_NEAR(lookup(dim, *a, *a, *a, t, arg[0], arg[1], arg[2], 0, order), expected,
+                        1e-12);
+            EXPECT_FALSE(
+                std::isfinite(lookup(dim, *a, *a, *a, t, arg[0], arg[1], arg[2], 1, order)));
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(InterpolationHostile, SearchStaysInsideTheGridWhateverTheNodesAndArgument) {
+  const std::vector<AXIS> grids = {
+      kUp,
+      kDown,
+      {"NaN first", {kNaN, 1.0, 2.0, 3.0}},
+      {"NaN inside", {0.0, kNaN, 2.0, 3.0}},
+      {"NaN last", {0.0, 1.0, 2.0, kNaN}},
+      {"NaN last, descending", {3.0, 2.0, 1.0, kNaN}},
+      {"all NaN", {kNaN, kNaN, kNaN, kNaN}},
+      {"+inf last", {0.0, 1.0, 2.0, kInf}},
+      {"-inf first, descending", {3.0, 2.0, 1.0, -kInf}},
+      {"zigzag", {0.0, 3.0, 1.0, 2.0}},
+      {"zigzag down", {3.0, 0.0, 2.0, 1.0}},
+      {"repeated", {1.0, 1.0, 1.0, 1.0}},
+      {"two nodes NaN", {kNaN, 1.0}},
+  };
+  const double args[] = {kNaN, kInf, -kInf, -1.0, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 9.0};
+  for (const AXIS& g : grids) {
+    const int n = static_cast<int>(g.nodes.size());
+    for (double x : args) {
+      SCOPED_TRACE(testing::Message() << g.name << " x = " << x);
+      EXPECT_LE(interp_search(g.nodes.data(), n, x), static_cast<unsigned>(n - 2));
+      int order = 3;
+      int start = 0;
+      LOCATE_WINDOW(x, g.nodes.data(), &order, n, &start);
+      EXPECT_GE(start, 1);
+      EXPECT_LE(start, n);
+    }
+  }
+}
+
+TEST(InterpolationHostile, LookupsOnBrokenGridsReadNothingOutsideTheirArrays) {
+  // The answers on such grids mean nothing; what counts is that every front
+  // end finishes without reading past the vectors (AddressSanitizer), and
+  // that a NaN argument still answers NaN.
+  const std::vector<AXIS> grids = {
+      {"NaN last", {0.0, 1.0, 2.0, kNaN}},
+      {"NaN first", {kNaN, 3.0, 2.0, 1.0}},
+      {"+inf last", {0.0, 1.0, 2.0, kInf}},
+      {"zigzag", {0.0, 3.0, 1.0, 2.0}},
+      {"descending", {3.0, 2.0, 1.0, 0.0}},
+  };
+  const double args[] = {kNaN, kInf, -kInf, -1.0, 0.5, 1.5, 2.5, 9.0};
+  for (const AXIS& g : grids) {
+    for (int dim = 1; dim <= 3; ++dim) {
+      const std::vector<double> t(static_cast<size_t>(std::pow(4.0, dim)), 1.0);
+      for (double x : args) {
+        for (int flag : {0, 1}) {
+          for (int order : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << g.name << " " << dim << "-D x = " << x << " flag "
+                                            << flag << " order " << order);
+            const double r = lookup(dim, g, g, g, t, x, x, x, flag, order);
+            if (std::isnan(x)) {
+              EXPECT_TRUE(std::isnan(r));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
