@@ -69,41 +69,44 @@ bool matrix_counts_ok(const int* counts, int n, int rows, int cols) {
   return rows >= 0 && static_cast<int64_t>(rows) * cols <= TAB_DATA::kMaxValues;
 }
 
-// Reads the header counts and the rows of one matrix file into dTable.
+// Reads the rows of one matrix file into dTable, each row on its own line.
 // counts: n ints in the header's order. Returns the rows read, or -1 after a
-// message when the header is refused.
+// message when the header is refused (counts out of range, or more numbers
+// than the rest of the file can hold) or a row is short of its values.
 template <class MATRIX>
 int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int rows,
                      MATRIX& t) {
-  if (!matrix_counts_ok(counts, n, rows, t.NCols)) {
+  if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
+      static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
     fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
     return -1;
   }
   t.NRows = rows;
   t.dTable = new double[static_cast<size_t>(rows) * t.NCols]();
   double* dTempV = new double[t.NCols]();
+  int read = rows;
   for (int r = 0; r < rows; ++r) {
-    read_doubles_lf(f, dTempV, t.NCols, 1.0);
+    if (read_own_row_lf(f, dTempV, t.NCols, 1.0) < t.NCols) {
+      report_wrong_line(f, path.c_str());
+      read = -1;
+      break;
+    }
     memcpy(t.dTable + static_cast<size_t>(r) * t.NCols, dTempV, sizeof(double) * t.NCols);
   }
   delete_tab(dTempV, "dTempV");
-  return rows;
+  return read;
 }
 
-// Header counts, scanned together after the comment lines ahead of them.
-void scan_counts(FILE* f, const char* format, int* c, int n) {
-  skip_comments_lf(f);
-  {
-    C_NUMERIC_SCOPE numeric;
-    int converted = 0;
-    if (n == 6) {
-      converted = fscanf(f, format, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
-    } else {
-      converted = fscanf(f, format, &c[0], &c[1], &c[2], &c[3], &c[4]);
-    }
-    (void)converted;  // counts not converted stay 0 and are judged below
-  }
-  skip_line_lf(f);
+// Header counts: one line of n integers (5 or 6). False after the wrong
+// data file line when it holds fewer.
+bool scan_counts(FILE* f, const std::string& path, int* c, int n) {
+  const int converted = n == 6 ? scan_own_line_lf(f, "%d %d %d %d %d %d", &c[0], &c[1], &c[2],
+                                                  &c[3], &c[4], &c[5])
+                               : scan_own_line_lf(f, "%d %d %d %d %d", &c[0], &c[1], &c[2],
+                                                  &c[3], &c[4]);
+  if (converted >= n) return true;
+  report_wrong_line(f, path.c_str());
+  return false;
 }
 
 // Grids of one matrix: column 0 of the first NAlpha rows, column 1 of every
@@ -149,21 +152,32 @@ int TARN_DATA::ReadAero(int n) {
   AERO_SET& set = Airplane.Aero[index];
   const std::string folder(cDataDir);
   const std::string aero_dir = folder + "aero/";
-  FILE* f = open_read(folder + (n == 1 ? "aero.cfg" : "aero2.cfg"));
+  const std::string cfg_path = folder + (n == 1 ? "aero.cfg" : "aero2.cfg");
+  FILE* f = open_read(cfg_path);
   if (!f) return -1;
 
-  scan_line1_lf(f, "%lf", &set.S);
-  scan_line1_lf(f, "%lf", &set.MAC);
-  scan_line1_lf(f, "%lf", &set.B);
+  // Each value line on its own; one short of its values refuses the set.
+  auto short_line = [&](int converted, int expected) {
+    if (converted >= expected) return false;
+    report_wrong_line(f, cfg_path.c_str());
+    fclose(f);
+    return true;
+  };
+  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1) ||
+      short_line(scan_own_line_lf(f, "%lf", &set.MAC), 1) ||
+      short_line(scan_own_line_lf(f, "%lf", &set.B), 1))
+    return -1;
   for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
     double v[kIncrementValues] = {};
-    read_doubles_lf(f, v, kIncrementValues, 1.0);
+    if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues)) return -1;
     set.DelCoeff.Status[r] = tarn_text::truncate_to_int(v[0]);
     for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
   }
-  scan_line1_lf(f, "%d", &set.GEffect.Status);
-  if (set.GEffect.Status == 1) scan_line2_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift);
-  scan_line1_lf(f, "%d", &set.AeroDataType);
+  if (short_line(scan_own_line_lf(f, "%d", &set.GEffect.Status), 1)) return -1;
+  if (set.GEffect.Status == 1 &&
+      short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2))
+    return -1;
+  if (short_line(scan_own_line_lf(f, "%d", &set.AeroDataType), 1)) return -1;
 
   if (set.AeroDataType == 1) {
     skip_comments_lf(f);
@@ -213,10 +227,13 @@ int TARN_DATA::ReadAeroTable(const char* aero_dir, int n) {
   FILE* f = open_read(path);
   if (!f) return -1;
   int c[6] = {};
-  scan_counts(f, "%d %d %d %d %d %d", c, 6);
+  const bool counted = scan_counts(f, path, c, 6);
   delete_tab(t.dTable, index == 0 ? "Root.Aero.AeroTable.dTable" : "Root.Aero2.AeroTable.dTable");
   t.NCols = AT_NCOLS;
-  const int read = read_matrix_rows(f, path, c, 6, aero_table_rows(c[0], c[1], c[2], c[3], c[4], c[5]), t);
+  t.NRows = 0;
+  const int read =
+      counted ? read_matrix_rows(f, path, c, 6, aero_table_rows(c[0], c[1], c[2], c[3], c[4], c[5]), t)
+              : -1;
   fclose(f);
   if (read < 0) {
     t.NAlpha = t.NMach = t.Nbeta = t.Nq = t.Np = t.Nr = t.NRows = 0;
@@ -239,10 +256,12 @@ int TARN_DATA::ReadCtrlTable(const char* aero_dir, int n) {
   FILE* f = open_read(path);
   if (!f) return -1;
   int c[5] = {};
-  scan_counts(f, "%d %d %d %d %d", c, 5);
+  const bool counted = scan_counts(f, path, c, 5);
   delete_tab(t.dTable, index == 0 ? "Root.Aero.CtrlTable.dTable" : "Root.Aero2.CtrlTable.dTable");
   t.NCols = CT_NCOLS;
-  const int read = read_matrix_rows(f, path, c, 5, ctrl_table_rows(c[0], c[1], c[2], c[3], c[4]), t);
+  t.NRows = 0;
+  const int read =
+      counted ? read_matrix_rows(f, path, c, 5, ctrl_table_rows(c[0], c[1], c[2], c[3], c[4]), t) : -1;
   fclose(f);
   if (read < 0) {
     t.NAlpha = t.NMach = t.NElevator = t.NRudder = t.NAileron = t.NRows = 0;

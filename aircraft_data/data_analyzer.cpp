@@ -256,6 +256,8 @@ void DataAnalyzer::PrintReport(std::FILE* stream, int selection) const {
 }
 
 void DataAnalyzer::ShowMessageBox(int selection) const {
+  // The report's columns line up only in a fixed-width face.
+  modal_ui().SetMessageFont(kReportFont, kReportFontSize);
   if (selection == XML_MSG_ERROR)
     modal_ui().Alert(Report(selection));
   else

@@ -85,8 +85,11 @@ class DataAnalyzer : public MEMFUN {
   void ShowReport(int selection) const;
   // Writes Report(selection) to an open stream.
   void PrintReport(std::FILE* stream, int selection) const;
-  // Report(selection) in an alert box (selection 2) or a message box.
+  // Report(selection) in an alert box (selection 2) or a message box, both
+  // in the toolkit's Courier face (font 4) at size 14.
   void ShowMessageBox(int selection) const;
+  static constexpr int kReportFont = 4;
+  static constexpr int kReportFontSize = 14;
 
   // Number of values of a table (NX, NX*NY, NX*NY*NZ), or -1 after a line on
   // the standard error stream for a dimension outside 1..3.

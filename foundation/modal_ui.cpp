@@ -35,9 +35,18 @@ CHOOSER_ANSWER CONSOLE_UI::Chooser(const CHOOSER_REQUEST& request) {
   return answer;
 }
 
-void RECORDING_UI::Alert(const std::string& text) { entries.push_back({"alert", "", text}); }
+void RECORDING_UI::Alert(const std::string& text) {
+  entries.push_back({"alert", "", text, message_font, message_font_size});
+}
 
-void RECORDING_UI::Message(const std::string& text) { entries.push_back({"message", "", text}); }
+void RECORDING_UI::Message(const std::string& text) {
+  entries.push_back({"message", "", text, message_font, message_font_size});
+}
+
+void RECORDING_UI::SetMessageFont(int font, int size) {
+  message_font = font;
+  message_font_size = size;
+}
 
 int RECORDING_UI::Choice(const std::string& question, const char*, const char*, const char*) {
   entries.push_back({"choice", "", question});
@@ -73,6 +82,7 @@ std::vector<RECORDING_UI::ENTRY> RECORDING_UI::Of(const std::string& kind) const
 
 void RECORDING_UI::Clear() {
   entries.clear();
+  message_font = message_font_size = -1;
   choice_answers.clear();
   chooser_answers.clear();
   chooser_requests.clear();

@@ -35,6 +35,13 @@ class MODAL_UI {
   virtual ~MODAL_UI() = default;
   virtual void Alert(const std::string& text) = 0;
   virtual void Message(const std::string& text) = 0;
+  // Font of the text of every later alert and message box: the toolkit's
+  // font number (4 is its Courier face) and size in points. Boxes without a
+  // toolkit ignore it.
+  virtual void SetMessageFont(int font, int size) {
+    (void)font;
+    (void)size;
+  }
   // Returns the index (0..2) of the chosen button; b1/b2 may be null.
   virtual int Choice(const std::string& question, const char* b0, const char* b1, const char* b2) = 0;
   // A read-only text report in a window of its own.
@@ -66,14 +73,19 @@ class RECORDING_UI : public MODAL_UI {
     std::string kind;   // "alert", "message", "choice", "report", "chooser"
     std::string title;  // report title or chooser title
     std::string text;
+    int font = -1;       // alerts and messages: the message font in force
+    int font_size = -1;  // (-1 until SetMessageFont is called)
   };
   std::vector<ENTRY> entries;
+  int message_font = -1;
+  int message_font_size = -1;
   std::deque<int> choice_answers;            // default answer 0 when empty
   std::deque<CHOOSER_ANSWER> chooser_answers; // default CANCELLED when empty
   std::vector<CHOOSER_REQUEST> chooser_requests;
 
   void Alert(const std::string& text) override;
   void Message(const std::string& text) override;
+  void SetMessageFont(int font, int size) override;
   int Choice(const std::string& question, const char* b0, const char* b1, const char* b2) override;
   void Report(const std::string& title, const std::string& text) override;
   CHOOSER_ANSWER Chooser(const CHOOSER_REQUEST& request) override;

@@ -38,6 +38,10 @@ void FLTK_MODAL_UI::Alert(const std::string& text) { fl_alert("%s", text.c_str()
 
 void FLTK_MODAL_UI::Message(const std::string& text) { fl_message("%s", text.c_str()); }
 
+void FLTK_MODAL_UI::SetMessageFont(int font, int size) {
+  fl_message_font(static_cast<Fl_Font>(font), static_cast<Fl_Fontsize>(size));
+}
+
 int FLTK_MODAL_UI::Choice(const std::string& question, const char* b0, const char* b1, const char* b2) {
   return fl_choice("%s", b0, b1, b2, question.c_str());
 }

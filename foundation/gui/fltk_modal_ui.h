@@ -21,6 +21,7 @@ class FLTK_MODAL_UI : public MODAL_UI {
   ~FLTK_MODAL_UI() override;
   void Alert(const std::string& text) override;
   void Message(const std::string& text) override;
+  void SetMessageFont(int font, int size) override;
   int Choice(const std::string& question, const char* b0, const char* b1, const char* b2) override;
   void Report(const std::string& title, const std::string& text) override;
   CHOOSER_ANSWER Chooser(const CHOOSER_REQUEST& request) override;

@@ -498,6 +498,11 @@ TEST(DataAnalyzer, SetNamesHoldingPercentArePrintedAsText) {
   EXPECT_EQ(tarn_test::ui().Of("alert")[0].text, checker.Report(2));
   ASSERT_EQ(tarn_test::ui().Of("message").size(), 1u);
   EXPECT_EQ(tarn_test::ui().Of("message")[0].text, checker.Report(0));
+  // Both boxes show the report in the toolkit's Courier face (font 4), 14 pt.
+  for (const char* kind : {"alert", "message"}) {
+    EXPECT_EQ(tarn_test::ui().Of(kind)[0].font, 4) << kind;
+    EXPECT_EQ(tarn_test::ui().Of(kind)[0].font_size, 14) << kind;
+  }
 
   const std::string path = tarn_test::make_temp_dir("report") + "/report.txt";
   FILE* f = std::fopen(path.c_str(), "w");

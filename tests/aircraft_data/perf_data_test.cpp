@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -154,6 +155,96 @@ TEST(PerfDataRead, RefusesWrongKindsAndCountsKeepingWhatWasRead) {
     EXPECT_EQ(d.after_read_calls, 0);
     EXPECT_NE(err.find(r.message), std::string::npos) << err;
     EXPECT_DOUBLE_EQ(d.dSref, 12.5);  // read before the refusal
+  }
+}
+
+// Each value line is read on its own: a file without any remark reads the
+// same values, and a line short of a value is a wrong data file.
+TEST(PerfDataRead, ValueLinesNeedNoRemarkAndNeverBorrowFromTheNextLine) {
+  std::string bare;
+  for (size_t start = 0; start < prop_text().size();) {
+    const std::string text = prop_text();
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos && hash > 0) line.erase(hash);
+    bare += line + "\n";
+    start = end + 1;
+  }
+  ASSERT_EQ(bare.find("MTOW"), std::string::npos);
+  const std::string dir = make_temp_dir("bare");
+  ASSERT_TRUE(write_file(dir + "/bare.txt", bare));
+  COUNTING_PERF_DATA d;
+  testing::internal::CaptureStderr();
+  const int result = d.Read((dir + "/bare.txt").c_str());
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(result, 0) << err;
+  expect_prop_members(d);
+}
+
+TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
+  struct CASE {
+    const char* what;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"masses", "  1150.000    180.000\t#", "  1150.000\t#"},
+      {"lift coefficients", "  1.40   0.50   1.68   1.68\t#", "  1.40   0.50   1.68\t#"},
+      {"polar point", " 4.00\t  0.60\t0.04100\n", " 4.00\t  0.60\n"},
+      {"first parameters", " 20.00   40.00   60.00  \t#", " 20.00   40.00  \t#"},
+      {"power row", "  60.000    85.000    95.000  \n", "  60.000    85.000\n"},
+      {"SFC row", "0.750  0.2800\n", "0.750\n"},
+      {"reference area not a number", "  12.500\t", "  twelve\t"},
+      {"number of points not a number", "3\t\t\t\t\t\t\t# Number of aero data points", "three\t# Number"},
+  };
+  const std::string dir = make_temp_dir("short_lines");
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = prop_text();
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    text.replace(at, std::string(c.from).size(), c.to);
+    const std::string path = dir + "/short.txt";
+    ASSERT_TRUE(write_file(path, text));
+    COUNTING_PERF_DATA d;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.Read(path.c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Wrong data file " + path + " (line " + std::to_string(line) + ")\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(d.after_read_calls, 0);
+  }
+}
+
+TEST(PerfDataRead, CountsBeyondWhatTheFileHoldsAreRefusedBeforeAllocating) {
+  struct CASE {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"polar points", "3\t\t\t\t\t\t\t# Number of aero", "900000\t# Number of aero",
+       "Wrong number of aero data points (900000)\n"},
+      {"altitudes", "3 2\t\t# NPar", "3 500000\t# NPar", "Wrong number of \"Alt\" cases (500000)\n"},
+      {"SFC rows", "\n3\n# P[%] SFC", "\n1000000\n# P[%] SFC", "Wrong number of SFC rows (1000000)\n"},
+  };
+  const std::string dir = make_temp_dir("huge_counts");
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = prop_text();
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    const std::string path = dir + "/huge.txt";
+    ASSERT_TRUE(write_file(path, text));
+    COUNTING_PERF_DATA d;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.Read(path.c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
 }
 

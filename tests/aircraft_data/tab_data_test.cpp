@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -691,6 +694,177 @@ TEST(TabData, CopyTakesGridsValuesAndCodesButNotFlags) {
   dst.Copy(dst);
   EXPECT_EQ(dst.iDim, 1);
   EXPECT_DOUBLE_EQ(dst.Value(5.0), -0.625);
+}
+
+// ------------------------------------------------------------ hostile files
+
+// Reads text as a table file; the result, and what the error stream said.
+struct READ_RESULT {
+  int result;
+  std::string err;
+};
+READ_RESULT read_table(TAB_DATA& t, const std::string& dir, const std::string& text) {
+  EXPECT_TRUE(write_file(dir + "h.txt", text));
+  testing::internal::CaptureStderr();
+  const int result = t.Read(dir.c_str(), "h.txt", 1.0);
+  return {result, testing::internal::GetCapturedStderr()};
+}
+
+TEST(TabDataFile, GridsThatCannotBeSearchedAreRefusedNamingTheAxis) {
+  struct CASE {
+    const char* what;
+    const char* text;
+    const char* reason;  // after "TAB_DATA: <path>: "
+  } cases[] = {
+      {"1-D NaN node", "1\n4\n3\n 0 nan 2\n 1 2 3\n", "X grid with a node that is not finite"},
+      {"1-D infinite last node", "1\n4\n3\n 0 1 inf\n 1 2 3\n", "X grid with a node that is not finite"},
+      {"1-D -infinity first node", "1\n4\n3\n -inf 1 2\n 1 2 3\n", "X grid with a node that is not finite"},
+      {"1-D zigzag", "1\n4\n3\n 0 2 1\n 1 2 3\n",
+       "X grid with nodes neither strictly ascending nor strictly descending"},
+      {"1-D repeated node", "1\n4\n3\n 0 1 1\n 1 2 3\n",
+       "X grid with nodes neither strictly ascending nor strictly descending"},
+      {"1-D one NaN node", "1\n4\n1\n nan\n 1\n", "X grid with a node that is not finite"},
+      {"2-D NaN row node", "2\n4 0\n2 2\n 0.1 0.2\n nan 1 2\n 5 3 4\n", "Y grid with a node that is not finite"},
+      {"2-D descending rows out of order", "2\n4 0\n3 2\n 0.1 0.2\n 5 1 2\n 7 3 4\n 1 5 6\n",
+       "Y grid with nodes neither strictly ascending nor strictly descending"},
+      {"2-D NaN column node", "2\n4 0\n2 2\n 0.1 NAN\n 0 1 2\n 5 3 4\n", "X grid with a node that is not finite"},
+      {"3-D infinite plane", "3\n14 4 0\n2 1 2\n -10\n 0.2 0.8\n 0 1 2\n inf\n 0.2 0.8\n 0 3 4\n",
+       "Z grid with a node that is not finite"},
+      {"3-D equal planes", "3\n14 4 0\n2 1 2\n 5\n 0.2 0.8\n 0 1 2\n 5\n 0.2 0.8\n 0 3 4\n",
+       "Z grid with nodes neither strictly ascending nor strictly descending"},
+  };
+  const std::string dir = make_temp_dir("hostile_grids") + "/";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAB_DATA t;
+    const READ_RESULT r = read_table(t, dir, c.text);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.err.find("Wrong data file " + dir + "h.txt (iDim = "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: " + c.reason + "\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(t.iDim, 0);
+    EXPECT_EQ(t.iDataOK, 0);
+    EXPECT_EQ(t.dTab_Val, nullptr);
+  }
+  // Descending and ascending grids of finite nodes are read.
+  for (const char* text : {"1\n4\n3\n 2 1 0\n 1 2 3\n", "1\n4\n3\n -1e300 0 1e300\n 1 2 3\n"}) {
+    TAB_DATA t;
+    EXPECT_EQ(read_table(t, dir, text).result, 0) << text;
+    EXPECT_EQ(t.iDim, 1);
+  }
+}
+
+TEST(TabDataFile, ValuesThatDoNotParseAreAWrongDataFileWithTheirLine) {
+  struct CASE {
+    const char* what;
+    const char* text;
+    int line;
+  } cases[] = {
+      // A row short of a value with a comment after it used to read the
+      // missing value as 0.
+      {"2-D row short before a comment", "2\n4 0\n2 2\n 0.1 0.2\n 0 1 2\n 5 3\n# end\n", 6},
+      {"1-D values short before a comment", "1\n4\n3\n 0 1 2\n 1 2\n# remark\n 7\n", 5},
+      {"1-D letter among the values", "1\n4\n3\n 0 1 2\n 1 x 3\n", 5},
+      {"3-D plane node not a number", "3\n14 4 0\n2 1 2\n -10\n 0.2 0.8\n 0 1 2\n ten\n 0.2 0.8\n 0 3 4\n", 7},
+      {"2-D X row with a remark inside", "2\n4 0\n2 2\n 0.1 # 0.2\n 0 1 2\n 5 3 4\n", 4},
+  };
+  const std::string dir = make_temp_dir("hostile_values") + "/";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAB_DATA t;
+    const READ_RESULT r = read_table(t, dir, c.text);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line " + std::to_string(c.line) +
+                         ": a value missing or not a number\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(t.iDim, 0);
+    EXPECT_EQ(t.dTab_Val, nullptr);
+  }
+}
+
+TEST(TabDataFile, CountsBeyondWhatTheFileCanHoldAreRefusedBeforeAllocating) {
+  // Each count is legal on its own; the file is far too short for it. A
+  // number takes at least two bytes, so the refusal needs no value read.
+  struct CASE {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"19-byte 3-D file", "3\n1 1 1\n256 256 256"},
+      {"2-D of 16 million nodes", "2\n4 0\n4096 4096\n 0 1 2 3 4 5 6 7\n"},
+      {"1-D of a million nodes", "1\n4\n1000000\n" + std::string(200, '1')},
+      {"1-D one number short", "1\n4\n3\n0 1 2\n3 4"},
+  };
+  const std::string dir = make_temp_dir("hostile_counts") + "/";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAB_DATA t;
+    const READ_RESULT r = read_table(t, dir, c.text);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: counts larger than the file can hold\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(t.dTab_Val, nullptr);
+  }
+  // The tightest file that holds its numbers is read: 2 x 3 numbers, one
+  // digit and one separator each, no line end after the last.
+  TAB_DATA t;
+  ASSERT_EQ(read_table(t, dir, "1\n4\n3\n0 1 2\n3 4 5").result, 0);
+  EXPECT_EQ(t.dTab_Val[2], 5.0);
+}
+
+TEST(TabDataFile, OnlyRegularFilesAreReadAsTables) {
+  const std::string dir = make_temp_dir("not_regular") + "/";
+  ASSERT_EQ(mkdir((dir + "folder.txt").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((dir + "pipe.txt").c_str(), 0600), 0);
+  for (const char* name : {"folder.txt", "pipe.txt"}) {
+    SCOPED_TRACE(name);
+    TAB_DATA t;
+    testing::internal::CaptureStderr();
+    // A pipe would block the open, and a device never end: neither is opened.
+    EXPECT_EQ(t.Read(dir.c_str(), name, 1.0), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("TAB_DATA: ") + dir + name + " is not a regular file\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(t.iDataOK, 0);
+  }
+}
+
+TEST(TabData, NanArgumentsAnswerNanThroughEveryLookup) {
+  const double nan = std::nan("");
+  for (const TABLE_DEF& def : {table1d(), table2d(), table3d()}) {
+    for (bool descending : {false, true}) {
+      TABLE_DEF d = def;
+      if (descending) {
+        // The same table stored with its first axis descending.
+        const size_t nx = d.x.size();
+        std::reverse(d.x.begin(), d.x.end());
+        for (size_t row = 0; row < d.val.size(); row += nx)
+          std::reverse(d.val.begin() + row, d.val.begin() + row + nx);
+      }
+      TAB_DATA t;
+      set_from(t, d);
+      for (int axis = 0; axis < d.dim; ++axis) {
+        for (int extr : {0, 1}) {
+          for (int order : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << d.dim << "-D" << (descending ? " descending" : "")
+                                            << " NaN on axis " << axis << " extr " << extr
+                                            << " order " << order);
+            t.iExtr[0] = t.iExtr[1] = t.iExtr[2] = extr;
+            t.iOrder[0] = t.iOrder[1] = t.iOrder[2] = order;
+            std::vector<double> v = flight_vector();
+            const int codes[3] = {t.ParX, t.ParY, t.ParZ};
+            v[codes[axis]] = nan;
+            EXPECT_TRUE(std::isnan(t.Value(v.data())));
+            double arg[3] = {0.5, 1.0, 2.0};
+            arg[axis] = nan;
+            EXPECT_TRUE(std::isnan(t.GetValue(arg[0], arg[1], arg[2])));
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -163,6 +164,18 @@ TEST(TarnData, DestructionReleasesEverythingOnce) {
   auto d = std::make_unique<TARN_DATA>();
   fill_arrays(*d);
   testing::internal::GetCapturedStderr();
+  // The arrays of each set's characteristic tables and coefficient tables,
+  // told apart by their addresses in the trace.
+  auto line_of = [](const char* name, const void* address) {
+    std::ostringstream line;
+    line << " Delete tab: " << name << " address = " << address << "\n";
+    return line.str();
+  };
+  const std::string set_lines[2][2] = {
+      {line_of("AeroChar0", d->Airplane.Aero[0].AeroCharSet.AeroChar0),
+       line_of("AeroChar", d->Airplane.Aero[0].AeroData.AeroChar)},
+      {line_of("AeroChar0", d->Airplane.Aero[1].AeroCharSet.AeroChar0),
+       line_of("AeroChar", d->Airplane.Aero[1].AeroData.AeroChar)}};
   testing::internal::CaptureStderr();
   d.reset();
   const std::string trace = testing::internal::GetCapturedStderr();
@@ -171,10 +184,16 @@ TEST(TarnData, DestructionReleasesEverythingOnce) {
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + kClearOrder.size()),
             kClearOrder);
   EXPECT_EQ(trace.find("Warning! Pointer"), std::string::npos) << trace;
-  // The characteristic sets' arrays go last, set 2 before set 1.
-  const size_t aero2 = trace.find("Delete tab: AeroChar0");
-  ASSERT_NE(aero2, std::string::npos);
-  EXPECT_NE(trace.find("Delete tab: AeroChar0", aero2 + 1), std::string::npos);
+  // After the arrays that Clear releases: set 2's tables, then set 1's.
+  size_t at[2][2];
+  for (int set = 0; set < 2; ++set) {
+    for (int k = 0; k < 2; ++k) {
+      at[set][k] = trace.find(set_lines[set][k]);
+      ASSERT_NE(at[set][k], std::string::npos) << set_lines[set][k] << trace;
+      EXPECT_GT(at[set][k], trace.find("Root.Aero2.CtrlTable.dAlphaT")) << set_lines[set][k];
+    }
+  }
+  EXPECT_LT(std::max(at[1][0], at[1][1]), std::min(at[0][0], at[0][1])) << trace;
 }
 
 TEST(TarnData, MissingThrustTableWarnsAndDestructionGoesOn) {

@@ -9,11 +9,15 @@
 // works on a copy below the temporary home folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -597,6 +601,8 @@ TEST(TextFolder, RefusedCountsRefuseTheirBlock) {
        "TARN_DATA: Wrong matrix counts in %saero/ctrl.txt file\n", 1, 1, 0},
       {"matrix too large", "aero/aero.txt", "3 2 2 2 2 2\t", "9000 9000 2 2 2 2\t",
        "TARN_DATA: Wrong matrix counts in %saero/aero.txt file\n", 1, 1, 0},
+      {"more rows than the file holds", "aero/aero.txt", "3 2 2 2 2 2\t", "3 2 2 2 2 9000\t",
+       "TARN_DATA: Wrong matrix counts in %saero/aero.txt file\n", 1, 1, 0},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1041,6 +1047,219 @@ TEST(TextFolder, CommaDecimalLocaleChangesNothing) {
   EXPECT_DOUBLE_EQ(first.data->Airplane.Elevator.B, 0.5);
   EXPECT_FALSE(has(read(out + "controls.cfg"), "0,500"));
   expect_same_aircraft(*second.data, *first.data, kWriters);
+}
+
+// ------------------------------------------------------------ hostile folders
+
+// The number (from 1) of the line of a file that holds text.
+int line_of(const std::string& path, const std::string& text) {
+  const std::string bytes = read(path);
+  const size_t at = bytes.find(text);
+  EXPECT_NE(at, std::string::npos) << text;
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
+}
+
+// A value line short of a value never borrows it from the next line: the
+// file is a wrong data file, named with the line, and its block is refused.
+TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
+  struct CASE {
+    const char* what;
+    const char* file;
+    const char* from;
+    const char* to;
+    int32_t TARN_DATA::*flag;
+  } cases[] = {
+      {"collision point", "gmas.cfg", "\t   4.000    0.000    0.500\n", "\t   4.000    0.000\n",
+       &TARN_DATA::iReadGeoMass},
+      {"pilot eye", "gmas.cfg", "\t   3.000    0.000   -0.800\t #", "\t   3.000    0.000\t #",
+       &TARN_DATA::iReadGeoMass},
+      {"mass element", "gmas.cfg", "\t  80.000    2.800    0.000   -0.400      5.000",
+       "\t  80.000    2.800    0.000   -0.400", &TARN_DATA::iReadGeoMass},
+      {"collision point count", "gmas.cfg", "\t2\t# number of control points",
+       "\t# number of control points", &TARN_DATA::iReadGeoMass},
+      {"elevator gearing", "controls.cfg", "-25.000\t 0.500\t# elevator", "-25.000\t# elevator",
+       &TARN_DATA::iReadControl},
+      {"pilot roll", "controls.cfg", " 0.070\t 0.120\t 1.600", " 0.070\t 1.600",
+       &TARN_DATA::iReadControl},
+      {"wheel position", "landing_gear.cfg", "  -0.500   -1.400    1.300\n", "  -0.500   -1.400\n",
+       &TARN_DATA::iReadLandGear},
+      {"friction", "landing_gear.cfg", "  0.03   0.40 150.000000 4000.00", "  0.03   0.40 150.000000",
+       &TARN_DATA::iReadLandGear},
+      {"engine", "power.cfg", "  5000.000     0.000  \n", "  5000.000  \n", &TARN_DATA::iReadPower},
+      {"engine count", "power.cfg", "\t1\t# Number of engines", "\t# Number of engines",
+       &TARN_DATA::iReadPower},
+      {"wing area", "aero.cfg", "\t16.000000\t# wing area", "\t# wing area", &TARN_DATA::iReadAero},
+      {"coefficient increment", "aero.cfg", "1  0.010000  0.200000  -0.050000  40.000000",
+       "1  0.010000  0.200000  -0.050000", &TARN_DATA::iReadAero},
+      {"matrix row", "aero/aero.txt", "-5.000000  0.200000  0.000000  0.000000  0.000000  0.000000  -0.180000",
+       "-5.000000  0.200000  0.000000", &TARN_DATA::iReadAero},
+      {"matrix counts", "aero/ctrl.txt", "3 2 2 2 2\t", "3 2 2 2\t", &TARN_DATA::iReadAero},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = copy_fixture("type0");
+    const int line = line_of(dir + c.file, c.from);
+    edit(dir + c.file, c.from, c.to);
+    LOADED l = load(dir);
+    EXPECT_TRUE(has(l.err, "Wrong data file " + dir + c.file + " (line " + std::to_string(line) + ")\n"))
+        << l.err;
+    EXPECT_EQ((*l.data).*c.flag, 0);
+    const bool decides = c.flag == &TARN_DATA::iReadGeoMass || c.flag == &TARN_DATA::iReadPower ||
+                         c.flag == &TARN_DATA::iReadAero;
+    EXPECT_EQ(l.data->iDataComplete, decides ? 0 : 1);
+  }
+}
+
+TEST(TextFolder, RefusedBlocksLeaveDefaultsOrNothingHalfRead) {
+  {
+    const std::string dir = copy_fixture("type0");
+    edit(dir + "controls.cfg", " 0.080\t 0.130\t 1.700", " 0.080");
+    LOADED l = load(dir);
+    const AIRPLANE_DATA& a = l.data->Airplane;
+    EXPECT_TRUE(has(l.err, "TARN_DATA: Default control values will be set\n")) << l.err;
+    EXPECT_DOUBLE_EQ(a.Elevator.A, -25.0);  // the defaults, not the file's -25 / 0.5
+    EXPECT_DOUBLE_EQ(a.Elevator.B, 0.0);
+    EXPECT_DOUBLE_EQ(a.Ailerons.A, -21.5);
+    EXPECT_DOUBLE_EQ(a.FCS.Pilot.Pitch.Tau_3, 0.4);
+  }
+  {
+    const std::string dir = copy_fixture("type0");
+    edit(dir + "landing_gear.cfg", "  0.04   0.50 160.000000 4100.00", "  0.04");
+    LOADED l = load(dir);
+    EXPECT_EQ(l.data->Airplane.NWheels, 0);
+    EXPECT_EQ(l.data->Airplane.Wheels, nullptr);
+  }
+}
+
+// The performance values and a file written by the project read as before;
+// only a remark after the values may follow them.
+TEST(TextFolder, FilesWithoutRemarksReadTheSame) {
+  const std::string dir = copy_fixture("type0");
+  transform_files(dir, [](const fs::path& p, const std::string& text) {
+    const std::string name = p.filename().string();
+    if (name != "controls.cfg" && name != "gmas.cfg" && name != "landing_gear.cfg" &&
+        name != "power.cfg")
+      return text;
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t hash = line.find('#');
+      if (hash != std::string::npos && hash > 0) line.erase(hash);
+      out += line + "\n";
+    }
+    return out;
+  });
+  LOADED l = load(dir);
+  LOADED reference = load(fixture_dir("type0"));
+  ASSERT_EQ(l.result, 0) << l.err;
+  expect_same_aircraft(*l.data, *reference.data, kExact);
+}
+
+TEST(TextFolder, NamesFromDataFilesStayInTheirFolder) {
+  const std::string outside = tarn_test::make_temp_dir("outside") + "/";
+  write(outside + "thrust.cfg", read(fixture_dir("type0") + "engine_thrust.cfg"));
+  struct CASE {
+    const char* what;
+    std::string name;
+    std::string message;  // "%s" stands for the folder
+  } cases[] = {
+      {"climbs out to a device", "../../../../dev/zero",
+       "TARN_DATA: Thrust file name \"../../../../dev/zero\" in %spower.cfg is not a file of its folder\n"},
+      {"absolute path", "/dev/zero",
+       "TARN_DATA: Thrust file name \"/dev/zero\" in %spower.cfg is not a file of its folder\n"},
+      {"climbs out to a real thrust file", "../" + fs::path(outside).parent_path().filename().string() + "/thrust.cfg",
+       "is not a file of its folder\n"},
+      {"backslash climb", "sub\\..\\..\\thrust.cfg", "is not a file of its folder\n"},
+      {"drive letter", "C:\\thrust.cfg", "is not a file of its folder\n"},
+      {"empty name", "", "TARN_DATA: Thrust file name \"\" in %spower.cfg is not a file of its folder\n"},
+      {"a folder", "aero", "THRUST_DATA: %saero is not a regular file\n"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = copy_fixture("type0");
+    edit(dir + "power.cfg", "engine_thrust.cfg", c.name);
+    LOADED l = load(dir);
+    std::string message = c.message;
+    const size_t at = message.find("%s");
+    if (at != std::string::npos) message.replace(at, 2, dir);
+    EXPECT_TRUE(has(l.err, message)) << l.err;
+    EXPECT_EQ(l.data->iReadPower, 0);
+    EXPECT_EQ(l.data->iDataComplete, 0);
+    EXPECT_EQ(l.data->Airplane.Thrust->iDim, 0);
+  }
+  // A pipe in the folder is never opened (the open would wait for a writer).
+  {
+    const std::string dir = copy_fixture("type0");
+    ASSERT_EQ(mkfifo((dir + "pipe.cfg").c_str(), 0600), 0);
+    edit(dir + "power.cfg", "engine_thrust.cfg", "pipe.cfg");
+    LOADED l = load(dir);
+    EXPECT_TRUE(has(l.err, "THRUST_DATA: " + dir + "pipe.cfg is not a regular file\n")) << l.err;
+    EXPECT_EQ(l.data->iReadPower, 0);
+  }
+  // The table names of a coefficient list alike.
+  for (const char* name : {"../aero/Cx.txt", "/dev/zero", "..", "."}) {
+    SCOPED_TRACE(name);
+    const std::string dir = copy_fixture("type1");
+    edit(dir + "aero.cfg", "Cx.txt\t", std::string(name) + "\t");
+    LOADED l = load(dir);
+    EXPECT_EQ(l.data->iReadAero, 0);
+    EXPECT_EQ(l.data->iDataComplete, 0);
+    EXPECT_EQ(l.data->Airplane.Aero[0].AeroData.AeroChar[AC_Cx]->iDim, 0);
+    const bool leaves = std::string(name) != ".";
+    EXPECT_TRUE(has(l.err, leaves ? std::string("AERO_DATA: list line 2 names ") + name
+                                   : "TAB_DATA: " + dir + "aero/. is not a regular file\n"))
+        << l.err;
+  }
+}
+
+TEST(TextFolder, RefusedPowerUnitReadLeavesTheAircraftAsItWas) {
+  const std::string good = fixture_dir("type0");
+  const std::string engine =
+      "   1.000    -2.000     0.500     2.000     0.000     3.000     0.000  1000.000     0.000  "
+      "5000.000     0.000\n";
+  const std::string head = "#\n# Power unit configuration file\n#\n\t1\t# status\n";
+  struct CASE {
+    const char* what;
+    std::string power;
+    std::string thrust;  // written as other_thrust.cfg beside the power file
+  } cases[] = {
+      {"13 engines", head + "\t13\t# engines\n" + [&] {
+         std::string s;
+         for (int i = 0; i < 13; ++i) s += engine;
+         return s;
+       }() + "#\nother_thrust.cfg\n", ""},
+      {"engine line short", head + "\t2\t# engines\n" + engine + "   1.000    -2.000\n#\nother_thrust.cfg\n", ""},
+      {"status line empty", "#\n# Power unit\n#\n\t# status\n", ""},
+      {"thrust name leaves the folder", head + "\t1\t# engines\n" + engine + "#\n../../etc/passwd\n", ""},
+      {"thrust file missing", head + "\t1\t# engines\n" + engine + "#\nnowhere.cfg\n", ""},
+      {"thrust file of dimension 4", head + "\t1\t# engines\n" + engine + "#\nother_thrust.cfg\n",
+       "3\n4\n"},
+      {"thrust grid with NaN", head + "\t1\t# engines\n" + engine + "#\nother_thrust.cfg\n",
+       "3\n2\n3 0\n2 2\n 0.2 nan\n 0 50000 46000\n 1000 40000 37000\n"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    LOADED l = load(good);
+    LOADED reference = load(good);
+    ASSERT_EQ(l.result, 0) << l.err;
+    const std::string other = tarn_test::make_temp_dir("refused_power") + "/";
+    write(other + "power.cfg", c.power);
+    if (!c.thrust.empty()) write(other + "other_thrust.cfg", c.thrust);
+    testing::internal::CaptureStderr();
+    const int result = l.data->ReadPowerFile((other + "power.cfg").c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, -1) << err;
+    expect_same_aircraft(*l.data, *reference.data, kExact);
+    EXPECT_STREQ(l.data->Airplane.cPowerFile, reference.data->Airplane.cPowerFile);
+    EXPECT_STREQ(l.data->Airplane.cThrustFile, reference.data->Airplane.cThrustFile);
+    // What is then saved reads back as the aircraft that was loaded.
+    const std::string out = tarn_test::make_temp_dir("after_refusal") + "/";
+    quiet_write(*l.data, out);
+    LOADED again = load(out);
+    ASSERT_EQ(again.result, 0) << again.err;
+    expect_same_aircraft(*again.data, *reference.data, kWriters);
+  }
 }
 
 }  // namespace

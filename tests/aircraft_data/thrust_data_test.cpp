@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,66 @@ TEST(ThrustData, FilesThatAreNotTwoDimensionalOrCodedOutsideZeroToThreeAreRefuse
     EXPECT_EQ(t.iDim, 0);
     EXPECT_EQ(t.dTab_Val, nullptr);
     EXPECT_EQ(t.Value(0.5, 500.0), 0.0);
+  }
+}
+
+TEST(ThrustData, HostileArgumentsNeverLeaveTheTable) {
+  const double nan = std::nan("");
+  const double inf = INFINITY;
+  // The same thrust stored with ascending and with descending grids.
+  const double mach_down[2] = {0.6, 0.2};
+  const double alt_down[2] = {1000.0, 0.0};
+  const double thrust_down[4] = {37000.0, 40000.0, 46000.0, 50000.0};
+  struct GRIDS {
+    const char* what;
+    const double* mach;
+    const double* alt;
+    const double* thrust;
+  } grids[] = {{"ascending", kMach, kAlt, kThrust}, {"descending", mach_down, alt_down, thrust_down}};
+  for (const GRIDS& g : grids) {
+    SCOPED_TRACE(g.what);
+    // Vectors of exactly the table's size: a read past them is caught.
+    const std::vector<double> mach(g.mach, g.mach + 2), alt(g.alt, g.alt + 2),
+        thrust(g.thrust, g.thrust + 4);
+    THRUST_DATA t;
+    t.SetTable(2, 2, mach.data(), alt.data(), thrust.data());
+    EXPECT_TRUE(std::isnan(t.Value(nan, 500.0)));
+    EXPECT_TRUE(std::isnan(t.Value(0.4, nan)));
+    EXPECT_TRUE(std::isnan(t.Value(nan, nan)));
+    // Mach is held at the grid's ends, so an infinite Mach is the end node.
+    EXPECT_DOUBLE_EQ(t.Value(inf, 0.0), 46000.0);
+    EXPECT_DOUBLE_EQ(t.Value(-inf, 1000.0), 40000.0);
+    // Altitude extrapolates: an infinite altitude has no finite thrust.
+    EXPECT_FALSE(std::isfinite(t.Value(0.4, inf)));
+    EXPECT_FALSE(std::isfinite(t.Value(0.4, -inf)));
+    std::vector<double> v(kFlightVarCount, 0.0);
+    v[FV_MACH] = nan;
+    v[FV_ALT] = 500.0;
+    EXPECT_TRUE(std::isnan(t.TAB_DATA::Value(v.data())));
+  }
+}
+
+TEST(ThrustData, ThrustFileWithAGridNodeThatIsNotFiniteIsRefused) {
+  struct CASE {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"NaN Mach node", "3\n2\n3 0\n2 2\n 0.2 nan\n 0 50000 46000\n 1000 40000 37000\n"},
+      {"infinite altitude node", "3\n2\n3 0\n2 2\n 0.2 0.6\n 0 50000 46000\n inf 40000 37000\n"},
+      {"Mach nodes out of order", "3\n2\n3 0\n2 3\n 0.2 0.6 0.4\n 0 1 2 3\n 1000 4 5 6\n"},
+  };
+  const std::string dir = make_temp_dir("thrust_grid") + "/";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_file(dir + "t.txt", c.text));
+    THRUST_DATA t;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.Read((dir + "t.txt").c_str(), 1.0), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Wrong data file " + dir + "t.txt (iDim = 2)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("TAB_DATA: " + dir + "t.txt: "), std::string::npos) << err;
+    EXPECT_EQ(t.iDataOK, 0);
+    EXPECT_EQ(t.dTab_Val, nullptr);
   }
 }
 

@@ -101,6 +101,34 @@ TEST_F(GatewayTest, AlertAndMessageShowTheTextAsItIs) {
   }
 }
 
+TEST_F(GatewayTest, MessageFontIsTheFontOfTheBoxesThatFollow) {
+  const std::string text = "Information: 0, Warning(s): 1, Error(s): 0";
+  struct SHOWN {
+    Fl_Font font = -1;
+    Fl_Fontsize size = -1;
+  };
+  auto shown_font = [&](const std::function<void()>& show) {
+    SHOWN seen;
+    WithBox(show, [&](Fl_Window* box) {
+      if (Fl_Widget* w = tarn_gui_test::find_by_label(box, text)) {
+        seen.font = w->labelfont();
+        seen.size = w->labelsize();
+      }
+      ClickButton(box, "Close");
+    });
+    return seen;
+  };
+  modal_ui().SetMessageFont(FL_COURIER, 14);
+  for (const SHOWN& s : {shown_font([&] { modal_ui().Alert(text); }),
+                         shown_font([&] { modal_ui().Message(text); })}) {
+    EXPECT_EQ(s.font, FL_COURIER);
+    EXPECT_EQ(s.size, 14);
+  }
+  modal_ui().SetMessageFont(FL_HELVETICA, FL_NORMAL_SIZE);  // as the toolkit starts
+  const SHOWN plain = shown_font([&] { modal_ui().Message(text); });
+  EXPECT_EQ(plain.font, FL_HELVETICA);
+}
+
 TEST_F(GatewayTest, ChoiceAnswersTheIndexOfTheClickedButton) {
   const char* labels[] = {"No", "Yes", "Cancel"};
   for (int i = 0; i < 3; ++i) {

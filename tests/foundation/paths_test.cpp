@@ -568,4 +568,57 @@ TEST(PathFolders, DirectorySearchSkipsPathsBeyondItsBuffer) {
   }
 }
 
+TEST(DataFileNames, NamesFromDataFilesStayInsideTheirFolder) {
+  struct CASE {
+    const char* name;
+    int inside;
+  } cases[] = {
+      {"thrust.cfg", 1},         {"aero/Cx.txt", 1},     {"a..b.txt", 1},
+      {"..thrust", 1},           {"sub\\file.txt", 1},   {"./thrust.cfg", 1},
+      {"", 0},                   {"..", 0},              {"../thrust.cfg", 0},
+      {"aero/../../x", 0},       {"aero/..", 0},         {"..\\x", 0},
+      {"a\\..\\..\\x", 0},       {"/etc/passwd", 0},     {"\\\\server\\share", 0},
+      {"C:\\thrust.cfg", 0},     {"c:thrust.cfg", 0},    {"../../../../dev/zero", 0},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_EQ(is_name_inside_folder(c.name), c.inside) << '"' << c.name << '"';
+  }
+  EXPECT_EQ(is_name_inside_folder(nullptr), 0);
+}
+
+TEST(DataFileNames, OnlyRegularFilesOpenAsDataFiles) {
+  const std::string dir = make_temp_dir("data_files");
+  ASSERT_TRUE(write_file(dir + "/plain.txt", "1 2\r\n3\r\n"));
+  ASSERT_EQ(symlink((dir + "/plain.txt").c_str(), (dir + "/link.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/pipe.txt").c_str(), 0600), 0);
+  struct CASE {
+    std::string path;
+    bool opens;
+    int error;
+  } cases[] = {
+      {dir + "/plain.txt", true, 0},
+      {dir + "/PLAIN.TXT", true, 0},  // a folder made on Windows still loads
+      {dir + "/link.txt", true, 0},
+      {dir, false, EINVAL},
+      {dir + "/pipe.txt", false, EINVAL},
+      {"/dev/zero", false, EINVAL},
+      {dir + "/missing.txt", false, ENOENT},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.path);
+    errno = 0;
+    FILE* f = fopen_data_file(c.path.c_str());
+    EXPECT_EQ(f != nullptr, c.opens);
+    if (f) {
+      // Opened as text: CR LF reads as LF.
+      char line[16] = {};
+      ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+      EXPECT_STREQ(line, "1 2\n");
+      fclose(f);
+    } else {
+      EXPECT_EQ(errno, c.error);
+    }
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <cstring>
 #include <functional>
@@ -759,6 +760,169 @@ TEST(TextLongLine, TenThousandCharactersReadWithoutOverflow) {
     scan_int(f, &value);
     EXPECT_EQ(value, 42);
   });
+}
+
+// ------------------------------------------------- value lines on their own
+
+TEST(TextOwnLines, EachValueLineIsReadOnItsOwn) {
+  // Comment and blank lines before a value line are skipped; the values come
+  // from that line only; a remark (with or without '#') is dropped.
+  const std::string text =
+      "# header\n"
+      "\n"
+      "  \t\n"
+      "# after a blank line\n"
+      "8.000 0.000\n"          // short: the next line's value is not taken
+      "-1.5 2.5 3.5 # remark\n"
+      "1 2 3 4 extra words\n"
+      "7\n"
+      "x 1 2\n"
+      "4e1 nan inf";  // last line without line end
+  struct CASE {
+    bool lf_set;
+    bool crlf;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.lf_set ? "data-folder" : "general") << " set, "
+                                    << (c.crlf ? "CR LF" : "LF"));
+    FILE* f = open_bytes(c.crlf ? tarn_test::to_crlf(text) : text);
+    ASSERT_NE(f, nullptr);
+    double a = -9, b = -9, d = -9;
+    auto scan3 = [&](double* x, double* y, double* z) {
+      return c.lf_set ? scan_own_line_lf(f, "%lf %lf %lf", x, y, z)
+                      : scan_own_line(f, "%lf %lf %lf", x, y, z);
+    };
+    auto row = [&](double* v, int n, double factor) {
+      return c.lf_set ? read_own_row_lf(f, v, n, factor) : read_own_row(f, v, n, factor);
+    };
+    EXPECT_EQ(scan3(&a, &b, &d), 2);
+    EXPECT_EQ(a, 8.0);
+    EXPECT_EQ(b, 0.0);
+    EXPECT_EQ(d, -9.0);
+    EXPECT_EQ(last_line_number(f), 5);
+    EXPECT_EQ(scan3(&a, &b, &d), 3);
+    EXPECT_EQ(d, 3.5);
+    double v[5] = {-9, -9, -9, -9, -9};
+    EXPECT_EQ(row(v, 5, 10.0), 4);
+    EXPECT_EQ(v[0], 10.0);
+    EXPECT_EQ(v[3], 40.0);
+    EXPECT_EQ(v[4], -9.0);
+    EXPECT_EQ(last_line_number(f), 7);
+    int n = -1;
+    EXPECT_EQ(c.lf_set ? scan_own_line_lf(f, "%d", &n) : scan_own_line(f, "%d", &n), 1);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(row(v, 3, 1.0), 0);  // a letter first: nothing converts
+    EXPECT_EQ(last_line_number(f), 9);
+    EXPECT_EQ(row(v, 3, 2.0), 3);
+    EXPECT_EQ(v[0], 80.0);
+    EXPECT_TRUE(std::isnan(v[1]));
+    EXPECT_TRUE(std::isinf(v[2]));
+    EXPECT_EQ(last_line_number(f), 10);
+    EXPECT_EQ(row(v, 3, 1.0), -1);
+    EXPECT_EQ(scan3(&a, &b, &d), -1);
+    fclose(f);
+  }
+}
+
+TEST(TextOwnLines, CommaLocaleStillReadsPoints) {
+  FILE* f = open_bytes("2.5 3.25\n0.5\n");
+  ASSERT_NE(f, nullptr);
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no comma locale";
+  double a = 0, b = 0;
+  EXPECT_EQ(scan_own_line(f, "%lf %lf", &a, &b), 2);
+  double v = 0;
+  EXPECT_EQ(read_own_row_lf(f, &v, 1, 1.0), 1);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(a, 2.5);
+  EXPECT_EQ(b, 3.25);
+  EXPECT_EQ(v, 0.5);
+  fclose(f);
+}
+
+TEST(TextOwnLines, ReportNamesTheFileAndTheLineJustRead) {
+  FILE* f = open_bytes("# c\n1 2\n3\n");
+  ASSERT_NE(f, nullptr);
+  double a = 0, b = 0;
+  scan_own_line_lf(f, "%lf %lf", &a, &b);
+  EXPECT_EQ(scan_own_line_lf(f, "%lf %lf", &a, &b), 1);
+  testing::internal::CaptureStderr();
+  report_wrong_line(f, "folder/gmas.cfg");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Wrong data file folder/gmas.cfg (line 3)\n");
+  // The report leaves the stream where it was.
+  EXPECT_EQ(getc(f), EOF);
+  fclose(f);
+}
+
+TEST(TextOwnLines, LineNumbersCountEveryLineEnd) {
+  struct CASE {
+    const char* what;
+    std::string text;
+    int skip;  // characters read before asking
+    int line;
+  } cases[] = {
+      {"start of the file", "a\nb\n", 0, 0},
+      {"inside line 1", "ab\ncd\n", 1, 1},
+      {"after the first line end", "ab\ncd\n", 3, 1},
+      {"inside line 2", "ab\ncd\n", 4, 2},
+      {"after a lone CR", "ab\rcd\r", 3, 1},
+      {"inside line 3 after a lone CR", "a\rb\nc", 5, 3},
+      {"last line without line end", "a\nb", 3, 2},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    FILE* f = open_bytes(c.text);
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < c.skip; ++i) getc(f);
+    EXPECT_EQ(last_line_number(f), c.line);
+    EXPECT_EQ(ftell(f), c.skip);
+    fclose(f);
+  }
+}
+
+TEST(TextOwnLines, BytesLeftBoundTheNumbersAFileCanHold) {
+  FILE* f = open_bytes("12345\n789");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(bytes_left(f), 9);
+  EXPECT_EQ(max_numbers_left(f), 5);  // "1 3 5 7 9" is the most a file of 9 bytes holds
+  getc(f);
+  getc(f);
+  EXPECT_EQ(bytes_left(f), 7);
+  EXPECT_EQ(getc(f), '3');  // the position stays
+  fseek(f, 0, SEEK_END);
+  EXPECT_EQ(bytes_left(f), 0);
+  EXPECT_EQ(max_numbers_left(f), 0);
+  fclose(f);
+}
+
+TEST(TextOwnLines, ReadDoublesAllStopsAtTheFirstValueThatDoesNotConvert) {
+  struct CASE {
+    const char* what;
+    const char* text;
+    int n, converted;
+    int next;  // first character left for the next reader
+  } cases[] = {
+      {"all on one line", "1 2 3 # x\nnext", 3, 3, 'n'},
+      {"across lines", "1\n2\n3\nnext", 3, 3, 'n'},
+      {"comment inside", "1 2\n# c\n3\n", 3, 2, '#'},
+      {"letter", "1 b 3\n", 3, 1, 'b'},
+      {"end of file", "1 2", 3, 2, EOF},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    FILE* f = open_bytes(c.text);
+    ASSERT_NE(f, nullptr);
+    double v[3] = {-1, -1, -1};
+    EXPECT_EQ(read_doubles_all(f, v, c.n, 2.0), c.converted);
+    if (c.converted == c.n) {
+      EXPECT_EQ(v[2], 6.0);  // scaled
+    } else {
+      EXPECT_EQ(v[0], 1.0);  // converted, not scaled
+    }
+    EXPECT_EQ(getc(f), c.next);
+    fclose(f);
+  }
 }
 
 }  // namespace
