@@ -232,6 +232,7 @@ FILE* fopen_utf8(const char* name, const char* mode) {
 
 FILE* fopen_data_file(const char* name) {
   struct stat st;
+  errno = ENOENT;  // what a refused (empty or too long) name reports
   if (stat_utf8(name, &st) != 0) return nullptr;
   if (!S_ISREG(st.st_mode)) {
     errno = EINVAL;
