@@ -42,7 +42,10 @@ class PROGRAM_PROCESS {
   bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& home,
              const std::string& err_file) {
     display_ = XOpenDisplay(nullptr);
-    if (!display_) return false;
+    if (!display_) {
+      error_ = "cannot open the X display";
+      return false;
+    }
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e) {
       std::string v = *e;
@@ -63,6 +66,7 @@ class PROGRAM_PROCESS {
     posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) error_ = std::string("cannot start ") + program + ": " + std::strerror(rc);
     return rc == 0;
   }
 
@@ -138,6 +142,8 @@ class PROGRAM_PROCESS {
   }
 
   Display* display() const { return display_; }
+  // Why Start failed.
+  const std::string& error() const { return error_; }
 
  private:
   Window Find(Window w, const std::string& title) {
@@ -157,6 +163,7 @@ class PROGRAM_PROCESS {
   }
 
   Display* display_ = nullptr;
+  std::string error_;
   pid_t pid_ = -1;
   int status_ = 0;
   bool ended_ = false;
