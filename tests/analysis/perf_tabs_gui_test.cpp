@@ -1,0 +1,377 @@
+// The Envelope, Range and Turn tabs on a display, each driving its
+// computation on the light sample through its own executive: outputs,
+// chart curves found in the read-back picture at their data positions,
+// captions, and pictures of tab and chart saved as PNG (build folder,
+// perf_tabs_png/).
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
+#include <FL/Fl_Window.H>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "analysis/tabs/envelope_graph.h"
+#include "analysis/tabs/envelope_group.h"
+#include "analysis/tabs/envelope_tab.h"
+#include "analysis/tabs/range_graph.h"
+#include "analysis/tabs/range_group.h"
+#include "analysis/tabs/range_tab.h"
+#include "analysis/tabs/turn_graph.h"
+#include "analysis/tabs/turn_group.h"
+#include "analysis/tabs/turn_tab.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/gui/picture_export.h"
+#include "foundation/modal_ui.h"
+#include "tests/analysis/analysis_sample.h"
+#include "tests/support/gui_harness.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double g = 9.80665;
+
+std::string png_dir() {
+  const std::string dir = std::string(TARN_BINARY_DIR) + "/perf_tabs_png";
+  mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
+// The chart's picture, rows from the bottom.
+struct PICTURE {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const {
+    return &rgb[static_cast<size_t>(h - 1 - y) * rgb_row_length(w) + 3 * static_cast<size_t>(x)];
+  }
+};
+
+PICTURE read_chart(WYKRES* chart) {
+  PICTURE p;
+  if (!chart->MakeCurrentTarget()) return p;
+  unsigned char* pixels = read_gl_pixels(&p.w, &p.h);
+  if (!pixels) return PICTURE{};
+  p.rgb.assign(pixels, pixels + rgb_row_length(p.w) * p.h);
+  std::free(pixels);
+  return p;
+}
+
+bool save(const PICTURE& p, const std::string& path) {
+  tarn_gui_test::IMAGE image;
+  image.w = p.w;
+  image.h = p.h;
+  image.rgb.resize(static_cast<size_t>(p.w) * p.h * 3);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      for (int k = 0; k < 3; ++k) image.rgb[(static_cast<size_t>(y) * p.w + x) * 3 + k] = p.at(x, p.h - 1 - y)[k];
+  return tarn_gui_test::save_png(image, path);
+}
+
+// Whether a pixel within 3 pixels of logical (x, y) has the palette colour.
+bool colour_near(const PICTURE& p, double x, double y, int palette) {
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return false;
+  const int want[3] = {int(c.r * 255 + 0.5), int(c.g * 255 + 0.5), int(c.b * 255 + 0.5)};
+  const int cx = int(x * p.w / kChartLogicalWidth), cy = int(y * p.h / kChartLogicalHeight);
+  for (int yy = cy - 3; yy <= cy + 3; ++yy)
+    for (int xx = cx - 3; xx <= cx + 3; ++xx) {
+      if (xx < 0 || yy < 0 || xx >= p.w || yy >= p.h) continue;
+      const unsigned char* px = p.at(xx, yy);
+      if (std::abs(px[0] - want[0]) <= 90 && std::abs(px[1] - want[1]) <= 90 && std::abs(px[2] - want[2]) <= 90)
+        return true;
+    }
+  return false;
+}
+
+// Fraction of the samples along a curve (inside the plot area) that show
+// its colour in the picture.
+double curve_coverage(const PICTURE& p, WYKRES* chart, const double* x, const double* y, int n, int colour) {
+  const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
+  const CHART_AREA a = chart->PlotArea();
+  int inside = 0, shown = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int s = 0; s <= 20; ++s) {
+      const double lx = chart_position(xa, x[i] + (x[i + 1] - x[i]) * s / 20.0);
+      const double ly = chart_position(ya, y[i] + (y[i + 1] - y[i]) * s / 20.0);
+      if (lx < a.left + 3 || lx > a.right - 3 || ly < a.bottom + 3 || ly > a.top - 3) continue;
+      ++inside;
+      if (colour_near(p, lx, ly, colour)) ++shown;
+    }
+  }
+  return inside > 0 ? double(shown) / inside : 0.0;
+}
+
+// Dark (caption) pixels in a band of the picture, logical y from y0 to y1.
+int dark_pixels(const PICTURE& p, double y0, double y1) {
+  int n = 0;
+  for (int y = int(y0 * p.h / kChartLogicalHeight); y < int(y1 * p.h / kChartLogicalHeight); ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const unsigned char* c = p.at(x, y);
+      if (c[0] < 100 && c[1] < 100 && c[2] < 100) ++n;
+    }
+  return n;
+}
+
+class PerfTab : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+    data = analysis_sample::load("light/");
+    ASSERT_TRUE(data);
+    run.reset(new analysis_sample::RUNNER(*data));
+    previous_ui = set_modal_ui(&ui);
+  }
+  void TearDown() override {
+    window.reset();
+    run.reset();
+    set_modal_ui(previous_ui);
+  }
+  template <class G>
+  G* Build() {
+    window.reset(new Fl_Window(1024, 712, "tab"));
+    G* tab = new G(0, 0, 1022, 711);
+    window->end();
+    EXPECT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+    tarn_gui_test::pump(5);
+    return tab;
+  }
+  void Shoot(GRAPH2D_CLASS* graph, const std::string& name, PICTURE* chart) {
+    tarn_gui_test::pump(5);
+    *chart = read_chart(graph->chart);
+    EXPECT_TRUE(save(*chart, png_dir() + "/" + name + "_chart.png"));
+    EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(window.get()), png_dir() + "/" + name + "_tab.png"));
+  }
+  // Every curve with points shows in the picture; captions are drawn.
+  void ExpectCurves(const PICTURE& p, GRAPH2D_CLASS* graph, const CURVE_TABLE& t) {
+    ASSERT_GT(p.w, 0);
+    int drawn = 0;
+    for (int c = 0; c < t.iCurves; ++c) {
+      if (t.N[c] < 2) continue;
+      ++drawn;
+      EXPECT_GT(curve_coverage(p, graph->chart, t.Xwyn[c], t.Ywyn[c], t.N[c], t.iColor[c]), 0.8) << "curve " << c;
+    }
+    EXPECT_GT(drawn, 0);
+    const CHART_AREA a = graph->chart->PlotArea();
+    EXPECT_GT(dark_pixels(p, 0, a.bottom - 12), 50) << "X caption and tick labels under the plot";
+    EXPECT_GT(dark_pixels(p, a.top + 2, kChartLogicalHeight), 50) << "title above the plot";
+  }
+
+  analysis_sample::AIRCRAFT data;
+  std::unique_ptr<analysis_sample::RUNNER> run;
+  std::unique_ptr<Fl_Window> window;
+  RECORDING_UI ui;
+  MODAL_UI* previous_ui = nullptr;
+};
+
+TEST_F(PerfTab, EnvelopeComputesLimitsAndDrawsTheEnvelope) {
+  EnvelopeGroup* tab = Build<EnvelopeGroup>();
+  ENVELOPE_GRAPH graph(tab->graph);
+  tab->envelope = &graph;
+  EXPECT_EQ(tab->graph->legend_button->visible(), 0);
+  tab->ApplyAeroSet(data->Airplane.iAero2);
+  EXPECT_EQ(tab->aero_pack->active(), 0);
+
+  tab->altitude->value(1000);
+  const int r = analysis_sample::quiet([&] { return envelope_tab_compute(*tab, *run->runner); });
+  EXPECT_EQ(r, 1);
+  EXPECT_GT(tab->tas_min->value(), 25 * 3.6);
+  EXPECT_GT(tab->tas_max->value(), tab->tas_min->value());
+  EXPECT_GT(tab->mach_max->value(), 0.1);
+  EXPECT_TRUE(ui.entries.empty());
+
+  tab->altitude->value(15000);  // above the light aircraft's ceiling
+  analysis_sample::quiet([&] { return envelope_tab_compute(*tab, *run->runner); });
+  ASSERT_FALSE(ui.entries.empty());
+  EXPECT_EQ(ui.entries.back().text, "Theoretical ceiling exceeded !");
+
+  tab->altitude_step->value(1000);
+  tab->refining->value(1);
+  const ENVELOPE_FILL fill =
+      analysis_sample::quiet([&] { return envelope_tab_compute_envelope(*tab, graph, *run->runner, nullptr); });
+  ASSERT_GE(fill.levels, 3);
+  EXPECT_DOUBLE_EQ(tab->ceiling->value(), fill.ceiling);
+  EXPECT_STREQ(tab->graph->upper_caption, "Envelope: H(TAS)");
+  EXPECT_STREQ(tab->graph->y_caption, "Altitude [m]");
+  PICTURE p;
+  Shoot(tab->graph, "envelope", &p);
+  ASSERT_GT(p.w, 0);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_GT(curve_coverage(p, tab->graph->chart, graph.pX[c], graph.pY[c], graph.n, 1), 0.8) << c;
+  const CHART_AREA a = tab->graph->chart->PlotArea();
+  EXPECT_GT(dark_pixels(p, 0, a.bottom - 12), 50);
+
+  // Another speed kind from the choice.
+  tab->variable->value(0);
+  tab->variable->do_callback();
+  graph.SetTitles();
+  EXPECT_STREQ(tab->graph->x_caption, "Mach");
+  EXPECT_DOUBLE_EQ(graph.pX[0][0], fill.vmin[0].dMach);
+  Shoot(tab->graph, "envelope_mach", &p);
+  EXPECT_GT(curve_coverage(p, tab->graph->chart, graph.pX[1], graph.pY[1], graph.n, 1), 0.8);
+}
+
+TEST_F(PerfTab, RangeComputesAndPlotsRangeAndEndurance) {
+  RangeGroup* tab = Build<RangeGroup>();
+  RANGE_GRAPH graph(tab->graph);
+  // Engine type: units and typical SFC follow the type.
+  const struct {
+    int type;
+    double typical;
+    const char* unit;
+  } types[] = {{3, 0.35, "[kg/daNh]"}, {1, 0.5, "[kg/daNh]"}, {2, 0.25, "[kg/kWh]"}};
+  tab->use_typical->value(1);
+  tab->use_typical->do_callback();
+  for (const auto& t : types) {
+    tab->engine_type->value(t.type);
+    tab->engine_type->do_callback();
+    EXPECT_DOUBLE_EQ(tab->typical_sfc->value(), t.typical);
+    EXPECT_DOUBLE_EQ(tab->current_sfc->value(), t.typical);
+    EXPECT_STREQ(tab->sfc_unit->label(), t.unit);
+    EXPECT_STREQ(tab->typical_unit->label(), t.unit);
+  }
+  EXPECT_EQ(tab->current_sfc->active(), 0);
+  tab->from_envelope->value(1);
+  tab->from_envelope->do_callback();
+  EXPECT_EQ(tab->airspeed_range->active(), 0);
+  tab->x_variable->value(0);
+  tab->x_variable->do_callback();
+  EXPECT_EQ(tab->unit->active(), 0);
+  tab->x_variable->value(1);
+  tab->x_variable->do_callback();
+  EXPECT_NE(tab->unit->active(), 0);
+
+  tab->h_min->value(0);
+  tab->h_max->value(1000);
+  tab->h_step->value(500);
+  tab->max_to_mass->value(1202);
+  tab->fuel_mass->value(250);
+  tab->fuel_reserve->value(10);
+  tarn_gui_test::click_widget(tab->compute);
+  EXPECT_EQ(tab->compute_requested, 1);
+  RANGE_TABLE table;
+  const int r = analysis_sample::quiet([&] {
+    return range_tab_compute(*tab, *run->runner, &data->Airplane, nullptr, &table);
+  });
+  ASSERT_EQ(r, 0);
+  EXPECT_DOUBLE_EQ(data->Airplane.dSFC, 0.25);
+  EXPECT_EQ(data->Airplane.iEngineType, 2);
+  ASSERT_EQ(table.iNoAlt, 3);
+  ASSERT_EQ(table.iNoSpeeds, 31);
+  range_tab_update_chart(*tab, graph, table);
+  ASSERT_EQ(graph.iCurves, 3);
+  EXPECT_STREQ(tab->graph->upper_caption, "Range versus airspeed and altitude");
+  EXPECT_STREQ(tab->graph->x_caption, "TAS [m/s]");
+  EXPECT_STREQ(graph.cTekst[2], "H =  1000");
+  PICTURE p;
+  Shoot(tab->graph, "range", &p);
+  ExpectCurves(p, tab->graph, graph);
+
+  tab->y_variable->value(1);
+  tab->y_variable->set_changed();
+  tab->unit->value(0);
+  range_tab_update_chart(*tab, graph, table);
+  EXPECT_STREQ(tab->graph->upper_caption, "Endurance versus airspeed and altitude");
+  EXPECT_STREQ(tab->graph->x_caption, "TAS [km/h]");
+  EXPECT_EQ(tab->y_variable->changed(), 0);
+  Shoot(tab->graph, "endurance", &p);
+  ExpectCurves(p, tab->graph, graph);
+
+  // Refused inputs: the alert and no curves from the refused run.
+  tab->fuel_mass->value(5000);
+  const int refused = analysis_sample::quiet([&] {
+    return range_tab_compute(*tab, *run->runner, &data->Airplane, nullptr, &table);
+  });
+  EXPECT_EQ(refused, -1);
+  ASSERT_FALSE(ui.entries.empty());
+  EXPECT_EQ(ui.entries.back().kind, "alert");
+}
+
+TEST_F(PerfTab, TurnComputesOneTurnAndBothTables) {
+  TurnGroup* tab = Build<TurnGroup>();
+  TURN_GRAPH graph(tab->graph);
+  tab->altitude->value(1000);
+  tab->airspeed->value(60);
+  tab->roll->value(60);
+  TURN_POINT p;
+  EXPECT_EQ(analysis_sample::quiet([&] { return turn_tab_compute_turn(*tab, *run->runner, &p); }), 1);
+  const double radius = 60.0 * 60.0 / (g * std::tan(kPi / 3));
+  EXPECT_NEAR(tab->gz->value(), 2.0, 0.04);
+  EXPECT_NEAR(tab->radius->value(), radius, 0.02 * radius);
+  EXPECT_NEAR(tab->half_turn->value(), kPi * radius / 60.0, 0.02 * kPi * radius / 60.0);
+  EXPECT_EQ(tab->thrust_too_large->active(), 0);
+  EXPECT_EQ(tab->thrust_too_large->value(), 0);
+
+  tab->roll->value(75);  // more drag than the engine gives
+  const int st = analysis_sample::quiet([&] { return turn_tab_compute_turn(*tab, *run->runner, &p); });
+  EXPECT_NE(st, 1);
+  EXPECT_EQ(tab->gz->value(), 0.0);
+  EXPECT_EQ(tab->radius->value(), 0.0);
+  EXPECT_NE(tab->thrust_too_large->active(), 0);
+  EXPECT_EQ(tab->thrust_too_large->value(), 1);
+  EXPECT_DOUBLE_EQ(tab->eas->value(), p.dEAS);
+
+  TURN_TABLES tables;
+  tab->v_min->value(50);
+  tab->v_max->value(70);
+  tab->v_step->value(5);
+  tab->fixed_altitude->value(1000);
+  analysis_sample::quiet([&] {
+    turn_tab_compute_fixed(*tab, *run->runner, tables, nullptr);
+    return 0;
+  });
+  EXPECT_EQ(tab->show_fixed->value(), 1);
+  EXPECT_EQ(tab->show_min->value(), 0);
+  ASSERT_EQ(tables.fixed_roll.size(), 15u);
+  turn_tab_update_chart(*tab, graph, tables);
+  ASSERT_EQ(graph.iCurves, 3);
+  EXPECT_STREQ(graph.cTekst[0], "Phi = 30.0");
+  EXPECT_STREQ(tab->graph->upper_caption, "Constant roll angle regular turn");
+  EXPECT_STREQ(tab->graph->y_caption, "Radius [m]");
+  PICTURE pic;
+  Shoot(tab->graph, "turn_fixed", &pic);
+  ExpectCurves(pic, tab->graph, graph);
+
+  tab->h_min->value(0);
+  tab->h_max->value(1000);
+  tab->h_step->value(1000);
+  tab->v_min->value(50);
+  tab->v_max->value(60);
+  tab->v_step->value(10);
+  tab->gz_limit->value(2);
+  analysis_sample::quiet([&] {
+    turn_tab_compute_min(*tab, *run->runner, tables, nullptr);
+    return 0;
+  });
+  EXPECT_EQ(tab->show_min->value(), 1);
+  EXPECT_EQ(tab->show_fixed->value(), 0);
+  ASSERT_EQ(tables.min_radius.size(), 4u);
+  for (const TURN_POINT& t : tables.min_radius) {
+    EXPECT_GE(t.dPhi, 0.0);
+    EXPECT_LE(t.dPhi, 89.0 * kPi / 180.0);
+    if (t.iTrimFail == 0) {
+      EXPECT_LE(t.dGz, 2.0 + 1e-9);
+    }
+  }
+  tab->y_variable->value(7);  // roll angle, converted to degrees
+  tab->y_variable->set_changed();
+  turn_tab_update_chart(*tab, graph, tables);
+  EXPECT_STREQ(tab->graph->upper_caption, "Minimum radius regular turn");
+  EXPECT_STREQ(tab->graph->y_caption, "Roll angle [deg]");
+  ASSERT_EQ(graph.iCurves, 2);
+  Shoot(tab->graph, "turn_min", &pic);
+  ExpectCurves(pic, tab->graph, graph);
+}
+
+}  // namespace
