@@ -126,6 +126,9 @@ int dark_pixels(const PICTURE& p, double y0, double y1) {
 class PerfTab : public tarn_gui_test::GuiTest {
  protected:
   void SetUp() override {
+    // Mesa's shader cache writes from a thread of its own, on which
+    // LeakSanitizer's exit scan can crash; these charts need no cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     tarn_gui_test::GuiTest::SetUp();
     ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
     data = analysis_sample::load("light/");
