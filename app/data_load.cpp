@@ -7,6 +7,7 @@
 #include <new>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
 #include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
@@ -108,7 +109,10 @@ void TARN_MAIN::ReloadData() {
   if (pTarnData) {
     pTarnData->Airplane.iGrid = w.mi_grid_default->value() ? AIRPLANE_DATA::GRID_DEFAULT : AIRPLANE_DATA::GRID_NAMED;
     copy_bounded(pAcfInput->cLqrFile, pTarnData->Airplane.FCS.LQR_Martix, sizeof pAcfInput->cLqrFile);
+    copy_bounded(pAnalysis->sName[1], pTarnData->Airplane.FCS.LQR_Martix, sizeof pAnalysis->sName[1]);
   }
+  pAnalysis->pLqr = pLqr;
+  pAnalysis->iLqrState = iLqrLoaded;
   std::fflush(stderr);
   pAcfInput->pLqr = pLqr;
   pAcfInput->iLqrState = iLqrLoaded;
@@ -116,6 +120,7 @@ void TARN_MAIN::ReloadData() {
 
   RunHandlers();
   iReloadData = 0;
+  pAnalysis->iAeroType = pAcfInput->iAeroType;
 
   // Displays that follow the data.
   const bool second_set = pTarnData && pTarnData->Airplane.iAero2;
@@ -171,6 +176,7 @@ bool TARN_MAIN::LoadData() {
   std::fflush(stderr);
 
   pAcfInput->pAirplane = &plane;
+  pAnalysis->pAirplane = &plane;
   iStabTabReset = 1;
 
   if (iXmlData && plane.FCS.LQR_Martix[0] == '$') plane.FCS.LQR_Martix[0] = '\0';

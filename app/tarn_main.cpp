@@ -22,6 +22,7 @@
 
 #include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
 #include "app/main_window.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
@@ -111,8 +112,9 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   // 13: control input (plain).
   pCtrlInput = new CONTROL_INPUT();
 
-  // 14: executive and regulator (traced).
+  // 14: executive, analysis engine and regulator (traced).
   pAcf = new ACF();
+  pAnalysis = new (MEMFUN::Allocate(sizeof(ANALYSIS_ENGINE))) ANALYSIS_ENGINE();
   pLqr = new LQR_CONTROL();
 
   // 16: data for the Performance program (traced).
@@ -138,6 +140,11 @@ TARN_MAIN::~TARN_MAIN() {
     pGrid->~GridArrays();
     ::operator delete(static_cast<void*>(pGrid));
     pGrid = nullptr;
+  }
+  if (pAnalysis) {
+    pAnalysis->~ANALYSIS_ENGINE();
+    ::operator delete(static_cast<void*>(pAnalysis));
+    pAnalysis = nullptr;
   }
   delete pAcf;
   pAcf = nullptr;

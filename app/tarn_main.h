@@ -12,8 +12,7 @@
 // call Pass directly; nothing in a pass waits on the user (every question
 // goes through the modal-UI gateway).
 //
-// Components whose parts of the program are not built yet (analysis engine,
-// chart objects, most panel windows) are absent: their pointers stay null and the
+// Components whose parts of the program are not built yet (// chart objects, most panel windows) are absent: their pointers stay null and the
 // steps that would use them do nothing.
 #pragma once
 
@@ -25,6 +24,7 @@
 #include "simulation/stab_records.h"
 
 class ACF;
+class ANALYSIS_ENGINE;
 struct ACF_BUFFER;
 class BATCH_PARAMS;
 class CLOCK;
@@ -97,6 +97,7 @@ class TARN_MAIN {
   ACF* pAcf = nullptr;                   // simulation executive
   ACF_BUFFER* pAcfBuffer = nullptr;      // the executive's working record (not owned)
   CLOCK* pClock = nullptr;
+  ANALYSIS_ENGINE* pAnalysis = nullptr;  // trim, stability and performance analyses
   double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
   OUT_WINDOW* pConsole = nullptr;
   SetupWindow* pSetupWindow = nullptr;   // initial conditions

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
 #include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
@@ -103,6 +104,8 @@ TEST_F(DataLoadTest, BothSampleFormatsLoadInTheFirstPass) {
     const AIRPLANE_DATA& plane = app().pTarnData->Airplane;
     EXPECT_EQ(plane.iAero2, 1);  // the F-16 carries two aerodynamic sets
     EXPECT_EQ(app().pAcfInput->pAirplane, &plane);
+    EXPECT_EQ(app().pAnalysis->pAirplane, &plane);
+    EXPECT_EQ(app().pAnalysis->pLqr, app().pLqr);
     EXPECT_EQ(app().iReloadData, 0);
     EXPECT_EQ(app().iReloadInterp, 0);
     EXPECT_EQ(log_, kHandlers);
@@ -281,8 +284,11 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
   EXPECT_EQ(app().pLqr->n_H, 2);
   EXPECT_EQ(app().pLqr->Tab_Out[3].K[0], 0.01 * 2 + 1);
   EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix), gains);
-  app().Pass();  // the next pass hands the name to the executive
+  app().Pass();  // the next pass hands the name to the executive and the engine
   EXPECT_STREQ(app().pAcfInput->cLqrFile, gains.c_str());
+  EXPECT_STREQ(app().pAnalysis->sName[1], gains.c_str());
+  EXPECT_EQ(app().pAcfInput->iLqrState, 1);
+  EXPECT_EQ(app().pAnalysis->iLqrState, 1);
   EXPECT_TRUE(win().mi_save_lqr->active());
 
   // Saved under a new name; the data keep their name. (The regulator adds
@@ -415,6 +421,17 @@ TEST_F(DataLoadTest, StartFunctionTwoOpensTheSimulationTabWithTheSample) {
 }  // namespace
 
 namespace {
+
+TEST_F(DataLoadTest, AeroDataTypeReachesTheAnalysisEngine) {
+  Start({"Sample", kF16});
+  app().Pass();
+  for (int code : {9, 8}) {
+    app().PostCommand(code);
+    app().Pass();  // the dispatch sets the executive's input
+    app().Pass();  // the next data step hands it on
+    EXPECT_EQ(app().pAnalysis->iAeroType, code - 8);
+  }
+}
 
 TEST_F(DataLoadTest, PdfReaderKindFollowsTheHelpMenuEveryPass) {
   Start({"Sample", kF16});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "aircraft_data/perf_data.h"
+#include "analysis/analysis_engine.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
@@ -362,15 +363,20 @@ TEST_F(TarnMainTest, MembersAreTracedInConstructionOrderIntoTheErrorFile) {
   EXPECT_EQ(app->pPowerOutput, &app->pAcf->PowerOutput());
   app.Destroy();
   // From the configuration's Locate on, traces go to the error file: the
-  // console, the executive (with its working record), the regulator, the
-  // performance data, the flight recorder.
+  // console, the executive (with its working record), the analysis engine
+  // (with its own executive and record), the regulator, the performance
+  // data, the flight recorder.
   const auto traces = allocation_traces(tarn_test::read_file(user_file("TARN.err")));
-  const std::vector<unsigned long> sizes = {sizeof(OUT_WINDOW),  sizeof(ACF),          sizeof(ACF_BUFFER),
-                                            sizeof(LQR_CONTROL), sizeof(TARN_PERF_DATA), sizeof(FLIGHT_RECORD)};
-  ASSERT_EQ(traces.size(), sizes.size());
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    EXPECT_EQ(traces[i].name, "(unknown)") << i;
-    EXPECT_EQ(traces[i].size, sizes[i]) << i;
+  const std::vector<tarn_app_test::TRACE> expected = {
+      {"(unknown)", sizeof(OUT_WINDOW)},      {"(unknown)", sizeof(ACF)},
+      {"(unknown)", sizeof(ACF_BUFFER)},      {"(unknown)", sizeof(ANALYSIS_ENGINE)},
+      {"ACF", sizeof(ACF)},                   {"(unknown)", sizeof(ACF_BUFFER)},
+      {"(unknown)", sizeof(LQR_CONTROL)},     {"(unknown)", sizeof(TARN_PERF_DATA)},
+      {"(unknown)", sizeof(FLIGHT_RECORD)}};
+  ASSERT_EQ(traces.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(traces[i].name, expected[i].name) << i;
+    EXPECT_EQ(traces[i].size, expected[i].size) << i;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/graph2d.h"
@@ -78,7 +79,9 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   // the first pass follow.
   const std::vector<tarn_app_test::TRACE> expected = {
       {"(unknown)", sizeof(OUT_WINDOW)},     {"(unknown)", sizeof(ACF)},
-      {"(unknown)", sizeof(ACF_BUFFER)},     {"(unknown)", sizeof(LQR_CONTROL)},
+      {"(unknown)", sizeof(ACF_BUFFER)},     {"(unknown)", sizeof(ANALYSIS_ENGINE)},
+      {"ACF", sizeof(ACF)},                  {"(unknown)", sizeof(ACF_BUFFER)},
+      {"(unknown)", sizeof(LQR_CONTROL)},
       {"(unknown)", sizeof(TARN_PERF_DATA)}, {"(unknown)", sizeof(FLIGHT_RECORD)},
       {"GridArrays", sizeof(GridArrays)}};
   ASSERT_GT(traces.size(), expected.size()) << err_file;
