@@ -123,6 +123,15 @@ int dark_pixels(const PICTURE& p, double y0, double y1) {
   return n;
 }
 
+// An executive that never finishes INITIALIZE: every trim fails.
+struct STUCK_RUNNER : CONDITION_RUNNER {
+  ACF_INPUT in;
+  ACF_OUTPUT out;
+  ACF_INPUT& Input() override { return in; }
+  ACF_OUTPUT& Output() override { return out; }
+  void Pass() override { out.iPhase = PHASE_IDLE; }
+};
+
 class PerfTab : public tarn_gui_test::GuiTest {
  protected:
   void SetUp() override {
@@ -324,6 +333,15 @@ TEST_F(PerfTab, TurnComputesOneTurnAndBothTables) {
   EXPECT_NE(tab->thrust_too_large->active(), 0);
   EXPECT_EQ(tab->thrust_too_large->value(), 1);
   EXPECT_DOUBLE_EQ(tab->eas->value(), p.dEAS);
+
+  // A turn that does not trim: -1, zeros and the indicator.
+  STUCK_RUNNER stuck;
+  tab->roll->value(30);
+  EXPECT_EQ(turn_tab_compute_turn(*tab, stuck, &p), -1);
+  EXPECT_EQ(p.iTrimFail, 1);
+  EXPECT_EQ(tab->gz->value(), 0.0);
+  EXPECT_EQ(tab->half_turn->value(), 0.0);
+  EXPECT_EQ(tab->thrust_too_large->value(), 1);
 
   TURN_TABLES tables;
   tab->v_min->value(50);
