@@ -31,6 +31,8 @@
 #include "analysis/tabs/turn_graph.h"
 #include "analysis/tabs/turn_group.h"
 #include "analysis/tabs/turn_tab.h"
+#include "analysis/tarn_out_data.h"
+#include "analysis/tarn_output.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/picture_export.h"
 #include "foundation/modal_ui.h"
@@ -348,10 +350,22 @@ TEST_F(PerfTab, TurnComputesOneTurnAndBothTables) {
   tab->v_max->value(70);
   tab->v_step->value(5);
   tab->fixed_altitude->value(1000);
+  // Rows of a run whose trims all fail go neither into the chart nor into
+  // the results files.
+  TARN_OUT results;
+  turn_tab_compute_fixed(*tab, stuck, tables, &results);
+  ASSERT_EQ(tables.fixed_roll.size(), 15u);
+  for (const TURN_POINT& t : tables.fixed_roll) EXPECT_EQ(t.iTrimFail, 1);
+  for (const TURN_TABLE& t : results.OutStruct->Out[0].Turn.FixedRoll) EXPECT_TRUE(t.vPoints.empty());
+  turn_tab_update_chart(*tab, graph, tables);
+  for (int c = 0; c < graph.iCurves; ++c) EXPECT_EQ(graph.N[c], 0);
+
   analysis_sample::quiet([&] {
-    turn_tab_compute_fixed(*tab, *run->runner, tables, nullptr);
+    turn_tab_compute_fixed(*tab, *run->runner, tables, &results);
     return 0;
   });
+  for (const TURN_TABLE& t : results.OutStruct->Out[0].Turn.FixedRoll) EXPECT_EQ(t.vPoints.size(), 5u);
+  tab->x_variable->set_changed();
   EXPECT_EQ(tab->show_fixed->value(), 1);
   EXPECT_EQ(tab->show_min->value(), 0);
   ASSERT_EQ(tables.fixed_roll.size(), 15u);
