@@ -1,23 +1,6 @@
 #include "analysis/envelope_engine.h"
 
-#include <cmath>
 #include <cstdio>
-
-#include "aircraft_data/tarn_data.h"
-
-bool trim_beyond_alpha_max(const AIRPLANE_DATA* airplane, int set, const TRIM_POINT& trim) {
-  if (airplane == nullptr) return false;
-  const AERO_SET& s = airplane->Aero[set == 1 ? 1 : 0];
-  TAB_DATA* table = s.AeroData.AeroChar ? s.AeroData.AeroChar[AC_Alfa_max] : nullptr;
-  if (table == nullptr || table->iDim == 0) return false;
-  double v[kFlightVarCount] = {};
-  v[FV_MACH] = trim.dMach;
-  v[FV_TAS] = trim.dTAS;
-  v[FV_ALT] = trim.dH;
-  const double u = trim.dX0[LIN_U], w = trim.dX0[LIN_W];
-  if (u == 0.0 && w == 0.0) return false;
-  return std::fabs(std::atan2(w, u)) > table->Value(v);
-}
 
 ENGINE_TRIM_SOURCE::ENGINE_TRIM_SOURCE(ANALYSIS_ENGINE& engine, const char* folder) : engine_(engine) {
   std::snprintf(folder_, sizeof folder_, "%s", folder ? folder : "");
@@ -28,7 +11,9 @@ int32_t ENGINE_TRIM_SOURCE::TrimPoint(double V, double H, int set, TRIM_POINT* p
   engine_.iAnalysisKind = ANALYSIS_ENGINE::KIND_TRIM;
   engine_.AnalysePoint(folder_, V, H, set, off, ANALYSIS_ENGINE::REPORT_NEW);
   TRIM_POINT t = engine_.Trim;
-  if (t.iStatus >= 0 && trim_beyond_alpha_max(engine_.pAirplane, set, t)) t.iStatus = -1;
+  if (t.iStatus >= 0 &&
+      alpha_beyond_max(engine_.pAirplane, set, t.dX0[LIN_U], t.dX0[LIN_W], t.dMach, t.dTAS, t.dH))
+    t.iStatus = -1;
   if (point != nullptr) *point = t;
   return t.iStatus;
 }

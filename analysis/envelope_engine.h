@@ -37,7 +37,3 @@ class ENGINE_RUNNER : public CONDITION_RUNNER {
  private:
   ANALYSIS_ENGINE& engine_;
 };
-
-// Whether the trimmed body velocities of a trim point put the angle of
-// attack beyond the maximum of aero set `set` (0 first, 1 second).
-bool trim_beyond_alpha_max(const AIRPLANE_DATA* airplane, int set, const TRIM_POINT& trim);

@@ -7,8 +7,6 @@
 #include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
 
-bool beyond_alpha_max(const ACF_INPUT& input, const ACF_OUTPUT& output);
-
 // Rates a trimmed condition at the end of INITIALIZE: airspeeds, altitude,
 // deflections, thrust excess (available thrust at full throttle minus the
 // trim thrust) and status.
@@ -28,7 +26,9 @@ class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
     t.dThrustExcess = executive.PowerOutput().dThrustFull - output.dThrust;
     t.iTrimFail = executive.Buffer().iTrimFail;
     output.Stab.iTrimFail = t.iTrimFail;
-    if (output.iAlphaLimit == 0 && beyond_alpha_max(input, output)) output.iAlphaLimit = 1;
+    if (output.iAlphaLimit == 0 && alpha_beyond_max(input.pAirplane, input.iAeroSet, output.dU, output.dW,
+                                                    output.dMach, output.dTAS, output.dAltitude))
+      output.iAlphaLimit = 1;
     if (output.iAlphaLimit != 0 || t.iTrimFail != 0)
       t.iStatus = -1;
     else
@@ -36,21 +36,17 @@ class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
   }
 };
 
-// The model reports no angle of attack while its forward speed is very
-// low, so a trim that hangs the aircraft on its thrust near 90 deg would
-// pass unflagged: the angle is taken from the trimmed body velocities here.
-bool beyond_alpha_max(const ACF_INPUT& input, const ACF_OUTPUT& output) {
-  if (input.pAirplane == nullptr) return false;
-  const AERO_SET& set = input.pAirplane->Aero[input.iAeroSet == 1 ? 1 : 0];
-  TAB_DATA* table = set.AeroData.AeroChar ? set.AeroData.AeroChar[AC_Alfa_max] : nullptr;
+bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w, double mach, double tas,
+                      double altitude) {
+  if (airplane == nullptr || (u == 0.0 && w == 0.0)) return false;
+  const AERO_SET& s = airplane->Aero[set == 1 ? 1 : 0];
+  TAB_DATA* table = s.AeroData.AeroChar ? s.AeroData.AeroChar[AC_Alfa_max] : nullptr;
   if (table == nullptr || table->iDim == 0) return false;
   double v[kFlightVarCount] = {};
-  v[FV_MACH] = output.dMach;
-  v[FV_TAS] = output.dTAS;
-  v[FV_RHO] = output.dDensity;
-  v[FV_ALT] = output.dAltitude;
-  const double alpha_max = table->Value(v);
-  return std::fabs(std::atan2(output.dW, output.dU)) > alpha_max;
+  v[FV_MACH] = mach;
+  v[FV_TAS] = tas;
+  v[FV_ALT] = altitude;
+  return std::fabs(std::atan2(w, u)) > table->Value(v);
 }
 
 int32_t run_initialize(CONDITION_RUNNER& runner) {

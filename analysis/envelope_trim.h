@@ -43,6 +43,14 @@ void run_idle(CONDITION_RUNNER& runner);
 // The ten loop switches of the input cleared.
 void clear_loop_switches(ACF_INPUT& input);
 
+// Whether body velocities u, w [m/s] put the angle of attack beyond the
+// maximum of aero set `set` (0 first, 1 second) at the given Mach number,
+// true airspeed [m/s] and altitude [m]. The model reports no angle of
+// attack while its forward speed is very low, so a trim that hangs the
+// aircraft on its thrust near 90 deg would otherwise pass unflagged.
+bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w, double mach, double tas,
+                      double altitude);
+
 // Level-flight trims and turns on an executive of its own.
 class EXEC_RUNNER : public CONDITION_RUNNER, public TRIM_SOURCE {
  public:

@@ -37,6 +37,19 @@ int32_t trim_turn(CONDITION_RUNNER& runner) {
   return -1;
 }
 
+// The turn of the output after a trim, with the angle of attack also
+// checked from the body velocities (see alpha_beyond_max).
+int32_t read_turn(CONDITION_RUNNER& runner, TURN_POINT* row) {
+  const ACF_OUTPUT& o = runner.Output();
+  get_turn_point(o, row);
+  const ACF_INPUT& in = runner.Input();
+  if (row->iAlphaLimit == 0 && alpha_beyond_max(in.pAirplane, in.iAeroSet, o.dU, o.dW, o.dMach, o.dTAS, o.dAltitude)) {
+    row->iAlphaLimit = 1;
+    row->iStatus = -1;
+  }
+  return row->iStatus;
+}
+
 }  // namespace
 
 TURN_GRID TURN_GRID::FromSteps(double h_min, double h_max, double h_step, double v_min, double v_max,
@@ -103,7 +116,7 @@ int32_t analyse_turn_point(CONDITION_RUNNER& runner, double H, double V, double 
     run_idle(runner);
     return -1;
   }
-  get_turn_point(runner.Output(), point);
+  read_turn(runner, point);
   run_idle(runner);
   return 0;
 }
@@ -134,7 +147,7 @@ std::vector<TURN_POINT> compute_turn_tab(CONDITION_RUNNER& runner, const TURN_GR
         for (int attempt = 0; attempt < REG_TURN::kMaxAttempts; ++attempt) {
           in.dRoll = phi;
           const int32_t trimmed = trim_turn(runner);
-          get_turn_point(runner.Output(), &row);
+          read_turn(runner, &row);
           row.dH = H;
           if (trimmed != 0) row.dPhi = phi / 180.0 * REG_TURN::kPi;
           if (attempt == 0) best = row;
@@ -192,7 +205,7 @@ std::vector<TURN_POINT> compute_turn_tab_fi(CONDITION_RUNNER& runner, const TURN
         if (progress) progress(counter, total);
         ++counter;
         TURN_POINT& row = tab[(static_cast<size_t>(set) * angles + a) * nV + k];
-        get_turn_point(runner.Output(), &row);
+        read_turn(runner, &row);
         run_idle(runner);
       }
     }
