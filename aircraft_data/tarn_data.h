@@ -77,7 +77,7 @@ struct PILOT_MODEL_AXIS {
   double W = 0.0;      // remnant amplitude
 };
 
-struct PILOT_MODEL {
+struct PILOT_MODEL_SET {
   PILOT_MODEL_AXIS Pitch;
   PILOT_MODEL_AXIS Roll;
   PILOT_MODEL_AXIS Yaw;
@@ -103,7 +103,7 @@ struct FCS_PARAMS {
   double dLqrR[kLqrRCount] = {};  // weights R[1]..R[3]
   double dLqrRho = 0.0;
   ACTUATOR_PARAMS Actuator;
-  PILOT_MODEL Pilot;
+  PILOT_MODEL_SET Pilot;
   char LQR_Martix[kFileNameSize] = {};  // LQR gain matrices file; empty when none
 };
 

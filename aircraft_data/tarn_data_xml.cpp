@@ -110,7 +110,7 @@ std::vector<FIELD> actuator_fields(ACTUATOR_PARAMS& t) {
 
 // The pilot model's 24 values: per axis Pitch, Roll, Yaw the values TD, K_2,
 // Omega, Zeta, W, Tau_1, Tau_2, Tau_3.
-std::vector<FIELD> pilot_fields(PILOT_MODEL& p) {
+std::vector<FIELD> pilot_fields(PILOT_MODEL_SET& p) {
   const std::pair<const char*, PILOT_MODEL_AXIS*> axes[3] = {
       {"Pitch", &p.Pitch}, {"Roll", &p.Roll}, {"Yaw", &p.Yaw}};
   std::vector<FIELD> f;

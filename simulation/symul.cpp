@@ -7,7 +7,6 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
 #include "simulation/acf_buffer.h"
-#include "simulation/actuator.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
 #include "simulation/environment.h"
@@ -75,9 +74,7 @@ SYMUL::~SYMUL() {
   MEMFUN::Delete(Aero, "Aero");
   MEMFUN::Delete(Ctrl, "Ctrl");
   MEMFUN::Delete(Gear, "Gear");
-  MEMFUN::Delete(Actuator[AXIS_ELEVATOR], "Actuator_e");
-  MEMFUN::Delete(Actuator[AXIS_AILERON], "Actuator_a");
-  MEMFUN::Delete(Actuator[AXIS_RUDDER], "Actuator_r");
+  DeleteChannels();
 }
 
 ACF_MODEL* SYMUL_FACTORY::CreateModel(ACF_BUFFER& buffer) {
@@ -478,9 +475,9 @@ void SYMUL::WriteBuffer(ACF_BUFFER& buffer) {
   put(m.dDynPressure, s.DynPressure);
   m.iGearDown = Gear->iGearDown;
   m.iOnGround = s.OnGround;
-  put(m.dElevator, Ctrl->dElevator);
-  put(m.dAileron, Ctrl->dAileron);
-  put(m.dRudder, Ctrl->dRudder);
+  put(m.dElevator, dCommand[AXIS_ELEVATOR]);
+  put(m.dAileron, dCommand[AXIS_AILERON]);
+  put(m.dRudder, dCommand[AXIS_RUDDER]);
   put(m.dTrimThrust, dTrimThrust);
   put(m.dMass, GeoMas->Mass);
   m.iAlphaLimit = AlphaLimitFlag();

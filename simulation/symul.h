@@ -29,6 +29,9 @@ class AERODYNAMICS;
 class CONTROLS;
 class LANDING_GEAR;
 class ACTUATOR;
+class SAS_CHANNEL;
+class PILOT_PAR;
+class PILOT_MODEL;
 class LQR_CONTROL;
 
 class SYMUL : public ACF_MODEL {
@@ -71,9 +74,29 @@ class SYMUL : public ACF_MODEL {
   VECTOR3 AeroForceUsed;           // loads of the last evaluation, for the diagnostics
   double dTrimAltitude = 0.0;      // trim altitude above ground [m]
 
-  // Surface actuators ("Actuator_e", "Actuator_a", "Actuator_r"), always on
-  // from the first substep.
+  // Control channels per axis (AXIS_*), all created with the model, their
+  // states appended to the state vector from index 12: actuators
+  // ("Actuator_e", "Actuator_a", "Actuator_r": 12, 13, 14), always on from
+  // the first substep; stability augmentation ("SAS_e" proportional on q,
+  // no state; "SAS_a" lag on p: 15; "SAS_r" proportional plus lag on r: 16);
+  // pilot models holding theta, phi and v ("Pilot_e" 17-21, "Pilot_a"
+  // 22-26, "Pilot_r" 27-31) with their parameter records.
+  enum { CHANNEL_PILOT = 0, CHANNEL_SAS = 3, CHANNEL_ACTUATOR = 6, CHANNEL_COUNT = 9 };
+  static constexpr int kChannelStates = 20;
+  int32_t iChannelExists[CHANNEL_COUNT] = {};
+  PILOT_PAR* PilotPar[AXIS_COUNT] = {};
+  PILOT_MODEL* Pilot[AXIS_COUNT] = {};
+  SAS_CHANNEL* Sas[AXIS_COUNT] = {};
   ACTUATOR* Actuator[AXIS_COUNT] = {};
+  // Commanded deflections [deg] of the last evaluation of the control laws:
+  // the pass's base deflection (the pilot's through the gearing in CONTROLS,
+  // which the laws never change, or the regulator's law at the evaluated
+  // state) with the pilot and augmentation terms added once. The output
+  // reports them; the aerodynamics takes them on an axis whose actuator is
+  // off, the actuator's surface otherwise.
+  double dCommand[AXIS_COUNT] = {};
+  double dSasRange[AXIS_COUNT] = {};  // augmentation authority [percent]
+  int32_t iLqrReportStep = -1;     // pass of the last failed-regulator report
 
   // State history, newest first.
   double HistTime[kHistoryLength] = {};
@@ -114,7 +137,7 @@ class SYMUL : public ACF_MODEL {
   // Jacobian or the last scaled matrix.
   const std::vector<double>& MatrixStore() const { return jacobian_; }
 
-  // Right-hand side of the model: d = ds/dt at s (n states); t is unused.
+  // Right-hand side of the model: d = ds/dt at s (n states) and model time t [s].
   void Derivatives(double* d, const double* s, int n, double t);
   // Force and moment sums (X, Y, Z, L, M, N) at s.
   void ForcesMoments(const double* s, double* out, double t);
@@ -141,11 +164,21 @@ class SYMUL : public ACF_MODEL {
   // (or no further decrease), 1 failed.
   int Newton(double* x, int n, double relaxation);
 
-  // Control channels.
+  // Control channels: built with the model, reset after the initial values
+  // and trim, switched at the start of every substep; ControlLaws writes the
+  // channel derivatives into d and the commanded deflections into dCommand
+  // at every evaluation of the right-hand side (state s, model time t) and
+  // depends on nothing but s, t and the pass's settings, so any number of
+  // evaluations at one state gives the same result.
   void CreateChannels();
   void ResetChannels();
   void SwitchChannels();
-  void ControlLaws(double* d, const double* s);
+  void ControlLaws(double* d, const double* s, double t = 0.0);
+  void DeleteChannels();
+  // Command [rad] of one axis at s from its base deflection [deg]: the pilot
+  // correction and the limited augmentation increment of the channels that
+  // are on.
+  double AxisCommand(int axis, double base_deg, const double* s) const;
 
   // |alpha| beyond the aircraft's maximum angle of attack.
   int AlphaLimitFlag() const;

@@ -57,7 +57,8 @@ struct HISTORY_PERTURBATION {
 }  // namespace
 
 void SYMUL::ApplyDeflections(const double* s) {
-  double delta[AXIS_COUNT] = {Ctrl->dElevator, Ctrl->dAileron, Ctrl->dRudder};
+  double delta[AXIS_COUNT] = {dCommand[AXIS_ELEVATOR], dCommand[AXIS_AILERON],
+                             dCommand[AXIS_RUDDER]};
   CTRL_DEVICE* device[AXIS_COUNT] = {Ctrl->Elevator, Ctrl->Ailerons, Ctrl->Rudder};
   for (int a = 0; a < AXIS_COUNT; ++a) {
     if (Actuator[a] && device[a])
@@ -79,6 +80,10 @@ void SYMUL::ComputeParts(const double* s) {
 
 void SYMUL::ForcesMoments(const double* s, double* out, double) {
   State->Unpack(s);
+  // Without the control laws the surfaces are the deflections as they stand.
+  dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
+  dCommand[AXIS_AILERON] = Ctrl->dAileron;
+  dCommand[AXIS_RUDDER] = Ctrl->dRudder;
   LoadSums(s, out);
 }
 
@@ -162,10 +167,10 @@ void SYMUL::ForceDiagnostics(const VECTOR3& gear_moment) {
   iForceDiag = (iForceDiag + 1) % 10;
 }
 
-void SYMUL::Derivatives(double* d, const double* s, int n, double) {
+void SYMUL::Derivatives(double* d, const double* s, int n, double t) {
   ++nDerivatives;
   State->Unpack(s);
-  ControlLaws(d, s);
+  ControlLaws(d, s, t);
   LoadSums(s, dForces);
   bool nan = false;
   for (double f : dForces) nan = nan || std::isnan(f);
