@@ -1,6 +1,7 @@
 // The data load of a pass and the per-tab handlers that follow it, the
 // interpolation options handed to new data, and the regulator gain file.
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Pack.H>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
@@ -24,6 +26,7 @@
 #include "panels/propulsion_group.h"
 #include "panels/propulsion_transfer.h"
 #include "panels/thrust_graph.h"
+#include "panels/simulation_group.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
 
@@ -124,6 +127,16 @@ void TARN_MAIN::ReloadData() {
 
   // Displays that follow the data.
   const bool second_set = pTarnData && pTarnData->Airplane.iAero2;
+  SymulGroup& tab = *w.symul_group;
+  if (tab.visible()) {
+    if (second_set) {
+      tab.packAeroSet->activate();
+    } else {
+      radio_set_index(tab.packAeroSet, 0);
+      tab.packAeroSet->deactivate();
+    }
+    pAcfInput->iAeroSet = radio_get_index(tab.packAeroSet);
+  }
   if (second_set) {
     w.mi_perf_set->activate();
   } else {
@@ -131,7 +144,7 @@ void TARN_MAIN::ReloadData() {
     w.mi_perf_set_1->setonly();
   }
   pConfig->iAppPDF = w.mi_pdf_none->value() ? 0 : w.mi_pdf_user->value() ? 2 : 1;
-  pAcfInput->bCasFlag = 0;  // the simulation tab's airspeed kind while it is shown
+  pAcfInput->bCasFlag = static_cast<uint8_t>(tab.visible() ? radio_get_index(tab.packAirspeedType) : 0);
 }
 
 bool TARN_MAIN::LoadData() {
@@ -267,7 +280,6 @@ void TARN_MAIN::RunHandlers() {
 
 // The handlers of the tabs and windows not built yet do nothing; each
 // panel's work joins its handler when the panel lands.
-void TARN_MAIN::ControlsToInput() {}
 void TARN_MAIN::UpdateStabilityTab() {}
 void TARN_MAIN::UpdateMarginTab() {}
 void TARN_MAIN::HandleFcsTabs() {}

@@ -2,6 +2,8 @@
 // environment and flight-test settings to the simulation input, and drive
 // the flight record by the commanded and reported phases.
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Round_Button.H>
 
@@ -13,10 +15,17 @@
 #include "panels/control_input.h"
 #include "panels/flight_record.h"
 #include "panels/setup_window.h"
+#include "panels/simulation_group.h"
 
 void TARN_MAIN::UpdateInitialConditions() {
-  // The simulation tab, the source of airspeed and altitude while the setup
-  // window is hidden, is not built yet.
+  // While the setup window is hidden the simulation tab is the source of the
+  // start airspeed and altitude.
+  if (!pSetupWindow->window->shown()) {
+    const SymulGroup& tab = *pMainWindow->symul_group;
+    pConfig->Airspeed0 = tab.inpAirspeed->value();
+    pConfig->Altitude = tab.inpAltitude->value();
+    setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
+  }
   initial_conditions_to_input(*pConfig, radio_get_index(pSetupWindow->grpFuel),
                               radio_get_index(pSetupWindow->grpPayload), *pAcfInput);
 }

@@ -8,6 +8,8 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Output.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Value_Input.H>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "panels/control_input.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
+#include "panels/flight_results.h"
+#include "panels/simulation_group.h"
 #include "panels/setup_window.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
@@ -53,8 +57,9 @@ void TARN_MAIN::Pass() {
 
   // Control code: the keyboard is not read while INITIALIZE is commanded
   // (the last code is repeated).
-  if (pAcfInput->uPhase != PHASE_INITIALIZE) iKeyCode = 0;
+  if (pAcfInput->uPhase != PHASE_INITIALIZE) iKeyCode = PollKeyboard();
   iCtrlState = pCtrlInput->Poll(pConfig->KeyControl, iKeyCode, dTimeStep);
+  pCtrlInput->SetPhase(100 + radio_get_index(w.symul_group->packCommand));
 
   Dispatch(PendingCommand());
   PostCommand(-1);
@@ -71,6 +76,9 @@ void TARN_MAIN::Pass() {
 }
 
 void TARN_MAIN::TickClock() {
+  const SymulGroup& tab = *pMainWindow->symul_group;
+  if (tab.btnResetClock->value()) pClock->Restart();
+  if (tab.btnResetOnStart->value() && pAcfInput->uPhase == PHASE_INITIALIZE) pClock->Restart();
   if (pAcfInput->uPhase == PHASE_INITIALIZE) dSimulTime = 0;
   sleep_ms(kPassSleep_ms);
   pClock->Tick();
@@ -79,7 +87,12 @@ void TARN_MAIN::TickClock() {
   pAcfInput->dRealTime = dRealTime;
 }
 
-void TARN_MAIN::SyncPanels() {}
+void TARN_MAIN::SyncPanels() {
+  SymulGroup& tab = *pMainWindow->symul_group;
+  if (tab.btnMoreResults->value()) pSimResults->Show();
+  // The shown window is the source of the start airspeed and altitude.
+  setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
+}
 
 void TARN_MAIN::MenuActivity() {
   MainWindow& w = *pMainWindow;
@@ -96,13 +109,14 @@ void TARN_MAIN::PollButtons() {
   // Held panel buttons post their codes; a later one in this order wins.
   int code = PendingCommand();
   const int posted = code;
+  const SymulGroup& tab = *pMainWindow->symul_group;
+  if (tab.btnMoreInit->value()) code = 15;
+  if (tab.btnMoreControl->value()) code = 16;
   code = pSetupWindow->PollButtons(code);
   code = pEnvWindow->PollButtons(code);
   code = pControlWindow->PollButtons(code);
   if (code != posted) PostCommand(code);
 }
-
-void TARN_MAIN::UpdateDisplays() { std::fflush(stderr); }
 
 void TARN_MAIN::Dispatch(int code) {
   const bool data = iDataLoaded != 0;

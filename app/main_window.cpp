@@ -16,6 +16,8 @@
 #include "foundation/gui/menu_bar.h"
 #include "panels/data_group.h"
 #include "panels/propulsion_group.h"
+#include "panels/flight_results.h"
+#include "panels/simulation_group.h"
 
 namespace {
 
@@ -78,10 +80,12 @@ void MainWindow::BuildMainWindow() {
   BuildMenu();
 
   stability_tab = make_tab();
-  simulation_tab = make_tab();
+  simulation_tab = symul_group = new SymulGroup(kTabX, kTabY, kTabW, kTabH);
+  simulation_tab->hide();
   envelope_tab = make_tab();
   turn_tab = make_tab();
-  results_tab = make_tab();
+  results_tab = results_group = new ResultsGroup(kTabX, kTabY, kTabW, kTabH);
+  results_tab->hide();
   lqr_tab = make_tab();
   data_tab = data_group = new DataGroup(kTabX, kTabY, kTabW, kTabH);
   data_group->hide();

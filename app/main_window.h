@@ -40,6 +40,8 @@ class Fl_Widget;
 class Fl_Window;
 class MENU_BAR;
 class SaveOpt;
+class ResultsGroup;
+class SymulGroup;
 
 class MainWindow {
  public:
@@ -103,6 +105,9 @@ class MainWindow {
   Fl_Group* sas_tab = nullptr;
   Fl_Group* fcs_tab = nullptr;
   Fl_Group* range_tab = nullptr;
+  // The tabs built here, typed (the same objects as their tab groups).
+  SymulGroup* symul_group = nullptr;       // simulation_tab
+  ResultsGroup* results_group = nullptr;   // results_tab
 
   // The main window and every dialog window (the program keeps them to the
   // end; a test that builds several main windows deletes them).

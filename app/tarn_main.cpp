@@ -28,6 +28,7 @@
 #include "panels/control_window.h"
 #include "panels/data_view.h"
 #include "panels/flight_record.h"
+#include "panels/flight_results.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
 #include "panels/thrust_graph.h"
@@ -93,6 +94,9 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   pConfig->Locate(program, "TARN.err", "tarn_std.out");
   pConfig->Read();
 
+  // 5: "Results of simulation" (plain).
+  pSimResults = new SimResultsWindow();
+
   // 6: console (traced).
   pConsole = new OUT_WINDOW();
 
@@ -124,9 +128,10 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   pAcfBuffer = &pAcf->Buffer();
   pPowerOutput = &pAcf->PowerOutput();
 
-  // 18: flight recorder (traced), with the recording settings; the flight
-  // results tab is not built yet.
-  pFlightRecord = new (MEMFUN::Allocate(sizeof(FLIGHT_RECORD))) FLIGHT_RECORD(nullptr, pConfig);
+  // 18: flight recorder (traced), with the flight results tab and the
+  // recording settings.
+  pFlightRecord = new (MEMFUN::Allocate(sizeof(FLIGHT_RECORD)))
+      FLIGHT_RECORD(pMainWindow->results_group, pConfig);
 }
 
 TARN_MAIN::~TARN_MAIN() {
@@ -165,6 +170,7 @@ TARN_MAIN::~TARN_MAIN() {
   free_without_destructor(pClock);
   free_without_destructor(pControlWindow);
   free_without_destructor(pEnvWindow);
+  free_without_destructor(pSimResults);
   delete pConsole;
   pConsole = nullptr;
   free_without_destructor(pSetupWindow);

@@ -39,6 +39,7 @@ struct FCS_OUT;
 class MainWindow;
 class OUT_WINDOW;
 class SetupWindow;
+class SimResultsWindow;
 class TARN_config;
 class TARN_DATA;
 class TARN_OUT;
@@ -78,6 +79,12 @@ class TARN_MAIN {
   void ReloadData();
   // Readouts, status bar and crash report after the executive step.
   void UpdateDisplays();
+  // The control code of the keyboard and the simulation tab's pad (0 while
+  // the tab is hidden).
+  int PollKeyboard();
+  // Control positions and a few outputs into the control window and the
+  // simulation tab.
+  void ControlsToPanels();
   // Posts a command code as a menu item does.
   void PostCommand(int code);
   // The pending command code (-1 when none).
@@ -100,6 +107,7 @@ class TARN_MAIN {
   ANALYSIS_ENGINE* pAnalysis = nullptr;  // trim, stability and performance analyses
   double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
   OUT_WINDOW* pConsole = nullptr;
+  SimResultsWindow* pSimResults = nullptr;  // "Results of simulation"
   SetupWindow* pSetupWindow = nullptr;   // initial conditions
   EnvironmentWindow* pEnvWindow = nullptr;  // atmosphere, wind, runway, turbulence
   ControlWindow* pControlWindow = nullptr;  // surfaces, flaps, gear, brakes
@@ -173,6 +181,8 @@ class TARN_MAIN {
   void Handler(const char* name, void (TARN_MAIN::*handler)());
   void UpdateInitialConditions();
   void ControlsToInput();
+  // The flight's surface grid into the grid view (once per INITIALIZE).
+  void ReadGrid();
   void UpdateEnvironment();
   void UpdateStabilityTab();
   void UpdateMarginTab();

@@ -24,6 +24,7 @@
 #include "foundation/memfun.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
+#include "panels/flight_results.h"
 #include "panels/setup_window.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -84,6 +85,7 @@ inline void APP_RUN::Destroy() {
   if (app_->pSetupWindow) windows.push_back(app_->pSetupWindow->window);
   if (app_->pEnvWindow) windows.push_back(app_->pEnvWindow->window);
   if (app_->pControlWindow) windows.push_back(app_->pControlWindow->window);
+  if (app_->pSimResults) windows.push_back(app_->pSimResults->window);
   Fl_RGB_Image* about = app_->pMainWindow->about_picture;
   // The program leaves the aircraft data to the end of the process.
   TARN_DATA* data = app_->pTarnData;

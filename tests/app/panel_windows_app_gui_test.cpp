@@ -10,6 +10,8 @@
 #include <FL/Fl_Counter.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Value_Slider.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Value_Input.H>
 
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Round_Button.H>
@@ -27,6 +29,7 @@
 #include "foundation/tarn_config.h"
 #include "panels/flight_record.h"
 #include "simulation/acf_records.h"
+#include "panels/simulation_group.h"
 #include "tests/support/test_support.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
@@ -154,7 +157,9 @@ TEST_F(PanelWindowsInApp, HandlersHandTheSettingsToTheSimulationInput) {
   TARN_config& c = *app->pConfig;
   c.Latitude_deg = -52;
   c.Latitude_min = -30;
-  c.Altitude = 2100;
+  // The simulation tab is the source of the start altitude while the setup
+  // window is hidden.
+  app->pMainWindow->symul_group->inpAltitude->value(2100);
   c.Temperature = -5;
   c.WS_height = 0;
   c.TestType = 1;
@@ -197,18 +202,20 @@ TEST_P(ShortFlight, RecordsTheSamplesAndWritesTheFilesOnlyWhenRecording) {
   c.StartRecordingTime = 0;
   c.EndRecordingTime = 500;
   c.GroundFlag = 0;
-  c.Altitude = 3000;
-  c.Airspeed0 = 180;
-  CONTROL_INPUT& input = *app->pCtrlInput;
-  input.SetPhase(101);  // Start
+  SymulGroup& tab = *app->pMainWindow->symul_group;
+  tab.inpAltitude->value(3000);
+  tab.inpAirspeed->value(180);
+  // The simulation tab's Command buttons set the commanded phase.
+  auto command = [&](int index) { radio_set_index(tab.packCommand, index); };
+  command(1);  // Start
   for (int i = 0; i < 40 && app->pAcfOutput->iPhase != PHASE_INITIALIZE; ++i) app->Pass();
   app.Passes(2);
-  input.SetPhase(102);  // Run
+  command(2);  // Run
   for (int i = 0; i < 40 && app->pAcfOutput->iPhase != PHASE_FLY; ++i) app->Pass();
   ASSERT_EQ(app->pAcfOutput->iPhase, PHASE_FLY);
   app.Passes(10);
-  input.SetPhase(103);  // Stop
-  app->Pass();
+  command(3);  // Stop: the handlers see it in the pass after the poll
+  app.Passes(2);
   const FLIGHT_RECORD& record = *app->pFlightRecord;
   EXPECT_GE(record.iRows, 10);
   EXPECT_NEAR(record.Value(14, 0), 180 * 3.6, 180 * 3.6 * 0.1);  // km/h near the start airspeed
@@ -225,7 +232,7 @@ TEST_P(ShortFlight, RecordsTheSamplesAndWritesTheFilesOnlyWhenRecording) {
     EXPECT_FALSE(tarn_test::read_file(out + "saved.txt").empty());
     EXPECT_FALSE(tarn_test::read_file(out + "saved.csv").empty());
   }
-  input.SetPhase(100);
+  command(0);
   app->Pass();
 }
 

@@ -18,6 +18,8 @@
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
 #include "surface_grid/grid_arrays.h"
+#include "panels/art_horizon.h"
+#include "panels/grid_view.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/program_process.h"
 #include "tests/support/gui_harness.h"
@@ -54,18 +56,19 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   for (const char* name : {"TARN.err", "tarn_std.out", "tarn.ini"}) {
     EXPECT_EQ(access(user_file(name).c_str(), R_OK), 0) << name;
   }
-  // The application object and the main window are made before the
-  // configuration redirects the error stream: their lines stay on the
-  // original one.
+  // The application object and the main window, with the instruments of
+  // the simulation tab and the chart of the flight results tab, are made
+  // before the configuration redirects the error stream: their lines stay
+  // on the original one.
   const auto early = allocation_traces(tarn_test::read_file(err_));
-  ASSERT_EQ(early.size(), 6u);
-  EXPECT_EQ(early[0].size, sizeof(TARN_MAIN));
-  EXPECT_EQ(early[1].size, sizeof(MainWindow));
-  // The main window's tab chart panels (Data, propulsion), each with its chart.
-  for (size_t i = 2; i < early.size(); i += 2) {
-    EXPECT_EQ(early[i].size, sizeof(GRAPH2D_CLASS));
-    EXPECT_EQ(early[i + 1].size, sizeof(WYKRES));
-  }
+  // Chart panels (Data, flight results, propulsion tabs), each with its
+  // chart, and the simulation tab's horizon and grid view with its record.
+  const std::vector<size_t> early_sizes = {sizeof(TARN_MAIN), sizeof(MainWindow),    sizeof(ART_HORIZON),
+                                           sizeof(GRID_DRAW), sizeof(GRID_VIEW),     sizeof(GRAPH2D_CLASS),
+                                           sizeof(WYKRES),    sizeof(GRAPH2D_CLASS), sizeof(WYKRES),
+                                           sizeof(GRAPH2D_CLASS), sizeof(WYKRES)};
+  ASSERT_EQ(early.size(), early_sizes.size());
+  for (size_t i = 0; i < early.size(); ++i) EXPECT_EQ(early[i].size, early_sizes[i]) << i;
 
   // The first pass loads the sample.
   ASSERT_TRUE(tarn_gui_test::pump_until([&] {

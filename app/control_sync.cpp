@@ -1,0 +1,78 @@
+#include "app/control_sync.h"
+
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int toolkit_key_state(int key) { return Fl::get_key(key); }
+
+KEY_STATE_QUERY g_query = toolkit_key_state;
+
+struct KEY_RULE {
+  int key;
+  int alternative;  // 0: none
+  int code;
+};
+
+// The keys after the pad buttons, in their order of priority.
+const KEY_RULE kKeyRules[] = {
+    {FL_KP + '5', 0, 206},           {FL_KP + '-', 0, 215},          {FL_KP + '+', 0, 214},
+    {FL_Page_Down, 0, 212},          {FL_Delete, 0, 211},            {FL_Page_Up, 0, 210},
+    {FL_Insert, 0, 209},             {FL_End, 0, 208},               {FL_Home, 0, 207},
+    {FL_Alt_L, FL_KP + '.', 205},    {FL_Control_L, FL_KP + '0', 204}, {FL_Right, FL_KP + '6', 203},
+    {FL_Left, FL_KP + '4', 202},     {FL_Down, FL_KP + '2', 201},    {FL_Up, FL_KP + '8', 200}};
+
+// Pad codes in the pad's order of priority.
+const int kPadCodes[kPadButtons] = {206, 205, 204, 200, 201, 203, 202};
+
+}  // namespace
+
+void set_key_state_query(KEY_STATE_QUERY query) { g_query = query ? query : toolkit_key_state; }
+
+int key_state(int key) { return g_query(key); }
+
+int keyboard_control_code(const int pad[kPadButtons]) {
+  for (int i = 0; i < kPadButtons; ++i) {
+    if (pad[i]) return kPadCodes[i];
+  }
+  for (const KEY_RULE& rule : kKeyRules) {
+    if (key_state(rule.key) || (rule.alternative && key_state(rule.alternative))) return rule.code;
+  }
+  return 0;
+}
+
+double smooth_lever(double s, double target, double dt, bool flying) {
+  if (!flying) return target;
+  s = dt == 0.0 ? target : (dt * target + s) / (dt + 1.0);
+  if (std::fabs(s - target) < kLeverSnap) s = target;
+  return s;
+}
+
+WHEEL_BRAKES wheel_brakes(double pedal, double brake_pct) {
+  WHEEL_BRAKES b;
+  b.left = std::min(1.0 - pedal, 1.0) * brake_pct * 0.01;
+  b.right = std::min(1.0 + pedal, 1.0) * brake_pct * 0.01;
+  return b;
+}
+
+double reconcile_throttle(double slider_pct, float previous_input, double& control_throttle) {
+  const double s = slider_pct / 100.0;
+  if (std::fabs(s - static_cast<double>(previous_input)) > kThrottleTolerance) {
+    control_throttle = s;
+    return s;
+  }
+  return control_throttle;
+}
+
+Fl_Color throttle_colour(double throttle_pct) {
+  if (throttle_pct < 10.0) return fl_rgb_color(0x9C, 0xA8, 0x9C);
+  if (throttle_pct <= 70.0) return fl_rgb_color(0x00, 0x61, 0x00);
+  return fl_rgb_color(0xBE, 0x23, 0x00);
+}
+
+int gear_light(double gear_pct) { return gear_pct == 100.0 ? 0 : 1; }
+
+double flaps_dial(double flaps) { return -120.0 - 80.0 * flaps; }

@@ -1,0 +1,146 @@
+// The simulation tab (SymulGroup): where the user flies the aircraft. It
+// holds the clock readouts, the "Command" radio buttons that set the
+// commanded phase and the "Status" buttons that mirror the executive's
+// phase, the initial airspeed and altitude, the flight readouts, the
+// artificial horizon with its sideslip-ball slider, the 3-D grid view, the
+// control pad with stick, pedal, trim and throttle displays, and the
+// switches of the regulator ("ON"), pilot-model and stability-augmentation
+// loops.
+//
+// The tab computes nothing: the application reads its widgets and writes its
+// readouts every pass. Its callbacks only keep its buttons consistent: the
+// Command buttons follow Idle -> Start -> Run <-> Pause -> Stop -> Idle, and
+// "ON" excludes the six loop switches. Widget positions are relative to the
+// tab's corner; the builder lays the tab out at (0, 0) and moves it to the
+// place it is given (the main window passes 1, 32, 1022 x 711).
+#pragma once
+
+#include <FL/Fl_Group.H>
+
+class ART_HORIZON;
+class Fl_Box;
+class Fl_Button;
+class Fl_Pack;
+class Fl_Round_Button;
+class Fl_Slider;
+class Fl_Value_Input;
+class Fl_Value_Output;
+class Fl_Value_Slider;
+class GRID_DRAW;
+
+// Indices of the Command (and Status) buttons.
+enum SYMUL_COMMAND : int { CMD_IDLE = 0, CMD_START = 1, CMD_RUN = 2, CMD_STOP = 3, CMD_PAUSE = 4, CMD_COUNT = 5 };
+
+// What pressing a Command button does to the others: bit i of activate /
+// deactivate stands for button i. An index outside 0..4 changes nothing.
+struct COMMAND_ACTIVATION {
+  unsigned activate = 0;
+  unsigned deactivate = 0;
+};
+COMMAND_ACTIVATION symul_command_activation(int pressed);
+
+// The pad buttons in the keyboard poll's order of priority.
+enum SYMUL_PAD : int {
+  PAD_RESET = 0,      // "reset controls"  206
+  PAD_RUDDER_RIGHT,   // "rudder right"    205
+  PAD_RUDDER_LEFT,    // "rudder left"     204
+  PAD_FORWARD,        // "Stick forward"   200
+  PAD_BACKWARD,       // "Stick backward"  201
+  PAD_RIGHT,          // "Stick right"     203
+  PAD_LEFT,           // "Stick left"      202
+  PAD_COUNT
+};
+
+class SymulGroup : public Fl_Group {
+ public:
+  SymulGroup(int x, int y, int w, int h, const char* label = nullptr);
+  ~SymulGroup() override;
+  // Re-centres the attitude pack in its group, then draws as a group does.
+  void draw() override;
+
+  // New x of a child of width child_w centred in a group at group_x of
+  // width group_w (integer halves).
+  static int CentredX(int group_x, int group_w, int child_w) { return group_x + group_w / 2 - child_w / 2; }
+  // Moves the attitude pack (with the horizon) to the centre of its group.
+  void CentreAttitude();
+  // The Command table applied to the buttons for the pressed index.
+  void ApplyCommand(int pressed);
+  // Selects Idle after a crash: "Start" and "Idle" active, "Pause" and
+  // "Stop" inactive.
+  void CrashToIdle();
+  // The loop-switch rules: any Pilot or SAS switch on turns "ON" off and
+  // greys it, none on makes it usable; "ON" on clears and greys the six.
+  void LoopSwitchChanged();
+  void LqrSwitchChanged();
+
+  // ---- clock
+  Fl_Value_Output* outRealTime = nullptr;    // "Real time:"
+  Fl_Value_Output* outSimulTime = nullptr;   // "simul time:"
+  Fl_Value_Output* outTimeStep = nullptr;    // "time step :"
+  Fl_Button* btnResetClock = nullptr;        // "Reset Clock"
+  Fl_Button* btnResetOnStart = nullptr;      // "Rst on start"
+  // ---- commands
+  Fl_Pack* packCommand = nullptr;            // "Command"
+  Fl_Button* btnCommand[CMD_COUNT] = {};     // Idle, Start, Run, Stop, Pause
+  Fl_Pack* packStatus = nullptr;             // "Status"
+  Fl_Button* btnStatus[CMD_COUNT] = {};      // Idle, Ready, Run, Stop, Pause
+  // ---- initial conditions
+  Fl_Value_Input* inpAltitude = nullptr;     // "Altitude AGL [m]:"
+  Fl_Value_Input* inpAirspeed = nullptr;     // "Airspeed [m/s]:"
+  Fl_Pack* packAirspeedType = nullptr;       // "Airspeed type:" TAS, CAS
+  Fl_Round_Button* btnTas = nullptr;
+  Fl_Round_Button* btnCas = nullptr;
+  Fl_Button* btnMoreInit = nullptr;          // "More init var. ..."
+  Fl_Pack* packAeroSet = nullptr;            // "Active Aero data:" 1st, 2nd
+  Fl_Round_Button* btnAero1 = nullptr;
+  Fl_Round_Button* btnAero2 = nullptr;
+  // ---- instruments and readouts
+  Fl_Group* grpAttitude = nullptr;           // "Attitude"
+  Fl_Slider* sldBall = nullptr;              // "|     |" sideslip-indicator ball [deg]
+  Fl_Pack* packHorizon = nullptr;            // holds the horizon
+  ART_HORIZON* horizon = nullptr;
+  Fl_Value_Output* outAltitude = nullptr;    // "Altitude AGL [m] :"
+  Fl_Value_Output* outGroundSpeed = nullptr; // "Ground Speed [km/h] :"
+  Fl_Value_Output* outVertical = nullptr;    // "Vertical velocity [m/s] :"
+  Fl_Value_Output* outHorizontal = nullptr;  // "Horizontal velocity [m/s] :"
+  Fl_Value_Output* outAirspeed = nullptr;    // "Airspeed [m/s] :"
+  Fl_Value_Output* outIas = nullptr;         // "IAS [m/s] :"
+  Fl_Value_Output* outMach = nullptr;        // "Mach number :"
+  Fl_Value_Output* outAlpha = nullptr;       // "Angle of attack [deg] :"
+  Fl_Value_Output* outBeta = nullptr;        // "Sideslip angle [deg] :"
+  Fl_Value_Output* outHeading = nullptr;     // "Heading [deg] :"
+  Fl_Value_Output* outCourse = nullptr;      // "Velocity course deg] :"
+  Fl_Value_Output* outPath = nullptr;        // "Path angle [deg] :"
+  Fl_Value_Output* outMaxGz = nullptr;       // "Max. performed Gz :"
+  Fl_Button* btnMoreResults = nullptr;       // "More results. ..."
+  Fl_Group* grpGrid = nullptr;               // frame of the grid view
+  GRID_DRAW* gridView = nullptr;             // "Grid Box"
+  // ---- control pad
+  Fl_Button* btnPad[PAD_COUNT] = {};         // SYMUL_PAD order
+  Fl_Slider* sldStickPitch = nullptr;        // unlabelled vertical stick slider
+  Fl_Value_Output* outStickPitch = nullptr;  // "Stick pitch"
+  Fl_Value_Slider* sldStickRoll = nullptr;   // "Stick roll"
+  Fl_Value_Slider* sldPedal = nullptr;       // "Pedals"
+  Fl_Slider* sldTrimPitch = nullptr;         // display only
+  Fl_Slider* sldTrimRoll = nullptr;
+  Fl_Slider* sldTrimYaw = nullptr;
+  Fl_Value_Slider* sldThrottle = nullptr;    // "Throttle [%]", 100 at the top
+  Fl_Button* btnMoreControl = nullptr;       // "More control. ..."
+  Fl_Button* btnLqrOn = nullptr;             // "ON"
+  Fl_Button* btnLqrState = nullptr;          // "State"
+  Fl_Button* btnPilot[3] = {};               // Pitch, Roll, Yaw
+  Fl_Button* btnSas[3] = {};                 // Pitch, Roll, Yaw
+
+ private:
+  static void OnCommand(Fl_Widget* w, void* tab);
+  static void OnLoopSwitch(Fl_Widget* w, void* tab);
+  static void OnLqrSwitch(Fl_Widget* w, void* tab);
+  static void OnHorizon(Fl_Widget* w, void* tab);
+  static void OnHorizonPack(Fl_Widget* w, void* tab);
+  void BuildClock();
+  void BuildCommands();
+  void BuildInitialConditions();
+  void BuildInstruments();
+  void BuildGrid();
+  void BuildControl();
+};
