@@ -111,7 +111,6 @@ void SymulGroup::BuildCommands() {
   Fl_Group* g = new Fl_Group(7, 142, 162, 144, "Simulation commands");
   g->box(FL_UP_BOX);
   g->labelsize(12);
-  g->align(FL_ALIGN_TOP | FL_ALIGN_INSIDE);
   packCommand = new Fl_Pack(15, 160, 71, 126, "Command");
   packCommand->spacing(5);
   packCommand->labelsize(11);
@@ -276,16 +275,16 @@ void SymulGroup::BuildControl() {
   sldStickRoll->type(FL_HOR_NICE_SLIDER);
   sldStickRoll->bounds(-1, 1);
   sldStickRoll->value(0);
-  sldStickRoll->labelsize(10);
+  sldStickRoll->labelsize(9);
   sldStickRoll->textsize(10);
-  sldStickRoll->align(FL_ALIGN_RIGHT);
+  sldStickRoll->align(FL_ALIGN_BOTTOM_RIGHT);
   sldPedal = new Fl_Value_Slider(20, 669, 203, 15, "Pedals");
   sldPedal->type(FL_HOR_NICE_SLIDER);
   sldPedal->bounds(-1, 1);
   sldPedal->value(0);
-  sldPedal->labelsize(10);
+  sldPedal->labelsize(9);
   sldPedal->textsize(10);
-  sldPedal->align(FL_ALIGN_RIGHT);
+  sldPedal->align(FL_ALIGN_TOP_RIGHT);
 
   sldTrimPitch = new Fl_Slider(21, 524, 14, 130);
   sldTrimPitch->type(FL_VERT_SLIDER);

@@ -12,7 +12,7 @@ PACKAGES=(
   libtinyxml-dev
   libalglib-dev
   liblapack-dev libblas-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libxtst-dev
   fonts-dejavu-core
   locales
 )

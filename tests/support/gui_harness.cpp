@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <cctype>
 #include <cerrno>
@@ -241,6 +242,17 @@ void run_task(void* data) {
 }
 
 }  // namespace
+
+bool hold_key(int key, bool down) {
+  fl_open_display();
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(fl_display, &event, &error, &major, &minor)) return false;
+  const KeyCode code = XKeysymToKeycode(fl_display, static_cast<KeySym>(key));
+  if (code == 0) return false;
+  XTestFakeKeyEvent(fl_display, code, down ? True : False, CurrentTime);
+  XSync(fl_display, False);
+  return true;
+}
 
 int send_key(Fl_Window* window, int key, int state) {
   Fl::e_keysym = key;

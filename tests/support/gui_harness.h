@@ -46,6 +46,12 @@ bool show_and_wait(Fl_Window* window);
 // delivered to window. key is a keysym ('o', FL_Escape, ...), state the
 // modifier bits (FL_CTRL | FL_SHIFT ...). Returns the toolkit's answer.
 int send_key(Fl_Window* window, int key, int state = 0);
+// Presses (down) or releases a key on the X server through the X test
+// extension, as the keyboard would: the server's key state changes whatever
+// window has the focus, and the key events follow. key is an FLTK key code
+// (FL_Down, FL_KP + '5', ...). False when the server has no key code for it
+// or no test extension.
+bool hold_key(int key, bool down);
 // Mouse press and release with the given button at window coordinates.
 void click(Fl_Window* window, int x, int y, int button = 1);
 // Click in the middle of a widget of a shown window.

@@ -1,0 +1,237 @@
+// The rules between the pilot's controls and the simulation, without a
+// display: the keyboard's control code from a scripted key state, lever
+// smoothing, the brake split, the throttle reconciliation, the panels'
+// colours and lights, the Command buttons' table, the grid file of a flight
+// and the status-bar text.
+#include "app/control_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/step_displays.h"
+#include "panels/simulation_group.h"
+#include "simulation/acf_records.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::set<int> g_held;
+int scripted_keys(int key) { return g_held.count(key) ? 1 : 0; }
+
+class KeyboardCode : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_held.clear();
+    set_key_state_query(scripted_keys);
+  }
+  void TearDown() override { set_key_state_query(nullptr); }
+  int Code(std::vector<int> keys, std::vector<int> pressed_pads = {}) {
+    g_held = std::set<int>(keys.begin(), keys.end());
+    int pad[kPadButtons] = {};
+    for (int p : pressed_pads) pad[p] = 1;
+    return keyboard_control_code(pad);
+  }
+};
+
+TEST_F(KeyboardCode, EachKeyAloneGivesItsCode) {
+  struct CASE {
+    int key;
+    int code;
+  };
+  const CASE cases[] = {{FL_KP + '5', 206},    {FL_KP + '-', 215},   {FL_KP + '+', 214},  {FL_Page_Down, 212},
+                        {FL_Delete, 211},      {FL_Page_Up, 210},    {FL_Insert, 209},    {FL_End, 208},
+                        {FL_Home, 207},        {FL_Alt_L, 205},      {FL_KP + '.', 205},  {FL_Control_L, 204},
+                        {FL_KP + '0', 204},    {FL_Right, 203},      {FL_KP + '6', 203},  {FL_Left, 202},
+                        {FL_KP + '4', 202},    {FL_Down, 201},       {FL_KP + '2', 201},  {FL_Up, 200},
+                        {FL_KP + '8', 200},    {'a', 0},             {FL_Alt_R, 0},       {FL_Shift_L, 0}};
+  for (const CASE& c : cases) EXPECT_EQ(Code({c.key}), c.code) << c.key;
+  EXPECT_EQ(Code({}), 0);
+}
+
+TEST_F(KeyboardCode, TheEarlierRuleWinsWhenSeveralAreHeld) {
+  EXPECT_EQ(Code({FL_Up, FL_Down}), 201);
+  for (int arrow : {FL_Up, FL_Down, FL_Left, FL_Right}) EXPECT_EQ(Code({FL_KP + '5', arrow}), 206) << arrow;
+  EXPECT_EQ(Code({FL_KP + '+', FL_KP + '-'}), 215);
+  EXPECT_EQ(Code({FL_Left, FL_Right}), 203);
+  EXPECT_EQ(Code({FL_Home, FL_Page_Down}), 212);
+}
+
+TEST_F(KeyboardCode, APressedPadButtonBeatsEveryKey) {
+  const std::vector<int> all = {FL_KP + '5', FL_KP + '-', FL_Page_Down, FL_Up, FL_Down, FL_Alt_L};
+  const int pad_codes[kPadButtons] = {206, 205, 204, 200, 201, 203, 202};
+  for (int p = 0; p < kPadButtons; ++p) EXPECT_EQ(Code(all, {p}), pad_codes[p]) << p;
+  // Among the pad buttons: reset, rudder right, rudder left, forward,
+  // backward, right, left.
+  EXPECT_EQ(Code({}, {PAD_LEFT, PAD_FORWARD}), 200);
+  EXPECT_EQ(Code({}, {PAD_RUDDER_LEFT, PAD_RUDDER_RIGHT}), 205);
+  EXPECT_EQ(Code({}, {PAD_RESET, PAD_RUDDER_RIGHT, PAD_BACKWARD}), 206);
+}
+
+TEST(LeverSmoothing, FlapsTowardLandingInFlightAtThirtyMilliseconds) {
+  const double dt = 0.03;
+  double s = 0.0;
+  std::vector<double> seen;
+  double expected = 0.0;
+  for (int pass = 0; pass < 1000 && s != 1.0; ++pass) {
+    const double before = s;
+    s = smooth_lever(s, 1.0, dt, true);
+    seen.push_back(s);
+    expected = (dt * 1.0 + before) / (dt + 1.0);
+    if (s != 1.0) {
+      EXPECT_DOUBLE_EQ(s, expected);
+    } else {
+      // The snap: the step it replaced ended closer than a thousandth.
+      EXPECT_LT(1.0 - expected, 0.001);
+    }
+  }
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_NEAR(seen[0], 0.0291, 5e-5);
+  EXPECT_NEAR(seen[1], 0.0574, 5e-5);
+  EXPECT_EQ(seen.back(), 1.0);
+  // The gap shrinks by 1/1.03 a pass: the first pass below 0.001 is
+  // ln(1000)/ln(1.03) passes from the start.
+  EXPECT_EQ(static_cast<double>(seen.size()), std::ceil(std::log(1000.0) / std::log(1.03)));
+}
+
+TEST(LeverSmoothing, OutsideFlightOrWithoutTimeTheTargetAtOnce) {
+  struct CASE {
+    double s, target, dt;
+    bool flying;
+  };
+  const CASE cases[] = {{0.0, 1.0, 0.03, false}, {1.0, 0.0, 0.03, false}, {0.3, 0.5, 0.0, true},
+                        {0.0, 1.0, 0.0, true},   {0.9995, 1.0, 0.03, true}};
+  for (const CASE& c : cases) EXPECT_EQ(smooth_lever(c.s, c.target, c.dt, c.flying), c.target) << c.s;
+}
+
+TEST(WheelBrakes, ThePedalEasesTheOtherSide) {
+  struct CASE {
+    double pedal, brake, left, right;
+  };
+  const CASE cases[] = {{0.5, 80, 0.4, 0.8}, {-1, 80, 0.8, 0.0}, {1, 80, 0.0, 0.8}, {0, 50, 0.5, 0.5},
+                        {-0.25, 100, 1.0, 0.75}, {0.3, 0, 0.0, 0.0}};
+  for (const CASE& c : cases) {
+    const WHEEL_BRAKES b = wheel_brakes(c.pedal, c.brake);
+    EXPECT_DOUBLE_EQ(b.left, c.left) << c.pedal;
+    EXPECT_DOUBLE_EQ(b.right, c.right) << c.pedal;
+  }
+}
+
+TEST(Throttle, AMovedSliderWinsOtherwiseTheControlInputHolds) {
+  // The slider was at 50 % last pass; keypad + has since raised the control
+  // input's throttle. Dragged to 55 the slider wins.
+  double control = 0.5 + 0.1 * 0.03;
+  EXPECT_DOUBLE_EQ(reconcile_throttle(55.0, 0.5f, control), 0.55);
+  EXPECT_DOUBLE_EQ(control, 0.55);
+  // Left alone (it shows last pass's single-precision value), the key's
+  // change holds.
+  const float last = 0.123456f;
+  control = 0.2;
+  EXPECT_DOUBLE_EQ(reconcile_throttle(static_cast<double>(last) * 100.0, last, control), 0.2);
+  EXPECT_DOUBLE_EQ(control, 0.2);
+  // The first pass after start-up (input zero-filled) takes the slider's
+  // initial 10 %.
+  control = 0.0;
+  EXPECT_DOUBLE_EQ(reconcile_throttle(10.0, 0.0f, control), 0.1);
+  EXPECT_DOUBLE_EQ(control, 0.1);
+}
+
+TEST(Panels, ThrottleColoursGearLightsAndFlapsDial) {
+  const Fl_Color grey_green = fl_rgb_color(156, 168, 156), green = fl_rgb_color(0, 97, 0),
+                 red = fl_rgb_color(190, 35, 0);
+  struct CASE {
+    double pct;
+    Fl_Color colour;
+  };
+  const CASE cases[] = {{5, grey_green}, {9.99, grey_green}, {10, green}, {70, green}, {70.01, red}, {75, red}};
+  for (const CASE& c : cases) EXPECT_EQ(throttle_colour(c.pct), c.colour) << c.pct;
+
+  for (double pct : {0.0, 50.0, 99.9, 99.999999, 100.000001}) EXPECT_EQ(gear_light(pct), 1) << pct;
+  EXPECT_EQ(gear_light(100.0), 0);
+
+  EXPECT_EQ(flaps_dial(0.0), -120.0);
+  EXPECT_EQ(flaps_dial(0.5), -160.0);
+  EXPECT_EQ(flaps_dial(1.0), -200.0);
+}
+
+TEST(CommandButtons, EachPressActivatesAndDeactivatesItsSet) {
+  auto mask = [](std::initializer_list<int> ids) {
+    unsigned m = 0;
+    for (int i : ids) m |= 1u << i;
+    return m;
+  };
+  struct CASE {
+    int pressed;
+    unsigned activate, deactivate;
+  };
+  const CASE cases[] = {{CMD_IDLE, mask({CMD_START, CMD_IDLE}), 0},
+                        {CMD_START, mask({CMD_RUN}), mask({CMD_START})},
+                        {CMD_RUN, mask({CMD_PAUSE, CMD_STOP}), mask({CMD_RUN})},
+                        {CMD_PAUSE, mask({CMD_STOP, CMD_RUN}), mask({CMD_PAUSE})},
+                        {CMD_STOP, mask({CMD_IDLE}), mask({CMD_PAUSE, CMD_STOP})},
+                        {-1, 0, 0},
+                        {5, 0, 0}};
+  for (const CASE& c : cases) {
+    const COMMAND_ACTIVATION a = symul_command_activation(c.pressed);
+    EXPECT_EQ(a.activate, c.activate) << c.pressed;
+    EXPECT_EQ(a.deactivate, c.deactivate) << c.pressed;
+  }
+}
+
+TEST(GridFile, DefaultSelectedAndMovedFiles) {
+  const std::string dir = tarn_test::make_temp_dir("grid_names");
+  const std::string selected = dir + "/Wing.Inp";
+  ASSERT_TRUE(tarn_test::write_file(selected, "x"));
+  EXPECT_EQ(grid_file_name(false, "/data/f16/", selected.c_str(), "/cfg/"), "/data/f16/grid/grid.inp");
+  EXPECT_EQ(grid_file_name(true, "/data/f16/", selected.c_str(), "/cfg/"), selected);
+  // A selected file that is gone is looked for under its name in the
+  // configured data folder's grid folder.
+  EXPECT_EQ(grid_file_name(true, "/data/f16/", "/gone/away/body.dat", "/cfg/"), "/cfg/grid/body.dat");
+  EXPECT_EQ(grid_file_name(true, "/data/f16/", "C:\\old\\body.dat", "/cfg/"), "/cfg/grid/body.dat");
+}
+
+TEST(GridFile, TheKindFollowsTheEndingInAnyCaseAndTheNameStays) {
+  struct CASE {
+    const char* name;
+    bool inp;
+  };
+  const CASE cases[] = {{"grid/grid.inp", true}, {"grid/GRID.INP", true}, {"a.InP", true}, {".inp", true},
+                        {"grid/grid.dat", false}, {"grid/grid.DAT", false}, {"grid/grid", false},
+                        {"inp", false},          {"", false},              {"x.inpx", false}};
+  for (const CASE& c : cases) {
+    char copy[64];
+    std::snprintf(copy, sizeof copy, "%s", c.name);
+    EXPECT_EQ(grid_file_is_inp(copy), c.inp) << c.name;
+    EXPECT_STREQ(copy, c.name);
+  }
+}
+
+TEST(StatusBar, TitleOriginAndStatus) {
+  char text[256];
+  status_bar_text(text, sizeof text, nullptr, nullptr, PHASE_IDLE, "Flight OK. !");
+  EXPECT_STREQ(text, "Data from: ");
+  status_bar_text(text, sizeof text, "Test plane", nullptr, PHASE_IDLE, "Flight OK. !");
+  EXPECT_STREQ(text, "Test plane | Data from: ");
+  status_bar_text(text, sizeof text, "Test plane", "/data/f16/", PHASE_FLY, "Flight OK. !");
+  EXPECT_STREQ(text, "Test plane | Data from: /data/f16/ | Simulation status : Flight OK. !");
+  status_bar_text(text, sizeof text, nullptr, "/x/plane.xml", PHASE_INITIALIZE, "Init");
+  EXPECT_STREQ(text, "Data from: /x/plane.xml | Simulation status : Init");
+}
+
+TEST(StatusBar, ALongTextIsCutAndTerminated) {
+  const std::string title(300, 'T');
+  char text[256];
+  std::memset(text, 'z', sizeof text);
+  status_bar_text(text, sizeof text, title.c_str(), "/data/", PHASE_FLY, "message");
+  EXPECT_EQ(std::strlen(text), 255u);
+  EXPECT_EQ(std::string(text), title.substr(0, 255));
+  char small[20];
+  status_bar_text(small, sizeof small, nullptr, "/a/very/long/folder/", PHASE_IDLE, "");
+  EXPECT_STREQ(small, "Data from: /a/very/");
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// The F-16 sample flown pass by pass from the simulation tab with keys
+// pressed on the X server: the trimmed start, the stick, centring and
+// throttle keys, the readouts, the horizon's picture, a dive into the
+// ground, the status bar, and the tab's fields in the simulation input.
+// Screenshots go to $TARN_SCREENSHOT_DIR when it is set (else the test home).
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Slider.H>
+#include <FL/Fl_Tile.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/picture_export.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/tarn_config.h"
+#include "panels/art_horizon.h"
+#include "panels/control_input.h"
+#include "panels/flight_results.h"
+#include "panels/grid_view.h"
+#include "surface_grid/grid_arrays.h"
+#include "foundation/platform/clock.h"
+#include "panels/simulation_group.h"
+#include "simulation/acf.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+using tarn_app_test::APP_RUN;
+using tarn_app_test::user_file;
+using tarn_gui_test::IMAGE;
+
+namespace {
+
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+std::string shot_path(const std::string& name) {
+  const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
+  return (dir ? std::string(dir) : tarn_test::home()) + "/" + name + ".png";
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The horizon's picture, top row first.
+IMAGE horizon_picture(ART_HORIZON* horizon) {
+  IMAGE image;
+  if (!horizon->MakePictureCurrent()) return image;
+  int w = 0, h = 0;
+  unsigned char* rows = read_gl_pixels(&w, &h);
+  if (!rows) return image;
+  image.w = w;
+  image.h = h;
+  image.rgb.resize(3 * static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 3 * w; ++x) image.rgb[3 * static_cast<size_t>(y) * w + x] = rows[y * rgb_row_length(w) + x];
+  std::free(rows);
+  return image;
+}
+
+bool is_sky(const unsigned char* p) { return p[0] < 30 && std::abs(p[1] - 51) < 20 && p[2] > 200; }
+bool is_ground(const unsigned char* p) { return p[0] < 30 && std::abs(p[1] - 153) < 20 && p[2] < 30; }
+
+// Row of the change from sky to ground in column x (-1 when none).
+double horizon_row(const IMAGE& image, int x) {
+  int last_sky = -1;
+  for (int y = 0; y < image.h; ++y) {
+    if (is_sky(image.at(x, y))) last_sky = y;
+    if (is_ground(image.at(x, y)) && last_sky >= 0) return (last_sky + y + 1) / 2.0;
+  }
+  return -1;
+}
+
+// Where the horizon line crosses column x of the 150-pixel instrument: the
+// line through R(roll) (0, -sin pitch) along R(roll) (1, 0), R turning
+// counter-clockwise, 75 pixels to the unit, y downward.
+double expected_horizon_row(double roll, double pitch, int x) {
+  const double cu = std::sin(pitch) * std::sin(roll), cv = -std::sin(pitch) * std::cos(roll);
+  const double u = (x + 0.5 - 75.0) / 75.0;
+  const double v = cv + (u - cu) * std::tan(roll);
+  return 75.0 - 75.0 * v;
+}
+
+// Takes the keyboard focus and every key, so keys held for the flight reach
+// no field of the tab (the keys act through the server's key state).
+class KEY_SINK : public Fl_Box {
+ public:
+  KEY_SINK() : Fl_Box(0, 0, 1, 1) {}
+  int handle(int event) override {
+    switch (event) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+      case FL_KEYBOARD:
+      case FL_KEYUP:
+        return 1;
+      default:
+        return Fl_Box::handle(event);
+    }
+  }
+};
+
+class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  }
+  void TearDown() override {
+    for (int key : held_) tarn_gui_test::hold_key(key, false);
+    app_.reset();
+  }
+  // The sample loaded, its simulation tab shown, a trimmed airborne start
+  // at altitude and airspeed.
+  void Open(const std::string& data, double altitude, double airspeed) {
+    app_.reset(new APP_RUN({"F-16 sample", data}));
+    app().Pass();
+    ASSERT_EQ(app().iDataLoaded, 1);
+    TARN_config& c = *app().pConfig;
+    c.GroundFlag = 0;
+    c.TrimOnInit = 1;
+    c.EngineON = 1;
+    c.RecordFlag = 0;
+    c.FreezeTime = 0;
+    c.Latitude_deg = 50;
+    c.Latitude_min = 12;
+    c.Longitude_deg = 19;
+    c.Longitude_min = 48;
+    app().PostCommand(17);  // "Run simulation"
+    app().Pass();
+    ASSERT_TRUE(tab().visible());
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pMainWindow->main_window));
+    tab().inpAltitude->value(altitude);
+    tab().inpAirspeed->value(airspeed);
+    sink_ = new KEY_SINK();
+    app().pMainWindow->main_window->add(sink_);
+    Fl::focus(sink_);
+  }
+  void Press(int command) {
+    tarn_gui_test::click_widget(tab().btnCommand[command]);
+    tarn_gui_test::pump(2);
+    Fl::focus(sink_);
+  }
+  // Passes until the executive reports the phase (at most n).
+  bool PassUntil(int phase, int n = 80) {
+    for (int i = 0; i < n; ++i) {
+      if (app().pAcfOutput->iPhase == phase) return true;
+      app().Pass();
+    }
+    return app().pAcfOutput->iPhase == phase;
+  }
+  void Hold(int key, bool down) {
+    ASSERT_TRUE(tarn_gui_test::hold_key(key, down)) << key;
+    if (down) held_.push_back(key);
+    else held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end());
+  }
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) app().Pass();
+  }
+  TARN_MAIN& app() { return **app_; }
+  SymulGroup& tab() { return *app().pMainWindow->symul_group; }
+  CONTROL_INPUT& controls() { return *app().pCtrlInput; }
+  const ACF_OUTPUT& out() { return *app().pAcfOutput; }
+  // The horizon's rows, against the line worked out from the output's roll
+  // and pitch, in the columns where that line lies well inside the dial and
+  // clear of the aircraft symbol (rows 70 to 84 beside the centre).
+  void ExpectHorizon(const char* name) {
+    const IMAGE picture = horizon_picture(tab().horizon);
+    ASSERT_EQ(picture.w, 150);
+    EXPECT_TRUE(tarn_gui_test::save_png(picture, shot_path(std::string("horizon_") + name)));
+    const double phi = out().dPhi, theta = out().dTheta;
+    int checked = 0;
+    for (int x : {14, 24, 35, 45, 105, 115, 126, 136}) {
+      const double row = expected_horizon_row(phi, theta, x);
+      const double u = (x + 0.5 - 75) / 75, v = (75 - row) / 75;
+      const bool symbol = (x < 55 || x > 95) && x > 20 && x < 130 && row > 68 && row < 86;
+      if (std::hypot(u, v) > 0.85 || symbol) continue;
+      ++checked;
+      EXPECT_NEAR(horizon_row(picture, x), row, 2.5) << name << " column " << x << " phi " << phi << " theta " << theta;
+    }
+    EXPECT_GE(checked, 2) << name;
+  }
+
+  std::unique_ptr<APP_RUN> app_;
+  std::vector<int> held_;
+  KEY_SINK* sink_ = nullptr;
+};
+
+TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
+
+  // "Start": the commands follow the table and the trims are set to zero
+  // while INITIALIZE is reported (the yaw trim stays).
+  Press(CMD_START);
+  EXPECT_FALSE(tab().btnCommand[CMD_START]->active());
+  EXPECT_TRUE(tab().btnCommand[CMD_RUN]->active());
+  controls().dTrimPitch = 30;
+  controls().dTrimRoll = -20;
+  controls().dTrimYaw = 15;
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(3);
+  const ACF_BUFFER& trimmed = app().pAcf->Buffer();
+  EXPECT_EQ(controls().dStickPitch, trimmed.dTrimStickPitch);
+  EXPECT_EQ(controls().dStickRoll, trimmed.dTrimStickRoll);
+  EXPECT_EQ(controls().dPedal, trimmed.dTrimPedal);
+  EXPECT_EQ(controls().dThrottle, app().pAcf->PowerOutput().dThrottle[0]);
+  EXPECT_GT(controls().dThrottle, 0.0);
+  EXPECT_EQ(controls().dTrimPitch, 0.0);
+  EXPECT_EQ(controls().dTrimRoll, 0.0);
+  EXPECT_EQ(controls().dTrimYaw, 15.0);
+  // The slider shows the trimmed throttle; the grid was read once.
+  EXPECT_NEAR(tab().sldThrottle->value(), 100.0 * controls().dThrottle, 1e-4);
+  const std::string err = tarn_test::read_file(user_file("TARN.err"));
+  EXPECT_EQ(count_of(err, "grid = "), 1) << err;
+  EXPECT_EQ(count_of(err, "grid = " + std::string(app().pConfig->DataDir) + "grid/grid.inp\n"), 1);
+  EXPECT_GT(app().pGrid->iNpan, 0);
+  EXPECT_EQ(tab().gridView->pPoints, app().pGrid->dX);
+  EXPECT_EQ(tab().btnStatus[CMD_START]->value(), 1);  // "Ready"
+
+  // "Run".
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(5);
+  EXPECT_EQ(tab().btnStatus[CMD_RUN]->value(), 1);
+  EXPECT_TRUE(tab().btnCommand[CMD_PAUSE]->active());
+  EXPECT_TRUE(tab().btnCommand[CMD_STOP]->active());
+
+  // The horizon's picture follows pitch and roll: level first.
+  ExpectHorizon("level");
+
+  // Down arrow for 25 passes: +0.02 a pass, so +0.5, the stick stopping at 1.
+  const double pitch0 = controls().dStickPitch;
+  const double elevator0 = out().dElevator;
+  const double theta0 = out().dTheta;
+  const double q0 = out().dQ;
+  Hold(FL_Down, true);
+  Passes(25);
+  Hold(FL_Down, false);
+  EXPECT_NEAR(controls().dStickPitch, std::min(pitch0 + 0.5, 1.0), 1e-9);
+  EXPECT_EQ(tab().outStickPitch->value(), controls().dStickPitch);
+  EXPECT_EQ(tab().sldStickPitch->value(), controls().dStickPitch);
+  app().Pass();
+  EXPECT_NEAR(controls().dStickPitch, std::min(pitch0 + 0.5, 1.0), 1e-9);  // released: no more steps
+  // The sample's elevator gearing is negative: the stick pulled back
+  // deflects the elevator trailing edge up, and with the elevator's
+  // negative pitching moment derivative the nose rises.
+  EXPECT_LT(out().dElevator, elevator0 - 2.0);
+  EXPECT_GT(out().dQ, q0 + 0.1);
+  EXPECT_GT(out().dQ, 0.0);
+  EXPECT_GT(out().dTheta, theta0);
+  ExpectHorizon("pulled_up");
+
+  // Keypad 5 centres stick and pedal.
+  Hold(FL_KP + '5', true);
+  Passes(1);
+  Hold(FL_KP + '5', false);
+  EXPECT_EQ(controls().dStickPitch, 0.0);
+  EXPECT_EQ(controls().dStickRoll, 0.0);
+  EXPECT_EQ(controls().dPedal, 0.0);
+
+  // A roll to the right banks the horizon.
+  Hold(FL_Right, true);
+  Passes(10);
+  Hold(FL_Right, false);
+  EXPECT_NEAR(controls().dStickRoll, 0.2, 1e-9);
+  Passes(20);
+  EXPECT_GT(out().dPhi, 3 * kDeg);
+  ExpectHorizon("banked");
+
+  // Keypad + raises the throttle 0.1 dt a pass, dt being the pass's frame
+  // time limited to 0.1 s.
+  const double throttle0 = controls().dThrottle;
+  double expected = throttle0;
+  Hold(FL_KP + '+', true);
+  for (int i = 0; i < 5; ++i) {
+    app().Pass();
+    expected += 0.1 * std::min(std::max(app().pClock->delta, 1e-5), 0.1);
+  }
+  Hold(FL_KP + '+', false);
+  EXPECT_NEAR(controls().dThrottle, std::min(expected, 1.0), 1e-12);
+  EXPECT_GT(controls().dThrottle, throttle0);
+  app().Pass();  // the slider follows in the next pass
+  EXPECT_NEAR(tab().sldThrottle->value(), 100.0 * controls().dThrottle, 1e-4);
+  EXPECT_EQ(app().pAcfInput->fThrottle, static_cast<float>(controls().dThrottle));
+
+  // Readouts equal the output with their factors.
+  const ACF_OUTPUT& o = out();
+  EXPECT_EQ(tab().outAltitude->value(), o.dHeightAboveGround);
+  EXPECT_EQ(tab().outGroundSpeed->value(), o.dGroundSpeed * 3.6);
+  EXPECT_EQ(tab().outAirspeed->value(), o.dTAS);
+  EXPECT_EQ(tab().outIas->value(), o.dIAS);
+  EXPECT_EQ(tab().outMach->value(), o.dMach);
+  EXPECT_EQ(tab().outVertical->value(), o.dVerticalSpeed);
+  EXPECT_EQ(tab().outHorizontal->value(), o.dHorizGroundSpeed);
+  EXPECT_EQ(tab().outAlpha->value(), o.dAlpha);
+  EXPECT_EQ(tab().outBeta->value(), o.dBeta);
+  EXPECT_EQ(tab().outHeading->value(), o.dHeading);
+  EXPECT_EQ(tab().outCourse->value(), o.dTrack);
+  EXPECT_EQ(tab().outPath->value(), o.dPath);
+  EXPECT_EQ(tab().sldBall->value(), o.dBall);
+  EXPECT_GE(tab().outMaxGz->value(), o.LoadFactor.z);
+  EXPECT_GE(tab().outMaxGz->value(), 1.0);
+  EXPECT_EQ(tab().outSimulTime->value(), o.dTime);
+  EXPECT_EQ(tab().outTimeStep->value(), o.dStep);
+  const SimResultsWindow& r = *app().pSimResults;
+  EXPECT_EQ(r.outTheta->value(), o.dTheta * 57.29577951308232);
+  EXPECT_EQ(r.outPhi->value(), o.dPhi * 57.29577951308232);
+  EXPECT_EQ(r.outPsiWgs->value(), o.EarthAttitude.z * 57.29577951308232);
+  EXPECT_EQ(r.outQ->value(), o.dQ);
+  EXPECT_EQ(r.outGz->value(), o.LoadFactor.z);
+  EXPECT_EQ(r.outLatitude->value(), o.dLatitude);
+  EXPECT_EQ(r.outX->value(), o.CgEcef.x);
+
+  // The tab in flight and the results window.
+  tarn_gui_test::pump(3);
+  const IMAGE shot = tarn_gui_test::read_window(app().pMainWindow->main_window);
+  EXPECT_TRUE(tarn_gui_test::save_png(shot, shot_path("simulation_tab_in_flight")));
+  app().pSimResults->Show();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pSimResults->window));
+  app().Pass();
+  tarn_gui_test::pump(3);
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(app().pSimResults->window),
+                                      shot_path("results_window")));
+
+  // The status bar.
+  const std::string bar = app().pMainWindow->status_bar->label();
+  EXPECT_EQ(bar, "F-16 sample | Data from: " + std::string(app().pConfig->DataDir) +
+                     " | Simulation status : " + out().cMessage);
+}
+
+TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 150, 200));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  // Stick fully forward.
+  Hold(FL_Up, true);
+  int passes = 0;
+  for (; passes < 600 && out().iStatus >= 0; ++passes) app().Pass();
+  Hold(FL_Up, false);
+  ASSERT_LT(out().iStatus, 0) << "no crash after " << passes << " passes";
+  EXPECT_EQ(controls().dStickPitch, -1.0);
+  EXPECT_EQ(controls().GetPhase(), PHASE_IDLE);
+  EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+  for (int i = CMD_START; i < CMD_COUNT; ++i) EXPECT_EQ(tab().btnCommand[i]->value(), 0) << i;
+  EXPECT_TRUE(tab().btnCommand[CMD_START]->active());
+  EXPECT_TRUE(tab().btnCommand[CMD_IDLE]->active());
+  EXPECT_FALSE(tab().btnCommand[CMD_STOP]->active());
+  EXPECT_FALSE(tab().btnCommand[CMD_PAUSE]->active());
+  const std::string err = tarn_test::read_file(user_file("TARN.err"));
+  EXPECT_NE(err.find("Crash " + std::to_string(out().iStatus) + " - " + out().cMessage + "\n"), std::string::npos);
+  // The executive returns to IDLE.
+  EXPECT_TRUE(PassUntil(PHASE_IDLE, 20));
+}
+
+TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
+  // Shown: the second data set and the calibrated airspeed are taken.
+  EXPECT_TRUE(tab().packAeroSet->active());
+  radio_set_index(tab().packAeroSet, 1);
+  radio_set_index(tab().packAirspeedType, 1);
+  app().Pass();
+  EXPECT_EQ(app().pAcfInput->iAeroSet, 1);
+  EXPECT_EQ(app().pAcfInput->bCasFlag, 1);
+
+  Hold(FL_Down, true);
+  EXPECT_EQ(app().PollKeyboard(), 201);
+  // Hidden: no code with the key held, the airspeed kind back to TAS.
+  app().pMainWindow->ShowTab(app().pMainWindow->background);
+  EXPECT_EQ(app().PollKeyboard(), 0);
+  const double pitch = controls().dStickPitch;
+  Passes(3);
+  EXPECT_EQ(controls().dStickPitch, pitch);
+  EXPECT_EQ(app().pAcfInput->bCasFlag, 0);
+  Hold(FL_Down, false);
+
+  // A pressed pad button counts while the tab is shown.
+  app().pMainWindow->ShowTab(app().pMainWindow->simulation_tab);
+  tab().btnPad[PAD_RUDDER_LEFT]->value(1);
+  EXPECT_EQ(app().PollKeyboard(), 204);
+  tab().btnPad[PAD_RUDDER_LEFT]->value(0);
+  EXPECT_EQ(app().PollKeyboard(), 0);
+}
+
+TEST_F(FlownFromTheKeyboard, OneAeroSetForcesTheFirstAndGreysTheChoice) {
+  ASSERT_NO_FATAL_FAILURE(Open(kLight, 1000, 50));
+  ASSERT_EQ(app().pTarnData->Airplane.iAero2, 0);
+  radio_set_index(tab().packAeroSet, 1);
+  app().Pass();
+  EXPECT_FALSE(tab().packAeroSet->active());
+  EXPECT_EQ(tab().btnAero1->value(), 1);
+  EXPECT_EQ(app().pAcfInput->iAeroSet, 0);
+}
+
+}  // namespace
