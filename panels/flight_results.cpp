@@ -40,6 +40,7 @@ ResultsGroup::ResultsGroup(int X, int Y, int W, int H, const char* label) : Fl_G
   btnLastSimulation->callback(OnLastSimulation, this);
   outFileName = new Fl_Output(256, 23, 648, 24, "Flight file name: ");
   outFileName->textsize(12);
+  outFileName->labelsize(12);
   btnBrowse = new Fl_Button(921, 23, 72, 24, "Browse ...");
   btnBrowse->callback(OnBrowse, this);
   btnBrowse->deactivate();
@@ -53,6 +54,7 @@ ResultsGroup::ResultsGroup(int X, int Y, int W, int H, const char* label) : Fl_G
   separator->box(FL_DOWN_BOX);
   cntCurves = new Fl_Simple_Counter(929, 174, 56, 25, "Number of variables: ");
   cntCurves->align(FL_ALIGN_LEFT);
+  cntCurves->labelsize(12);
   cntCurves->bounds(1, 5);
   cntCurves->step(1);
   cntCurves->value(1);
