@@ -8,6 +8,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Line_Dial.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Round_Button.H>
@@ -32,6 +34,7 @@
 #include "foundation/tarn_config.h"
 #include "panels/art_horizon.h"
 #include "panels/control_input.h"
+#include "panels/control_window.h"
 #include "panels/flight_results.h"
 #include "panels/grid_view.h"
 #include "surface_grid/grid_arrays.h"
@@ -303,6 +306,28 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   app().Pass();  // the slider follows in the next pass
   EXPECT_NEAR(tab().sldThrottle->value(), 100.0 * controls().dThrottle, 1e-4);
   EXPECT_EQ(app().pAcfInput->fThrottle, static_cast<float>(controls().dThrottle));
+
+  // The control window's levers in flight (no joystick: the window is the
+  // source): "Landing" moves the flaps dt / (1 + dt) of the way in the first
+  // pass, the brake lever splits by the centred pedal; the displays follow.
+  ControlWindow& cw = *app().pControlWindow;
+  radio_set_index(cw.grpFlaps, 2);
+  cw.sldBrake->value(80);
+  app().Pass();
+  const double dt = app().pClock->delta;
+  const double flaps = dt / (1.0 + dt);
+  EXPECT_EQ(controls().iFlaps, 2);
+  EXPECT_DOUBLE_EQ(controls().dFlapsSmooth, flaps);
+  EXPECT_EQ(app().pAcfInput->fFlaps, static_cast<float>(flaps));
+  EXPECT_DOUBLE_EQ(cw.outFlaps->value(), 100.0 * flaps);
+  EXPECT_DOUBLE_EQ(cw.dialFlaps->value(), -120.0 - 80.0 * flaps);
+  EXPECT_EQ(app().pAcfInput->fBrakeLeft, 0.8f);
+  EXPECT_EQ(app().pAcfInput->fBrakeRight, 0.8f);
+  EXPECT_DOUBLE_EQ(cw.sldBrakeL->value(), 100.0 * static_cast<double>(0.8f));
+  EXPECT_DOUBLE_EQ(cw.sldThrust->value(), out().dThrust / 1000.0);
+  EXPECT_EQ(cw.outElevator->value(), out().dElevator);
+  radio_set_index(cw.grpFlaps, 0);
+  cw.sldBrake->value(0);
 
   // Readouts equal the output with their factors.
   const ACF_OUTPUT& o = out();
