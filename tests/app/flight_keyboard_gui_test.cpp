@@ -39,6 +39,7 @@
 #include "panels/grid_view.h"
 #include "surface_grid/grid_arrays.h"
 #include "foundation/platform/clock.h"
+#include "panels/setup_window.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf.h"
 #include "tests/app/app_test_support.h"
@@ -326,7 +327,22 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   EXPECT_DOUBLE_EQ(cw.sldBrakeL->value(), 100.0 * static_cast<double>(0.8f));
   EXPECT_DOUBLE_EQ(cw.sldThrust->value(), out().dThrust / 1000.0);
   EXPECT_EQ(cw.outElevator->value(), out().dElevator);
+  // With a joystick read in flight the control input is the source, and
+  // the window shows its levers.
+  controls().iFlaps = 1;
+  controls().iAirBrake = 1;
+  controls().iGear = 1;
+  controls().dBrake = 40;
+  app().iCtrlState = 0;  // what the poll returns while a joystick is read
+  app().Pass();
+  EXPECT_EQ(radio_get_index(cw.grpFlaps), 1);
+  EXPECT_EQ(cw.btnAirBrake->value(), 1);
+  EXPECT_EQ(cw.btnGear->value(), 1);
+  EXPECT_EQ(cw.sldBrake->value(), 40);
+  EXPECT_EQ(app().pAcfInput->fBrakeLeft, 0.4f);
   radio_set_index(cw.grpFlaps, 0);
+  cw.btnAirBrake->value(0);
+  cw.btnGear->value(0);
   cw.sldBrake->value(0);
 
   // Readouts equal the output with their factors.
@@ -421,6 +437,26 @@ TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) 
   EXPECT_EQ(controls().dStickPitch, pitch);
   EXPECT_EQ(app().pAcfInput->bCasFlag, 0);
   Hold(FL_Down, false);
+
+  // "More results. ..." shows the results window, "More init var. ..." the
+  // setup window, which then is the source of airspeed and altitude.
+  app().pMainWindow->ShowTab(app().pMainWindow->simulation_tab);
+  tab().btnMoreResults->value(1);
+  tab().btnMoreInit->value(1);
+  app().Pass();
+  tab().btnMoreResults->value(0);
+  tab().btnMoreInit->value(0);
+  tarn_gui_test::pump(5);
+  EXPECT_TRUE(app().pSimResults->window->shown());
+  ASSERT_TRUE(app().pSetupWindow->window->shown());
+  app().pSetupWindow->sldAirspeed->value(123);
+  app().Pass();
+  EXPECT_EQ(tab().inpAirspeed->value(), 123);
+  app().pSetupWindow->Hide();
+  tab().inpAltitude->value(4321);
+  app().Pass();
+  EXPECT_EQ(app().pSetupWindow->sldAltitude->value(), 4321);
+  EXPECT_EQ(app().pAcfInput->dAltitude, 4321);
 
   // A pressed pad button counts while the tab is shown.
   app().pMainWindow->ShowTab(app().pMainWindow->simulation_tab);
