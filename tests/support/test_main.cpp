@@ -9,10 +9,6 @@
 
 #include "tests/support/test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace tarn_test {
 void set_home_for_main(const std::string& path);
 }
@@ -46,12 +42,5 @@ int main(int argc, char** argv) {
 
   set_modal_ui(nullptr);
   if (!std::getenv("TARN_KEEP_TEST_HOME")) tarn_test_remove_tree(dir);
-#if defined(__SANITIZE_ADDRESS__)
-  // Look for leaks now, while every library is still loaded: the scan at
-  // process exit runs after the toolkit's and the GL driver's own exit
-  // handlers and can trip over what they have already torn down. A leak
-  // still ends the program with the sanitizer's exit code.
-  __lsan_do_leak_check();
-#endif
   return rc;
 }
