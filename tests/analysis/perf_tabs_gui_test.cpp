@@ -28,6 +28,7 @@
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/range_group.h"
 #include "analysis/tabs/range_tab.h"
+#include "analysis/tabs/tab_config.h"
 #include "analysis/tabs/turn_graph.h"
 #include "analysis/tabs/turn_group.h"
 #include "analysis/tabs/turn_tab.h"
@@ -36,6 +37,7 @@
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/picture_export.h"
 #include "foundation/modal_ui.h"
+#include "foundation/tarn_config.h"
 #include "tests/analysis/analysis_sample.h"
 #include "tests/support/gui_harness.h"
 
@@ -407,6 +409,90 @@ TEST_F(PerfTab, TurnComputesOneTurnAndBothTables) {
   ASSERT_EQ(graph.iCurves, 2);
   Shoot(tab->graph, "turn_min", &pic);
   ExpectCurves(pic, tab->graph, graph);
+}
+
+TEST_F(PerfTab, ConfigurationKeysFillTheTabsAndComeBack) {
+  TARN_config in;
+  in.Alt_Vmin_max = 3200;
+  in.Alt_step = 250;
+  in.EnvXVar = 3;
+  in.Refining = 1;
+  in.Range_iVEnv = 1;
+  in.Range_Vmin = 40;
+  in.Range_Vmax = 90;
+  in.Range_dV = 5;
+  in.Range_Hmin = 100;
+  in.Range_Hmax = 900;
+  in.Range_dH = 200;
+  in.Range_xvar = 2;
+  in.Range_xvar_unit = 2;
+  in.Range_yvar = 1;
+  in.Range_method = 0;
+  in.Range_iEngType = 3;
+  in.Range_dCurSFC = 0.42;
+  in.Range_iTypicslSFC = 0;
+  in.TurnAlt = 1500;
+  in.TurnVel = 70;
+  in.TurnRoll = 35;
+  in.Turn_Vmin = 45;
+  in.Turn_Vmax = 75;
+  in.Turn_dV = 5;
+  in.Turn_Hmin = 0;
+  in.Turn_Hmax = 800;
+  in.Turn_dH = 400;
+  in.Gz_limit = 3;
+  in.Turn_HH = 600;
+  in.Turn_FI[0] = 20;
+  in.Turn_FI[1] = 40;
+  in.Turn_FI[2] = 70;
+  in.Turn_xvar = 2;
+  in.Turn_yvar = 9;
+
+  TARN_config out;
+  {
+    EnvelopeGroup* tab = Build<EnvelopeGroup>();
+    envelope_tab_from_config(*tab, in);
+    envelope_tab_to_config(*tab, out);
+  }
+  {
+    RangeGroup* tab = Build<RangeGroup>();
+    range_tab_from_config(*tab, in);
+    EXPECT_EQ(tab->airspeed_range->active(), 0);
+    EXPECT_STREQ(tab->sfc_unit->label(), "[kg/daNh]");
+    EXPECT_DOUBLE_EQ(tab->typical_sfc->value(), 0.35);
+    range_tab_to_config(*tab, out);
+  }
+  {
+    TurnGroup* tab = Build<TurnGroup>();
+    turn_tab_from_config(*tab, in);
+    turn_tab_to_config(*tab, out);
+  }
+  const double doubles[][2] = {
+      {in.Alt_Vmin_max, out.Alt_Vmin_max}, {in.Alt_step, out.Alt_step},     {in.Range_Vmin, out.Range_Vmin},
+      {in.Range_Vmax, out.Range_Vmax},     {in.Range_dV, out.Range_dV},     {in.Range_Hmin, out.Range_Hmin},
+      {in.Range_Hmax, out.Range_Hmax},     {in.Range_dH, out.Range_dH},     {in.Range_dCurSFC, out.Range_dCurSFC},
+      {in.TurnAlt, out.TurnAlt},           {in.TurnVel, out.TurnVel},       {in.TurnRoll, out.TurnRoll},
+      {in.Turn_Vmin, out.Turn_Vmin},       {in.Turn_Vmax, out.Turn_Vmax},   {in.Turn_dV, out.Turn_dV},
+      {in.Turn_Hmax, out.Turn_Hmax},       {in.Turn_dH, out.Turn_dH},       {in.Gz_limit, out.Gz_limit},
+      {in.Turn_HH, out.Turn_HH},           {in.Turn_FI[2], out.Turn_FI[2]}};
+  for (const auto& d : doubles) EXPECT_DOUBLE_EQ(d[1], d[0]);
+  const int ints[][2] = {{in.EnvXVar, out.EnvXVar},           {in.Refining, out.Refining},
+                         {in.Range_iVEnv, out.Range_iVEnv},   {in.Range_xvar, out.Range_xvar},
+                         {in.Range_xvar_unit, out.Range_xvar_unit}, {in.Range_yvar, out.Range_yvar},
+                         {in.Range_method, out.Range_method}, {in.Range_iEngType, out.Range_iEngType},
+                         {in.Range_iTypicslSFC, out.Range_iTypicslSFC}, {in.Turn_xvar, out.Turn_xvar},
+                         {in.Turn_yvar, out.Turn_yvar}};
+  for (const auto& i : ints) EXPECT_EQ(i[1], i[0]);
+
+  // A choice index from a damaged file is held inside the items.
+  in.Turn_yvar = 57;
+  in.EnvXVar = -4;
+  TurnGroup* turn = Build<TurnGroup>();
+  turn_tab_from_config(*turn, in);
+  EXPECT_EQ(turn->y_variable->value(), 0);
+  EnvelopeGroup* env = Build<EnvelopeGroup>();
+  envelope_tab_from_config(*env, in);
+  EXPECT_EQ(env->variable->value(), 0);
 }
 
 }  // namespace
