@@ -77,6 +77,8 @@ struct PILOT_MODEL_AXIS {
   double W = 0.0;      // remnant amplitude
 };
 
+// The three axes' pilot-model records (the simulation's pilot channel is
+// the class PILOT_MODEL).
 struct PILOT_MODEL_SET {
   PILOT_MODEL_AXIS Pitch;
   PILOT_MODEL_AXIS Roll;

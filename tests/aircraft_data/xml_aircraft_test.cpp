@@ -198,8 +198,8 @@ void expect_same_aircraft(const TARN_DATA& da, const TARN_DATA& db) {
   expect_array6(&a.FCS.SAS.K_q, &b.FCS.SAS.K_q, sizeof(SAS_PARAMS) / sizeof(double), "SAS");
   expect_array6(&a.FCS.Actuator.K_e, &b.FCS.Actuator.K_e, sizeof(ACTUATOR_PARAMS) / sizeof(double),
                 "Actuator");
-  expect_array6(&a.FCS.Pilot.Pitch.TD, &b.FCS.Pilot.Pitch.TD, sizeof(PILOT_MODEL_SET) / sizeof(double),
-                "Pilot");
+  expect_array6(&a.FCS.Pilot.Pitch.TD, &b.FCS.Pilot.Pitch.TD,
+                sizeof(PILOT_MODEL_SET) / sizeof(double), "Pilot");
   EXPECT_STREQ(a.FCS.LQR_Martix, b.FCS.LQR_Martix);
 
   expect_near6(a.PilotEye.X, b.PilotEye.X, "eye X");

@@ -42,7 +42,8 @@ TEST(PilotModel, InitTakesFiveIndicesAndFormsTheCoefficients) {
     double k, tau1, tau2, tau3;
     int running;
   };
-  const Case cases[] = {{1.0, 0.1, 0.2, 0.5, 0}, {2.5, 0.3, 0.05, 0.0, 5}, {0.0, 1.0, 1.0, 1.0, 10}};
+  const Case cases[] = {
+      {1.0, 0.1, 0.2, 0.5, 0}, {2.5, 0.3, 0.05, 0.0, 5}, {0.0, 1.0, 1.0, 1.0, 10}};
   for (const Case& c : cases) {
     PILOT_MODEL m;
     int running = c.running;
@@ -95,9 +96,9 @@ TEST(PilotModel, DerivativesFollowDelayLeadLagAndRemnantLaws) {
   struct Case {
     const char* name;
     int controlled;
-    double value;        // current value of the held variable
-    double reference;    // what the reference holds for it
-    bool attitude;       // compared through the attitude argument
+    double value;      // current value of the held variable
+    double reference;  // what the reference holds for it
+    bool attitude;     // compared through the attitude argument
   };
   const Case cases[] = {
       {"pitch angle", kTheta, 0.05, 0.12, true},
@@ -201,11 +202,16 @@ TEST(PilotModel, ClosedLoopDrivesTheHeldVariableToItsReference) {
     PILOT_PAR p;
   };
   const Case cases[] = {
-      {"lateral velocity from 3 m/s", kV, 3.0, 3.0, 0.0, params(1.0, 0.1, 0.1, 0.5, 0.05, 3.2, 4.43, 0.0)},
-      {"lateral velocity from -8 m/s", kV, -8.0, -6.0, 0.0, params(2.0, 0.2, 0.1, 0.4, 0.1, 3.2, 4.43, 0.0)},
-      {"pitch angle back to 0.1 rad", kTheta, 0.1, 0.25, 0.1, params(1.0, 0.1, 0.1, 0.5, 0.05, 3.2, 4.43, 0.0)},
-      {"roll angle, no delay, no lag", kPhi, -0.2, 0.3, -0.2, params(1.5, 0.0, 0.0, 0.5, 0.0, 3.2, 4.43, 0.0)},
-      {"lateral velocity, one lag time 0", kV, 1.0, 1.0, 0.0, params(1.0, 0.0, 0.2, 0.0, 0.05, 3.2, 4.43, 0.0)},
+      {"lateral velocity from 3 m/s", kV, 3.0, 3.0, 0.0,
+       params(1.0, 0.1, 0.1, 0.5, 0.05, 3.2, 4.43, 0.0)},
+      {"lateral velocity from -8 m/s", kV, -8.0, -6.0, 0.0,
+       params(2.0, 0.2, 0.1, 0.4, 0.1, 3.2, 4.43, 0.0)},
+      {"pitch angle back to 0.1 rad", kTheta, 0.1, 0.25, 0.1,
+       params(1.0, 0.1, 0.1, 0.5, 0.05, 3.2, 4.43, 0.0)},
+      {"roll angle, no delay, no lag", kPhi, -0.2, 0.3, -0.2,
+       params(1.5, 0.0, 0.0, 0.5, 0.0, 3.2, 4.43, 0.0)},
+      {"lateral velocity, one lag time 0", kV, 1.0, 1.0, 0.0,
+       params(1.0, 0.0, 0.2, 0.0, 0.05, 3.2, 4.43, 0.0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
