@@ -167,6 +167,7 @@ bool TARN_MAIN::LoadData() {
     modal_ui().Alert(iXmlData ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!");
     iDataLoaded = 0;
     iReloadData = 0;
+    if (iBatchMode) BatchExit(EXIT_BATCH_DATA, "TARN batch: the aircraft data cannot be loaded.");
     return false;
   }
   iDataLoaded = 1;
@@ -280,7 +281,6 @@ void TARN_MAIN::RunHandlers() {
 
 // The handlers of the tabs and windows not built yet do nothing; each
 // panel's work joins its handler when the panel lands.
-void TARN_MAIN::UpdateStabilityTab() {}
 void TARN_MAIN::UpdateMarginTab() {}
 void TARN_MAIN::HandleFcsTabs() {}
 void TARN_MAIN::RunEnvelope() {}

@@ -219,7 +219,7 @@ void MainWindow::BuildFilesLocation() {
   files_save = button(428, 228, 80, 24, "Save", post<21>);
   files_cancel = button(688, 228, 80, 24, "Cancel", post<20>);
   files_window->resizable(files_window);
-  files_window->hotspot(files_window);
+  Place(files_window, files_window);
   finish(files_window);
 }
 
@@ -370,7 +370,7 @@ void MainWindow::BuildMessage() {
   message_window = dialog(270, 50, "Message:", this, true);
   message_box = new Fl_Box(22, 10, 226, 32, "Analysing ...");
   message_box->labelsize(kTextSize);
-  message_window->hotspot(message_box);
+  Place(message_window, message_box);
   finish(message_window);
 }
 
@@ -397,7 +397,7 @@ void MainWindow::BuildAbout() {
   about_ok->labelfont(FL_HELVETICA_BOLD);
   about_ok->labelsize(17);
   about_ok->callback(hide_window);
-  about_window->hotspot(about_package);
+  Place(about_window, about_package);
   finish(about_window);
 }
 
@@ -409,7 +409,7 @@ void MainWindow::BuildEnvelopeProgress() {
     v->labelsize(kTextSize);
     v->textsize(kTextSize);
   }
-  envelope_progress_window->hotspot(envelope_progress_window);
+  Place(envelope_progress_window, envelope_progress_window);
   finish(envelope_progress_window);
 }
 
@@ -489,7 +489,7 @@ void MainWindow::BuildPdfReader() {
   pdf_save = button(357, 66, 180, 30, "Save", post<59>);
   pdf_cancel = button(617, 66, 180, 30, "Cancel", post<58>);
   pdf_window->resizable(pdf_window);
-  pdf_window->hotspot(pdf_window);
+  Place(pdf_window, pdf_window);
   finish(pdf_window);
 }
 
@@ -510,6 +510,6 @@ void MainWindow::BuildAltitude() {
   altitude_ok = button(42, 60, 72, 24, "OK", on_altitude_ok);
   altitude_cancel = button(146, 60, 72, 24, "Cancel", on_altitude_cancel);
   altitude_window->resizable(altitude_window);
-  altitude_window->hotspot(altitude_window);
+  Place(altitude_window, altitude_window);
   finish(altitude_window);
 }

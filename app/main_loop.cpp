@@ -32,6 +32,11 @@
 #include "simulation/acf.h"
 
 void TARN_MAIN::MainLoop() {
+  // Without a display the passes run until the batch run ends the process.
+  if (bHeadless) {
+    while (!iQuit) HeadlessPass();
+    return;
+  }
   int shown = Fl::check();
   while (shown && !iQuit) {
     Pass();
@@ -61,6 +66,7 @@ void TARN_MAIN::Pass() {
   iCtrlState = pCtrlInput->Poll(pConfig->KeyControl, iKeyCode, dTimeStep);
   pCtrlInput->SetPhase(100 + radio_get_index(w.symul_group->packCommand));
 
+  OnSaveCommand(PendingCommand());
   Dispatch(PendingCommand());
   PostCommand(-1);
 
@@ -119,6 +125,7 @@ void TARN_MAIN::PollButtons() {
 }
 
 void TARN_MAIN::Dispatch(int code) {
+  if (DispatchTransfer(code)) return;
   const bool data = iDataLoaded != 0;
   MainWindow& w = *pMainWindow;
   switch (code) {
@@ -162,7 +169,7 @@ void TARN_MAIN::Dispatch(int code) {
       break;
     case 13:
       if (!data) break;
-      pMainWindow->ShowTab(pMainWindow->stability_tab);
+      ShowStabilityTab();
       break;
     case 15:
       center_window(pSetupWindow->window, w.main_window);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/pictures/picture_bytes.h"
+#include "criteria_charts/stability_group.h"
 #include "foundation/gui/menu_bar.h"
 #include "panels/data_group.h"
 #include "panels/propulsion_group.h"
@@ -39,7 +40,7 @@ Fl_Group* make_tab() {
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(bool headless) : headless_(headless) {
   BuildMainWindow();
   BuildFilesLocation();
   BuildTestFlight();
@@ -66,7 +67,7 @@ void MainWindow::BuildMainWindow() {
   background->image(Background());
   background->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   tab_area->end();
-  main_window->hotspot(background);
+  Place(main_window, background);
 
   Fl_Group* under_menu = new Fl_Group(0, 0, 1024, kMenuBarH);
   under_menu->end();
@@ -79,7 +80,8 @@ void MainWindow::BuildMainWindow() {
   menu_bar->selection_color(15);
   BuildMenu();
 
-  stability_tab = make_tab();
+  stability_tab = stability_group = new StabilityGroup(kTabX, kTabY, kTabW, kTabH);
+  stability_group->hide();
   simulation_tab = symul_group = new SymulGroup(kTabX, kTabY, kTabW, kTabH);
   simulation_tab->hide();
   envelope_tab = make_tab();
@@ -142,11 +144,15 @@ void MainWindow::ShowTab(Fl_Widget* tab) {
   tab->redraw();
 }
 
+void MainWindow::Place(Fl_Window* window, Fl_Widget* hotspot) {
+  if (!headless_) window->hotspot(hotspot);
+}
+
 void MainWindow::Show(int argc, char** argv) { main_window->show(argc, argv); }
 
 void MainWindow::SetAboutContents() {
   fl_register_images();
-  Fl::visual(FL_RGB);
+  if (!headless_) Fl::visual(FL_RGB);
   if (!about_picture) about_picture = new Fl_RGB_Image(kAboutRgb, kAboutWidth, kAboutHeight, 3);
   about_picture_box->image(about_picture);
   about_credits->value("Flight dynamics of fixed-wing\naircraft: simulation, trim,\nstability and performance.");

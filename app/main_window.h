@@ -42,6 +42,7 @@ class MENU_BAR;
 class SaveOpt;
 class ResultsGroup;
 class SymulGroup;
+class StabilityGroup;
 
 class MainWindow {
  public:
@@ -52,7 +53,9 @@ class MainWindow {
   static constexpr int kTabCount = 13;
 
   // Builds the window with all children and every dialog, each hidden.
-  MainWindow();
+  // headless: for a run without a display - no window is placed under the
+  // mouse and no visual is asked for, so nothing opens the display.
+  explicit MainWindow(bool headless = false);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -89,7 +92,8 @@ class MainWindow {
   Fl_Box* background = nullptr;
   MENU_BAR* menu_bar = nullptr;
   // The tab groups. Each stays an empty group until its panel is built.
-  Fl_Group* stability_tab = nullptr;
+  Fl_Group* stability_tab = nullptr;  // the Stability tab (stability_group)
+  StabilityGroup* stability_group = nullptr;
   Fl_Group* simulation_tab = nullptr;
   Fl_Group* envelope_tab = nullptr;
   Fl_Group* turn_tab = nullptr;
@@ -276,6 +280,9 @@ class MainWindow {
 
  private:
   Fl_Group* tabs_[kTabCount] = {};
+  bool headless_ = false;
+  // Places the window under the mouse at the widget (not when headless).
+  void Place(Fl_Window* window, Fl_Widget* hotspot);
   void BuildMainWindow();
   void BuildMenu();
   void BuildFilesLocation();

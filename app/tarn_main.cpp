@@ -23,7 +23,11 @@
 #include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "app/batch_mode.h"
+#include "app/batch_params.h"
 #include "app/main_window.h"
+#include "criteria_charts/criteria_charts_manager.h"
+#include "criteria_charts/stability_group.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
 #include "panels/data_view.h"
@@ -78,15 +82,16 @@ int start_command(int function) {
 
 }  // namespace
 
-TARN_MAIN::TARN_MAIN(int argc, char** argv) {
+TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
+  bHeadless = headless;
   const char* program = (argc > 0 && argv && argv[0]) ? argv[0] : "";
 
   // 1-3: main window (traced), its icon, the default visual. Index colour
   // is not offered by TrueColor servers; the toolkit then keeps its own
   // visual, so the answer does not matter.
-  pMainWindow = new (MEMFUN::Allocate(sizeof(MainWindow))) MainWindow();
+  pMainWindow = new (MEMFUN::Allocate(sizeof(MainWindow))) MainWindow(bHeadless);
   pMainWindow->main_window->icon(program_icon());
-  Fl::visual(FL_DOUBLE | FL_INDEX);
+  if (!bHeadless) Fl::visual(FL_DOUBLE | FL_INDEX);
 
   // 4: configuration (untraced); Locate sends the error and output streams
   // into the per-user folder.
@@ -98,12 +103,19 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv) {
   pSimResults = new SimResultsWindow();
 
   // 6: console (traced).
-  pConsole = new OUT_WINDOW();
+  // Its text display measures fonts, which needs the display.
+  if (!bHeadless) pConsole = new OUT_WINDOW();
 
-  // 7: setup, environment and control windows (plain).
-  pSetupWindow = new SetupWindow();
-  pEnvWindow = new EnvironmentWindow();
-  pControlWindow = new ControlWindow();
+  // 7: setup, environment and control windows (plain). They place
+  // themselves under the mouse, so a run without a display has none.
+  if (!bHeadless) {
+    pSetupWindow = new SetupWindow();
+    pEnvWindow = new EnvironmentWindow();
+    pControlWindow = new ControlWindow();
+  }
+
+  // 8: chart manager of the Stability tab (traced).
+  pCharts = new CRITERIA_CHARTS();
 
   // 11: clock, started by its construction.
   pClock = new CLOCK();
@@ -168,6 +180,12 @@ TARN_MAIN::~TARN_MAIN() {
   delete pCtrlInput;
   pCtrlInput = nullptr;
   free_without_destructor(pClock);
+  delete pCharts;
+  pCharts = nullptr;
+  delete[] StabOut1;
+  StabOut1 = nullptr;
+  delete[] StabOut2;
+  StabOut2 = nullptr;
   free_without_destructor(pControlWindow);
   free_without_destructor(pEnvWindow);
   free_without_destructor(pSimResults);
@@ -177,6 +195,8 @@ TARN_MAIN::~TARN_MAIN() {
   // The configuration gives the standard streams back.
   delete pConfig;
   pConfig = nullptr;
+  delete pBatchParams;
+  pBatchParams = nullptr;
   free_without_destructor(pMainWindow);
 }
 
@@ -198,6 +218,7 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
                iStartFunction);
   int code = start_command(iStartFunction);
   if (code >= 0) PostCommand(code);
+  if (argc > 4 && argv[4]) ReadBatchArgument(argv[4]);
 }
 
 void TARN_MAIN::ReadDataPathArgument(const char* argument) {
@@ -243,7 +264,7 @@ void TARN_MAIN::StartUp() {
   // 1: show the window; the toolkit parses no option of the command line.
   static char name[] = "TARN";
   char* show_argv[] = {name, nullptr};
-  pMainWindow->Show(1, show_argv);
+  if (!bHeadless) pMainWindow->Show(1, show_argv);
 
   // 2: build date and time in the About box.
   pMainWindow->about_compilation->value(__DATE__ "   " __TIME__);
@@ -254,13 +275,18 @@ void TARN_MAIN::StartUp() {
   for (Fl_Window* d : {static_cast<Fl_Window*>(w.message_window), static_cast<Fl_Window*>(w.progress_window),
                        static_cast<Fl_Window*>(w.envelope_progress_window),
                        static_cast<Fl_Window*>(w.save_window), static_cast<Fl_Window*>(w.altitude_window)}) {
-    center_window(d, w.main_window);
+    if (!bHeadless) center_window(d, w.main_window);
   }
 
   // 4: "Files location" from the configuration; the console saves into
   // the output folder.
   LoadFilesLocation();
-  copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
+  if (pConsole) copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
+
+  // 5: the panels from the configuration; the Stability tab's "?" writes
+  // into the console.
+  LoadPanels();
+  if (w.stability_group) w.stability_group->text_window = pConsole;
 
   // 7-8: clock from now; the executive is commanded to stay idle.
   pClock->Restart();
@@ -315,10 +341,16 @@ int TARN_MAIN::PendingCommand() const { return pMainWindow->menu_bar->GetCommand
 
 void run_tarn(int argc, char** argv) {
   std::cout.setf(std::ios::showpoint);
+  // A batch run never waits on a window, whether a display is there or
+  // not; without one nothing may even open it.
   static FLTK_MODAL_UI fltk_ui;
-  set_modal_ui(&fltk_ui);
+  static BATCH_UI batch_ui;
+  const bool batch = is_batch_run(argc, argv);
+  const bool headless = is_headless_batch_run(argc, argv);
+  if (batch) set_modal_ui(&batch_ui);
+  else set_modal_ui(&fltk_ui);
 
-  TARN_MAIN* app = new (MEMFUN::Allocate(sizeof(TARN_MAIN))) TARN_MAIN(argc, argv);
+  TARN_MAIN* app = new (MEMFUN::Allocate(sizeof(TARN_MAIN))) TARN_MAIN(argc, argv, headless);
   app->ReadCommandLine(argc, argv);
   app->MainLoop();
   app->~TARN_MAIN();

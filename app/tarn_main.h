@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 
 class ACF;
 class ANALYSIS_ENGINE;
+class CRITERIA_CHARTS;
 struct ACF_BUFFER;
 class BATCH_PARAMS;
 class CLOCK;
@@ -56,7 +58,9 @@ class TARN_MAIN {
   static constexpr int kPassSleep_ms = 30;
 
   // Builds the members (see the constructor's steps in tarn_main.cpp).
-  TARN_MAIN(int argc, char** argv);
+  // headless: a batch run without a display - nothing is shown or placed
+  // and nothing may open the display.
+  TARN_MAIN(int argc, char** argv, bool headless = false);
   // Frees the members that exist, in the teardown order.
   ~TARN_MAIN();
   TARN_MAIN(const TARN_MAIN&) = delete;
@@ -149,6 +153,83 @@ class TARN_MAIN {
   // Set by Exit (code 84); the loop ends after the pass.
   int iQuit = 0;
 
+  // ---- stability driver, configuration transfer, result files and batch
+  // mode (stability_driver.cpp, config_transfer.cpp, result_saving.cpp,
+  // batch_mode.cpp)
+  CRITERIA_CHARTS* pCharts = nullptr;    // the Stability tab's charts
+  const char* pSetName1 = "";            // result set names of the charts
+  const char* pSetName2 = "";
+  std::string sSetName1, sSetName2;      // their text when not fixed
+  bool bHeadless = false;                // batch run without a display
+  // Clock of the proposed result file names; null: the system's.
+  std::time_t (*pResultClock)() = nullptr;
+
+  // Exit codes of a batch run (the toolkit's own 1 means no display).
+  enum BATCH_EXIT {
+    EXIT_BATCH_DONE = 0,
+    EXIT_BATCH_FILE = 2,      // batch parameter file unreadable or invalid
+    EXIT_BATCH_SAVE = 3,      // the results file could not be written
+    EXIT_BATCH_DATA = 4,      // the aircraft data could not be loaded
+    EXIT_BATCH_FUNCTION = 5,  // a start function the batch cannot run
+  };
+  // Message on the error stream, then the process ends with code.
+  [[noreturn]] void BatchExit(int code, const char* message);
+  // Argument 4: the batch parameter file (ends the process on an error).
+  void ReadBatchArgument(const char* file);
+  // One pass of a headless batch run: clock, data load, the Stability
+  // tab's handler, the pending command.
+  void HeadlessPass();
+
+  void ShowStabilityTab();
+  void UpdateStabilityTab();
+  void RunStability();
+  void DescribeStabilityTab();
+  void ApplyBatchParams();
+  void RunStabilityGrid();
+  void RunStabilityPoint();
+  // The engine's settings for the tab's analysis.
+  void PrepareAnalysis();
+  // The ten loop switches (LOOP_SWITCH order): actuators from the
+  // configuration, the others from the tab.
+  void StabilitySwitches(int32_t* switches) const;
+  // 1: the trims solve for thrust (report and charts show it), 0: for
+  // the path angle.
+  int TrimKindFlag() const;
+  // True while the Stability tab is the shown tab (its own visibility, so
+  // that a headless run sees it too).
+  bool StabilityTabShown() const;
+
+  // Store (widgets -> configuration) and load pairs of the panels.
+  void StoreTestFlight();
+  void LoadTestFlight();
+  void StoreRecording();
+  void LoadRecording();
+  void StoreSetup();
+  void LoadSetup();
+  void StoreEnvironment();
+  void LoadEnvironment();
+  void StoreControl();
+  void LoadControl();
+  void StoreStabilityTab();
+  void LoadStabilityTab();
+  void StoreJpegOptions();
+  void LoadJpegOptions();
+  void StoreSaveOptions();
+  void LoadSaveOptions();
+  // The store or load of a panel command (39..52, 80, 81); false for
+  // other codes.
+  bool DispatchTransfer(int code);
+  // The start-up's load of every panel from the configuration.
+  void LoadPanels();
+
+  // Output menu saves (codes 68..79) and the automatic save.
+  void OnSaveCommand(int code);
+  // Proposed result file name stem into buffer (size bytes).
+  void ResultFileName(char* buffer, size_t size);
+  // The selection of "Select results to save ..."; format 0 XML, 1 text.
+  // False when nothing was written.
+  bool SaveSelectedResults(const char* file, int format);
+
   // Test hook, null in the program: when set, every per-pass handler that
   // runs appends its name.
   std::vector<std::string>* pHandlerLog = nullptr;
@@ -184,7 +265,6 @@ class TARN_MAIN {
   // The flight's surface grid into the grid view (once per INITIALIZE).
   void ReadGrid();
   void UpdateEnvironment();
-  void UpdateStabilityTab();
   void UpdateMarginTab();
   void HandleFcsTabs();
   void RunEnvelope();

@@ -1,0 +1,20 @@
+// Batch runs of the main program: the modal-UI stand-in they install
+// before the command line is examined (every text is printed, nothing
+// waits: questions take "No" where offered, choosers are cancelled), and
+// the decision taken in main() whether the run has a display at all.
+#pragma once
+
+#include "foundation/modal_ui.h"
+
+// Texts go to the error stream; a question answers its "No" button when
+// it has one (else the first) and the answer is logged.
+class BATCH_UI : public CONSOLE_UI {
+ public:
+  int Choice(const std::string& question, const char* b0, const char* b1, const char* b2) override;
+};
+
+// True when the command line names a batch parameter file (argument 4).
+bool is_batch_run(int argc, char** argv);
+// True for a batch run without an X display (DISPLAY unset or empty):
+// nothing of the run may open the display.
+bool is_headless_batch_run(int argc, char** argv);

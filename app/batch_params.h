@@ -1,0 +1,44 @@
+// BATCH_PARAMS: the parameters of an unattended stability analysis, read
+// from the batch parameter file named on the command line: the altitude
+// [m] and airspeed [m/s] grids (minimum, maximum, step), the aileron
+// deflection of the roll test [deg], the airspeed kind, the aero data set,
+// the closed-loop switches and the path of the text results file. The
+// application copies them into the Stability tab (TARN_MAIN::ApplyBatchParams).
+// Plain data, no toolkit.
+#pragma once
+
+class BATCH_PARAMS {
+ public:
+  static constexpr int kOutputSize = 256;
+  // Results of Read.
+  enum READ_RESULT { READ_OK = 0, READ_OPEN_FAILED = -1, READ_INVALID = -2 };
+
+  double dHmin = 0, dHmax = 0, dHstep = 0;  // [m]
+  double dVmin = 0, dVmax = 0, dVstep = 0;  // [m/s]
+  double dAileron = 0;                      // [deg]
+  int iAirspeedType = 0;                    // 0 TAS, 1 CAS
+  int iAeroSet = 0;                         // 0 first set, 1 second set
+  int iLqr = 0;
+  int iPilot[3] = {};     // pitch, roll, yaw
+  int iSas[3] = {};       // pitch, roll, yaw
+  int iActuator[3] = {};  // pitch, roll, yaw (read, not applied)
+  char cOutput[kOutputSize] = {};
+
+  BATCH_PARAMS() = default;
+
+  // Reads the file: every line starting with '#' before a value line is
+  // skipped, the rest of a value line after its values is ignored; the
+  // tenth line is the output path without surrounding blanks and without
+  // a '#' remark. READ_OPEN_FAILED ("TARN params file open error (%s)\n" on
+  // the error stream) or READ_INVALID (the reason on the error stream) for
+  // fewer than ten value lines, a value line that does not hold its
+  // values, an empty or too long output path, or a grid without points.
+  int Read(const char* name);
+  // Writes the layout Read reads. 0, or -1 with "TARN params file open error
+  // to writing (%s)\n" on the error stream.
+  int Write(const char* name) const;
+
+  // Points of a range: trunc((max - min) / step) + 1 for a positive step,
+  // else 1 (below 1 when the maximum lies under the minimum).
+  static int GridCount(double min, double max, double step);
+};

@@ -1,0 +1,451 @@
+// The panels' store and load pairs: each copies one panel's widgets into
+// the configuration, or the configuration into the widgets.
+#include "app/config_transfer.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Counter.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Light_Button.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Valuator.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/save_opt.h"
+#include "app/tarn_main.h"
+#include "criteria_charts/stability_group.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "panels/control_window.h"
+#include "panels/environment_window.h"
+#include "panels/setup_window.h"
+
+namespace {
+
+int32_t truncated(double v) {
+  if (!(v == v)) return 0;
+  if (v > 2147483647.0) return 2147483647;
+  if (v < -2147483647.0) return -2147483647;
+  return static_cast<int32_t>(v);
+}
+
+int on(const Fl_Button* b) { return b && b->value() ? 1 : 0; }
+void set(Fl_Button* b, int v) {
+  if (b) b->value(v ? 1 : 0);
+}
+
+DMS_WIDGETS latitude(SetupWindow& s) {
+  return {s.btnN, s.btnS, {s.cntLatDeg, s.cntLatMin, s.cntLatSec, s.cntLatHdr}};
+}
+DMS_WIDGETS longitude(SetupWindow& s) {
+  return {s.btnE, s.btnW, {s.cntLonDeg, s.cntLonMin, s.cntLonSec, s.cntLonHdr}};
+}
+DMS_WIDGETS latitude(EnvironmentWindow& e) {
+  return {e.btnN, e.btnS, {e.cntLatDeg, e.cntLatMin, e.cntLatSec, e.cntLatHdr}};
+}
+DMS_WIDGETS longitude(EnvironmentWindow& e) {
+  return {e.btnE, e.btnW, {e.cntLonDeg, e.cntLonMin, e.cntLonSec, e.cntLonHdr}};
+}
+
+}  // namespace
+
+void dms_store(const DMS_WIDGETS& w, int32_t* parts) {
+  const int32_t sign = on(w.positive) ? 1 : -1;
+  for (int i = 0; i < 4; ++i) parts[i] = sign * truncated(w.part[i]->value());
+}
+
+void dms_load(const DMS_WIDGETS& w, const int32_t* parts) {
+  const int sign = dms_sign(parts[0], parts[1], parts[2], parts[3]);
+  set(w.positive, sign > 0);
+  set(w.negative, sign <= 0);
+  for (int i = 0; i < 4; ++i) w.part[i]->value(std::fabs(static_cast<double>(parts[i])));
+}
+
+void fill_position_choice(Fl_Choice* choice, const char* const* names, int count, int index) {
+  choice->clear();
+  for (int i = 0; i < count; ++i) {
+    // A placeholder of digits only is added (add() would read '/', '\',
+    // '&' and a leading '_' of a name, and merge equal names), then the
+    // item's text is replaced by the name; only '&' is doubled so that it
+    // is drawn as itself.
+    char placeholder[16];
+    std::snprintf(placeholder, sizeof placeholder, "%d", i);
+    choice->add(placeholder);
+    std::string shown;
+    for (const char* c = names && names[i] ? names[i] : ""; *c; ++c) {
+      if (*c == '&') shown += '&';
+      shown += *c;
+    }
+    choice->replace(i, shown.c_str());
+  }
+  if (index >= 0 && index < count) {
+    choice->value(index);
+  } else {
+    choice->value(-1);
+  }
+}
+
+// ------------------------------------------------------------ test flight
+
+void TARN_MAIN::StoreTestFlight() {
+  MainWindow& w = *pMainWindow;
+  TARN_config& c = *pConfig;
+  c.StdTestFlag = w.test_standard->value();
+  c.TestType = w.test_disturbance->value();
+  c.TestONflag = on(w.test_on);
+  c.CtrlType = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (on(w.test_step[i])) c.CtrlType = i;
+  }
+  c.DhFlag = on(w.test_elevator);
+  c.DlFlag = on(w.test_ailerons);
+  c.DvFlag = on(w.test_rudder);
+  c.StartCtrlTime = w.test_start_time->value();
+  c.StepCtrlTime = w.test_step_time->value();
+  c.CtrlValue = w.test_deflection->value();
+  c.Alpha = w.test_alpha->value();
+  c.Beta = w.test_beta->value();
+  c.Airspeed = w.test_airspeed->value();
+  c.RollRate = w.test_roll_rate->value();
+  c.PitchRate = w.test_pitch_rate->value();
+  c.YawRate = w.test_yaw_rate->value();
+  c.Phi = w.test_roll->value();
+  c.Theta = w.test_pitch->value();
+}
+
+void TARN_MAIN::LoadTestFlight() {
+  MainWindow& w = *pMainWindow;
+  const TARN_config& c = *pConfig;
+  w.test_standard->value(c.StdTestFlag);
+  w.test_disturbance->value(c.TestType);
+  set(w.test_on, c.TestONflag);
+  for (int i = 0; i < 3; ++i) set(w.test_step[i], i == c.CtrlType);
+  set(w.test_elevator, c.DhFlag);
+  set(w.test_ailerons, c.DlFlag);
+  set(w.test_rudder, c.DvFlag);
+  w.test_start_time->value(c.StartCtrlTime);
+  w.test_step_time->value(c.StepCtrlTime);
+  w.test_deflection->value(c.CtrlValue);
+  w.test_alpha->value(c.Alpha);
+  w.test_beta->value(c.Beta);
+  w.test_airspeed->value(c.Airspeed);
+  w.test_roll_rate->value(c.RollRate);
+  w.test_pitch_rate->value(c.PitchRate);
+  w.test_yaw_rate->value(c.YawRate);
+  w.test_roll->value(c.Phi);
+  w.test_pitch->value(c.Theta);
+  // The disturbance type's presets and widget states.
+  w.ApplyDisturbanceType();
+}
+
+// ------------------------------------------------------------ recording
+
+void TARN_MAIN::StoreRecording() {
+  MainWindow& w = *pMainWindow;
+  TARN_config& c = *pConfig;
+  c.RecordFlag = on(w.record_on);
+  copy_bounded(c.PathFileName, w.record_file->value(), sizeof c.PathFileName);
+  c.StartRecordingTime = w.record_start->value();
+  c.EndRecordingTime = w.record_end->value();
+  c.MaxNumberOfRows = truncated(w.record_length->value());
+}
+
+void TARN_MAIN::LoadRecording() {
+  MainWindow& w = *pMainWindow;
+  const TARN_config& c = *pConfig;
+  set(w.record_on, c.RecordFlag);
+  w.record_file->value(c.PathFileName);
+  w.record_start->value(c.StartRecordingTime);
+  w.record_end->value(c.EndRecordingTime);
+  w.record_length->value(c.MaxNumberOfRows);
+}
+
+// ------------------------------------------------------------ setup window
+
+void TARN_MAIN::StoreSetup() {
+  if (!pSetupWindow) return;
+  SetupWindow& s = *pSetupWindow;
+  TARN_config& c = *pConfig;
+  dms_store(latitude(s), &c.Latitude_deg);
+  dms_store(longitude(s), &c.Longitude_deg);
+  const int position = s.chcPosition->value();
+  if (position >= 0 && position < c.NumberOfAirports) c.PositionNumber = position;
+  c.PredefinedPosition = on(s.btnPredefined);
+  c.Airspeed0 = s.sldAirspeed->value();
+  c.Altitude = s.sldAltitude->value();
+  c.Heading = s.sldHeading->value();
+  c.Path = s.sldPath->value();
+  c.Roll = s.sldRoll->value();
+  c.GroundFlag = on(s.btnGroundStart);
+  c.EngineON = on(s.btnEngineOn);
+  c.TrimOnInit = on(s.btnTrimOnInit);
+  c.FreezeTime = s.sldFreezeTime->value();
+}
+
+void TARN_MAIN::LoadSetup() {
+  if (!pSetupWindow) return;
+  SetupWindow& s = *pSetupWindow;
+  TARN_config& c = *pConfig;
+  const int count = c.Airport && c.PortName ? c.NumberOfAirports : 0;
+  fill_position_choice(s.chcPosition, c.PortName, count, c.PositionNumber);
+  const bool listed = c.PositionNumber >= 0 && c.PositionNumber < count;
+  if (c.PredefinedPosition) {
+    s.chcPosition->activate();
+    if (listed) {
+      const AIRPORT& a = c.Airport[c.PositionNumber];
+      c.Latitude_deg = a.lat_deg;
+      c.Latitude_min = a.lat_min;
+      c.Latitude_sec = a.lat_sec;
+      c.Latitude_hdr = a.lat_hdr;
+      c.Longitude_deg = a.lon_deg;
+      c.Longitude_min = a.lon_min;
+      c.Longitude_sec = a.lon_sec;
+      c.Longitude_hdr = a.lon_hdr;
+      c.Heading = a.heading;
+    }
+  } else {
+    s.chcPosition->deactivate();
+  }
+  dms_load(latitude(s), &c.Latitude_deg);
+  dms_load(longitude(s), &c.Longitude_deg);
+  set(s.btnPredefined, c.PredefinedPosition);
+  s.sldAirspeed->value(c.Airspeed0);
+  s.sldAltitude->value(c.Altitude);
+  s.sldHeading->value(c.Heading);
+  s.sldPath->value(c.Path);
+  s.sldRoll->value(c.Roll);
+  set(s.btnGroundStart, c.GroundFlag);
+  set(s.btnEngineOn, c.EngineON);
+  set(s.btnTrimOnInit, c.TrimOnInit);
+  s.sldFreezeTime->value(c.FreezeTime);
+}
+
+// ------------------------------------------------------------ environment
+
+void TARN_MAIN::StoreEnvironment() {
+  if (!pEnvWindow) return;
+  EnvironmentWindow& e = *pEnvWindow;
+  TARN_config& c = *pConfig;
+  c.Temperature = e.inpTemperature->value();
+  c.Pressure = e.inpPressure->value();
+  c.WindCourse = e.sldWindCourse->value();
+  c.WindHorizSpeed = e.sldWindHoriz->value();
+  c.WindVertSpeed = e.sldWindVert->value();
+  dms_store(latitude(e), &c.Latitude_deg_WS);
+  dms_store(longitude(e), &c.Longitude_deg_WS);
+  c.WS_bottom = e.sldWsBottom->value();
+  c.WS_height = e.sldWsHeight->value();
+  c.WS_rootSpeed = e.sldWsRootSpeed->value();
+  c.WS_diameter = e.sldWsDiameter->value();
+  c.GroundEffect = on(e.btnGroundEffect);
+  c.Turbulence = radio_get_index(e.grpTurbulence);
+  c.WS_flag = on(e.chkWindShear);
+  c.RCR = radio_get_index(e.grpRunway);
+}
+
+void TARN_MAIN::LoadEnvironment() {
+  if (!pEnvWindow) return;
+  EnvironmentWindow& e = *pEnvWindow;
+  const TARN_config& c = *pConfig;
+  e.inpTemperature->value(c.Temperature);
+  e.inpPressure->value(c.Pressure);
+  e.sldWindCourse->value(c.WindCourse);
+  e.sldWindHoriz->value(c.WindHorizSpeed);
+  e.sldWindVert->value(c.WindVertSpeed);
+  dms_load(latitude(e), &c.Latitude_deg_WS);
+  dms_load(longitude(e), &c.Longitude_deg_WS);
+  e.sldWsBottom->value(c.WS_bottom);
+  e.sldWsHeight->value(c.WS_height);
+  e.sldWsRootSpeed->value(c.WS_rootSpeed);
+  e.sldWsDiameter->value(c.WS_diameter);
+  set(e.btnGroundEffect, c.GroundEffect);
+  radio_set_index(e.grpTurbulence, c.Turbulence);
+  set(e.chkWindShear, c.WS_flag);
+  radio_set_index(e.grpRunway, c.RCR);
+}
+
+// ------------------------------------------------------------ control
+
+void TARN_MAIN::StoreControl() {
+  MainWindow& w = *pMainWindow;
+  TARN_config& c = *pConfig;
+  if (pControlWindow) {
+    ControlWindow& k = *pControlWindow;
+    c.Flaps = radio_get_index(k.grpFlaps);
+    c.Act_on_h = on(k.btnActElevator);
+    c.Act_on_a = on(k.btnActAileron);
+    c.Act_on_r = on(k.btnActRudder);
+    c.Gear_down = on(k.btnGear);
+    c.AirBrake = on(k.btnAirBrake);
+  }
+  if (pEnvWindow) c.GravityType = radio_get_index(pEnvWindow->grpGravity);
+  c.GyroOn = w.mi_gyro->value() ? 1 : 0;
+  c.KeyControl = w.mi_device_keyboard->value() ? 1 : w.mi_device_joystick->value() ? 2 : 0;
+}
+
+void TARN_MAIN::LoadControl() {
+  MainWindow& w = *pMainWindow;
+  const TARN_config& c = *pConfig;
+  if (pControlWindow) {
+    ControlWindow& k = *pControlWindow;
+    radio_set_index(k.grpFlaps, c.Flaps);
+    set(k.btnActElevator, c.Act_on_h);
+    set(k.btnActAileron, c.Act_on_a);
+    set(k.btnActRudder, c.Act_on_r);
+    set(k.btnGear, c.Gear_down);
+    set(k.btnAirBrake, c.AirBrake);
+  }
+  if (pEnvWindow) radio_set_index(pEnvWindow->grpGravity, c.GravityType);
+  if (c.GyroOn) {
+    w.mi_gyro->set();
+  } else {
+    w.mi_gyro->clear();
+  }
+  w.mi_device_auto->clear();
+  w.mi_device_keyboard->clear();
+  w.mi_device_joystick->clear();
+  Fl_Menu_Item* device = c.KeyControl == 1 ? w.mi_device_keyboard
+                         : c.KeyControl == 2 ? w.mi_device_joystick
+                                             : w.mi_device_auto;
+  device->set();
+}
+
+// ------------------------------------------------------------ stability tab
+
+void TARN_MAIN::StoreStabilityTab() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g) return;
+  TARN_config& c = *pConfig;
+  c.V0 = g->v_point->value();
+  c.Vmin = g->v_min->value();
+  c.Vmax = g->v_max->value();
+  c.dV = g->v_step->value();
+  c.H0 = g->h_point->value();
+  c.Hmin = g->h_min->value();
+  c.Hmax = g->h_max->value();
+  c.dH = g->h_step->value();
+  c.Ailerones_deflection = g->aileron->value();
+  c.LQR = on(g->lqr);
+}
+
+void TARN_MAIN::LoadStabilityTab() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g) return;
+  const TARN_config& c = *pConfig;
+  g->v_point->value(c.V0);
+  g->v_min->value(c.Vmin);
+  g->v_max->value(c.Vmax);
+  g->v_step->value(c.dV);
+  g->h_point->value(c.H0);
+  g->h_min->value(c.Hmin);
+  g->h_max->value(c.Hmax);
+  g->h_step->value(c.dH);
+  g->aileron->value(c.Ailerones_deflection);
+  set(g->lqr, c.LQR);
+}
+
+// ------------------------------------------------------------ JPEG options
+
+void TARN_MAIN::StoreJpegOptions() {
+  MainWindow& w = *pMainWindow;
+  TARN_config& c = *pConfig;
+  c.JpegOptions.quality = truncated(w.jpeg_quality->value());
+  c.JpegOptions.progressive = on(w.jpeg_progressive);
+  c.JpegOptions.optimise = on(w.jpeg_optimise);
+  c.JpegAskEachTime = on(w.jpeg_ask);
+}
+
+void TARN_MAIN::LoadJpegOptions() {
+  MainWindow& w = *pMainWindow;
+  const TARN_config& c = *pConfig;
+  w.jpeg_quality->value(c.JpegOptions.quality);
+  set(w.jpeg_progressive, c.JpegOptions.progressive);
+  set(w.jpeg_optimise, c.JpegOptions.optimise);
+  set(w.jpeg_ask, c.JpegAskEachTime);
+}
+
+// ------------------------------------------------------------ result selection
+
+namespace {
+
+void store_set(const SaveOpt& o, int32_t& set_flag, int32_t& stab, int32_t& env, int32_t& turn, int32_t& range) {
+  set_flag = on(o.set_switch);
+  stab = on(o.stability);
+  env = on(o.envelope);
+  turn = on(o.turn);
+  range = on(o.range);
+}
+
+void load_set(SaveOpt& o, int32_t set_flag, int32_t stab, int32_t env, int32_t turn, int32_t range) {
+  set(o.set_switch, set_flag);
+  set(o.stability, stab);
+  set(o.envelope, env);
+  set(o.turn, turn);
+  set(o.range, range);
+  o.ApplySetSwitch();
+}
+
+}  // namespace
+
+void TARN_MAIN::StoreSaveOptions() {
+  MainWindow& w = *pMainWindow;
+  TARN_config& c = *pConfig;
+  store_set(*w.save_set1, c.iSet_1, c.iStab_1, c.iEnv_1, c.iTurn_1, c.iRange_1);
+  store_set(*w.save_set2, c.iSet_2, c.iStab_2, c.iEnv_2, c.iTurn_2, c.iRange_2);
+}
+
+void TARN_MAIN::LoadSaveOptions() {
+  MainWindow& w = *pMainWindow;
+  const TARN_config& c = *pConfig;
+  load_set(*w.save_set1, c.iSet_1, c.iStab_1, c.iEnv_1, c.iTurn_1, c.iRange_1);
+  load_set(*w.save_set2, c.iSet_2, c.iStab_2, c.iEnv_2, c.iTurn_2, c.iRange_2);
+}
+
+// ------------------------------------------------------------ commands
+
+bool TARN_MAIN::DispatchTransfer(int code) {
+  switch (code) {
+    case 39: StoreTestFlight(); return true;
+    case 40: LoadTestFlight(); return true;
+    case 42: StoreRecording(); return true;
+    case 43: LoadRecording(); return true;
+    case 44:
+      StoreSetup();
+      LoadSetup();
+      return true;
+    case 45:
+      LoadSetup();
+      StoreSetup();
+      return true;
+    case 46: StoreControl(); return true;
+    case 47: LoadControl(); return true;
+    case 48: StoreJpegOptions(); return true;
+    case 49: LoadJpegOptions(); return true;
+    case 51: StoreEnvironment(); return true;
+    case 52: LoadEnvironment(); return true;
+    case 80: StoreSaveOptions(); return true;
+    case 81: LoadSaveOptions(); return true;
+    default: return false;
+  }
+}
+
+void TARN_MAIN::LoadPanels() {
+  LoadTestFlight();
+  LoadRecording();
+  LoadSetup();
+  LoadEnvironment();
+  LoadControl();
+  LoadJpegOptions();
+  LoadSaveOptions();
+}

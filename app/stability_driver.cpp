@@ -1,0 +1,354 @@
+// The Stability tab's driver: showing the tab, its per-pass handler (the
+// batch parameters, the configuration, the chart choice) and the grid and
+// one-point stability analyses handed to the charts and the results.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Progress.H>
+#include <FL/Fl_Value_Input.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
+#include "analysis/tarn_output.h"
+#include "app/batch_params.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "criteria_charts/criteria_charts_manager.h"
+#include "criteria_charts/stability_group.h"
+#include "foundation/gui/plot2d.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "simulation/acf_records.h"
+
+namespace {
+
+const char kFinished[] = "Stability analysis finished !";
+const char kNoGridPoint[] =
+    "Stability analysis: the airspeed or altitude range holds no point (maximum below minimum).";
+const char kFcsName[] = " FCS";
+
+// Progress of a stability grid in the main window's "Computation
+// progress" window.
+class WINDOW_PROGRESS : public ANALYSIS_PROGRESS {
+ public:
+  explicit WINDOW_PROGRESS(MainWindow& w) : w_(w) {}
+  void Begin(bool) override {
+    w_.progress_bar->value(0);
+    w_.progress_window->show();
+    Fl::check();
+  }
+  void End() override { w_.progress_window->hide(); }
+  void Percent(int percent, const char* text) override {
+    std::snprintf(label_, sizeof label_, "%s", text ? text : "");
+    w_.progress_bar->value(static_cast<float>(percent));
+    w_.progress_bar->label(label_);
+    Fl::check();
+  }
+  void Poll() override { Fl::check(); }
+
+ private:
+  MainWindow& w_;
+  char label_[64] = {};
+};
+
+// A table of n records replaced by a copy of source (null: none).
+void replace_table(STAB_POINT*& table, const char* name, const STAB_POINT* source, int n) {
+  if (table) {
+    std::fprintf(stderr, " Delete tab: %s address = %p\n", name, static_cast<void*>(table));
+    delete[] table;
+    table = nullptr;
+  }
+  if (!source || n < 1) return;
+  table = new STAB_POINT[static_cast<size_t>(n)];
+  std::copy(source, source + n, table);
+}
+
+}  // namespace
+
+bool TARN_MAIN::StabilityTabShown() const {
+  return pMainWindow->stability_tab && pMainWindow->stability_tab->visible();
+}
+
+void TARN_MAIN::ShowStabilityTab() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g) return;
+  if (iStabTabReset) {
+    if (pCharts) pCharts->SetWindow(g->chart);
+    radio_set_index(g->motion_pack, 0);
+    radio_set_index(g->characteristics_pack, 0);
+    radio_set_index(g->trim_pack, 1);
+    radio_set_index(g->kind_pack, 0);
+    radio_set_index(g->background_pack, 1);
+    radio_set_index(g->fitting_pack, 0);
+    g->speed_choice->value(0);
+    g->unit_choice->value(0);
+    iStabTabReset = 0;
+  }
+  if (pAnalysis && pAnalysis->iEnvelopeDone) g->show_results->activate();
+  else g->show_results->deactivate();
+  if (pAnalysis && pAnalysis->iPointDone) g->show_point->activate();
+  else g->show_point->deactivate();
+  pMainWindow->ShowTab(pMainWindow->stability_tab);
+}
+
+void TARN_MAIN::ApplyBatchParams() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g || !pBatchParams) return;
+  const BATCH_PARAMS& b = *pBatchParams;
+  g->v_min->value(b.dVmin);
+  g->v_max->value(b.dVmax);
+  g->v_step->value(b.dVstep);
+  g->h_min->value(b.dHmin);
+  g->h_max->value(b.dHmax);
+  g->h_step->value(b.dHstep);
+  g->lqr->value(b.iLqr ? 1 : 0);
+  g->aileron->value(b.dAileron);
+  radio_set_index(g->airspeed_pack, b.iAirspeedType);
+  radio_set_index(g->aero_pack, b.iAeroSet);
+  for (int i = 0; i < 3; ++i) {
+    g->pilot[i]->value(b.iPilot[i] ? 1 : 0);
+    g->sas[i]->value(b.iSas[i] ? 1 : 0);
+  }
+}
+
+void TARN_MAIN::DescribeStabilityTab() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g) return;
+  g->text_window = pConsole;
+  g->ShowClassDescription();
+}
+
+void TARN_MAIN::UpdateStabilityTab() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g) return;
+  // 1: a hidden tab follows the configuration.
+  if (!StabilityTabShown()) {
+    LoadStabilityTab();
+    return;
+  }
+  // 2: batch parameters; the analysis starts once.
+  if (iBatchMode) {
+    ApplyBatchParams();
+    if (iBatchMode == 1) {
+      g->start->value(1);
+      iBatchMode = 2;
+    }
+  }
+  // 3-4
+  StoreStabilityTab();
+  g->ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2 ? 1 : 0);
+  // 5: the one-point report of the engine.
+  const std::string report = std::string(pConfig->DataDir) + "stab.out";
+
+  // 6-9: the chart, which a headless run never draws.
+  if (!bHeadless && pCharts) {
+    CRITERIA_CHARTS& c = *pCharts;
+    c.ClearWindow();
+    c.SetBackground(g->Background());
+    if (g->Fitting() != c.iFitting) {
+      g->chart->zoom_x = g->chart->zoom_y = g->chart->pan_x = g->chart->pan_y = 0;
+      c.iFitting = g->Fitting();
+    }
+    c.iXGrid = g->x_grid->value();
+    c.iYGrid = g->y_grid->value();
+    if (c.Window()) c.Window()->SetLegendOn(g->legend->value());
+
+    g->ApplySpeedChoice();
+    c.iSpeedKind = g->SpeedKind();
+    c.iSpeedUnit = g->SpeedUnit();
+
+    const int thrust_column = TrimKindFlag();
+    if (g->show_results->value()) c.ShowReport(pConsole, thrust_column);
+    if (g->show_point->value()) c.LoadReport(pConsole, report.c_str());
+
+    g->ShowChartLists();
+    const int index = g->ChartIndex();
+    if (g->ChartKind() != 0) g->SetPowerUnit(thrust_column);
+    TARN_GRAPH* chart = c.Chart(index);
+    g->SetSpeedAxis(chart && chart->HasSpeedAxis() && chart->iData ? 1 : 0);
+    if (g->ChartKind() != 0) c.ShowResultChart(index);
+    else c.ShowCriterionChart(index, g->AircraftClass());
+    c.SetSetNames(index, pSetName1, pSetName2);
+    g->title_box->copy_label(chart ? chart->cTitle : "");
+    g->chart->redraw();
+  }
+
+  // 10
+  RunStability();
+  // 11: zoom and pan while a view button is held.
+  if (!bHeadless) g->ApplyViewButtons();
+}
+
+int TARN_MAIN::TrimKindFlag() const {
+  // The engine trims level flight with the thrust as unknown.
+  return 1;
+}
+
+void TARN_MAIN::StabilitySwitches(int32_t* switches) const {
+  StabilityGroup& g = *pMainWindow->stability_group;
+  for (int k = 0; k < LOOP_COUNT; ++k) switches[k] = 0;
+  switches[LOOP_ACT_E] = pConfig->Act_on_h ? 1 : 0;
+  switches[LOOP_ACT_A] = pConfig->Act_on_a ? 1 : 0;
+  switches[LOOP_ACT_R] = pConfig->Act_on_r ? 1 : 0;
+  switches[LOOP_SAS_E] = g.sas[0]->value() ? 1 : 0;
+  switches[LOOP_SAS_A] = g.sas[1]->value() ? 1 : 0;
+  switches[LOOP_SAS_R] = g.sas[2]->value() ? 1 : 0;
+  switches[LOOP_LQR] = g.lqr->value() ? 1 : 0;
+  switches[LOOP_PILOT_E] = g.pilot[0]->value() ? 1 : 0;
+  switches[LOOP_PILOT_A] = g.pilot[1]->value() ? 1 : 0;
+  switches[LOOP_PILOT_R] = g.pilot[2]->value() ? 1 : 0;
+}
+
+void TARN_MAIN::PrepareAnalysis() {
+  ANALYSIS_ENGINE& e = *pAnalysis;
+  StabilityGroup& g = *pMainWindow->stability_group;
+  e.pAirplane = pTarnData ? &pTarnData->Airplane : nullptr;
+  e.pLqr = pLqr;
+  e.iLqrState = iLqrLoaded;
+  copy_bounded(e.sName[1], pAcfInput->cLqrFile, sizeof e.sName[1]);
+  e.iAeroType = pAcfInput->iAeroType;
+  e.iAnalysisKind = ANALYSIS_ENGINE::KIND_STABILITY;
+  e.iAirspeedKind = g.AirspeedType();
+  e.Input->dAilStep = g.aileron->value();
+}
+
+void TARN_MAIN::RunStability() {
+  StabilityGroup* g = pMainWindow->stability_group;
+  if (!g || !pAnalysis) return;
+  const bool grid = g->start->value() != 0;
+  const bool point = g->compute_point->value() != 0;
+  if ((grid || point) && !pTarnData) {
+    g->start->value(0);
+    g->compute_point->value(0);
+  } else {
+    if (grid) {
+      g->start->value(0);
+      RunStabilityGrid();
+    }
+    if (point) {
+      g->compute_point->value(0);
+      RunStabilityPoint();
+    }
+  }
+  pAnalysis->iAirspeedKind = 0;
+}
+
+void TARN_MAIN::RunStabilityGrid() {
+  StabilityGroup& g = *pMainWindow->stability_group;
+  ANALYSIS_ENGINE& e = *pAnalysis;
+  const double vmin = g.v_min->value(), vmax = g.v_max->value(), dv = g.v_step->value();
+  const double hmin = g.h_min->value(), hmax = g.h_max->value(), dh = g.h_step->value();
+  const int nH = BATCH_PARAMS::GridCount(hmin, hmax, dh);
+  const int nV = BATCH_PARAMS::GridCount(vmin, vmax, dv);
+  if (nH < 1 || nV < 1) {
+    std::fprintf(stderr, "%s\n", kNoGridPoint);
+    modal_ui().Alert(kNoGridPoint);
+    return;
+  }
+  PrepareAnalysis();
+  int32_t switches[LOOP_COUNT];
+  StabilitySwitches(switches);
+  for (int k = 0; k < LOOP_COUNT; ++k) e.iSwitch[k] = switches[k];
+
+  const int set_choice = g.AeroSet();
+  const int set = set_choice % 2;
+  WINDOW_PROGRESS window_progress(*pMainWindow);
+  TEXT_PROGRESS text_progress(stderr);
+  ANALYSIS_PROGRESS* progress = bHeadless ? static_cast<ANALYSIS_PROGRESS*>(&text_progress) : &window_progress;
+  e.SetEnvelope(pAcfInput->cDataDir, vmin, vmax, hmin, hmax, nV, nH, set);
+  e.AnalyseEnvelope(progress);
+
+  const int n = nH * nV;
+  replace_table(StabOut1, "StabOut1", e.StabilOut, n);
+  replace_table(StabOut2, "StabOut2", nullptr, 0);
+  pSetName1 = pSetName2 = "";
+  const bool alert = iBatchMode == 0;
+  if (e.StabilOutFcs) {
+    pSetName2 = kFcsName;
+    replace_table(StabOut2, "StabOut2", e.StabilOutFcs, n);
+    if (alert) modal_ui().Alert(kFinished);
+    if (pCharts) pCharts->SetData(StabOut1, nV, nH, StabOut2, nV, nH, 1);
+    // The closed loop belongs to the analysed set (the "both" choice
+    // analyses the first one).
+    pTarnOut->UpdateStabil(set + 1, StabOut1, nV, nH, StabOut2, nV, nH, 1);
+  } else if (set_choice == 2 && pTarnData) {
+    sSetName1 = pTarnData->Airplane.Aero[0].Info;
+    sSetName2 = pTarnData->Airplane.Aero[1].Info;
+    pSetName1 = sSetName1.c_str();
+    pSetName2 = sSetName2.c_str();
+    e.ClearSwitches();
+    for (int k = 0; k < LOOP_COUNT; ++k) e.iSwitch[k] = 0;
+    e.SetEnvelope(pAcfInput->cDataDir, vmin, vmax, hmin, hmax, nV, nH, 1);
+    e.AnalyseEnvelope(progress);
+    replace_table(StabOut2, "StabOut2", e.StabilOut, n);
+    if (alert) modal_ui().Alert(kFinished);
+    if (pCharts) pCharts->SetData(StabOut1, nV, nH, StabOut2, nV, nH, 0);
+    pTarnOut->UpdateStabil(1, StabOut1, nV, nH, nullptr, 0, 0, 0);
+    pTarnOut->UpdateStabil(2, StabOut2, nV, nH, nullptr, 0, 0, 0);
+  } else {
+    if (alert) modal_ui().Alert(kFinished);
+    if (pCharts) pCharts->SetData(StabOut1, nV, nH, nullptr, 0, 0, 0);
+    pTarnOut->UpdateStabil(set + 1, StabOut1, nV, nH, nullptr, 0, 0, 0);
+  }
+  iStabDone = 1;
+  g.show_results->activate();
+
+  if (iBatchMode && pBatchParams) {
+    const char* file = pBatchParams->cOutput;
+    if (!pTarnOut->SaveTXT(file, SAVE_STABILITY)) {
+      char message[BATCH_PARAMS::kOutputSize + 64];
+      std::snprintf(message, sizeof message, "TARN batch: the results could not be saved to %s", file);
+      BatchExit(EXIT_BATCH_SAVE, message);
+    }
+    char message[BATCH_PARAMS::kOutputSize + 64];
+    std::snprintf(message, sizeof message, "TARN batch: stability results saved to %s", file);
+    BatchExit(EXIT_BATCH_DONE, message);
+  }
+}
+
+void TARN_MAIN::RunStabilityPoint() {
+  StabilityGroup& g = *pMainWindow->stability_group;
+  ANALYSIS_ENGINE& e = *pAnalysis;
+  PrepareAnalysis();
+  int32_t switches[LOOP_COUNT];
+  StabilitySwitches(switches);
+  const int set_choice = g.AeroSet();
+  e.AnalysePoint(pAcfInput->cDataDir, g.v_point->value(), g.h_point->value(), set_choice % 2, switches,
+                 ANALYSIS_ENGINE::REPORT_NEW);
+  modal_ui().Alert(kFinished);
+
+  bool any = false;
+  for (int k = 0; k < LOOP_COUNT; ++k) any = any || switches[k] != 0;
+  if (any) {
+    pSetName1 = "";
+    pSetName2 = kFcsName;
+    if (pCharts) pCharts->SetData(&e.Stab, 1, 1, &e.StabFcs, 1, 1, 0);
+  } else if (set_choice == 2 && pTarnData) {
+    sSetName1 = pTarnData->Airplane.Aero[0].Info;
+    sSetName2 = pTarnData->Airplane.Aero[1].Info;
+    pSetName1 = sSetName1.c_str();
+    pSetName2 = sSetName2.c_str();
+    sStabPoint1 = e.Stab;
+    int32_t actuators[LOOP_COUNT] = {};
+    actuators[LOOP_ACT_E] = switches[LOOP_ACT_E];
+    actuators[LOOP_ACT_A] = switches[LOOP_ACT_A];
+    actuators[LOOP_ACT_R] = switches[LOOP_ACT_R];
+    e.AnalysePoint(pAcfInput->cDataDir, g.v_point->value(), g.h_point->value(), 1, actuators,
+                   ANALYSIS_ENGINE::REPORT_SECOND_SET);
+    if (pCharts) pCharts->SetData(&sStabPoint1, 1, 1, &e.Stab, 1, 1, 0);
+  } else {
+    pSetName1 = pSetName2 = "";
+    if (pCharts) pCharts->SetData(&e.Stab, 1, 1, nullptr, 0, 0, 0);
+  }
+  g.show_point->activate();
+}
