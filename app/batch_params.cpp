@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/paths.h"
+#include "foundation/text_io_locale.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int BATCH_PARAMS::Read(const char* name) {
   while (count < 10 && next_value_line(file, line[count])) ++count;
   std::fclose(file);
   if (count < 10) return invalid(name, "fewer than ten value lines");
+  C_NUMERIC_SCOPE numbers;
 
   const char* l = nullptr;
   bool ok = true;
@@ -108,6 +110,7 @@ int BATCH_PARAMS::Write(const char* name) const {
     std::fprintf(stderr, "TARN params file open error to writing (%s)\n", name ? name : "");
     return -1;
   }
+  C_NUMERIC_SCOPE numbers;
   std::fprintf(file, "#       TARN batch mode configuration file\n");
   std::fprintf(file, "%6.2f %6.2f %6.2f\t# altitude range: mni, max, step\n", dHmin, dHmax, dHstep);
   std::fprintf(file, "%6.2f %6.2f %6.2f\t# airspeed range: mni, max, step\n", dVmin, dVmax, dVstep);

@@ -579,7 +579,7 @@ TEST(SampleFiles, AreTheGeneratorsOutput) {
   }
   std::set<std::string> top;
   for (const auto& e : fs::directory_iterator(kData)) top.insert(e.path().filename().string());
-  EXPECT_EQ(top, (std::set<std::string>{"README.md", "f16", "light", "perf", "sources", "xml"}));
+  EXPECT_EQ(top, (std::set<std::string>{"README.md", "batch", "f16", "light", "perf", "sources", "xml"}));
 }
 
 // Line conventions of the '#'-commented files: LF ends, a final line end, no
