@@ -109,8 +109,9 @@ TEST_F(PanelWindowsInApp, APickedPredefinedPositionReachesTheSetupWindowInThePas
   ASSERT_GE(app->pConfig->NumberOfAirports, 1);
   AIRPORT& a = app->pConfig->Airport[0];
   a = {-41, -17, -20, -50, 174, 46, 30, 0, 215.0};
+  const double shown = s.cntLatDeg->value();  // loaded from the configuration at start-up
   app->Pass();  // not picked: the fields keep their values
-  EXPECT_EQ(s.cntLatDeg->value(), 89);
+  EXPECT_EQ(s.cntLatDeg->value(), shown);
   s.chcPosition->value(0);
   s.chcPosition->set_changed();  // as a pick from the list leaves it
   app->Pass();

@@ -18,6 +18,7 @@
 #include "aircraft_data/perf_data.h"
 #include "analysis/analysis_engine.h"
 #include "app/main_window.h"
+#include "criteria_charts/criteria_charts_manager.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
@@ -363,20 +364,26 @@ TEST_F(TarnMainTest, MembersAreTracedInConstructionOrderIntoTheErrorFile) {
   EXPECT_EQ(app->pPowerOutput, &app->pAcf->PowerOutput());
   app.Destroy();
   // From the configuration's Locate on, traces go to the error file: the
-  // console, the executive (with its working record), the analysis engine
-  // (with its own executive and record), the regulator, the performance
-  // data, the flight recorder.
+  // console, the chart manager (with the charts it makes), the executive
+  // (with its working record), the analysis engine (with its own executive
+  // and record), the regulator, the performance data, the flight recorder.
   const auto traces = allocation_traces(tarn_test::read_file(user_file("TARN.err")));
   const std::vector<tarn_app_test::TRACE> expected = {
-      {"(unknown)", sizeof(OUT_WINDOW)},      {"(unknown)", sizeof(ACF)},
-      {"(unknown)", sizeof(ACF_BUFFER)},      {"(unknown)", sizeof(ANALYSIS_ENGINE)},
-      {"ACF", sizeof(ACF)},                   {"(unknown)", sizeof(ACF_BUFFER)},
-      {"(unknown)", sizeof(LQR_CONTROL)},     {"(unknown)", sizeof(TARN_PERF_DATA)},
-      {"(unknown)", sizeof(FLIGHT_RECORD)}};
-  ASSERT_EQ(traces.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(traces[i].name, expected[i].name) << i;
-    EXPECT_EQ(traces[i].size, expected[i].size) << i;
+      {"(unknown)", sizeof(OUT_WINDOW)},      {"(unknown)", sizeof(CRITERIA_CHARTS)},
+      {"(unknown)", sizeof(ACF)},             {"(unknown)", sizeof(ACF_BUFFER)},
+      {"(unknown)", sizeof(ANALYSIS_ENGINE)}, {"ACF", sizeof(ACF)},
+      {"(unknown)", sizeof(ACF_BUFFER)},      {"(unknown)", sizeof(LQR_CONTROL)},
+      {"(unknown)", sizeof(TARN_PERF_DATA)},  {"(unknown)", sizeof(FLIGHT_RECORD)}};
+  ASSERT_EQ(traces.front().size, sizeof(OUT_WINDOW));
+  ASSERT_EQ(traces.back().size, sizeof(FLIGHT_RECORD));
+  EXPECT_EQ(traces[1].size, sizeof(CRITERIA_CHARTS));
+  // After the chart manager's own charts, the members follow one another.
+  size_t at = 0;
+  while (at < traces.size() && traces[at].size != sizeof(ACF)) ++at;
+  ASSERT_EQ(traces.size() - at, expected.size() - 2);
+  for (size_t i = 2; i < expected.size(); ++i, ++at) {
+    EXPECT_EQ(traces[at].name, expected[i].name) << i;
+    EXPECT_EQ(traces[at].size, expected[i].size) << i;
   }
 }
 

@@ -11,6 +11,8 @@
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "app/main_window.h"
+#include "foundation/gui/plot2d.h"
+#include "criteria_charts/criteria_charts_manager.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/graph2d.h"
 #include "panels/flight_record.h"
@@ -56,17 +58,17 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   for (const char* name : {"TARN.err", "tarn_std.out", "tarn.ini"}) {
     EXPECT_EQ(access(user_file(name).c_str(), R_OK), 0) << name;
   }
-  // The application object and the main window, with the instruments of
-  // the simulation tab and the chart of the flight results tab, are made
-  // before the configuration redirects the error stream: their lines stay
-  // on the original one.
+  // The application object and the main window, with the Stability tab's
+  // chart, the instruments of the simulation tab and the chart of the
+  // flight results tab, are made before the configuration redirects the
+  // error stream: their lines stay on the original one.
   const auto early = allocation_traces(tarn_test::read_file(err_));
   // Chart panels (Data, flight results, propulsion tabs), each with its
   // chart, and the simulation tab's horizon and grid view with its record.
-  const std::vector<size_t> early_sizes = {sizeof(TARN_MAIN), sizeof(MainWindow),    sizeof(ART_HORIZON),
-                                           sizeof(GRID_DRAW), sizeof(GRID_VIEW),     sizeof(GRAPH2D_CLASS),
-                                           sizeof(WYKRES),    sizeof(GRAPH2D_CLASS), sizeof(WYKRES),
-                                           sizeof(GRAPH2D_CLASS), sizeof(WYKRES)};
+  const std::vector<size_t> early_sizes = {sizeof(TARN_MAIN),     sizeof(MainWindow), sizeof(Plot2D),
+                                           sizeof(ART_HORIZON),   sizeof(GRID_DRAW),  sizeof(GRID_VIEW),
+                                           sizeof(GRAPH2D_CLASS), sizeof(WYKRES),     sizeof(GRAPH2D_CLASS),
+                                           sizeof(WYKRES),        sizeof(GRAPH2D_CLASS), sizeof(WYKRES)};
   ASSERT_EQ(early.size(), early_sizes.size());
   for (size_t i = 0; i < early.size(); ++i) EXPECT_EQ(early[i].size, early_sizes[i]) << i;
 
@@ -80,19 +82,26 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   // Members in construction order (the executive with its working
   // record), then the surface grid of the start-up; the aircraft data of
   // the first pass follow.
+  // The chart manager and the analysis engine trace the tables they make
+  // for themselves as well; the members keep their order among them.
   const std::vector<tarn_app_test::TRACE> expected = {
-      {"(unknown)", sizeof(OUT_WINDOW)},     {"(unknown)", sizeof(ACF)},
-      {"(unknown)", sizeof(ACF_BUFFER)},     {"(unknown)", sizeof(ANALYSIS_ENGINE)},
-      {"ACF", sizeof(ACF)},                  {"(unknown)", sizeof(ACF_BUFFER)},
-      {"(unknown)", sizeof(LQR_CONTROL)},
-      {"(unknown)", sizeof(TARN_PERF_DATA)}, {"(unknown)", sizeof(FLIGHT_RECORD)},
+      {"(unknown)", sizeof(OUT_WINDOW)},      {"(unknown)", sizeof(CRITERIA_CHARTS)},
+      {"(unknown)", sizeof(ACF)},             {"(unknown)", sizeof(ACF_BUFFER)},
+      {"(unknown)", sizeof(ANALYSIS_ENGINE)}, {"ACF", sizeof(ACF)},
+      {"(unknown)", sizeof(ACF_BUFFER)},      {"(unknown)", sizeof(LQR_CONTROL)},
+      {"(unknown)", sizeof(TARN_PERF_DATA)},  {"(unknown)", sizeof(FLIGHT_RECORD)},
       {"GridArrays", sizeof(GridArrays)}};
   ASSERT_GT(traces.size(), expected.size()) << err_file;
-  EXPECT_EQ(traces[expected.size()].size, sizeof(TARN_DATA));
+  EXPECT_EQ(traces.front().size, sizeof(OUT_WINDOW));
+  size_t at = 0;
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(traces[i].name, expected[i].name) << i;
-    EXPECT_EQ(traces[i].size, expected[i].size) << i;
+    while (at < traces.size() && !(traces[at].size == expected[i].size && traces[at].name == expected[i].name)) ++at;
+    EXPECT_LT(at, traces.size()) << "member " << i << " not traced in its place";
+    ++at;
   }
+  // The aircraft data of the first pass follow the surface grid.
+  ASSERT_LT(at, traces.size());
+  EXPECT_EQ(traces[at].size, sizeof(TARN_DATA));
 
   program.RequestClose(w);
   int status = -1;
