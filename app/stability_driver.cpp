@@ -179,6 +179,8 @@ void TARN_MAIN::UpdateStabilityTab() {
     if (g->ChartKind() != 0) c.ShowResultChart(index);
     else c.ShowCriterionChart(index, g->AircraftClass());
     c.SetSetNames(index, pSetName1, pSetName2);
+    // The chart's frame and boundaries are drawn; now its points and legend.
+    if (chart) chart->ShowData();
     g->title_box->copy_label(chart ? chart->cTitle : "");
     g->chart->redraw();
   }

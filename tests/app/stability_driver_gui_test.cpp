@@ -1,0 +1,289 @@
+// The Stability tab inside the application: grid and one-point analyses of
+// the sample aircraft handed to the charts and the results, the set names
+// of the chart legends, the automatic save of command-line data, the
+// proposed result file names, and a chart of the analysed grid on screen.
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Value_Input.H>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
+#include "analysis/tarn_output.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "criteria_charts/criteria_charts_manager.h"
+#include "criteria_charts/stability_group.h"
+#include "foundation/gui/plot2d.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/tarn_config.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+using tarn_app_test::APP_RUN;
+
+namespace {
+
+// A copy of a sample folder (the one-point analysis writes its report
+// into the data folder) under the given folder name.
+std::string sample_copy(const std::string& sample, const std::string& name) {
+  const std::string dir = tarn_test::make_temp_dir("stab_data") + "/" + name + "/";
+  fs::copy(std::string(TARN_SOURCE_DIR) + "/data/" + sample, dir, fs::copy_options::recursive);
+  return dir;
+}
+
+std::time_t fifth_of_march_2026() {
+  std::tm t = {};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 12;
+  return timegm(&t);
+}
+
+class StabilityDriverTest : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    previous_ = fs::current_path();
+    // The automatic save writes below the working folder.
+    work_ = tarn_test::make_temp_dir("stab_work");
+    fs::current_path(work_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    tarn_gui_test::GuiTest::TearDown();
+  }
+  // Loads the data (first pass) and shows the Stability tab (command 13).
+  static void ShowTab(APP_RUN& app) {
+    app.Passes(1);
+    ASSERT_EQ(app->iDataLoaded, 1);
+    app->PostCommand(13);
+    app.Passes(1);
+    ASSERT_TRUE(app->StabilityTabShown());
+  }
+  static void Grid(StabilityGroup& g, double vmin, double vmax, double dv, double hmin, double hmax, double dh) {
+    g.v_min->value(vmin);
+    g.v_max->value(vmax);
+    g.v_step->value(dv);
+    g.h_min->value(hmin);
+    g.h_max->value(hmax);
+    g.h_step->value(dh);
+  }
+  fs::path previous_;
+  std::string work_;
+};
+
+// Three airspeeds by two altitudes of the light sample, open loop.
+TEST_F(StabilityDriverTest, GridOfTheLightSampleFillsTheFirstTableAltitudeMajor) {
+  APP_RUN app({"Grid", sample_copy("light", "light")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 55, 65, 5, 1500, 2500, 1000);
+  // The criterion chart before any analysis: boundaries only.
+  app.Passes(1);
+  tarn_gui_test::pump(5);
+  const int empty_chart = tarn_gui_test::count_unlike(tarn_gui_test::read_widget(g.chart), 255, 255, 255);
+  g.start->value(1);
+  app.Passes(1);
+  EXPECT_EQ(g.start->value(), 0);  // released
+  ASSERT_NE(app->StabOut1, nullptr);
+  EXPECT_EQ(app->StabOut2, nullptr);
+  const double heights[2] = {1500, 2500};
+  const double speeds[3] = {55, 60, 65};
+  for (int i = 0; i < 2; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const STAB_POINT& p = app->StabOut1[i * 3 + k];
+      EXPECT_EQ(p.iTrimFail, 0) << i << k;
+      EXPECT_DOUBLE_EQ(p.dH, heights[i]) << i << k;
+      EXPECT_NEAR(p.dTAS, speeds[k], 1e-6) << i << k;
+    }
+  }
+  EXPECT_STREQ(app->pSetName1, "");
+  EXPECT_STREQ(app->pSetName2, "");
+  EXPECT_EQ(app->pCharts->iNoV1, 3);
+  EXPECT_EQ(app->pCharts->iNoH1, 2);
+  EXPECT_TRUE(g.show_results->active());
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "Stability analysis finished !");
+
+  // The chart of the shown criterion (phugoid) with the grid on it.
+  app.Passes(2);
+  tarn_gui_test::pump(5);
+  const tarn_gui_test::IMAGE chart = tarn_gui_test::read_widget(g.chart);
+  const std::string png = std::string(TARN_BINARY_DIR) + "/app_stability_driver_chart.png";
+  EXPECT_TRUE(tarn_gui_test::save_png(chart, png));
+  EXPECT_GT(tarn_gui_test::count_unlike(chart, 255, 255, 255), empty_chart + 200);  // points and legend
+  EXPECT_LT(tarn_gui_test::count_unlike(chart, 255, 255, 255), chart.w * chart.h / 2);
+  EXPECT_STRNE(g.title_box->label(), "");
+}
+
+TEST_F(StabilityDriverTest, BothSetsOfTheF16NameTheLegendsAfterTheirAeroSets) {
+  APP_RUN app({"Both", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 150, 200, 50, 3000, 3000, 0);
+  radio_set_index(g.aero_pack, 2);
+  g.start->value(1);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut1, nullptr);
+  ASSERT_NE(app->StabOut2, nullptr);
+  const AIRPLANE_DATA& plane = app->pTarnData->Airplane;
+  EXPECT_STREQ(app->pSetName1, plane.Aero[0].Info);
+  EXPECT_STREQ(app->pSetName2, plane.Aero[1].Info);
+  EXPECT_STRNE(app->pSetName1, app->pSetName2);
+  // Both result sets hold the grid; the charts got the names.
+  app.Passes(1);
+  const int index = g.ChartIndex();
+  ASSERT_NE(app->pCharts->Chart(index), nullptr);
+  EXPECT_STREQ(app->pCharts->Chart(index)->cSetName1, plane.Aero[0].Info);
+  EXPECT_STREQ(app->pCharts->Chart(index)->cSetName2, plane.Aero[1].Info);
+  EXPECT_EQ(app->pCharts->iNoV2, 2);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(app->StabOut2[k].dTAS, 150 + 50 * k, 1e-6);
+    EXPECT_DOUBLE_EQ(app->StabOut2[k].dH, 3000);
+  }
+  SAVE_OPTIONS all;
+  EXPECT_TRUE(app->pTarnOut->SaveTXT((work_ + "/both.txt").c_str(), all));
+  const std::string text = tarn_test::read_file(work_ + "/both.txt");
+  EXPECT_NE(text.find(plane.Aero[0].Info), std::string::npos);
+  EXPECT_NE(text.find(plane.Aero[1].Info), std::string::npos);
+}
+
+TEST_F(StabilityDriverTest, ClosedLoopGivesTheFcsSetAndBothWithActuatorsStoresUnderSetOne) {
+  APP_RUN app({"Closed", sample_copy("light", "light")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 60, 60, 0, 2000, 2000, 0);
+  g.sas[0]->value(1);  // pitch damper in the loop
+  g.start->value(1);
+  app.Passes(1);
+  EXPECT_STREQ(app->pSetName1, "");
+  EXPECT_STREQ(app->pSetName2, " FCS");
+  ASSERT_NE(app->StabOut2, nullptr);
+  EXPECT_EQ(app->pCharts->iClosedLoop, 1);
+
+  // "Both" while the actuators make a closed loop: the first set's closed
+  // loop is stored as result set 1 (never a set 3).
+  APP_RUN f16({"Closed both", sample_copy("f16", "f16")});
+  ShowTab(f16);
+  StabilityGroup& h = *f16->pMainWindow->stability_group;
+  f16->pConfig->Act_on_h = 1;
+  Grid(h, 180, 180, 0, 3000, 3000, 0);
+  radio_set_index(h.aero_pack, 2);
+  h.start->value(1);
+  f16.Passes(1);
+  EXPECT_STREQ(f16->pSetName2, " FCS");
+  ASSERT_NE(f16->StabOut2, nullptr);
+  EXPECT_NE(f16->pTarnOut->status, 0);
+  const std::string err = tarn_test::read_file(tarn_app_test::user_file("TARN.err"));
+  EXPECT_EQ(err.find("Wrong number of data set"), std::string::npos);
+}
+
+TEST_F(StabilityDriverTest, OnePointWritesItsReportInTheDataFolder) {
+  const std::string data = sample_copy("light", "light");
+  APP_RUN app({"Point", data});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  g.v_point->value(62);
+  g.h_point->value(1200);
+  g.compute_point->value(1);
+  app.Passes(1);
+  EXPECT_EQ(g.compute_point->value(), 0);
+  EXPECT_EQ(access((data + "stab.out").c_str(), R_OK), 0);
+  EXPECT_TRUE(g.show_point->active());
+  EXPECT_STREQ(app->pSetName2, "");
+  EXPECT_EQ(app->pCharts->iPoints1, 1);
+  EXPECT_EQ(app->StabOut1, nullptr);  // one-point results are not grid results
+  EXPECT_FALSE(tarn_test::ui().Of("alert").empty());
+}
+
+TEST_F(StabilityDriverTest, CommandLineDataAreSavedToTheFixedFilesInTheNextPass) {
+  APP_RUN app({"Auto", sample_copy("light", "light")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 60, 65, 5, 1000, 1000, 0);
+  g.start->value(1);
+  // The analysis runs in the pass's handlers; the result saves of the
+  // same pass follow them.
+  EXPECT_NE(access((work_ + "/out").c_str(), F_OK), 0);
+  app.Passes(1);
+  EXPECT_EQ(app->iStabDone, 0);
+  const std::string text = tarn_test::read_file(work_ + "/out/tarn_out.txt");
+  const std::string xml = tarn_test::read_file(work_ + "/out/tarn_out.xml");
+  EXPECT_NE(text.find("STABILITY"), std::string::npos);
+  EXPECT_NE(xml.find("<"), std::string::npos);
+}
+
+TEST_F(StabilityDriverTest, AGridWithoutPointsIsRefusedWithAMessage) {
+  APP_RUN app({"Refused", sample_copy("light", "light")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 80, 60, 10, 1000, 1000, 0);  // maximum two steps below the minimum
+  g.start->value(1);
+  app.Passes(1);
+  EXPECT_EQ(app->StabOut1, nullptr);
+  EXPECT_EQ(app->iStabDone, 0);
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].text.find("holds no point"), std::string::npos);
+}
+
+TEST_F(StabilityDriverTest, SaveCommandsProposeTheDatedNameOfTheCase) {
+  APP_RUN app({"Names", sample_copy("light", "Kestrel9")});
+  app.Passes(1);
+  app->pResultClock = [] { return fifth_of_march_2026(); };
+  struct CASE {
+    int code;
+    const char* file;
+    const char* title;
+  };
+  const CASE cases[] = {
+      {70, "Kestrel9_05_03_2026_stab.xml", "Save stability analysis results as XML file:"},
+      {75, "Kestrel9_05_03_2026.txt", "Save full analysis results as TXT file:"},
+      {74, "Kestrel9_05_03_2026_selected.txt", "Save selected results as TXT file:"},
+  };
+  for (const CASE& c : cases) {
+    tarn_test::ui().Clear();
+    app->OnSaveCommand(c.code);  // the chooser is cancelled: nothing saved
+    ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u) << c.code;
+    const CHOOSER_REQUEST& r = tarn_test::ui().chooser_requests[0];
+    EXPECT_EQ(r.preset_file, c.file) << c.code;
+    EXPECT_EQ(r.title, c.title) << c.code;
+    char stem[512];
+    app->ResultFileName(stem, sizeof stem);
+    EXPECT_EQ(r.folder + r.preset_file, std::string(stem) + (c.file + std::strlen("Kestrel9_05_03_2026")));
+  }
+  // With results, a chosen name is written.
+  app->PostCommand(13);
+  app.Passes(1);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 60, 60, 0, 1000, 1000, 0);
+  g.start->value(1);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut1, nullptr);
+  CHOOSER_ANSWER answer;
+  answer.outcome = CHOOSER_ANSWER::CHOSEN;
+  // The chooser keeps the extension its filter names.
+  answer.path = work_ + "/chosen_stab.TXT";
+  tarn_test::ui().chooser_answers.push_back(answer);
+  app->OnSaveCommand(76);
+  const std::string saved = tarn_test::read_file(work_ + "/chosen_stab.TXT");
+  EXPECT_NE(saved.find("STABILITY"), std::string::npos);
+}
+
+}  // namespace
