@@ -281,7 +281,6 @@ void TARN_MAIN::RunHandlers() {
 
 // The handlers of the tabs and windows not built yet do nothing; each
 // panel's work joins its handler when the panel lands.
-void TARN_MAIN::UpdateMarginTab() {}
 void TARN_MAIN::HandleFcsTabs() {}
 void TARN_MAIN::RunEnvelope() {}
 void TARN_MAIN::UpdateEnvelopeChart() {}

@@ -16,6 +16,7 @@
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/menu_bar.h"
 #include "panels/data_group.h"
+#include "panels/margin_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/flight_results.h"
 #include "panels/simulation_group.h"
@@ -100,7 +101,8 @@ void MainWindow::BuildMainWindow() {
   status_bar->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
   status_bar->end();
 
-  margins_tab = make_tab();
+  margins_tab = margin_group = new MarginGroup(kTabX, kTabY, kTabW, kTabH);
+  margin_group->hide();
   pilot_tab = make_tab();
   sas_tab = make_tab();
   fcs_tab = make_tab();

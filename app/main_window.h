@@ -39,6 +39,7 @@ class Fl_Value_Slider;
 class Fl_Widget;
 class Fl_Window;
 class MENU_BAR;
+class MarginGroup;
 class SaveOpt;
 class ResultsGroup;
 class SymulGroup;
@@ -104,7 +105,8 @@ class MainWindow {
   DataGroup* data_group = nullptr;
   PropulsionGroup* propulsion_group = nullptr;
   Fl_Tile* status_bar = nullptr;
-  Fl_Group* margins_tab = nullptr;
+  Fl_Group* margins_tab = nullptr;  // the Margins tab (margin_group)
+  MarginGroup* margin_group = nullptr;
   Fl_Group* pilot_tab = nullptr;
   Fl_Group* sas_tab = nullptr;
   Fl_Group* fcs_tab = nullptr;

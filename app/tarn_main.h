@@ -182,6 +182,8 @@ class TARN_MAIN {
 
   void ShowStabilityTab();
   void UpdateStabilityTab();
+  // The Margins tab's handler (every pass).
+  void UpdateMarginTab();
   void RunStability();
   void DescribeStabilityTab();
   void ApplyBatchParams();
@@ -216,6 +218,8 @@ class TARN_MAIN {
   void LoadJpegOptions();
   void StoreSaveOptions();
   void LoadSaveOptions();
+  void StoreMarginTab();
+  void LoadMarginTab();
   // The store or load of a panel command (39..52, 80, 81); false for
   // other codes.
   bool DispatchTransfer(int code);
@@ -265,7 +269,6 @@ class TARN_MAIN {
   // The flight's surface grid into the grid view (once per INITIALIZE).
   void ReadGrid();
   void UpdateEnvironment();
-  void UpdateMarginTab();
   void HandleFcsTabs();
   void RunEnvelope();
   void UpdateEnvelopeChart();

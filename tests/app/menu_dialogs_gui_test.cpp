@@ -561,6 +561,10 @@ TEST_F(MenuDialogTest, AltitudeDialogKeepsTheTruncatedAltitude) {
 TEST_F(MenuDialogTest, UncheckingASetGreysItsGroupsWithoutChangingThem) {
   for (SaveOpt* set : {w_->save_set1, w_->save_set2}) {
     EXPECT_EQ(set->x(), 24);
+    // The start-up loaded the configuration's selection (nothing chosen);
+    // a chosen set with its groups ticked first.
+    for (Fl_Check_Button* b : {set->set_switch, set->stability, set->envelope, set->turn, set->range}) b->value(1);
+    set->ApplySetSwitch();
     EXPECT_TRUE(set->set_switch->value());
     const int before[4] = {set->stability->value(), set->envelope->value(), set->turn->value(),
                            set->range->value()};
