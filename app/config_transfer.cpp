@@ -6,6 +6,7 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Counter.H>
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Light_Button.H>
@@ -30,6 +31,7 @@
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
+#include "panels/simulation_group.h"
 
 namespace {
 
@@ -182,6 +184,13 @@ void TARN_MAIN::StoreSetup() {
   const int position = s.chcPosition->value();
   if (position >= 0 && position < c.NumberOfAirports) c.PositionNumber = position;
   c.PredefinedPosition = on(s.btnPredefined);
+  // A hidden setup window takes airspeed and altitude from the simulation
+  // tab first.
+  SymulGroup* tab = pMainWindow->symul_group;
+  if (tab && !s.window->shown()) {
+    s.sldAirspeed->value(tab->inpAirspeed->value());
+    s.sldAltitude->value(tab->inpAltitude->value());
+  }
   c.Airspeed0 = s.sldAirspeed->value();
   c.Altitude = s.sldAltitude->value();
   c.Heading = s.sldHeading->value();
@@ -229,6 +238,10 @@ void TARN_MAIN::LoadSetup() {
   set(s.btnEngineOn, c.EngineON);
   set(s.btnTrimOnInit, c.TrimOnInit);
   s.sldFreezeTime->value(c.FreezeTime);
+  if (SymulGroup* tab = pMainWindow->symul_group) {
+    tab->inpAirspeed->value(s.sldAirspeed->value());
+    tab->inpAltitude->value(s.sldAltitude->value());
+  }
 }
 
 // ------------------------------------------------------------ environment
@@ -289,6 +302,15 @@ void TARN_MAIN::StoreControl() {
     c.Gear_down = on(k.btnGear);
     c.AirBrake = on(k.btnAirBrake);
   }
+  if (SymulGroup* tab = w.symul_group) {
+    c.LQR_on = on(tab->btnLqrOn);
+    c.SAS_on_h = on(tab->btnSas[0]);
+    c.SAS_on_a = on(tab->btnSas[1]);
+    c.SAS_on_r = on(tab->btnSas[2]);
+    c.Pilot_on_h = on(tab->btnPilot[0]);
+    c.Pilot_on_a = on(tab->btnPilot[1]);
+    c.Pilot_on_r = on(tab->btnPilot[2]);
+  }
   if (pEnvWindow) c.GravityType = radio_get_index(pEnvWindow->grpGravity);
   c.GyroOn = w.mi_gyro->value() ? 1 : 0;
   c.KeyControl = w.mi_device_keyboard->value() ? 1 : w.mi_device_joystick->value() ? 2 : 0;
@@ -305,6 +327,15 @@ void TARN_MAIN::LoadControl() {
     set(k.btnActRudder, c.Act_on_r);
     set(k.btnGear, c.Gear_down);
     set(k.btnAirBrake, c.AirBrake);
+  }
+  if (SymulGroup* tab = w.symul_group) {
+    set(tab->btnLqrOn, c.LQR_on);
+    set(tab->btnSas[0], c.SAS_on_h);
+    set(tab->btnSas[1], c.SAS_on_a);
+    set(tab->btnSas[2], c.SAS_on_r);
+    set(tab->btnPilot[0], c.Pilot_on_h);
+    set(tab->btnPilot[1], c.Pilot_on_a);
+    set(tab->btnPilot[2], c.Pilot_on_r);
   }
   if (pEnvWindow) radio_set_index(pEnvWindow->grpGravity, c.GravityType);
   if (c.GyroOn) {

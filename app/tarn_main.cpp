@@ -99,8 +99,9 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
   pConfig->Locate(program, "TARN.err", "tarn_std.out");
   pConfig->Read();
 
-  // 5: "Results of simulation" (plain).
-  pSimResults = new SimResultsWindow();
+  // 5: "Results of simulation" (plain); it places itself under the mouse,
+  // so a run without a display has none.
+  if (!bHeadless) pSimResults = new SimResultsWindow();
 
   // 6: console (traced).
   // Its text display measures fonts, which needs the display.

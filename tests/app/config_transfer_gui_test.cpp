@@ -33,6 +33,7 @@
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
+#include "panels/simulation_group.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 
@@ -121,9 +122,7 @@ TEST_F(ConfigTransferTest, EveryPanelStoresAndLoadsItsFields) {
   {
     SCOPED_TRACE("setup");
     s.btnPredefined->value(0);  // no predefined position overrides the heading
-    round_trip({{"Airspeed0", s.sldAirspeed, &c.Airspeed0},
-                {"Altitude", s.sldAltitude, &c.Altitude},
-                {"Heading", s.sldHeading, &c.Heading},
+    round_trip({{"Heading", s.sldHeading, &c.Heading},
                 {"Path", s.sldPath, &c.Path},
                 {"Roll", s.sldRoll, &c.Roll},
                 {"FreezeTime", s.sldFreezeTime, &c.FreezeTime}},
@@ -131,6 +130,24 @@ TEST_F(ConfigTransferTest, EveryPanelStoresAndLoadsItsFields) {
                 {"EngineON", s.btnEngineOn, &c.EngineON},
                 {"TrimOnInit", s.btnTrimOnInit, &c.TrimOnInit}},
                [&] { a.StoreSetup(); }, [&] { a.LoadSetup(); });
+    // Airspeed and altitude: while the setup window is hidden the
+    // simulation tab's values are stored (and copied into the window); a
+    // load gives the tab the window's values.
+    SymulGroup& tab = *w.symul_group;
+    ASSERT_FALSE(s.window->shown());
+    tab.inpAirspeed->value(87.5);
+    tab.inpAltitude->value(1450);
+    s.sldAirspeed->value(10);
+    a.StoreSetup();
+    EXPECT_EQ(c.Airspeed0, 87.5);
+    EXPECT_EQ(c.Altitude, 1450);
+    EXPECT_EQ(s.sldAirspeed->value(), 87.5);
+    c.Airspeed0 = 64;
+    c.Altitude = 900;
+    a.LoadSetup();
+    EXPECT_EQ(s.sldAirspeed->value(), 64);
+    EXPECT_EQ(tab.inpAirspeed->value(), 64);
+    EXPECT_EQ(tab.inpAltitude->value(), 900);
   }
   {
     SCOPED_TRACE("environment");
@@ -158,7 +175,14 @@ TEST_F(ConfigTransferTest, EveryPanelStoresAndLoadsItsFields) {
                 {"Act_on_a", k.btnActAileron, &c.Act_on_a},
                 {"Act_on_r", k.btnActRudder, &c.Act_on_r},
                 {"Gear_down", k.btnGear, &c.Gear_down},
-                {"AirBrake", k.btnAirBrake, &c.AirBrake}},
+                {"AirBrake", k.btnAirBrake, &c.AirBrake},
+                {"LQR_on", w.symul_group->btnLqrOn, &c.LQR_on},
+                {"SAS_on_h", w.symul_group->btnSas[0], &c.SAS_on_h},
+                {"SAS_on_a", w.symul_group->btnSas[1], &c.SAS_on_a},
+                {"SAS_on_r", w.symul_group->btnSas[2], &c.SAS_on_r},
+                {"Pilot_on_h", w.symul_group->btnPilot[0], &c.Pilot_on_h},
+                {"Pilot_on_a", w.symul_group->btnPilot[1], &c.Pilot_on_a},
+                {"Pilot_on_r", w.symul_group->btnPilot[2], &c.Pilot_on_r}},
                [&] { a.Dispatch(46); }, [&] { a.Dispatch(47); });
     radio_set_index(k.grpFlaps, 2);
     radio_set_index(e.grpGravity, 1);
