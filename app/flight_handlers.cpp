@@ -50,9 +50,10 @@ void TARN_MAIN::UpdateTestFlight() {
 }
 
 void TARN_MAIN::HandleRecording() {
-  // The flight results tab (its "Last simulation" switch, file field, save
-  // and plot requests) is not built yet: the record's own pass only.
+  // The record's own pass, then the flight results tab's (its "Last
+  // simulation" switch, file field, save and plot requests).
   cRecordCsvName = record_csv_name(*pConfig);
-  flight_record_pass(*pFlightRecord, *pConfig, pCtrlInput->GetPhase(), *pAcfInput, *pAcfOutput, dSimulTime,
-                     cRecordCsvName);
+  const int phase = pCtrlInput->GetPhase();
+  flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName);
+  flight_results_pass(*pFlightRecord, phase);
 }

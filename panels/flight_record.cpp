@@ -9,6 +9,7 @@
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
 #include "foundation/vector3.h"
+#include "panels/flight_results.h"
 #include "simulation/acf_records.h"
 
 const char* const kFlightShortNames[FLIGHT_RECORD::kVariables] = {
@@ -108,6 +109,7 @@ void FLIGHT_RECORD::BuildTables() {
   iRows = 0;
   iNewSamples = 0;
   InitTables(ConfiguredRows());
+  FillChoices();
 }
 
 int FLIGHT_RECORD::ConfiguredRows() const {
@@ -314,9 +316,11 @@ void FLIGHT_RECORD::SaveAs(const char* name) {
 }
 
 bool FLIGHT_RECORD::Load(const char* name) {
+  if (!pResults || !pResults->iReplotRequest) return false;
   pLoadFile = fopen_utf8(name, "r");
   if (!pLoadFile) {
     std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
+    pResults->iReplotRequest = 0;  // asked once: not retried every pass
     return false;
   }
   skip_line(pLoadFile);

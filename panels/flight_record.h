@@ -12,7 +12,9 @@
 // The application creates one record and drives it pass by pass from its
 // flight-recording handler, which sets the two file names before each use.
 // Numbers are written and read with '.' whatever the locale. Diagnostics go
-// to the standard error stream. Main thread only; no toolkit calls.
+// to the standard error stream. Main thread only. The tables and files make
+// no toolkit calls; the results tab's parts (its choices, its graph and its
+// pass by the commanded phase) are in flight_record_plot.cpp.
 #pragma once
 
 #include <cstdio>
@@ -42,7 +44,8 @@ class FLIGHT_RECORD {
   FLIGHT_RECORD(const FLIGHT_RECORD&) = delete;
   FLIGHT_RECORD& operator=(const FLIGHT_RECORD&) = delete;
 
-  // Counts, name arrays, row count 0, tables of ConfiguredRows().
+  // Counts, name arrays, row count 0, tables of ConfiguredRows(); the tab's
+  // six choices filled with the display names.
   void BuildTables();
   // New zero-filled tables: dWyn with rows rows (limited to 0..kCsvRows),
   // dWynWAT with kCsvRows rows; the old ones are released (traced).
@@ -66,9 +69,11 @@ class FLIGHT_RECORD {
   // name with its extension (from the last '.' after the last separator)
   // replaced by ".csv", or ".csv" appended.
   void SaveAs(const char* name);
-  // Reads a text file: header skipped, one row per non-blank line (at most
-  // kCsvRows); the table gets exactly that capacity. False after a message
-  // when the file cannot be opened (the tables keep their content).
+  // Reads a text file when the tab asks for a replot (nothing otherwise, so
+  // a file named in the tab is read once per request, not every pass):
+  // header skipped, one row per non-blank line (at most kCsvRows); the table
+  // gets exactly that capacity. False when nothing was read; a file that
+  // cannot be opened is reported, clears the request and leaves the tables.
   bool Load(const char* name);
   // Releases every table and name array (traced).
   void Release();
@@ -83,6 +88,13 @@ class FLIGHT_RECORD {
   // the table count as 0. The caller clears its marks and asks the toolkit
   // for the redraw.
   bool PlotCurves(GRAPH2D_CLASS& graph, int n, int x, const int* y, bool set_up, bool shown);
+  // PlotCurves from the tab: its counter and choices; a set-up when one of
+  // them is marked changed or a replot is requested, which clears the marks
+  // and the request; drawn only while the tab is shown.
+  void Plot();
+  // The six choices of the tab: the display names, "X" at the first item,
+  // "Y" choice k (1..5) at item k.
+  void FillChoices();
 
   // Value of variable v in row r of the variable table.
   double Value(int v, int r) const { return dWyn[static_cast<long>(v) * iRowDim + r]; }
@@ -123,6 +135,14 @@ class FLIGHT_RECORD {
   void WriteCsvRows(FILE* f) const;
   void ReleaseTables();
 };
+
+// The results tab's part of the flight-recording pass, after the record's
+// own (the phases are the commanded ACF_PHASE words): INITIALIZE makes the
+// last simulation the plotted flight; STOP asks for a replot; IDLE loads the
+// tab's flight file when "Last simulation" is off, lets "Save results as
+// ..." act only while rows are held, saves on the save request and plots
+// (drawn while the tab is shown). Nothing without a tab.
+void flight_results_pass(FLIGHT_RECORD& record, int commanded_phase);
 
 // Short names, display names and CSV keys in table order.
 extern const char* const kFlightShortNames[FLIGHT_RECORD::kVariables];

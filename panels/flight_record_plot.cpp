@@ -1,6 +1,14 @@
-// The flight record's curves on the graph of the flight results tab.
+// The flight record on the flight results tab: the choices, the curves on
+// its graph, and the tab's part of the flight-recording pass.
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Simple_Counter.H>
+
 #include "foundation/gui/graph2d.h"
 #include "panels/flight_record.h"
+#include "panels/flight_results.h"
+#include "simulation/acf_records.h"
 
 namespace {
 
@@ -44,4 +52,65 @@ bool FLIGHT_RECORD::PlotCurves(GRAPH2D_CLASS& graph, int n, int x, const int* y,
   graph.Redraw();
   graph.redraw();
   return true;
+}
+
+void FLIGHT_RECORD::FillChoices() {
+  if (!pResults || !cNamesWyn) return;
+  Fl_Choice* choices[1 + kCurves] = {pResults->chcX};
+  for (int i = 0; i < kCurves; ++i) choices[1 + i] = pResults->chcY[i];
+  for (int c = 0; c <= kCurves; ++c) {
+    if (!choices[c]) continue;
+    choices[c]->clear();
+    // Plain items: the names hold no menu path, shortcut or divider marks.
+    for (int v = 0; v < kVariables; ++v) choices[c]->add(cNamesWyn[v], 0, nullptr, nullptr, 0);
+    choices[c]->value(c);  // "X" at item 0, "Y" choice k at item k
+  }
+}
+
+void FLIGHT_RECORD::Plot() {
+  ResultsGroup* tab = pResults;
+  if (!tab || !tab->graph) return;
+  Fl_Choice* choices[1 + kCurves] = {tab->chcX};
+  for (int i = 0; i < kCurves; ++i) choices[1 + i] = tab->chcY[i];
+  bool changed = tab->iReplotRequest != 0 || tab->cntCurves->changed();
+  for (Fl_Choice* c : choices) changed = changed || c->changed();
+
+  const int n = static_cast<int>(tab->cntCurves->value());
+  int y[kCurves];
+  for (int i = 0; i < kCurves; ++i) y[i] = tab->chcY[i]->value();
+  if (changed) {
+    tab->iReplotRequest = 0;
+    for (Fl_Choice* c : choices) c->clear_changed();
+    tab->cntCurves->clear_changed();
+  }
+  if (PlotCurves(*tab->graph, n, tab->chcX->value(), y, changed, tab->visible_r() != 0)) tab->redraw();
+}
+
+void flight_results_pass(FLIGHT_RECORD& record, int commanded) {
+  ResultsGroup* tab = record.pResults;
+  if (!tab) return;
+  if (commanded == PHASE_INITIALIZE) {
+    // A new flight becomes the plotted one.
+    tab->btnLastSimulation->value(1);
+    tab->outFileName->deactivate();
+    tab->btnBrowse->deactivate();
+  }
+  if (commanded == PHASE_STOP) tab->iReplotRequest = 1;
+  if (commanded != PHASE_IDLE) return;
+
+  if (!tab->btnLastSimulation->value()) record.Load(tab->outFileName->value());
+  if (record.iRows <= 0) {
+    tab->btnSaveAs->deactivate();
+  } else {
+    tab->btnSaveAs->activate();
+    if (tab->iSaveRequest) {
+      record.SaveAs(tab->outFileName->value());
+      tab->iReplotRequest = 1;
+      tab->iSaveRequest = 0;
+    }
+  }
+  // Also while the tab is hidden or no row is held: the set-up consumes a
+  // replot request (a file named in the tab is not read again every pass)
+  // and the drawing waits for the tab to be shown.
+  record.Plot();
 }

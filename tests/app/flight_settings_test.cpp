@@ -14,6 +14,7 @@
 
 #include "foundation/tarn_config.h"
 #include "panels/flight_record.h"
+#include "panels/flight_results.h"
 #include "simulation/acf_records.h"
 #include "tests/support/test_support.h"
 
@@ -282,6 +283,9 @@ TEST_F(RecordingPasses, ALoadedFileLeavesTheNextFlightItsFullCapacity) {
   Pass(record, PHASE_INITIALIZE, PHASE_IDLE, 0, 0);
   for (int k = 0; k < 100; ++k) Pass(record, PHASE_FLY, PHASE_FLY, 0, 0.1 * k);
   record.SaveAs((out_dir + "hundred.txt").c_str());
+  ResultsGroup tab(0, 0, 1022, 711);
+  record.pResults = &tab;
+  tab.iReplotRequest = 1;  // a load acts on the tab's request
   ASSERT_TRUE(record.Load((out_dir + "hundred.txt").c_str()));
   ASSERT_EQ(record.iRowDim, 100);
   Pass(record, PHASE_INITIALIZE, PHASE_IDLE, 0, 0);

@@ -1,10 +1,13 @@
 // The flight record: its text and CSV files written from synthetic exchange
 // records, read back, under a comma-decimal locale; the start-point offsets
 // and the CSV accelerations against closed forms; the row capacities; and
-// the failures of opening files.
+// the failures of opening files; a load acting only on the results tab's
+// replot request.
 #include "panels/flight_record.h"
 
 #include <gtest/gtest.h>
+
+#include <FL/Fl_Choice.H>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "foundation/tarn_config.h"
+#include "panels/flight_results.h"
 #include "simulation/acf_records.h"
 #include "tests/support/test_support.h"
 
@@ -153,8 +157,16 @@ class FlightRecordTest : public testing::Test {
       record.AddSample(in, out);
     }
   }
+  // A load as the results tab asks for it: the record attached to the tab
+  // and its replot request set.
+  bool Load(FLIGHT_RECORD& record, const std::string& name) {
+    record.pResults = &tab;
+    tab.iReplotRequest = 1;
+    return record.Load(name.c_str());
+  }
   TARN_config config;
   std::string dir;
+  ResultsGroup tab{0, 0, 1022, 711};
 };
 
 int open_descriptors() {
@@ -250,7 +262,7 @@ TEST_F(FlightRecordTest, ASavedFileLoadsBackToTheWrittenDecimals) {
   const std::string name = dir + "/back.txt";
   record.SaveAs(name.c_str());
   FLIGHT_RECORD loaded(nullptr, &config);
-  ASSERT_TRUE(loaded.Load(name.c_str()));
+  ASSERT_TRUE(Load(loaded, name));
   EXPECT_EQ(loaded.iRows, 12);
   EXPECT_EQ(loaded.iRowDim, 12);
   for (int r = 0; r < 12; ++r)
@@ -261,7 +273,7 @@ TEST_F(FlightRecordTest, ASavedFileLoadsBackToTheWrittenDecimals) {
   const std::string dos = dir + "/dos.txt";
   ASSERT_TRUE(tarn_test::write_file(dos, tarn_test::to_crlf(text)));
   FLIGHT_RECORD again(nullptr, &config);
-  ASSERT_TRUE(again.Load(dos.c_str()));
+  ASSERT_TRUE(Load(again, dos));
   ASSERT_EQ(again.iRows, 12);
   for (int v = 0; v < 35; ++v) EXPECT_NEAR(again.Value(v, 11), record.Value(v, 11), 5e-7) << v;
 }
@@ -273,7 +285,7 @@ TEST_F(FlightRecordTest, ACommaDecimalLocaleWritesTheSameBytes) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh makes this locale";
   record.SaveAs((dir + "/de.txt").c_str());
   FLIGHT_RECORD loaded(nullptr, &config);
-  const bool ok = loaded.Load((dir + "/de.txt").c_str());
+  const bool ok = Load(loaded, (dir + "/de.txt"));
   std::setlocale(LC_NUMERIC, "C");
   EXPECT_EQ(tarn_test::read_file(dir + "/de.txt"), tarn_test::read_file(dir + "/c.txt"));
   EXPECT_EQ(tarn_test::read_file(dir + "/de.csv"), tarn_test::read_file(dir + "/c.csv"));
@@ -397,7 +409,7 @@ TEST_F(FlightRecordTest, ALoadedFileDoesNotLimitTheNextFlight) {
   Record(record, 100);
   const std::string name = dir + "/hundred.txt";
   record.SaveAs(name.c_str());
-  ASSERT_TRUE(record.Load(name.c_str()));
+  ASSERT_TRUE(Load(record, name));
   EXPECT_EQ(record.iRowDim, 100);
   EXPECT_EQ(record.iRows, 100);
   // A flight without automatic recording starts.
@@ -423,7 +435,7 @@ TEST_F(FlightRecordTest, ALargeLoadStopsAtTheCsvTableAndSamplesStayInside) {
   const std::string name = dir + "/large.txt";
   ASSERT_TRUE(tarn_test::write_file(name, text));
   FLIGHT_RECORD record(nullptr, &config);
-  ASSERT_TRUE(record.Load(name.c_str()));
+  ASSERT_TRUE(Load(record, name));
   EXPECT_EQ(record.iRowDim, 36000);
   EXPECT_EQ(record.iRows, 36000);
   record.iRows = 35999;
@@ -436,7 +448,7 @@ TEST_F(FlightRecordTest, AFileWithoutDataLinesLoadsNoRows) {
   ASSERT_TRUE(tarn_test::write_file(name, "T\tU\tV\t\n\n  \n"));
   FLIGHT_RECORD record(nullptr, &config);
   Record(record, 3);
-  ASSERT_TRUE(record.Load(name.c_str()));
+  ASSERT_TRUE(Load(record, name));
   EXPECT_EQ(record.iRows, 0);
   EXPECT_EQ(record.iRowDim, 0);
   Record(record, 2);  // no room: nothing is written
@@ -474,7 +486,7 @@ TEST_F(FlightRecordTest, FilesThatCannotBeOpenedAreReportedAndNothingLeaks) {
   testing::internal::CaptureStderr();
   record.StartRecording();
   record.SaveAs(bad_txt.c_str());
-  const bool loaded = record.Load(bad_txt.c_str());
+  const bool loaded = Load(record, bad_txt);
   const std::string err2 = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(loaded);
   EXPECT_EQ(record.iFilesOpen, 0);
@@ -489,10 +501,61 @@ TEST_F(FlightRecordTest, AFailedLoadKeepsTheRows) {
   FLIGHT_RECORD record(nullptr, &config);
   Record(record, 4);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(record.Load((dir + "/nothing.txt").c_str()));
+  EXPECT_FALSE(Load(record, (dir + "/nothing.txt")));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(record.iRows, 4);
   EXPECT_EQ(record.Value(0, 3), 4.5);
+}
+
+TEST_F(FlightRecordTest, ALoadActsOnlyOnTheTabsReplotRequest) {
+  FLIGHT_RECORD source(nullptr, &config);
+  Record(source, 20);
+  const std::string name = dir + "/asked.txt";
+  source.SaveAs(name.c_str());
+  struct Case {
+    const char* name;
+    bool attached;
+    int request;
+    const char* file;
+    bool loaded;
+    int rows_after;     // the record holds 4 rows before
+    int request_after;  // a loaded file keeps the request for the plot
+  };
+  const Case cases[] = {
+      {"no tab", false, 1, "asked.txt", false, 4, 1},
+      {"no request", true, 0, "asked.txt", false, 4, 0},
+      {"asked", true, 1, "asked.txt", true, 20, 1},
+      {"asked, file missing", true, 1, "gone.txt", false, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FLIGHT_RECORD record(c.attached ? &tab : nullptr, &config);
+    Record(record, 4);
+    tab.iReplotRequest = c.request;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record.Load((dir + "/" + c.file).c_str()), c.loaded);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(record.iRows, c.rows_after);
+    EXPECT_EQ(tab.iReplotRequest, c.request_after);
+    EXPECT_EQ(err.find("Problem with opening the file") != std::string::npos, std::string(c.file) == "gone.txt");
+  }
+}
+
+TEST_F(FlightRecordTest, BuildingFillsTheTabsChoicesWithTheDisplayNames) {
+  FLIGHT_RECORD record(&tab, &config);
+  Fl_Choice* choices[6] = {tab.chcX, tab.chcY[0], tab.chcY[1], tab.chcY[2], tab.chcY[3], tab.chcY[4]};
+  for (int c = 0; c < 6; ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_EQ(choices[c]->size() - 1, 35);  // the items and the menu's end mark
+    EXPECT_STREQ(choices[c]->text(0), "Time [s]");
+    EXPECT_STREQ(choices[c]->text(14), "True airspeed [km:h]");
+    EXPECT_STREQ(choices[c]->text(34), "Total mass [kg]");
+    EXPECT_EQ(choices[c]->value(), c);  // "X" at time, "Y" choice k at item k
+  }
+  // A second build does not add the names again.
+  record.Release();
+  record.BuildTables();
+  EXPECT_EQ(tab.chcY[2]->size() - 1, 35);
 }
 
 TEST_F(FlightRecordTest, TablesAreTracedWhenMadeAndReleased) {

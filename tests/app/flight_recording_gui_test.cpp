@@ -1,0 +1,311 @@
+// Flights of the F-16 sample recorded through the application's passes:
+// both files written when "Stop" is pressed with recording on, none with it
+// off but both on "Save results as ..."; the results tab made to plot the
+// last flight at every start, its save button usable only while rows are
+// held, a flight file loaded once per request, and three variables plotted
+// against time on the tab's graph (picture to $TARN_SCREENSHOT_DIR when it
+// is set, else the test home).
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Simple_Counter.H>
+#include <FL/Fl_Value_Input.H>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/gui/picture_export.h"
+#include "foundation/gui/wykres.h"
+#include "foundation/tarn_config.h"
+#include "panels/control_input.h"
+#include "panels/flight_record.h"
+#include "panels/flight_results.h"
+#include "panels/simulation_group.h"
+#include "simulation/acf_records.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+using tarn_app_test::APP_RUN;
+using tarn_app_test::user_file;
+
+namespace {
+
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+enum { kTime = 0, kHagl = 6, kTheta = 9, kTas = 14 };
+
+std::string shot_path(const std::string& name) {
+  const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
+  return (dir ? std::string(dir) : tarn_test::home()) + "/" + name + ".png";
+}
+
+bool exists(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Pixels of the graph close to palette colour index (the level curves of a
+// steady flight lie between pixel rows, so their colour is blended).
+int pixels_of(GRAPH2D_CLASS* graph, int index) {
+  CHART_RGB c;
+  if (!chart_palette(index, &c)) return -1;
+  if (!graph->chart->MakeCurrentTarget()) return -1;
+  int w = 0, h = 0;
+  unsigned char* p = read_gl_pixels(&w, &h);
+  if (!p) return -1;
+  int n = 0;
+  const size_t row = rgb_row_length(w);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* q = p + y * row + 3 * x;
+      if (std::abs(q[0] - c.r * 255) < 80 && std::abs(q[1] - c.g * 255) < 80 && std::abs(q[2] - c.b * 255) < 80) ++n;
+    }
+  std::free(p);
+  return n;
+}
+
+class RecordedFlight : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  }
+  void TearDown() override { app_.reset(); }
+  // The sample loaded with the simulation tab shown, a trimmed start at
+  // 3000 m and 180 m/s, the given recording switch.
+  void Open(int record_flag) {
+    app_.reset(new APP_RUN({"F-16 sample", kF16}));
+    app().Pass();
+    ASSERT_EQ(app().iDataLoaded, 1);
+    TARN_config& c = *app().pConfig;
+    c.GroundFlag = 0;
+    c.TrimOnInit = 1;
+    c.EngineON = 1;
+    c.FreezeTime = 0;
+    c.RecordFlag = record_flag;
+    c.StartRecordingTime = 0;
+    c.EndRecordingTime = 500;
+    app().PostCommand(17);  // "Run simulation"
+    app().Pass();
+    ASSERT_TRUE(sim().visible());
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pMainWindow->main_window));
+    sim().inpAltitude->value(3000);
+    sim().inpAirspeed->value(180);
+    text_ = std::string(c.PathFileName);
+    csv_ = std::string(c.OUTdir) + "flight.csv";
+    std::remove(text_.c_str());  // files of an earlier test in the same home
+    std::remove(csv_.c_str());
+  }
+  void Press(int command) {
+    tarn_gui_test::click_widget(sim().btnCommand[command]);
+    tarn_gui_test::pump(2);
+  }
+  bool PassUntil(int phase, int n = 80) {
+    for (int i = 0; i < n; ++i) {
+      if (app().pAcfOutput->iPhase == phase) return true;
+      app().Pass();
+    }
+    return app().pAcfOutput->iPhase == phase;
+  }
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) app().Pass();
+  }
+  // Start, Run for the given passes, Stop (one pass), then Idle.
+  void Fly(int passes, bool check_stop = true) {
+    Press(CMD_START);
+    ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+    Passes(2);
+    Press(CMD_RUN);
+    ASSERT_TRUE(PassUntil(PHASE_FLY));
+    Passes(passes);
+    ASSERT_GT(record().iRows, 0);
+    // A pressed button commands its phase in the pass that polls it; the
+    // handlers see it in the next.
+    Press(CMD_STOP);
+    app().Pass();
+    ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_STOP);
+    before_stop_ = exists(text_) ? tarn_test::read_file(text_) : std::string("(none)");
+    app().Pass();
+    if (check_stop) {
+      EXPECT_EQ(results().iReplotRequest, 1);  // the flight becomes the plot
+    }
+    Press(CMD_IDLE);
+    app().Pass();
+    ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_IDLE);
+    app().Pass();
+  }
+  TARN_MAIN& app() { return **app_; }
+  SymulGroup& sim() { return *app().pMainWindow->symul_group; }
+  ResultsGroup& results() { return *app().pMainWindow->results_group; }
+  FLIGHT_RECORD& record() { return *app().pFlightRecord; }
+
+  std::unique_ptr<APP_RUN> app_;
+  std::string text_, csv_;
+  std::string before_stop_;
+};
+
+TEST_F(RecordedFlight, RecordingOnWritesBothFilesAtStop) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  // Before any flight nothing is held and nothing can be saved.
+  app().Pass();
+  EXPECT_EQ(record().iRows, 0);
+  EXPECT_FALSE(results().btnSaveAs->active());
+  // A start makes the last simulation the plotted flight again.
+  results().btnLastSimulation->value(0);
+  results().LastSimulationChanged();
+  EXPECT_TRUE(results().btnBrowse->active());
+  results().iReplotRequest = 0;
+
+  ASSERT_NO_FATAL_FAILURE(Fly(40));
+  EXPECT_EQ(results().btnLastSimulation->value(), 1);
+  EXPECT_FALSE(results().outFileName->active());
+  EXPECT_FALSE(results().btnBrowse->active());
+  EXPECT_TRUE(results().btnSaveAs->active());
+
+  // In flight the text file held at most its header; at STOP the rows.
+  EXPECT_LE(lines_of(before_stop_).size(), 1u);
+  const int rows = record().iRows;
+  const std::vector<std::string> text = lines_of(tarn_test::read_file(text_));
+  const std::vector<std::string> csv = lines_of(tarn_test::read_file(csv_));
+  ASSERT_EQ(text.size(), static_cast<size_t>(rows) + 1);
+  ASSERT_EQ(csv.size(), static_cast<size_t>(rows) + 1);
+  EXPECT_EQ(text[0].substr(0, 6), "T\tU\tV\t");
+  EXPECT_EQ(csv[0].substr(0, 21), "EntitySimulationTime;");
+  // Each text row is the record's row: model time and TAS in km/h.
+  for (int r : {0, rows / 2, rows - 1}) {
+    double t = 0, tas = 0;
+    const std::string& line = text[static_cast<size_t>(r) + 1];
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf", &t), 1);
+    EXPECT_NEAR(t, record().Value(kTime, r), 5e-7) << r;
+    std::istringstream fields(line);
+    for (int v = 0; v <= kTas; ++v) fields >> tas;
+    EXPECT_NEAR(tas, record().Value(kTas, r), 5e-7) << r;
+    EXPECT_NEAR(tas, 3.6 * 180, 0.1 * 3.6 * 180) << r;  // near the trimmed 180 m/s
+  }
+  // The flight's time runs on from the first row.
+  EXPECT_GT(record().Value(kTime, rows - 1), record().Value(kTime, 0));
+}
+
+TEST_F(RecordedFlight, RecordingOffWritesNothingButSaveResultsAsWritesBoth) {
+  ASSERT_NO_FATAL_FAILURE(Open(0));
+  ASSERT_NO_FATAL_FAILURE(Fly(30));
+  Passes(2);
+  EXPECT_FALSE(exists(text_));
+  EXPECT_FALSE(exists(csv_));
+  const int rows = record().iRows;
+  ASSERT_GT(rows, 10);
+  EXPECT_TRUE(results().btnSaveAs->active());
+
+  // What the chooser of "Save results as ..." leaves: the name shown and
+  // the save request.
+  const std::string folder = tarn_test::make_temp_dir("saved") + "/run.v1";
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  const std::string saved = folder + "/flight";
+  results().outFileName->value(saved.c_str());
+  results().iSaveRequest = 1;
+  app().Pass();
+  EXPECT_EQ(results().iSaveRequest, 0);
+  EXPECT_EQ(lines_of(tarn_test::read_file(saved)).size(), static_cast<size_t>(rows) + 1);
+  EXPECT_EQ(lines_of(tarn_test::read_file(saved + ".csv")).size(), static_cast<size_t>(rows) + 1);
+  EXPECT_FALSE(exists(text_));
+
+  // The saved flight loaded back from the tab once per request: the file
+  // removed afterwards is not read again in the next passes.
+  app().pMainWindow->ShowTab(app().pMainWindow->results_tab);
+  results().btnLastSimulation->value(0);
+  results().LastSimulationChanged();
+  record().iRows = 3;  // the load, not the flight, gives the rows back
+  app().Pass();
+  EXPECT_EQ(record().iRows, rows);
+  EXPECT_EQ(record().iRowDim, rows);
+  EXPECT_EQ(results().iReplotRequest, 0);  // taken by the plot
+  std::remove(saved.c_str());
+  Passes(3);
+  EXPECT_EQ(record().iRows, rows);
+  EXPECT_EQ(tarn_test::read_file(user_file("TARN.err")).find("Problem with opening the file " + saved),
+            std::string::npos);
+  // Asked again for the missing file: reported once, request dropped, the
+  // rows and curves stay.
+  results().iReplotRequest = 1;
+  Passes(3);
+  EXPECT_EQ(results().iReplotRequest, 0);
+  EXPECT_EQ(record().iRows, rows);
+  EXPECT_EQ(record().iCurvePoints[0], rows);
+  const std::string log = tarn_test::read_file(user_file("TARN.err"));
+  const std::string message = "Problem with opening the file " + saved + "\n";
+  EXPECT_NE(log.find(message), std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+  EXPECT_EQ(log.find(message), log.rfind(message));
+}
+
+TEST_F(RecordedFlight, ResultsTabPlotsThreeVariablesAgainstTime) {
+  ASSERT_NO_FATAL_FAILURE(Open(0));
+  ASSERT_NO_FATAL_FAILURE(Fly(60));
+  app().pMainWindow->ShowTab(app().pMainWindow->results_tab);
+  ResultsGroup& tab = results();
+  ASSERT_TRUE(tab.visible_r());
+  // The user's choices: three curves, TAS, height above ground and pitch.
+  tab.cntCurves->value(3);
+  tab.cntCurves->do_callback();
+  tab.chcY[0]->value(kTas);
+  tab.chcY[1]->value(kHagl);
+  tab.chcY[2]->value(kTheta);
+  tab.chcY[1]->set_changed();
+  EXPECT_EQ(tab.chcX->value(), kTime);
+  app().Pass();
+  tarn_gui_test::pump(3);
+  app().Pass();
+  tarn_gui_test::pump(3);
+
+  GRAPH2D_CLASS* graph = tab.graph;
+  const int rows = record().iRows;
+  EXPECT_FALSE(tab.chcY[1]->changed());
+  EXPECT_EQ(graph->curve_count, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(graph->counts[i], rows) << i;
+  EXPECT_EQ(graph->x_arrays[0], &record().dWyn[0]);
+  EXPECT_EQ(graph->y_arrays[0], &record().dWyn[static_cast<long>(kTas) * record().iRowDim]);
+  EXPECT_EQ(graph->y_arrays[2], &record().dWyn[static_cast<long>(kTheta) * record().iRowDim]);
+  EXPECT_STREQ(graph->x_caption, "Time [s]");
+  EXPECT_STREQ(graph->y_caption, " ");
+  EXPECT_STREQ(graph->names[0], "TAS");
+  EXPECT_STREQ(graph->names[1], "Hagl");
+  EXPECT_STREQ(graph->names[2], "theta");
+  for (int colour : {1, 2, 3}) EXPECT_GT(pixels_of(graph, colour), 50) << colour;
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(app().pMainWindow->main_window),
+                                      shot_path("flight_results_tab")));
+
+  // A hidden tab is not drawn; shown again, the same curves come back.
+  graph->x_caption = "old";
+  app().pMainWindow->ShowTab(app().pMainWindow->simulation_tab);
+  app().Pass();
+  EXPECT_STREQ(graph->x_caption, "old");
+  app().pMainWindow->ShowTab(app().pMainWindow->results_tab);
+  app().Pass();
+  EXPECT_STREQ(graph->x_caption, "Time [s]");
+}
+
+}  // namespace
