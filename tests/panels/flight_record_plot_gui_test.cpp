@@ -18,6 +18,7 @@
 #include "foundation/gui/wykres.h"
 #include "foundation/tarn_config.h"
 #include "panels/flight_record.h"
+#include "panels/flight_results.h"
 #include "simulation/acf_records.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -156,7 +157,11 @@ TEST_F(FlightPlot, IndicesOutsideTheTableReadTheTimeColumn) {
   // A record emptied by a load of a file without rows plots nothing.
   const std::string empty = tarn_test::make_temp_dir("plot") + "/empty.txt";
   ASSERT_TRUE(tarn_test::write_file(empty, "T\tU\t\n"));
+  ResultsGroup tab(0, 0, 1022, 711);
+  record->pResults = &tab;
+  tab.iReplotRequest = 1;  // a load acts on the tab's request
   ASSERT_TRUE(record->Load(empty.c_str()));
+  record->pResults = nullptr;
   EXPECT_FALSE(record->PlotCurves(*graph, 2, kTime, ys, true, true));
   EXPECT_EQ(graph->counts[0], 0);
 }
