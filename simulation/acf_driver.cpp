@@ -42,6 +42,8 @@ int ACF_DRIVER::Initialize() {
       in.fStickPitch = static_cast<float>(b.dTrimStickPitch);
       in.fStickRoll = static_cast<float>(b.dTrimStickRoll);
       in.fPedal = static_cast<float>(b.dTrimPedal);
+      in.fTrimPitch = 0.0f;
+      in.fTrimRoll = 0.0f;
       if (acf.PowerOutput().iStatus == 1)
         in.fThrottle = static_cast<float>(acf.PowerOutput().dThrottle[0]);
       return 0;

@@ -167,6 +167,11 @@ int32_t SYMUL::InitialValues() {
   b.Ctrl.dStickPitch = Ctrl->dElevatorInput;
   b.Ctrl.dStickRoll = Ctrl->dAileronInput;
   b.Ctrl.dPedal = Ctrl->dRudderInput;
+  // The stick positions alone give the trimmed deflections: the pilot's
+  // trims are cleared with the hand-over, so leftover trims in the input must
+  // not move the deflections that the freezing time then holds.
+  b.Ctrl.dTrimPitch = 0.0;
+  b.Ctrl.dTrimRoll = 0.0;
   Ctrl->Step(b);
   std::fprintf(stderr, " Stick: dH = %f  %f \n", b.Ctrl.dStickPitch, b.Ctrl.dStickPitch);
   std::fprintf(stderr, " Values after: dH = %f  dL = %f  dV = %f \n", Ctrl->dElevator,

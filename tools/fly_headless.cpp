@@ -5,7 +5,7 @@
 //
 //   fly_headless PATH [--passes N] [--altitude M] [--airspeed M/S]
 //                [--heading DEG] [--throttle 0..1] [--gear 0..1]
-//                [--step S] [--trim] [--out FILE]
+//                [--step S] [--freeze S] [--latitude DEG] [--trim] [--out FILE]
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,8 @@ void usage() {
   std::fprintf(stderr,
                "usage: fly_headless PATH [--passes N] [--altitude M] [--airspeed M/S]\n"
                "                    [--heading DEG] [--throttle 0..1] [--gear 0..1]\n"
-               "                    [--step S] [--trim] [--out FILE]\n"
+               "                    [--step S] [--freeze S] [--latitude DEG] [--trim]\n"
+               "                    [--out FILE]\n"
                "PATH: a text data folder or an XML aircraft file (.xml)\n");
 }
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     else if (arg == "--throttle") target = &options.dThrottle;
     else if (arg == "--gear") target = &options.dGear;
     else if (arg == "--step") target = &options.dStep;
+    else if (arg == "--freeze") target = &options.dFreezeTime;
+    else if (arg == "--latitude") target = &options.dLatitude;
     if (!target || i + 1 >= argc || !number(argv[i + 1], *target)) {
       std::fprintf(stderr, "fly_headless: bad argument \"%.200s\"\n", arg.c_str());
       usage();

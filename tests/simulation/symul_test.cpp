@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <regex>
@@ -115,6 +116,57 @@ TEST(SymulPasses, FreezingTimeHoldsControlsThrustAndWind) {
   EXPECT_GT(run.out().dThrust, 0.0);
   EXPECT_NEAR(run.out().WindNed.x, 0.0, 1e-9);   // course 90 deg: blowing east
   EXPECT_NEAR(run.out().WindNed.y, 10.0, 1e-9);
+}
+
+// Pilot trims left over from an earlier flight stand in the input while the
+// model is built; the trimmed start hands over stick positions with the
+// trims cleared. The deflections held through the freezing time must be the
+// trimmed ones whatever those leftover trims were, so the trimmed aircraft
+// keeps flying straight and level while it is frozen.
+TEST(SymulPasses, FreezingTimeHoldsTheTrimmedDeflectionsWhatEverTrimsWereSet) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 3000.0;
+  o.dAirspeed = 180.0;
+  o.dFreezeTime = 5.0;
+  o.iTrimOnInit = 1;
+  struct CASE {
+    const char* name;
+    float pitch_trim, roll_trim;
+  };
+  const CASE cases[] = {{"no trims", 0.0f, 0.0f},
+                        {"nose-up and left trims", 0.3f, -0.2f},
+                        {"nose-down and right trims", -0.25f, 0.15f}};
+  double elevator_trimmed = 0.0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuietRun run(&f16->Airplane, o);
+    run.in().fTrimPitch = c.pitch_trim;
+    run.in().fTrimRoll = c.roll_trim;
+    ASSERT_EQ(run.Initialize(), 0);
+    // The hand-over of a trimmed start clears the trims.
+    EXPECT_EQ(run.in().fTrimPitch, 0.0f);
+    EXPECT_EQ(run.in().fTrimRoll, 0.0f);
+    if (c.pitch_trim == 0.0f && c.roll_trim == 0.0f) elevator_trimmed = run.out().dElevator;
+    double q_max = 0.0, p_max = 0.0;
+    while (run.out().dTime < 4.9 && run.out().iStatus >= 0) {
+      run.Pass(PHASE_FLY);
+      q_max = std::max(q_max, std::fabs(run.out().dQ));
+      p_max = std::max(p_max, std::fabs(run.out().dP));
+      ASSERT_NEAR(run.out().dElevator, elevator_trimmed, 1e-9) << "t = " << run.out().dTime;
+      ASSERT_NEAR(run.out().dAileron, 0.0, 1e-9) << "t = " << run.out().dTime;
+    }
+    EXPECT_EQ(run.out().iStatus, 0);
+    // Straight and level: the only drift is the slow divergence of the
+    // unstable airframe, far below a degree per second in 5 s.
+    EXPECT_LT(q_max, 0.01);
+    EXPECT_LT(p_max, 1e-6);
+    // Thawed, the controls follow the handed-over stick: still trimmed.
+    for (int k = 0; k < 25; ++k) run.Pass(PHASE_FLY);
+    EXPECT_NEAR(run.out().dElevator, elevator_trimmed, 1e-3);
+    EXPECT_LT(std::fabs(run.out().dQ), 0.01);
+  }
 }
 
 TEST(SymulInit, GroundStartSettlesAtRestWingsLevelOnTheStartHeading) {
