@@ -1,6 +1,7 @@
 // The aircraft model flown through the executive with the sample aircraft:
 // the parts built by INITIALIZE, hold and first-pass timing, the freezing
-// time, a ground start, 60 s of untrimmed flight of both samples, and the
+// time (also with leftover pilot trims), a ground start and the take-off roll
+// with released brakes, 60 s of untrimmed flight of both samples, and the
 // phugoid of the light aircraft against Lanchester's period.
 #include "simulation/symul.h"
 
@@ -196,6 +197,46 @@ TEST(SymulInit, GroundStartSettlesAtRestWingsLevelOnTheStartHeading) {
   EXPECT_GE(out.iStatus, 0);
   EXPECT_LT(std::fabs(out.dU), 0.5);
   EXPECT_LT(out.dHeightAboveGround, 3.0);
+}
+
+// Standing on its wheels with the brakes released, the fighter at full
+// thrust starts its take-off roll: the wheels resist only with rolling drag,
+// so over two seconds at low speed m du/dt lies between the thrust less a
+// generous tyre rolling resistance of 5 % of the weight and the thrust.
+TEST(SymulFlight, FighterOnItsWheelsRollsUnderFullThrustWithReleasedBrakes) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 0.5;
+  o.dAirspeed = 0.0;
+  o.dGear = 1.0;
+  o.dThrottle = 1.0;
+  QuietRun run(&f16->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  ASSERT_EQ(run.out().iOnGround, 1);
+  ASSERT_EQ(run.in().fBrakeLeft, 0.0f);
+  ASSERT_EQ(run.in().fBrakeRight, 0.0f);
+  auto fly_to = [&](double t) {
+    while (run.out().dTime < t - 1e-9 && run.out().iStatus >= 0) run.Pass(PHASE_FLY);
+  };
+  fly_to(4.0);
+  ASSERT_EQ(run.out().iStatus, 0);
+  EXPECT_GT(run.out().dU, 1.0);  // well past the standstill hold
+  const double u0 = run.out().dU, t0 = run.out().dTime;
+  double thrust_min = run.out().dThrust, thrust_max = run.out().dThrust;
+  while (run.out().dTime < 6.0 - 1e-9 && run.out().iStatus >= 0) {
+    run.Pass(PHASE_FLY);
+    thrust_min = std::min(thrust_min, run.out().dThrust);
+    thrust_max = std::max(thrust_max, run.out().dThrust);
+  }
+  ASSERT_EQ(run.out().iStatus, 0);
+  EXPECT_EQ(run.out().iOnGround, 1);
+  EXPECT_LT(run.out().dU, 40.0);  // still slow: the air's drag stays small
+  const double mass = run.out().dMass;
+  ASSERT_GT(thrust_min, 0.0);
+  const double accel = (run.out().dU - u0) / (run.out().dTime - t0);
+  EXPECT_LE(accel, thrust_max / mass);
+  EXPECT_GE(accel, (thrust_min - 0.05 * mass * 9.80665) / mass);
 }
 
 TEST(SymulFlight, SamplesFly60SecondsUntrimmedWithoutNaNOrEarlyCrash) {
