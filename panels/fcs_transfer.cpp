@@ -1,0 +1,237 @@
+#include "panels/fcs_transfer.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Value_Input.H>
+
+#include "aircraft_data/tarn_data.h"
+#include "foundation/gui/file_choosers.h"
+#include "foundation/gui/widget_helpers.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "panels/fcs_groups.h"
+#include "panels/lqr_group.h"
+#include "simulation/lqr_control.h"
+
+namespace {
+
+constexpr const char* kGainFolder = "fcs/";
+constexpr const char* kGainFile = "LQRmatrices.out";
+
+// One widget <-> one field.
+struct FIELD {
+  Fl_Value_Input* input;
+  double* value;
+};
+
+template <size_t N>
+void fields_to_data(const FIELD (&f)[N]) {
+  for (const FIELD& x : f) *x.value = x.input->value();
+}
+template <size_t N>
+void fields_to_tab(const FIELD (&f)[N]) {
+  for (const FIELD& x : f) x.input->value(*x.value);
+}
+
+// The tab's eight fields of one surface.
+void surface_fields(const CTRL_SURFACE_INPUTS& s, CONTROL_GEARING& g, FIELD* out) {
+  out[0] = {s.a, &g.A};
+  out[1] = {s.b, &g.B};
+  out[2] = {s.delay, &g.Delay};
+  out[3] = {s.sin_corr, &g.SinCorr};
+}
+
+void ctrl_fields(const CtrlParamGroup& t, AIRPLANE_DATA& p, FIELD (&f)[12]) {
+  surface_fields(t.elevator, p.Elevator, f);
+  surface_fields(t.ailerons, p.Ailerons, f + 4);
+  surface_fields(t.rudder, p.Rudder, f + 8);
+}
+
+void channel_fields(const PILOT_CHANNEL_INPUTS& c, PILOT_MODEL_AXIS& a, FIELD* out) {
+  out[0] = {c.td, &a.TD};
+  out[1] = {c.tau1, &a.Tau_1};
+  out[2] = {c.k2, &a.K_2};
+  out[3] = {c.tau2, &a.Tau_2};
+  out[4] = {c.tau3, &a.Tau_3};
+  out[5] = {c.omega, &a.Omega};
+  out[6] = {c.zeta, &a.Zeta};
+  out[7] = {c.w, &a.W};
+}
+
+void pilot_fields(const PilotParamGroup& t, AIRPLANE_DATA& p, FIELD (&f)[24]) {
+  channel_fields(t.pitch, p.FCS.Pilot.Pitch, f);
+  channel_fields(t.roll, p.FCS.Pilot.Roll, f + 8);
+  channel_fields(t.yaw, p.FCS.Pilot.Yaw, f + 16);
+}
+
+void sas_fields(const SASParamGroup& t, AIRPLANE_DATA& p, FIELD (&f)[14]) {
+  SAS_PARAMS& s = p.FCS.SAS;
+  ACTUATOR_PARAMS& a = p.FCS.Actuator;
+  FIELD all[14] = {{t.k_q, &s.K_q},         {t.range_e, &s.Range_E},   {t.k_p, &s.K_p},
+                   {t.tau_p, &s.Tau_p},     {t.range_a, &s.Range_A},   {t.k_r, &s.K_r},
+                   {t.tau_r, &s.Tau_r},     {t.range_r, &s.Range_R},   {t.act_k_e, &a.K_e},
+                   {t.act_tau_e, &a.Tau_e}, {t.act_k_a, &a.K_a},       {t.act_tau_a, &a.Tau_a},
+                   {t.act_k_r, &a.K_r},     {t.act_tau_r, &a.Tau_r}};
+  for (int i = 0; i < 14; ++i) f[i] = all[i];
+}
+
+template <class TAB_TO_DATA, class DATA_TO_TAB>
+int tab_pass(Fl_Group& tab, Fl_Button* apply, Fl_Button* cancel, int reload, TAB_TO_DATA to_data,
+             DATA_TO_TAB to_tab) {
+  if (!tab.visible()) {
+    to_tab();
+    return FCS_TAB_NOTHING;
+  }
+  int done = FCS_TAB_NOTHING;
+  if (take_press(apply)) {
+    to_data();
+    done |= FCS_TAB_APPLIED;
+  }
+  if (take_press(cancel) || reload) {
+    to_tab();
+    done |= FCS_TAB_RELOADED;
+  }
+  return done;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ LQR tab
+
+void store_lqr_tab(const LQRgroup& t, TARN_config& c) {
+  c.LQR_V0 = t.point_v->value();
+  c.LQR_Vmin = t.v_min->value();
+  c.LQR_Vmax = t.v_max->value();
+  c.LQR_dV = t.v_step->value();
+  c.LQR_H0 = t.point_h->value();
+  c.LQR_Hmin = t.h_min->value();
+  c.LQR_Hmax = t.h_max->value();
+  c.LQR_dH = t.h_step->value();
+  c.LQR_Rho = t.rho->value();
+  group_get_values(t.q_pack, c.LQR_Q, LQRgroup::kQCount);
+  group_get_values(t.r_pack, c.LQR_R, LQRgroup::kRCount);
+}
+
+void load_lqr_tab(LQRgroup& t, const TARN_config& c) {
+  t.point_v->value(c.LQR_V0);
+  t.v_min->value(c.LQR_Vmin);
+  t.v_max->value(c.LQR_Vmax);
+  t.v_step->value(c.LQR_dV);
+  t.point_h->value(c.LQR_H0);
+  t.h_min->value(c.LQR_Hmin);
+  t.h_max->value(c.LQR_Hmax);
+  t.h_step->value(c.LQR_dH);
+  t.rho->value(c.LQR_Rho);
+  group_set_values(t.q_pack, c.LQR_Q, LQRgroup::kQCount);
+  group_set_values(t.r_pack, c.LQR_R, LQRgroup::kRCount);
+}
+
+void lqr_tab_to_data(const LQRgroup& t, FCS_PARAMS& f) {
+  f.dLqrV = t.point_v->value();
+  f.dLqrVmin = t.v_min->value();
+  f.dLqrVmax = t.v_max->value();
+  f.dLqrVstep = t.v_step->value();
+  f.dLqrH = t.point_h->value();
+  f.dLqrHmin = t.h_min->value();
+  f.dLqrHmax = t.h_max->value();
+  f.dLqrHstep = t.h_step->value();
+  f.dLqrRho = t.rho->value();
+  group_get_values(t.q_pack, f.dLqrQ, FCS_PARAMS::kLqrQCount);
+  group_get_values(t.r_pack, f.dLqrR, FCS_PARAMS::kLqrRCount);
+}
+
+void data_to_lqr_tab(LQRgroup& t, const FCS_PARAMS& f) {
+  t.point_v->value(f.dLqrV);
+  t.v_min->value(f.dLqrVmin);
+  t.v_max->value(f.dLqrVmax);
+  t.v_step->value(f.dLqrVstep);
+  t.point_h->value(f.dLqrH);
+  t.h_min->value(f.dLqrHmin);
+  t.h_max->value(f.dLqrHmax);
+  t.h_step->value(f.dLqrHstep);
+  t.rho->value(f.dLqrRho);
+  group_set_values(t.q_pack, f.dLqrQ, FCS_PARAMS::kLqrQCount);
+  group_set_values(t.r_pack, f.dLqrR, FCS_PARAMS::kLqrRCount);
+}
+
+// ------------------------------------------------------------ parameter tabs
+
+void sas_tab_to_data(const SASParamGroup& t, AIRPLANE_DATA& p) {
+  FIELD f[14];
+  sas_fields(t, p, f);
+  fields_to_data(f);
+}
+void data_to_sas_tab(SASParamGroup& t, const AIRPLANE_DATA& p) {
+  FIELD f[14];
+  sas_fields(t, const_cast<AIRPLANE_DATA&>(p), f);
+  fields_to_tab(f);
+}
+void pilot_tab_to_data(const PilotParamGroup& t, AIRPLANE_DATA& p) {
+  FIELD f[24];
+  pilot_fields(t, p, f);
+  fields_to_data(f);
+}
+void data_to_pilot_tab(PilotParamGroup& t, const AIRPLANE_DATA& p) {
+  FIELD f[24];
+  pilot_fields(t, const_cast<AIRPLANE_DATA&>(p), f);
+  fields_to_tab(f);
+}
+void ctrl_tab_to_data(const CtrlParamGroup& t, AIRPLANE_DATA& p) {
+  FIELD f[12];
+  ctrl_fields(t, p, f);
+  fields_to_data(f);
+}
+void data_to_ctrl_tab(CtrlParamGroup& t, const AIRPLANE_DATA& p) {
+  FIELD f[12];
+  ctrl_fields(t, const_cast<AIRPLANE_DATA&>(p), f);
+  fields_to_tab(f);
+}
+
+bool take_press(Fl_Button* button) {
+  if (!button || !button->value()) return false;
+  button->value(0);
+  return true;
+}
+
+int sas_tab_pass(SASParamGroup& t, AIRPLANE_DATA& p, int reload) {
+  return tab_pass(
+      t, t.apply, t.cancel, reload, [&] { sas_tab_to_data(t, p); }, [&] { data_to_sas_tab(t, p); });
+}
+int pilot_tab_pass(PilotParamGroup& t, AIRPLANE_DATA& p, int reload) {
+  return tab_pass(
+      t, t.apply, t.cancel, reload, [&] { pilot_tab_to_data(t, p); }, [&] { data_to_pilot_tab(t, p); });
+}
+int ctrl_tab_pass(CtrlParamGroup& t, AIRPLANE_DATA& p, int reload) {
+  return tab_pass(
+      t, t.apply, t.cancel, reload, [&] { ctrl_tab_to_data(t, p); }, [&] { data_to_ctrl_tab(t, p); });
+}
+
+// ------------------------------------------------------------ "Save FCS"
+
+void lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default_folder, LQR_CONTROL& lqr) {
+  char* name = plane.FCS.LQR_Martix;
+  const size_t size = sizeof plane.FCS.LQR_Martix;
+  if (name[0]) {
+    // Turns a name made with '\' into one the system opens.
+    const int length = path_dir_length(name);
+    if (length > 0) {
+      char folder[FCS_PARAMS::kFileNameSize];
+      copy_bounded(folder, name, sizeof folder);
+      folder[length < static_cast<int>(sizeof folder) ? length : static_cast<int>(sizeof folder) - 1] = '\0';
+      if (!dir_exists(folder)) ensure_dir(folder);
+    }
+    lqr.Fcs_Write(name);
+    return;
+  }
+  char folder[FCS_PARAMS::kFileNameSize];
+  copy_bounded(folder, default_folder ? default_folder : "", sizeof folder);
+  append_bounded(folder, kGainFolder, sizeof folder);
+  if (!dir_exists(folder)) ensure_dir(folder);
+  copy_bounded(name, folder, size);
+  append_bounded(name, kGainFile, size);
+  const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
+  if (!file) return;
+  lqr.Fcs_Write(file);
+  tab.fcs_file->value(name);
+}
