@@ -209,10 +209,11 @@ bool TARN_MAIN::LoadData() {
 void TARN_MAIN::LoadGainFile() {
   if (pLqr->Init(pTarnData->Airplane.FCS.LQR_Martix) != 0) {
     iLqrLoaded = 0;
+    TakeLqrGains();
     return;
   }
   iLqrLoaded = 1;
-  pLqrGains = pLqr->Tab_Out;
+  TakeLqrGains();
   pMainWindow->mi_save_lqr->activate();
 }
 
@@ -281,7 +282,6 @@ void TARN_MAIN::RunHandlers() {
 
 // The handlers of the tabs and windows not built yet do nothing; each
 // panel's work joins its handler when the panel lands.
-void TARN_MAIN::HandleFcsTabs() {}
 void TARN_MAIN::RunEnvelope() {}
 void TARN_MAIN::UpdateEnvelopeChart() {}
 void TARN_MAIN::RunTurns() {}

@@ -16,6 +16,8 @@
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/menu_bar.h"
 #include "panels/data_group.h"
+#include "panels/fcs_groups.h"
+#include "panels/lqr_group.h"
 #include "panels/margin_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/flight_results.h"
@@ -89,7 +91,8 @@ void MainWindow::BuildMainWindow() {
   turn_tab = make_tab();
   results_tab = results_group = new ResultsGroup(kTabX, kTabY, kTabW, kTabH);
   results_tab->hide();
-  lqr_tab = make_tab();
+  lqr_tab = lqr_group = new LQRgroup(kTabX, kTabY, kTabW, kTabH);
+  lqr_group->hide();
   data_tab = data_group = new DataGroup(kTabX, kTabY, kTabW, kTabH);
   data_group->hide();
   propulsion_tab = propulsion_group = new PropulsionGroup(kTabX, kTabY, kTabW, kTabH);
@@ -103,9 +106,12 @@ void MainWindow::BuildMainWindow() {
 
   margins_tab = margin_group = new MarginGroup(kTabX, kTabY, kTabW, kTabH);
   margin_group->hide();
-  pilot_tab = make_tab();
-  sas_tab = make_tab();
-  fcs_tab = make_tab();
+  pilot_tab = pilot_group = new PilotParamGroup(kTabX, kTabY, kTabW, kTabH);
+  pilot_group->hide();
+  sas_tab = sas_group = new SASParamGroup(kTabX, kTabY, kTabW, kTabH);
+  sas_group->hide();
+  fcs_tab = fcs_group = new CtrlParamGroup(kTabX, kTabY, kTabW, kTabH);
+  fcs_group->hide();
   range_tab = make_tab();
 
   main_window->size_range(kMinW, kMinH, 0, 0);

@@ -18,7 +18,11 @@ class Fl_Button;
 class Fl_Check_Button;
 class Fl_Choice;
 class Fl_Double_Window;
+class CtrlParamGroup;
 class DataGroup;
+class LQRgroup;
+class PilotParamGroup;
+class SASParamGroup;
 class Fl_Group;
 class PropulsionGroup;
 class Fl_Image;
@@ -104,6 +108,10 @@ class MainWindow {
   Fl_Group* propulsion_tab = nullptr;  // the propulsion tab (propulsion_group)
   DataGroup* data_group = nullptr;
   PropulsionGroup* propulsion_group = nullptr;
+  LQRgroup* lqr_group = nullptr;          // the LQR tab (lqr_tab)
+  PilotParamGroup* pilot_group = nullptr; // the pilot tab (pilot_tab)
+  SASParamGroup* sas_group = nullptr;     // the SAS tab (sas_tab)
+  CtrlParamGroup* fcs_group = nullptr;    // the basic FCS tab (fcs_tab)
   Fl_Tile* status_bar = nullptr;
   Fl_Group* margins_tab = nullptr;  // the Margins tab (margin_group)
   MarginGroup* margin_group = nullptr;

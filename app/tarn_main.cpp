@@ -33,6 +33,7 @@
 #include "panels/data_view.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
+#include "panels/lqr_group.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
 #include "panels/thrust_graph.h"
@@ -153,6 +154,11 @@ TARN_MAIN::~TARN_MAIN() {
   pDataView = nullptr;
   delete pThrustGraph;
   pThrustGraph = nullptr;
+  // The gain chart before the gain copy it points into.
+  delete pLqrGraph;
+  pLqrGraph = nullptr;
+  delete_tab(pLqrGains, "LQR_output");
+  delete_tab(pLqrInput, "LQR_input");
   if (pGrid) {
     pGrid->Release();
     pGrid->~GridArrays();

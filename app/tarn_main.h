@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "simulation/acf_records.h"
+#include "simulation/lqr_control.h"
 #include "simulation/stab_records.h"
 
 class ACF;
@@ -36,8 +37,9 @@ class ControlWindow;
 class EnvironmentWindow;
 class FLIGHT_RECORD;
 class GridArrays;
-class LQR_CONTROL;
-struct FCS_OUT;
+class LQR_GRAPH;
+class LQR_TRIM_SOURCE;
+struct TRIM_POINT;
 class MainWindow;
 class OUT_WINDOW;
 class SetupWindow;
@@ -128,7 +130,7 @@ class TARN_MAIN {
   FLIGHT_RECORD* pFlightRecord = nullptr;  // samples of the flights, their files
   std::string cRecordCsvName;            // CSV file of the flight record
   POWER_OUTPUT* pPowerOutput = nullptr;  // the executive's (not owned)
-  FCS_OUT* pLqrGains = nullptr;          // the regulator's gain table (not owned)
+  FCS_OUT* pLqrGains = nullptr;          // copy of the regulator's gain table (owned, nLqrGains records)
   TARN_PERF_DATA* pPerfData = nullptr;
   LQR_CONTROL* pLqr = nullptr;           // regulator
   int iLqrLoaded = 0;
@@ -237,6 +239,38 @@ class TARN_MAIN {
   // Test hook, null in the program: when set, every per-pass handler that
   // runs appends its name.
   std::vector<std::string>* pHandlerLog = nullptr;
+
+  // ---- regulator design and flight-control tabs (lqr_tab_handler.cpp,
+  // fcs_tab_handler.cpp)
+  int nLqrGains = 0;                     // records of pLqrGains
+  FCS_INP* pLqrInput = nullptr;          // inputs of the last grid design (owned)
+  FCS_INP sLqrPointIn;                   // the last one-point design
+  FCS_OUT sLqrPointOut;
+  LQR_GRAPH* pLqrGraph = nullptr;        // the LQR tab's gain chart, made on the first pass
+  LQR_TRIM_SOURCE* pLqrTrims = nullptr;  // the analysis behind the design (not owned)
+
+  // "Create matrices" and "Compute one point" when pressed (grid first).
+  void RunLqrDesign();
+  // Design input of one trim record with the configuration's weights;
+  // whether the point is to be designed.
+  bool MakeLqrInput(FCS_INP& input, const TRIM_POINT& trim);
+  // The gain chart of a pass while the LQR tab is shown.
+  void UpdateLqrChart();
+  // The copy of the regulator's gain table after a gain-file read (none
+  // when the regulator holds no table); the chart is rebuilt next pass.
+  void TakeLqrGains();
+  // The LQR tab and the configuration's [LQR] settings.
+  void StoreLqrTab();
+  void LoadLqrTab();
+  // The flight-control tabs and the aircraft data, field by field.
+  void LqrTabToData();
+  void DataToLqrTab();
+  void SasTabToData();
+  void DataToSasTab();
+  void PilotTabToData();
+  void DataToPilotTab();
+  void CtrlTabToData();
+  void DataToCtrlTab();
 
   // The configuration's interpolation options into both aerodynamic sets
   // of the (new, still unread) aircraft data; clears iReloadInterp.
