@@ -4,6 +4,7 @@
 #include <FL/Fl_Choice.H>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
 #include "app/main_window.h"
 #include "app/regulator_design.h"
 #include "app/tarn_main.h"
@@ -15,7 +16,11 @@
 void TARN_MAIN::HandleFcsTabs() {
   MainWindow& w = *pMainWindow;
   LQRgroup& lqr = *w.lqr_group;
-  if (!pLqrGraph) pLqrGraph = new LQR_GRAPH(lqr.graph, &pLqrGains, &nLqrGains);
+  if (!pLqrGraph) {
+    pLqrGraph = new LQR_GRAPH(lqr.graph, &pLqrGains, &nLqrGains);
+    // The chart starts over true airspeed.
+    lqr.x_var->value(LQR_GRAPH::SPEED_TAS);
+  }
   TARN_DATA* data = iDataLoaded == 1 ? pTarnData : nullptr;
 
   if (!lqr.visible()) {
@@ -23,8 +28,8 @@ void TARN_MAIN::HandleFcsTabs() {
     // Shown again, the chart is rebuilt.
     lqr.x_var->set_changed();
   } else {
-    if (!pLqrTrims || !pLqrTrims->GridAnalysed()) lqr.grid_results->deactivate();
-    if (!pLqrTrims || !pLqrTrims->PointAnalysed()) lqr.point_results->deactivate();
+    if (!pAnalysis || !pAnalysis->iEnvelopeDone) lqr.grid_results->deactivate();
+    if (!pAnalysis || !pAnalysis->iPointDone) lqr.point_results->deactivate();
     StoreLqrTab();
     if (data) LqrTabToData();
     if (take_press(lqr.save_fcs) && data) {

@@ -1,17 +1,23 @@
 // The regulator design of the LQR tab inside the application: the grid and
 // one-point designs through the analysis, the gain copy the chart shows,
 // and the chart's per-pass refresh.
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Value_Output.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Value_Input.H>
 
 #include <cstdio>
 
+#include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
 #include "app/main_window.h"
 #include "app/regulator_design.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/modal_ui.h"
 #include "foundation/tarn_config.h"
 #include "panels/fcs_transfer.h"
@@ -32,7 +38,39 @@ LQR_WEIGHTS config_weights(const TARN_config& c) {
   return w;
 }
 
+// The main window's "Envelope computing progress..." window while the
+// engine trims the grid.
+class ENVELOPE_PROGRESS : public ANALYSIS_PROGRESS {
+ public:
+  explicit ENVELOPE_PROGRESS(MainWindow& w) : w_(w) {}
+  void Begin(bool) override {
+    center_window(w_.envelope_progress_window, w_.main_window);
+    w_.envelope_progress_window->show();
+  }
+  void End() override { w_.envelope_progress_window->hide(); }
+  void Point(double altitude, double airspeed) override {
+    w_.envelope_progress_altitude->value(altitude);
+    w_.envelope_progress_airspeed->value(airspeed);
+  }
+  void Poll() override { Fl::check(); }
+
+ private:
+  MainWindow& w_;
+};
+
 }  // namespace
+
+bool TARN_MAIN::PrepareLqrAnalysis() {
+  if (!pAnalysis) return false;
+  pAnalysis->pAirplane = pTarnData ? &pTarnData->Airplane : nullptr;
+  pAnalysis->pLqr = pLqr;
+  pAnalysis->iAeroType = pAcfInput->iAeroType;
+  pAnalysis->iAirspeedKind = 0;
+  pAnalysis->ClearSwitches();
+  for (int32_t& s : pAnalysis->iSwitch) s = 0;
+  pAnalysis->iAnalysisKind = ANALYSIS_ENGINE::KIND_TRIM;
+  return true;
+}
 
 bool TARN_MAIN::MakeLqrInput(FCS_INP& input, const TRIM_POINT& trim) {
   return make_lqr_input(input, trim, config_weights(*pConfig));
@@ -44,7 +82,9 @@ void TARN_MAIN::RunLqrDesign() {
   const bool grid = take_press(tab.create_matrices);
   const bool point = take_press(tab.compute_point);
 
-  if (grid && pLqrTrims) {
+  if ((grid || point) && (iDataLoaded != 1 || !pTarnData || !PrepareLqrAnalysis())) return;
+
+  if (grid) {
     LQR_GRID g;
     g.h_min = tab.h_min->value();
     g.h_max = tab.h_max->value();
@@ -52,28 +92,30 @@ void TARN_MAIN::RunLqrDesign() {
     g.v_min = tab.v_min->value();
     g.v_max = tab.v_max->value();
     g.v_step = tab.v_step->value();
-    int nH = lqr_grid_count(g.h_min, g.h_max, g.h_step);
-    int nV = lqr_grid_count(g.v_min, g.v_max, g.v_step);
-    const TRIM_POINT* trims =
-        pLqrTrims->Grid(pAcfInput->cDataDir, g.v_min, g.v_max, g.h_min, g.h_max, nV, nH, nH, nV);
-    if (!trims) {
-      nH = 0;
-      nV = 0;
-    }
-    lqr_design_grid(*pLqr, trims, nH, nV, g, config_weights(*pConfig), pLqrInput, pLqrGains, nLqrGains);
-    pLqrGraph->SetPoints(nV, nH, tab.x_var->value());
+    const int nH = lqr_grid_count(g.h_min, g.h_max, g.h_step);
+    const int nV = lqr_grid_count(g.v_min, g.v_max, g.v_step);
+    pAnalysis->SetEnvelope(pAcfInput->cDataDir, g.v_min, g.v_max, g.h_min, g.h_max, nV, nH, 0);
+    ENVELOPE_PROGRESS progress(w);
+    pAnalysis->AnalyseEnvelope(&progress);
+    const TRIM_POINT* trims = pAnalysis->iEnvelopeDone ? pAnalysis->EnvelTab : nullptr;
+    const int rows = trims ? pAnalysis->nH : 0;
+    const int columns = trims ? pAnalysis->nV : 0;
+    lqr_design_grid(*pLqr, trims, rows, columns, g, config_weights(*pConfig), pLqrInput, pLqrGains, nLqrGains);
+    pLqrGraph->SetPoints(columns, rows, tab.x_var->value());
     iLqrLoaded = nLqrGains > 0 ? 1 : 0;
     modal_ui().Message(kFinished);
     tab.save_fcs->activate();
     w.mi_save_lqr->activate();
   }
 
-  if (point && pLqrTrims) {
-    const TRIM_POINT* trim = pLqrTrims->Point(pAcfInput->cDataDir, tab.point_v->value(), tab.point_h->value());
-    if (!trim) return;
+  if (point) {
+    PrepareLqrAnalysis();  // the grid design may have run first
+    pAnalysis->AnalysePoint(pAcfInput->cDataDir, tab.point_v->value(), tab.point_h->value(), 0, nullptr,
+                            ANALYSIS_ENGINE::REPORT_NEW);
+    const TRIM_POINT trim = pAnalysis->Trim;
     modal_ui().Message(kFinished);
     std::fflush(stdout);
-    lqr_design_point(*pLqr, *trim, config_weights(*pConfig), sLqrPointIn, sLqrPointOut, stdout);
+    lqr_design_point(*pLqr, trim, config_weights(*pConfig), sLqrPointIn, sLqrPointOut, stdout);
   }
 }
 

@@ -61,21 +61,3 @@ void lqr_design_grid(LQR_CONTROL& lqr, const TRIM_POINT* trims, int nH, int nV, 
 void lqr_design_point(LQR_CONTROL& lqr, const TRIM_POINT& trim, const LQR_WEIGHTS& weights, FCS_INP& in,
                       FCS_OUT& out, FILE* stream);
 
-// What the design asks of the analysis: the trimmed, linearised grid and
-// one point, all loops open, first aerodynamic data set. The application
-// hands it the analysis engine; tests may hand their own.
-class LQR_TRIM_SOURCE {
- public:
-  virtual ~LQR_TRIM_SOURCE() = default;
-  // Sets the grid (nv airspeeds over vmin..vmax, nh altitudes over
-  // hmin..hmax) and analyses it; the records, altitude-major, and the counts
-  // actually analysed (nH, nV). Null when nothing was analysed.
-  virtual const TRIM_POINT* Grid(const char* folder, double vmin, double vmax, double hmin, double hmax, int nv,
-                                 int nh, int& nH, int& nV) = 0;
-  // Analyses one condition (it also writes the point's stability report);
-  // its record, or null.
-  virtual const TRIM_POINT* Point(const char* folder, double v, double h) = 0;
-  // Whether a grid, a one-point analysis is held.
-  virtual bool GridAnalysed() const = 0;
-  virtual bool PointAnalysed() const = 0;
-};

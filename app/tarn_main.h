@@ -38,7 +38,6 @@ class EnvironmentWindow;
 class FLIGHT_RECORD;
 class GridArrays;
 class LQR_GRAPH;
-class LQR_TRIM_SOURCE;
 struct TRIM_POINT;
 class MainWindow;
 class OUT_WINDOW;
@@ -247,13 +246,15 @@ class TARN_MAIN {
   FCS_INP sLqrPointIn;                   // the last one-point design
   FCS_OUT sLqrPointOut;
   LQR_GRAPH* pLqrGraph = nullptr;        // the LQR tab's gain chart, made on the first pass
-  LQR_TRIM_SOURCE* pLqrTrims = nullptr;  // the analysis behind the design (not owned)
 
   // "Create matrices" and "Compute one point" when pressed (grid first).
   void RunLqrDesign();
   // Design input of one trim record with the configuration's weights;
   // whether the point is to be designed.
   bool MakeLqrInput(FCS_INP& input, const TRIM_POINT& trim);
+  // The analysis engine set for a regulator design: the loaded aircraft,
+  // every loop open, trim records. False when there is no engine.
+  bool PrepareLqrAnalysis();
   // The gain chart of a pass while the LQR tab is shown.
   void UpdateLqrChart();
   // The copy of the regulator's gain table after a gain-file read (none

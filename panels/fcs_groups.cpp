@@ -105,12 +105,12 @@ void pilot_channel(PILOT_CHANNEL_INPUTS& c, int dy, const char* label, Fl_Image*
   c.group->box(FL_THIN_UP_BOX);
   c.group->labelfont(FL_HELVETICA_BOLD);
   c.group->labelsize(kLabelSize);
-  c.group->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+  c.group->align(FL_ALIGN_TOP_RIGHT | FL_ALIGN_INSIDE);
   c.picture = picture_box(10, 10 + dy, 455, 220, image);
 
   const int left = 475, right = 690, uw = 112;
-  c.motoric = frame_group(left, 30 + dy, 210, 70, "Motoric parameters");
-  int row = 38 + dy;
+  c.motoric = frame_group(left, 36 + dy, 210, 70, "Motoric parameters");
+  int row = 44 + dy;
   c.td = param_input(left + 30, row, "Td", {0, 0.3, 0.01, 0});
   unit_box(left + 102, row, uw - 10, "- delay time [s]");
   row += kRow;
@@ -118,8 +118,8 @@ void pilot_channel(PILOT_CHANNEL_INPUTS& c, int dy, const char* label, Fl_Image*
   unit_box(left + 102, row, uw - 10, "- lag time [s]");
   c.motoric->end();
 
-  c.adaptive = frame_group(right, 30 + dy, 205, 98, "Adaptive parameters");
-  row = 38 + dy;
+  c.adaptive = frame_group(right, 36 + dy, 205, 98, "Adaptive parameters");
+  row = 44 + dy;
   c.k2 = param_input(right + 26, row, "K2", {0.01, 0.5, 0.001, 0.01});
   unit_box(right + 98, row, 105, "- gain [1]");
   row += kRow;
@@ -130,8 +130,8 @@ void pilot_channel(PILOT_CHANNEL_INPUTS& c, int dy, const char* label, Fl_Image*
   unit_box(right + 98, row, 105, "- lead time [s]");
   c.adaptive->end();
 
-  c.remnant = frame_group(left, 124 + dy, 210, 98, "Remnant parameters");
-  row = 132 + dy;
+  c.remnant = frame_group(left, 130 + dy, 210, 98, "Remnant parameters");
+  row = 138 + dy;
   c.omega = param_input(left + 30, row, om, {1, 10, 0.1, 5});
   unit_box(left + 102, row, uw - 10, "- frequency [1/s]");
   row += kRow;

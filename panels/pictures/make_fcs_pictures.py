@@ -162,10 +162,10 @@ def legend():
 def basic_schema():
     c = Canvas(728, 550, PAPER)
     c.text_centre(364, 26, 'BASIC FLIGHT CONTROL SYSTEM', INK, 3)
-    channels = [('STICK PITCH', 'ELEVATOR'), ('STICK ROLL', 'AILERONS'), ('PEDALS', 'RUDDER')]
+    channels = [(['STICK', 'PITCH'], 'ELEVATOR'), (['STICK', 'ROLL'], 'AILERONS'), (['PEDALS'], 'RUDDER')]
     for i, (source, surface) in enumerate(channels):
         y = 90 + 140 * i
-        c.block(10, y, 110, 56, [source])
+        c.block(10, y, 110, 56, source)
         c.arrow(120, y + 28, 150, y + 28)
         c.block(150, y, 130, 56, ['Y = A*X+B'])
         c.arrow(280, y + 28, 310, y + 28)

@@ -280,7 +280,11 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
   app().PostCommand(34);
   app().Pass();
   EXPECT_EQ(app().iLqrLoaded, 1);
-  EXPECT_EQ(app().pLqrGains, app().pLqr->Tab_Out);
+  // The chart's table is the application's own copy of the gains.
+  ASSERT_NE(app().pLqrGains, nullptr);
+  EXPECT_NE(app().pLqrGains, app().pLqr->Tab_Out);
+  EXPECT_EQ(app().nLqrGains, 4);
+  EXPECT_EQ(app().pLqrGains[3].K[0], 0.01 * 2 + 1);
   EXPECT_EQ(app().pLqr->n_H, 2);
   EXPECT_EQ(app().pLqr->Tab_Out[3].K[0], 0.01 * 2 + 1);
   EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix), gains);

@@ -1,0 +1,355 @@
+// The flight-control tabs inside the application on the F-16 sample: the
+// regulator design over the starting grid through the analysis engine (the
+// closed loops of the designed points are stable), the one-point design's
+// printout, the order gain-file read / grid design / one-point design /
+// chart redraw, "Save FCS" without a gain file name, the parameter tabs'
+// passes, and screenshots of the four tabs.
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Value_Input.H>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "panels/fcs_groups.h"
+#include "panels/lqr_group.h"
+#include "simulation/lqr_control.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/lqr_check.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_app_test::APP_RUN;
+using tarn_app_test::user_file;
+
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+
+CHOOSER_ANSWER chosen(const std::string& path) {
+  CHOOSER_ANSWER a;
+  a.outcome = CHOOSER_ANSWER::CHOSEN;
+  a.path = path;
+  return a;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// A small gain file of 2 x 2 points written by a regulator of its own.
+void write_gain_file(const std::string& dir, const std::string& path) {
+  LQR_CONTROL design;
+  design.Clear(2, 2);
+  const double h[2] = {1000, 3000}, v[2] = {90, 140};
+  for (int i = 0; i < 2; ++i) {
+    design.H_env[i] = h[i];
+    design.V_env[i] = v[i];
+    for (int j = 0; j < 2; ++j) {
+      FCS_OUT& out = design.Tab_Out[i * 2 + j];
+      out.dH = h[i];
+      out.dTAS = v[j];
+      out.iFlagE = 1;
+      out.iFlag = 1;
+      for (int k = 0; k < kLqrGains; ++k) out.K[k] = 0.01 * (k + 1);
+    }
+  }
+  design.H_min = h[0];
+  design.H_max = h[1];
+  design.V_min = v[0];
+  design.V_max = v[1];
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  const int written = design.Fcs_Write(path.c_str());
+  ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_EQ(written, 0);
+}
+
+class FcsTabsApp : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  }
+  void Start() {
+    app_.reset(new APP_RUN({"Sample", kF16}));
+    app().Pass();
+    ASSERT_EQ(app().iDataLoaded, 1);
+  }
+  // Results go into a temporary data folder from here on, not into the
+  // sample's.
+  std::string UseTemporaryDataDir() {
+    const std::string dir = tarn_test::make_temp_dir("datadir") + "/";
+    copy_bounded(app().pConfig->DataDir, dir.c_str(), sizeof app().pConfig->DataDir);
+    return dir;
+  }
+  void TearDown() override { app_.reset(); }
+  TARN_MAIN& app() { return **app_; }
+  MainWindow& win() { return *app().pMainWindow; }
+  LQRgroup& lqr() { return *win().lqr_group; }
+  std::unique_ptr<APP_RUN> app_;
+};
+
+TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
+  Start();
+  const std::string data_dir = UseTemporaryDataDir();
+  MainWindow& w = win();
+
+  // 1. Gain-file read (code 34).
+  const std::string gains_dir = tarn_test::make_temp_dir("gains");
+  const std::string gains = gains_dir + "/read.out";
+  write_gain_file(gains_dir, gains);
+  copy_bounded(app().pTarnData->Airplane.FCS.LQR_Martix, gains.c_str(),
+               sizeof app().pTarnData->Airplane.FCS.LQR_Martix);
+  tarn_test::ui().chooser_answers.push_back(chosen(gains));
+  app().PostCommand(34);
+  app().Pass();
+  ASSERT_EQ(app().iLqrLoaded, 1);
+  ASSERT_EQ(app().nLqrGains, 4);
+  w.ShowTab(w.lqr_tab);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  app().Pass();  // the chart is built from the file's points
+  ASSERT_NE(app().pLqrGraph, nullptr);
+  EXPECT_EQ(app().pLqrGraph->iCount, 4);
+  // The starting ranges reach the tab from the configuration.
+  EXPECT_EQ(lqr().v_min->value(), 80);
+  EXPECT_EQ(lqr().v_max->value(), 150);
+  EXPECT_EQ(lqr().v_step->value(), 20);
+  EXPECT_EQ(lqr().h_max->value(), 6000);
+  EXPECT_EQ(lqr().x_var->value(), LQR_GRAPH::SPEED_TAS);
+
+  // 2. Grid design.
+  tarn_test::ui().Clear();
+  lqr().create_matrices->value(1);
+  app().Pass();
+  EXPECT_EQ(lqr().create_matrices->value(), 0);
+  ANALYSIS_ENGINE* e = app().pAnalysis;
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->nV, 4);
+  ASSERT_EQ(e->nH, 7);
+  ASSERT_EQ(app().nLqrGains, 28);
+  EXPECT_EQ(app().iLqrLoaded, 1);
+  ASSERT_EQ(tarn_test::ui().Of("message").size(), 1u);
+  EXPECT_EQ(tarn_test::ui().Of("message")[0].text, "Envelope analysis finished !");
+  EXPECT_TRUE(lqr().save_fcs->active());
+  EXPECT_TRUE(w.mi_save_lqr->active());
+  const double analysed[4] = {80, 80 + 70.0 / 3, 80 + 140.0 / 3, 150};
+  LQR_CONTROL& reg = *app().pLqr;
+  int designed = 0;
+  for (int j = 0; j < 4; ++j) {
+    bool column_designed = false;
+    for (int i = 0; i < 7; ++i) {
+      const int k = i * 4 + j;
+      const TRIM_POINT& t = e->EnvelTab[k];
+      EXPECT_NEAR(t.dTAS, analysed[j], 1e-6) << k;
+      const FCS_OUT& g = app().pLqrGains[k];
+      EXPECT_EQ(g.iFlagE, t.iStatus);
+      EXPECT_DOUBLE_EQ(g.dH, t.dH);
+      if (g.iFlag != 1) continue;
+      ++designed;
+      column_designed = true;
+      for (const auto& ev : lqr_check::eigenvalues(lqr_check::closed_loop(t, g), 8))
+        EXPECT_LT(ev.real(), 0) << "point " << k << ": " << ev;
+    }
+    // The airspeed axis holds the tab's grid value (80, 100, 120, 140)
+    // until a point of the column is designed, then the analysed airspeed.
+    EXPECT_NEAR(reg.V_env[j], column_designed ? analysed[j] : 80 + 20.0 * j, 1e-6) << j;
+  }
+  EXPECT_GT(designed, 0);
+  EXPECT_EQ(reg.n_H, 7);
+  EXPECT_DOUBLE_EQ(reg.V_min, reg.V_env[0]);
+  EXPECT_DOUBLE_EQ(reg.H_max, reg.H_env[6]);
+
+  // 3. One point: its printout in the redirected standard output.
+  std::fflush(stdout);
+  const size_t before = tarn_test::read_file(user_file("tarn_std.out")).size();
+  lqr().compute_point->value(1);
+  app().Pass();
+  std::fflush(stdout);
+  EXPECT_TRUE(exists(data_dir + "stab.out"));
+  EXPECT_EQ(reg.n_H, 1);
+  EXPECT_EQ(app().nLqrGains, 28);  // the chart keeps the grid
+  const std::string printed = tarn_test::read_file(user_file("tarn_std.out")).substr(before);
+  const lqr_check::PRINTOUT p = lqr_check::read_printout(printed);
+  const auto* b = p.Find("Matrix B");
+  const auto* bk = p.Find("Matrix B*K");
+  const auto* af = p.Find("Matrix A-B*K");
+  const auto* ev = p.Find("   Eigenvalues of AF");
+  ASSERT_TRUE(b && bk && af && ev) << printed;
+  ASSERT_EQ(b->size(), 8u);
+  ASSERT_EQ(bk->size(), 8u);
+  ASSERT_EQ(af->size(), 8u);
+  ASSERT_EQ(ev->size(), 8u);
+  const FCS_OUT& out = app().sLqrPointOut;
+  std::vector<double> closed(64);
+  for (int l = 0; l < 8; ++l) {
+    ASSERT_EQ((*bk)[l].size(), 8u);
+    for (int c = 0; c < 8; ++c) {
+      double want = 0;
+      for (int a = 0; a < 3; ++a) want += e->Trim.dB[l][a] * out.K[3 * c + a];
+      EXPECT_NEAR((*bk)[l][c], want, 5e-5 + 1e-9 * std::fabs(want)) << l << "," << c;
+      closed[l * 8 + c] = (*af)[l][c];
+    }
+  }
+  // The printed eigenvalues against those of the printed matrix: rounding
+  // to 4 decimals moves an eigenvalue by about the matrix's rounding error
+  // times its condition; the bound allows for that.
+  const auto mine = lqr_check::eigenvalues(closed, 8);
+  ASSERT_EQ(mine.size(), 8u);
+  std::vector<bool> used(8, false);
+  for (const auto& row : *ev) {
+    ASSERT_EQ(row.size(), 2u);
+    const std::complex<double> value(row[0], row[1]);
+    int best = -1;
+    for (int i = 0; i < 8; ++i)
+      if (!used[i] && (best < 0 || std::abs(mine[i] - value) < std::abs(mine[best] - value))) best = i;
+    used[best] = true;
+    EXPECT_LT(std::abs(mine[best] - value), 5e-3 * std::max(1.0, std::abs(value))) << value;
+  }
+
+  // 4. Chart redraw over the grid's points.
+  app().Pass();
+  tarn_gui_test::pump(5);
+  EXPECT_EQ(app().pLqrGraph->iCount, 28);
+  EXPECT_EQ(app().pLqrGraph->pTable, app().pLqrGains);
+  EXPECT_STREQ(lqr().graph->upper_caption, "Envelope: H(TAS)");
+  const tarn_gui_test::IMAGE chart = tarn_gui_test::read_widget(lqr().graph->chart);
+  EXPECT_GT(tarn_gui_test::count_unlike(chart, 255, 255, 255, 40), 500);
+  ASSERT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(w.main_window),
+                                      std::string(TARN_BINARY_DIR) + "/lqr_tab_f16.png"));
+}
+
+TEST_F(FcsTabsApp, SaveFcsWithoutANameStartsAtTheDataFolderThenWritesThere) {
+  Start();
+  const std::string data_dir = UseTemporaryDataDir();
+  app().pTarnData->Airplane.FCS.LQR_Martix[0] = '\0';
+  app().pLqr->Clear(1, 1);  // a regulator holding tables
+  const std::string work = tarn_test::make_temp_dir("work");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(work.c_str()), 0);
+  MainWindow& w = win();
+  w.ShowTab(w.lqr_tab);
+  const std::string name = data_dir + "fcs/LQRmatrices.out";
+  tarn_test::ui().chooser_answers.push_back(chosen(name));
+  lqr().save_fcs->value(1);
+  app().Pass();
+  ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+  const CHOOSER_REQUEST& r = tarn_test::ui().chooser_requests[0];
+  EXPECT_EQ(r.title, "Save FCS matrices as:");
+  EXPECT_EQ(r.folder + (r.folder.empty() || r.folder.back() == '/' ? "" : "/") + r.preset_file, name);
+  EXPECT_TRUE(exists(data_dir + "fcs"));
+  EXPECT_TRUE(exists(name));
+  EXPECT_TRUE(exists(work + "/FcsMatrices.Inp"));
+  EXPECT_EQ(std::string(lqr().fcs_file->value()), name);
+  // The next save writes there without asking.
+  ASSERT_EQ(unlink(name.c_str()), 0);
+  lqr().save_fcs->value(1);
+  app().Pass();
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+  EXPECT_TRUE(exists(name));
+}
+
+TEST_F(FcsTabsApp, ParameterTabsMirrorApplyCancelAndFollowALoad) {
+  Start();
+  MainWindow& w = win();
+  AIRPLANE_DATA* plane = &app().pTarnData->Airplane;
+  // Hidden tabs mirror the data.
+  plane->FCS.SAS.K_q = 0.33;
+  plane->FCS.Pilot.Roll.Zeta = 2.5;
+  plane->Rudder.Delay = 0.07;
+  app().Pass();
+  EXPECT_EQ(w.sas_group->k_q->value(), 0.33);
+  EXPECT_EQ(w.pilot_group->roll.zeta->value(), 2.5);
+  EXPECT_EQ(w.fcs_group->rudder.delay->value(), 0.07);
+
+  struct CASE {
+    Fl_Group* tab;
+    Fl_Value_Input* input;
+    Fl_Button* apply;
+    Fl_Button* cancel;
+    double* field;
+  } cases[] = {
+      {w.sas_tab, w.sas_group->k_q, w.sas_group->apply, w.sas_group->cancel, &plane->FCS.SAS.K_q},
+      {w.pilot_tab, w.pilot_group->roll.zeta, w.pilot_group->apply, w.pilot_group->cancel,
+       &plane->FCS.Pilot.Roll.Zeta},
+      {w.fcs_tab, w.fcs_group->rudder.delay, w.fcs_group->apply, w.fcs_group->cancel, &plane->Rudder.Delay},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.input->label());
+    const double stored = *c.field;
+    w.ShowTab(c.tab);
+    c.input->value(0.44);
+    app().Pass();
+    EXPECT_EQ(c.input->value(), 0.44);  // kept while shown
+    EXPECT_EQ(*c.field, stored);
+    w.ShowTab(w.lqr_tab);
+    app().Pass();
+    EXPECT_EQ(c.input->value(), stored);  // gone after switching away
+    w.ShowTab(c.tab);
+    c.input->value(0.44);
+    c.apply->value(1);
+    app().Pass();
+    EXPECT_EQ(*c.field, 0.44);
+    c.input->value(0.09);
+    c.cancel->value(1);
+    app().Pass();
+    EXPECT_EQ(c.input->value(), 0.44);
+  }
+
+  // A data load while the pilot tab is shown refills it from the new data.
+  w.ShowTab(w.pilot_tab);
+  w.pilot_group->pitch.w->value(0.123);
+  app().PostCommand(2);
+  app().Pass();
+  app().Pass();
+  ASSERT_NE(&app().pTarnData->Airplane, nullptr);
+  EXPECT_EQ(w.pilot_group->pitch.w->value(), app().pTarnData->Airplane.FCS.Pilot.Pitch.W);
+  EXPECT_NE(w.pilot_group->pitch.w->value(), 0.123);
+}
+
+TEST_F(FcsTabsApp, ScreenshotsOfTheFourTabs) {
+  Start();
+  MainWindow& w = win();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  struct SHOT {
+    Fl_Group* tab;
+    const char* file;
+  } shots[] = {{w.lqr_tab, "fcs_tab_lqr.png"},
+               {w.sas_tab, "fcs_tab_sas.png"},
+               {w.pilot_tab, "fcs_tab_pilot.png"},
+               {w.fcs_tab, "fcs_tab_basic.png"}};
+  for (const SHOT& s : shots) {
+    w.ShowTab(s.tab);
+    app().Pass();
+    tarn_gui_test::pump(10);
+    const tarn_gui_test::IMAGE shot = tarn_gui_test::read_window(w.main_window);
+    // A tab with its picture and widgets is far from a plain background.
+    EXPECT_GT(tarn_gui_test::count_unlike(shot, 192, 192, 192, 24), 20000) << s.file;
+    ASSERT_TRUE(tarn_gui_test::save_png(shot, std::string(TARN_BINARY_DIR) + "/" + s.file));
+  }
+}
+
+}  // namespace
