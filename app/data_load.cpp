@@ -1,6 +1,7 @@
 // The data load of a pass and the per-tab handlers that follow it, the
 // interpolation options handed to new data, and the regulator gain file.
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Output.H>
 #include <FL/Fl_Pack.H>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "panels/data_group.h"
 #include "panels/data_view.h"
 #include "panels/data_view_refresh.h"
+#include "panels/lqr_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/propulsion_transfer.h"
 #include "panels/thrust_graph.h"
@@ -253,7 +255,9 @@ void TARN_MAIN::SaveLqrMatrix() {
     DefaultGainFileName();
   }
   const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
-  if (file) pLqr->Fcs_Write(file);
+  if (!file) return;
+  pLqr->Fcs_Write(file);
+  pMainWindow->lqr_group->fcs_file->value(name);
 }
 
 // ------------------------------------------------------------ handlers

@@ -7,6 +7,7 @@
 #include <FL/Fl_Value_Output.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Output.H>
 #include <FL/Fl_Value_Input.H>
 
 #include <cstdio>
@@ -142,9 +143,13 @@ void TARN_MAIN::UpdateLqrChart() {
 void TARN_MAIN::TakeLqrGains() {
   // The chart drops its pointers into the old copy before it goes.
   if (pLqrGraph) pLqrGraph->ClearArrays();
-  if (pLqr->HasGainTable())
-    replace_gain_copy(pLqrGains, nLqrGains, pLqr->Tab_Out, pLqr->n_Tab);
-  else
+  LQRgroup& tab = *pMainWindow->lqr_group;
+  if (!pLqr->HasGainTable()) {
     replace_gain_copy(pLqrGains, nLqrGains, nullptr, 0);
-  if (pMainWindow->lqr_group) pMainWindow->lqr_group->x_var->set_changed();
+    return;
+  }
+  replace_gain_copy(pLqrGains, nLqrGains, pLqr->Tab_Out, pLqr->n_Tab);
+  tab.x_var->set_changed();
+  if (pTarnData) tab.fcs_file->value(pTarnData->Airplane.FCS.LQR_Martix);
+  tab.save_fcs->activate();
 }

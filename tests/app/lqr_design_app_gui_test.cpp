@@ -127,6 +127,8 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
   app().Pass();
   ASSERT_EQ(app().iLqrLoaded, 1);
   ASSERT_EQ(app().nLqrGains, 4);
+  EXPECT_TRUE(lqr().save_fcs->active());
+  EXPECT_EQ(std::string(lqr().fcs_file->value()), gains);
   w.ShowTab(w.lqr_tab);
   ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
   app().Pass();  // the chart is built from the file's points
