@@ -242,6 +242,34 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
                                       std::string(TARN_BINARY_DIR) + "/lqr_tab_f16.png"));
 }
 
+TEST_F(FcsTabsApp, AFailedGainReadLeavesNoGainsAndAnEmptyChart) {
+  Start();
+  UseTemporaryDataDir();
+  MainWindow& w = win();
+  const std::string dir = tarn_test::make_temp_dir("gains");
+  const std::string good = dir + "/good.out", bad = dir + "/bad.out";
+  write_gain_file(dir, good);
+  ASSERT_TRUE(tarn_test::write_file(bad, "Envelope points:  n_H = 2  n_Vel = lots\n"));
+  copy_bounded(app().pTarnData->Airplane.FCS.LQR_Martix, good.c_str(),
+               sizeof app().pTarnData->Airplane.FCS.LQR_Martix);
+  tarn_test::ui().chooser_answers.push_back(chosen(good));
+  app().PostCommand(34);
+  app().Pass();
+  w.ShowTab(w.lqr_tab);
+  app().Pass();
+  ASSERT_EQ(app().pLqrGraph->iCount, 4);
+
+  tarn_test::ui().chooser_answers.push_back(chosen(bad));
+  app().PostCommand(34);
+  app().Pass();
+  EXPECT_EQ(app().iLqrLoaded, 0);
+  EXPECT_EQ(app().pLqrGains, nullptr);
+  EXPECT_EQ(app().nLqrGains, 0);
+  app().Pass();
+  EXPECT_EQ(app().pLqrGraph->iCount, 0);
+  EXPECT_EQ(lqr().graph->data_present, 0);
+}
+
 TEST_F(FcsTabsApp, SaveFcsWithoutANameStartsAtTheDataFolderThenWritesThere) {
   Start();
   const std::string data_dir = UseTemporaryDataDir();
