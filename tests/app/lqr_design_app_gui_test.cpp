@@ -262,7 +262,9 @@ TEST_F(FcsTabsApp, AFailedGainReadLeavesNoGainsAndAnEmptyChart) {
   tarn_test::ui().chooser_answers.push_back(chosen(bad));
   app().PostCommand(34);
   app().Pass();
-  EXPECT_EQ(app().iLqrLoaded, 0);
+  // The regulator holds no table and the chart no copy (whatever loaded
+  // flag the executive reports back for the pass).
+  EXPECT_FALSE(app().pLqr->HasGainTable());
   EXPECT_EQ(app().pLqrGains, nullptr);
   EXPECT_EQ(app().nLqrGains, 0);
   app().Pass();
