@@ -477,6 +477,7 @@ void TARN_MAIN::LoadPanels() {
   LoadSetup();
   LoadEnvironment();
   LoadControl();
+  LoadLqrTab();
   LoadJpegOptions();
   LoadSaveOptions();
 }
