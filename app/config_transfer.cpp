@@ -11,6 +11,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Output.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Value_Input.H>
@@ -30,6 +31,7 @@
 #include "foundation/tarn_config.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
+#include "panels/flight_results.h"
 #include "panels/setup_window.h"
 #include "panels/simulation_group.h"
 
@@ -161,6 +163,8 @@ void TARN_MAIN::StoreRecording() {
   c.StartRecordingTime = w.record_start->value();
   c.EndRecordingTime = w.record_end->value();
   c.MaxNumberOfRows = truncated(w.record_length->value());
+  // The flight results tab shows the new record file.
+  if (w.results_group) w.results_group->outFileName->value(c.PathFileName);
 }
 
 void TARN_MAIN::LoadRecording() {

@@ -295,6 +295,9 @@ void TARN_MAIN::StartUp() {
   LoadPanels();
   if (w.stability_group) w.stability_group->text_window = pConsole;
 
+  // 6: the flight results tab shows the record file.
+  if (w.results_group) w.results_group->outFileName->value(pConfig->PathFileName);
+
   // 7-8: clock from now; the executive is commanded to stay idle.
   pClock->Restart();
   pAcfInput->uPhase = PHASE_IDLE;

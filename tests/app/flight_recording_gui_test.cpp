@@ -12,6 +12,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Simple_Counter.H>
 #include <FL/Fl_Value_Input.H>
@@ -171,6 +173,17 @@ class RecordedFlight : public tarn_gui_test::GuiTest {
 
 TEST_F(RecordedFlight, RecordingOnWritesBothFilesAtStop) {
   ASSERT_NO_FATAL_FAILURE(Open(1));
+  // The tab shows the configured record file from the start, and the one
+  // the recording dialog stores.
+  EXPECT_EQ(std::string(results().outFileName->value()), text_);
+  const std::string other = std::string(app().pConfig->OUTdir) + "other flight.txt";
+  app().pMainWindow->record_on->value(1);
+  app().pMainWindow->record_file->value(other.c_str());
+  app().PostCommand(42);  // "OK" of the recording dialog
+  app().Pass();
+  EXPECT_STREQ(app().pConfig->PathFileName, other.c_str());
+  EXPECT_EQ(std::string(results().outFileName->value()), other);
+  text_ = other;
   // Before any flight nothing is held and nothing can be saved.
   app().Pass();
   EXPECT_EQ(record().iRows, 0);
