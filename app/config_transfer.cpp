@@ -12,6 +12,7 @@
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Output.H>
+#include <FL/Fl_Pack.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Value_Input.H>
@@ -29,9 +30,12 @@
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/check_data_window.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
 #include "panels/flight_results.h"
+#include "panels/interpolation_window.h"
+#include "panels/panel_window_parts.h"
 #include "panels/setup_window.h"
 #include "panels/simulation_group.h"
 
@@ -447,6 +451,64 @@ void TARN_MAIN::LoadSaveOptions() {
   load_set(*w.save_set2, c.iSet_2, c.iStab_2, c.iEnv_2, c.iTurn_2, c.iRange_2);
 }
 
+// ------------------------------------------------------------ check-data window
+
+void TARN_MAIN::StoreCheckData() {
+  if (pCheckDataWindow) pCheckDataWindow->GetRanges(pConfig->Analyser);
+}
+
+void TARN_MAIN::LoadCheckData() {
+  if (pCheckDataWindow) pCheckDataWindow->SetRanges(pConfig->Analyser);
+}
+
+// ------------------------------------------------------------ interpolation window
+
+void TARN_MAIN::StoreInterpolation() {
+  if (!pInterpWindow) return;
+  InterpolationWindow& iw = *pInterpWindow;
+  const bool second = iw.set_buttons[1]->value() != 0;
+  int32_t* flags = second ? pConfig->DATA_extr2 : pConfig->DATA_extr;
+  int32_t* degrees = second ? pConfig->DATA_degr2 : pConfig->DATA_degr;
+  int f[kInterpolationRows] = {}, d[kInterpolationRows] = {};
+  for (int i = 0; i < kInterpolationRows; ++i) {
+    f[i] = flags[i];
+    d[i] = degrees[i];
+  }
+  group_get_buttons(iw.extrapolation, f, kInterpolationRows);
+  group_get_values_int(iw.degrees, d, kInterpolationRows);
+  for (int i = 0; i < kInterpolationRows; ++i) {
+    flags[i] = f[i];
+    degrees[i] = d[i];
+  }
+}
+
+void TARN_MAIN::LoadInterpolation() {
+  if (!pInterpWindow) return;
+  InterpolationWindow& iw = *pInterpWindow;
+  const bool second = iw.set_buttons[1]->value() != 0;
+  const int32_t* flags = second ? pConfig->DATA_extr2 : pConfig->DATA_extr;
+  const int32_t* degrees = second ? pConfig->DATA_degr2 : pConfig->DATA_degr;
+  int f[kInterpolationRows], d[kInterpolationRows];
+  for (int i = 0; i < kInterpolationRows; ++i) {
+    f[i] = flags[i];
+    d[i] = degrees[i];
+  }
+  group_set_buttons(iw.extrapolation, f, kInterpolationRows);
+  group_set_values_int(iw.degrees, d, kInterpolationRows);
+}
+
+int TARN_MAIN::PollPanelWindows(int code) const {
+  if (pCheckDataWindow) {
+    const CheckDataWindow& k = *pCheckDataWindow;
+    code = panel_parts::polled_code(k.ok_button, k.apply_button, k.cancel_button, 54, 53, code);
+  }
+  if (pInterpWindow) {
+    const InterpolationWindow& iw = *pInterpWindow;
+    code = panel_parts::polled_code(iw.ok_button, iw.apply_button, iw.cancel_button, 56, 55, code);
+  }
+  return code;
+}
+
 // ------------------------------------------------------------ commands
 
 bool TARN_MAIN::DispatchTransfer(int code) {
@@ -469,6 +531,28 @@ bool TARN_MAIN::DispatchTransfer(int code) {
     case 49: LoadJpegOptions(); return true;
     case 51: StoreEnvironment(); return true;
     case 52: LoadEnvironment(); return true;
+    case 6:
+      if (iDataLoaded && pCheckDataWindow) pCheckDataWindow->Show();
+      return true;
+    case 10:
+      if (pInterpWindow) {
+        center_window(pInterpWindow->window, pMainWindow->main_window);
+        pInterpWindow->Show();
+      }
+      return true;
+    case 53: LoadCheckData(); return true;
+    case 54: StoreCheckData(); return true;
+    case 55: LoadInterpolation(); return true;
+    case 56:
+      if (pInterpWindow) {
+        InterpolationWindow& iw = *pInterpWindow;
+        if (iw.ok_button->value()) iw.Hide();
+        iw.ok_button->value(0);
+        iw.apply_button->value(0);
+      }
+      StoreInterpolation();
+      iReloadInterp = 1;
+      return true;
     case 80: StoreSaveOptions(); return true;
     case 81: LoadSaveOptions(); return true;
     default: return false;
@@ -482,6 +566,9 @@ void TARN_MAIN::LoadPanels() {
   LoadEnvironment();
   LoadControl();
   LoadLqrTab();
+  LoadMarginTab();
+  LoadCheckData();
+  LoadInterpolation();
   LoadJpegOptions();
   LoadSaveOptions();
 }

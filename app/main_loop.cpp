@@ -121,6 +121,7 @@ void TARN_MAIN::PollButtons() {
   code = pSetupWindow->PollButtons(code);
   code = pEnvWindow->PollButtons(code);
   code = pControlWindow->PollButtons(code);
+  code = PollPanelWindows(code);
   if (code != posted) PostCommand(code);
 }
 
@@ -232,9 +233,6 @@ void TARN_MAIN::Dispatch(int code) {
       break;
     case 37:
       pConfig->Write();
-      break;
-    case 56:
-      iReloadInterp = 1;
       break;
     case 57:
       copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);

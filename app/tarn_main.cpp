@@ -29,7 +29,9 @@
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
 #include "panels/control_input.h"
+#include "panels/check_data_window.h"
 #include "panels/control_window.h"
+#include "panels/interpolation_window.h"
 #include "panels/data_view.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
@@ -119,6 +121,13 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
   // 8: chart manager of the Stability tab (traced).
   pCharts = new CRITERIA_CHARTS();
 
+  // 9-10: check-data window (plain), interpolation window (traced); both
+  // place themselves under the mouse, so a run without a display has none.
+  if (!bHeadless) {
+    pCheckDataWindow = new CheckDataWindow();
+    pInterpWindow = new (MEMFUN::Allocate(sizeof(InterpolationWindow))) InterpolationWindow();
+  }
+
   // 11: clock, started by its construction.
   pClock = new CLOCK();
 
@@ -199,6 +208,8 @@ TARN_MAIN::~TARN_MAIN() {
   delete pConsole;
   pConsole = nullptr;
   free_without_destructor(pSetupWindow);
+  free_without_destructor(pCheckDataWindow);
+  free_without_destructor(pInterpWindow);
   // The configuration gives the standard streams back.
   delete pConfig;
   pConfig = nullptr;

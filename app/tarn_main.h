@@ -28,6 +28,8 @@
 class ACF;
 class ANALYSIS_ENGINE;
 class CRITERIA_CHARTS;
+class CheckDataWindow;
+class InterpolationWindow;
 struct ACF_BUFFER;
 class BATCH_PARAMS;
 class CLOCK;
@@ -158,6 +160,8 @@ class TARN_MAIN {
   // mode (stability_driver.cpp, config_transfer.cpp, result_saving.cpp,
   // batch_mode.cpp)
   CRITERIA_CHARTS* pCharts = nullptr;    // the Stability tab's charts
+  CheckDataWindow* pCheckDataWindow = nullptr;  // limits of the data check
+  InterpolationWindow* pInterpWindow = nullptr;  // interpolation options
   const char* pSetName1 = "";            // result set names of the charts
   const char* pSetName2 = "";
   std::string sSetName1, sSetName2;      // their text when not fixed
@@ -221,8 +225,16 @@ class TARN_MAIN {
   void LoadSaveOptions();
   void StoreMarginTab();
   void LoadMarginTab();
-  // The store or load of a panel command (39..52, 80, 81); false for
-  // other codes.
+  void StoreCheckData();
+  void LoadCheckData();
+  void StoreInterpolation();
+  void LoadInterpolation();
+  // The check-data and interpolation windows' held buttons: pending code
+  // replaced by their store or load code.
+  int PollPanelWindows(int code) const;
+  // The store or load of a panel command (39..56, 80, 81) and the
+  // showing of the check-data and interpolation windows (6, 10); false
+  // for other codes.
   bool DispatchTransfer(int code);
   // The start-up's load of every panel from the configuration.
   void LoadPanels();

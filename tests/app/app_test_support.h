@@ -22,9 +22,11 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/memfun.h"
+#include "panels/check_data_window.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
 #include "panels/flight_results.h"
+#include "panels/interpolation_window.h"
 #include "panels/setup_window.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -86,6 +88,8 @@ inline void APP_RUN::Destroy() {
   if (app_->pEnvWindow) windows.push_back(app_->pEnvWindow->window);
   if (app_->pControlWindow) windows.push_back(app_->pControlWindow->window);
   if (app_->pSimResults) windows.push_back(app_->pSimResults->window);
+  if (app_->pCheckDataWindow) windows.push_back(app_->pCheckDataWindow->window);
+  if (app_->pInterpWindow) windows.push_back(app_->pInterpWindow->window);
   Fl_RGB_Image* about = app_->pMainWindow->about_picture;
   // The program leaves the aircraft data to the end of the process.
   TARN_DATA* data = app_->pTarnData;

@@ -30,7 +30,9 @@
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
+#include "panels/check_data_window.h"
 #include "panels/control_window.h"
+#include "panels/interpolation_window.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
 #include "panels/simulation_group.h"
@@ -350,6 +352,70 @@ TEST_F(ConfigTransferTest, APositionNumberOutsideTheListSelectsNothingAndKeepsTh
   EXPECT_EQ(s.btnS->value(), 1);
   EXPECT_EQ(s.cntLatSec->value(), 20);
   EXPECT_EQ(s.sldHeading->value(), 215.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigTransferTest, CheckDataAndInterpolationWindowsGoToTheConfigurationAndBack) {
+  APP_RUN app({});
+  TARN_MAIN& a = *app;
+  TARN_config& c = *a.pConfig;
+  ASSERT_NE(a.pCheckDataWindow, nullptr);
+  ASSERT_NE(a.pInterpWindow, nullptr);
+  CheckDataWindow& k = *a.pCheckDataWindow;
+  InterpolationWindow& iw = *a.pInterpWindow;
+
+  // Check data: every row's minimum and maximum, through the row names.
+  ANALYSER_RANGE shown[kAnalyserRanges];
+  for (int i = 0; i < kAnalyserRanges; ++i) shown[i] = {-1.0 - i, 0.5 + i};
+  k.SetRanges(shown);
+  a.Dispatch(54);
+  for (int i = 0; i < kAnalyserRanges; ++i) {
+    EXPECT_EQ(c.Analyser[i].min, -1.0 - i) << kAnalyserNames[i];
+    EXPECT_EQ(c.Analyser[i].max, 0.5 + i) << kAnalyserNames[i];
+  }
+  for (int i = 0; i < kAnalyserRanges; ++i) c.Analyser[i] = {-3.0, 3.0 + i};
+  a.Dispatch(53);
+  ANALYSER_RANGE back[kAnalyserRanges];
+  k.GetRanges(back);
+  for (int i = 0; i < kAnalyserRanges; ++i) EXPECT_EQ(back[i].max, 3.0 + i) << kAnalyserNames[i];
+
+  // Interpolation: the chosen set's eleven flags and degrees.
+  struct CASE {
+    int set;
+    int32_t* flags;
+    int32_t* degrees;
+    int32_t* other_flags;
+  };
+  const CASE cases[] = {{0, c.DATA_extr, c.DATA_degr, c.DATA_extr2}, {1, c.DATA_extr2, c.DATA_degr2, c.DATA_extr}};
+  for (const CASE& t : cases) {
+    iw.set_buttons[0]->value(t.set == 0);
+    iw.set_buttons[1]->value(t.set == 1);
+    int32_t other[kInterpolationRows];
+    for (int i = 0; i < kInterpolationRows; ++i) other[i] = t.other_flags[i];
+    int flags[kInterpolationRows], degrees[kInterpolationRows];
+    for (int i = 0; i < kInterpolationRows; ++i) {
+      flags[i] = (i + t.set) % 2;
+      degrees[i] = 1 + (i + t.set) % 3;
+    }
+    group_set_buttons(iw.extrapolation, flags, kInterpolationRows);
+    group_set_values_int(iw.degrees, degrees, kInterpolationRows);
+    a.iReloadInterp = 0;
+    a.Dispatch(56);
+    EXPECT_EQ(a.iReloadInterp, 1) << t.set;
+    for (int i = 0; i < kInterpolationRows; ++i) {
+      EXPECT_EQ(t.flags[i], flags[i]) << t.set << " " << i;
+      EXPECT_EQ(t.degrees[i], degrees[i]) << t.set << " " << i;
+      EXPECT_EQ(t.other_flags[i], other[i]) << t.set << " " << i;  // the other set untouched
+    }
+    for (int i = 0; i < kInterpolationRows; ++i) t.degrees[i] = 3;
+    a.Dispatch(55);
+    int loaded[kInterpolationRows];
+    group_get_values_int(iw.degrees, loaded, kInterpolationRows);
+    for (int i = 0; i < kInterpolationRows; ++i) EXPECT_EQ(loaded[i], 3) << t.set << " " << i;
+  }
 }
 
 }  // namespace
