@@ -18,70 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/batch_process.h"
 #include "tests/support/test_support.h"
-
-extern char** environ;
 
 namespace {
 
-const std::string kProgram = std::string(TARN_BINARY_DIR) + "/app/TARN";
+using tarn_batch_test::RUN;
+using tarn_batch_test::run_batch;
+
 const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
-
-struct RUN {
-  bool ended = false;
-  int code = -1;  // exit code when the program exited
-  std::string err;  // its diagnostics file "TARN.err"
-};
-
-// Runs TARN with the arguments in folder, HOME := home, no DISPLAY; waits
-// at most timeout_s.
-RUN run_batch(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
-              double timeout_s = 240) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("HOME=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0) continue;
-    env_text.push_back(v);
-  }
-  env_text.push_back("HOME=" + home);
-  // The program leaves its objects to the end of the process on purpose.
-  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<std::string> argv_text = {kProgram};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (std::string& s : argv_text) argv.push_back(&s[0]);
-  argv.push_back(nullptr);
-  for (std::string& s : env_text) envp.push_back(&s[0]);
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const std::string early = home + "/early_stderr.txt";
-  posix_spawn_file_actions_addopen(&actions, 2, early.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  RUN run;
-  const int rc = posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return run;
-  int status = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      run.ended = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!run.ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  } else if (WIFEXITED(status)) {
-    run.code = WEXITSTATUS(status);
-  }
-  run.err = tarn_test::read_file(early) + tarn_test::read_file(home + "/.tarn/TARN.err");
-  return run;
-}
 
 std::string batch_text(const std::string& altitudes, const std::string& airspeeds, const std::string& output) {
   return "# invented batch run\n" + altitudes + "\n" + airspeeds +
