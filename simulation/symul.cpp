@@ -185,6 +185,7 @@ int32_t SYMUL::InitialValues() {
   // The regulator holds the trimmed state as its reference.
   if (b.iLoop[LOOP_LQR] && iLqrReady && Lqr) {
     Lqr->InitialState(TrimState, dTrimTheta, dTrimPhi);
+    LqrReferenceDeflections();
     iLqrRefSet = 1;
   }
 

@@ -57,6 +57,9 @@ class SYMUL : public ACF_MODEL {
   double TrimState[kRigidStates] = {};  // rigid-body states after the initialisation
   double dTrimTheta = 0.0;         // [rad], local axes
   double dTrimPhi = 0.0;
+  // Deflections [deg] held when the regulator took its reference state: the
+  // regulator's law commands its deviations about them.
+  double dLqrRefDeflection[AXIS_COUNT] = {};
 
   STATE* State = nullptr;
   ENVIRONMENT* Envr = nullptr;
@@ -91,7 +94,7 @@ class SYMUL : public ACF_MODEL {
   // Commanded deflections [deg] of the last evaluation of the control laws:
   // the pass's base deflection (the pilot's through the gearing in CONTROLS,
   // which the laws never change, or the regulator's law at the evaluated
-  // state) with the pilot and augmentation terms added once. The output
+  // state about the deflections of its reference) with the pilot and augmentation terms added once. The output
   // reports them; the aerodynamics takes them on an axis whose actuator is
   // off, the actuator's surface otherwise.
   double dCommand[AXIS_COUNT] = {};
@@ -175,6 +178,8 @@ class SYMUL : public ACF_MODEL {
   void SwitchChannels();
   void ControlLaws(double* d, const double* s, double t = 0.0);
   void DeleteChannels();
+  // The deflections of the regulator's reference: the present ones.
+  void LqrReferenceDeflections();
   // Command [rad] of one axis at s from its base deflection [deg]: the pilot
   // correction and the limited augmentation increment of the channels that
   // are on.

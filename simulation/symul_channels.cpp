@@ -135,6 +135,10 @@ void SYMUL::SwitchChannels() {
   }
 }
 
+void SYMUL::LqrReferenceDeflections() {
+  for (int a = 0; a < AXIS_COUNT; ++a) dLqrRefDeflection[a] = *deflection(*Ctrl, a);
+}
+
 double SYMUL::AxisCommand(int axis, double base_deg, const double* s) const {
   double u = base_deg / kRadToDeg;
   Pilot[axis]->Output(u, s);
@@ -153,6 +157,7 @@ void SYMUL::ControlLaws(double* d, const double* s, double t) {
   // Regulator reference: the trimmed state, once the loop is closed.
   if (iTrimMode == TRIM_DONE && b.iLoop[LOOP_LQR] && !iLqrRefSet && iLqrReady && Lqr) {
     Lqr->InitialState(TrimState, dTrimTheta, dTrimPhi);
+    LqrReferenceDeflections();
     iLqrRefSet = 1;
   }
 
@@ -165,6 +170,10 @@ void SYMUL::ControlLaws(double* d, const double* s, double t) {
     const int32_t r = Lqr->Control(base[AXIS_ELEVATOR], base[AXIS_AILERON], base[AXIS_RUDDER], h,
                                    speed, s, State->Theta, State->Phi);
     b.iLqrState = r + 1;
+    // The law gives deviations from the reference state; the surfaces hold
+    // the reference's deflections when the state is the reference.
+    if (r == 0)
+      for (int a = 0; a < AXIS_COUNT; ++a) base[a] += dLqrRefDeflection[a];
     if (r + 1 <= 0 && iLqrReportStep != State->StepCount) {
       iLqrReportStep = State->StepCount;
       std::printf(" lqr state %d\n", r);

@@ -22,6 +22,7 @@ struct RUN {
   std::unique_ptr<sample_run::QuietRun> run;
   std::string folder;  // ends with '/'
   std::string out;     // standard output of the last initialisation
+  LQR_CONTROL* regulator = nullptr;  // handed to the executive with its gains loaded
 
   ACF_INPUT& in() { return run->in(); }
   ACF_OUTPUT& result() { return run->out(); }
@@ -50,6 +51,10 @@ struct RUN {
       for (int k = 0; k < LOOP_COUNT; ++k) i.iLoop[k] = loops[k];
     i.iClosedLoop = loops ? 1 : 0;
     i.pRefPoint = reference;
+    if (regulator) {
+      i.pLqr = regulator;
+      i.iLqrState = 1;
+    }
     testing::internal::CaptureStdout();
     const int r = run->Initialize();
     out = testing::internal::GetCapturedStdout();
