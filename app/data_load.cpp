@@ -185,6 +185,7 @@ bool TARN_MAIN::LoadData() {
     plane.dFuelReserve = kFuelReserve_pct;
     plane.iEngineType = kRangeEngineType;
     plane.dSFC = kRangeSfc;
+    ClearPerfResults();
   } else if (keep_range) {
     kept.To(plane);
   }
@@ -284,12 +285,6 @@ void TARN_MAIN::RunHandlers() {
   Handler("UpdatePropulsionTab", &TARN_MAIN::UpdatePropulsionTab);
 }
 
-// The handlers of the tabs and windows not built yet do nothing; each
-// panel's work joins its handler when the panel lands.
-void TARN_MAIN::RunEnvelope() {}
-void TARN_MAIN::UpdateEnvelopeChart() {}
-void TARN_MAIN::RunTurns() {}
-void TARN_MAIN::RunRangeEndurance() {}
 void TARN_MAIN::RefreshDataView() {
   MainWindow& w = *pMainWindow;
   TARN_DATA* data = iDataLoaded == 1 ? pTarnData : nullptr;

@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 
+#include "analysis/tabs/envelope_group.h"
+#include "analysis/tabs/range_group.h"
+#include "analysis/tabs/turn_group.h"
 #include "app/pictures/picture_bytes.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/menu_bar.h"
@@ -39,6 +42,15 @@ Fl_Group* make_tab() {
   g->end();
   g->hide();
   return g;
+}
+
+// A performance tab, whose widgets are laid out from the tab's own corner,
+// moved with them onto the tab area, hidden.
+template <class GROUP>
+GROUP* placed(GROUP* tab) {
+  tab->resize(MainWindow::kTabX, MainWindow::kTabY, MainWindow::kTabW, MainWindow::kTabH);
+  tab->hide();
+  return tab;
 }
 
 }  // namespace
@@ -87,8 +99,8 @@ void MainWindow::BuildMainWindow() {
   stability_group->hide();
   simulation_tab = symul_group = new SymulGroup(kTabX, kTabY, kTabW, kTabH);
   simulation_tab->hide();
-  envelope_tab = make_tab();
-  turn_tab = make_tab();
+  envelope_tab = envelope_group = placed(new EnvelopeGroup(0, 0, kTabW, kTabH));
+  turn_tab = turn_group = placed(new TurnGroup(0, 0, kTabW, kTabH));
   results_tab = results_group = new ResultsGroup(kTabX, kTabY, kTabW, kTabH);
   results_tab->hide();
   lqr_tab = lqr_group = new LQRgroup(kTabX, kTabY, kTabW, kTabH);
@@ -112,7 +124,7 @@ void MainWindow::BuildMainWindow() {
   sas_group->hide();
   fcs_tab = fcs_group = new CtrlParamGroup(kTabX, kTabY, kTabW, kTabH);
   fcs_group->hide();
-  range_tab = make_tab();
+  range_tab = range_group = placed(new RangeGroup(0, 0, kTabW, kTabH));
 
   main_window->size_range(kMinW, kMinH, 0, 0);
   main_window->resizable(simulation_tab);

@@ -23,6 +23,9 @@ class DataGroup;
 class LQRgroup;
 class PilotParamGroup;
 class SASParamGroup;
+class EnvelopeGroup;
+class RangeGroup;
+class TurnGroup;
 class Fl_Group;
 class PropulsionGroup;
 class Fl_Image;
@@ -122,6 +125,9 @@ class MainWindow {
   // The tabs built here, typed (the same objects as their tab groups).
   SymulGroup* symul_group = nullptr;       // simulation_tab
   ResultsGroup* results_group = nullptr;   // results_tab
+  EnvelopeGroup* envelope_group = nullptr; // envelope_tab
+  TurnGroup* turn_group = nullptr;         // turn_tab
+  RangeGroup* range_group = nullptr;       // range_tab
 
   // The main window and every dialog window (the program keeps them to the
   // end; a test that builds several main windows deletes them).

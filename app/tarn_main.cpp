@@ -168,6 +168,7 @@ TARN_MAIN::~TARN_MAIN() {
   pLqrGraph = nullptr;
   delete_tab(pLqrGains, "LQR_output");
   delete_tab(pLqrInput, "LQR_input");
+  FreePerfDrivers();
   if (pGrid) {
     pGrid->Release();
     pGrid->~GridArrays();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tarn_output_records.h"
 #include "simulation/acf_records.h"
 #include "simulation/lqr_control.h"
 #include "simulation/stab_records.h"
@@ -36,6 +37,11 @@ class CLOCK;
 class CONTROL_INPUT;
 class DATA_VIEW;
 class ControlWindow;
+class ENVELOPE_GRAPH;
+class PERF_ANALYSES;
+struct PERF_DRIVER_STATE;
+class RANGE_GRAPH;
+class TURN_GRAPH;
 class EnvironmentWindow;
 class FLIGHT_RECORD;
 class GridArrays;
@@ -246,6 +252,37 @@ class TARN_MAIN {
   // The selection of "Select results to save ..."; format 0 XML, 1 text.
   // False when nothing was written.
   bool SaveSelectedResults(const char* file, int format);
+
+  // ---- envelope, turn and range-and-endurance drivers (perf_drivers.cpp,
+  // envelope_driver.cpp, turn_driver.cpp, range_driver.cpp)
+  ENVELOPE_RESULTS sEnvelopeResult;      // envelope rows for the results holder
+  TURN_RESULTS sTurnResult;              // turn tables for the results holder
+  RANGE_RESULTS sRangeResult;            // range records for the results holder
+  RANGE_POINT* pRangeOut = nullptr;      // 2 nH nV records of the last range computation
+  ENVELOPE_GRAPH* pEnvelopeGraph = nullptr;  // the tabs' charts, made on the first pass
+  TURN_GRAPH* pTurnGraph = nullptr;
+  RANGE_GRAPH* pRangeGraph = nullptr;
+  PERF_DRIVER_STATE* pPerfState = nullptr;  // the drivers' computation states (owned)
+  // Speed-limit search and turn operations of the drivers; null: the
+  // analysis engine's. Tests install scripted ones (not owned).
+  PERF_ANALYSES* pPerfAnalyses = nullptr;
+
+  PERF_DRIVER_STATE& PerfState();
+  PERF_ANALYSES& PerfAnalyses();
+  void MakePerfCharts();
+  // The data load's reset: the three result records and the remembered set
+  // choices cleared, the Range tab's masses, fuel and SFC from the data.
+  void ClearPerfResults();
+  // Teardown of the charts, states and pRangeOut.
+  void FreePerfDrivers();
+  void LoadEnvelopeTab();
+  void StoreEnvelopeTab();
+  void LoadTurnTab();
+  void StoreTurnTab();
+  void LoadRangeTab();
+  void StoreRangeTab();
+  // The range computation of "Compute" over nH x nV points, set choice d.
+  void ComputeRange(int nH, int nV, int d, int from_envelope);
 
   // Test hook, null in the program: when set, every per-pass handler that
   // runs appends its name.

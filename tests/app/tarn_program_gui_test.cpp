@@ -63,15 +63,16 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   // flight results tab, are made before the configuration redirects the
   // error stream: their lines stay on the original one.
   const auto early = allocation_traces(tarn_test::read_file(err_));
-  // Chart panels (flight results, LQR, Data, propulsion, margins tabs),
-  // each with its chart, and the simulation tab's horizon and grid view
-  // with its record.
-  const std::vector<size_t> early_sizes = {sizeof(TARN_MAIN),     sizeof(MainWindow), sizeof(Plot2D),
-                                           sizeof(ART_HORIZON),   sizeof(GRID_DRAW),  sizeof(GRID_VIEW),
-                                           sizeof(GRAPH2D_CLASS), sizeof(WYKRES),     sizeof(GRAPH2D_CLASS),
-                                           sizeof(WYKRES),        sizeof(GRAPH2D_CLASS), sizeof(WYKRES),
-                                           sizeof(GRAPH2D_CLASS), sizeof(WYKRES),     sizeof(GRAPH2D_CLASS),
-                                           sizeof(WYKRES)};
+  // The Stability tab's chart and the simulation tab's horizon and grid
+  // view with its record, then the chart panels, each with its chart, of
+  // the envelope, turn, flight results, LQR, Data, propulsion, margins and
+  // range tabs.
+  std::vector<size_t> early_sizes = {sizeof(TARN_MAIN), sizeof(MainWindow), sizeof(Plot2D), sizeof(ART_HORIZON),
+                                     sizeof(GRID_DRAW), sizeof(GRID_VIEW)};
+  for (int panel = 0; panel < 8; ++panel) {
+    early_sizes.push_back(sizeof(GRAPH2D_CLASS));
+    early_sizes.push_back(sizeof(WYKRES));
+  }
   ASSERT_EQ(early.size(), early_sizes.size());
   for (size_t i = 0; i < early.size(); ++i) EXPECT_EQ(early[i].size, early_sizes[i]) << i;
 

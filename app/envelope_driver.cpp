@@ -1,0 +1,184 @@
+// The Envelope tab's per-pass handler: the speed limits at one altitude,
+// the envelope from sea level in fixed altitude steps up to the theoretical
+// ceiling (optionally refined to within a metre), its chart and its rows
+// for the results holder.
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <cmath>
+
+#include "aircraft_data/tarn_data.h"
+#include "analysis/tabs/envelope_graph.h"
+#include "analysis/tabs/envelope_group.h"
+#include "analysis/tabs/tab_config.h"
+#include "analysis/tarn_output.h"
+#include "app/main_window.h"
+#include "app/perf_drivers.h"
+#include "app/tarn_main.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+#include "simulation/acf_records.h"
+
+namespace {
+
+constexpr double kKmh = 3.6;
+constexpr int kTopAltitude_m = 20000;
+constexpr double kSmallestStep_m = 1.0;
+constexpr double kSmallestRefineStep_m = 1.0;
+constexpr int kRefineSearches = 100;
+
+const char kStepRefused[] = "Altitude step must lie between 1 m and 20000 m !";
+
+void note_press(Fl_Widget*, void* flag) { *static_cast<int*>(flag) = 1; }
+
+// A press noted by the callback or a button held down; either is taken.
+bool take_press(Fl_Button* button, int& flag) {
+  const bool pressed = flag != 0 || button->value() != 0;
+  flag = 0;
+  if (button->value()) button->value(0);
+  return pressed;
+}
+
+// Mean of the minimum and maximum speeds of the two rows (altitude and the
+// unused entry stay).
+void mean_speeds(ENVELOPE_POINT& lo, ENVELOPE_POINT& hi) {
+  const double tas = 0.5 * (lo.dTAS + hi.dTAS), eas = 0.5 * (lo.dEAS + hi.dEAS);
+  const double ias = 0.5 * (lo.dIAS + hi.dIAS), mach = 0.5 * (lo.dMach + hi.dMach);
+  for (ENVELOPE_POINT* p : {&lo, &hi}) {
+    p->dTAS = tas;
+    p->dEAS = eas;
+    p->dIAS = ias;
+    p->dMach = mach;
+  }
+}
+
+}  // namespace
+
+void TARN_MAIN::LoadEnvelopeTab() { envelope_tab_from_config(*pMainWindow->envelope_group, *pConfig); }
+
+void TARN_MAIN::StoreEnvelopeTab() { envelope_tab_to_config(*pMainWindow->envelope_group, *pConfig); }
+
+void TARN_MAIN::RunEnvelope() {
+  MakePerfCharts();
+  PERF_DRIVER_STATE& s = PerfState();
+  copy_bounded(s.cEnvProgress, "Compute", sizeof s.cEnvProgress);
+  EnvelopeGroup& tab = *pMainWindow->envelope_group;
+  if (!s.iEnvCallbacks) {
+    tab.compute->callback(note_press, &s.iEnvComputePressed);
+    tab.compute_envelope->callback(note_press, &s.iEnvEnvelopePressed);
+    s.iEnvCallbacks = 1;
+  }
+  if (!tab.visible()) {
+    LoadEnvelopeTab();
+    return;
+  }
+  StoreEnvelopeTab();
+  tab.ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2);
+  const int d = tab.AeroSet();
+  PERF_ANALYSES& search = PerfAnalyses();
+  const char* folder = pAcfInput->cDataDir;
+
+  if (take_press(tab.compute, s.iEnvComputePressed)) {
+    ENVELOPE_POINT lo, hi;
+    const int32_t r = search.FindSpeedLimits(folder, &lo, &hi, pConfig->Alt_Vmin_max, 0.0, d);
+    tab.tas_min->value(lo.dTAS * kKmh);
+    tab.tas_max->value(hi.dTAS * kKmh);
+    tab.ias_min->value(lo.dIAS * kKmh);
+    tab.ias_max->value(hi.dIAS * kKmh);
+    tab.mach_max->value(hi.dMach);
+    if (r != 1) modal_ui().Message("Theoretical ceiling exceeded !");
+  }
+
+  if (!take_press(tab.compute_envelope, s.iEnvEnvelopePressed)) return;
+  const double dh = pConfig->Alt_step;
+  if (!(dh >= kSmallestStep_m && dh <= kTopAltitude_m)) {
+    modal_ui().Alert(kStepRefused);
+    return;
+  }
+  const int e = kTopAltitude_m / static_cast<int>(dh);
+  ENVELOPE_GRAPH& chart = *pEnvelopeGraph;
+  // The levels 0..e and the two closing rows of the refinement.
+  chart.AllocTables(e + 3);
+  MainWindow& w = *pMainWindow;
+  perf_progress_begin(w, s.cEnvProgress);
+
+  ENVELOPE_POINT lo, hi;  // the rows the last search left
+  bool rows_found = false;
+  double start = 0.0;
+  double H = 0.0;
+  int n = 0;
+  for (int i = 0; i <= e; ++i) {
+    H = i * dh;
+    const int32_t r = search.FindSpeedLimits(folder, &lo, &hi, H, start, d);
+    if (r >= 0) rows_found = true;
+    if (r != 1) break;
+    chart.VminTab[i] = lo;
+    chart.VmaxTab[i] = hi;
+    n = i + 1;
+    start = lo.dTAS;
+    perf_progress_step(w, s.cEnvProgress, "Computed %d %%", static_cast<int>((i + 1) * 100.0 / e));
+  }
+
+  if (pConfig->Refining) {
+    double step = dh / 2.0;
+    int f = -1;
+    for (int count = 1; (step > kSmallestRefineStep_m || f == -1) && count <= kRefineSearches; ++count) {
+      H += f * step;
+      const int32_t r = search.FindSpeedLimits(folder, &lo, &hi, H, start, d);
+      if (r >= 0) rows_found = true;
+      const int result = r == 1 ? 1 : -1;
+      if (result != f) step /= 2.0;
+      f = result;
+      perf_progress_step(w, s.cEnvProgress, "Refining %d %%", count);
+    }
+    if (rows_found) {
+      chart.VminTab[n] = lo;
+      chart.VmaxTab[n] = hi;
+      mean_speeds(lo, hi);
+      chart.VminTab[n + 1] = lo;
+      chart.VmaxTab[n + 1] = hi;
+      n += 2;
+    }
+  }
+
+  ENVELOPE_RESULTS& rec = sEnvelopeResult;
+  if (d == 1) {
+    rec.iSet1 = 0;
+    rec.iSet2 = 1;
+    rec.iNoAlt2 = n;
+    rec.pVmin2 = chart.VminTab;
+    rec.pVmax2 = chart.VmaxTab;
+    rec.dHTeo2 = lo.dH;
+  } else {
+    rec.iSet1 = 1;
+    rec.iSet2 = 0;
+    rec.iNoAlt1 = n;
+    rec.pVmin1 = chart.VminTab;
+    rec.pVmax1 = chart.VmaxTab;
+    rec.dHTeo1 = lo.dH;
+  }
+  if (pTarnOut) pTarnOut->UpdateEnvelope(rec);
+  tab.ceiling->value(lo.dH);
+
+  chart.SetPointCount(n);
+  // The tables are gone with SetPointCount: the record keeps no pointer
+  // into them.
+  (d == 1 ? rec.pVmin2 : rec.pVmin1) = nullptr;
+  (d == 1 ? rec.pVmax2 : rec.pVmax1) = nullptr;
+  chart.SetCurves(tab.variable->value());
+  UpdateEnvelopeChart();
+  perf_progress_end(w);
+}
+
+void TARN_MAIN::UpdateEnvelopeChart() {
+  EnvelopeGroup& tab = *pMainWindow->envelope_group;
+  if (!tab.visible() || !pEnvelopeGraph) return;
+  if (tab.variable->changed()) pEnvelopeGraph->SetCurves(tab.variable->value());
+  tab.variable->clear_changed();
+  pEnvelopeGraph->SetTitles();
+}

@@ -1,0 +1,144 @@
+// The Turn tab's per-pass handler: the turn grid handed to the engine, one
+// regular turn into the outputs, the fixed-roll-angle and minimum-radius
+// tables for the results holder, and the turn chart.
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
+#include "analysis/tabs/tab_config.h"
+#include "analysis/tabs/turn_graph.h"
+#include "analysis/tabs/turn_group.h"
+#include "analysis/tarn_output.h"
+#include "app/main_window.h"
+#include "app/perf_drivers.h"
+#include "app/tarn_main.h"
+#include "foundation/modal_ui.h"
+#include "foundation/paths.h"
+#include "foundation/tarn_config.h"
+
+namespace {
+
+const char kGridRefused[] = "The altitude and airspeed ranges give no grid that can be computed !";
+
+// A press noted by the tab's callback or a button held down; either is
+// taken.
+bool take_press(Fl_Button* button, int& flag) {
+  const bool pressed = flag != 0 || button->value() != 0;
+  flag = 0;
+  if (button->value()) button->value(0);
+  return pressed;
+}
+
+int passes_of(int choice) { return choice == 2 ? 2 : 1; }
+
+// One part of the record from a table of `blocks` blocks of `rows` rows:
+// set 1 from block b1 when u is 0 or 2, set 2 from block b2 when u is 1 or 2.
+void fill_part(TURN_RESULTS_PART& part, int u, const TURN_POINT* table, int rows, int b1, int b2, int dim1,
+               int dim2) {
+  part.iSet1 = (u == 0 || u == 2) ? 1 : 0;
+  part.iSet2 = (u == 1 || u == 2) ? 1 : 0;
+  part.iDim1 = dim1;
+  part.iDim2 = dim2;
+  part.pRows1 = part.iSet1 ? table + static_cast<size_t>(b1) * rows : nullptr;
+  part.pRows2 = part.iSet2 ? table + static_cast<size_t>(u == 2 ? b2 : b1) * rows : nullptr;
+}
+
+}  // namespace
+
+void TARN_MAIN::LoadTurnTab() { turn_tab_from_config(*pMainWindow->turn_group, *pConfig); }
+
+void TARN_MAIN::StoreTurnTab() { turn_tab_to_config(*pMainWindow->turn_group, *pConfig); }
+
+void TARN_MAIN::RunTurns() {
+  MakePerfCharts();
+  TurnGroup& tab = *pMainWindow->turn_group;
+  if (!tab.visible()) {
+    LoadTurnTab();
+    return;
+  }
+  StoreTurnTab();
+  PERF_DRIVER_STATE& s = PerfState();
+  MainWindow& w = *pMainWindow;
+  tab.ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2);
+  const int u = tab.AeroSet();
+  const TARN_config& c = *pConfig;
+  PERF_ANALYSES& engine = PerfAnalyses();
+
+  const int nH = ANALYSIS_ENGINE::GridCount(c.Turn_Hmin, c.Turn_Hmax, c.Turn_dH);
+  const int nV = ANALYSIS_ENGINE::GridCount(c.Turn_Vmin, c.Turn_Vmax, c.Turn_dV);
+  const bool grid_ok = perf_grid_ok(nH, nV);
+  if (grid_ok) engine.SetEnvelope(c.DataDir, c.Turn_Vmin, c.Turn_Vmax, c.Turn_Hmin, c.Turn_Hmax, nV, nH, u % 2);
+
+  if (take_press(tab.compute_turn, tab.turn_requested)) {
+    TURN_POINT p;
+    p.iStatus = -1;
+    engine.AnalyseTurnPoint(c.DataDir, c.TurnAlt, c.TurnVel, c.TurnRoll, &p);
+    if (p.iStatus == 1) {
+      tab.thrust_too_large->deactivate();
+      tab.thrust_too_large->value(0);
+      tab.gz->value(p.dGz);
+      tab.radius->value(p.dRadius);
+      tab.half_turn->value(p.dHalfTurn);
+    } else {
+      tab.thrust_too_large->activate();
+      tab.thrust_too_large->value(1);
+      tab.gz->value(0);
+      tab.radius->value(0);
+      tab.half_turn->value(0);
+    }
+    tab.eas->value(p.dEAS);
+    tab.mach->value(p.dMach);
+  }
+
+  const bool fixed = take_press(tab.compute_fixed, tab.fixed_requested);
+  const bool minimum = take_press(tab.compute_min, tab.min_requested);
+  if ((fixed || minimum) && !grid_ok) modal_ui().Alert(kGridRefused);
+  TURN_TABLES& t = s.sTurnTables;
+  char* label = s.cTurnProgress;
+  const TURN_PROGRESS progress = [&w, label](int counter, int total) {
+    perf_progress_step(w, label, "Computed %d %%", total > 0 ? counter * 100 / total : 0);
+  };
+
+  if (fixed && grid_ok) {
+    const double phi[3] = {c.Turn_FI[0], c.Turn_FI[1], c.Turn_FI[2]};
+    perf_progress_begin(w, label);
+    t.fixed_roll = engine.ComputeTurnTabFi(phi, c.Turn_HH, u, progress);
+    perf_progress_end(w);
+    const size_t rows = static_cast<size_t>(3) * passes_of(u) * nV;
+    if (t.fixed_roll.size() != rows) t.fixed_roll.clear();
+    t.fixed_nV = t.fixed_roll.empty() ? 0 : nV;
+    t.fixed_sets = passes_of(u);
+    s.iFixedRollChoice = u;
+    tab.show_fixed->value(1);
+    tab.show_fixed->do_callback();
+    if (!t.fixed_roll.empty()) {
+      for (int a = 0; a < 3; ++a) fill_part(sTurnResult.FixedRoll[a], u, t.fixed_roll.data(), nV, a, a + 3, 1, nV);
+      if (pTarnOut) pTarnOut->UpdateTurnFi(sTurnResult);
+    }
+  }
+
+  if (minimum && grid_ok) {
+    perf_progress_begin(w, label);
+    t.min_radius = engine.ComputeTurnTab(c.Gz_limit, u, progress);
+    perf_progress_end(w);
+    const size_t rows = static_cast<size_t>(passes_of(u)) * nH * nV;
+    if (t.min_radius.size() != rows) t.min_radius.clear();
+    t.min_nH = t.min_radius.empty() ? 0 : nH;
+    t.min_nV = t.min_radius.empty() ? 0 : nV;
+    t.min_sets = passes_of(u);
+    s.iMinRadiusChoice = u;
+    tab.show_min->value(1);
+    tab.show_min->do_callback();
+    if (!t.min_radius.empty()) {
+      fill_part(sTurnResult.MinRadius, u, t.min_radius.data(), nH * nV, 0, 1, nH, nV);
+      if (pTarnOut) pTarnOut->UpdateTurnRad(sTurnResult);
+    }
+  }
+
+  turn_tab_update_chart(tab, *pTurnGraph, t);
+}
