@@ -32,18 +32,6 @@ constexpr int kMenuBarH = 28;
 constexpr int kStatusY = 745, kStatusH = 22;
 constexpr int kTooltipSize = 12;
 
-// One empty tab group over the tab area, hidden.
-Fl_Group* make_tab() {
-  Fl_Group* g = new Fl_Group(MainWindow::kTabX, MainWindow::kTabY, MainWindow::kTabW, MainWindow::kTabH);
-  g->box(FL_NO_BOX);
-  g->color(FL_BACKGROUND_COLOR);
-  g->labelsize(14);
-  g->align(FL_ALIGN_TOP);
-  g->end();
-  g->hide();
-  return g;
-}
-
 // A performance tab, whose widgets are laid out from the tab's own corner,
 // moved with them onto the tab area, hidden.
 template <class GROUP>

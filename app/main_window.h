@@ -99,7 +99,7 @@ class MainWindow {
   Fl_Group* tab_area = nullptr;
   Fl_Box* background = nullptr;
   MENU_BAR* menu_bar = nullptr;
-  // The tab groups. Each stays an empty group until its panel is built.
+  // The tab groups.
   Fl_Group* stability_tab = nullptr;  // the Stability tab (stability_group)
   StabilityGroup* stability_group = nullptr;
   Fl_Group* simulation_tab = nullptr;
