@@ -375,6 +375,7 @@ struct GTK_API {
   G_LIST* (*list_toplevels)() = nullptr;
   unsigned long (*chooser_dialog_type)() = nullptr;
   int (*instance_is_a)(void*, unsigned long) = nullptr;
+  int (*widget_mapped)(void*) = nullptr;
   const char* (*window_title)(void*) = nullptr;
   char* (*current_folder)(void*) = nullptr;
   void (*set_current_name)(void*, const char*) = nullptr;
@@ -382,7 +383,8 @@ struct GTK_API {
   void (*dialog_response)(void*, int) = nullptr;
   void (*list_free)(G_LIST*) = nullptr;
   void (*g_free)(void*) = nullptr;
-  unsigned (*idle_add)(int (*)(void*), void*) = nullptr;
+  unsigned (*timeout_add)(unsigned, int (*)(void*), void*) = nullptr;
+  int (*source_remove)(unsigned) = nullptr;
 
   bool Load(void* gtk) {
     void* glib = dlopen("libglib-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
@@ -391,6 +393,7 @@ struct GTK_API {
     list_toplevels = reinterpret_cast<G_LIST* (*)()>(dlsym(gtk, "gtk_window_list_toplevels"));
     chooser_dialog_type = reinterpret_cast<unsigned long (*)()>(dlsym(gtk, "gtk_file_chooser_dialog_get_type"));
     instance_is_a = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(gobject, "g_type_check_instance_is_a"));
+    widget_mapped = reinterpret_cast<int (*)(void*)>(dlsym(gtk, "gtk_widget_get_mapped"));
     window_title = reinterpret_cast<const char* (*)(void*)>(dlsym(gtk, "gtk_window_get_title"));
     current_folder = reinterpret_cast<char* (*)(void*)>(dlsym(gtk, "gtk_file_chooser_get_current_folder"));
     set_current_name = reinterpret_cast<void (*)(void*, const char*)>(dlsym(gtk, "gtk_file_chooser_set_current_name"));
@@ -398,9 +401,11 @@ struct GTK_API {
     dialog_response = reinterpret_cast<void (*)(void*, int)>(dlsym(gtk, "gtk_dialog_response"));
     list_free = reinterpret_cast<void (*)(G_LIST*)>(dlsym(glib, "g_list_free"));
     g_free = reinterpret_cast<void (*)(void*)>(dlsym(glib, "g_free"));
-    idle_add = reinterpret_cast<unsigned (*)(int (*)(void*), void*)>(dlsym(glib, "g_idle_add"));
-    return list_toplevels && chooser_dialog_type && instance_is_a && window_title && current_folder &&
-           set_current_name && chooser_action && dialog_response && list_free && g_free && idle_add;
+    timeout_add = reinterpret_cast<unsigned (*)(unsigned, int (*)(void*), void*)>(dlsym(glib, "g_timeout_add"));
+    source_remove = reinterpret_cast<int (*)(unsigned)>(dlsym(glib, "g_source_remove"));
+    return list_toplevels && chooser_dialog_type && instance_is_a && widget_mapped && window_title &&
+           current_folder && set_current_name && chooser_action && dialog_response && list_free && g_free &&
+           timeout_add && source_remove;
   }
 };
 
@@ -410,54 +415,133 @@ void* loaded_gtk() {
   return nullptr;
 }
 
+// How often the answerer looks at the toplevel windows.
+constexpr unsigned kAnswerTickMs = 50;
+// A response given while the toolkit was still showing the dialog (before it
+// listens for one) is lost: answer again when the dialog is still shown this
+// long after the last response.
+constexpr auto kAnswerAgainAfter = std::chrono::milliseconds(1500);
+// How long a shown chooser may report no folder before it is answered all
+// the same.
+constexpr auto kFolderWait = std::chrono::seconds(3);
+// Past this (from the answerer's start) a dialog still shown is cancelled and
+// the answer counts as not given, so a test whose answers never get through
+// fails on its expectations instead of waiting for ever.
+constexpr auto kAnswerDeadline = std::chrono::seconds(90);
+
 }  // namespace
 
 struct GTK_CHOOSER_ANSWERER::STATE {
+  using CLOCK = std::chrono::steady_clock;
+
   bool accept = false;
   std::string name;
   GTK_API api;
+  CLOCK::time_point deadline;
   std::atomic<bool> stop{false};
   std::thread helper;
+  // The periodic GLib call: its id (0: none queued) and whether it has
+  // ended by itself. Queued by the helper thread, run and removed on the
+  // main thread.
+  std::atomic<unsigned> source{0};
+  std::atomic<bool> source_ended{false};
+  // Main thread only: the dialog answered and when it was last answered.
+  void* dialog = nullptr;
+  CLOCK::time_point last_response;
+  CLOCK::time_point mapped_since;  // when it was first seen shown
+  bool cancelling = false;  // past the deadline
   mutable std::mutex mutex;
   SEEN seen;
 
-  // GLib idle call on the main thread: answers the chooser dialog once it
-  // exists (returns 0 to be removed, 1 to be called again).
-  static int Idle(void* data) {
-    STATE* s = static_cast<STATE*>(data);
-    G_LIST* windows = s->api.list_toplevels();
-    void* dialog = nullptr;
-    for (G_LIST* w = windows; w && !dialog; w = w->next)
-      if (s->api.instance_is_a(w->data, s->api.chooser_dialog_type())) dialog = w->data;
-    s->api.list_free(windows);
-    if (!dialog) return 1;
-    SEEN seen;
-    const char* title = s->api.window_title(dialog);
+  // The chooser dialog to act on: the one already answered, else the first
+  // chooser dialog (none once the answered one is gone). mapped tells
+  // whether it is shown.
+  void* FindDialog(bool* mapped) const {
+    G_LIST* windows = api.list_toplevels();
+    void* found = nullptr;
+    for (G_LIST* w = windows; w && !found; w = w->next)
+      if (dialog ? w->data == dialog : api.instance_is_a(w->data, api.chooser_dialog_type())) found = w->data;
+    api.list_free(windows);
+    *mapped = found && api.widget_mapped(found);
+    return found;
+  }
+
+  // Notes what the dialog shows and returns whether it reports a folder now
+  // (the chooser reports none for a moment once it is shown: a folder seen
+  // before is kept then).
+  bool Note(void* found) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const char* title = api.window_title(found);
     seen.title = title ? title : "";
-    if (char* folder = s->api.current_folder(dialog)) {
+    char* folder = api.current_folder(found);
+    if (folder) {
       seen.folder = folder;
-      s->api.g_free(folder);
+      api.g_free(folder);
     }
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
     seen.numeric_locale = numeric ? numeric : "";
+    return folder != nullptr;
+  }
+
+  void Respond(void* shown, int response) {
+    dialog = shown;
+    last_response = CLOCK::now();
+    api.dialog_response(shown, response);
+  }
+
+  // Periodic GLib call on the main thread, inside the dialog's loop: answers
+  // the first shown chooser dialog, answers it again while it stays shown,
+  // and cancels it past the deadline (a dialog shown later is cancelled at
+  // once). Returns 0 (and is removed) once the answered dialog is gone.
+  static int Tick(void* data) {
+    STATE* s = static_cast<STATE*>(data);
+    bool mapped = false;
+    void* found = s->FindDialog(&mapped);
+    if (!found && s->dialog) {
+      s->source_ended = true;
+      return 0;
+    }
+    const bool has_folder = found && !s->dialog && s->Note(found);
+    if (!mapped) {
+      s->mapped_since = CLOCK::time_point();
+      return 1;
+    }
+    if (s->mapped_since == CLOCK::time_point()) s->mapped_since = CLOCK::now();
+    if (!s->cancelling && CLOCK::now() > s->deadline) {
+      // Given up: whatever was seen, the answer did not get through.
+      {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->seen.answered = false;
+      }
+      s->cancelling = true;
+      s->Respond(found, kGtkCancelResponse);
+      return 1;
+    }
+    const int response = s->accept && !s->cancelling ? kGtkAcceptResponse : kGtkCancelResponse;
+    if (s->dialog) {
+      if (CLOCK::now() - s->last_response >= kAnswerAgainAfter) s->Respond(found, response);
+      return 1;
+    }
+    // The first answer waits until the chooser knows its folder (a save
+    // dialog's answer is a name in it), for a while.
+    if (!has_folder && CLOCK::now() - s->mapped_since < kFolderWait) return 1;
     constexpr int kSaveAction = 1;
-    if (s->accept && !s->name.empty() && s->api.chooser_action(dialog) == kSaveAction)
-      s->api.set_current_name(dialog, s->name.c_str());
-    seen.answered = true;
+    if (s->accept && !s->name.empty() && s->api.chooser_action(found) == kSaveAction)
+      s->api.set_current_name(found, s->name.c_str());
     {
       std::lock_guard<std::mutex> lock(s->mutex);
-      s->seen = seen;
+      s->seen.answered = true;
     }
-    s->api.dialog_response(dialog, s->accept ? kGtkAcceptResponse : kGtkCancelResponse);
-    return 0;
+    s->Respond(found, response);
+    return 1;
   }
 
   void Wait() {
     // Bounded wait for the toolkit to load GTK (it does so when the first
     // native chooser is shown).
-    for (int i = 0; i < 6000 && !stop; ++i) {
+    while (!stop && CLOCK::now() < deadline) {
       if (void* gtk = loaded_gtk()) {
-        if (api.Load(gtk)) api.idle_add(Idle, this);
+        if (api.Load(gtk)) source = api.timeout_add(kAnswerTickMs, Tick, this);
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -468,14 +552,17 @@ struct GTK_CHOOSER_ANSWERER::STATE {
 GTK_CHOOSER_ANSWERER::GTK_CHOOSER_ANSWERER(bool accept, const std::string& name) : state_(new STATE) {
   state_->accept = accept;
   state_->name = name;
+  state_->deadline = STATE::CLOCK::now() + kAnswerDeadline;
   state_->helper = std::thread([s = state_] { s->Wait(); });
 }
 
 GTK_CHOOSER_ANSWERER::~GTK_CHOOSER_ANSWERER() {
   state_->stop = true;
   state_->helper.join();
-  // An idle call still queued would refer to the state: keep it then.
-  if (state_->seen.answered || !state_->api.idle_add) delete state_;
+  // The periodic call runs on this (the main) thread: once removed here it
+  // never runs again, and the state can go.
+  if (state_->source && !state_->source_ended) state_->api.source_remove(state_->source);
+  delete state_;
 }
 
 GTK_CHOOSER_ANSWERER::SEEN GTK_CHOOSER_ANSWERER::Seen() const {

@@ -73,9 +73,14 @@ Fl_Widget* find_by_label(Fl_Group* group, const std::string& text);
 // Answers the next GTK file chooser dialog that the toolkit's native chooser
 // shows (the dialog runs its own GTK loop, which the toolkit's timers do not
 // reach). A helper thread waits until the GTK library is loaded and queues a
-// GLib idle call; that call runs on the main thread inside the dialog's loop,
-// notes what the dialog shows, types name (save dialogs) when accepting, and
-// answers. The destructor waits for the helper thread.
+// periodic GLib call; that call runs on the main thread inside the dialog's
+// loop and, once the dialog is shown (mapped), notes what it shows, types
+// name (save dialogs) when accepting, and answers. A response given while the
+// toolkit is still showing the dialog is lost, so the dialog is answered
+// again while it stays shown. Past a deadline (90 s from construction) a
+// dialog still shown is cancelled and Seen().answered is false, so a test
+// whose answer never got through fails instead of hanging. The destructor
+// waits for the helper thread and removes the periodic call.
 class GTK_CHOOSER_ANSWERER {
  public:
   GTK_CHOOSER_ANSWERER(bool accept, const std::string& name = "");
