@@ -20,8 +20,10 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,17 @@ class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
   void Passes(int n) {
     for (int i = 0; i < n; ++i) app().Pass();
   }
+  // Passes until pred() holds; false when it still does not after timeout_s
+  // seconds of wall-clock time. A pass advances the flight by its frame
+  // time, so how far a number of passes flies depends on the machine's load.
+  bool PassUntilHolds(const std::function<bool()>& pred, double timeout_s = 120) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > deadline) return pred();
+      app().Pass();
+    }
+    return true;
+  }
   TARN_MAIN& app() { return **app_; }
   SymulGroup& tab() { return *app().pMainWindow->symul_group; }
   CONTROL_INPUT& controls() { return *app().pCtrlInput; }
@@ -253,6 +266,24 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   // The horizon's picture follows pitch and roll: level first.
   ExpectHorizon("level");
 
+  // A roll to the right banks the horizon (flown before the pull-up, which
+  // soon lifts the horizon out of the dial).
+  Hold(FL_Right, true);
+  Passes(10);
+  Hold(FL_Right, false);
+  EXPECT_NEAR(controls().dStickRoll, 0.2, 1e-9);
+  EXPECT_TRUE(PassUntilHolds([&] { return out().dPhi > 3 * kDeg; }));
+  EXPECT_GT(out().dPhi, 3 * kDeg);
+  ExpectHorizon("banked");
+
+  // Keypad 5 centres stick and pedal.
+  Hold(FL_KP + '5', true);
+  Passes(1);
+  Hold(FL_KP + '5', false);
+  EXPECT_EQ(controls().dStickPitch, 0.0);
+  EXPECT_EQ(controls().dStickRoll, 0.0);
+  EXPECT_EQ(controls().dPedal, 0.0);
+
   // Down arrow for 25 passes: +0.02 a pass, so +0.5, the stick stopping at 1.
   const double pitch0 = controls().dStickPitch;
   const double elevator0 = out().dElevator;
@@ -266,6 +297,7 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   EXPECT_EQ(tab().sldStickPitch->value(), controls().dStickPitch);
   app().Pass();
   EXPECT_NEAR(controls().dStickPitch, std::min(pitch0 + 0.5, 1.0), 1e-9);  // released: no more steps
+  EXPECT_TRUE(PassUntilHolds([&] { return out().dQ > q0 + 0.1 && out().dTheta > theta0; }));
   // The sample's elevator gearing is negative: the stick pulled back
   // deflects the elevator trailing edge up, and with the elevator's
   // negative pitching moment derivative the nose rises.
@@ -274,23 +306,6 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   EXPECT_GT(out().dQ, 0.0);
   EXPECT_GT(out().dTheta, theta0);
   ExpectHorizon("pulled_up");
-
-  // Keypad 5 centres stick and pedal.
-  Hold(FL_KP + '5', true);
-  Passes(1);
-  Hold(FL_KP + '5', false);
-  EXPECT_EQ(controls().dStickPitch, 0.0);
-  EXPECT_EQ(controls().dStickRoll, 0.0);
-  EXPECT_EQ(controls().dPedal, 0.0);
-
-  // A roll to the right banks the horizon.
-  Hold(FL_Right, true);
-  Passes(10);
-  Hold(FL_Right, false);
-  EXPECT_NEAR(controls().dStickRoll, 0.2, 1e-9);
-  Passes(20);
-  EXPECT_GT(out().dPhi, 3 * kDeg);
-  ExpectHorizon("banked");
 
   // Keypad + raises the throttle 0.1 dt a pass, dt being the pass's frame
   // time limited to 0.1 s.
@@ -399,10 +414,9 @@ TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
   ASSERT_TRUE(PassUntil(PHASE_FLY));
   // Stick fully forward.
   Hold(FL_Up, true);
-  int passes = 0;
-  for (; passes < 600 && out().iStatus >= 0; ++passes) app().Pass();
+  EXPECT_TRUE(PassUntilHolds([&] { return out().iStatus < 0; }));
   Hold(FL_Up, false);
-  ASSERT_LT(out().iStatus, 0) << "no crash after " << passes << " passes";
+  ASSERT_LT(out().iStatus, 0) << "no crash";
   EXPECT_EQ(controls().dStickPitch, -1.0);
   EXPECT_EQ(controls().GetPhase(), PHASE_IDLE);
   EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
