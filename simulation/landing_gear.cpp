@@ -280,7 +280,11 @@ void LANDING_GEAR::StandstillHold(const GEAR_INPUT& in) {
     hold.AddAssign(creep);
     ForcesStat[i] = hold;
     MomentStat[i] = VECTOR3::Cross(Wheel_BC[i], hold);
-    if (i == 0 || in.dThrust < 2.0 * dCBreak[i] * dWspHam[i]) {
+    // A wheel holds only while its brake could keep the thrust: thrust below
+    // twice its applied brake force. The nose wheel has no brake, so it never
+    // holds against forward thrust; holding it regardless would pin a light
+    // aircraft (the creep term alone reaches about 9.5 kN at 0.2 m/s).
+    if (in.dThrust < 2.0 * dCBreak[i] * dWspHam[i]) {
       TotalForce.SubAssign(ForcesStat[i]);
       TotalMoment.SubAssign(MomentStat[i]);
     }

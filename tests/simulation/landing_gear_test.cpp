@@ -260,35 +260,69 @@ TEST_F(GearFixture, FreeWheelSideFriction) {
   EXPECT_NEAR(gear_.Forces[1].y, -1.0 * capacity * soft(wheel_v, 0.75), 1e-6);
 }
 
-TEST_F(GearFixture, StandstillHoldBalancesTheOtherForces) {
+// At rest each wheel in contact takes its load's share of the other forces;
+// a wheel holds it only while the thrust stays below twice its applied brake
+// force. The nose wheel (wheel 0) never brakes, so it holds only against
+// reverse thrust. Every wheel of this gear has a brake force of 6000 N in its
+// data, the nose wheel's included.
+TEST_F(GearFixture, StandstillHoldOnTheWheelsWhoseBrakesKeepTheThrust) {
   Load({wheel(3.0, 0.0, 1.0), wheel(-0.5, 1.2, 1.0), wheel(-0.5, -1.2, 1.0, 3e5)});
-  gear_.Update(1.0, 1.0, LANDING_GEAR::RCR_DRY, 1.0);
-  GEAR_INPUT in = level(0.92);
-  in.OtherForces.Set(800.0, -300.0, 9000.0);
-  Run(in);
-  // At rest the wheels take the horizontal forces in proportion to their loads.
-  EXPECT_NEAR(gear_.TotalForce.x, -800.0, 1e-9);
-  EXPECT_NEAR(gear_.TotalForce.y, 300.0, 1e-9);
-  double load = 0.0;
-  for (int i = 0; i < 3; ++i) load += gear_.Forces[i].z;
-  VECTOR3 moment;
-  for (int i = 0; i < 3; ++i) {
-    const double share = gear_.Forces[i].z / load;
-    const VECTOR3 hold{800.0 * share, -300.0 * share, 0.0};
-    EXPECT_NEAR(gear_.ForcesStat[i].x, hold.x, 1e-9);
-    const VECTOR3 r{wheels_[i].x, wheels_[i].y, wheels_[i].z};
-    const VECTOR3 contact{r.x, r.y, r.z + gear_.dHwz[i]};
-    moment.AddAssign(VECTOR3::Cross(contact, gear_.Forces[i]));
-    moment.SubAssign(VECTOR3::Cross(r, hold));
+  const double brake = 6000.0;
+  struct Case {
+    double left, right, thrust;
+    bool held[3];
+  } cases[] = {
+      {0.0, 0.0, 0.0, {false, false, false}},            // released: nothing holds
+      {1.0, 1.0, 0.0, {false, true, true}},              // braked, no thrust
+      {1.0, 0.5, 0.5 * 2.0 * brake - 1.0, {false, true, true}},
+      {1.0, 0.5, 0.5 * 2.0 * brake, {false, true, false}},  // right brake lets go
+      {1.0, 1.0, 2.0 * brake - 1.0, {false, true, true}},
+      {1.0, 1.0, 2.0 * brake, {false, false, false}},    // both let go
+      {0.0, 0.0, 40000.0, {false, false, false}},
+      {1.0, 1.0, -100.0, {true, true, true}},            // reverse thrust: every wheel
+  };
+  const VECTOR3 other{800.0, -300.0, 9000.0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "brakes " << c.left << "/" << c.right << " thrust " << c.thrust);
+    gear_.Update(c.left, c.right, LANDING_GEAR::RCR_DRY, 1.0);
+    GEAR_INPUT in = level(0.92);
+    in.OtherForces = other;
+    in.dThrust = c.thrust;
+    Run(in);
+    double load = 0.0;
+    for (int i = 0; i < 3; ++i) load += gear_.Forces[i].z;
+    ASSERT_LT(load, 0.0);
+    // At rest the wheel forces have no horizontal part; the holds are the
+    // shares of the other forces by wheel load.
+    VECTOR3 force, moment;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(gear_.Forces[i].x, 0.0);
+      EXPECT_EQ(gear_.Forces[i].y, 0.0);
+      const double share = gear_.Forces[i].z / load;
+      const VECTOR3 hold{other.x * share, other.y * share, 0.0};
+      EXPECT_NEAR(gear_.ForcesStat[i].x, hold.x, 1e-9) << "wheel " << i;
+      EXPECT_NEAR(gear_.ForcesStat[i].y, hold.y, 1e-9) << "wheel " << i;
+      const VECTOR3 r{wheels_[i].x, wheels_[i].y, wheels_[i].z};
+      const VECTOR3 contact{r.x, r.y, r.z + gear_.dHwz[i]};
+      force.AddAssign(gear_.Forces[i]);
+      moment.AddAssign(VECTOR3::Cross(contact, gear_.Forces[i]));
+      if (c.held[i]) {
+        force.SubAssign(hold);
+        moment.SubAssign(VECTOR3::Cross(r, hold));
+      }
+    }
+    EXPECT_NEAR(gear_.TotalForce.x, force.x, 1e-9);
+    EXPECT_NEAR(gear_.TotalForce.y, force.y, 1e-9);
+    EXPECT_NEAR(gear_.TotalForce.z, force.z, 1e-9);
+    EXPECT_NEAR(gear_.TotalMoment.x, moment.x, 1e-6);
+    EXPECT_NEAR(gear_.TotalMoment.y, moment.y, 1e-6);
+    EXPECT_NEAR(gear_.TotalMoment.z, moment.z, 1e-6);
+    if (c.held[0] && c.held[1] && c.held[2]) {
+      // All wheels holding take the other forces whole.
+      EXPECT_NEAR(gear_.TotalForce.x, -other.x, 1e-9);
+      EXPECT_NEAR(gear_.TotalForce.y, -other.y, 1e-9);
+    }
   }
-  EXPECT_NEAR(gear_.TotalMoment.x, moment.x, 1e-6);
-  EXPECT_NEAR(gear_.TotalMoment.y, moment.y, 1e-6);
-  EXPECT_NEAR(gear_.TotalMoment.z, moment.z, 1e-6);
-
-  // Thrust above twice the brake force: only the nose wheel still holds.
-  in.dThrust = 2.0 * 6000.0 + 1.0;
-  Run(in);
-  EXPECT_NEAR(gear_.TotalForce.x, -800.0 * gear_.Forces[0].z / load, 1e-9);
 }
 
 TEST_F(GearFixture, HoldOnlyAtOrBelowTwoTenthsOfAMetrePerSecond) {
@@ -302,13 +336,22 @@ TEST_F(GearFixture, HoldOnlyAtOrBelowTwoTenthsOfAMetrePerSecond) {
     in.OtherForces.Set(500.0, 0.0, 0.0);
     Run(in);
     VECTOR3 sum;
-    for (int i = 0; i < 3; ++i) sum.AddAssign(gear_.Forces[i]);
+    double load = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      sum.AddAssign(gear_.Forces[i]);
+      load += gear_.Forces[i].z;
+    }
     for (int i = 0; i < 3; ++i) {
       const double creep = c.held ? 1e4 * c.speed / (c.speed + 0.01) : 0.0;
       EXPECT_NEAR(gear_.ForcesStat[i].y, creep, 1e-9);
     }
-    const double held_x = c.held ? 500.0 : 0.0;
+    // Braked, no thrust: the main wheels hold their shares and their creep
+    // terms; the unbraked nose wheel holds nothing.
+    const double mains = (gear_.Forces[1].z + gear_.Forces[2].z) / load;
+    const double held_x = c.held ? 500.0 * mains : 0.0;
+    const double held_y = c.held ? 2.0 * 1e4 * c.speed / (c.speed + 0.01) : 0.0;
     EXPECT_NEAR(gear_.TotalForce.x, sum.x - held_x, 1e-9);
+    EXPECT_NEAR(gear_.TotalForce.y, sum.y - held_y, 1e-9);
   }
 }
 
@@ -374,14 +417,23 @@ TEST_F(GearFixture, UpdateFlagsAndOneWheelOnly) {
   gear_.Update(0.0, 0.0, -1, 0.71);
   EXPECT_EQ(gear_.iRCR, LANDING_GEAR::RCR_DRY);
   EXPECT_EQ(gear_.iGearDown, 1);
-  // One wheel resting alone at zero load: no share to divide.
+  // One wheel just touching (no contact, no load): no share to divide.
   GEAR_INPUT in = level(1.0);
   in.OtherForces.Set(100.0, 50.0, 0.0);
   Run(in);
+  EXPECT_EQ(gear_.ForcesStat[0].x, 0.0);
   EXPECT_EQ(gear_.TotalForce.x, 0.0);
   EXPECT_EQ(gear_.TotalForce.y, 0.0);
+  // Resting alone it carries all the other forces as its share, but without
+  // a brake it holds them only against reverse thrust.
   in = level(0.9);
   in.OtherForces.Set(100.0, 50.0, 0.0);
+  Run(in);
+  EXPECT_NEAR(gear_.ForcesStat[0].x, 100.0, 1e-9);
+  EXPECT_NEAR(gear_.ForcesStat[0].y, 50.0, 1e-9);
+  EXPECT_EQ(gear_.TotalForce.x, 0.0);
+  EXPECT_EQ(gear_.TotalForce.y, 0.0);
+  in.dThrust = -1.0;
   Run(in);
   EXPECT_NEAR(gear_.TotalForce.x, -100.0, 1e-9);
   EXPECT_NEAR(gear_.TotalForce.y, -50.0, 1e-9);

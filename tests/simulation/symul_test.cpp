@@ -1,7 +1,7 @@
 // The aircraft model flown through the executive with the sample aircraft:
 // the parts built by INITIALIZE, hold and first-pass timing, the freezing
-// time (also with leftover pilot trims), a ground start and the take-off roll
-// with released brakes, 60 s of untrimmed flight of both samples, and the
+// time (also with leftover pilot trims), a ground start, the take-off roll
+// with released brakes, standing and creeping on the brakes, 60 s of untrimmed flight of both samples, and the
 // phugoid of the light aircraft against Lanchester's period.
 #include "simulation/symul.h"
 
@@ -237,6 +237,152 @@ TEST(SymulFlight, FighterOnItsWheelsRollsUnderFullThrustWithReleasedBrakes) {
   const double accel = (run.out().dU - u0) / (run.out().dTime - t0);
   EXPECT_LE(accel, thrust_max / mass);
   EXPECT_GE(accel, (thrust_min - 0.05 * mass * 9.80665) / mass);
+}
+
+// The light aircraft standing on its wheels at the given throttle, brakes
+// released, rolls as the fighter does: the nose wheel has no brake, so
+// nothing holds it once the thrust is set. Between 4 s and 6 s its
+// acceleration lies between the thrust less a generous rolling allowance of
+// 5 % of the weight (tyre drag and the little air drag below 20 m/s) and the
+// thrust, each over the mass.
+TEST(SymulFlight, LightAircraftOnItsWheelsRollsWithReleasedBrakes) {
+  for (double throttle : {0.5, 1.0}) {
+    SCOPED_TRACE(testing::Message() << "throttle " << throttle);
+    AIRCRAFT light = load("light/");
+    ASSERT_TRUE(light);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = 0.5;
+    o.dAirspeed = 0.0;
+    o.dGear = 1.0;
+    o.dThrottle = throttle;
+    QuietRun run(&light->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    ASSERT_EQ(run.out().iOnGround, 1);
+    ASSERT_EQ(run.in().fBrakeLeft, 0.0f);
+    ASSERT_EQ(run.in().fBrakeRight, 0.0f);
+    while (run.out().dTime < 4.0 - 1e-9 && run.out().iStatus >= 0) run.Pass(PHASE_FLY);
+    ASSERT_EQ(run.out().iStatus, 0);
+    EXPECT_GT(run.out().dU, 1.0);  // well past the standstill hold
+    const double u0 = run.out().dU, t0 = run.out().dTime;
+    double thrust_min = run.out().dThrust, thrust_max = run.out().dThrust;
+    while (run.out().dTime < 6.0 - 1e-9 && run.out().iStatus >= 0) {
+      run.Pass(PHASE_FLY);
+      thrust_min = std::min(thrust_min, run.out().dThrust);
+      thrust_max = std::max(thrust_max, run.out().dThrust);
+    }
+    ASSERT_EQ(run.out().iStatus, 0);
+    EXPECT_EQ(run.out().iOnGround, 1);
+    EXPECT_LT(run.out().dU, 20.0);
+    const double mass = run.out().dMass;
+    ASSERT_GT(thrust_min, 0.0);
+    const double accel = (run.out().dU - u0) / (run.out().dTime - t0);
+    EXPECT_LE(accel, thrust_max / mass);
+    EXPECT_GE(accel, (thrust_min - 0.05 * mass * 9.80665) / mass);
+  }
+}
+
+// Flies the light aircraft standing on its wheels for 10 s with the given
+// throttle and brake application; returns the largest |u|, the mean u over
+// the last 2 s, u at the end, the thrust and the mass.
+struct STANDING_RUN {
+  double max_speed = 0.0, mean_speed = 0.0, end_speed = 0.0, thrust = 0.0, mass = 0.0;
+  int status = 0;
+};
+STANDING_RUN stand_light(AIRPLANE_DATA* aircraft, double throttle, float brakes) {
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 0.5;
+  o.dAirspeed = 0.0;
+  o.dGear = 1.0;
+  o.dThrottle = throttle;
+  QuietRun run(aircraft, o);
+  STANDING_RUN r;
+  if (run.Initialize() != 0 || run.out().iOnGround != 1) {
+    r.status = -1;
+    return r;
+  }
+  run.in().fBrakeLeft = brakes;
+  run.in().fBrakeRight = brakes;
+  double sum = 0.0;
+  int n = 0;
+  while (run.out().dTime < 10.0 - 1e-9 && run.out().iStatus >= 0) {
+    run.Pass(PHASE_FLY);
+    r.max_speed = std::max(r.max_speed, std::fabs(run.out().dU));
+    if (run.out().dTime > 8.0 + 1e-9) {
+      sum += run.out().dU;
+      ++n;
+    }
+  }
+  r.status = run.out().iStatus;
+  r.mean_speed = n > 0 ? sum / n : 0.0;
+  r.end_speed = run.out().dU;
+  r.thrust = run.out().dThrust;
+  r.mass = run.out().dMass;
+  return r;
+}
+
+// Standing with no thrust, or braked with a thrust below twice the brake
+// force of a main wheel, the light aircraft stays where it is: its speed never
+// leaves the standstill hold's range and on average it hardly moves.
+TEST(SymulFlight, LightAircraftStandsWithoutThrustOrWhileItsBrakesHoldTheThrust) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  ASSERT_GE(light->Airplane.NWheels, 3);
+  const double brake_force = light->Airplane.Wheels[1].MaxBrakeForce;
+  ASSERT_GT(brake_force, 0.0);
+  struct { double throttle; float brakes; } cases[] = {{0.0, 0.0f}, {0.0, 1.0f}, {0.5, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "throttle " << c.throttle << " brakes " << c.brakes);
+    const STANDING_RUN r = stand_light(&light->Airplane, c.throttle, c.brakes);
+    ASSERT_EQ(r.status, 0);
+    if (c.throttle == 0.0) {
+      EXPECT_EQ(r.thrust, 0.0);
+    } else {
+      EXPECT_LT(r.thrust, 2.0 * brake_force * c.brakes);
+    }
+    EXPECT_LE(r.max_speed, 0.2);
+    EXPECT_LT(std::fabs(r.mean_speed), 0.05);  // under 10 cm in the last 2 s
+  }
+}
+
+// Braked at full thrust, which exceeds twice a main wheel's brake force, the
+// hold lets go and only the brakes resist: each main wheel gives
+// min(capacity, 1.5 F (2.5 - 1.5 u')) u / (u + 0.75) with u' = u / (u + 1),
+// capacity N mu (2 - u'). The aircraft creeps at a steady speed that lies
+// between the speed where the full brake force of both main wheels meets the
+// thrust less the rolling allowance (the capacity can only lower the brake
+// force) and the speed where the friction capacity of main wheels carrying half
+// the weight meets the whole thrust.
+TEST(SymulFlight, LightAircraftBrakedAtFullThrustCreepsAtTheBrakesBalance) {
+  AIRCRAFT light = load("light/");
+  ASSERT_TRUE(light);
+  ASSERT_GE(light->Airplane.NWheels, 3);
+  const WHEEL_DATA& main_wheel = light->Airplane.Wheels[1];
+  const double F = main_wheel.MaxBrakeForce, mu = main_wheel.FrictLong;
+  const STANDING_RUN r = stand_light(&light->Airplane, 1.0, 1.0f);
+  ASSERT_EQ(r.status, 0);
+  const double weight = 9.80665 * r.mass;
+  ASSERT_GT(r.thrust, 2.0 * F);
+
+  auto soft = [](double x, double c) { return x / (x + c); };
+  auto brakes = [&](double u) { return 2.0 * 1.5 * F * (2.5 - 1.5 * soft(u, 1.0)) * soft(u, 0.75); };
+  auto capacity = [&](double u) { return 0.5 * weight * mu * (2.0 - soft(u, 1.0)) * soft(u, 0.75); };
+  // Both rise with u over the range searched; the speed where each meets f.
+  auto meet = [](auto resist, double f) {
+    double lo = 0.0, hi = 10.0;
+    for (int k = 0; k < 60; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (resist(mid) < f ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  const double slowest = meet(brakes, r.thrust - 0.05 * weight);
+  const double fastest = meet([&](double u) { return std::min(brakes(u), capacity(u)); }, r.thrust);
+  ASSERT_GT(slowest, 0.2);
+  ASSERT_LT(fastest, 10.0);
+  EXPECT_GT(r.mean_speed, slowest);
+  EXPECT_LT(r.mean_speed, fastest);
+  // Steady: the last two seconds hold the speed.
+  EXPECT_NEAR(r.end_speed, r.mean_speed, 0.05 * r.mean_speed);
 }
 
 TEST(SymulFlight, SamplesFly60SecondsUntrimmedWithoutNaNOrEarlyCrash) {
