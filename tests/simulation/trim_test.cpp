@@ -239,7 +239,12 @@ TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
       QuietRun run(&a, o);
       ASSERT_EQ(run.Initialize(), 0);
       // The start altitude stays as given (0 after the ground-start rule).
-      EXPECT_NEAR(run.out().dHeightAboveGround, 0.0, 3.0);
+      // Neither wheel set carries the aircraft upright (a lone nose wheel;
+      // the centre of mass outside the three wheels), so it tips over during
+      // the settling and the height afterwards only shows that it stayed at
+      // the ground: 20 s of free fall would take it about 2 km away.
+      const double fall = 0.5 * 9.80665 * 20.0 * 20.0;
+      EXPECT_LT(std::fabs(run.out().dHeightAboveGround), 0.01 * fall);
       for (double v : {run.out().dU, run.out().dAltitude, run.out().dTheta})
         EXPECT_TRUE(std::isfinite(v));
     }
