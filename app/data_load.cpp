@@ -103,6 +103,7 @@ void TARN_MAIN::InterpolationToData() {
 
 void TARN_MAIN::ReloadData() {
   MainWindow& w = *pMainWindow;
+  CheckDirectories();
   copy_bounded(pAcfInput->cDataDir, pConfig->DataDir, sizeof pAcfInput->cDataDir);
 
   // A load needs a request and an idle executive.

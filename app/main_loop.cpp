@@ -172,6 +172,9 @@ void TARN_MAIN::Dispatch(int code) {
       if (!data) break;
       ShowStabilityTab();
       break;
+    case 14:
+      StartTraceView();
+      break;
     case 15:
       center_window(pSetupWindow->window, w.main_window);
       pSetupWindow->Show();
@@ -205,6 +208,10 @@ void TARN_MAIN::Dispatch(int code) {
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->envelope_tab);
       break;
+    case 26:
+      if (!data) break;
+      StartPerformance();
+      break;
     case 28:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->lqr_tab);
@@ -234,6 +241,9 @@ void TARN_MAIN::Dispatch(int code) {
     case 37:
       pConfig->Write();
       break;
+    case 50:
+      SavePicture();
+      break;
     case 57:
       copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
       w.pdf_window->hide();
@@ -245,6 +255,9 @@ void TARN_MAIN::Dispatch(int code) {
     case 59:
       copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
       pConfig->Write();
+      break;
+    case 60: case 61: case 62: case 63: case 64: case 65: case 66:
+      ShowHelp(code - 60);
       break;
     case 67: {
       if (!pTarnData) break;

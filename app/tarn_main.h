@@ -36,6 +36,7 @@ class BATCH_PARAMS;
 class CLOCK;
 class CONTROL_INPUT;
 class DATA_VIEW;
+class Fl_Gl_Window;
 class ControlWindow;
 class ENVELOPE_GRAPH;
 class PERF_ANALYSES;
@@ -100,6 +101,22 @@ class TARN_MAIN {
   void ControlsToPanels();
   // Posts a command code as a menu item does.
   void PostCommand(int code);
+
+  // ---- folders, help documents, pictures and outside programs
+  // Offers, once per run each, to create a missing data folder (filled with
+  // the program's sample folder) or output folder.
+  void CheckDirectories();
+  // Opens help document 0..6 (any other number: 0) in the PDF reader.
+  void ShowHelp(int document);
+  // Saves the chart of the shown tab as a picture the user names.
+  void SavePicture();
+  // The chart SavePicture would save; null when no chart tab is shown.
+  Fl_Gl_Window* ShownChart();
+  // Writes the performance data file and starts Performance on it; 1
+  // started, 0 not.
+  int StartPerformance();
+  // Starts the time-history viewer on the flight the results tab names.
+  void StartTraceView();
   // The pending command code (-1 when none).
   int PendingCommand() const;
 

@@ -49,6 +49,11 @@ void BM_StartToShownWindow(benchmark::State& state) {
     return;
   }
   const std::string program = program_path();
+  // The default data and output folders exist, so the first pass asks no
+  // folder question.
+  for (const char* folder : {"/TARNprojects", "/TARNprojects/data", "/TARNprojects/out"}) {
+    mkdir((std::string(home) + folder).c_str(), 0700);
+  }
   for (auto _ : state) {
     tarn_app_test::PROGRAM_PROCESS p;
     const auto start = std::chrono::steady_clock::now();

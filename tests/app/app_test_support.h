@@ -10,6 +10,8 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -58,6 +60,10 @@ class APP_RUN {
 
 // "<HOME>/.tarn/" + name.
 std::string user_file(const std::string& name);
+// Creates the default data and output folders below a home folder
+// ("TARNprojects/data/" and "TARNprojects/out/"), so that a program started
+// with that home asks no folder question.
+void make_project_folders(const std::string& home);
 // The sizes of the "MEMFUN: object ... size=" lines of a text, in order,
 // each with its object name.
 struct TRACE {
@@ -121,6 +127,12 @@ inline void APP_RUN::Passes(int n) {
 }
 
 inline std::string user_file(const std::string& name) { return tarn_test::home() + "/.tarn/" + name; }
+
+inline void make_project_folders(const std::string& home) {
+  for (const char* folder : {"/TARNprojects", "/TARNprojects/data", "/TARNprojects/out"}) {
+    mkdir((home + folder).c_str(), 0700);
+  }
+}
 
 inline std::vector<TRACE> allocation_traces(const std::string& text) {
   std::vector<TRACE> traces;

@@ -79,6 +79,9 @@ class DataLoadTest : public tarn_gui_test::GuiTest {
  protected:
   void Start(const std::vector<std::string>& args) {
     log_.clear();
+    // The configured data and output folders exist, so no pass asks to
+    // create them.
+    tarn_app_test::make_project_folders(tarn_test::home());
     app_.reset(new APP_RUN(args));
     app().pHandlerLog = &log_;
   }

@@ -44,6 +44,8 @@ class TarnProgramTest : public tarn_gui_test::GuiTest {
     if (HasFatalFailure()) return;
     home_ = tarn_test::make_temp_dir("program_home");
     err_ = home_ + "/stderr.txt";
+    // The first pass would otherwise ask to create them in a dialog.
+    tarn_app_test::make_project_folders(home_);
   }
   std::string user_file(const std::string& name) const { return home_ + "/.tarn/" + name; }
   std::string home_, err_;
