@@ -42,10 +42,9 @@ constexpr int kHelpDocumentCount = sizeof kHelpDocuments / sizeof kHelpDocuments
 
 enum { ANSWER_NO = 0, ANSWER_YES = 1 };
 
-std::string formatted_errno(const char* format, int error) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, error);
-  return text;
+// "<text>ERRNO=<error><tail>".
+std::string with_errno(const char* text, int error, const char* tail) {
+  return text + std::to_string(error) + tail;
 }
 
 // The first OpenGL window inside a group that is on screen (the chart of a
@@ -78,7 +77,7 @@ void TARN_MAIN::CheckDirectories() {
       const int error = ensure_dir(pConfig->DATdir);
       if (error != 0) {
         iDataDirOk = -1;
-        ui.Alert(formatted_errno("The data directory creation failed - ERRNO=%d !", error));
+        ui.Alert(with_errno("The data directory creation failed - ERRNO=", error, " !"));
       } else {
         slash_to_backslash(pConfig->TARNdir);
         slash_to_backslash(pConfig->DATdir);
@@ -92,7 +91,7 @@ void TARN_MAIN::CheckDirectories() {
           ui.Alert("The data directory created successfuly !");
         } else {
           iDataDirOk = -1;
-          ui.Alert(formatted_errno("Copying the sample data failed - ERRNO=%d", copy.error) + " (" +
+          ui.Alert(with_errno("Copying the sample data failed - ERRNO=", copy.error, " (") +
                    std::strerror(copy.error) + ") at " + copy.path + " !");
         }
       }
@@ -108,7 +107,7 @@ void TARN_MAIN::CheckDirectories() {
       const int error = ensure_dir(pConfig->OUTdir);
       if (error != 0) {
         iOutDirOk = -1;
-        ui.Alert(formatted_errno("The output directory creation failed - ERRNO=%d !", error));
+        ui.Alert(with_errno("The output directory creation failed - ERRNO=", error, " !"));
       } else {
         iOutDirOk = 1;
         ui.Alert("The output directory created successfuly !");

@@ -2,49 +2,22 @@
 // aircraft: what arrives, what is skipped, and how a failure is named.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <map>
 #include <string>
 
 #include "app/folder_copy.h"
+#include "tests/app/folder_tree.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-// Relative path -> file bytes, or "<folder>" for a folder; links listed as
-// "<link>".
-using TREE = std::map<std::string, std::string>;
+using TREE = tarn_app_test::FOLDER_TREE;
+using tarn_app_test::folder_tree;
 
-void list_tree(const std::string& root, const std::string& relative, TREE& tree) {
-  DIR* dir = opendir((root + relative).c_str());
-  ASSERT_NE(dir, nullptr) << root + relative;
-  while (dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string rel = relative + "/" + name;
-    struct stat st;
-    ASSERT_EQ(lstat((root + rel).c_str(), &st), 0);
-    if (S_ISLNK(st.st_mode)) {
-      tree[rel] = "<link>";
-    } else if (S_ISDIR(st.st_mode)) {
-      tree[rel] = "<folder>";
-      list_tree(root, rel, tree);
-    } else {
-      tree[rel] = tarn_test::read_file(root + rel);
-    }
-  }
-  closedir(dir);
-}
-
-TREE tree_of(const std::string& root) {
-  TREE tree;
-  list_tree(root, "", tree);
-  return tree;
-}
+TREE tree_of(const std::string& root) { return folder_tree(root); }
 
 // A small sample folder: files at two depths, an empty folder, a file of
 // several buffers' length with every byte value, and a name with blanks.
