@@ -62,6 +62,8 @@ class StabilityDriverTest : public tarn_gui_test::GuiTest {
     // The automatic save writes below the working folder.
     work_ = tarn_test::make_temp_dir("stab_work");
     fs::current_path(work_);
+    // The configured data and output folders exist: no folder question.
+    tarn_app_test::make_project_folders(tarn_test::home());
   }
   void TearDown() override {
     fs::current_path(previous_);
