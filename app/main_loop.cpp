@@ -87,7 +87,13 @@ void TARN_MAIN::TickClock() {
   if (tab.btnResetOnStart->value() && pAcfInput->uPhase == PHASE_INITIALIZE) pClock->Restart();
   if (pAcfInput->uPhase == PHASE_INITIALIZE) dSimulTime = 0;
   sleep_ms(kPassSleep_ms);
-  pClock->Tick();
+  if (dFixedPassTime > 0) {
+    pClock->elapsed = pClock->prev_elapsed + dFixedPassTime;
+    pClock->delta = dFixedPassTime;
+    pClock->prev_elapsed = pClock->elapsed;
+  } else {
+    pClock->Tick();
+  }
   dRealTime = pClock->elapsed;
   dTimeStep = pClock->delta;
   pAcfInput->dRealTime = dRealTime;

@@ -136,6 +136,9 @@ class TARN_MAIN {
   CLOCK* pClock = nullptr;
   ANALYSIS_ENGINE* pAnalysis = nullptr;  // trim, stability and performance analyses
   double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
+  // Tests only: above 0, each pass moves the clock on by exactly this much
+  // [s] instead of the real time that passed (the loop still sleeps).
+  double dFixedPassTime = 0;
   OUT_WINDOW* pConsole = nullptr;
   SimResultsWindow* pSimResults = nullptr;  // "Results of simulation"
   SetupWindow* pSetupWindow = nullptr;   // initial conditions

@@ -57,6 +57,8 @@ namespace {
 const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
 const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
+// Model time of one pass: the loop's sleep, as an idle machine passes.
+constexpr double kPassTime = TARN_MAIN::kPassSleep_ms * 0.001;
 
 std::string shot_path(const std::string& name) {
   const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
@@ -141,6 +143,9 @@ class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
   // at altitude and airspeed.
   void Open(const std::string& data, double altitude, double airspeed) {
     app_.reset(new APP_RUN({"F-16 sample", data}));
+    // Every pass flies the same model time whatever the machine's load, so
+    // what a number of passes does is the same on every run.
+    app().dFixedPassTime = kPassTime;
     app().Pass();
     ASSERT_EQ(app().iDataLoaded, 1);
     TARN_config& c = *app().pConfig;
@@ -268,12 +273,14 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
 
   // A roll to the right banks the horizon (flown before the pull-up, which
   // soon lifts the horizon out of the dial).
+  const double phi0 = out().dPhi;
   Hold(FL_Right, true);
   Passes(10);
   Hold(FL_Right, false);
   EXPECT_NEAR(controls().dStickRoll, 0.2, 1e-9);
   EXPECT_TRUE(PassUntilHolds([&] { return out().dPhi > 3 * kDeg; }));
   EXPECT_GT(out().dPhi, 3 * kDeg);
+  EXPECT_LT(std::abs(phi0), 0.5 * kDeg);  // level before: the bank comes from the keys
   ExpectHorizon("banked");
 
   // Keypad 5 centres stick and pedal.
