@@ -26,46 +26,37 @@ constexpr double kGravity_m_s2 = 9.8065;
 // tan 15 deg: the largest side or vertical flow the probe follows.
 constexpr double kTan15 = 0.2679491924311227;
 
+// Takes the sea-level state from the atmosphere as it stands, then the
+// states at the two layer boundaries, and the fixed layer constants.
+void take_constants(INDICATORS& ind) {
+  ind.a0 = ind.Atmosphere.a;
+  ind.T0 = ind.Atmosphere.T;
+  ind.p0 = ind.Atmosphere.p;
+  ind.rho0 = ind.Atmosphere.rho;
+  ind.p_ref = ind.p0;
+  ind.T_ref = ind.T0;
+  ind.Atmosphere.Compute(kLowLayerTop_m);
+  ind.p_11km = ind.Atmosphere.p;
+  ind.T_11km = ind.Atmosphere.T;
+  ind.Atmosphere.Compute(kHighLayerBase_m);
+  ind.p_25km = ind.Atmosphere.p;
+  ind.T_25km = ind.Atmosphere.T;
+  ind.lapse_low = kLapseLow_K_m;
+  ind.lapse_high = kLapseHigh_K_m;
+  ind.R = kGasConstant_J_kgK;
+  ind.g = kGravity_m_s2;
+}
+
 }  // namespace
 
 INDICATORS::INDICATORS() {
   // A fresh atmosphere record holds the sea-level state of the standard day.
-  a0 = Atmosphere.a;
-  T0 = Atmosphere.T;
-  p0 = Atmosphere.p;
-  rho0 = Atmosphere.rho;
-  p_ref = p0;
-  T_ref = T0;
-  Atmosphere.Compute(kLowLayerTop_m);
-  p_11km = Atmosphere.p;
-  T_11km = Atmosphere.T;
-  Atmosphere.Compute(kHighLayerBase_m);
-  p_25km = Atmosphere.p;
-  T_25km = Atmosphere.T;
-  lapse_low = kLapseLow_K_m;
-  lapse_high = kLapseHigh_K_m;
-  R = kGasConstant_J_kgK;
-  g = kGravity_m_s2;
+  take_constants(*this);
 }
 
 void INDICATORS::RecomputeConstants() {
   Atmosphere.Compute(0.0);
-  a0 = Atmosphere.a;
-  T0 = Atmosphere.T;
-  p0 = Atmosphere.p;
-  rho0 = Atmosphere.rho;
-  p_ref = p0;
-  T_ref = T0;
-  Atmosphere.Compute(kLowLayerTop_m);
-  p_11km = Atmosphere.p;
-  T_11km = Atmosphere.T;
-  Atmosphere.Compute(kHighLayerBase_m);
-  p_25km = Atmosphere.p;
-  T_25km = Atmosphere.T;
-  lapse_low = kLapseLow_K_m;
-  lapse_high = kLapseHigh_K_m;
-  R = kGasConstant_J_kgK;
-  g = kGravity_m_s2;
+  take_constants(*this);
 }
 
 void INDICATORS::SetReference(double p, double T) {

@@ -104,6 +104,36 @@ bool ascending_axis(const double* axis, int32_t n) {
   return true;
 }
 
+// Reads the grid counts (refused when the file cannot hold that many records
+// of at least record_bytes) and, when they fit, the two axes into lqr, sized
+// and with n_Tab set. False when nothing was allocated; a fault in the axes
+// is left in the reader.
+bool read_grid(FCS_READER& in, FILE* f, int64_t record_bytes, LQR_CONTROL& lqr, int32_t& nH,
+               int32_t& nVel) {
+  nH = in.Int("no grid size");
+  nVel = in.Int("no grid size");
+  if (in.ok() && !counts_fit(nH, nVel, file_size(f), record_bytes)) in.Fail("wrong grid size");
+  if (!in.ok()) return false;
+  lqr.n_Tab = nH * nVel;
+  lqr.H_env = new double[nH]();
+  lqr.V_env = new double[nVel]();
+  in.Matrix(lqr.H_env, 1, nH, "no grid altitudes");
+  in.Matrix(lqr.V_env, 1, nVel, "no grid airspeeds");
+  if (in.ok() && !(ascending_axis(lqr.H_env, nH) && ascending_axis(lqr.V_env, nVel)))
+    in.Fail("grid not strictly ascending");
+  return true;
+}
+
+// Makes a grid that was read whole the current one, with its envelope.
+void accept_grid(LQR_CONTROL& lqr, int32_t nH, int32_t nVel) {
+  lqr.n_H = nH;
+  lqr.n_Vel = nVel;
+  lqr.H_min = lqr.H_env[0];
+  lqr.H_max = lqr.H_env[nH - 1];
+  lqr.V_min = lqr.V_env[0];
+  lqr.V_max = lqr.V_env[nVel - 1];
+}
+
 void write_head(FILE* f, int32_t nH, int32_t nVel, const double* H, const double* V) {
   std::fprintf(f, "Envelope points:  n_H = %" PRId32 "  n_Vel = %" PRId32 "\n", nH, nVel);
   PRINT_MAT(f, H, 1, nH, "H_env", kWide, kWideDecimals);
@@ -276,20 +306,10 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   }
   C_NUMERIC_SCOPE numeric;
   FCS_READER in(f);
-  const int32_t nH = in.Int("no grid size");
-  const int32_t nVel = in.Int("no grid size");
-  if (in.ok() && !counts_fit(nH, nVel, file_size(f), kMinGainRecordBytes))
-    in.Fail("wrong grid size");
-  if (in.ok()) {
-    n_Tab = nH * nVel;
+  int32_t nH = 0, nVel = 0;
+  if (read_grid(in, f, kMinGainRecordBytes, *this, nH, nVel)) {
     Tab_Out = new FCS_OUT[n_Tab]();
     nTabOut = n_Tab;
-    H_env = new double[nH]();
-    V_env = new double[nVel]();
-    in.Matrix(H_env, 1, nH, "no grid altitudes");
-    in.Matrix(V_env, 1, nVel, "no grid airspeeds");
-    if (in.ok() && !(ascending_axis(H_env, nH) && ascending_axis(V_env, nVel)))
-      in.Fail("grid not strictly ascending");
     read_gain_records(in, Tab_Out, n_Tab);
   }
   std::fclose(f);
@@ -299,13 +319,8 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
     n_H = n_Vel = 0;
     return 2;
   }
-  n_H = nH;
-  n_Vel = nVel;
+  accept_grid(*this, nH, nVel);
   outOnGrid = true;
-  H_min = H_env[0];
-  H_max = H_env[n_H - 1];
-  V_min = V_env[0];
-  V_max = V_env[n_Vel - 1];
   std::cout << who << " ---> Finished" << std::endl;
   std::cerr << who << " ---> Finished" << std::endl;
   return 0;
@@ -335,20 +350,10 @@ int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
   }
   C_NUMERIC_SCOPE numeric;
   FCS_READER in(f);
-  const int32_t nH = in.Int("no grid size");
-  const int32_t nVel = in.Int("no grid size");
-  if (in.ok() && !counts_fit(nH, nVel, file_size(f), kMinInputRecordBytes))
-    in.Fail("wrong grid size");
-  if (in.ok()) {
-    n_Tab = nH * nVel;
+  int32_t nH = 0, nVel = 0;
+  if (read_grid(in, f, kMinInputRecordBytes, *this, nH, nVel)) {
     Tab_Inp = new FCS_INP[n_Tab]();
     nTabInp = n_Tab;
-    H_env = new double[nH]();
-    V_env = new double[nVel]();
-    in.Matrix(H_env, 1, nH, "no grid altitudes");
-    in.Matrix(V_env, 1, nVel, "no grid airspeeds");
-    if (in.ok() && !(ascending_axis(H_env, nH) && ascending_axis(V_env, nVel)))
-      in.Fail("grid not strictly ascending");
     read_input_records(in, Tab_Inp, n_Tab);
   }
   std::fclose(f);
@@ -358,12 +363,7 @@ int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
     n_H = n_Vel = 0;
     return 2;
   }
-  n_H = nH;
-  n_Vel = nVel;
+  accept_grid(*this, nH, nVel);
   inpOnGrid = true;
-  H_min = H_env[0];
-  H_max = H_env[n_H - 1];
-  V_min = V_env[0];
-  V_max = V_env[n_Vel - 1];
   return 0;
 }
