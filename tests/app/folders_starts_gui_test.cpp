@@ -184,8 +184,10 @@ TEST_P(FolderQuestionTest, AsksEachMissingFolderOnceAndReports) {
   EXPECT_EQ(dir_exists(data_dir.c_str()), data_made ? 1 : 0);
   EXPECT_EQ(dir_exists(out_dir.c_str()), c.answers[1] == 1 && !c.out_blocked ? 1 : 0);
   if (c.data_flag == 1) {
-    // The samples arrived whole, so the first pass loaded them.
-    const auto samples = tarn_app_test::folder_tree(std::string(TARN_SOURCE_DIR) + "/data");
+    // The samples arrived whole, so the first pass loaded them. Compared
+    // with the folder the program copies from (beside the program), which
+    // no other test loads data from.
+    const auto samples = tarn_app_test::folder_tree(std::string(TARN_BINARY_DIR) + "/app/data");
     EXPECT_GT(samples.size(), 20u);
     EXPECT_EQ(tarn_app_test::folder_tree(data_dir), samples);
     EXPECT_EQ(app().iDataLoaded, 1);
