@@ -20,14 +20,20 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "analysis/tabs/envelope_group.h"
+#include "analysis/tabs/range_group.h"
+#include "analysis/tabs/turn_group.h"
 #include "app/tarn_main.h"
+#include "criteria_charts/stability_group.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/picture_export.h"
+#include "foundation/gui/plot2d.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/data_group.h"
 #include "panels/flight_results.h"
 #include "panels/grid_view.h"
+#include "panels/margin_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/simulation_group.h"
 #include "tests/app/app_test_support.h"
@@ -192,6 +198,12 @@ TEST_F(SavePictureTest, EachChartTabWritesItsChartInTheFormatOfTheExtension) {
       {"results", &MainWindow::results_tab, [](MainWindow& w) { return w.results_group->graph->chart; }, false},
       {"thrust", &MainWindow::propulsion_tab, [](MainWindow& w) { return w.propulsion_group->graph->chart; },
        true},
+      {"stability", &MainWindow::stability_tab, [](MainWindow& w) -> Fl_Gl_Window* { return w.stability_group->chart; },
+       false},
+      {"margins", &MainWindow::margins_tab, [](MainWindow& w) { return w.margin_group->graph->chart; }, true},
+      {"envelope", &MainWindow::envelope_tab, [](MainWindow& w) { return w.envelope_group->graph->chart; }, false},
+      {"turn", &MainWindow::turn_tab, [](MainWindow& w) { return w.turn_group->graph->chart; }, false},
+      {"range", &MainWindow::range_tab, [](MainWindow& w) { return w.range_group->graph->chart; }, false},
   };
   for (const TAB_CASE& t : tabs) {
     SCOPED_TRACE(t.name);
