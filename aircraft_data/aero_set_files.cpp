@@ -86,8 +86,7 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
   double* dTempV = new double[t.NCols]();
   int read = rows;
   for (int r = 0; r < rows; ++r) {
-    if (read_own_row_lf(f, dTempV, t.NCols, 1.0) < t.NCols) {
-      report_wrong_line(f, path.c_str());
+    if (!own_line_complete(f, path.c_str(), read_own_row_lf(f, dTempV, t.NCols, 1.0), t.NCols)) {
       read = -1;
       break;
     }
@@ -104,9 +103,7 @@ bool scan_counts(FILE* f, const std::string& path, int* c, int n) {
                                                   &c[3], &c[4], &c[5])
                                : scan_own_line_lf(f, "%d %d %d %d %d", &c[0], &c[1], &c[2],
                                                   &c[3], &c[4]);
-  if (converted >= n) return true;
-  report_wrong_line(f, path.c_str());
-  return false;
+  return own_line_complete(f, path.c_str(), converted, n);
 }
 
 // Grids of one matrix: column 0 of the first NAlpha rows, column 1 of every
@@ -158,8 +155,7 @@ int TARN_DATA::ReadAero(int n) {
 
   // Each value line on its own; one short of its values refuses the set.
   auto short_line = [&](int converted, int expected) {
-    if (converted >= expected) return false;
-    report_wrong_line(f, cfg_path.c_str());
+    if (own_line_complete(f, cfg_path.c_str(), converted, expected)) return false;
     fclose(f);
     return true;
   };

@@ -80,9 +80,7 @@ int PERF_DATA_BASE::Read(const char* path) {
   // Every value line is read on its own: its values, then an optional remark.
   // A line short of its values is a wrong data file.
   auto short_line = [f, path](int converted, int expected) {
-    if (converted >= expected) return false;
-    report_wrong_line(f, path);
-    return true;
+    return !own_line_complete(f, path, converted, expected);
   };
   // A count is taken only as far as the rest of the file can hold its
   // numbers, so a short file never allocates for a huge table.

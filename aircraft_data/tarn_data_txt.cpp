@@ -28,34 +28,27 @@ constexpr int kNameLineSize = 256; // thrust file name line
 
 const char kDefaultThrustFile[] = "thrust.cfg";
 
-// A value line read on its own (scan_own_line_lf, read_own_row_lf) holds
-// the values it must; otherwise the file is a wrong data file, reported with
-// its name and the line.
-bool line_ok(FILE* f, const std::string& path, int converted, int expected) {
-  if (converted >= expected) return true;
-  report_wrong_line(f, path.c_str());
-  return false;
-}
-
+// Each value line is read on its own (scan_own_line_lf, read_own_row_lf);
+// one short of its values makes the file a wrong data file.
 bool read_gearing(FILE* f, const std::string& path, double* a, double* b) {
-  return line_ok(f, path, scan_own_line_lf(f, "%lf %lf", a, b), 2);
+  return own_line_complete(f, path.c_str(), scan_own_line_lf(f, "%lf %lf", a, b), 2);
 }
 
 bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c) {
-  return line_ok(f, path, scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3);
+  return own_line_complete(f, path.c_str(), scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3);
 }
 
 // One pilot-model line: eight values.
 bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p) {
-  return line_ok(f, path,
-                 scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
-                                  &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
-                 8);
+  return own_line_complete(f, path.c_str(),
+                           scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1,
+                                            &p.K_2, &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
+                           8);
 }
 
 // A count line: one integer.
 bool read_count(FILE* f, const std::string& path, int* n) {
-  return line_ok(f, path, scan_own_line_lf(f, "%d", n), 1);
+  return own_line_complete(f, path.c_str(), scan_own_line_lf(f, "%d", n), 1);
 }
 
 void write_pilot_axis(FILE* f, const PILOT_MODEL_AXIS& p, const char* axis) {
@@ -228,14 +221,15 @@ int TARN_DATA::ReadLandGear() {
     ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
   }
   for (int i = 0; i < n && ok; ++i) {
-    ok = line_ok(f, path, scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2);
+    ok = own_line_complete(f, path.c_str(),
+                           scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2);
   }
   for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
-    ok = line_ok(f, path,
-                 scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
-                                  &w.MaxBrakeForce),
-                 4);
+    ok = own_line_complete(f, path.c_str(),
+                           scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat,
+                                            &w.MaxRunDrag, &w.MaxBrakeForce),
+                           4);
   }
   fclose(f);
   if (!ok) {
@@ -270,7 +264,8 @@ int TARN_DATA::ReadGeoMass() {
   a.Masses = new MASS_ELEMENT[n]();
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
-    if (!line_ok(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues)) {
+    if (!own_line_complete(f, path.c_str(), read_own_row_lf(f, v, kMassValues, 1.0),
+                           kMassValues)) {
       fclose(f);
       return -1;
     }
@@ -353,7 +348,8 @@ int TARN_DATA::ReadPowerFile(const char* path) {
     }
     for (int i = 0; i < n; ++i) {
       double v[kEngineValues] = {};
-      if (!line_ok(f, file, read_own_row_lf(f, v, kEngineValues, 1.0), kEngineValues)) {
+      if (!own_line_complete(f, file.c_str(), read_own_row_lf(f, v, kEngineValues, 1.0),
+                             kEngineValues)) {
         fclose(f);
         return -1;
       }

@@ -767,6 +767,12 @@ void report_wrong_line(FILE* f, const char* name) {
   fprintf(stderr, "Wrong data file %s (line %d)\n", name ? name : "", last_line_number(f));
 }
 
+bool own_line_complete(FILE* f, const char* name, int converted, int expected) {
+  if (converted >= expected) return true;
+  report_wrong_line(f, name);
+  return false;
+}
+
 long bytes_left(FILE* f) {
   const long position = ftell(f);
   if (position < 0 || fseek(f, 0, SEEK_END) != 0) return -1;

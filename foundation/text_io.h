@@ -220,8 +220,8 @@ void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double 
 // own: the comment lines and blank lines in front of it are skipped, the
 // whole line is read, its values are converted from that line only, and
 // whatever follows them (a remark, with or without '#') is discarded. The
-// caller compares the count with the values it needs and calls
-// report_wrong_line when the line falls short. The general members end a
+// caller compares the count with the values it needs (own_line_complete),
+// and the line is reported when it falls short. The general members end a
 // line at LF, CR LF or a lone CR, the _lf members at LF only.
 
 // One scan of the caller's format over the line. The number of values
@@ -243,6 +243,10 @@ int last_line_number(FILE* f);
 // Writes "Wrong data file <name> (line <n>)" for the line the stream has
 // just finished (last_line_number) to the standard error stream.
 void report_wrong_line(FILE* f, const char* name);
+// The check after a value line read on its own: true when converted (what
+// the reader returned) reaches expected; otherwise report_wrong_line(f,
+// name) and false.
+bool own_line_complete(FILE* f, const char* name, int converted, int expected);
 
 // Bytes from the current position to the end of the file, -1 when the
 // stream cannot tell. The position is left unchanged. A reader bounds the

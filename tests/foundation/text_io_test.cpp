@@ -852,6 +852,14 @@ TEST(TextOwnLines, ReportNamesTheFileAndTheLineJustRead) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Wrong data file folder/gmas.cfg (line 3)\n");
   // The report leaves the stream where it was.
   EXPECT_EQ(getc(f), EOF);
+  // The check after a read: a line holding its values passes silently, a
+  // short one is reported the same way.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(own_line_complete(f, "folder/gmas.cfg", 2, 2));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(own_line_complete(f, "folder/gmas.cfg", 1, 2));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Wrong data file folder/gmas.cfg (line 3)\n");
   fclose(f);
 }
 
