@@ -8,6 +8,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "foundation/geodesy.h"
+#include "foundation/scalar_helpers.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void take(double& target, double value, double factor = 1.0) {
 
 // NaN leaves the target; anything else (infinities included) is clamped.
 void take_clamped(double& target, double value, double lo, double hi) {
-  if (std::isnan(value)) return;
-  target = value < lo ? lo : (value > hi ? hi : value);
+  if (!std::isnan(value)) target = clamp_d(lo, hi, value);
 }
 
 void take_vector(VECTOR3& target, const VECTOR3& value) {
@@ -43,8 +43,6 @@ void take_vector(VECTOR3& target, const VECTOR3& value) {
 void copy_string(char* dest, std::size_t size, const char* src) {
   std::snprintf(dest, size, "%.*s", static_cast<int>(size - 1), src);
 }
-
-double clamp_value(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 }  // namespace
 
@@ -180,7 +178,7 @@ void ACF_BUFFER::ReadInput() {
 
   // Frame step from the driver's clock.
   if (!std::isnan(in.dRealTime)) {
-    dFrameStep = clamp_value(in.dRealTime - dPrevRealTime, kMinFrameStep_s, kMaxFrameStep_s);
+    dFrameStep = clamp_d(kMinFrameStep_s, kMaxFrameStep_s, in.dRealTime - dPrevRealTime);
     if (std::isnan(dFrameStep)) dFrameStep = kMaxFrameStep_s;  // inf - inf
     if (std::isfinite(in.dRealTime)) dPrevRealTime = in.dRealTime;
   }
