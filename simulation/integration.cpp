@@ -1,5 +1,7 @@
 #include "simulation/integration.h"
 
+#include "foundation/scalar_helpers.h"
+
 namespace {
 
 constexpr double kContactDistance_m = 0.01;
@@ -24,10 +26,7 @@ void INTEGRATION_WORK::Resize(int count) {
 }
 
 void clamp_body_rates(double* s) {
-  for (int j = 3; j < 6; ++j) {
-    if (s[j] > kMaxBodyRate_rad_s) s[j] = kMaxBodyRate_rad_s;
-    if (s[j] < -kMaxBodyRate_rad_s) s[j] = -kMaxBodyRate_rad_s;
-  }
+  for (int j = 3; j < 6; ++j) s[j] = clamp_d(-kMaxBodyRate_rad_s, kMaxBodyRate_rad_s, s[j]);
 }
 
 int count_nan(const double* values, int n) {
