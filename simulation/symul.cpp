@@ -6,6 +6,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
+#include "foundation/scalar_helpers.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
@@ -31,9 +32,7 @@ constexpr double kExternalCheckHeight_m = 5.0;
 constexpr double kSettlingTimeStep_s = 0.1;
 
 // Stores value unless it is NaN.
-void put(double& target, double value) {
-  if (!std::isnan(value)) target = value;
-}
+void put(double& target, double value) { assign_if_number(&target, value); }
 void put(VECTOR3& target, const VECTOR3& value) {
   put(target.x, value.x);
   put(target.y, value.y);
