@@ -172,9 +172,7 @@ void SYMUL::Derivatives(double* d, const double* s, int n, double t) {
   State->Unpack(s);
   ControlLaws(d, s, t);
   LoadSums(s, dForces);
-  bool nan = false;
-  for (double f : dForces) nan = nan || std::isnan(f);
-  if (nan) print_array(" Forces: ", dForces, 6);
+  if (count_nan(dForces, 6) > 0) print_array(" Forces: ", dForces, 6);
   State->SolveMotion(*GeoMas, Aero->RateDeriv.d, dForces, d);
   (void)n;
 }
