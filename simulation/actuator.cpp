@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/scalar_helpers.h"
+
 ACTUATOR::~ACTUATOR() { delete[] Index; }
 
 void ACTUATOR::Init(int base, int& running, double gain, double time_constant) {
@@ -38,6 +40,6 @@ void ACTUATOR::Output(double& delta_deg, const double* state, double lower, doub
                       int clamp) const {
   if (!On) return;
   double delta = T > 0.0 ? kRadToDeg * state[Index[0]] : kRadToDeg * K * dCommand;
-  if (clamp) delta = delta < lower ? lower : (delta > upper ? upper : delta);
+  if (clamp) delta = clamp_d(lower, upper, delta);
   delta_deg = delta;
 }

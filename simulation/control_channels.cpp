@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "foundation/scalar_helpers.h"
+
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
-
-double clamp(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 }  // namespace
 
@@ -70,8 +70,8 @@ void SAS_CHANNEL::Output(double& u, const double* state) const {
 double sas_authority_limit(double u, double delta_deg, double gearing_gain, double range_pct) {
   const double a = std::fabs(gearing_gain);
   const double increment_limit = a * range_pct / 100.0;
-  const double increment = clamp(kRadToDeg * u - delta_deg, -increment_limit, increment_limit);
+  const double increment = clamp_d(-increment_limit, increment_limit, kRadToDeg * u - delta_deg);
   double limited = (delta_deg + increment) / kRadToDeg;
   const double overall = a * range_pct / kRadToDeg;
-  return clamp(limited, -overall, overall);
+  return clamp_d(-overall, overall, limited);
 }
