@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/scalar_helpers.h"
 #include "simulation/acf_buffer.h"
 
 namespace {
@@ -143,7 +144,7 @@ void LANDING_GEAR::Update(double left_brake, double right_brake, int runway_stat
   dSteerSin = 0.0;
   dSteerCos = 1.0;
   iFreeWheel = 0;
-  iRCR = std::min(std::max(runway_state, static_cast<int>(RCR_DRY)), static_cast<int>(RCR_ICE));
+  iRCR = clamp_i(RCR_DRY, RCR_ICE, runway_state);
   iGearDown = gear_lever > 0.7 ? 1 : 0;
 }
 
