@@ -33,6 +33,16 @@ inline AIRCRAFT load(const std::string& relative) {
   return d;
 }
 
+// Level cruise of the light sample: 1000 m, 55 m/s, throttle 0.7, gear down.
+inline ACF_RUN_OPTIONS light_cruise() {
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 1000.0;
+  o.dAirspeed = 55.0;
+  o.dThrottle = 0.7;
+  o.dGear = 1.0;
+  return o;
+}
+
 // A driver whose traces are swallowed.
 class QuietRun {
  public:

@@ -30,17 +30,9 @@ namespace {
 using sample_run::AIRCRAFT;
 using sample_run::QuietRun;
 using sample_run::load;
+using sample_run::light_cruise;
 
 constexpr double kDeg = 57.29577951308232;
-
-ACF_RUN_OPTIONS light_cruise() {
-  ACF_RUN_OPTIONS o;
-  o.dAltitude = 1000.0;
-  o.dAirspeed = 55.0;
-  o.dThrottle = 0.7;
-  o.dGear = 1.0;
-  return o;
-}
 
 // The light aircraft with augmentation and pilot gains, flown with the
 // given switches on.
