@@ -191,27 +191,30 @@ TEST(SymulInit, GroundStartSettlesAtRestWingsLevelOnTheStartHeading) {
   EXPECT_LT(out.dHeightAboveGround, 3.0);
 }
 
-// Standing on its wheels with the brakes released, the fighter at full
-// thrust starts its take-off roll: the wheels resist only with rolling drag,
-// so over two seconds at low speed m du/dt lies between the thrust less a
-// generous tyre rolling resistance of 5 % of the weight and the thrust.
-TEST(SymulFlight, FighterOnItsWheelsRollsUnderFullThrustWithReleasedBrakes) {
-  AIRCRAFT f16 = load("f16/");
-  ASSERT_TRUE(f16);
+// Standing on its wheels at the given throttle.
+ACF_RUN_OPTIONS on_wheels(double throttle) {
   ACF_RUN_OPTIONS o;
   o.dAltitude = 0.5;
   o.dAirspeed = 0.0;
   o.dGear = 1.0;
-  o.dThrottle = 1.0;
-  QuietRun run(&f16->Airplane, o);
+  o.dThrottle = throttle;
+  return o;
+}
+
+// Standing on its wheels with the brakes released, the aircraft at the given
+// throttle starts its take-off roll: the wheels resist only with rolling
+// drag, so between 4 s and 6 s at low speed (below u_max) m du/dt lies
+// between the thrust less a generous rolling allowance of 5 % of the weight
+// (tyre drag and the little air drag) and the thrust.
+void expect_free_roll(const std::string& folder, double throttle, double u_max) {
+  AIRCRAFT aircraft = load(folder);
+  ASSERT_TRUE(aircraft);
+  QuietRun run(&aircraft->Airplane, on_wheels(throttle));
   ASSERT_EQ(run.Initialize(), 0);
   ASSERT_EQ(run.out().iOnGround, 1);
   ASSERT_EQ(run.in().fBrakeLeft, 0.0f);
   ASSERT_EQ(run.in().fBrakeRight, 0.0f);
-  auto fly_to = [&](double t) {
-    while (run.out().dTime < t - 1e-9 && run.out().iStatus >= 0) run.Pass(PHASE_FLY);
-  };
-  fly_to(4.0);
+  while (run.out().dTime < 4.0 - 1e-9 && run.out().iStatus >= 0) run.Pass(PHASE_FLY);
   ASSERT_EQ(run.out().iStatus, 0);
   EXPECT_GT(run.out().dU, 1.0);  // well past the standstill hold
   const double u0 = run.out().dU, t0 = run.out().dTime;
@@ -223,7 +226,7 @@ TEST(SymulFlight, FighterOnItsWheelsRollsUnderFullThrustWithReleasedBrakes) {
   }
   ASSERT_EQ(run.out().iStatus, 0);
   EXPECT_EQ(run.out().iOnGround, 1);
-  EXPECT_LT(run.out().dU, 40.0);  // still slow: the air's drag stays small
+  EXPECT_LT(run.out().dU, u_max);  // still slow: the air's drag stays small
   const double mass = run.out().dMass;
   ASSERT_GT(thrust_min, 0.0);
   const double accel = (run.out().dU - u0) / (run.out().dTime - t0);
@@ -231,45 +234,16 @@ TEST(SymulFlight, FighterOnItsWheelsRollsUnderFullThrustWithReleasedBrakes) {
   EXPECT_GE(accel, (thrust_min - 0.05 * mass * 9.80665) / mass);
 }
 
-// The light aircraft standing on its wheels at the given throttle, brakes
-// released, rolls as the fighter does: the nose wheel has no brake, so
-// nothing holds it once the thrust is set. Between 4 s and 6 s its
-// acceleration lies between the thrust less a generous rolling allowance of
-// 5 % of the weight (tyre drag and the little air drag below 20 m/s) and the
-// thrust, each over the mass.
+TEST(SymulFlight, FighterOnItsWheelsRollsUnderFullThrustWithReleasedBrakes) {
+  expect_free_roll("f16/", 1.0, 40.0);
+}
+
+// The light aircraft rolls as the fighter does: the nose wheel has no brake,
+// so nothing holds it once the thrust is set.
 TEST(SymulFlight, LightAircraftOnItsWheelsRollsWithReleasedBrakes) {
   for (double throttle : {0.5, 1.0}) {
     SCOPED_TRACE(testing::Message() << "throttle " << throttle);
-    AIRCRAFT light = load("light/");
-    ASSERT_TRUE(light);
-    ACF_RUN_OPTIONS o;
-    o.dAltitude = 0.5;
-    o.dAirspeed = 0.0;
-    o.dGear = 1.0;
-    o.dThrottle = throttle;
-    QuietRun run(&light->Airplane, o);
-    ASSERT_EQ(run.Initialize(), 0);
-    ASSERT_EQ(run.out().iOnGround, 1);
-    ASSERT_EQ(run.in().fBrakeLeft, 0.0f);
-    ASSERT_EQ(run.in().fBrakeRight, 0.0f);
-    while (run.out().dTime < 4.0 - 1e-9 && run.out().iStatus >= 0) run.Pass(PHASE_FLY);
-    ASSERT_EQ(run.out().iStatus, 0);
-    EXPECT_GT(run.out().dU, 1.0);  // well past the standstill hold
-    const double u0 = run.out().dU, t0 = run.out().dTime;
-    double thrust_min = run.out().dThrust, thrust_max = run.out().dThrust;
-    while (run.out().dTime < 6.0 - 1e-9 && run.out().iStatus >= 0) {
-      run.Pass(PHASE_FLY);
-      thrust_min = std::min(thrust_min, run.out().dThrust);
-      thrust_max = std::max(thrust_max, run.out().dThrust);
-    }
-    ASSERT_EQ(run.out().iStatus, 0);
-    EXPECT_EQ(run.out().iOnGround, 1);
-    EXPECT_LT(run.out().dU, 20.0);
-    const double mass = run.out().dMass;
-    ASSERT_GT(thrust_min, 0.0);
-    const double accel = (run.out().dU - u0) / (run.out().dTime - t0);
-    EXPECT_LE(accel, thrust_max / mass);
-    EXPECT_GE(accel, (thrust_min - 0.05 * mass * 9.80665) / mass);
+    expect_free_roll("light/", throttle, 20.0);
   }
 }
 
@@ -281,12 +255,7 @@ struct STANDING_RUN {
   int status = 0;
 };
 STANDING_RUN stand_light(AIRPLANE_DATA* aircraft, double throttle, float brakes) {
-  ACF_RUN_OPTIONS o;
-  o.dAltitude = 0.5;
-  o.dAirspeed = 0.0;
-  o.dGear = 1.0;
-  o.dThrottle = throttle;
-  QuietRun run(aircraft, o);
+  QuietRun run(aircraft, on_wheels(throttle));
   STANDING_RUN r;
   if (run.Initialize() != 0 || run.out().iOnGround != 1) {
     r.status = -1;
