@@ -56,6 +56,19 @@ void traced_release(std::vector<T> (&v)[N], const char* name) {
 
 bool is_number(double x) { return std::isfinite(x); }
 
+// Simpson's rule for f over [a, b] with 2N subintervals.
+template <class F>
+double simpson(double a, double b, int N, F f) {
+  const int n2 = 2 * N;
+  const double h = (b - a) / n2;
+  double sum = (f(a) + f(b)) / 2;
+  for (int i = 1; i < n2; ++i) {
+    const double y = f(a + i * h);
+    sum += (i % 2 == 1) ? 2 * y : y;
+  }
+  return 2 * h / 3 * sum;
+}
+
 }  // namespace
 
 PERFORMANCE_CALC::PERFORMANCE_CALC() = default;
@@ -274,14 +287,7 @@ double PERFORMANCE_CALC::ClimbTimeIntegrand(double H) {
 
 double PERFORMANCE_CALC::TimeToClimb(double H1, double H2, int N, int flag) {
   ttcFlag = flag;
-  const int n2 = 2 * N;
-  const double h = (H2 - H1) / n2;
-  double sum = (ClimbTimeIntegrand(H1) + ClimbTimeIntegrand(H2)) / 2;
-  for (int i = 1; i < n2; ++i) {
-    const double f = ClimbTimeIntegrand(H1 + i * h);
-    sum += (i % 2 == 1) ? 2 * f : f;
-  }
-  return 2 * h / 3 * sum;
+  return simpson(H1, H2, N, [this](double H) { return ClimbTimeIntegrand(H); });
 }
 
 // ---------------------------------------------------------------- envelope
@@ -354,14 +360,7 @@ double PERFORMANCE_CALC::EnduranceIntegrand(double m, double rho, double V) {
 }
 
 double PERFORMANCE_CALC::IntegrateEndurance(double m2, double m1, int N, double rho, double V) {
-  const int n2 = 2 * N;
-  const double h = (m1 - m2) / n2;
-  double sum = (EnduranceIntegrand(m2, rho, V) + EnduranceIntegrand(m1, rho, V)) / 2;
-  for (int i = 1; i < n2; ++i) {
-    const double f = EnduranceIntegrand(m2 + i * h, rho, V);
-    sum += (i % 2 == 1) ? 2 * f : f;
-  }
-  return 2 * h / 3 * sum;
+  return simpson(m2, m1, N, [this, rho, V](double m) { return EnduranceIntegrand(m, rho, V); });
 }
 
 void PERFORMANCE_CALC::RangeIfClimbValid() {
