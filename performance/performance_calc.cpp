@@ -215,16 +215,19 @@ double PERFORMANCE_CALC::Ceiling() {
     lower = 0;
     upper = bound;
     bool marked = false;
+    // The rate at the lower end, taken over from the midpoint when that end
+    // moves there.
+    double e = MaxClimbRate(lower);
     while (std::fabs(upper - lower) > kCeilingTolerance_m) {
       const double half = (upper - lower) / 2;
       const double mid = lower + half;
-      const double e = MaxClimbRate(lower);
       const double f = MaxClimbRate(mid);
       if (e * f <= 0) {
         upper = mid;
         marked = true;
       } else {
         lower = mid;
+        e = f;
         marked = false;
       }
     }
