@@ -14,15 +14,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFirstColour = 9;   // light blue
 constexpr int kSecondColour = 12; // light red
 
+// The curve through n points of two arrays (none when either is missing).
 PERF_CURVE curve(const double* x, const double* y, int n, int colour, const std::string& legend = "") {
-  PERF_CURVE c;
-  if (x && y && n > 0) {
-    c.x.assign(x, x + n);
-    c.y.assign(y, y + n);
-  }
-  c.colour = colour;
-  c.legend = legend;
-  return c;
+  const bool some = x && y && n > 0;
+  return perf_curve(some ? std::vector<double>(x, x + n) : std::vector<double>(),
+                    some ? std::vector<double>(y, y + n) : std::vector<double>(), colour, legend);
 }
 
 std::string factor_legend(const char* letter, int divisor) {

@@ -17,6 +17,18 @@ int PERF_CHART::LegendCount() const {
   return n;
 }
 
+PERF_CURVE perf_curve(const std::vector<double>& x, const std::vector<double>& y, int colour,
+                      const std::string& legend, int stipple, float width) {
+  PERF_CURVE c;
+  c.x = x;
+  c.y = y;
+  c.colour = colour;
+  c.stipple = stipple;
+  c.width = width;
+  c.legend = legend;
+  return c;
+}
+
 int altitude_curve_colour(int j) { return j < kSolidCurves ? j + 1 : j - (kSolidCurves - 1); }
 
 int altitude_curve_stipple(int j) { return j < kSolidCurves ? kSolidPattern : kDashedPattern; }

@@ -31,6 +31,11 @@ struct PERF_CHART {
   int LegendCount() const;
 };
 
+// A curve through the points (x[i], y[i]) with its colour, legend (empty:
+// not in the legend), line pattern and width.
+PERF_CURVE perf_curve(const std::vector<double>& x, const std::vector<double>& y, int colour,
+                      const std::string& legend = "", int stipple = 0xFFFF, float width = 2.0f);
+
 // Colour and line pattern of the curve of grid altitude j: colours 1, 2, ...
 // solid up to j = 13, then colours 1, 2, ... again with the pattern 0x0FF0.
 int altitude_curve_colour(int j);

@@ -10,20 +10,6 @@
 
 namespace {
 
-constexpr int kWhite = 15;
-
-PERF_CURVE curve(const std::vector<double>& x, const std::vector<double>& y, int colour, const std::string& legend,
-                 int stipple = 0xFFFF, float width = 2.0f) {
-  PERF_CURVE c;
-  c.x = x;
-  c.y = y;
-  c.colour = colour;
-  c.stipple = stipple;
-  c.width = width;
-  c.legend = legend;
-  return c;
-}
-
 std::string ceiling_caption(double ceiling_m) {
   char text[64];
   std::snprintf(text, sizeof text, "Theoretical ceiling: %6.3f [km]", ceiling_m / 1000);
@@ -46,8 +32,8 @@ PERF_CHART PERFORMANCE_CALC::ClimbChart() const {
   chart.lower_caption = ceiling_caption(data ? data->dCeiling : 0);
   double xmax = -HUGE_VAL;
   for (int j = 0; j < nAltitudes; ++j) {
-    chart.curves.push_back(curve(dVel[j], q[j], altitude_curve_colour(j), altitude_legend(dAlt_km[j]),
-                                 altitude_curve_stipple(j)));
+    chart.curves.push_back(perf_curve(dVel[j], q[j], altitude_curve_colour(j), altitude_legend(dAlt_km[j]),
+                                      altitude_curve_stipple(j)));
     xmax = std::max(xmax, interp_1d(q[j].data(), dVel[j].data(), nCL, -2.0, 1, 1));
   }
   if (nAltitudes < 1) return chart;
@@ -76,20 +62,20 @@ PERF_CHART PERFORMANCE_CALC::EnvelopeChart() const {
     chart.x_caption = "w[m/s], Angle[deg]";
     chart.x_from = 0;
     chart.x_to = 1.4 * std::max(values_max(dGmax), values_max(dWmax));
-    chart.curves.push_back(curve(dWmax, dAlt_km, 1, "w[m/s]"));
-    chart.curves.push_back(curve(dGmax, dAlt_km, 2, "gamma[deg]"));
+    chart.curves.push_back(perf_curve(dWmax, dAlt_km, 1, "w[m/s]"));
+    chart.curves.push_back(perf_curve(dGmax, dAlt_km, 2, "gamma[deg]"));
     return chart;
   }
   chart.x_caption = "V[m/s], t[min]";
   chart.x_from = 0;
   chart.x_to = 1.4 * values_max(dVW0);
-  chart.curves.push_back(curve(dVW0, dAlt_km, 1, "Vmax[m/s]"));
-  chart.curves.push_back(curve(dVVmin, dAlt_km, 2, "Vmin[m/s]"));
-  chart.curves.push_back(curve(dVWmax, dAlt_km, 3, "Vw[m/s]"));
-  chart.curves.push_back(curve(dVG, dAlt_km, 4, "Vgamma[m/s]"));
-  chart.curves.push_back(curve(dTH_min, dAlt_km, 5, "tH [min]"));
+  chart.curves.push_back(perf_curve(dVW0, dAlt_km, 1, "Vmax[m/s]"));
+  chart.curves.push_back(perf_curve(dVVmin, dAlt_km, 2, "Vmin[m/s]"));
+  chart.curves.push_back(perf_curve(dVWmax, dAlt_km, 3, "Vw[m/s]"));
+  chart.curves.push_back(perf_curve(dVG, dAlt_km, 4, "Vgamma[m/s]"));
+  chart.curves.push_back(perf_curve(dTH_min, dAlt_km, 5, "tH [min]"));
   const double top = dAlt_km.back();
-  chart.curves.push_back(curve({0.0, dVW0.back()}, {top, top}, 2, "", 0xF00F, 1.5f));
+  chart.curves.push_back(perf_curve({0.0, dVW0.back()}, {top, top}, 2, "", 0xF00F, 1.5f));
   return chart;
 }
 
@@ -112,7 +98,7 @@ PERF_CHART PERFORMANCE_CALC::RangeChart() {
   double lo = HUGE_VAL, hi = -HUGE_VAL;
   for (int k = 0; k < nMethods && k < kMethods; ++k) {
     const std::vector<double>& y = range ? dRange[k] : dEndur[k];
-    chart.curves.push_back(curve(dVER, y, k + 1, kMethodNames[k]));
+    chart.curves.push_back(perf_curve(dVER, y, k + 1, kMethodNames[k]));
     lo = std::min(lo, values_min(y));
     hi = std::max(hi, values_max(y));
   }
@@ -141,7 +127,7 @@ PERF_CHART PERFORMANCE_CALC::TakeOffLandingChart() {
   const std::vector<double>* s = takeoff ? dSStart : dSLand;
   const std::vector<double>* h = takeoff ? dHStart : dHLand;
   for (int k = 0; k < kPhases; ++k)
-    chart.curves.push_back(curve(s[k], h[k], k + 1, takeoff ? kTakeOff[k] : kLanding[k]));
+    chart.curves.push_back(perf_curve(s[k], h[k], k + 1, takeoff ? kTakeOff[k] : kLanding[k]));
   const std::vector<double>& last = s[kPhases - 1];
   chart.x_from = 0;
   chart.x_to = 1.1 * (last.empty() ? 0.0 : last.back());

@@ -15,17 +15,6 @@ constexpr int kSecondColour = 12;
 // Sweep altitudes at most (a step that would give more is refused).
 constexpr int kMaxAltitudes = 100000;
 
-PERF_CURVE curve(const std::vector<double>& x, const std::vector<double>& y, int colour, const std::string& legend = "",
-                 int stipple = 0xFFFF) {
-  PERF_CURVE c;
-  c.x = x;
-  c.y = y;
-  c.colour = colour;
-  c.legend = legend;
-  c.stipple = stipple;
-  return c;
-}
-
 }  // namespace
 
 void POWER_PLANT::SetAltitudes() {
@@ -103,7 +92,7 @@ PERF_CHART POWER_PLANT::Chart() {
     c.upper_caption = "SFC(Specific fuel consumption)";
     c.x_caption = power ? "Power[%]" : "Thrust[%]";
     c.y_caption = power ? "SFC[kg/(kW*h)]" : "SFC[kg/(daN*h)]";
-    c.curves.push_back(curve(Ppercent, SFCv, kFirstColour));
+    c.curves.push_back(perf_curve(Ppercent, SFCv, kFirstColour));
     c.x_from = 0, c.x_to = 100;
     c.y_from = 0, c.y_to = 1.2 * values_max(SFCv);
     return c;
@@ -117,16 +106,16 @@ PERF_CHART POWER_PLANT::Chart() {
     c.y_from = 0;
     if (data->iPowerKind == PERF_DATA::POWER_NONE) {
       c.upper_caption = power ? "Maximum power( Alt )" : "Maximum thrust( Alt )";
-      c.curves.push_back(curve(Hkm, Ptab, kFirstColour, power ? "N_COMP   " : "T_COMP   "));
+      c.curves.push_back(perf_curve(Hkm, Ptab, kFirstColour, power ? "N_COMP   " : "T_COMP   "));
       c.y_to = 1.2 * values_max(Ptab);
     } else if (data->iPowerKind == PERF_DATA::POWER_VS_ALTITUDE) {
       c.upper_caption = power ? "Maximum power ( Alt )" : "Maximum thrust ( Alt )";
-      c.curves.push_back(curve(Hkm, Ptab, kFirstColour, power ? "N_COMP   " : "T_COMP   "));
-      c.curves.push_back(curve(Hkm, Pdata, kSecondColour, power ? "N_TAE    " : "T_TAE    "));
+      c.curves.push_back(perf_curve(Hkm, Ptab, kFirstColour, power ? "N_COMP   " : "T_COMP   "));
+      c.curves.push_back(perf_curve(Hkm, Pdata, kSecondColour, power ? "N_TAE    " : "T_TAE    "));
       c.y_to = 1.2 * std::max(values_max(Ptab), values_max(Pdata));
     } else {
       c.upper_caption = power ? "Approximate power(Altitude)" : "Approximate thrust(Altitude)";
-      c.curves.push_back(curve(Hkm, Pdata, kFirstColour, power ? "N_APPROX   " : "T_APPROX   "));
+      c.curves.push_back(perf_curve(Hkm, Pdata, kFirstColour, power ? "N_APPROX   " : "T_APPROX   "));
       c.y_to = 1.2 * values_max(Pdata);
       // Up to where the data's power reaches 0 (interpolated or extrapolated).
       const double zero = nAlt > 1 ? interp_1d(Pdata.data(), Hkm.data(), nAlt, 0.0, 1, 1) : values_max(Hkm);
@@ -141,9 +130,9 @@ PERF_CHART POWER_PLANT::Chart() {
   const std::vector<double>& x = power ? Vtab : Mach;
   for (int i = 0; i < nAlt; ++i) {
     const size_t from = static_cast<size_t>(i) * nV;
-    PERF_CURVE k = curve(std::vector<double>(x.begin() + from, x.begin() + from + nV),
-                         std::vector<double>(Ptab.begin() + from, Ptab.begin() + from + nV), altitude_curve_colour(i),
-                         altitude_legend(Hkm[i]), altitude_curve_stipple(i));
+    PERF_CURVE k = perf_curve(std::vector<double>(x.begin() + from, x.begin() + from + nV),
+                              std::vector<double>(Ptab.begin() + from, Ptab.begin() + from + nV),
+                              altitude_curve_colour(i), altitude_legend(Hkm[i]), altitude_curve_stipple(i));
     c.curves.push_back(k);
   }
   const double lo = values_min(x), hi = values_max(x);
