@@ -58,13 +58,7 @@ void PERF_DATA::AfterRead() {
   nPolar = NAero;
   dViewCL = dPolarCL;
   dViewCD = dPolarCD;
-  if (!finite_positive(dCD0) || !finite_positive(dARe)) {
-    char reason[kLoadErrorSize];
-    std::snprintf(reason, sizeof reason,
-                  "the drag polar needs a finite positive CD0 and ARe (CD0 = %g, ARe = %g)", dCD0, dARe);
-    Refuse(reason);
-    return;
-  }
+  if (!ParabolaUsable()) return;
   if (iPlantType != PLANT_JET && iPlantType != PLANT_PROPELLER) {
     char reason[kLoadErrorSize];
     std::snprintf(reason, sizeof reason, "unknown power plant type (%d)", iPlantType);
@@ -74,16 +68,19 @@ void PERF_DATA::AfterRead() {
   iUsable = 1;
 }
 
+bool PERF_DATA::ParabolaUsable() {
+  if (finite_positive(dCD0) && finite_positive(dARe)) return true;
+  char reason[kLoadErrorSize];
+  std::snprintf(reason, sizeof reason, "the drag polar needs a finite positive CD0 and ARe (CD0 = %g, ARe = %g)",
+                dCD0, dARe);
+  Refuse(reason);
+  return false;
+}
+
 // Minimum aero data: the parabolic polar from CD0 and ARe, CL from -0.5 in
 // steps of 0.05, the last point at CLmax exactly.
 bool PERF_DATA::BuildMinimumPolar() {
-  if (!finite_positive(dCD0) || !finite_positive(dARe)) {
-    char reason[kLoadErrorSize];
-    std::snprintf(reason, sizeof reason,
-                  "the drag polar needs a finite positive CD0 and ARe (CD0 = %g, ARe = %g)", dCD0, dARe);
-    Refuse(reason);
-    return false;
-  }
+  if (!ParabolaUsable()) return false;
   const double count = std::isfinite(dCLmax) ? (dCLmax - kMinimumPolarCL) / kMinimumPolarStep : -1.0;
   if (!(count > -1.0) || count >= kMaxPoints) {
     char reason[kLoadErrorSize];

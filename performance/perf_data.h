@@ -97,6 +97,8 @@ class PERF_DATA : public PERF_DATA_BASE {
   char cLoadError[kLoadErrorSize] = {};
 
  private:
+  // False, after refusing the data, unless CD0 and ARe are finite and positive.
+  bool ParabolaUsable();
   bool BuildMinimumPolar();
   bool FitTablePolar();
   void Refuse(const char* reason);
