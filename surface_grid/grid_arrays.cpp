@@ -396,12 +396,7 @@ int GridArrays::ReadInp(const char* path) {
 int GridArrays::ReadDatTables(FILE* f, const char** why) {
   const long long w = kGridWakeCapacity, strips = iMaxStrips;
   ReadPanelRows(f, dXw, static_cast<int>(w), 0, iNwake);
-  const long long n = iNpan;
-  for (int i = 0; i < iNpan && !std::feof(f); ++i) {
-    int v[kNeighbours] = {};
-    std::fscanf(f, "%*d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
-    for (int j = 0; j < kNeighbours; ++j) iNeigh[j * n + i] = v[j];
-  }
+  ReadNeighbourRows(f, iNpan, iNpan);
   for (int s = 0; s < iNstrips; ++s) {
     std::fscanf(f, "%*d %d %d %d", &iNnww[s], &iNnww[strips + s], &iNpas[s]);
     const int c = iNpas[s];
@@ -414,8 +409,18 @@ int GridArrays::ReadDatTables(FILE* f, const char** why) {
   return 0;
 }
 
-bool GridArrays::ReadDatHeader(FILE* f, long* n, long* strips, long* wake, double head[5]) {
+void GridArrays::ReadNeighbourRows(FILE* f, long long stride, int count) {
+  for (int i = 0; i < count && !std::feof(f); ++i) {
+    int v[kNeighbours] = {};
+    std::fscanf(f, "%*d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    for (int j = 0; j < kNeighbours; ++j) iNeigh[j * stride + i] = v[j];
+  }
+}
+
+const char* GridArrays::ReadDatHeader(FILE* f, const char* path, long* n, long* strips, long* wake,
+                                      double head[5]) {
   C_NUMERIC_SCOPE c_numbers;
+  copy_date(cDatDate, path);
   char line[kGridFirstLineSize] = {};
   read_text_line(f, line, sizeof line);
   const char* const kHeader = " %ld %ld %ld %lf %lf %lf %lf %lf";
@@ -427,7 +432,11 @@ bool GridArrays::ReadDatHeader(FILE* f, long* n, long* strips, long* wake, doubl
     got = std::sscanf(line, kHeader, n, strips, wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
     iVerCode = kNoVersionCode;
   }
-  return got == 8;
+  if (got != 8) return "the header does not parse";
+  if (*n < 0 || *n > kGridMaxPanels) return "panel count out of range";
+  if (*strips < 0 || *strips > iMaxStrips) return "strip count out of range";
+  if (*wake < 0 || *wake > kGridWakeCapacity) return "wake panel count out of range";
+  return nullptr;
 }
 
 int GridArrays::ReadDat(const char* path) {
@@ -441,13 +450,9 @@ int GridArrays::ReadDat(const char* path) {
   }
   C_NUMERIC_SCOPE c_numbers;
   ResetDat();
-  copy_date(cDatDate, path);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
-  if (!ReadDatHeader(f, &n, &strips, &wake, head)) return RefuseDat(f, path, "the header does not parse");
-  if (n < 0 || n > kGridMaxPanels) return RefuseDat(f, path, "panel count out of range");
-  if (strips < 0 || strips > iMaxStrips) return RefuseDat(f, path, "strip count out of range");
-  if (wake < 0 || wake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
+  if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);
   iNpan = static_cast<int>(n);
   iNstrips = static_cast<int>(strips);
   iNwake = static_cast<int>(wake);

@@ -245,9 +245,13 @@ class GridArrays {
   bool pm_grid_layout_ = false;
   bool pm_strip_layout_ = false;
   int ReadPanelMethodTables(FILE* f, const char** why);
-  // The first line (a version line, or the header itself) and the header
-  // of a ".DAT" file; false when the header does not parse.
-  bool ReadDatHeader(FILE* f, long* n, long* strips, long* wake, double head[5]);
+  // The file's date into cDatDate, then the first line (a version line, or
+  // the header itself) and the header of a ".DAT" file: null, or why the
+  // header is refused (it does not parse, or a count is out of range).
+  const char* ReadDatHeader(FILE* f, const char* path, long* n, long* strips, long* wake, double head[5]);
+  // count rows of a number (dropped) and eight neighbour indices into
+  // iNeigh with the given stride; stops at end of file.
+  void ReadNeighbourRows(FILE* f, long long stride, int count);
   bool ResultColumnsHold(int rows, int first, int last) const;
   int CheckInpWritable(const char* path, bool points) const;
   void WriteTrailingEdges(FILE* f) const;

@@ -55,13 +55,9 @@ void GridArrays::ResetPanelMethod() {
 
 int GridArrays::ReadPanelMethodTables(FILE* f, const char** why) {
   const int n = iNpanList, s = iNstrips;
-  const long long t = iNtot, strips = s;
+  const long long strips = s;
   ReadPanelRows(f, dX, iNtot, n, iNwake);
-  for (int i = 0; i < n && !std::feof(f); ++i) {
-    int v[kNeighbours] = {};
-    std::fscanf(f, "%*d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
-    for (int j = 0; j < kNeighbours; ++j) iNeigh[j * t + i] = v[j];
-  }
+  ReadNeighbourRows(f, iNtot, n);
   for (int k = 0; k < s; ++k) {
     std::fscanf(f, "%*d %d %d %d", &iNnww[k], &iNnww[strips + k], &iNnww[2 * strips + k]);
     const int c = iNnww[2 * strips + k];
@@ -85,14 +81,9 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   }
   C_NUMERIC_SCOPE c_numbers;
   ResetPanelMethod();
-  const char* date = filename_date(path);
-  copy_bounded(cDatDate, date ? date : "", sizeof cDatDate);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
-  if (!ReadDatHeader(f, &n, &strips, &wake, head)) return RefuseDat(f, path, "the header does not parse");
-  if (n < 0 || n > kGridMaxPanels) return RefuseDat(f, path, "panel count out of range");
-  if (strips < 0 || strips > iMaxStrips) return RefuseDat(f, path, "strip count out of range");
-  if (wake < 0 || wake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
+  if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);
   iNpan = iNpanList = static_cast<int>(n);
   iNstrips = static_cast<int>(strips);
   iNwake = static_cast<int>(wake);
