@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/interpolation.h"
+#include "foundation/scalar_helpers.h"
 #include "performance/perf_data.h"
 
 namespace {
@@ -26,6 +27,24 @@ std::string factor_legend(const char* letter, int divisor) {
   std::snprintf(text, sizeof text, "%s/%d  ", letter, divisor);
   return text;
 }
+
+// Pairs sorted by their first value, for linear lookups (extrapolated) of
+// the second; an empty list answers 0.
+class SORTED_PAIRS {
+ public:
+  SORTED_PAIRS(const double* xs, const double* ys, int n) {
+    if (n < 1) return;
+    x_.assign(xs, xs + n);
+    y_.assign(ys, ys + n);
+    bubble_sort_pairs(x_.data(), y_.data(), n);
+  }
+  double At(double x) const {
+    return x_.empty() ? 0.0 : interp_linear(x_.data(), y_.data(), static_cast<int>(x_.size()), x, 1);
+  }
+
+ private:
+  std::vector<double> x_, y_;
+};
 
 std::string trim_title(const char* head, double h_m) {
   char text[120];
@@ -83,15 +102,18 @@ void AERO_CHARACTERISTICS::ComputeTrim() {
   const double rho = data->atmosphere.rho;
   const int n = nTrim;
   const int points = data->dPolarCL && data->dPolarCD ? data->NAero : 0;
+  const bool with_aoa = data->iAeroKind == 2 && data->dPolarAoA;
+  // The polar sorted by CL once for the whole speed range.
+  const SORTED_PAIRS drag(data->dPolarCL, data->dPolarCD, points);
+  const SORTED_PAIRS aoa(data->dPolarCL, data->dPolarAoA, with_aoa ? points : 0);
   for (int i = 0; i < n; ++i) {
     V[i] = data->dVminTrim + i * (data->dVmaxTrim - data->dVminTrim) / (n - 1);
     CLtrim[i] = 2 * data->dMTOW * kPerfGravity_m_s2 / (V[i] * (rho * V[i]) * data->dSref);
-    CDtrim[i] = interp_linear_unsorted(data->dPolarCL, data->dPolarCD, points, CLtrim[i], 1);
+    CDtrim[i] = drag.At(CLtrim[i]);
     KEtrim[i] = CLtrim[i] / CDtrim[i] / Kf;
     KEtrim[i + n] = CLtrim[i] * CLtrim[i] * CLtrim[i] / (CDtrim[i] * CDtrim[i]) / Ef;
     Vtrim2[i] = Vtrim2[i + n] = V[i];
-    if (data->iAeroKind == 2 && data->dPolarAoA)
-      AoAtrim[i] = interp_linear_unsorted(data->dPolarCL, data->dPolarAoA, points, CLtrim[i], 1);
+    if (with_aoa) AoAtrim[i] = aoa.At(CLtrim[i]);
   }
 }
 
