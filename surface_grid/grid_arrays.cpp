@@ -397,14 +397,18 @@ int GridArrays::ReadDatTables(FILE* f, const char** why) {
   const long long w = kGridWakeCapacity, strips = iMaxStrips;
   ReadPanelRows(f, dXw, static_cast<int>(w), 0, iNwake);
   ReadNeighbourRows(f, iNpan, iNpan);
-  for (int s = 0; s < iNstrips; ++s) {
-    std::fscanf(f, "%*d %d %d %d", &iNnww[s], &iNnww[strips + s], &iNpas[s]);
-    const int c = iNpas[s];
+  return ReadStripRows(f, strips, iNstrips, iNpas, why);
+}
+
+int GridArrays::ReadStripRows(FILE* f, long long stride, int count, int* entries, const char** why) {
+  for (int s = 0; s < count; ++s) {
+    std::fscanf(f, "%*d %d %d %d", &iNnww[s], &iNnww[stride + s], &entries[s]);
+    const int c = entries[s];
     if (c >= iMaxEntries) {
       *why = "too many entries in a strip";
       return kGridFormatError;
     }
-    for (int t = 0; t <= c; ++t) std::fscanf(f, "%d", &iIpas[t * strips + s]);
+    for (int t = 0; t <= c; ++t) std::fscanf(f, "%d", &iIpas[t * stride + s]);
   }
   return 0;
 }

@@ -252,6 +252,11 @@ class GridArrays {
   // count rows of a number (dropped) and eight neighbour indices into
   // iNeigh with the given stride; stops at end of file.
   void ReadNeighbourRows(FILE* f, long long stride, int count);
+  // count strip rows: a number (dropped), the two iNnww columns, the entry
+  // count into entries[s] and that count plus one iIpas entries; stride is
+  // the column stride of iNnww and iIpas. 0, or kGridFormatError with the
+  // reason in *why when a strip holds iMaxEntries entries or more.
+  int ReadStripRows(FILE* f, long long stride, int count, int* entries, const char** why);
   bool ResultColumnsHold(int rows, int first, int last) const;
   int CheckInpWritable(const char* path, bool points) const;
   void WriteTrailingEdges(FILE* f) const;

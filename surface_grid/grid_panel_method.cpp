@@ -58,16 +58,7 @@ int GridArrays::ReadPanelMethodTables(FILE* f, const char** why) {
   const long long strips = s;
   ReadPanelRows(f, dX, iNtot, n, iNwake);
   ReadNeighbourRows(f, iNtot, n);
-  for (int k = 0; k < s; ++k) {
-    std::fscanf(f, "%*d %d %d %d", &iNnww[k], &iNnww[strips + k], &iNnww[2 * strips + k]);
-    const int c = iNnww[2 * strips + k];
-    if (c >= iMaxEntries) {
-      *why = "too many entries in a strip";
-      return kGridFormatError;
-    }
-    for (int e = 0; e <= c; ++e) std::fscanf(f, "%d", &iIpas[e * strips + k]);
-  }
-  return 0;
+  return ReadStripRows(f, strips, s, iNnww + 2 * strips, why);
 }
 
 int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
