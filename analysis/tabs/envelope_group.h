@@ -1,7 +1,7 @@
 // EnvelopeGroup: the main window's Envelope tab - the single-altitude search
 // of the minimum and maximum airspeed, the envelope up to the theoretical
 // ceiling, and its chart. The tab copies values in and out; the work is
-// done by envelope_tab.h's handlers with the speed-limit search.
+// done by the application's envelope handler with the speed-limit search.
 #pragma once
 
 #include <FL/Fl_Group.H>

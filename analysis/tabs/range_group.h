@@ -1,8 +1,8 @@
 // RangeGroup: the main window's Range tab - altitude and airspeed ranges,
 // the choice of aero data set, plotted variables and method, the engine
 // type with its specific fuel consumption and the masses, and the range
-// chart. The tab copies values in and out; range_tab.h's handlers run the
-// range command and draw its rows.
+// chart. The tab copies values in and out; the application's range handler
+// runs the computation and draws its rows.
 #pragma once
 
 #include <FL/Fl_Group.H>

@@ -2,8 +2,8 @@
 // sliders' altitude, airspeed and roll angle, the minimum-radius table over
 // the altitude and airspeed ranges under a load-factor limit, the
 // fixed-roll-angle table at one altitude, and the turn chart with its two
-// "Show" switches. The tab copies values in and out; turn_tab.h's handlers
-// run the turns.
+// "Show" switches. The tab copies values in and out; the application's turn
+// handler runs the turns.
 #pragma once
 
 #include <FL/Fl_Group.H>

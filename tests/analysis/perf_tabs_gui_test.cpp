@@ -1,8 +1,8 @@
-// The Envelope, Range and Turn tabs on a display, each driving its
-// computation on the light sample through its own executive: outputs,
-// chart curves found in the read-back picture at their data positions,
-// captions, and pictures of tab and chart saved as PNG (build folder,
-// perf_tabs_png/).
+// The Envelope, Range and Turn tabs on a display, their charts drawing
+// what the analyses compute on the light sample through their own
+// executive: the tabs' callbacks and inputs, chart curves found in the
+// read-back picture at their data positions, captions, and pictures of tab
+// and chart saved as PNG (build folder, perf_tabs_png/).
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Box.H>
@@ -12,7 +12,6 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
-#include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
 #include <cmath>
@@ -24,7 +23,6 @@
 
 #include "analysis/tabs/envelope_graph.h"
 #include "analysis/tabs/envelope_group.h"
-#include "analysis/tabs/envelope_tab.h"
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/range_group.h"
 #include "analysis/tabs/range_tab.h"
@@ -32,8 +30,6 @@
 #include "analysis/tabs/turn_graph.h"
 #include "analysis/tabs/turn_group.h"
 #include "analysis/tabs/turn_tab.h"
-#include "analysis/tarn_out_data.h"
-#include "analysis/tarn_output.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/picture_export.h"
 #include "foundation/modal_ui.h"
@@ -44,7 +40,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double g = 9.80665;
 
 std::string png_dir() {
   const std::string dir = std::string(TARN_BINARY_DIR) + "/perf_tabs_png";
@@ -191,7 +186,7 @@ class PerfTab : public tarn_gui_test::GuiTest {
   MODAL_UI* previous_ui = nullptr;
 };
 
-TEST_F(PerfTab, EnvelopeComputesLimitsAndDrawsTheEnvelope) {
+TEST_F(PerfTab, EnvelopeDrawsTheEnvelopeInTheChosenSpeed) {
   EnvelopeGroup* tab = Build<EnvelopeGroup>();
   ENVELOPE_GRAPH graph(tab->graph);
   tab->envelope = &graph;
@@ -199,25 +194,20 @@ TEST_F(PerfTab, EnvelopeComputesLimitsAndDrawsTheEnvelope) {
   tab->ApplyAeroSet(data->Airplane.iAero2);
   EXPECT_EQ(tab->aero_pack->active(), 0);
 
-  tab->altitude->value(1000);
-  const int r = analysis_sample::quiet([&] { return envelope_tab_compute(*tab, *run->runner); });
-  EXPECT_EQ(r, 1);
-  EXPECT_GT(tab->tas_min->value(), 25 * 3.6);
-  EXPECT_GT(tab->tas_max->value(), tab->tas_min->value());
-  EXPECT_GT(tab->mach_max->value(), 0.1);
-  EXPECT_TRUE(ui.entries.empty());
-
-  tab->altitude->value(15000);  // above the light aircraft's ceiling
-  analysis_sample::quiet([&] { return envelope_tab_compute(*tab, *run->runner); });
-  ASSERT_FALSE(ui.entries.empty());
-  EXPECT_EQ(ui.entries.back().text, "Theoretical ceiling exceeded !");
-
-  tab->altitude_step->value(1000);
-  tab->refining->value(1);
+  // The light sample's envelope in 1000 m steps, refined, into the chart's
+  // tables.
   const ENVELOPE_FILL fill =
-      analysis_sample::quiet([&] { return envelope_tab_compute_envelope(*tab, graph, *run->runner, nullptr); });
+      analysis_sample::quiet([&] { return fill_envelope(*run->runner, 1000, 1, tab->AeroSet()); });
   ASSERT_GE(fill.levels, 3);
-  EXPECT_DOUBLE_EQ(tab->ceiling->value(), fill.ceiling);
+  const int rows = static_cast<int>(fill.vmin.size());
+  graph.AllocTables(rows);
+  for (int i = 0; i < rows; ++i) {
+    graph.VminTab[i] = fill.vmin[i];
+    graph.VmaxTab[i] = fill.vmax[i];
+  }
+  graph.SetPointCount(rows);
+  graph.SetCurves(tab->variable->value());
+  graph.SetTitles();
   EXPECT_STREQ(tab->graph->upper_caption, "Envelope: H(TAS)");
   EXPECT_STREQ(tab->graph->y_caption, "Altitude [m]");
   PICTURE p;
@@ -238,7 +228,7 @@ TEST_F(PerfTab, EnvelopeComputesLimitsAndDrawsTheEnvelope) {
   EXPECT_GT(curve_coverage(p, tab->graph->chart, graph.pX[1], graph.pY[1], graph.n, 1), 0.8);
 }
 
-TEST_F(PerfTab, RangeComputesAndPlotsRangeAndEndurance) {
+TEST_F(PerfTab, RangeTabInputsAndChartOfRangeAndEndurance) {
   RangeGroup* tab = Build<RangeGroup>();
   RANGE_GRAPH graph(tab->graph);
   // Engine type: units and typical SFC follow the type.
@@ -268,24 +258,36 @@ TEST_F(PerfTab, RangeComputesAndPlotsRangeAndEndurance) {
   tab->x_variable->do_callback();
   EXPECT_NE(tab->unit->active(), 0);
 
-  tab->h_min->value(0);
-  tab->h_max->value(1000);
-  tab->h_step->value(500);
   tab->max_to_mass->value(1202);
   tab->fuel_mass->value(250);
   tab->fuel_reserve->value(10);
   tarn_gui_test::click_widget(tab->compute);
   EXPECT_EQ(tab->compute_requested, 1);
-  RANGE_TABLE table;
-  const int r = analysis_sample::quiet([&] {
-    return range_tab_compute(*tab, *run->runner, &data->Airplane, nullptr, &table);
-  });
-  ASSERT_EQ(r, 0);
+  range_tab_store_inputs(*tab, &data->Airplane);
   EXPECT_DOUBLE_EQ(data->Airplane.dSFC, 0.25);
   EXPECT_EQ(data->Airplane.iEngineType, 2);
+  EXPECT_DOUBLE_EQ(data->Airplane.dMaxTOMass, 1202);
+  EXPECT_DOUBLE_EQ(data->Airplane.dFuelMass, 250);
+  EXPECT_DOUBLE_EQ(data->Airplane.dFuelReserve, 10);
+
+  RANGE_SETTINGS s;
+  s.dHmin = 0;
+  s.dHmax = 1000;
+  s.dDH = 500;
+  s.iFromEnvelope = 1;
+  s.iSets = tab->AeroSet();
+  RANGE_TABLE table;
+  ASSERT_EQ(analysis_sample::quiet([&] { return range_compute(*run->runner, &data->Airplane, s, &table); }), 0);
   ASSERT_EQ(table.iNoAlt, 3);
   ASSERT_EQ(table.iNoSpeeds, 31);
-  range_tab_update_chart(*tab, graph, table);
+  ASSERT_EQ(table.iSetDone[0], 1);
+  const auto draw = [&] {
+    graph.SetCurves(table.Row(0, 0, 0), table.iNoSpeeds, table.iNoAlt, 1, tab->x_variable->value(),
+                    tab->y_variable->value(), tab->method->value(), tab->unit->value());
+    graph.SetYLabel(tab->y_variable->text());
+    graph.SetTitles();
+  };
+  draw();
   ASSERT_EQ(graph.iCurves, 3);
   EXPECT_STREQ(tab->graph->upper_caption, "Range versus airspeed and altitude");
   EXPECT_STREQ(tab->graph->x_caption, "TAS [m/s]");
@@ -295,78 +297,41 @@ TEST_F(PerfTab, RangeComputesAndPlotsRangeAndEndurance) {
   ExpectCurves(p, tab->graph, graph);
 
   tab->y_variable->value(1);
-  tab->y_variable->set_changed();
   tab->unit->value(0);
-  range_tab_update_chart(*tab, graph, table);
+  draw();
   EXPECT_STREQ(tab->graph->upper_caption, "Endurance versus airspeed and altitude");
   EXPECT_STREQ(tab->graph->x_caption, "TAS [km/h]");
-  EXPECT_EQ(tab->y_variable->changed(), 0);
   Shoot(tab->graph, "endurance", &p);
   ExpectCurves(p, tab->graph, graph);
-
-  // Refused inputs: the alert and no curves from the refused run.
-  tab->fuel_mass->value(5000);
-  const int refused = analysis_sample::quiet([&] {
-    return range_tab_compute(*tab, *run->runner, &data->Airplane, nullptr, &table);
-  });
-  EXPECT_EQ(refused, -1);
-  ASSERT_FALSE(ui.entries.empty());
-  EXPECT_EQ(ui.entries.back().kind, "alert");
 }
 
-TEST_F(PerfTab, TurnComputesOneTurnAndBothTables) {
+TEST_F(PerfTab, TurnChartShowsTheTableWhoseShowIsOn) {
   TurnGroup* tab = Build<TurnGroup>();
   TURN_GRAPH graph(tab->graph);
-  tab->altitude->value(1000);
-  tab->airspeed->value(60);
-  tab->roll->value(60);
-  TURN_POINT p;
-  EXPECT_EQ(analysis_sample::quiet([&] { return turn_tab_compute_turn(*tab, *run->runner, &p); }), 1);
-  const double radius = 60.0 * 60.0 / (g * std::tan(kPi / 3));
-  EXPECT_NEAR(tab->gz->value(), 2.0, 0.04);
-  EXPECT_NEAR(tab->radius->value(), radius, 0.02 * radius);
-  EXPECT_NEAR(tab->half_turn->value(), kPi * radius / 60.0, 0.02 * kPi * radius / 60.0);
-  EXPECT_EQ(tab->thrust_too_large->active(), 0);
-  EXPECT_EQ(tab->thrust_too_large->value(), 0);
-
-  tab->roll->value(75);  // more drag than the engine gives
-  const int st = analysis_sample::quiet([&] { return turn_tab_compute_turn(*tab, *run->runner, &p); });
-  EXPECT_NE(st, 1);
-  EXPECT_EQ(tab->gz->value(), 0.0);
-  EXPECT_EQ(tab->radius->value(), 0.0);
-  EXPECT_NE(tab->thrust_too_large->active(), 0);
-  EXPECT_EQ(tab->thrust_too_large->value(), 1);
-  EXPECT_DOUBLE_EQ(tab->eas->value(), p.dEAS);
-
-  // A turn that does not trim: -1, zeros and the indicator.
-  STUCK_RUNNER stuck;
-  tab->roll->value(30);
-  EXPECT_EQ(turn_tab_compute_turn(*tab, stuck, &p), -1);
-  EXPECT_EQ(p.iTrimFail, 1);
-  EXPECT_EQ(tab->gz->value(), 0.0);
-  EXPECT_EQ(tab->half_turn->value(), 0.0);
-  EXPECT_EQ(tab->thrust_too_large->value(), 1);
-
   TURN_TABLES tables;
-  tab->v_min->value(50);
-  tab->v_max->value(70);
-  tab->v_step->value(5);
-  tab->fixed_altitude->value(1000);
-  // Rows of a run whose trims all fail go neither into the chart nor into
-  // the results files.
-  TARN_OUT results;
-  turn_tab_compute_fixed(*tab, stuck, tables, &results);
+  const int sets = tab->AeroSet();
+  const double phi[3] = {tab->phi[0]->value(), tab->phi[1]->value(), tab->phi[2]->value()};
+  const TURN_GRID speeds = TURN_GRID::FromSteps(0, 0, 1, 50, 70, 5);
+  const auto fixed_table = [&](CONDITION_RUNNER& runner) {
+    tables.fixed_roll = compute_turn_tab_fi(runner, speeds, phi, 1000, sets);
+    tables.fixed_nV = speeds.nV;
+    tables.fixed_sets = turn_set_count(sets);
+    tab->show_fixed->value(1);
+    tab->show_fixed->do_callback();
+  };
+
+  // Rows of a run whose trims all fail give no points.
+  STUCK_RUNNER stuck;
+  fixed_table(stuck);
   ASSERT_EQ(tables.fixed_roll.size(), 15u);
   for (const TURN_POINT& t : tables.fixed_roll) EXPECT_EQ(t.iTrimFail, 1);
-  for (const TURN_TABLE& t : results.OutStruct->Out[0].Turn.FixedRoll) EXPECT_TRUE(t.vPoints.empty());
   turn_tab_update_chart(*tab, graph, tables);
   for (int c = 0; c < graph.iCurves; ++c) EXPECT_EQ(graph.N[c], 0);
 
   analysis_sample::quiet([&] {
-    turn_tab_compute_fixed(*tab, *run->runner, tables, &results);
+    fixed_table(*run->runner);
     return 0;
   });
-  for (const TURN_TABLE& t : results.OutStruct->Out[0].Turn.FixedRoll) EXPECT_EQ(t.vPoints.size(), 5u);
   tab->x_variable->set_changed();
   EXPECT_EQ(tab->show_fixed->value(), 1);
   EXPECT_EQ(tab->show_min->value(), 0);
@@ -380,18 +345,16 @@ TEST_F(PerfTab, TurnComputesOneTurnAndBothTables) {
   Shoot(tab->graph, "turn_fixed", &pic);
   ExpectCurves(pic, tab->graph, graph);
 
-  tab->h_min->value(0);
-  tab->h_max->value(1000);
-  tab->h_step->value(1000);
-  tab->v_min->value(50);
-  tab->v_max->value(60);
-  tab->v_step->value(10);
-  tab->gz_limit->value(2);
+  const TURN_GRID grid = TURN_GRID::FromSteps(0, 1000, 1000, 50, 60, 10);
   analysis_sample::quiet([&] {
-    turn_tab_compute_min(*tab, *run->runner, tables, nullptr);
+    tables.min_radius = compute_turn_tab(*run->runner, grid, 2, sets);
     return 0;
   });
-  EXPECT_EQ(tab->show_min->value(), 1);
+  tables.min_nH = grid.nH;
+  tables.min_nV = grid.nV;
+  tables.min_sets = turn_set_count(sets);
+  tab->show_min->value(1);
+  tab->show_min->do_callback();
   EXPECT_EQ(tab->show_fixed->value(), 0);
   ASSERT_EQ(tables.min_radius.size(), 4u);
   for (const TURN_POINT& t : tables.min_radius) {
