@@ -99,58 +99,54 @@ int tab_pass(Fl_Group& tab, Fl_Button* apply, Fl_Button* cancel, int reload, TAB
 
 // ------------------------------------------------------------ LQR tab
 
+namespace {
+
+// The tab's nine single fields, in the configuration and in the aircraft's
+// FCS data; the Q and R packs go through the group helpers.
+void lqr_fields(const LQRgroup& t, TARN_config& c, FIELD (&f)[9]) {
+  FIELD all[9] = {{t.point_v, &c.LQR_V0}, {t.v_min, &c.LQR_Vmin}, {t.v_max, &c.LQR_Vmax},
+                  {t.v_step, &c.LQR_dV},  {t.point_h, &c.LQR_H0}, {t.h_min, &c.LQR_Hmin},
+                  {t.h_max, &c.LQR_Hmax}, {t.h_step, &c.LQR_dH},  {t.rho, &c.LQR_Rho}};
+  for (int i = 0; i < 9; ++i) f[i] = all[i];
+}
+
+void lqr_fields(const LQRgroup& t, FCS_PARAMS& p, FIELD (&f)[9]) {
+  FIELD all[9] = {{t.point_v, &p.dLqrV}, {t.v_min, &p.dLqrVmin}, {t.v_max, &p.dLqrVmax},
+                  {t.v_step, &p.dLqrVstep}, {t.point_h, &p.dLqrH}, {t.h_min, &p.dLqrHmin},
+                  {t.h_max, &p.dLqrHmax}, {t.h_step, &p.dLqrHstep}, {t.rho, &p.dLqrRho}};
+  for (int i = 0; i < 9; ++i) f[i] = all[i];
+}
+
+}  // namespace
+
 void store_lqr_tab(const LQRgroup& t, TARN_config& c) {
-  c.LQR_V0 = t.point_v->value();
-  c.LQR_Vmin = t.v_min->value();
-  c.LQR_Vmax = t.v_max->value();
-  c.LQR_dV = t.v_step->value();
-  c.LQR_H0 = t.point_h->value();
-  c.LQR_Hmin = t.h_min->value();
-  c.LQR_Hmax = t.h_max->value();
-  c.LQR_dH = t.h_step->value();
-  c.LQR_Rho = t.rho->value();
+  FIELD f[9];
+  lqr_fields(t, c, f);
+  fields_to_data(f);
   group_get_values(t.q_pack, c.LQR_Q, LQRgroup::kQCount);
   group_get_values(t.r_pack, c.LQR_R, LQRgroup::kRCount);
 }
 
 void load_lqr_tab(LQRgroup& t, const TARN_config& c) {
-  t.point_v->value(c.LQR_V0);
-  t.v_min->value(c.LQR_Vmin);
-  t.v_max->value(c.LQR_Vmax);
-  t.v_step->value(c.LQR_dV);
-  t.point_h->value(c.LQR_H0);
-  t.h_min->value(c.LQR_Hmin);
-  t.h_max->value(c.LQR_Hmax);
-  t.h_step->value(c.LQR_dH);
-  t.rho->value(c.LQR_Rho);
+  FIELD f[9];
+  lqr_fields(t, const_cast<TARN_config&>(c), f);
+  fields_to_tab(f);
   group_set_values(t.q_pack, c.LQR_Q, LQRgroup::kQCount);
   group_set_values(t.r_pack, c.LQR_R, LQRgroup::kRCount);
 }
 
 void lqr_tab_to_data(const LQRgroup& t, FCS_PARAMS& f) {
-  f.dLqrV = t.point_v->value();
-  f.dLqrVmin = t.v_min->value();
-  f.dLqrVmax = t.v_max->value();
-  f.dLqrVstep = t.v_step->value();
-  f.dLqrH = t.point_h->value();
-  f.dLqrHmin = t.h_min->value();
-  f.dLqrHmax = t.h_max->value();
-  f.dLqrHstep = t.h_step->value();
-  f.dLqrRho = t.rho->value();
+  FIELD fields[9];
+  lqr_fields(t, f, fields);
+  fields_to_data(fields);
   group_get_values(t.q_pack, f.dLqrQ, FCS_PARAMS::kLqrQCount);
   group_get_values(t.r_pack, f.dLqrR, FCS_PARAMS::kLqrRCount);
 }
 
 void data_to_lqr_tab(LQRgroup& t, const FCS_PARAMS& f) {
-  t.point_v->value(f.dLqrV);
-  t.v_min->value(f.dLqrVmin);
-  t.v_max->value(f.dLqrVmax);
-  t.v_step->value(f.dLqrVstep);
-  t.point_h->value(f.dLqrH);
-  t.h_min->value(f.dLqrHmin);
-  t.h_max->value(f.dLqrHmax);
-  t.h_step->value(f.dLqrHstep);
-  t.rho->value(f.dLqrRho);
+  FIELD fields[9];
+  lqr_fields(t, const_cast<FCS_PARAMS&>(f), fields);
+  fields_to_tab(fields);
   group_set_values(t.q_pack, f.dLqrQ, FCS_PARAMS::kLqrQCount);
   group_set_values(t.r_pack, f.dLqrR, FCS_PARAMS::kLqrRCount);
 }
