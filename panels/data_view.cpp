@@ -18,6 +18,7 @@
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
+#include "panels/curve_arrays.h"
 #include "panels/data_group.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/geom_mass.h"
@@ -190,17 +191,7 @@ TAB_DATA* DATA_VIEW::Table(int set, int item) const {
 
 void DATA_VIEW::AllocCurves(int n) {
   ClearCurves();
-  if (n < 0) n = 0;
-  N = new int[n]();
-  iColor = new int[n]();
-  iStyl = new int[n]();
-  iCentr = new int[n]();
-  Xwyn = new double*[n]();
-  Ywyn = new double*[n]();
-  cTekst = new char*[n];
-  for (int i = 0; i < n; ++i) cTekst[i] = new char[kLegendSize]();
-  iTexts = n;
-  iCurves = n;
+  alloc_curve_arrays(*this, n, kLegendSize);
 }
 
 void DATA_VIEW::ClearCurves() {
@@ -211,18 +202,7 @@ void DATA_VIEW::ClearCurves() {
     chart->colours = chart->stipples = chart->styles = nullptr;
     chart->names = nullptr;
   }
-  delete_tab(N, "N");
-  delete_tab(iColor, "iColor");
-  delete_tab(iStyl, "iStyl");
-  delete_tab(iCentr, "iCentr");
-  delete_tab(Xwyn, "Xwyn");
-  delete_tab(Ywyn, "Ywyn");
-  if (cTekst) {
-    for (int i = 0; i < iTexts; ++i) delete_tab(cTekst[i], "cTekst[i]");
-  }
-  delete_tab(cTekst, "cTekst");
-  iTexts = 0;
-  iCurves = 0;
+  release_curve_arrays(*this);
 }
 
 void DATA_VIEW::ReleaseXX() { delete_tab(XX, "XX"); }

@@ -5,6 +5,7 @@
 #include "aircraft_data/thrust_data.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/memfun.h"
+#include "panels/curve_arrays.h"
 #include "panels/propulsion_group.h"
 
 void* THRUST_GRAPH::operator new(std::size_t size) { return MEMFUN::Allocate(size); }
@@ -29,34 +30,11 @@ void THRUST_GRAPH::Clear() {
   ReleaseArrays();
 }
 
-void THRUST_GRAPH::ReleaseArrays() {
-  delete_tab(N, "N");
-  delete_tab(iColor, "iColor");
-  delete_tab(iStyl, "iStyl");
-  delete_tab(iCentr, "iCentr");
-  delete_tab(Xwyn, "Xwyn");
-  delete_tab(Ywyn, "Ywyn");
-  if (cTekst) {
-    for (int i = 0; i < iTexts; ++i) delete_tab(cTekst[i], "cTekst[i]");
-  }
-  delete_tab(cTekst, "cTekst");
-  iTexts = 0;
-  iCurves = 0;
-}
+void THRUST_GRAPH::ReleaseArrays() { release_curve_arrays(*this); }
 
 void THRUST_GRAPH::AllocCurves(int n) {
   Clear();
-  if (n < 0) n = 0;
-  N = new int[n]();
-  iColor = new int[n]();
-  iStyl = new int[n]();
-  iCentr = new int[n]();
-  Xwyn = new double*[n]();
-  Ywyn = new double*[n]();
-  cTekst = new char*[n];
-  for (int i = 0; i < n; ++i) cTekst[i] = new char[kLegendSize]();
-  iTexts = n;
-  iCurves = n;
+  alloc_curve_arrays(*this, n, kLegendSize);
 }
 
 void THRUST_GRAPH::Compute(THRUST_DATA* table) {
