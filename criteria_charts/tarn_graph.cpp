@@ -364,10 +364,32 @@ bool TARN_GRAPH::BeginSpeedDraw() {
   return true;
 }
 
+// Widens a data range so that points on its ends are drawn whole inside the
+// frame, not cut by it (nothing for a range without points).
+void TARN_GRAPH::PadDataRange(double& lo, double& hi, int log) {
+  if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  if (log) {
+    lo /= kDataPadFactor;
+    hi *= kDataPadFactor;
+    return;
+  }
+  const double span = hi - lo;
+  const double m = span > 0 ? kDataPadShare * span : kDataPadShare * std::max(std::fabs(hi), 1.0);
+  lo -= m;
+  hi += m;
+}
+
 void TARN_GRAPH::MergeRange(double& xmin, double& xmax, double& ymin, double& ymax) {
   if (iData && iShowData) {
-    GetDataRange(xmin, xmax, ymin, ymax, 1);
-    if (pNext && pNext->iData) pNext->GetDataRange(xmin, xmax, ymin, ymax, 1);
+    double x0 = kRangeStartMin, x1 = kRangeStartMax, y0 = kRangeStartMin, y1 = kRangeStartMax;
+    GetDataRange(x0, x1, y0, y1, 1);
+    if (pNext && pNext->iData) pNext->GetDataRange(x0, x1, y0, y1, 1);
+    PadDataRange(x0, x1, iLogX);
+    PadDataRange(y0, y1, iLogY);
+    xmin = std::min(xmin, x0);
+    xmax = std::max(xmax, x1);
+    ymin = std::min(ymin, y0);
+    ymax = std::max(ymax, y1);
   }
 }
 
@@ -386,6 +408,8 @@ void TARN_GRAPH::SpeedRange(double x_lo, double x_hi, double y_low, double y_hig
     double dy0 = kRangeStartMin, dy1 = -kRangeStartMin;
     GetDataRange(xmin, xmax, dy0, dy1, 0);
     if (pNext && pNext->iData) pNext->GetDataRange(xmin, xmax, dy0, dy1, 1);
+    PadDataRange(xmin, xmax, iLogX);
+    PadDataRange(dy0, dy1, iLogY);
     ymin = std::min(y_low, dy0);
     ymax = std::max(y_high, dy1);
   }

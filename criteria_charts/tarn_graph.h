@@ -145,6 +145,11 @@ class TARN_GRAPH : public STB_RES_MAN {
   // Merge form: the default ranges grown by this chart's and the
   // companion's data when fitted to data.
   void MergeRange(double& xmin, double& xmax, double& ymin, double& ymax);
+  // Widens a range of data by kDataPadShare of its span (a logarithmic axis
+  // by kDataPadFactor), so points on its ends are drawn whole.
+  static void PadDataRange(double& lo, double& hi, int log);
+  static constexpr double kDataPadShare = 0.05;
+  static constexpr double kDataPadFactor = 1.15;
   // Speed-axis form: X the data range (chart, then companion), Y the data
   // range joined with [y_low, y_high]; defaults without fitted data.
   void SpeedRange(double x_lo, double x_hi, double y_low, double y_high, double& xmin, double& xmax, double& ymin,
