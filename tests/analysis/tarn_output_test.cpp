@@ -554,12 +554,23 @@ TEST_F(ResultsFiles, XmlOfOneGroupAndOfASelection) {
 
 TEST_F(ResultsFiles, NewHolderXmlHoldsOnlyTheTwoStats) {
   TARN_OUT out;
-  SAVE_OPTIONS options;
+  // Nothing selected: nothing was asked for, and the save succeeds.
+  SAVE_OPTIONS nothing;
+  nothing.SetCase(1, 0);
+  nothing.SetCase(2, 0);
   CaptureStderr();
   EXPECT_TRUE(out.SaveXML(path("empty.xml").c_str(), SAVE_ALL));
-  EXPECT_TRUE(out.SaveXML(path("empty_opt.xml").c_str(), options));
-  GetCapturedStderr();
-  for (const char* name : {"empty.xml", "empty_opt.xml"}) {
+  EXPECT_TRUE(out.SaveXML(path("empty_opt.xml").c_str(), nothing));
+  // A selected set that was never computed cannot be written: a failure,
+  // with the same document.
+  SAVE_OPTIONS both;
+  EXPECT_FALSE(out.SaveXML(path("selected_opt.xml").c_str(), both));
+  SAVE_OPTIONS second_only;
+  second_only.SetCase(1, 0);
+  EXPECT_FALSE(out.SaveXML(path("second_opt.xml").c_str(), second_only));
+  const std::string err = GetCapturedStderr();
+  EXPECT_NE(err.find("TARN_OUT:SaveXML - Second set of data does not exist.\n"), std::string::npos);
+  for (const char* name : {"empty.xml", "empty_opt.xml", "selected_opt.xml", "second_opt.xml"}) {
     SCOPED_TRACE(name);
     TiXmlDocument doc;
     ASSERT_TRUE(LoadXml(name, doc));
