@@ -13,6 +13,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/envelope_search.h"
+#include "analysis/envelope_trim.h"
 #include "analysis/tabs/envelope_graph.h"
 #include "analysis/tabs/envelope_group.h"
 #include "analysis/tabs/tab_config.h"
@@ -105,8 +106,11 @@ void TARN_MAIN::RunEnvelope() {
     chart.VmaxTab[i] = fill.vmax[i];
   }
 
+  const double mach_data = pTarnData ? data_mach_limit(&pTarnData->Airplane, d) : 0.0;
+  chart.dMachData = mach_data;
   ENVELOPE_RESULTS& rec = sEnvelopeResult;
   if (d == 1) {
+    rec.dMachData2 = mach_data;
     rec.iSet1 = 0;
     rec.iSet2 = 1;
     rec.iNoAlt2 = n;
@@ -114,6 +118,7 @@ void TARN_MAIN::RunEnvelope() {
     rec.pVmax2 = chart.VmaxTab;
     rec.dHTeo2 = fill.ceiling;
   } else {
+    rec.dMachData1 = mach_data;
     rec.iSet1 = 1;
     rec.iSet2 = 0;
     rec.iNoAlt1 = n;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "aircraft_data/thrust_data.h"
 #include "analysis/envelope_search.h"
+#include "analysis/envelope_trim.h"
 #include "foundation/atmosphere.h"
 #include "tests/analysis/analysis_sample.h"
 
@@ -79,6 +81,25 @@ TEST(EnvelopeSample, SameLimitsFromAnyStartSpeed) {
       }
     }
   }
+}
+
+// The Mach limit of the samples' data is the last Mach node of their thrust
+// tables (their coefficient tables have no Mach axis); the F-16's sea-level
+// maximum speed already lies beyond it.
+TEST(EnvelopeSample, DataMachLimitIsTheThrustTablesLastNode) {
+  for (const char* folder : {"light/", "f16/"}) {
+    SCOPED_TRACE(folder);
+    auto data = analysis_sample::load(folder);
+    ASSERT_TRUE(data);
+    const THRUST_DATA& t = *data->Airplane.Thrust;
+    ASSERT_EQ(t.ParX, FV_MACH);
+    EXPECT_DOUBLE_EQ(data_mach_limit(&data->Airplane, 0), t.dTab_X[t.NX - 1]);
+  }
+  auto f16 = analysis_sample::load("f16/");
+  analysis_sample::RUNNER run(*f16);
+  ENVELOPE_POINT lo, hi;
+  ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, 0.0, 0.0, 0); }), 1);
+  EXPECT_GT(hi.dMach, data_mach_limit(&f16->Airplane, 0));
 }
 
 TEST(EnvelopeSample, BandsCloseAtCeilingAndStallSpeedAtSeaLevel) {
