@@ -570,6 +570,50 @@ TEST_F(ResultsFiles, XmlOfOneGroupAndOfASelection) {
             (std::vector<std::string>{"Description", "RangeAndEndurance"}));
 }
 
+// Envelope rows above the last Mach node of the aircraft data carry a note
+// in the text file and a flag in the XML file; without a limit nothing does.
+TEST_F(ResultsFiles, EnvelopeRowsBeyondTheDataSaySo) {
+  std::vector<ENVELOPE_POINT> vmin, vmax;
+  envelope_rows(vmin, vmax);  // maximum Mach 0.353, 0.324, 0.294
+  for (double limit : {0.34, 0.0}) {
+    SCOPED_TRACE(limit);
+    TARN_OUT out;
+    out.setName(1, set_name(1));
+    ENVELOPE_RESULTS env;
+    env.iSet1 = 1;
+    env.iNoAlt1 = 3;
+    env.pVmin1 = vmin.data();
+    env.pVmax1 = vmax.data();
+    env.dHTeo1 = kCeiling;
+    env.dMachData1 = limit;
+    out.UpdateEnvelope(env);
+    ASSERT_TRUE(SaveText(out, "beyond.txt", SAVE_ENVELOPE));
+    const std::string text = tarn_test::read_file(path("beyond.txt"));
+    const std::string note = "   beyond the data (Mach > 0.34)\n";
+    const size_t found = text.find(note);
+    if (limit == 0.0) {
+      EXPECT_EQ(text.find("beyond the data"), std::string::npos);
+    } else {
+      ASSERT_NE(found, std::string::npos) << text;
+      EXPECT_EQ(text.find("beyond the data", found + note.size()), std::string::npos);  // one row only
+      const size_t line = text.rfind('\n', found) + 1;
+      EXPECT_EQ(text.substr(line, 12), "       0.00 ");  // the sea-level row
+    }
+    CaptureStderr();
+    ASSERT_TRUE(out.SaveXML(path("beyond.xml").c_str(), SAVE_ENVELOPE));
+    GetCapturedStderr();
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadXml("beyond.xml", doc));
+    const std::string e = "root.Output_1.Envelope";
+    if (limit == 0.0) {
+      EXPECT_EQ(at(doc, e + ".BeyondData"), nullptr);
+    } else {
+      EXPECT_EQ(field(doc, e + ".MachDataLimit").values, std::vector<double>{0.34});
+      expect_column(field(doc, e + ".BeyondData"), 3, 1, 0, {1, 0, 0}, "beyond");
+    }
+  }
+}
+
 TEST_F(ResultsFiles, NewHolderXmlHoldsOnlyTheTwoStats) {
   TARN_OUT out;
   // Nothing selected: nothing was asked for, and the save succeeds.
