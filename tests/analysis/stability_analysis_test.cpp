@@ -179,20 +179,32 @@ TEST(StabilityAnalysis, LightAircraftModesMatchTheClassicalApproximations) {
   }
 }
 
+// At the data's c.g. (0.35 cbar) the F-16 sample is statically unstable in
+// pitch at 153 m/s: the pitch motion splits into a divergent and a fast
+// real root, which no mode claims; the lateral modes and the phugoid stay.
 TEST(StabilityAnalysis, F16AtSeaLevelAnd153MetresPerSecond) {
   RUN r;
   ASSERT_EQ(r.Start("f16/", 0.0, 153.0, 1), 0);
   const EIGEN_RESULT& e = r.result().Stab.Eigen;
   EXPECT_EQ(r.out.find("not found"), std::string::npos);
-  int recognised = 0;
-  for (int k = 0; k < EIGEN_RESULT::kN; ++k) {
-    EXPECT_GT(e.dUFreq[k], 0.0);
-    recognised += e.iMode[k] != MODE_UNIDENTIFIED ? 1 : 0;
-    std::printf("F-16 H 0 m V 153 m/s: root %d  %10.5f %+10.5fi  mode %d %s\n", k, e.dRe[k],
-                e.dIm[k], e.iMode[k], mode_long_name(e.iMode[k]));
-  }
-  EXPECT_GE(recognised, 6);
   EXPECT_EQ(r.result().Stab.iTrimFail, 0);
+  int unstable = 0;
+  for (int k = 0; k < EIGEN_RESULT::kN; ++k) {
+    EXPECT_TRUE(std::isfinite(e.dRe[k]) && std::isfinite(e.dIm[k]));
+    if (e.dRe[k] > 0.0) {
+      ++unstable;
+      EXPECT_EQ(e.dIm[k], 0.0);
+      EXPECT_EQ(e.iMode[k], MODE_UNIDENTIFIED);
+      EXPECT_NEAR(e.dTHalf[k], -std::log(2.0) / e.dRe[k], 1e-9);
+    }
+  }
+  EXPECT_EQ(unstable, 1);
+  EXPECT_EQ(count_mode(e, MODE_SHORT_PERIOD), 0);
+  EXPECT_EQ(count_mode(e, MODE_UNIDENTIFIED), 2);
+  EXPECT_EQ(count_mode(e, MODE_PHUGOID), 2);
+  EXPECT_EQ(count_mode(e, MODE_DUTCH_ROLL), 2);
+  EXPECT_EQ(count_mode(e, MODE_ROLL), 1);
+  EXPECT_EQ(count_mode(e, MODE_SPIRAL), 1);
 }
 
 // The report with its numbers (and the phase marker) as '#', blanks

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/state.h"
@@ -97,9 +98,20 @@ TEST(Trim, F16AtSeaLevelAnd153MetresPerSecond) {
   const VECTOR3& n = run.out().LoadFactor;
   EXPECT_NEAR(std::sqrt(n.Dot(n)), 1.0, 1e-6);
   EXPECT_NEAR(n.z, std::cos(run.out().dTheta), 1e-6);
-  std::printf("F-16, sea level, 153 m/s: alpha %.4f deg, elevator %.4f deg, thrust %.1f N, "
-              "throttle %.4f\n",
-              run.out().dAlpha, run.out().dElevator, run.out().dThrust, run.in().fThrottle);
+  // The trimmed thrust is the engine law's at the trimmed throttle: the
+  // characteristic at (Mach, altitude) times the throttle to the
+  // characteristic's degree (the spools at their steady speed).
+  THRUST_DATA* table = f16->Airplane.Thrust;
+  ASSERT_NE(table, nullptr);
+  const double flight[5] = {run.out().dMach, run.out().dTAS, run.out().dDensity, run.out().dAltitude, 0.0};
+  const int degree = table->iDegree < 1 ? 1 : table->iDegree;
+  const double law = std::pow(static_cast<double>(run.in().fThrottle), degree) *
+                     table->Value(flight[table->ParX], flight[table->ParY]);
+  EXPECT_NEAR(run.out().dThrust, law, 1e-5 * law);
+  // Thrust balances drag: the trimmed thrust lies within the
+  // characteristic (throttle in (0, 1)).
+  EXPECT_GT(run.in().fThrottle, 0.0f);
+  EXPECT_LT(run.in().fThrottle, 1.0f);
 }
 
 TEST(Trim, BankedTrimTurnsAtTheRateOfACoordinatedTurn) {

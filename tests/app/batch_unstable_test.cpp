@@ -1,0 +1,94 @@
+// A batch stability run of an aircraft whose centre of gravity lies far
+// behind its neutral point: the results file lists the divergent pitch
+// root with its time to double, and says the short period was not
+// identified, instead of a bare "No results".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/batch_process.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Copies the F-16 sample into folder and moves its one mass element
+// (the c.g.) by dx [m] along the body x axis (forward positive).
+bool f16_copy_with_cg(const std::string& folder, double dx) {
+  std::error_code ec;
+  fs::copy(std::string(TARN_SOURCE_DIR) + "/data/f16", folder, fs::copy_options::recursive, ec);
+  if (ec) return false;
+  const std::string path = folder + "/gmas.cfg";
+  std::istringstream in(tarn_test::read_file(path));
+  std::string out, line;
+  bool after_count = false, done = false;
+  while (std::getline(in, line)) {
+    const bool comment = line.find_first_not_of(" \t") == std::string::npos ||
+                         line[line.find_first_not_of(" \t")] == '#';
+    if (!done && after_count && !comment) {
+      double v[10];
+      std::istringstream values(line);
+      for (double& x : v) values >> x;
+      char text[256];
+      std::snprintf(text, sizeof text, "\t%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f", v[0], v[1] + dx, v[2],
+                    v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+      line = text;
+      done = true;
+    }
+    if (line.find("number of elements") != std::string::npos) after_count = true;
+    out += line + "\n";
+  }
+  return done && tarn_test::write_file(path, out);
+}
+
+TEST(BatchUnstable, CgTwoMetresAftShowsTheDivergentRootInTheResults) {
+  const std::string home = tarn_test::make_temp_dir("batch_home");
+  const std::string work = tarn_test::make_temp_dir("batch_work");
+  const std::string data = work + "/f16aft";
+  ASSERT_TRUE(f16_copy_with_cg(data, -2.0));
+  ASSERT_TRUE(tarn_test::write_file(work + "/run.txt",
+                                    "# invented batch run\n0 0 1000\n150 150 10\n"
+                                    "10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nres.txt\n"));
+  const tarn_batch_test::RUN run =
+      tarn_batch_test::run_batch({"F16aft", data + "/", "1", work + "/run.txt"}, work, home);
+  ASSERT_TRUE(run.ended) << run.err;
+  const std::string results = tarn_test::read_file(work + "/res.txt");
+  ASSERT_FALSE(results.empty()) << run.err;
+  EXPECT_NE(results.find("\tshort period not identified at 1 of 1 conditions\n"), std::string::npos) << results;
+  // The divergent root: a real root of several per second (the pitch
+  // stiffness of a c.g. 2 m behind the neutral point, sqrt(M_alpha)).
+  // The divergent root: a real root of several per second (the pitch
+  // stiffness of a c.g. 2 m behind the neutral point), the fastest of the
+  // unstable roots listed.
+  double re_max = 0, doubling_max = 0;
+  int listed = 0;
+  for (size_t at = results.find(" UNSTABLE, doubles in "); at != std::string::npos;
+       at = results.find(" UNSTABLE, doubles in ", at + 1)) {
+    const size_t line_start = results.rfind('\n', at) + 1;
+    double h = 0, mach = 0, tas = 0, eas = 0, ias = 0, re = 0, im = 0, doubling = 0;
+    ASSERT_EQ(std::sscanf(results.c_str() + line_start, "%lf %lf %lf %lf %lf %lf %lf", &h, &mach, &tas, &eas, &ias,
+                          &re, &im),
+              7);
+    ASSERT_EQ(std::sscanf(results.c_str() + at, " UNSTABLE, doubles in %lf", &doubling), 1);
+    EXPECT_GT(re, 0.0);
+    EXPECT_NEAR(doubling, std::log(2.0) / re, 0.006 + 1e-4 * doubling);
+    EXPECT_DOUBLE_EQ(tas, 150.0);
+    ++listed;
+    if (re > re_max) {
+      re_max = re;
+      doubling_max = doubling;
+    }
+  }
+  ASSERT_GE(listed, 1) << results;
+  EXPECT_GT(re_max, 3.0);
+  EXPECT_LT(re_max, 10.0);
+  EXPECT_LT(doubling_max, 0.25);
+}
+
+}  // namespace
