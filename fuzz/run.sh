@@ -15,7 +15,7 @@ SECONDS_EACH=${2:-600}
 shift 2 || true
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PARALLEL=${FUZZ_PARALLEL:-2}
-ALL=(table_file text_folder xml_aircraft configuration performance_file)
+ALL=(table_file text_folder xml_aircraft configuration performance_file batch_file surface_grid)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -47,6 +47,19 @@ seed() {
       cp "$FIX"/foundation/tarn.ini.golden "$dir"/ ;;
     performance_file)
       cp "$FIX"/aircraft_data/perf/*.txt "$dir"/ ;;
+    batch_file)
+      cp "$ROOT"/data/batch/*.txt "$dir"/ ;;
+    surface_grid)
+      # The first byte picks the reader: 0 .INP, 1 .DAT, 2 and 3 the
+      # panel-method data file, 4 the results file.
+      local i=0
+      for f in "$ROOT"/data/*/grid/* "$FIX"/surface_grid/*; do
+        [ -f "$f" ] || continue
+        for k in 0 1 2 3 4; do
+          { printf "\\x0$k"; cat "$f"; } > "$dir/seed_${i}_$k"
+        done
+        i=$((i + 1))
+      done ;;
   esac
 }
 
