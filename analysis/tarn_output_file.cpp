@@ -79,6 +79,10 @@ const std::string& result_file_error() { return g_error; }
 
 bool result_target_usable(const std::string& path) {
   g_error.clear();
+  if (path.empty()) {
+    fail("", "no file name");
+    return false;
+  }
   return target_usable(path);
 }
 

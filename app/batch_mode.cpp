@@ -123,7 +123,7 @@ void TARN_MAIN::ReadBatchArgument(const char* file) {
   if (!result_target_usable(pBatchParams->cOutput)) {
     iBatchMode = 0;
     const std::string message =
-        std::string("TARN batch: the results cannot be saved to ") + pBatchParams->cOutput + " (" + result_file_error() + ")";
+        std::string("TARN batch: the results could not be saved to ") + pBatchParams->cOutput + " (" + result_file_error() + ")";
     BatchExit(EXIT_BATCH_SAVE, message.c_str());
   }
   iBatchMode = 1;

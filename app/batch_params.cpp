@@ -169,6 +169,7 @@ int BATCH_PARAMS::Read(const char* name) {
 
   const std::string path = output_path(line[9]);
   if (path.empty()) r.Refuse(number[9], "the output file name is empty");
+  if (path.find('\0') != std::string::npos) r.Refuse(number[9], "the output file name holds a zero byte");
   if (path.size() >= sizeof cOutput) r.Refuse(number[9], "the output file name is too long");
   if (r.refused()) return invalid();
   copy_bounded(cOutput, path.c_str(), sizeof cOutput);

@@ -38,6 +38,11 @@ seed() {
       local i=0
       for f in "${FOLDER_FILES[@]}"; do
         { printf "\\x$(printf %02x $i)"; cat "$FIX/aircraft_data/folders/type1/$f"; } > "$dir/seed_$i"
+        # The shipped samples give the files their real sizes.
+        for sample in light f16; do
+          [ -f "$ROOT/data/$sample/$f" ] &&
+            { printf "\\x$(printf %02x $i)"; cat "$ROOT/data/$sample/$f"; } > "$dir/sample_${sample}_$i"
+        done
         i=$((i + 1))
       done ;;
     xml_aircraft)
@@ -68,7 +73,12 @@ run_one() {
   local artifacts=$BUILD/artifacts/$target/
   mkdir -p "$artifacts" "$BUILD/logs"
   seed "$target"
-  "$BUILD/${target}_fuzz" "$BUILD/corpus/$target" -max_total_time="$SECONDS_EACH" \
+  # Inputs as long as the largest seed (at least 4096 bytes), so whole
+  # sample files are fuzzed.
+  local longest
+  longest=$(find "$BUILD/corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
+  [ "${longest:-0}" -lt 4096 ] && longest=4096
+  "$BUILD/${target}_fuzz" "$BUILD/corpus/$target" -max_total_time="$SECONDS_EACH" -max_len="$longest" \
     -timeout=10 -report_slow_units=1 -malloc_limit_mb=512 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$artifacts" \
     > "$BUILD/logs/$target.log" 2>&1
