@@ -148,11 +148,12 @@ int TARN_DATA::ReadTxt(const char* folder) {
     sLoadError = std::string(folder) + ": " + fault;
     fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   } else {
-    sLoadError = std::string(folder) + ": ";
-    sLoadError += iReadGeoMass != 1 ? "gmas.cfg cannot be used"
-                  : iReadPower != 1 ? "power.cfg (or its thrust file) cannot be used"
-                                    : "the first aerodynamic set (aero.cfg and its tables) cannot be used";
-    if (!data_refusal().empty()) sLoadError += " (" + data_refusal() + ")";
+    std::string blocks;
+    if (iReadGeoMass != 1) blocks = "gmas.cfg";
+    if (iReadPower != 1) blocks += std::string(blocks.empty() ? "" : ", ") + "power.cfg (or its thrust file)";
+    if (set1 != 0) blocks += std::string(blocks.empty() ? "" : ", ") + "the first aerodynamic set (aero.cfg and its tables)";
+    sLoadError = std::string(folder) + ": " + blocks + " cannot be used";
+    if (!data_refusal().empty()) sLoadError += " (first refusal: " + data_refusal() + ")";
   }
   iDataComplete = 0;
   return -1;
