@@ -1,7 +1,9 @@
 #include "aircraft_data/aero_data.h"
 
 #include <cmath>
+#include <string>
 
+#include "aircraft_data/aircraft_check.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
@@ -140,7 +142,11 @@ int AERO_DATA::Read(FILE* list, const char* folder) {
     read_text_line_lf(list, cAeroCharName[i], kNameSize);
     result = AeroChar[i]->Read(folder, cAeroCharFile[i], dAeroTune[i]);
     const bool empty = AeroChar[i]->iDim == 0;
-    if (!kAeroChars[i].optional && (empty || result == -1)) return -1;
+    // A table that is there but cannot be used refuses the set, optional
+    // or not; only a missing optional table may stay empty.
+    if (result != -1 && !kAeroChars[i].optional && empty)
+      note_data_refusal(std::string(folder ? folder : "") + cAeroCharFile[i] + ": a required table that is missing or empty");
+    if (result == -1 || (!kAeroChars[i].optional && empty)) return -1;
   }
   return result;
 }

@@ -194,10 +194,11 @@ int TARN_DATA::ReadAero(int n) {
   // keep pointing at the old ones.
   set.AeroCharSet.Detach();
   TAB_DATA* alfa_max = set.AeroData.AeroChar[AC_Alfa_max];
-  alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0);
-  if (alfa_max->iDim == 0) return -1;
+  if (alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0) != 0 || alfa_max->iDim == 0) return -1;
+  // The derivative tables may be missing, but one that is there must be usable.
   for (int t = 1; t < 7; ++t) {
-    set.AeroData.AeroChar[kOwnTables[t].id]->Read(aero_dir.c_str(), kOwnTables[t].file[index], 1.0);
+    if (set.AeroData.AeroChar[kOwnTables[t].id]->Read(aero_dir.c_str(), kOwnTables[t].file[index], 1.0) != 0)
+      return -1;
   }
   if (ReadAeroTable(aero_dir.c_str(), n) != 0 || ReadCtrlTable(aero_dir.c_str(), n) != 0) return -1;
   ExtractGrids(set);

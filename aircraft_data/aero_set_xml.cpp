@@ -218,8 +218,9 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
 
   // 6. Maximum angle of attack (required) and the derivative tables.
   valid = ReadXmlTab(doc, p + ".AlphaMax", table_of(set, AC_Alfa_max)) && valid;
+  // The derivative tables may be missing, but one that is there must be usable.
   for (const TABLE_ELEMENT& t : kPrimTables) {
-    ReadXmlTab(doc, p + "." + t.name, table_of(set, t.table));
+    valid = ReadXmlTab(doc, p + "." + t.name, table_of(set, t.table)) && valid;
   }
 
   // 7. Data type.
@@ -258,11 +259,12 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
         tables_ok = ReadXmlTab(doc, p + ".SepChar." + t.name, table_of(set, t.table)) && tables_ok;
       }
       // Optional: read only when the element is there, and like the
-      // derivative tables above a malformed one does not fail the set.
+      // derivative tables above a malformed one fails the set.
       for (const TABLE_ELEMENT& t : kSepCharExtraTables) {
         const std::string element = p + ".SepChar." + t.name;
         double dim = 0.0;
-        if (doc.readDouble(element + ".dim", dim)) ReadXmlTab(doc, element, table_of(set, t.table));
+        if (doc.readDouble(element + ".dim", dim))
+          tables_ok = ReadXmlTab(doc, element, table_of(set, t.table)) && tables_ok;
       }
       if (type_read && valid && tables_ok) {
         std::fprintf(stderr, "XML Aero data were read successfully\n");
@@ -277,6 +279,22 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   }
 }
 
+bool TARN_DATA::XmlTabUsable(const std::string& prefix, TAB_DATA& tab) {
+  char axis = 0;
+  long long index = 0;
+  const char* what = tab.ContentFault(&axis, &index);
+  if (!what) return true;
+  if (axis == 'V') {
+    XmlManager.AddMessage(format("XML data error ( %s.Values ): value %lld is %s.", prefix.c_str(), index + 1, what),
+                          kError, kSource, __LINE__);
+  } else {
+    XmlManager.AddMessage(format("XML data error ( %s.%c ): %s (node %lld).", prefix.c_str(), axis, what, index + 1),
+                          kError, kSource, __LINE__);
+  }
+  tab.DeleteTabs();
+  return false;
+}
+
 bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab) {
   const std::string& t = prefix;
   const int no_codes[3] = {FV_NONE, FV_NONE, FV_NONE};
@@ -289,13 +307,20 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return true;
   }
+  if (dim < 0 || dim > 3) {
+    XmlManager.AddMessage(format("Wrong size in XML data ( %s ).", t.c_str()), kError, kSource, __LINE__);
+    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    return false;
+  }
 
-  // 2.-3. X axis.
+  // 2.-3. X axis: a table that is there needs at least one node.
   const bool nx_read = read_number(XmlManager, doc, t + ".NX", v, kTabValueType, __LINE__);
   const int nx = to_int(v);
-  if (nx < 1) {
+  if (!nx_read || nx < 1) {
+    XmlManager.AddMessage(format("XML data error: ( %s.NX ) is %d; a table needs at least one node.", t.c_str(), nx),
+                          kError, kSource, __LINE__);
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
-    return nx_read;
+    return false;
   }
   const bool parx_read = read_number(XmlManager, doc, t + ".ParX", v, kTabValueType, __LINE__);
   const int par_x = to_int(v);
@@ -316,7 +341,7 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
                              __LINE__)) {
       const int par[3] = {par_x, FV_NONE, FV_NONE};
       tab.Set(1, par, values.data(), 1.0, x.data(), nx, nullptr, 0, nullptr, 0);
-      return true;
+      return XmlTabUsable(t, tab);
     }
     XmlManager.AddMessage(
         format("XML data error ( %s.Values ). Check if NX equals No of columns in Values table.",
@@ -354,7 +379,7 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
                                      kSource, __LINE__)) {
       const int par[3] = {par_x, par_y, FV_NONE};
       tab.Set(2, par, values.data(), 1.0, x.data(), nx, y.data(), ny, nullptr, 0);
-      return true;
+      return XmlTabUsable(t, tab);
     }
     XmlManager.AddMessage(format("XML data error ( %s.Values ). Check if NX and NY correspond to "
                                  "size of Values table.",
@@ -384,7 +409,7 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
                            kTabTableType, kSource, __LINE__)) {
     const int par[3] = {par_x, par_y, par_z};
     tab.Set(3, par, values.data(), 1.0, x.data(), nx, y.data(), ny, z.data(), nz);
-    return true;
+    return XmlTabUsable(t, tab);
   }
   XmlManager.AddMessage(format("XML data error ( %s.Values ). Check if NX, NY and Nz correspond to "
                                "size of Values table.",

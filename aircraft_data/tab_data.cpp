@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "aircraft_data/aircraft_check.h"
 #include "foundation/interpolation.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
@@ -183,23 +184,62 @@ int64_t body_numbers(int dim, int nx, int ny, int nz) {
   return dim == 2 ? plane : static_cast<int64_t>(nz) * (1 + plane);
 }
 
-// A grid is usable when every node is finite and the nodes are strictly
-// ascending or strictly descending; otherwise the lookups would divide by
-// zero or answer from the wrong interval.
-const char* grid_fault(const double* g, int n) {
+// A grid is usable when every node is finite and within the data bound and
+// the nodes are strictly ascending or strictly descending; otherwise the
+// lookups would divide by zero or answer from the wrong interval.
+const char* grid_fault(const double* g, int n, long long* index) {
   for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(g[i])) return "a node that is not finite";
+    if (!data_value_ok(g[i])) {
+      *index = i;
+      return std::isfinite(g[i]) ? "a node beyond the data bound" : "a node that is not finite";
+    }
   }
   if (n < 2) return nullptr;
   const bool ascending = g[1] > g[0];
   for (int i = 1; i < n; ++i) {
-    if (ascending ? !(g[i] > g[i - 1]) : !(g[i] < g[i - 1]))
+    if (ascending ? !(g[i] > g[i - 1]) : !(g[i] < g[i - 1])) {
+      *index = i;
       return "nodes neither strictly ascending nor strictly descending";
+    }
   }
   return nullptr;
 }
 
 }  // namespace
+
+bool data_value_ok(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxDataMagnitude; }
+
+const char* TAB_DATA::ContentFault(char* axis, long long* index) const {
+  *axis = 0;
+  *index = 0;
+  if (iDim < 1 || iDim > 3) return nullptr;
+  const double* grids[3] = {dTab_X, dTab_Y, dTab_Z};
+  const int counts[3] = {NX, NY, NZ};
+  long long values = 1;
+  for (int a = 0; a < iDim; ++a) {
+    if (!grids[a] || counts[a] < 1) {
+      *axis = "XYZ"[a];
+      return "no nodes";
+    }
+    if (const char* what = grid_fault(grids[a], counts[a], index)) {
+      *axis = "XYZ"[a];
+      return what;
+    }
+    values *= counts[a];
+  }
+  if (!dTab_Val) {
+    *axis = 'V';
+    return "missing";
+  }
+  for (long long i = 0; i < values; ++i) {
+    if (!data_value_ok(dTab_Val[i])) {
+      *axis = 'V';
+      *index = i;
+      return "not finite or beyond the data bound";
+    }
+  }
+  return nullptr;
+}
 
 int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
   DeleteTabs();
@@ -267,14 +307,13 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
     }
   }
   if (complete) {
-    const double* grids[3] = {dTab_X, dTab_Y, dTab_Z};
-    const int counts[3] = {NX, NY, NZ};
-    for (int axis = 0; axis < dim && complete; ++axis) {
-      if (const char* what = grid_fault(grids[axis], counts[axis])) {
-        fault->what = what;
-        fault->axis = "XYZ"[axis];
-        complete = false;
-      }
+    char axis = 0;
+    long long index = 0;
+    if (const char* what = ContentFault(&axis, &index)) {
+      fault->what = what;
+      fault->axis = axis;
+      fault->index = index;
+      complete = false;
     }
   }
   if (!complete) {
@@ -289,8 +328,23 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
 
 void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
+  std::string note = std::string(path) + ": ";
+  if (!fault.what) {
+    note += "dimension " + std::to_string(fault.dim) + " or its counts cannot be used";
+  } else if (fault.axis == 'V') {
+    note += "value " + std::to_string(fault.index + 1) + " is " + fault.what;
+  } else if (fault.axis) {
+    note += std::string(1, fault.axis) + " grid with " + fault.what;
+  } else if (fault.line > 0) {
+    note += "line " + std::to_string(fault.line) + ": " + fault.what;
+  } else {
+    note += fault.what;
+  }
+  note_data_refusal(note);
   if (!fault.what) return;
-  if (fault.axis) {
+  if (fault.axis == 'V') {
+    fprintf(stderr, "TAB_DATA: %s: value %lld is %s\n", path, fault.index + 1, fault.what);
+  } else if (fault.axis) {
     fprintf(stderr, "TAB_DATA: %s: %c grid with %s\n", path, fault.axis, fault.what);
   } else if (fault.line > 0) {
     fprintf(stderr, "TAB_DATA: %s: line %d: %s\n", path, fault.line, fault.what);
@@ -307,6 +361,7 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
     if (errno == EINVAL) {
       // Something other than a regular file: refused, not taken as missing.
       fprintf(stderr, "TAB_DATA: %s is not a regular file\n", path.c_str());
+      note_data_refusal(path + ": not a regular file");
       return -1;
     }
     fprintf(stderr, "TAB_DATA: Can not open %s file\n", path.c_str());

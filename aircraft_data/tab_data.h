@@ -50,6 +50,13 @@ enum FLIGHT_VAR_CODE : int {
 };
 constexpr int kFlightVarCount = 20;
 
+// Largest magnitude a number of the aircraft data may have (grids, table
+// values, masses, geometry): generous for any aircraft, but it keeps 1e308
+// and its overflowing products out of the models.
+constexpr double kMaxDataMagnitude = 1e12;
+// True when v is finite and within kMaxDataMagnitude.
+bool data_value_ok(double v);
+
 // Control-deflection codes of the interpolation options, held by no vector:
 // 100 elevator, 101 ailerons, 102 rudder, 103..149 other control deflections.
 constexpr int kCtrlCodeElevator = 100;
@@ -135,10 +142,15 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // the file is missing (a valid empty table); -1 for a wrong data file
   // (dimension outside 0..3, a count below 1 or too large for the table or
   // for the bytes left in the file, a file that ends before its values, a
-  // value that is not a number, a grid with a node that is not finite or
-  // whose nodes are not strictly monotone) and for a name that is not a
-  // regular file (a folder, device or pipe).
+  // value that is not a number, anything ContentFault refuses) and for a
+  // name that is not a regular file (a folder, device or pipe).
   int Read(const char* folder, const char* file, double scale);
+  // What makes a filled table unusable, or null when nothing does: a grid
+  // node or value that is not finite or beyond kMaxDataMagnitude, or grid
+  // nodes that are not strictly monotone. *axis gets 'X', 'Y', 'Z' for a
+  // grid fault and 'V' for a value, *index the position. Both aircraft
+  // readers apply it to every table they fill.
+  const char* ContentFault(char* axis, long long* index) const;
   // Reads a table body from an open stream; 0 or -1 as Read.
   int ReadBody(FILE* f, double scale);
   // Writes the table file folder + file.
@@ -176,7 +188,8 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   struct BODY_FAULT {
     int dim = 0;
     const char* what = nullptr;
-    char axis = 0;
+    char axis = 0;  // 'X', 'Y', 'Z' a grid, 'V' the values
+    long long index = 0;
     int line = 0;
   };
   // ReadBody that also hands back why a body was refused.

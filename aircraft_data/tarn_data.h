@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "aircraft_data/aero_char_set.h"
 #include "aircraft_data/aero_data.h"
@@ -264,6 +265,8 @@ class TARN_DATA {
   int32_t iReadPower = 0;     // read flag of the power unit
   int32_t iDataComplete = 0;  // 1 when the last read gave a usable aircraft
   char cDataDir[kDataDirSize] = {};  // folder of the last text-folder read
+  // Why the last read gave no usable aircraft (empty after a usable one).
+  std::string sLoadError;
   AIRPLANE_DATA Airplane;
 
   // Sets named "1-st set" and "2-nd set", velocity axes, all flags 0.
@@ -279,7 +282,9 @@ class TARN_DATA {
   // ----------------------------------------------- text data folder
   // folder ends with a separator; file names are appended to it as they are.
 
-  // Reads the whole folder; 0 when the aircraft is usable, -1 otherwise.
+  // Reads the whole folder; 0 when the aircraft is usable, -1 otherwise
+  // (sLoadError says why). The aircraft is checked as a whole at the end
+  // (aircraft_fault).
   int ReadTxt(const char* folder);
   // "controls.cfg" of cDataDir; 0, or -1 after setting the control defaults.
   int ReadControls();
@@ -291,7 +296,9 @@ class TARN_DATA {
   // ReadPowerFile of cDataDir + "power.cfg".
   int ReadPower();
   // A power-unit file and, for status 1, the thrust file it names, which is
-  // looked up in the power file's own folder. 0 or -1.
+  // looked up in the power file's own folder. 0 or -1; a missing or
+  // unreadable file and a status other than 0, 1 and 2 are refused (-1):
+  // only a file that says status 0 makes an aircraft without power.
   int ReadPowerFile(const char* path);
 
   // Writes every block whose flag is 1 into folder (made with its "aero/"
@@ -380,6 +387,9 @@ class TARN_DATA {
   int ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   // One table element; true when read or absent, false on an error.
   bool ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab);
+  // The shared content check of a filled table (TAB_DATA::ContentFault);
+  // a fault is an error message and empties the table.
+  bool XmlTabUsable(const std::string& prefix, TAB_DATA& tab);
   bool ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   bool ReadXmlCtrlTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   bool WriteXmlAeroSets(XML_TB_DOC& doc);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+
+#include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data_text_io.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
@@ -124,6 +126,7 @@ int TARN_DATA::ReadTxt(const char* folder) {
     return -1;
   }
   copy_bounded(cDataDir, folder, sizeof cDataDir);
+  clear_data_refusal();
 
   iReadControl = ReadControls() == 0 ? 1 : 0;
   iReadLandGear = ReadLandGear() == 0 ? 1 : 0;
@@ -134,10 +137,23 @@ int TARN_DATA::ReadTxt(const char* folder) {
   Airplane.iAero2 = set2 == 0 ? 1 : 0;
   iReadAero = set1 == 0 ? 1 : 0;
 
+  sLoadError.clear();
   if (iReadPower == 1 && set1 == 0 && iReadGeoMass == 1) {
-    ApplyInterpOptions();
-    iDataComplete = 1;
-    return 0;
+    const std::string fault = aircraft_fault(Airplane);
+    if (fault.empty()) {
+      ApplyInterpOptions();
+      iDataComplete = 1;
+      return 0;
+    }
+    sLoadError = std::string(folder) + ": " + fault;
+    fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
+  } else {
+    std::string blocks;
+    if (iReadGeoMass != 1) blocks = "gmas.cfg";
+    if (iReadPower != 1) blocks += std::string(blocks.empty() ? "" : ", ") + "power.cfg (or its thrust file)";
+    if (set1 != 0) blocks += std::string(blocks.empty() ? "" : ", ") + "the first aerodynamic set (aero.cfg and its tables)";
+    sLoadError = std::string(folder) + ": " + blocks + " cannot be used";
+    if (!data_refusal().empty()) sLoadError += " (first refusal: " + data_refusal() + ")";
   }
   iDataComplete = 0;
   return -1;
@@ -321,15 +337,23 @@ int TARN_DATA::ReadPowerFile(const char* path) {
   AIRPLANE_DATA& a = Airplane;
   FILE* f = path ? open_read(path) : nullptr;
   if (!f) {
-    a.Status = 0;
-    fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
-    return 0;
+    // Without its power file a powered aircraft would fly as a glider: the
+    // data say "no power unit" only with a status 0 file.
+    fprintf(stderr, "TARN_DATA: power unit file %s cannot be read; the data are refused\n", path ? path : "");
+    note_data_refusal(std::string(path ? path : "") + ": cannot be read");
+    return -1;
   }
   // Everything is read aside first: a refused file (or thrust file) leaves
   // the aircraft exactly as it was.
   const std::string file(path);
   int status = 0;
   if (!read_count(f, file, &status)) {
+    fclose(f);
+    return -1;
+  }
+  if (status < AIRPLANE_DATA::POWER_NONE || status > AIRPLANE_DATA::POWER_NO_THRUST_DATA) {
+    fprintf(stderr, "Wrong power unit flag (%d) in %s\n", status, path);
+    note_data_refusal(std::string(path) + ": power unit status " + std::to_string(status) + " is not 0, 1 or 2");
     fclose(f);
     return -1;
   }
@@ -401,8 +425,6 @@ int TARN_DATA::ReadPowerFile(const char* path) {
     fprintf(stderr,
             "Planes with an engine without well known thrust characteristics are not supperted "
             "yet\n");
-  } else {
-    fprintf(stderr, "Wrong power unit flag (%d)\n", status);
   }
   a.Status = 0;
   fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);

@@ -11,6 +11,8 @@
 
 #include "aircraft_data/aircraft_xml.h"
 #include "aircraft_data/tarn_data.h"
+
+#include "aircraft_data/aircraft_check.h"
 #include "foundation/memfun.h"
 
 using aircraft_xml::as_vector;
@@ -293,9 +295,12 @@ int TARN_DATA::ReadXml(const char* path) {
   Clear();
   XmlManager.Clear();
 
+  sLoadError.clear();
   XML_TB_DOC doc;
   if (!doc.load(path)) {
     std::fprintf(stderr, "Can not read from %s file\n", path);
+    sLoadError = doc.load_error;
+    std::fprintf(stderr, "%s\n", sLoadError.c_str());
     iDataComplete = 0;
     return -1;
   }
@@ -311,9 +316,21 @@ int TARN_DATA::ReadXml(const char* path) {
   }
 
   if (iReadPower == 1 && iReadAero == 1 && iReadGeoMass == 1) {
-    ApplyInterpOptions();
-    iDataComplete = 1;
-    return 0;
+    const std::string fault = aircraft_fault(Airplane);
+    if (fault.empty()) {
+      ApplyInterpOptions();
+      iDataComplete = 1;
+      return 0;
+    }
+    sLoadError = std::string(path) + ": " + fault;
+    std::fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
+  } else {
+    sLoadError = std::string(path) + ": " +
+                 (iReadGeoMass != 1 ? "the geometry and masses cannot be used"
+                  : iReadPower != 1 ? "the power unit cannot be used"
+                                    : "the first aerodynamic set cannot be used");
+    const std::string first = XmlManager.FirstErrorText();
+    if (!first.empty()) sLoadError += " (XML error: " + first + ")";
   }
   iDataComplete = 0;
   return -1;

@@ -2,11 +2,13 @@
 // core and the locale-independent number text of every XML file.
 #include "aircraft_data/xml_tb_doc.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "foundation/paths.h"
@@ -244,18 +246,27 @@ void XML_TB_DOC::newDocument() {
 bool XML_TB_DOC::load(const std::string& path) {
   modified = false;
   loaded = false;
-  // Binary read: the parser itself reads CR LF like LF.
-  std::FILE* file = fopen_utf8(path.c_str(), "rb");
-  if (!file) return false;
-  // A file nested too deeply for the parser is refused like a malformed one.
+  load_error.clear();
+  // Only a regular file; the parser itself reads CR LF like LF.
+  std::FILE* file = fopen_data_file(path.c_str());
+  if (!file) {
+    load_error = path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    return false;
+  }
+  // A file nesting too deeply for the parser is refused like a malformed one.
   if (!nesting_within(read_all(file), kMaxNesting)) {
     std::fclose(file);
     document.Clear();
+    load_error = path + ": elements nested more than " + std::to_string(kMaxNesting) + " deep";
     return false;
   }
   std::rewind(file);
   loaded = document.LoadFile(file);
   std::fclose(file);
+  if (!loaded) {
+    const char* what = document.ErrorDesc();
+    load_error = path + ": line " + std::to_string(document.ErrorRow()) + ": " + (what && what[0] ? what : "not XML");
+  }
   document.SetValue(path);  // the name a save without a path writes to
   return loaded;
 }
@@ -270,6 +281,25 @@ bool XML_TB_DOC::save(const std::string& path) {
   if (std::ferror(file)) ok = false;
   if (std::fclose(file) != 0) ok = false;
   return ok;
+}
+
+int XML_TB_DOC::lineOf(const std::string& path) const {
+  if (!loaded) return 0;
+  const TiXmlNode* node = &document;
+  int line = 0;
+  for (const std::string& part : split_path(path)) {
+    const TiXmlElement* found = nullptr;
+    for (const TiXmlElement* c = node->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (c->ValueStr() == part && std::string("1") == attribute_or_empty(c, "idx")) {
+        found = c;
+        break;
+      }
+    }
+    if (!found) break;
+    node = found;
+    line = found->Row();
+  }
+  return line;
 }
 
 XML_TB_FIELD XML_TB_DOC::findField(const std::string& path, const std::string& idx_text) const {
@@ -335,6 +365,12 @@ XML_TB_FIELD XML_TB_DOC::findField(const std::string& path, const std::string& i
 bool XML_TB_DOC::readDouble(const std::string& path, double& value) const {
   XML_TB_FIELD field = findField(path, "1");
   if (!field.element) return false;
+  // A number field whose text is not a number is not read as 0.
+  if (field.type == "double") {
+    const char* q = field.value_text.data();
+    double v = 0;
+    if (!next_number(q, q + field.value_text.size(), v)) return false;
+  }
   value = field.value;
   return true;
 }

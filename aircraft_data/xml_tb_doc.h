@@ -63,6 +63,9 @@ class XML_TB_DOC {
   // elements deeper than the parser can follow (256 levels) fails like a
   // malformed one.
   bool load(const std::string& path);
+  // Why the last load failed: "<path>: line <n>: <reason>" (empty after a
+  // successful load).
+  std::string load_error;
   // Writes the document when it was modified (to path, or, when path is
   // empty, under the name it was loaded from). False when nothing was
   // modified or the file could not be written completely.
@@ -70,8 +73,12 @@ class XML_TB_DOC {
 
   // The element at the dotted path whose every level has idx == idx_text.
   XML_TB_FIELD findField(const std::string& path, const std::string& idx_text) const;
+  // The line of the loaded file that holds the element at path (idx "1"),
+  // or of the deepest element of the path that is there; 0 when none is.
+  int lineOf(const std::string& path) const;
 
-  // Readers (idx "1"). Not found: false, outputs untouched.
+  // Readers (idx "1"). Not found (or, for a "double" field, a text that
+  // does not start with a number): false, outputs untouched.
   bool readDouble(const std::string& path, double& value) const;
   bool readString(const std::string& path, std::string& text) const;
   // values := rows x cols numbers in text order (file's column order).

@@ -44,6 +44,11 @@ const char* XML_MESSAGE::TypeName() const {
 const char XML_MANAGER::kReportTitle[] = "XML data report";
 
 void XML_MANAGER::AddMessage(const std::string& text, int type, const char* source, int line) {
+  AddMessage(text, type, source, line, std::string(), 0);
+}
+
+void XML_MANAGER::AddMessage(const std::string& text, int type, const char* source, int line,
+                             const std::string& input, int input_line) {
   switch (type) {
     case XML_MSG_INFORMATION: ++information_count_; break;
     case XML_MSG_WARNING: ++warning_count_; break;
@@ -54,8 +59,19 @@ void XML_MANAGER::AddMessage(const std::string& text, int type, const char* sour
   }
   messages_.emplace_back(text, type);
   const XML_MESSAGE& m = messages_.back();
-  std::fprintf(stderr, "XML %s: %s (File: %s, line: %d)\n", m.TypeName(), m.text,
-               source ? source : "", line);
+  if (input_line > 0) {
+    std::fprintf(stderr, "XML %s: %s (File: %s, line: %d) (Input: %s, line: %d)\n", m.TypeName(), m.text,
+                 source ? source : "", line, input.c_str(), input_line);
+  } else {
+    std::fprintf(stderr, "XML %s: %s (File: %s, line: %d)\n", m.TypeName(), m.text, source ? source : "", line);
+  }
+}
+
+std::string XML_MANAGER::FirstErrorText() const {
+  for (const XML_MESSAGE& m : messages_) {
+    if (m.type == XML_MSG_ERROR) return m.text;
+  }
+  return std::string();
 }
 
 void XML_MANAGER::Clear() {
@@ -111,14 +127,14 @@ std::string XML_MANAGER::FieldMessage(const std::string& path, bool write) {
 bool XML_MANAGER::ReadDouble(const XML_TB_DOC& doc, const std::string& path, double& value,
                              int type, const char* source, int line) {
   if (doc.readDouble(path, value)) return true;
-  AddMessage(FieldMessage(path, false), type, source, line);
+  AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
   return false;
 }
 
 bool XML_MANAGER::ReadString(const XML_TB_DOC& doc, const std::string& path, std::string& text,
                              int type, const char* source, int line) {
   if (doc.readString(path, text)) return true;
-  AddMessage(FieldMessage(path, false), type, source, line);
+  AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
   return false;
 }
 
@@ -131,7 +147,7 @@ bool XML_MANAGER::ReadTable(const XML_TB_DOC& doc, const std::string& path,
   rows = found_rows;
   cols = found_cols;
   if (!found) {
-    AddMessage(FieldMessage(path, false), type, source, line);
+    AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
     return false;
   }
   if (found_rows != required_rows || found_cols != required_cols) {
@@ -140,14 +156,14 @@ bool XML_MANAGER::ReadTable(const XML_TB_DOC& doc, const std::string& path,
                    " column(s) ).\n              Required dimension: " +
                    std::to_string(required_rows) + " row(s), " + std::to_string(required_cols) +
                    " column(s).",
-               type, source, line);
+               type, source, line, doc.document.ValueStr(), doc.lineOf(path));
     return false;
   }
   if (!complete) {
     AddMessage("Too few values in a \"" + path + "\" table ( " + std::to_string(found_rows) +
                    " row(s), " + std::to_string(found_cols) +
                    " column(s) ). Missing values were set to 0.",
-               type, source, line);
+               type, source, line, doc.document.ValueStr(), doc.lineOf(path));
     return false;
   }
   return true;

@@ -55,6 +55,13 @@ class XML_MANAGER {
   // "XML <type name>: <text> (File: <source>, line: <line>)". A type outside
   // 0..2 is refused with a line on the standard error stream.
   void AddMessage(const std::string& text, int type, const char* source, int line);
+  // The same with the line of the input file the message is about (0: not
+  // known), printed after the source line as "(Input: <file>, line: <n>)"
+  // (the kept message is the text alone).
+  void AddMessage(const std::string& text, int type, const char* source, int line,
+                  const std::string& input, int input_line);
+  // The text of the first error kept ("" when there is none).
+  std::string FirstErrorText() const;
   // Forgets every message; the counts return to 0.
   void Clear();
   // The report text: header, the three totals and the messages of one type

@@ -263,10 +263,16 @@ void ANALYSIS_ENGINE::AnalysePoint(const char* folder, double v, double h, int a
   in.iClosedLoop = 0;
 }
 
-void ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
+bool ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
   ANALYSIS_PROGRESS silent;
   ANALYSIS_PROGRESS* show = progress ? progress : &silent;
-  if (nH < 1 || nV < 1) return;
+  if (!GridFits(nH, nV)) {
+    std::fprintf(stderr, "ANALYSIS_ENGINE: a grid of %d altitudes and %d airspeeds is refused (1 to %lld points)\n",
+                 static_cast<int>(nH), static_cast<int>(nV), kMaxGridPoints);
+    // The tables of an earlier grid no longer match the counts.
+    iEnvelopeDone = 0;
+    return false;
+  }
   ACF_INPUT& in = *Input;
   in.pAirplane = pAirplane;
   in.pLqr = pLqr;
@@ -360,4 +366,5 @@ void ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
   show->End();
   iEnvelopeDone = 1;
   in.iClosedLoop = 0;
+  return true;
 }

@@ -57,6 +57,9 @@ class ANALYSIS_ENGINE {
   static constexpr int kMaxInitPasses = 101;
   static constexpr int kMaxIdlePasses = 101;
   static constexpr double kMinAltitude_m = 10.0;
+  // Most conditions one grid analyses (altitudes times airspeeds); a larger
+  // grid is refused before anything is allocated.
+  static constexpr long long kMaxGridPoints = 10000;
   static constexpr int kPointSweep = 100;  // closed-loop steps of one point
   static constexpr int kGridSweep = 10;    // closed-loop steps of a grid
   static constexpr int kGainCount = 9;
@@ -128,8 +131,14 @@ class ANALYSIS_ENGINE {
   // One condition. report: REPORT_NEW or REPORT_SECOND_SET.
   void AnalysePoint(const char* folder, double v, double h, int aero_set,
                     const int32_t* switches, int report);
-  // The grid of SetEnvelope; progress may be null.
-  void AnalyseEnvelope(ANALYSIS_PROGRESS* progress);
+  // The grid of SetEnvelope; progress may be null. False, with a line on
+  // the error stream and nothing analysed, for a grid without points or
+  // with more than kMaxGridPoints.
+  bool AnalyseEnvelope(ANALYSIS_PROGRESS* progress);
+  // True when an nh by nv grid may be analysed (computed without overflow).
+  static bool GridFits(long long nh, long long nv) {
+    return nh >= 1 && nv >= 1 && nh <= kMaxGridPoints && nv <= kMaxGridPoints && nh * nv <= kMaxGridPoints;
+  }
   // Percentage counter*100/total, then counter + 1, shown with its text.
   static void ShowProgress(ANALYSIS_PROGRESS* progress, int& counter, int total);
   // Clears the ten switches of the engine's input.

@@ -1,25 +1,145 @@
 #include "analysis/tarn_output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstring>
 #include <string>
+
+namespace {
+
+std::string g_error;
+
+void fail(const std::string& path, const std::string& why) { g_error = path + ": " + why; }
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// FNV-1a of the target's base name, as 16 hex digits.
+std::string tag_of(const std::string& path) {
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : base_of(path)) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, h);
+  return text;
+}
+
+std::string prefix_of(const std::string& path) { return ".tarn-" + tag_of(path) + "-"; }
+
+// True when the target may be replaced: nothing of that name, or a regular
+// file (not a link) that may be written. Else false with the reason.
+bool target_usable(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    fail(path, std::strerror(errno));
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    fail(path, "is a symbolic link, not a regular file");
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    fail(path, "is a folder, not a regular file");
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    fail(path, "is a device, pipe or socket, not a regular file");
+    return false;
+  }
+  // Read-only is refused even for a user the system would let through.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0) {
+    fail(path, "is read-only");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::string& result_file_error() { return g_error; }
+
+bool result_target_usable(const std::string& path) {
+  g_error.clear();
+  if (path.empty()) {
+    fail("", "no file name");
+    return false;
+  }
+  return target_usable(path);
+}
+
+std::string RESULT_FILE::TempName(const std::string& path, int n) {
+  const std::string folder = folder_of(path);
+  const std::string name = prefix_of(path) + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+  return path.find('/') == std::string::npos ? name : (folder == "/" ? "/" : folder + "/") + name;
+}
+
+int RESULT_FILE::RemoveStale(const std::string& path) {
+  const std::string folder = folder_of(path);
+  const std::string prefix = prefix_of(path);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.size() < prefix.size() + 5 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+    char* end = nullptr;
+    errno = 0;
+    const long long pid = std::strtoll(name.c_str() + prefix.size(), &end, 10);
+    if (errno != 0 || end == name.c_str() + prefix.size() || *end != '-' || pid <= 0 || pid > INT32_MAX) continue;
+    if (pid == getpid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running (or not ours)
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlinkat(dirfd(dir), name.c_str(), 0) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
 
 RESULT_FILE::~RESULT_FILE() { Discard(); }
 
 bool RESULT_FILE::Open(const char* path) {
   Discard();
+  g_error.clear();
   if (!path || !path[0]) {
     errno = ENOENT;
+    fail("", "no file name");
     return false;
   }
-  const std::string stem = std::string(path) + ".tmp." + std::to_string(getpid());
+  const std::string target(path);
+  if (!target_usable(target)) {
+    errno = EINVAL;
+    return false;
+  }
+  RemoveStale(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = attempt == 0 ? stem : stem + "." + std::to_string(attempt);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string name = TempName(target, attempt);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
+      const int err = errno;
+      fail(target, std::string("cannot create its temporary file: ") + std::strerror(err));
+      errno = err;
       return false;
     }
     file_ = fdopen(fd, "w");
@@ -27,24 +147,42 @@ bool RESULT_FILE::Open(const char* path) {
       const int err = errno;
       close(fd);
       unlink(name.c_str());
+      fail(target, std::strerror(err));
       errno = err;
       return false;
     }
-    target_ = path;
+    target_ = target;
     temp_ = name;
     return true;
   }
+  fail(target, "no free temporary file name");
+  errno = EEXIST;
   return false;
 }
 
 bool RESULT_FILE::Commit() {
   if (!file_) return false;
+  g_error.clear();
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (std::fclose(file_) != 0) ok = false;
+  int err = ok ? 0 : errno;
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   file_ = nullptr;
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (!ok) fail(target_, std::string("cannot write: ") + std::strerror(err));
+  // Something may have taken the target's name while the results were
+  // written.
+  if (ok && !target_usable(target_)) {
+    ok = false;
+    err = EINVAL;
+  }
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    err = errno;
+    ok = false;
+    fail(target_, std::string("cannot rename the temporary file: ") + std::strerror(err));
+  }
   if (!ok) {
-    const int err = errno;
     unlink(temp_.c_str());
     errno = err;
   }

@@ -31,6 +31,7 @@ bool save_text(const char* path, BODY body) {
   RESULT_FILE out;
   if (!out.Open(name.c_str())) {
     std::fprintf(stderr, "TARN_OUT: Can not open %s file\n", name.c_str());
+    std::fprintf(stderr, "TARN_OUT: %s\n", result_file_error().c_str());
     std::fflush(stderr);
     return false;
   }
@@ -38,6 +39,7 @@ bool save_text(const char* path, BODY body) {
   bool ok = body(out.file());
   if (!out.Commit()) {
     std::fprintf(stderr, "TARN_OUT: Can not write %s file\n", name.c_str());
+    std::fprintf(stderr, "TARN_OUT: %s\n", result_file_error().c_str());
     ok = false;
   }
   if (ok) {

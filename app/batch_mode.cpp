@@ -7,10 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/batch_params.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "aircraft_data/tarn_data.h"
+#include "analysis/analysis_engine.h"
+#include "analysis/tarn_output_file.h"
+#include "simulation/lqr_control.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
@@ -29,6 +38,49 @@ int BATCH_UI::Choice(const std::string& question, const char* b0, const char* b1
   return answer;
 }
 
+namespace {
+
+int g_terminal = -1;             // the error stream the run was started with
+std::FILE* g_held = nullptr;     // what was written before the log existed
+
+}  // namespace
+
+void begin_batch_error_capture() {
+  if (g_held) return;
+  std::fflush(stderr);
+  g_held = std::tmpfile();
+  if (!g_held) return;
+  g_terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_terminal < 0 || dup2(fileno(g_held), STDERR_FILENO) < 0) {
+    std::fclose(g_held);
+    g_held = nullptr;
+    if (g_terminal >= 0) close(g_terminal);
+    g_terminal = -1;
+  }
+}
+
+int batch_terminal_fd() { return g_terminal < 0 ? -1 : fcntl(g_terminal, F_DUPFD_CLOEXEC, 3); }
+
+void end_batch_error_capture() {
+  if (!g_held) return;
+  std::fflush(stderr);
+  struct stat now, held;
+  const bool still_held = fstat(STDERR_FILENO, &now) == 0 && fstat(fileno(g_held), &held) == 0 &&
+                          now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+  if (still_held) dup2(g_terminal, STDERR_FILENO);
+  std::string text;
+  std::rewind(g_held);
+  char chunk[4096];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, g_held)) > 0) text.append(chunk, n);
+  std::fclose(g_held);
+  g_held = nullptr;
+  close(g_terminal);
+  g_terminal = -1;
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 bool is_batch_run(int argc, char** argv) { return argc > 4 && argv && argv[4]; }
 
 bool is_headless_batch_run(int argc, char** argv) {
@@ -38,7 +90,21 @@ bool is_headless_batch_run(int argc, char** argv) {
 }
 
 void TARN_MAIN::BatchExit(int code, const char* message) {
-  if (message && message[0]) std::fprintf(stderr, "%s\n", message);
+  if (message && message[0]) {
+    // One line in "TARN.err" and, when that file took the place of the
+    // error stream, the same line where the run was started.
+    std::string line(message);
+    for (char& c : line) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    const int terminal = pConfig ? pConfig->StartErrorFd() : -1;
+    struct stat a, b;
+    const bool same = terminal >= 0 && fstat(terminal, &a) == 0 && fstat(STDERR_FILENO, &b) == 0 &&
+                      a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (terminal >= 0 && !same) dprintf(terminal, "%s\n", line.c_str());
+  }
   std::fflush(stderr);
   std::fflush(stdout);
   std::exit(code);
@@ -50,7 +116,15 @@ void TARN_MAIN::ReadBatchArgument(const char* file) {
   pBatchParams = new BATCH_PARAMS();
   if (pBatchParams->Read(cBatchFile.c_str()) != BATCH_PARAMS::READ_OK) {
     iBatchMode = 0;
-    BatchExit(EXIT_BATCH_FILE, "TARN batch: the batch parameter file cannot be used.");
+    const std::string message = "TARN batch: the batch parameter file cannot be used: " + pBatchParams->sError;
+    BatchExit(EXIT_BATCH_FILE, message.c_str());
+  }
+  // An output that can never take the results is refused before the run.
+  if (!result_target_usable(pBatchParams->cOutput)) {
+    iBatchMode = 0;
+    const std::string message =
+        std::string("TARN batch: the results could not be saved to ") + pBatchParams->cOutput + " (" + result_file_error() + ")";
+    BatchExit(EXIT_BATCH_SAVE, message.c_str());
   }
   iBatchMode = 1;
   // Without a display nobody can show the Stability tab later.
@@ -68,6 +142,15 @@ void TARN_MAIN::HeadlessPass() {
   if ((iReloadData || iReloadInterp) && pAcfOutput->iPhase == PHASE_IDLE) {
     if (!LoadData()) BatchExit(EXIT_BATCH_DATA, "TARN batch: the aircraft data cannot be loaded.");
   }
+  // The gain file loaded with the data serves every condition of the grid.
+  if (pTarnData) {
+    copy_bounded(pAcfInput->cLqrFile, pTarnData->Airplane.FCS.LQR_Martix, sizeof pAcfInput->cLqrFile);
+    copy_bounded(pAnalysis->sName[1], pTarnData->Airplane.FCS.LQR_Martix, sizeof pAnalysis->sName[1]);
+  }
+  pAnalysis->pLqr = pLqr;
+  pAnalysis->iLqrState = iLqrLoaded;
+  pAcfInput->pLqr = pLqr;
+  pAcfInput->iLqrState = iLqrLoaded;
   Handler("UpdateStabilityTab", &TARN_MAIN::UpdateStabilityTab);
   iReloadData = 0;
   OnSaveCommand(PendingCommand());

@@ -1,6 +1,8 @@
 // The batch parameter file: reader and writer.
 #include "app/batch_params.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,9 +27,11 @@ bool read_line(FILE* file, std::string& line) {
   return any;
 }
 
-// The next value line: lines starting with '#' are skipped.
-bool next_value_line(FILE* file, std::string& line) {
+// The next value line: lines starting with '#' are skipped; *number
+// counts the lines read so far (the value line's own number at the end).
+bool next_value_line(FILE* file, std::string& line, int* number) {
   while (read_line(file, line)) {
+    ++*number;
     if (!line.empty() && line[0] == '#') continue;
     return true;
   }
@@ -49,58 +53,139 @@ std::string output_path(const std::string& line) {
   return path.substr(begin, end - begin);
 }
 
-int invalid(const char* name, const char* reason) {
-  std::fprintf(stderr, "TARN params file %s: %s\n", name, reason);
-  return BATCH_PARAMS::READ_INVALID;
+std::string number_text(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
 }
+
+// Collects the first refusal with its file and line.
+class REFUSAL {
+ public:
+  explicit REFUSAL(const char* name) : name_(name) {}
+  bool refused() const { return !reason_.empty(); }
+  const std::string& reason() const { return reason_; }
+  void Refuse(int line, const std::string& what) {
+    if (refused()) return;
+    reason_ = name_;
+    if (line > 0) reason_ += ": line " + std::to_string(line);
+    reason_ += ": " + what;
+  }
+  // A real number inside [lo, hi].
+  void Range(int line, const char* field, double v, double lo, double hi, const char* unit) {
+    if (std::isfinite(v) && v >= lo && v <= hi) return;
+    Refuse(line, std::string(field) + " " + number_text(v) + " is outside " + number_text(lo) + " .. " +
+                     number_text(hi) + (unit[0] ? " " : "") + unit);
+  }
+  // An integer inside [lo, hi].
+  void Choice(int line, const char* field, int v, int lo, int hi) {
+    if (v >= lo && v <= hi) return;
+    Refuse(line, std::string(field) + " " + std::to_string(v) + " is not one of " + std::to_string(lo) + " .. " +
+                     std::to_string(hi));
+  }
+
+ private:
+  std::string name_;
+  std::string reason_;
+};
 
 }  // namespace
 
 int BATCH_PARAMS::GridCount(double min, double max, double step) {
+  if (!std::isfinite(min) || !std::isfinite(max)) return 0;
   if (!(step > 0)) return 1;
   const double n = (max - min) / step;
-  if (n < -1e9) return 0;
+  if (std::isnan(n)) return 0;
+  if (n < -1e9) return -1000000000;
   if (n > 1e9) return 1000000000;
   return static_cast<int>(n) + 1;
 }
 
+long long BATCH_PARAMS::GridPoints(const BATCH_PARAMS& p) {
+  const long long nh = GridCount(p.dHmin, p.dHmax, p.dHstep);
+  const long long nv = GridCount(p.dVmin, p.dVmax, p.dVstep);
+  if (nh < 1 || nv < 1) return 0;
+  return nh * nv;  // at most 1e18: no overflow
+}
+
 int BATCH_PARAMS::Read(const char* name) {
-  FILE* file = name ? fopen_utf8(name, "r") : nullptr;
+  sError.clear();
+  FILE* file = name ? fopen_data_file(name) : nullptr;
   if (!file) {
+    const int err = errno;
     std::fprintf(stderr, "TARN params file open error (%s)\n", name ? name : "");
+    sError = std::string("TARN params file open error (") + (name ? name : "") + "): " +
+             (err == EINVAL ? "not a regular file" : std::strerror(err));
     return READ_OPEN_FAILED;
   }
   std::string line[10];
+  int number[10] = {};
   int count = 0;
-  while (count < 10 && next_value_line(file, line[count])) ++count;
+  int lines_read = 0;
+  while (count < 10 && next_value_line(file, line[count], &lines_read)) number[count++] = lines_read;
   std::fclose(file);
-  if (count < 10) return invalid(name, "fewer than ten value lines");
+  REFUSAL r(name);
+  auto invalid = [&]() {
+    sError = r.reason();
+    std::fprintf(stderr, "TARN params file %s\n", sError.c_str());
+    return READ_INVALID;
+  };
+  if (count < 10) {
+    r.Refuse(0, "fewer than ten value lines");
+    return invalid();
+  }
   C_NUMERIC_SCOPE numbers;
 
-  const char* l = nullptr;
-  bool ok = true;
-  l = line[0].c_str();
-  ok &= std::sscanf(l, "%lf %lf %lf", &dHmin, &dHmax, &dHstep) == 3;
-  l = line[1].c_str();
-  ok &= std::sscanf(l, "%lf %lf %lf", &dVmin, &dVmax, &dVstep) == 3;
-  ok &= std::sscanf(line[2].c_str(), "%lf", &dAileron) == 1;
-  ok &= std::sscanf(line[3].c_str(), "%d", &iAirspeedType) == 1;
-  ok &= std::sscanf(line[4].c_str(), "%d", &iAeroSet) == 1;
-  ok &= std::sscanf(line[5].c_str(), "%d", &iLqr) == 1;
-  ok &= std::sscanf(line[6].c_str(), "%d %d %d", &iPilot[0], &iPilot[1], &iPilot[2]) == 3;
-  ok &= std::sscanf(line[7].c_str(), "%d %d %d", &iSas[0], &iSas[1], &iSas[2]) == 3;
-  ok &= std::sscanf(line[8].c_str(), "%d %d %d", &iActuator[0], &iActuator[1], &iActuator[2]) == 3;
-  if (!ok) return invalid(name, "a value line does not hold its values");
+  const char* kShort = "a value line does not hold its values";
+  if (std::sscanf(line[0].c_str(), "%lf %lf %lf", &dHmin, &dHmax, &dHstep) != 3) r.Refuse(number[0], kShort);
+  if (std::sscanf(line[1].c_str(), "%lf %lf %lf", &dVmin, &dVmax, &dVstep) != 3) r.Refuse(number[1], kShort);
+  if (std::sscanf(line[2].c_str(), "%lf", &dAileron) != 1) r.Refuse(number[2], kShort);
+  if (std::sscanf(line[3].c_str(), "%d", &iAirspeedType) != 1) r.Refuse(number[3], kShort);
+  if (std::sscanf(line[4].c_str(), "%d", &iAeroSet) != 1) r.Refuse(number[4], kShort);
+  if (std::sscanf(line[5].c_str(), "%d", &iLqr) != 1) r.Refuse(number[5], kShort);
+  if (std::sscanf(line[6].c_str(), "%d %d %d", &iPilot[0], &iPilot[1], &iPilot[2]) != 3) r.Refuse(number[6], kShort);
+  if (std::sscanf(line[7].c_str(), "%d %d %d", &iSas[0], &iSas[1], &iSas[2]) != 3) r.Refuse(number[7], kShort);
+  if (std::sscanf(line[8].c_str(), "%d %d %d", &iActuator[0], &iActuator[1], &iActuator[2]) != 3)
+    r.Refuse(number[8], kShort);
+  if (r.refused()) return invalid();
+
+  r.Range(number[0], "altitude minimum", dHmin, kMinAltitude, kMaxAltitude, "m");
+  r.Range(number[0], "altitude maximum", dHmax, kMinAltitude, kMaxAltitude, "m");
+  r.Range(number[0], "altitude step", dHstep, 0.0, kMaxAltitude - kMinAltitude, "m");
+  r.Range(number[1], "airspeed minimum", dVmin, kMinAirspeed, kMaxAirspeed, "m/s");
+  r.Range(number[1], "airspeed maximum", dVmax, kMinAirspeed, kMaxAirspeed, "m/s");
+  r.Range(number[1], "airspeed step", dVstep, 0.0, kMaxAirspeed - kMinAirspeed, "m/s");
+  r.Range(number[2], "aileron deflection", dAileron, -kMaxAileron, kMaxAileron, "deg");
+  r.Choice(number[3], "airspeed type", iAirspeedType, 0, 1);
+  r.Choice(number[4], "aero data set", iAeroSet, 0, 2);
+  r.Choice(number[5], "LQR flag", iLqr, 0, 1);
+  const char* axes[3] = {"H", "A", "V"};
+  for (int i = 0; i < 3; ++i) {
+    r.Choice(number[6], (std::string("pilot in the loop ") + axes[i]).c_str(), iPilot[i], 0, 1);
+    r.Choice(number[7], (std::string("SAS in the loop ") + axes[i]).c_str(), iSas[i], 0, 1);
+    r.Choice(number[8], (std::string("actuator in the loop ") + axes[i]).c_str(), iActuator[i], 0, 1);
+  }
+  if (r.refused()) return invalid();
 
   const std::string path = output_path(line[9]);
-  if (path.empty()) return invalid(name, "the output file name is empty");
-  if (path.size() >= sizeof cOutput) return invalid(name, "the output file name is too long");
+  if (path.empty()) r.Refuse(number[9], "the output file name is empty");
+  if (path.find('\0') != std::string::npos) r.Refuse(number[9], "the output file name holds a zero byte");
+  if (path.size() >= sizeof cOutput) r.Refuse(number[9], "the output file name is too long");
+  if (r.refused()) return invalid();
   copy_bounded(cOutput, path.c_str(), sizeof cOutput);
   // Paths keep '/' here; a '\' of a file made elsewhere becomes '/'.
   backslash_to_slash(cOutput);
 
-  if (GridCount(dHmin, dHmax, dHstep) < 1) return invalid(name, "the altitude range has no point");
-  if (GridCount(dVmin, dVmax, dVstep) < 1) return invalid(name, "the airspeed range has no point");
+  if (GridCount(dHmin, dHmax, dHstep) < 1) r.Refuse(number[0], "the altitude range has no point");
+  if (GridCount(dVmin, dVmax, dVstep) < 1) r.Refuse(number[1], "the airspeed range has no point");
+  if (r.refused()) return invalid();
+  const long long points = GridPoints(*this);
+  if (points > kMaxGridPoints) {
+    r.Refuse(number[0], "the grid of " + std::to_string(GridCount(dHmin, dHmax, dHstep)) + " altitudes and " +
+                            std::to_string(GridCount(dVmin, dVmax, dVstep)) + " airspeeds has " +
+                            std::to_string(points) + " points, more than " + std::to_string(kMaxGridPoints));
+    return invalid();
+  }
   return READ_OK;
 }
 

@@ -7,9 +7,22 @@
 // Plain data, no toolkit.
 #pragma once
 
+#include <string>
+
+#include "analysis/analysis_engine.h"
+
 class BATCH_PARAMS {
  public:
   static constexpr int kOutputSize = 256;
+  // Ranges a batch run accepts; a value outside is refused with its line.
+  static constexpr double kMinAltitude = -1000.0;   // [m]
+  static constexpr double kMaxAltitude = 30000.0;   // [m]
+  static constexpr double kMinAirspeed = 1.0;       // [m/s]
+  static constexpr double kMaxAirspeed = 1000.0;    // [m/s]
+  static constexpr double kMaxAileron = 90.0;       // |deflection| [deg]
+  // Most grid points (altitudes times airspeeds) one run analyses: the
+  // analysis engine's own limit.
+  static constexpr long long kMaxGridPoints = ANALYSIS_ENGINE::kMaxGridPoints;
   // Results of Read.
   enum READ_RESULT { READ_OK = 0, READ_OPEN_FAILED = -1, READ_INVALID = -2 };
 
@@ -23,6 +36,8 @@ class BATCH_PARAMS {
   int iSas[3] = {};       // pitch, roll, yaw
   int iActuator[3] = {};  // pitch, roll, yaw (read, not applied)
   char cOutput[kOutputSize] = {};
+  // Why the last Read refused the file: "<file>: line <n>: <reason>".
+  std::string sError;
 
   BATCH_PARAMS() = default;
 
@@ -30,15 +45,22 @@ class BATCH_PARAMS {
   // skipped, the rest of a value line after its values is ignored; the
   // tenth line is the output path without surrounding blanks and without
   // a '#' remark. READ_OPEN_FAILED ("TARN params file open error (%s)\n" on
-  // the error stream) or READ_INVALID (the reason on the error stream) for
-  // fewer than ten value lines, a value line that does not hold its
-  // values, an empty or too long output path, or a grid without points.
+  // the error stream; also for a name that is not a regular file) or
+  // READ_INVALID (the reason on the error stream and in sError) for fewer
+  // than ten value lines, a value line that does not hold its values, a
+  // value that is not finite or lies outside its range (the k* limits
+  // above; flags 0 or 1, airspeed type 0 or 1, aero set 0, 1 or 2 for
+  // both), an empty or too long output path, a grid without points or with
+  // more than kMaxGridPoints.
   int Read(const char* name);
   // Writes the layout Read reads. 0, or -1 with "TARN params file open error
   // to writing (%s)\n" on the error stream.
   int Write(const char* name) const;
 
   // Points of a range: trunc((max - min) / step) + 1 for a positive step,
-  // else 1 (below 1 when the maximum lies under the minimum).
+  // else 1 (below 1 when the maximum lies under the minimum). Counts are
+  // capped at +-1e9; a range that is not finite gives 0.
   static int GridCount(double min, double max, double step);
+  // Points of the whole grid, without overflow (0 for an empty range).
+  static long long GridPoints(const BATCH_PARAMS& p);
 };

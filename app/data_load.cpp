@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/tarn_output.h"
+#include "app/batch_params.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
@@ -167,10 +169,17 @@ bool TARN_MAIN::LoadData() {
 
   const int read = iXmlData ? pTarnData->ReadXml(cXmlFile.c_str()) : pTarnData->ReadTxt(pAcfInput->cDataDir);
   if (read < 0) {
-    modal_ui().Alert(iXmlData ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!");
+    std::string alert = iXmlData ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!";
+    const std::string reason = pTarnData->sLoadError;
+    if (!reason.empty()) alert += "\n" + reason;
+    modal_ui().Alert(alert.c_str());
     iDataLoaded = 0;
     iReloadData = 0;
-    if (iBatchMode) BatchExit(EXIT_BATCH_DATA, "TARN batch: the aircraft data cannot be loaded.");
+    if (iBatchMode) {
+      std::string message = "TARN batch: the aircraft data cannot be loaded";
+      message += reason.empty() ? std::string(".") : ": " + reason;
+      BatchExit(EXIT_BATCH_DATA, message.c_str());
+    }
     return false;
   }
   iDataLoaded = 1;
@@ -199,6 +208,15 @@ bool TARN_MAIN::LoadData() {
 
   if (iXmlData && plane.FCS.LQR_Martix[0] == '$') plane.FCS.LQR_Martix[0] = '\0';
   LoadGainFile();
+  if (iBatchMode && pBatchParams && pBatchParams->iLqr && !iLqrLoaded) {
+    // A closed-loop batch without its gains would report the open loop.
+    std::string message = "TARN batch: the LQR flag is set but ";
+    if (!plane.FCS.LQR_Martix[0])
+      message += "the aircraft data name no LQR gain file";
+    else
+      message += "the LQR gain file cannot be used: " + pLqr->sReadError;
+    BatchExit(EXIT_BATCH_DATA, message.c_str());
+  }
 
   if (plane.iGrid == AIRPLANE_DATA::GRID_NAMED) {
     w.mi_grid_default->clear();

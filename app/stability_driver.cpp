@@ -18,6 +18,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/tarn_output.h"
+#include "analysis/tarn_output_file.h"
 #include "app/batch_params.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
@@ -36,6 +37,8 @@ const char kFinished[] = "Stability analysis finished !";
 const char kNoGridPoint[] =
     "Stability analysis: the airspeed or altitude range holds no point (maximum below minimum).";
 const char kFcsName[] = " FCS";
+// A batch run in which more than 1/2 of the conditions do not trim fails.
+constexpr long long kMaxUntrimmedShareDenominator = 2;
 
 // Progress of a stability grid in the main window's "Computation
 // progress" window.
@@ -259,6 +262,14 @@ void TARN_MAIN::RunStabilityGrid() {
     modal_ui().Alert(kNoGridPoint);
     return;
   }
+  if (!ANALYSIS_ENGINE::GridFits(nH, nV)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Stability analysis: a grid of %d altitudes and %d airspeeds has more than %lld points.",
+                  nH, nV, ANALYSIS_ENGINE::kMaxGridPoints);
+    std::fprintf(stderr, "%s\n", text);
+    modal_ui().Alert(text);
+    return;
+  }
   PrepareAnalysis();
   int32_t switches[LOOP_COUNT];
   StabilitySwitches(switches);
@@ -310,11 +321,24 @@ void TARN_MAIN::RunStabilityGrid() {
   if (iBatchMode && pBatchParams) {
     const char* file = pBatchParams->cOutput;
     if (!pTarnOut->SaveTXT(file, SAVE_STABILITY)) {
-      char message[BATCH_PARAMS::kOutputSize + 64];
-      std::snprintf(message, sizeof message, "TARN batch: the results could not be saved to %s", file);
-      BatchExit(EXIT_BATCH_SAVE, message);
+      std::string message = std::string("TARN batch: the results could not be saved to ") + file;
+      if (!result_file_error().empty()) message += " (" + result_file_error() + ")";
+      BatchExit(EXIT_BATCH_SAVE, message.c_str());
     }
-    char message[BATCH_PARAMS::kOutputSize + 64];
+    // Conditions that did not trim, over every table written.
+    long long failed = 0, total = 0;
+    for (const STAB_POINT* table : {static_cast<const STAB_POINT*>(StabOut1), static_cast<const STAB_POINT*>(StabOut2)}) {
+      if (!table) continue;
+      for (int i = 0; i < n; ++i) failed += table[i].iTrimFail != 0 ? 1 : 0;
+      total += n;
+    }
+    char message[BATCH_PARAMS::kOutputSize + 160];
+    if (total > 0 && failed * kMaxUntrimmedShareDenominator > total) {
+      std::snprintf(message, sizeof message,
+                    "TARN batch: %lld of %lld conditions did not trim (more than half); results saved to %s", failed,
+                    total, file);
+      BatchExit(EXIT_BATCH_TRIM, message);
+    }
     std::snprintf(message, sizeof message, "TARN batch: stability results saved to %s", file);
     BatchExit(EXIT_BATCH_DONE, message);
   }

@@ -200,8 +200,9 @@ class TARN_MAIN {
     EXIT_BATCH_DONE = 0,
     EXIT_BATCH_FILE = 2,      // batch parameter file unreadable or invalid
     EXIT_BATCH_SAVE = 3,      // the results file could not be written
-    EXIT_BATCH_DATA = 4,      // the aircraft data could not be loaded
+    EXIT_BATCH_DATA = 4,      // the aircraft data or its gain file cannot be used
     EXIT_BATCH_FUNCTION = 5,  // a start function the batch cannot run
+    EXIT_BATCH_TRIM = 6,      // more than half the conditions did not trim
   };
   // Message on the error stream, then the process ends with code.
   [[noreturn]] void BatchExit(int code, const char* message);

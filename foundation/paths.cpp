@@ -238,7 +238,8 @@ FILE* fopen_data_file(const char* name) {
     errno = EINVAL;
     return nullptr;
   }
-  return fopen_utf8(name, "r");
+  // The name may have changed into a pipe since: the open looks again.
+  return platform_fopen_regular(name);
 }
 
 int is_name_inside_folder(const char* name) {
@@ -256,6 +257,10 @@ int is_name_inside_folder(const char* name) {
 }
 
 int file_exists(const char* name) {
+  // A pipe or device exists but is not opened: the open could wait for a
+  // writer. A folder is not a file.
+  struct stat st;
+  if (stat_utf8(name, &st) == 0 && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? 0 : 1;
   // Binary mode: the same test as a text open, without reading the file.
   FILE* f = fopen_utf8(name, "rb");
   if (!f) return 0;

@@ -66,7 +66,8 @@ FILE* fopen_data_file(const char* name);
 // joined to: not empty, not absolute (no leading '/' or '\', no drive
 // "X:"), and no ".." component (separated by '/' or '\'); else 0.
 int is_name_inside_folder(const char* name);
-// 1 when fopen_utf8(name, "r") succeeds (the file is closed at once), else 0.
+// 1 when fopen_utf8(name, "r") succeeds (the file is closed at once), else
+// 0; a pipe, device or socket of that name gives 1 without being opened.
 int file_exists(const char* name);
 // The status of a file by UTF-8 name: 0 and *st filled, or -1 (also for an
 // empty or too long name).

@@ -67,6 +67,12 @@ TARN_config::~TARN_config() {
   set_child_output_fds(-1, -1);
 }
 
+void TARN_config::AdoptStartErrorFd(int fd) {
+  if (fd < 0) return;
+  if (saved_stderr_ < 0) saved_stderr_ = fd;
+  else close(fd);
+}
+
 bool TARN_config::Redirect(int fd, const char* path, int* saved) {
   std::cout.flush();
   std::fflush(fd == STDOUT_FILENO ? stdout : stderr);

@@ -217,6 +217,14 @@ class TARN_config : public MEMFUN {
   char user_dir[kConfigPathSize] = {};      // home folder + ".tarn/"
   char ini_path[kConfigPathSize] = {};      // user_dir + "tarn.ini"
 
+  // The standard error stream the program was started with (the terminal
+  // of a batch run), or -1 while it has not been redirected into the file.
+  int StartErrorFd() const { return saved_stderr_; }
+  // Takes fd as the stream the program was started with, for a caller that
+  // had already turned the error stream elsewhere before Locate (closed
+  // when one is already kept).
+  void AdoptStartErrorFd(int fd);
+
  private:
   // Descriptors of the standard error and output streams from before Locate
   // redirected them (-1: not redirected); started programs write there.

@@ -15,7 +15,7 @@ SECONDS_EACH=${2:-600}
 shift 2 || true
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PARALLEL=${FUZZ_PARALLEL:-2}
-ALL=(table_file text_folder xml_aircraft configuration performance_file)
+ALL=(table_file text_folder xml_aircraft configuration performance_file batch_file surface_grid)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -38,6 +38,11 @@ seed() {
       local i=0
       for f in "${FOLDER_FILES[@]}"; do
         { printf "\\x$(printf %02x $i)"; cat "$FIX/aircraft_data/folders/type1/$f"; } > "$dir/seed_$i"
+        # The shipped samples give the files their real sizes.
+        for sample in light f16; do
+          [ -f "$ROOT/data/$sample/$f" ] &&
+            { printf "\\x$(printf %02x $i)"; cat "$ROOT/data/$sample/$f"; } > "$dir/sample_${sample}_$i"
+        done
         i=$((i + 1))
       done ;;
     xml_aircraft)
@@ -47,6 +52,19 @@ seed() {
       cp "$FIX"/foundation/tarn.ini.golden "$dir"/ ;;
     performance_file)
       cp "$FIX"/aircraft_data/perf/*.txt "$dir"/ ;;
+    batch_file)
+      cp "$ROOT"/data/batch/*.txt "$dir"/ ;;
+    surface_grid)
+      # The first byte picks the reader: 0 .INP, 1 .DAT, 2 and 3 the
+      # panel-method data file, 4 the results file.
+      local i=0
+      for f in "$ROOT"/data/*/grid/* "$FIX"/surface_grid/*; do
+        [ -f "$f" ] || continue
+        for k in 0 1 2 3 4; do
+          { printf "\\x0$k"; cat "$f"; } > "$dir/seed_${i}_$k"
+        done
+        i=$((i + 1))
+      done ;;
   esac
 }
 
@@ -55,7 +73,12 @@ run_one() {
   local artifacts=$BUILD/artifacts/$target/
   mkdir -p "$artifacts" "$BUILD/logs"
   seed "$target"
-  "$BUILD/${target}_fuzz" "$BUILD/corpus/$target" -max_total_time="$SECONDS_EACH" \
+  # Inputs as long as the largest seed (at least 4096 bytes), so whole
+  # sample files are fuzzed.
+  local longest
+  longest=$(find "$BUILD/corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
+  [ "${longest:-0}" -lt 4096 ] && longest=4096
+  "$BUILD/${target}_fuzz" "$BUILD/corpus/$target" -max_total_time="$SECONDS_EACH" -max_len="$longest" \
     -timeout=10 -report_slow_units=1 -malloc_limit_mb=512 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$artifacts" \
     > "$BUILD/logs/$target.log" 2>&1

@@ -1,7 +1,11 @@
 #include "panels/flight_record.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/geodesy.h"
 #include "foundation/paths.h"
@@ -315,30 +319,97 @@ void FLIGHT_RECORD::SaveAs(const char* name) {
   std::fclose(f);
 }
 
+namespace {
+
+// One line without its end into line: 1, 0 when it is longer than
+// kMaxRecordLine (the rest of it is skipped), -1 at the end of the file.
+constexpr size_t kMaxRecordLine = 65536;
+int read_record_line(FILE* f, std::string& line) {
+  line.clear();
+  int c = 0;
+  bool any = false, too_long = false;
+  while ((c = std::fgetc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxRecordLine) line.push_back(static_cast<char>(c));
+    else too_long = true;
+  }
+  if (!any) return -1;
+  return too_long ? 0 : 1;
+}
+
+}  // namespace
+
 bool FLIGHT_RECORD::Load(const char* name) {
   if (!pResults || !pResults->iReplotRequest) return false;
-  pLoadFile = fopen_utf8(name, "r");
+  pLoadFile = fopen_data_file(name);
   if (!pLoadFile) {
     std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
     pResults->iReplotRequest = 0;  // asked once: not retried every pass
     return false;
   }
+  // Every row on its own line: all kVariables numbers or the file is
+  // refused, with the line that is wrong.
+  std::vector<double> rows;
+  std::string line;
+  int line_number = 1;
   skip_line(pLoadFile);
-  int lines = count_data_lines(pLoadFile);
-  if (lines > kCsvRows) lines = kCsvRows;
-  InitTables(lines);
-  iRows = iRowDim;
+  sLoadError.clear();
   {
     C_NUMERIC_SCOPE numbers;
-    double row[kVariables];
-    for (int r = 0; r < iRows; ++r) {
-      for (double& value : row) value = 0.0;
-      read_doubles(pLoadFile, row, kVariables, 1.0);
-      for (int v = 0; v < kVariables; ++v) dWyn[static_cast<long>(v) * iRowDim + r] = row[v];
+    while (static_cast<long>(rows.size()) < static_cast<long>(kCsvRows) * kVariables) {
+      const int got = read_record_line(pLoadFile, line);
+      if (got < 0) break;
+      ++line_number;
+      if (got == 0) {
+        sLoadError = "line " + std::to_string(line_number) + " is longer than a row can be";
+        break;
+      }
+      const char* p = line.c_str();
+      while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+      if (!*p) continue;  // blank line
+      double row[kVariables];
+      int n = 0;
+      while (*p) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p || !std::isfinite(v)) {
+          n = -1;
+          break;
+        }
+        if (n == kVariables) {
+          n = kVariables + 1;
+          break;
+        }
+        row[n++] = v;
+        p = end;
+        while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+      }
+      if (n != kVariables) {
+        sLoadError = "line " + std::to_string(line_number) +
+                     (n < 0 ? ": a value that is not a finite number" :
+                      n > kVariables ? ": more than " + std::to_string(kVariables) + " values" :
+                      ": " + std::to_string(n) + " values instead of " + std::to_string(kVariables));
+        break;
+      }
+      rows.insert(rows.end(), row, row + kVariables);
     }
   }
   std::fclose(pLoadFile);
   pLoadFile = nullptr;
+  if (!sLoadError.empty()) {
+    sLoadError = std::string(printable(name)) + ": " + sLoadError;
+    std::fprintf(stderr, "FLIGHT_RECORD: %s; the file is not loaded\n", sLoadError.c_str());
+    pResults->iReplotRequest = 0;
+    return false;
+  }
+  const int count = static_cast<int>(rows.size() / kVariables);
+  InitTables(count);
+  iRows = iRowDim;
+  for (int r = 0; r < iRows; ++r) {
+    for (int v = 0; v < kVariables; ++v)
+      dWyn[static_cast<long>(v) * iRowDim + r] = rows[static_cast<size_t>(r) * kVariables + v];
+  }
   return true;
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class GRAPH2D_CLASS;
 class ResultsGroup;
@@ -71,10 +72,14 @@ class FLIGHT_RECORD {
   void SaveAs(const char* name);
   // Reads a text file when the tab asks for a replot (nothing otherwise, so
   // a file named in the tab is read once per request, not every pass):
-  // header skipped, one row per non-blank line (at most kCsvRows); the table
-  // gets exactly that capacity. False when nothing was read; a file that
-  // cannot be opened is reported, clears the request and leaves the tables.
+  // header skipped, one row per non-blank line (at most kCsvRows), each
+  // line exactly kVariables finite numbers; the table gets exactly that
+  // capacity. False when nothing was read; a file that cannot be opened or
+  // holds a wrong row (sLoadError names its line) is reported, clears the
+  // request and leaves the tables.
   bool Load(const char* name);
+  // Why the last Load refused its file (empty otherwise).
+  std::string sLoadError;
   // Releases every table and name array (traced).
   void Release();
   // The plot of the results tab, given what its widgets hold: the first n

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/memfun.h"
 #include "simulation/lqr_matrix.h"
@@ -145,9 +146,13 @@ class LQR_CONTROL : public MEMFUN {
   // could not be created or written (reported).
   int32_t Fcs_Write(const char* path);
   // Reads a gain file into Tab_Out, H_env and V_env. 0 after a complete
-  // read; 1 when the file cannot be opened; 2 when it is malformed. On 1 and
-  // 2 no table is left.
+  // read; 1 when the file cannot be opened (also an empty name or one that
+  // is not a regular file); 2 when it is malformed (counts, a missing value,
+  // a value that is not finite or beyond kMaxDataMagnitude). On 1 and 2 no
+  // table is left and sReadError says why.
   int32_t Fcs_Read_Out(const char* path);
+  // Why the last Fcs_Read_Out failed (empty after a complete read).
+  std::string sReadError;
   // Loads a gain file and selects the table gains; Fcs_Read_Out's result.
   int32_t Init(const char* path);
   // Reads a matrices file into Tab_Inp, H_env and V_env; results as

@@ -11,7 +11,9 @@
 // Outside input is checked before it is used: counts must be positive and
 // fit in the file, the grid axes finite and strictly ascending, and every
 // value present; a file that fails any check leaves no table.
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <limits>
 #include <string>
 
+#include "aircraft_data/tab_data.h"
 #include "foundation/paths.h"
 #include "foundation/text_io_locale.h"
 #include "simulation/lqr_control.h"
@@ -52,10 +55,14 @@ class FCS_READER {
   double Double(const char* what) {
     double v = 0.0;
     if (SkipToEquals(what) && std::fscanf(f_, "%lf", &v) != 1) Fail(what);
+    if (ok_ && !data_value_ok(v)) Fail("a value that is not a finite number within the data bound");
     return ok_ ? v : 0.0;
   }
   void Matrix(double* M, int rows, int cols, const char* what) {
     if (ok_ && READ_MAT(f_, M, rows, cols, nullptr, 0) != 0) Fail(what);
+    for (int k = 0; ok_ && k < rows * cols; ++k) {
+      if (!data_value_ok(M[k])) Fail("a matrix value that is not a finite number within the data bound");
+    }
   }
   void Fail(const char* what) {
     if (ok_) what_ = what;
@@ -299,8 +306,16 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   n_H = n_Vel = 0;
   inpOnGrid = outOnGrid = false;
 
-  FILE* f = fopen_utf8(path, "r");
+  sReadError.clear();
+  if (!path[0]) {
+    // Aircraft data without a gain file: nothing to open.
+    sReadError = "no gain file named";
+    std::cerr << who << "  no gain file named; no table loaded" << std::endl;
+    return 1;
+  }
+  FILE* f = fopen_data_file(path);
   if (!f) {
+    sReadError = std::string(path) + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     std::cerr << who << "  File opening error ---> exit(0)" << std::endl;
     return 1;
   }
@@ -315,6 +330,7 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   std::fclose(f);
   if (!in.ok()) {
     report_refused(who, path, in.what());
+    sReadError = std::string(path) + ": " + in.what();
     ReleaseTables(false, true);
     n_H = n_Vel = 0;
     return 2;
@@ -343,7 +359,7 @@ int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
   n_H = n_Vel = 0;
   inpOnGrid = outOnGrid = false;
 
-  FILE* f = fopen_utf8(path, "r");
+  FILE* f = fopen_data_file(path);
   if (!f) {
     std::cout << who << "  File opening error ---> exit(0)" << std::endl;
     return 1;

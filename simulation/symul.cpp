@@ -120,7 +120,8 @@ int32_t SYMUL::InitialValues() {
     std::fprintf(stderr, "iLqrState = %d\n", b.iLqrState);
     if (b.iLqrState != 0) {
       iLqrReady = 1;
-    } else if (Lqr && Lqr->Init(b.cLqrFile) == 0) {
+    } else if (Lqr && b.cLqrFile[0] && Lqr->Init(b.cLqrFile) == 0) {
+      // (No name, no file: a loaded table is never dropped for an empty name.)
       iLqrReady = 1;
       b.iLqrState = 1;
     } else {

@@ -361,7 +361,7 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
 }
 
 int GridArrays::ReadInp(const char* path) {
-  FILE* f = fopen_utf8(path, "r");
+  FILE* f = fopen_data_file(path);
   if (!f) {
     std::fprintf(stderr, "[.INP] file open error (%s)\n", path ? path : "");
     ResetInp();
@@ -444,7 +444,7 @@ const char* GridArrays::ReadDatHeader(FILE* f, const char* path, long* n, long* 
 }
 
 int GridArrays::ReadDat(const char* path) {
-  FILE* f = fopen_utf8(path, "r");
+  FILE* f = fopen_data_file(path);
   if (!f) {
     std::fprintf(stderr, "[.DAT] file open error (%s)\n", path ? path : "");
     ResetDat();

@@ -131,8 +131,10 @@ class GridArrays {
   // than iNpanList.
   int WriteResults(const char* path);
   // Reads a results file into the 23 columns (zero-filled, nwyn rows, at
-  // most kGridMaxPanels); "mwyn = %d nwyn = %d" on the error stream. 0, or
-  // kGridOpenError (no message).
+  // most kGridMaxPanels and at most half the bytes after its head, rounded up);
+  // "mwyn = %d nwyn = %d" on the error stream. 0; kGridOpenError (no
+  // message) when it cannot be opened or is not a regular file;
+  // kGridFormatError (columns released) for a value that is not finite.
   int ReadResults(const char* path);
   // Releases the result columns; nwyn and mwyn 0.
   void ReleaseResults();

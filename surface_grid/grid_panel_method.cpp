@@ -3,6 +3,7 @@
 // midpoints.
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -62,7 +63,7 @@ int GridArrays::ReadPanelMethodTables(FILE* f, const char** why) {
 }
 
 int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
-  FILE* f = fopen_utf8(path, "r");
+  FILE* f = fopen_data_file(path);
   if (!f) {
     std::fprintf(stderr, "[.DAT] file open error (%s)\n", path ? path : "");
     ResetPanelMethod();
@@ -208,7 +209,7 @@ void GridArrays::ReleaseResults() {
 
 int GridArrays::ReadResults(const char* path) {
   ReleaseResults();
-  FILE* f = fopen_utf8(path, "r");
+  FILE* f = fopen_data_file(path);
   if (!f) return kGridOpenError;
   C_NUMERIC_SCOPE c_numbers;
   copy_bounded(cResFile, path, sizeof cResFile);
@@ -228,6 +229,19 @@ int GridArrays::ReadResults(const char* path) {
     std::fprintf(stderr, "Results file %s: rows cut to %d\n", path, kGridMaxPanels);
     rows = kGridMaxPanels;
   }
+  // No more rows than the bytes after the head line can hold (a row is at
+  // least a digit and a line end): a short file claiming a huge count
+  // allocates nothing large.
+  std::rewind(f);
+  skip_line(f);
+  long long bytes = 0;
+  while (std::fgetc(f) != EOF) ++bytes;
+  const long long most = (bytes + 1) / 2;
+  if (rows > most) {
+    std::fprintf(stderr, "Results file %s: %d rows claimed, at most %lld in its %lld bytes\n", path, rows, most,
+                 bytes);
+    rows = static_cast<int>(most);
+  }
   nwyn = rows;
   for (auto& column : pdWyniki) column = new double[static_cast<size_t>(nwyn)]();
   std::rewind(f);
@@ -243,6 +257,13 @@ int GridArrays::ReadResults(const char* path) {
       mwyn = c + 1;
       double value = 0.0;
       if (std::sscanf(p, "%lf%n", &value, &used) != 1) break;
+      if (!std::isfinite(value)) {
+        std::fprintf(stderr, "Results file %s: row %d column %d is not a finite number; file refused\n", path, r + 1,
+                     c + 1);
+        std::fclose(f);
+        ReleaseResults();
+        return kGridFormatError;
+      }
       pdWyniki[c][r] = value;
       p += used;
     }

@@ -65,8 +65,30 @@ bool is_text_read(const std::string& mode) {
 
 // Opens exactly this path. A folder is not a file (as on Windows). A regular
 // file opened for text reading is served with CR LF turned into LF.
-FILE* open_exact(const std::string& path, const std::string& mode, bool text_read) {
-  FILE* f = fopen(path.c_str(), mode.c_str());
+// With regular_only (read modes) anything but a regular file is refused
+// with EINVAL, and the open itself does not wait for a pipe's writer.
+FILE* open_exact(const std::string& path, const std::string& mode, bool text_read, bool regular_only = false) {
+  FILE* f = nullptr;
+  if (regular_only) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      close(fd);
+      errno = EINVAL;
+      return nullptr;
+    }
+    f = fdopen(fd, "r");
+    if (!f) {
+      const int err = errno;
+      close(fd);
+      errno = err;
+      return nullptr;
+    }
+  } else {
+    f = fopen(path.c_str(), mode.c_str());
+  }
   if (!f) return nullptr;
   struct stat st;
   if (fstat(fileno(f), &st) != 0) return f;
@@ -157,21 +179,29 @@ bool platform_match_case(const char* name, std::string* match) {
   return true;
 }
 
-FILE* platform_fopen(const char* name, const char* mode) {
+namespace {
+
+FILE* fopen_matching(const char* name, const char* mode, bool regular_only) {
   const std::string path = platform_system_path(name);
   const std::string m = clean_mode(mode);
   const bool text_read = is_text_read(m);
-  FILE* f = open_exact(path, m, text_read);
+  FILE* f = open_exact(path, m, text_read, regular_only);
   if (f || m[0] != 'r' || (errno != ENOENT && errno != ENOTDIR)) return f;
   const int open_errno = errno;
   std::string other;
   if (platform_match_case(path.c_str(), &other) && other != path) {
-    f = open_exact(other, m, text_read);
+    f = open_exact(other, m, text_read, regular_only);
     if (f) return f;
   }
   errno = open_errno;
   return nullptr;
 }
+
+}  // namespace
+
+FILE* platform_fopen(const char* name, const char* mode) { return fopen_matching(name, mode, false); }
+
+FILE* platform_fopen_regular(const char* name) { return fopen_matching(name, "r", true); }
 
 int platform_stat(const char* name, struct stat* st) {
   const std::string path = platform_system_path(name);

@@ -19,6 +19,9 @@ std::string platform_system_path(const char* name);
 // fopen with the rules above. The mode may carry the Windows 't' and
 // ",ccs=..." parts, which are ignored. Null on failure (errno set).
 FILE* platform_fopen(const char* name, const char* mode);
+// platform_fopen(name, "r") of a regular file only: anything else (folder,
+// device, pipe, socket) is refused with EINVAL without waiting on it.
+FILE* platform_fopen_regular(const char* name);
 
 // stat() with the separator rule and the case-insensitive retry; 0 or -1.
 int platform_stat(const char* name, struct stat* st);

@@ -746,12 +746,17 @@ TEST(TabDataFile, GridsThatCannotBeSearchedAreRefusedNamingTheAxis) {
     EXPECT_EQ(t.iDataOK, 0);
     EXPECT_EQ(t.dTab_Val, nullptr);
   }
-  // Descending and ascending grids of finite nodes are read.
-  for (const char* text : {"1\n4\n3\n 2 1 0\n 1 2 3\n", "1\n4\n3\n -1e300 0 1e300\n 1 2 3\n"}) {
+  // Descending and ascending grids of finite nodes within the data bound
+  // are read; a node beyond it is refused.
+  for (const char* text : {"1\n4\n3\n 2 1 0\n 1 2 3\n", "1\n4\n3\n -1e12 0 1e12\n 1 2 3\n"}) {
     TAB_DATA t;
     EXPECT_EQ(read_table(t, dir, text).result, 0) << text;
     EXPECT_EQ(t.iDim, 1);
   }
+  TAB_DATA beyond;
+  const auto r = read_table(beyond, dir, "1\n4\n3\n -1e300 0 1e300\n 1 2 3\n");
+  EXPECT_EQ(r.result, -1);
+  EXPECT_NE(r.err.find("X grid with a node beyond the data bound"), std::string::npos) << r.err;
 }
 
 TEST(TabDataFile, ValuesThatDoNotParseAreAWrongDataFileWithTheirLine) {

@@ -491,7 +491,8 @@ TEST(TextFolder, MissingFilesAreReportedAndNeverStopTheLoad) {
       {"controls.cfg", "TARN_DATA: Default control values will be set\n", 0, 1, 1, 1, 1, 1},
       {"landing_gear.cfg", "Dafault (0) number of wheels will be set\n", 1, 1, 1, 1, 1, 1},
       {"gmas.cfg", "", 1, 1, 0, 1, 1, 0},
-      {"power.cfg", "Dafault (0) power flag will be set\n", 1, 1, 1, 1, 1, 1},
+      // Without its power file the aircraft is refused, not made a glider.
+      {"power.cfg", "TARN_DATA: power unit file ", 1, 1, 1, 0, 1, 0},
       {"engine_thrust.cfg", "", 1, 1, 1, 0, 1, 0},
       {"aero.cfg", "", 1, 1, 1, 1, 0, 0},
       {"aero/aero.txt", "", 1, 1, 1, 1, 0, 0},
@@ -557,7 +558,8 @@ TEST(TextFolder, PowerUnitFileCases) {
        "Planes with an engine without well known thrust characteristics are not supperted yet\n"
        "Dafault (0) power flag will be set\n",
        0, 2, 1},
-      {"status 7", power(7, 0, 0), "Wrong power unit flag (7)\nDafault (0) power flag will be set\n", 0, 0, 1},
+      // An unknown status is refused like the XML file's reader refuses it.
+      {"status 7", power(7, 0, 0), "Wrong power unit flag (7) in ", 0, 0, 0},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);

@@ -150,6 +150,13 @@ TEST_F(BatchParamsTest, FilesABatchRunCannotUseAreRefused) {
       {"airspeed maximum a step below the minimum", "1000 1000 0\n80 40 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
       {"text instead of numbers", "one two three\n40 80 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
       {"an empty file", ""},
+      {"an output name with zero bytes", valid_text(std::string("\0\0out/r.txt", 11))},
+      {"infinite altitude", "1000 inf 1000\n40 80 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
+      {"airspeed 0", "1000 1000 0\n0 80 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
+      {"NaN airspeed step", "1000 1000 0\n40 80 nan\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
+      {"aero set 5", "1000 1000 0\n40 80 10\n0\n0\n5\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
+      {"a pilot flag 2", "1000 1000 0\n40 80 10\n0\n0\n0\n0\n0 2 0\n0 0 0\n0 0 0\nr.txt\n"},
+      {"10001 grid points", "0 10000 1\n40 40 0\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
   };
   for (const CASE& c : cases) {
     BATCH_PARAMS p;

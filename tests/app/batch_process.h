@@ -29,6 +29,8 @@ struct RUN {
   bool ended = false;
   int code = -1;  // exit code when the program exited
   std::string err;  // its diagnostics file "TARN.err"
+  std::string terminal;  // what it wrote to the error stream it was started with
+  double seconds = 0;    // how long it ran
 };
 
 // Runs TARN with the arguments in folder, HOME := home, without DISPLAY
@@ -64,7 +66,8 @@ inline RUN run_batch(const std::vector<std::string>& args, const std::string& fo
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return run;
   int status = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = start + std::chrono::duration<double>(timeout_s);
   while (std::chrono::steady_clock::now() < end) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       run.ended = true;
@@ -78,7 +81,9 @@ inline RUN run_batch(const std::vector<std::string>& args, const std::string& fo
   } else if (WIFEXITED(status)) {
     run.code = WEXITSTATUS(status);
   }
-  run.err = tarn_test::read_file(early) + tarn_test::read_file(home + "/.tarn/TARN.err");
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.terminal = tarn_test::read_file(early);
+  run.err = run.terminal + tarn_test::read_file(home + "/.tarn/TARN.err");
   return run;
 }
 

@@ -152,7 +152,9 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
   app().Pass();
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "Wrong TXT files - Data doesn't exist !!!");
+  // The alert's first line is the load's own; the next says why.
+  EXPECT_EQ(alerts[0].text.rfind("Wrong TXT files - Data doesn't exist !!!\n" + empty + "/: ", 0), 0u) << alerts[0].text;
+  EXPECT_NE(alerts[0].text.find("gmas.cfg"), std::string::npos) << alerts[0].text;
   EXPECT_EQ(app().iDataLoaded, 0);
   EXPECT_TRUE(log_.empty());
   EXPECT_FALSE(win().mi_simulation->active());
@@ -170,7 +172,9 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
   app().Pass();
   log_.clear();
   app().Pass();
-  EXPECT_EQ(tarn_test::ui().Of("alert").back().text, "Wrong XML file - Data doesn't exist !!!");
+  EXPECT_EQ(tarn_test::ui().Of("alert").back().text.rfind("Wrong XML file - Data doesn't exist !!!\n" + bad + ": line 2: ", 0),
+            0u)
+      << tarn_test::ui().Of("alert").back().text;
   EXPECT_TRUE(log_.empty());
 }
 

@@ -507,6 +507,58 @@ TEST_F(FlightRecordTest, AFailedLoadKeepsTheRows) {
   EXPECT_EQ(record.Value(0, 3), 4.5);
 }
 
+// Each row on its own line: a short, long or non-numeric row refuses the
+// file with its line number, and the rows held stay.
+TEST_F(FlightRecordTest, RowsThatAreNotKVariablesNumbersOnTheirOwnLineAreRefused) {
+  std::string full;
+  for (int v = 0; v < FLIGHT_RECORD::kVariables; ++v) full += std::to_string(v + 1) + "\t";
+  std::string short_row;
+  for (int v = 0; v < 3; ++v) short_row += std::to_string(v + 1) + " ";
+  std::string random_bytes;
+  for (int i = 0; i < 4000; ++i) random_bytes += static_cast<char>((i * 7919 + 13) % 256);
+  struct CASE {
+    const char* what;
+    std::string text;
+    bool loaded;
+    const char* reason;  // part of sLoadError
+    int rows;            // rows after the load (4 held before)
+  };
+  const CASE cases[] = {
+      {"two full rows", "T\n" + full + "\n\n" + full + "\n", true, "", 2},
+      {"a row split over two lines", "T\n1 2 3\n4 5\n", false, "line 2: 3 values instead of 35", 4},
+      {"a short second row", "T\n" + full + "\n" + short_row + "\n", false, "line 3: 3 values instead of 35", 4},
+      {"a long row", "T\n" + full + "36\n", false, "line 2: more than 35 values", 4},
+      {"a word in a row", "T\n" + full + "\n1 2 x\n", false, "line 3: a value that is not a finite number", 4},
+      {"nan in a row", "T\n" + full.substr(0, full.size() - 3) + "nan\n", false, "line 2: a value that is not a finite", 4},
+      {"random bytes", "T\n" + random_bytes, false, "line ", 4},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    FLIGHT_RECORD record(nullptr, &config);
+    Record(record, 4);
+    const std::string name = dir + "/rows.txt";
+    ASSERT_TRUE(tarn_test::write_file(name, c.text));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(record, name), c.loaded);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(record.iRows, c.rows);
+    if (!c.loaded) {
+      EXPECT_NE(record.sLoadError.find(name + ": " + c.reason), std::string::npos) << record.sLoadError;
+      EXPECT_NE(err.find(record.sLoadError), std::string::npos) << err;
+      EXPECT_EQ(tab.iReplotRequest, 0);
+    } else {
+      EXPECT_EQ(record.Value(34, 1), 35.0);
+    }
+  }
+  // A pipe is not opened: it would wait for a writer.
+  const std::string pipe = dir + "/pipe.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  FLIGHT_RECORD record(nullptr, &config);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Load(record, pipe));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Problem with opening the file " + pipe), std::string::npos);
+}
+
 TEST_F(FlightRecordTest, ALoadActsOnlyOnTheTabsReplotRequest) {
   FLIGHT_RECORD source(nullptr, &config);
   Record(source, 20);

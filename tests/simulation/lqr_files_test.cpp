@@ -339,7 +339,7 @@ const Malformed kMalformed[] = {
        std::string row = first_row_of(v, "V_env");
        return replace(v, row, std::string(23, ' ') + "nan" + row.substr(26));
      },
-     "grid not strictly ascending"},
+     "a matrix value that is not a finite number within the data bound"},
     {"empty", [](const std::string&) { return std::string(); }, "no grid size"},
 };
 

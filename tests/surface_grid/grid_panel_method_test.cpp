@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -196,13 +198,51 @@ TEST_F(PanelMethod, RowCountAndColumnCountRules) {
 }
 
 TEST_F(PanelMethod, ResultRowCountIsCappedBeforeTheColumnsAreMade) {
-  const std::string path = file("big.txt", "head\n 2000000000 1 2 3\n");
-  testing::internal::CaptureStderr();
-  ASSERT_EQ(grid.ReadResults(path.c_str()), 0);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(grid.nwyn, kGridMaxPanels);
+  // A count beyond what the file's bytes can hold is cut to them (a row is
+  // at least a digit and a line end), and every count to kGridMaxPanels.
+  struct CASE {
+    const char* what;
+    std::string body;  // after the head line
+    int nwyn;
+  };
+  std::string many;
+  for (int r = 1; r <= kGridMaxPanels + 5; ++r) many += std::to_string(r) + "\n";
+  const CASE cases[] = {
+      {"two billion rows claimed in 18 bytes", " 2000000000 1 2 3\n", 9},
+      {"a million rows claimed in 15 bytes", " 1000000 1 2 3\n", 8},
+      {"more real rows than the limit", many, kGridMaxPanels},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file("big.txt", "head\n" + c.body);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(grid.ReadResults(path.c_str()), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(grid.nwyn, c.nwyn);
+    grid.ReleaseResults();
+  }
+  ASSERT_EQ(grid.ReadResults(file("big.txt", "head\n 2000000000 1 2 3\n").c_str()), 0);
   EXPECT_EQ(grid.pdWyniki[2][0], 3.0);
   grid.ReleaseResults();
+}
+
+TEST_F(PanelMethod, ResultFilesWithValuesThatAreNotFiniteOrNotFilesAreRefused) {
+  for (const char* value : {"nan", "inf", "-inf", "1e999"}) {
+    SCOPED_TRACE(value);
+    const std::string path = file("bad.txt", std::string("head\n 1 1 2\n 2 3 ") + value + "\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(grid.ReadResults(path.c_str()), kGridFormatError);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(grid.nwyn, 0);
+    EXPECT_EQ(grid.pdWyniki[0], nullptr);
+  }
+  // A folder and a pipe are not opened (the pipe would wait for a writer).
+  const std::string pipe = dir + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  EXPECT_EQ(grid.ReadResults(pipe.c_str()), kGridOpenError);
+  EXPECT_EQ(grid.ReadResults(dir.c_str()), kGridOpenError);
+  EXPECT_EQ(grid.ReadDat(pipe.c_str()), kGridOpenError);
+  EXPECT_EQ(grid.ReadInp(pipe.c_str()), kGridOpenError);
 }
 
 TEST_F(PanelMethod, WriterAndInterpolationRefuseMissingColumns) {

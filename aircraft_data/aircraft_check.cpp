@@ -1,0 +1,178 @@
+#include "aircraft_data/aircraft_check.h"
+
+#include <cstdio>
+#include <string>
+
+#include "aircraft_data/tarn_data.h"
+
+namespace {
+
+std::string number(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+// Collects the first fault.
+class CHECK {
+ public:
+  bool failed() const { return !fault_.empty(); }
+  const std::string& fault() const { return fault_; }
+  void Fail(const std::string& text) {
+    if (fault_.empty()) fault_ = text;
+  }
+  // Finite and within the data bound.
+  void Finite(const std::string& field, double v) {
+    if (!data_value_ok(v)) Fail(field + " is " + number(v) + ": not a finite number within the data bound");
+  }
+  void Positive(const std::string& field, double v) {
+    Finite(field, v);
+    if (data_value_ok(v) && !(v > 0)) Fail(field + " is " + number(v) + ": it must be positive");
+  }
+  void NotNegative(const std::string& field, double v) {
+    Finite(field, v);
+    if (data_value_ok(v) && v < 0) Fail(field + " is " + number(v) + ": it must not be negative");
+  }
+  void Table(const std::string& name, const TAB_DATA* t) {
+    if (!t) return;
+    char axis = 0;
+    long long index = 0;
+    if (const char* what = t->ContentFault(&axis, &index)) {
+      if (axis == 'V')
+        Fail(name + ": value " + std::to_string(index + 1) + " is " + what);
+      else
+        Fail(name + ": " + std::string(1, axis) + " grid with " + what + " (node " + std::to_string(index + 1) + ")");
+    }
+  }
+  void Values(const std::string& name, const double* v, long long n) {
+    if (!v) return;
+    for (long long i = 0; i < n; ++i) {
+      if (!data_value_ok(v[i])) {
+        Fail(name + ": value " + std::to_string(i + 1) + " is " + number(v[i]) +
+             ": not a finite number within the data bound");
+        return;
+      }
+    }
+  }
+  void Gearing(const std::string& name, const CONTROL_GEARING& g) {
+    Finite(name + " gearing A", g.A);
+    Finite(name + " gearing B", g.B);
+    Finite(name + " delay", g.Delay);
+    Finite(name + " sine correction", g.SinCorr);
+  }
+
+ private:
+  std::string fault_;
+};
+
+void check_set(CHECK& c, const AERO_SET& set, int index) {
+  const std::string s = index == 0 ? "first aero set" : "second aero set";
+  c.Positive(s + " wing area S", set.S);
+  c.Positive(s + " wing span B", set.B);
+  c.Positive(s + " mean aerodynamic chord", set.MAC);
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j < 4; ++j) c.Finite(s + " coefficient increment " + std::to_string(k + 1), set.DelCoeff.Coeff[k][j]);
+  }
+  c.Finite(s + " ground effect height", set.GEffect.H);
+  c.Finite(s + " ground effect lift increment", set.GEffect.DelCLift);
+  const AERO_DATA& d = set.AeroData;
+  for (int i = 0; i < d.NAeroChar && d.AeroChar; ++i) {
+    const TAB_DATA* t = d.AeroChar[i];
+    const char* name = AERO_DATA::ShortName(i);
+    const std::string table = s + " table " + (name ? name : std::to_string(i + 1));
+    c.Table(table, t);
+  }
+  if (set.AeroDataType == 0) {
+    c.Values(s + " aerodynamic matrix", set.AeroTable.dTable,
+             static_cast<long long>(set.AeroTable.NRows) * set.AeroTable.NCols);
+    c.Values(s + " control matrix", set.CtrlTable.dTable,
+             static_cast<long long>(set.CtrlTable.NRows) * set.CtrlTable.NCols);
+  }
+}
+
+std::string g_refusal;
+
+}  // namespace
+
+void clear_data_refusal() { g_refusal.clear(); }
+
+void note_data_refusal(const std::string& text) {
+  if (g_refusal.empty()) g_refusal = text;
+}
+
+const std::string& data_refusal() { return g_refusal; }
+
+std::string aircraft_fault(const AIRPLANE_DATA& a) {
+  CHECK c;
+  // Masses and inertia of the whole aircraft.
+  if (a.NConfig < 1 || !a.Masses) c.Fail("no mass element");
+  double mass = 0, ix = 0, iy = 0, iz = 0;
+  for (int i = 0; i < a.NConfig && a.Masses; ++i) {
+    const MASS_ELEMENT& m = a.Masses[i];
+    const std::string e = "mass element " + std::to_string(i + 1);
+    c.NotNegative(e + " mass", m.M);
+    c.Finite(e + " x", m.x);
+    c.Finite(e + " y", m.y);
+    c.Finite(e + " z", m.z);
+    c.NotNegative(e + " Ix", m.Ix);
+    c.NotNegative(e + " Iy", m.Iy);
+    c.NotNegative(e + " Iz", m.Iz);
+    c.Finite(e + " Ixy", m.Ixy);
+    c.Finite(e + " Ixz", m.Ixz);
+    c.Finite(e + " Iyz", m.Iyz);
+    mass += m.M;
+    ix += m.Ix;
+    iy += m.Iy;
+    iz += m.Iz;
+  }
+  if (!c.failed() && a.NConfig >= 1) {
+    c.Positive("total mass", mass);
+    c.Positive("total moment of inertia Ix", ix);
+    c.Positive("total moment of inertia Iy", iy);
+    c.Positive("total moment of inertia Iz", iz);
+  }
+  c.Finite("pilot eye x", a.PilotEye.X);
+  c.Finite("pilot eye y", a.PilotEye.Y);
+  c.Finite("pilot eye z", a.PilotEye.Z);
+  for (int i = 0; i < a.NPts && a.CollPoints; ++i) {
+    const std::string p = "collision point " + std::to_string(i + 1);
+    c.Finite(p + " x", a.CollPoints[i].x);
+    c.Finite(p + " y", a.CollPoints[i].y);
+    c.Finite(p + " z", a.CollPoints[i].z);
+  }
+
+  // Control surfaces and flight control system.
+  c.Gearing("elevator", a.Elevator);
+  c.Gearing("ailerons", a.Ailerons);
+  c.Gearing("rudder", a.Rudder);
+  const SAS_PARAMS& sas = a.FCS.SAS;
+  const double sas_values[9] = {sas.K_q, sas.Tau_q, sas.K_p, sas.Tau_p, sas.K_r, sas.Tau_r,
+                                sas.Range_E, sas.Range_A, sas.Range_R};
+  c.Values("SAS parameters", sas_values, 9);
+  const ACTUATOR_PARAMS& act = a.FCS.Actuator;
+  const double act_values[6] = {act.K_e, act.Tau_e, act.K_a, act.Tau_a, act.K_r, act.Tau_r};
+  c.Values("actuator parameters", act_values, 6);
+  const PILOT_MODEL_AXIS* axes[3] = {&a.FCS.Pilot.Pitch, &a.FCS.Pilot.Roll, &a.FCS.Pilot.Yaw};
+  for (const PILOT_MODEL_AXIS* p : axes) {
+    const double v[8] = {p->TD, p->Tau_1, p->K_2, p->Tau_2, p->Tau_3, p->Omega, p->Zeta, p->W};
+    c.Values("pilot model parameters", v, 8);
+  }
+
+  // Aerodynamics.
+  check_set(c, a.Aero[0], 0);
+  if (a.iAero2 == 1) check_set(c, a.Aero[1], 1);
+
+  // Power unit and landing gear.
+  for (int i = 0; i < a.NEng && a.Engines; ++i) {
+    const ENGINE_DATA& e = a.Engines[i];
+    const double v[11] = {e.x, e.y, e.z, e.alfa, e.beta, e.Ix1, e.Ix2, e.Om1max, e.Om2max, e.T1max, e.T2max};
+    c.Values("engine " + std::to_string(i + 1), v, 11);
+  }
+  if (a.Status == AIRPLANE_DATA::POWER_THRUST_TABLE) c.Table("thrust table", a.Thrust);
+  for (int i = 0; i < a.NWheels && a.Wheels; ++i) {
+    const WHEEL_DATA& w = a.Wheels[i];
+    const double v[9] = {w.x, w.y, w.z, w.Stiffness, w.Damping, w.FrictLong, w.FrictLat, w.MaxRunDrag, w.MaxBrakeForce};
+    c.Values("wheel " + std::to_string(i + 1), v, 9);
+  }
+  return c.fault();
+}

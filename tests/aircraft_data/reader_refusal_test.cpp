@@ -1,0 +1,252 @@
+// The readers of the aircraft data refuse what they cannot use, and the
+// text data folder and the XML file give the same verdict on the same
+// defect: the light sample is loaded, one defect is put into it in memory,
+// it is written in both formats and each is read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/aircraft_check.h"
+#include "aircraft_data/tarn_data.h"
+#include "aircraft_data/xml_tb_doc.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+const std::string kF16Xml = std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml";
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct READ {
+  int result = 0;
+  std::string error;  // sLoadError
+  std::string log;    // the error stream
+};
+
+READ read_txt(const std::string& folder) {
+  TARN_DATA d;
+  CaptureStderr();
+  READ r;
+  r.result = d.ReadTxt(folder.c_str());
+  r.log = GetCapturedStderr();
+  r.error = d.sLoadError;
+  return r;
+}
+
+READ read_xml(const std::string& path) {
+  TARN_DATA d;
+  CaptureStderr();
+  READ r;
+  r.result = d.ReadXml(path.c_str());
+  r.log = GetCapturedStderr();
+  r.error = d.sLoadError;
+  return r;
+}
+
+// The light sample changed by defect, written as a text folder and as an
+// XML file under a fresh folder.
+struct WRITTEN {
+  std::string folder, xml;
+};
+WRITTEN write_both(const std::function<void(AIRPLANE_DATA&)>& defect, const std::string& stem) {
+  TARN_DATA d;
+  CaptureStderr();
+  const int read = d.ReadTxt(kLight.c_str());
+  GetCapturedStderr();
+  EXPECT_EQ(read, 0) << d.sLoadError;
+  defect(d.Airplane);
+  WRITTEN w;
+  const std::string root = tarn_test::make_temp_dir(stem);
+  w.folder = root + "/text/";
+  w.xml = root + "/aircraft.xml";
+  std::vector<char> xml(w.xml.begin(), w.xml.end());
+  xml.push_back('\0');
+  CaptureStderr();
+  d.WriteTxt(w.folder.c_str());
+  const bool xml_ok = d.WriteXml(xml.data());
+  GetCapturedStderr();
+  EXPECT_TRUE(xml_ok);
+  return w;
+}
+
+TAB_DATA& table(AIRPLANE_DATA& a, int id) { return *a.Aero[0].AeroData.AeroChar[id]; }
+
+TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
+  struct CASE {
+    const char* what;
+    std::function<void(AIRPLANE_DATA&)> defect;
+    bool refused;
+    const char* reason;  // part of the text reader's reason ("" : any); the
+                         // XML reader may refuse earlier with its own words
+  };
+  const std::vector<CASE> cases = {
+      {"no defect", [](AIRPLANE_DATA&) {}, false, ""},
+      {"NaN drag value", [](AIRPLANE_DATA& a) { table(a, AC_Cx).dTab_Val[0] = kNaN; }, true, ""},
+      {"infinite lift value", [](AIRPLANE_DATA& a) { table(a, AC_Cz).dTab_Val[0] = -kInf; }, true, ""},
+      {"drag value 1e308", [](AIRPLANE_DATA& a) { table(a, AC_Cx).dTab_Val[1] = 1e308; }, true, ""},
+      {"NaN grid node", [](AIRPLANE_DATA& a) { table(a, AC_Cm).dTab_X[0] = kNaN; }, true, "X grid"},
+      {"zero mass", [](AIRPLANE_DATA& a) { a.Masses[0].M = 0; }, true, "total mass is 0"},
+      {"negative mass", [](AIRPLANE_DATA& a) { a.Masses[0].M = -1200; }, true, "mass element 1 mass is -1200"},
+      {"zero inertia", [](AIRPLANE_DATA& a) { a.Masses[0].Iy = 0; }, true, "total moment of inertia Iy is 0"},
+      {"negative wing area", [](AIRPLANE_DATA& a) { a.Aero[0].S = -16; }, true, "wing area S is -16"},
+      {"zero span", [](AIRPLANE_DATA& a) { a.Aero[0].B = 0; }, true, "wing span B is 0"},
+      {"NaN chord", [](AIRPLANE_DATA& a) { a.Aero[0].MAC = kNaN; }, true, "mean aerodynamic chord is nan"},
+      {"NaN elevator gearing", [](AIRPLANE_DATA& a) { a.Elevator.A = kNaN; }, true, "elevator gearing A is nan"},
+      {"infinite c.g.", [](AIRPLANE_DATA& a) { a.Masses[0].x = kInf; }, true, "mass element 1 x is inf"},
+      {"NaN thrust", [](AIRPLANE_DATA& a) { a.Thrust->dTab_Val[0] = kNaN; }, true, ""},
+  };
+  int n = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WRITTEN w = write_both(c.defect, "parity" + std::to_string(n++));
+    const READ text = read_txt(w.folder);
+    const READ xml = read_xml(w.xml);
+    EXPECT_EQ(text.result, c.refused ? -1 : 0) << text.error << "\n" << text.log;
+    EXPECT_EQ(xml.result, c.refused ? -1 : 0) << xml.error << "\n" << xml.log;
+    if (c.refused) {
+      EXPECT_NE(text.error.find(c.reason), std::string::npos) << text.error;
+      EXPECT_FALSE(text.error.empty());
+      EXPECT_FALSE(xml.error.empty());
+    } else {
+      EXPECT_EQ(text.error, "");
+      EXPECT_EQ(xml.error, "");
+    }
+  }
+}
+
+// Sets the text of the first element <tag ...> after anchor.
+std::string with_element(std::string text, const std::string& anchor, const std::string& tag,
+                         const std::string& value) {
+  size_t at = text.find(anchor);
+  EXPECT_NE(at, std::string::npos) << anchor;
+  at = text.find("<" + tag + " ", at);
+  EXPECT_NE(at, std::string::npos) << tag;
+  const size_t open_end = text.find('>', at);
+  const size_t close = text.find("</" + tag + ">", open_end);
+  text.replace(open_end + 1, close - open_end - 1, value);
+  return text;
+}
+
+// The line of the XML sample that holds the first <tag ...> after anchor.
+int line_of(const std::string& text, const std::string& anchor, const std::string& tag) {
+  const size_t at = text.find("<" + tag + " ", text.find(anchor));
+  int line = 1;
+  for (size_t i = 0; i < at; ++i) line += text[i] == '\n' ? 1 : 0;
+  return line;
+}
+
+// XML fields that are there but cannot be used fail the load; the messages
+// keep the reader's source line and add the input's.
+TEST(ReaderRefusal, XmlFieldsThatDoNotParseOrCountBelowOneFailTheLoad) {
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  ASSERT_FALSE(sample.empty());
+  struct CASE {
+    const char* what;
+    const char* anchor;
+    const char* tag;
+    const char* value;
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"lift table NX -12", "<CZ ", "NX", "-12", "NX"},
+      {"lift table NX 0", "<CZ ", "NX", "0", "NX"},
+      {"lift table dim 4", "<CZ ", "dim", "4", "Wrong size"},
+      {"wing area not a number", "<Ref ", "S", "wide", "Ref.S"},
+      {"wing area 0", "<Ref ", "S", "0", "wing area S is 0"},
+      {"derivative table count -1", "<AlphaMax ", "NX", "-1", "NX"},
+  };
+  const std::string dir = tarn_test::make_temp_dir("xml_fields");
+  {
+    const READ plain = read_xml(kF16Xml);
+    ASSERT_EQ(plain.result, 0) << plain.error;
+  }
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/f16.xml";
+    ASSERT_TRUE(tarn_test::write_file(path, with_element(sample, c.anchor, c.tag, c.value)));
+    const READ r = read_xml(path);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error << "\n" << r.log;
+  }
+
+  // A field that does not parse: the message has its specified form with
+  // the reader's own source line, then the input file and its line.
+  const std::string path = dir + "/f16.xml";
+  ASSERT_TRUE(tarn_test::write_file(path, with_element(sample, "<Ref ", "S", "wide")));
+  const READ r = read_xml(path);
+  const std::string input = "(Input: " + path + ", line: " + std::to_string(line_of(sample, "<Ref ", "S")) + ")";
+  EXPECT_NE(r.log.find("XML Error      : Cannot read from field: \"root.Aero.Ref.S\"."), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(input), std::string::npos) << input << "\n" << r.log;
+
+  // A file that is not XML: the reason names its line.
+  ASSERT_TRUE(tarn_test::write_file(path, "<?xml version=\"1.0\" ?>\n<root>\n  <Aero>\n</root>\n"));
+  const READ broken = read_xml(path);
+  EXPECT_EQ(broken.result, -1);
+  EXPECT_NE(broken.error.find(path + ": line "), std::string::npos) << broken.error;
+}
+
+// A table file with a value that cannot be used refuses its set, whether
+// the table is required or optional.
+TEST(ReaderRefusal, TableFilesWithUnusableValuesRefuseTheLoad) {
+  struct CASE {
+    const char* what;
+    const char* value;
+  };
+  const CASE cases[] = {{"nan", "nan"}, {"inf", "inf"}, {"-inf", "-inf"}, {"1e308", "1e308"}, {"-2e12", "-2e12"}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WRITTEN w = write_both([](AIRPLANE_DATA&) {}, std::string("table_") + c.what);
+    // The last value of the drag table: the number before the last "#".
+    std::string text = tarn_test::read_file(w.folder + "aero/Cx.txt");
+    ASSERT_FALSE(text.empty());
+    const size_t hash = text.rfind('#');
+    ASSERT_NE(hash, std::string::npos);
+    size_t end = text.find_last_not_of(" \t", hash - 1);
+    size_t start = text.find_last_of(" \t\n", end);
+    text.replace(start + 1, end - start, c.value);
+    ASSERT_TRUE(tarn_test::write_file(w.folder + "aero/Cx.txt", text));
+    const READ r = read_txt(w.folder);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.error.find("Cx.txt"), std::string::npos) << r.error;
+  }
+}
+
+// The power unit: a missing file or an unknown status is a refusal, only a
+// status-0 file makes an aircraft without power.
+TEST(ReaderRefusal, PowerFileMissingOrUnknownStatusIsRefused) {
+  struct CASE {
+    const char* what;
+    const char* text;  // null: no file
+    int result;
+  };
+  const CASE cases[] = {
+      {"missing", nullptr, -1},
+      {"status 7", "#\n\t7\t# status\n", -1},
+      {"status -1", "#\n\t-1\t# status\n", -1},
+      {"status 0 (no power unit)", "#\n\t0\t# status\n", 0},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = tarn_test::make_temp_dir("power");
+    const std::string path = dir + "/power.cfg";
+    if (c.text) ASSERT_TRUE(tarn_test::write_file(path, c.text));
+    TARN_DATA d;
+    d.Airplane.Status = AIRPLANE_DATA::POWER_THRUST_TABLE;
+    CaptureStderr();
+    const int r = d.ReadPowerFile(path.c_str());
+    GetCapturedStderr();
+    EXPECT_EQ(r, c.result);
+    if (c.result == 0) EXPECT_EQ(d.Airplane.Status, AIRPLANE_DATA::POWER_NONE);
+  }
+}
+
+}  // namespace
