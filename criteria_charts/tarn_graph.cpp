@@ -15,6 +15,11 @@ constexpr int kNotIdentifiedFont = 13;
 constexpr int kNotIdentifiedSize = 16;
 constexpr int kShownMarkerSize = 10;
 constexpr float kRowWidth = 2.5f;
+// The grid note: axis fractions of its first line, font and size.
+constexpr double kGridNoteX = 0.02;
+constexpr double kGridNoteY = 0.93;
+constexpr int kGridNoteFont = 1;
+constexpr int kGridNoteSize = 12;
 
 const char* const kSpeedKindNames[] = {"TAS", "EAS", "CAS", "Mach"};
 const char* const kSpeedUnitTexts[] = {" [m/s]", " [km/h]", " [knots]", " [-]"};
@@ -165,7 +170,12 @@ void TARN_GRAPH::FillRows(const STAB_POINT* results, int rows, int per_row, int 
   iNoH = rows;
   iNoTot = rows * per_row;
   iNoRows = 0;
+  sGridNote.clear();
   if (rows <= 0 || per_row <= 0 || !results) return;
+  // A trim chart (its own gathering) shows every condition: only the
+  // unstable roots are noted; a mode chart also where its mode is missing.
+  sGridNote = stab_grid_notes(stab_grid_summary(results, static_cast<int64_t>(rows) * per_row),
+                              gather ? -1 : mode);
   const std::vector<double> row(per_row, 0.0);
   iNoRD.assign(rows, 0);
   dAlt_km.assign(rows, 0.0);
@@ -236,6 +246,7 @@ void TARN_GRAPH::ClearData() {
   iNoLegend = 0;
   iNoRows = 0;
   iData = 0;
+  sGridNote.clear();
 }
 
 void TARN_GRAPH::GetDataRange(double& xmin, double& xmax, double& ymin, double& ymax, int merge) {
@@ -420,6 +431,10 @@ void TARN_GRAPH::SetRanges(double& xmin, double& xmax, double& ymin, double& yma
   VisibleRange(ymin, ymax);
   pWin->SetXRange(xmin, xmax);
   pWin->SetYRange(ymin, ymax);
+  dShownRange[0] = xmin;
+  dShownRange[1] = xmax;
+  dShownRange[2] = ymin;
+  dShownRange[3] = ymax;
 }
 
 void TARN_GRAPH::DrawBoundaries() {
@@ -445,6 +460,8 @@ void TARN_GRAPH::Draw() {
   if (iData == 0 || iShowData == 0) {
     pWin->SetXRange(0, 1);
     pWin->SetYRange(0, 1);
+    dShownRange[0] = dShownRange[2] = 0.0;
+    dShownRange[1] = dShownRange[3] = 1.0;
   }
   DrawBoundaries();
   NotIdentified(0.4, 0.25);
@@ -466,6 +483,7 @@ void TARN_GRAPH::ShowData() {
   iShown = 1;
   if (!iWinSet || !pWin) return;
   pWin->SetMarkerSize(kShownMarkerSize);
+  DrawGridNote();
   if (iData != 1) return;
   TARN_GRAPH* other = (iSecond == 1 && pNext) ? pNext : nullptr;
   const int n = iNoRows + (other ? other->iNoRows : 0);
@@ -491,4 +509,29 @@ void TARN_GRAPH::ShowData() {
   }
   for (int i = 0; i < n; ++i) trace_release("cTekst[i]", tekst[i].data());
   trace_release("cTekst", tekst.data());
+}
+
+void TARN_GRAPH::DrawGridNote() {
+  std::vector<std::string> lines;
+  auto add = [&lines](const std::string& note, const char* prefix) {
+    for (std::size_t at = 0; at < note.size();) {
+      const std::size_t end = note.find('\n', at);
+      lines.push_back(std::string(prefix ? prefix : "") + note.substr(at, end - at));
+      at = end == std::string::npos ? note.size() : end + 1;
+    }
+  };
+  const TARN_GRAPH* other = (iSecond == 1 && pNext) ? pNext : nullptr;
+  add(sGridNote, other && cSetName1 ? (std::string(cSetName1) + ": ").c_str() : nullptr);
+  if (other) add(other->sGridNote, cSetName2 ? (std::string(cSetName2) + ": ").c_str() : nullptr);
+  if (lines.empty()) return;
+  // Top left inside the frame (the legend sits at the top right).
+  auto at = [](double lo, double hi, double f, int log) {
+    return log && lo > 0.0 && hi > 0.0 ? lo * std::pow(hi / lo, f) : lo + f * (hi - lo);
+  };
+  const double x = at(dShownRange[0], dShownRange[1], kGridNoteX, iLogX);
+  const double y = at(dShownRange[2], dShownRange[3], kGridNoteY, iLogY);
+  std::vector<const char*> texts;
+  for (const std::string& l : lines) texts.push_back(l.c_str());
+  pWin->TextLinesAt(static_cast<int>(texts.size()), texts.data(), x, y, kNotIdentifiedColour, kGridNoteFont,
+                    kGridNoteSize);
 }
