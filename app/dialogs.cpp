@@ -244,7 +244,7 @@ void MainWindow::BuildTestFlight() {
   test_disturbance->when(FL_WHEN_CHANGED);
   test_disturbance->callback(disturbance_changed);
   test_on = new Fl_Light_Button(396, 25, 100, 23, "Test turned ON");
-  test_on->labelsize(kTextSize);
+  test_on->labelsize(kTextSize - 2);
 
   test_control_group = new Fl_Group(18, 49, 488, 168);
   Fl_Box* control_type = new Fl_Box(26, 57, 86, 22, "Control type:");
@@ -262,7 +262,7 @@ void MainWindow::BuildTestFlight() {
   test_step[1]->tooltip("single step function");
   test_step[2]->tooltip("double step function");
   Fl_Box* surfaces = new Fl_Box(154, 57, 148, 22, "Control surface selection:");
-  surfaces->labelsize(kTextSize);
+  surfaces->labelsize(kTextSize - 1);
   surfaces->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   test_surface_pack = new Fl_Pack(174, 81, 100, 73);
   test_surface_pack->callback(surface_pack);
@@ -359,7 +359,7 @@ void MainWindow::BuildRecording() {
   record_end = value_input(336, 51, 52, 23, "end of recording [s]:", 0, 1e9, 0, 3600);
   record_length = value_input(534, 51, 58, 23, "length of recording: ", 0, 1e9, 0, 30000);
   record_on = new Fl_Light_Button(636, 51, 75, 23, "Recording");
-  record_on->labelsize(kTextSize);
+  record_on->labelsize(kTextSize - 2);
   record_ok = button(232, 106, 72, 24, "OK", post_and_hide<42>);
   record_apply = button(328, 106, 72, 24, "Apply", post<42>);
   record_cancel = button(420, 106, 72, 24, "Cancel", post_and_hide<43>);

@@ -22,6 +22,7 @@ SaveOpt::SaveOpt(int x, int y, int w, int h, const char* label) : Fl_Group(0, 0,
   labelsize(12);
   align(FL_ALIGN_TOP);
   set_switch = check(8, 11, 204, 15, "select results for data set to save", 1);
+  set_switch->labelsize(10);
   set_switch->callback(on_set_switch);
   groups = new Fl_Pack(24, 34, 136, 82);
   stability = check(30, 41, 70, 15, "stability", 1);

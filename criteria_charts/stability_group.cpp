@@ -159,10 +159,10 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   black->labelcolor(FL_WHITE);
   white = radio(156, 681, 60, 20, "White", 1);
   background_pack->end();
-  fitting_pack = pack(538, 681, 120, 21, "Fitting", true);
+  fitting_pack = pack(538, 681, 132, 21, "Fitting", true);
   fitting_pack->align(FL_ALIGN_LEFT);
-  fit_default = radio(538, 681, 60, 20, "Default");
-  fit_data = radio(598, 681, 60, 20, "To data", 1);
+  fit_default = radio(538, 681, 64, 20, "Default");
+  fit_data = radio(602, 681, 68, 20, "To data", 1);
   fit_default->callback(OnFitting, this);
   fit_data->callback(OnFitting, this);
   fitting_pack->end();
@@ -204,7 +204,7 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   h_point = value_input(200, 135, 51, 25, "Altitude [m]:", 0, 1000, 0, 5000);
   lqr = toggle(640, 14, 140, 20, "LQR - Closed Loop");
   lqr->callback(OnLqr, this);
-  Fl_Box* pilot_caption = new Fl_Box(540, 37, 95, 20, "Pilot in the Loop :");
+  Fl_Box* pilot_caption = new Fl_Box(532, 37, 110, 20, "Pilot in the Loop :");
   pilot_caption->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
   pilot_caption->labelsize(kLabelSize);
   Fl_Box* sas_caption = new Fl_Box(540, 60, 95, 20, "SAS :");
@@ -217,11 +217,11 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
     pilot[i]->callback(OnLoopSwitch, this);
     sas[i]->callback(OnLoopSwitch, this);
   }
-  aero_pack = pack(668, 105, 140, 18, "Active Aero data:", true);
+  aero_pack = pack(668, 105, 143, 18, "Active Aero data:", true);
   aero_pack->align(FL_ALIGN_LEFT);
   aero[0] = radio(672, 105, 45, 18, "1st", 1);
   aero[1] = radio(710, 105, 45, 18, "2nd");
-  aero[2] = radio(754, 105, 45, 18, "Both");
+  aero[2] = radio(754, 105, 48, 18, "Both");
   aero_pack->end();
   airspeed_pack = pack(668, 135, 94, 18, "Airspeed type:", true);
   airspeed_pack->align(FL_ALIGN_LEFT);
@@ -277,12 +277,12 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   static const char* const roll[] = {"Pilot Opinion", "MIL - Phase A", "MIL - Phase B", "MIL - Phase C"};
   static const char* const spiral[] = {"MIL - Phases A and C", "MIL - Phase B"};
   static const char* const roll_spiral[] = {"MIL - Phases B and C"};
-  criterion[0] = choice(841, 601, 161, 25, "Stability Criteria - Phugoid", phugoid, 3);
-  criterion[1] = choice(841, 601, 161, 25, "Stability Criteria - Short Period", short_period, 8);
-  criterion[2] = choice(841, 601, 161, 25, "Stability Criteria - Dutch Roll", dutch_roll, 4);
-  criterion[3] = choice(841, 601, 161, 25, "Stability Criteria - Roll Rate", roll, 4);
-  criterion[4] = choice(841, 601, 161, 25, "Stability Criteria - Spiral", spiral, 2);
-  criterion[5] = choice(841, 601, 161, 25, "Stability Criteria - Roll-Spiral", roll_spiral, 1);
+  criterion[0] = choice(841, 601, 161, 25, "Criteria - Phugoid", phugoid, 3);
+  criterion[1] = choice(841, 601, 161, 25, "Criteria - Short Period", short_period, 8);
+  criterion[2] = choice(841, 601, 161, 25, "Criteria - Dutch Roll", dutch_roll, 4);
+  criterion[3] = choice(841, 601, 161, 25, "Criteria - Roll Rate", roll, 4);
+  criterion[4] = choice(841, 601, 161, 25, "Criteria - Spiral", spiral, 2);
+  criterion[5] = choice(841, 601, 161, 25, "Criteria - Roll-Spiral", roll_spiral, 1);
   for (int i = 1; i < kMotions; ++i) criterion[i]->hide();
   criteria_group->end();
   characteristics_pack = pack(840, 305, 162, 319, "Stability Characteristics", false);

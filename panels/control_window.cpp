@@ -56,18 +56,21 @@ ControlWindow::ControlWindow() {
 
   grpFlaps = new Fl_Group(292, 37, 154, 26, "Flaps:");
   typed_button(292, 37, 45, 26, "UP", FL_RADIO_BUTTON, 1);
-  typed_button(337, 37, 55, 26, "TakeOff", FL_RADIO_BUTTON, 0);
-  typed_button(392, 37, 54, 26, "Landing", FL_RADIO_BUTTON, 0);
+  Fl_Button* takeoff = typed_button(337, 37, 55, 26, "TakeOff", FL_RADIO_BUTTON, 0);
+  Fl_Button* landing = typed_button(392, 37, 54, 26, "Landing", FL_RADIO_BUTTON, 0);
+  takeoff->labelsize(12);
+  landing->labelsize(12);
   grpFlaps->end();
 
   outAirBrake = value_output(399, 163, 35, 25, "%", 0, 100, 1, false);
   outAirBrake->align(FL_ALIGN_RIGHT);
   btnAirBrake = typed_button(283, 163, 115, 25, "AirBrake Off/On", FL_TOGGLE_BUTTON, 0);
+  btnAirBrake->labelsize(13);
 
   btnActElevator = typed_button(25, 152, 50, 23, "Elevator", FL_TOGGLE_BUTTON, 0);
   btnActAileron = typed_button(75, 152, 50, 23, "Aileron", FL_TOGGLE_BUTTON, 0);
   btnActRudder = typed_button(125, 152, 50, 23, "Rudder", FL_TOGGLE_BUTTON, 0);
-  for (Fl_Button* b : {btnActElevator, btnActAileron, btnActRudder}) b->labelsize(12);
+  for (Fl_Button* b : {btnActElevator, btnActAileron, btnActRudder}) b->labelsize(10);
   new Fl_Box(45, 134, 100, 16, "Actuators");
   grpControl->end();
 
@@ -76,8 +79,10 @@ ControlWindow::ControlWindow() {
   grpGear->labelsize(12);
   outNose = value_output(60, 238, 75, 19, "nose", -100, 5000, 0.001, false);
   outNose->align(FL_ALIGN_TOP);
-  outLeft = value_output(20, 260, 75, 19, "left", -100, 5000, 0.001, false);
-  outRight = value_output(130, 260, 75, 19, "right", -100, 5000, 0.001, false);
+  outLeft = value_output(36, 260, 59, 19, "left", -100, 5000, 0.001, false);
+  outRight = value_output(160, 260, 45, 19, "right", -100, 5000, 0.001, false);
+  outLeft->labelsize(12);
+  outRight->labelsize(12);
   const int light[3][2] = {{135, 237}, {205, 259}, {95, 259}};
   for (int i = 0; i < 3; ++i) {
     btnGearLight[i] = typed_button(light[i][0], light[i][1], 25, 20, nullptr, FL_TOGGLE_BUTTON, 0);

@@ -35,8 +35,15 @@ DataGroup::DataGroup(int X, int Y, int W, int H, const char* label) : Fl_Group(0
     x_max = range_input(965, 23, ": ", 0, 3, 1.5);
     y_min = range_input(908, 48, "Y var range ", -180, 180, -5);
     y_max = range_input(965, 48, ": ", -180, 180, 20);
+    // Smaller captions: at the default size the row's captions run into
+    // each other.
+    for (Fl_Widget* w : {static_cast<Fl_Widget*>(x_choice), static_cast<Fl_Widget*>(y_choice),
+                         static_cast<Fl_Widget*>(x_min), static_cast<Fl_Widget*>(y_min)}) {
+      w->labelsize(12);
+    }
     set_pack = new Fl_Pack(768, 25, 62, 48, "Active Aero data:");
     set_pack->align(FL_ALIGN_LEFT);
+    set_pack->labelsize(11);
     const char* names[3] = {"1st", "2nd", "Both"};
     for (int i = 0; i < 3; ++i) {
       set_buttons[i] = new Fl_Round_Button(774, 25 + 14 * i, 50, 15, names[i]);

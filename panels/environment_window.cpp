@@ -50,6 +50,7 @@ EnvironmentWindow::EnvironmentWindow() {
 
   Fl_Group* g = inner_group(11, 27, 228, 68, "Initial values", FL_THIN_UP_BOX);
   inpTemperature = value_input(151, 34, 70, 25, "Air temperature [C]:", 0, 100, 0.01, 15);
+  inpTemperature->labelsize(12);
   inpPressure = value_input(151, 63, 70, 25, "Air pressure [Pa]:", 0, 1000000, 1, 101325);
   g->end();
 
@@ -66,7 +67,8 @@ EnvironmentWindow::EnvironmentWindow() {
   for (Fl_Value_Input* o : {inpCurTemperature, inpCurPressure}) o->color(FL_GRAY);
   outDensity = value_output(399, 91, 70, 25, "Air density [kg/m3]:", 0, 2, 0.0001, true, 1.225);
   outSoundSpeed = value_output(399, 119, 70, 25, "Speed of sound [m/s]:", 0, 1000, 0.1, true, 340.4);
-  Fl_Pack* pack = new Fl_Pack(269, 169, 191, 20, "WIND (local coordiantes)");
+  outSoundSpeed->labelsize(12);
+  Fl_Pack* pack = new Fl_Pack(269, 169, 191, 20, "WIND (local coordinates)");
   pack->type(Fl_Pack::HORIZONTAL);
   for (int i = 0; i < 3; ++i) {
     outWind[i] = value_output(269 + 64 * i, 169, 63, 20, nullptr, 0, 100000, 0, true);
@@ -91,11 +93,14 @@ EnvironmentWindow::EnvironmentWindow() {
     static const char* const labels[] = {"NONE", "LIGHT", "MEDIUM", "EXTREME"};
     static const int xs[] = {225, 290, 355, 420};
     grpTurbulence = radio_row(223, 288, 262, 31, "Turbulence: ", FL_ALIGN_LEFT, 4, labels, xs, 65, 25, 291);
+    grpTurbulence->labelsize(12);
+    for (int i = 0; i < grpTurbulence->children(); ++i) grpTurbulence->child(i)->labelsize(12);
   }
   grpGravity = new Fl_Group(151, 332, 317, 16, "Gravity acceleration:");
   grpGravity->align(FL_ALIGN_LEFT);
+  grpGravity->labelsize(12);
   round_radio(155, 333, 95, 15, "Standard", 1);
-  round_radio(244, 332, 95, 15, "WGS84( Altitude, Height )", 0);
+  round_radio(244, 332, 215, 15, "WGS84( Altitude, Height )", 0);
   grpGravity->end();
   g->end();
 

@@ -158,7 +158,7 @@ SimResultsWindow::SimResultsWindow() {
   outGz = output(290, 212, 70, "GZ :", -100, 100, 0.001);
   g->end();
 
-  Fl_Group* wgs = new Fl_Group(169, 21, 286, 113, "WGS coordiantes");
+  Fl_Group* wgs = new Fl_Group(169, 21, 286, 113, "WGS coordinates");
   wgs->box(FL_ENGRAVED_FRAME);
   wgs->labelsize(12);
   Fl_Group* coords = new Fl_Group(170, 45, 127, 89, "Coordinates [m]");

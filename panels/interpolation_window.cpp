@@ -31,7 +31,7 @@ InterpolationWindow::InterpolationWindow() {
   Fl_Group* g = new Fl_Group(4, 22, 266, 271, "           Extrapolation Flag        Polynomial degree");
   g->box(FL_ENGRAVED_FRAME);
   g->labelfont(FL_HELVETICA_BOLD);
-  g->labelsize(12);
+  g->labelsize(10);
   g->align(FL_ALIGN_TOP_LEFT);
   {
     extrapolation = new Fl_Pack(148, 26, 28, 264);

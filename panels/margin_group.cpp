@@ -35,6 +35,7 @@ MarginGroup::MarginGroup(int X, int Y, int W, int H, const char* label) : Fl_Gro
   view_frame->align(FL_ALIGN_TOP_LEFT);
   {
     alfa_min = input(159, 34, "Angle of attack range ", -180, 180, 0);
+    alfa_min->labelsize(12);
     alfa_max = input(216, 34, ": ", -180, 180, 5);
     mach_min = input(406, 34, "Mach number range ", 0, 3, 0.1);
     mach_max = input(463, 34, ": ", 0, 3, 0.5);
@@ -62,11 +63,12 @@ MarginGroup::MarginGroup(int X, int Y, int W, int H, const char* label) : Fl_Gro
     kind_group->box(FL_ENGRAVED_FRAME);
     kind_group->align(FL_ALIGN_TOP_LEFT);
     const char* kinds[4] = {"static margin, stick fixed", "static margin, stick free",
-                            "controlability margin, stick fixed", "controlability margin, stick free"};
+                            "controllability margin, stick fixed", "controllability margin, stick free"};
     const int ky[4] = {122, 140, 157, 175};
-    const int kw[4] = {152, 152, 189, 189};
+    const int kw[4] = {210, 210, 210, 210};
     for (int i = 0; i < 4; ++i) {
-      kind_buttons[i] = new Fl_Round_Button(795, ky[i], kw[i], 15, kinds[i]);
+      kind_buttons[i] = new Fl_Round_Button(786, ky[i], kw[i], 15, kinds[i]);
+      kind_buttons[i]->labelsize(11);
       kind_buttons[i]->type(FL_RADIO_BUTTON);
       kind_buttons[i]->down_box(FL_ROUND_DOWN_BOX);
       kind_buttons[i]->callback(OnMark, this);
@@ -81,6 +83,7 @@ MarginGroup::MarginGroup(int X, int Y, int W, int H, const char* label) : Fl_Gro
     averages->align(FL_ALIGN_TOP_LEFT);
     {
       alfa_min_a = input(914, 252, "Angle of attack range ", -180, 180, 0);
+      alfa_min_a->labelsize(12);
       alfa_min_a->labelsize(11);
       alfa_max_a = input(963, 252, ":", -180, 180, 5);
       mach_min_a = input(914, 283, "Mach number range ", 0, 3, 0.1);
@@ -88,7 +91,7 @@ MarginGroup::MarginGroup(int X, int Y, int W, int H, const char* label) : Fl_Gro
       mach_max_a = input(963, 283, ":", 0, 3, 0.5);
 
       Fl_Group* statics = new Fl_Group(800, 346, 190, 82, "Static margins [% of MAC]");
-      new Fl_Box(FL_NO_BOX, 810, 351, 175, 16, "Aero data:     1st           2nd");
+      (new Fl_Box(FL_NO_BOX, 810, 351, 175, 16, "Aero data:     1st           2nd"))->labelsize(12);
       statics->child(0)->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
       static_fixed[0] = margin_output(870, 369, "stick fixed:", true);
       static_free[0] = margin_output(870, 396, "stick free:", false);
@@ -96,8 +99,9 @@ MarginGroup::MarginGroup(int X, int Y, int W, int H, const char* label) : Fl_Gro
       static_free[1] = margin_output(922, 396, nullptr, false);
       statics->end();
 
-      Fl_Group* controls = new Fl_Group(805, 448, 185, 99, "Controlability margins [% of MAC]");
-      new Fl_Box(FL_NO_BOX, 810, 452, 175, 16, "Aero data:     1st           2nd");
+      Fl_Group* controls = new Fl_Group(805, 448, 185, 99, "Controllability margins [% of MAC]");
+      controls->labelsize(12);
+      (new Fl_Box(FL_NO_BOX, 810, 452, 175, 16, "Aero data:     1st           2nd"))->labelsize(12);
       controls->child(0)->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
       control_fixed[0] = margin_output(870, 471, "stick fixed:", true);
       control_free[0] = margin_output(870, 498, "stick free:", false);

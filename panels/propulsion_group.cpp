@@ -83,6 +83,7 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     h_max = input(510, 110, 51, "H max [m]", 0, 1000, 1, 10000);
     h_step = input(661, 110, 51, "H step [m]", 0, 1000, 1, 1000);
     compute_button = button(23, 122, 112, 20, "Compute thrust", OnCompute, this);
+    compute_button->labelsize(13);
     show_button = button(23, 146, 112, 20, "Show thrust", OnShow, this);
     show_button->type(FL_TOGGLE_BUTTON);
   }
@@ -92,11 +93,12 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
   data_pack->type(Fl_Pack::HORIZONTAL);
   {
     const char* kinds[3] = {"NO propulsion", "External data", "User defined"};
-    const int bx[3] = {753, 840, 925};
+    const int bx[3] = {750, 839, 925};
+    const int bw[3] = {89, 86, 84};
     for (int i = 0; i < 3; ++i) {
-      data_buttons[i] = new Fl_Round_Button(bx[i], 20, 86, 22, kinds[i]);
+      data_buttons[i] = new Fl_Round_Button(bx[i], 20, bw[i], 22, kinds[i]);
       data_buttons[i]->type(FL_RADIO_BUTTON);
-      data_buttons[i]->labelsize(11);
+      data_buttons[i]->labelsize(10);
       data_buttons[i]->callback(OnDataKind, this);
     }
     data_buttons[DATA_EXTERNAL]->value(1);
@@ -110,11 +112,13 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     propeller->box(FL_ENGRAVED_BOX);
     propeller->align(FL_ALIGN_TOP_LEFT);
     power_factor = input(926, 383, 65, "Altitude power factor:     ", 0.08, 0.25, 0.01, 0.12);
+    power_factor->labelsize(12);
     power_factor->tooltip("typical value: 0.12-0.16");
     engine_factor_text = new Fl_Multiline_Output(765, 412, 235, 50);
     engine_factor_text->color(FL_WHITE);
     engine_factor_text->value("Engine factor:\nmin 0.08 , max 0.25\nTypical values: from 0.12 to 0.16\n");
     max_power = input(926, 349, 65, "Maximum power [kW]:    ", 0, 20000, 1, 500);
+    max_power->labelsize(12);
     propeller->end();
 
     Fl_Group* jet = new Fl_Group(758, 486, 250, 137, " Jet");
@@ -123,6 +127,7 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     Fl_Group* ratio = new Fl_Group(763, 578, 240, 35);
     ratio->box(FL_ENGRAVED_FRAME);
     bypass_a = input(888, 583, 46, "By-pass ratio:       ", 1, 5, 0.1, 2);
+    bypass_a->labelsize(12);
     bypass_b = input(953, 583, 41, ": ", 0.1, 1, 0.1, 1);
     bypass_b->labelfont(FL_HELVETICA_BOLD);
     bypass_b->labelsize(16);
@@ -159,7 +164,8 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     counter->step(1);
     counter->value(1);
     counter->callback(OnCounter, this);
-    symmetric = new Fl_Check_Button(813, 120, 20, 25, "Symmetrical configuration.");
+    symmetric = new Fl_Check_Button(813, 120, 200, 25, "Symmetrical configuration.");
+    symmetric->labelsize(12);
     symmetric->value(1);
     Fl_Box* same = new Fl_Box(829, 137, 150, 25, " (Engines are the same)");
     same->labelsize(11);

@@ -125,6 +125,10 @@ SetupWindow::SetupWindow() {
   grpPayload =
       radio_row(140, 354, 138, 25, "Payload initial state: ", FL_ALIGN_LEFT, 3, states, payload_x, 45, 25, 354);
   outPayload = panel_parts::value_output(385, 356, 60, 24, "Payload value: ", 0, 10000, 0, true);
+  grpFuel->labelsize(12);
+  grpPayload->labelsize(12);
+  outFuel->labelsize(12);
+  outPayload->labelsize(12);
   grpConfiguration->end();
   grpConfiguration->deactivate();
 

@@ -99,9 +99,9 @@ void SymulGroup::BuildClock() {
   outRealTime->textsize(15);
   outSimulTime = readout(88, 40, 75, 24, "simul time:", 0, 100000, 0.01);
   outTimeStep = readout(88, 66, 75, 24, "time step :", 0, 1, 0.001);
-  btnResetClock = new Fl_Button(12, 95, 72, 24, "Reset Clock");
+  btnResetClock = new Fl_Button(10, 95, 76, 24, "Reset Clock");
   btnResetClock->labelsize(12);
-  btnResetOnStart = toggle(90, 95, 72, 24, "Rst on start");
+  btnResetOnStart = toggle(88, 95, 76, 24, "Rst on start");
   btnResetOnStart->labelsize(12);
   btnResetOnStart->value(1);
   g->end();
@@ -144,7 +144,7 @@ void SymulGroup::BuildInitialConditions() {
   g->box(FL_UP_BOX);
   g->labelsize(12);
   inpAltitude = new Fl_Value_Input(105, 310, 58, 24, "Altitude AGL [m]:");
-  inpAltitude->labelsize(11);
+  inpAltitude->labelsize(10);
   inpAltitude->range(0, 220000);
   inpAltitude->value(5000);
   inpAirspeed = new Fl_Value_Input(105, 338, 58, 24, "Airspeed [m/s]:");
@@ -153,7 +153,7 @@ void SymulGroup::BuildInitialConditions() {
   inpAirspeed->value(250);
   packAirspeedType = new Fl_Pack(86, 370, 84, 18, "Airspeed type:");
   packAirspeedType->type(Fl_Pack::HORIZONTAL);
-  packAirspeedType->labelsize(11);
+  packAirspeedType->labelsize(10);
   packAirspeedType->align(FL_ALIGN_LEFT);
   btnTas = round_radio(88, 370, 40, 18, "TAS");
   btnTas->labelsize(11);
@@ -213,6 +213,7 @@ void SymulGroup::BuildInstruments() {
   outMach = readout(702, 661, 75, 23, "Mach number :", 0, 10, 0.001);
   results->end();
   for (int i = 0; i < results->children(); ++i) results->child(i)->labelsize(12);
+  outHorizontal->labelsize(10);  // the longest caption, to stay inside the frame
 
   Fl_Group* more = new Fl_Group(792, 499, 215, 198, "of simulation");
   more->box(FL_ENGRAVED_FRAME);
@@ -227,6 +228,8 @@ void SymulGroup::BuildInstruments() {
   btnMoreResults = new Fl_Button(843, 663, 115, 25, "More results. ...");
   more->end();
   for (int i = 0; i < more->children(); ++i) more->child(i)->labelsize(12);
+  for (Fl_Widget* w : {outAlpha, outBeta}) w->labelsize(11);  // inside the frame
+  outCourse->labelsize(10);
   g->end();
 }
 
@@ -311,9 +314,9 @@ void SymulGroup::BuildControl() {
   sldThrottle->bounds(100, 0);  // 100 at the top
   sldThrottle->step(0.1);
   sldThrottle->value(10);
-  sldThrottle->labelsize(10);
+  sldThrottle->labelsize(9);
   sldThrottle->textsize(9);
-  sldThrottle->align(FL_ALIGN_TOP);
+  sldThrottle->align(FL_ALIGN_TOP_LEFT);
   sldThrottle->tooltip("Throttle (keypad +: more, keypad -: less)");
   btnMoreControl = new Fl_Button(240, 672, 115, 25, "More control. ...");
   btnMoreControl->labelsize(12);

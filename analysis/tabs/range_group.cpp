@@ -50,6 +50,7 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   v_step = tab_widgets::input(905, 346, 65, 25, "V step [m/s]:", 0, 1000, 0, 10);
   airspeed_range->end();
   from_envelope = new Fl_Check_Button(812, 386, 186, 15, "airspeed range from envelope");
+  from_envelope->labelsize(10);
   compute = new Fl_Button(826, 417, 163, 22, "Compute");
   side->end();
 
@@ -57,9 +58,11 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   top->box(FL_ENGRAVED_FRAME);
   aero_pack = tab_widgets::aero_pack(922, 14, 64, 48, kAeroPositions, 3, aero);
   x_variable = tab_widgets::choice(880, 70, 62, 20, "X variable: ", kXItems, 4, 1);
+  x_variable->labelsize(12);
   unit = tab_widgets::choice(942, 70, 58, 20, nullptr, kUnits, 3, 1);
   unit->deactivate();
   y_variable = tab_widgets::choice(880, 96, 120, 20, "Y variable: ", kYItems, 2, 0);
+  y_variable->labelsize(12);
   method = tab_widgets::choice(880, 120, 120, 20, "Method: ", kMethods, 3, 2);
   top->end();
 
@@ -68,20 +71,26 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   engine_type = tab_widgets::choice(890, 464, 110, 20, "Engine type", kEngines, 4, 0);
   engine_type->when(FL_WHEN_CHANGED);
   Fl_Group* sfc = tab_widgets::frame(812, 504, 190, 85, "Specific fuel consumption (SFC)");
+  sfc->labelsize(11);
   use_typical = new Fl_Check_Button(940, 513, 20, 15, "Use typical SFC");
   use_typical->align(FL_ALIGN_LEFT);
   current_sfc = tab_widgets::input(890, 531, 55, 25, "Current SFC:", 0, 10, 0.01, 0.3);
-  sfc_unit = new Fl_Box(948, 536, 46, 16);
+  current_sfc->labelsize(11);
+  sfc_unit = new Fl_Box(948, 536, 52, 16);
+  sfc_unit->labelsize(10);
   typical_sfc = new Fl_Value_Output(890, 557, 55, 25, "Typical SFC:");
+  typical_sfc->labelsize(11);
   typical_sfc->step(0.01);
   typical_sfc->value(0.3);
-  typical_unit = new Fl_Box(948, 560, 46, 16);
+  typical_unit = new Fl_Box(948, 560, 52, 16);
+  typical_unit->labelsize(10);
   sfc->end();
   Fl_Group* masses = tab_widgets::frame(812, 604, 190, 92, "Masses [kg]:");
   max_to_mass = tab_widgets::input(907, 610, 65, 25, "Max TO mass: ", 0, 1000000, 0, 1500);
   max_to_mass->labelsize(11);
   fuel_mass = tab_widgets::input(907, 638, 65, 25, "Fuel mass:", 0, 1000000, 0, 200);
   fuel_reserve = tab_widgets::input(907, 666, 65, 25, "Fuel reserve [%]:", 0, 90, 0, 10);
+  fuel_reserve->labelsize(10);
   masses->end();
   lower->end();
   end();

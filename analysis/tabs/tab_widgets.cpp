@@ -20,7 +20,9 @@ const char* const kSetNames[3] = {"1st", "2nd", "Both"};
 Fl_Group* frame(int x, int y, int w, int h, const char* label) {
   Fl_Group* g = new Fl_Group(x, y, w, h, label);
   g->box(FL_ENGRAVED_FRAME);
-  g->align(FL_ALIGN_TOP_LEFT);
+  // The title inside the frame's top edge: above it, a frame drawn just
+  // below another strikes through it.
+  g->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   return g;
 }
 
@@ -57,6 +59,7 @@ Fl_Choice* choice(int x, int y, int w, int h, const char* label, const char* con
 
 Fl_Pack* aero_pack(int x, int y, int w, int h, const int (*pos)[4], int n, Fl_Button** buttons) {
   Fl_Pack* p = new Fl_Pack(x, y, w, h, "Active Aero data:");
+  p->labelsize(12);
   p->align(FL_ALIGN_LEFT);
   for (int i = 0; i < n; ++i) {
     Fl_Button* b = new Fl_Round_Button(pos[i][0], pos[i][1], pos[i][2], pos[i][3], kSetNames[i]);

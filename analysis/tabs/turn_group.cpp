@@ -46,7 +46,7 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   half_turn = tab_widgets::output(604, 44, 109, 26, "Half turn time [s]", 0.1);
   eas = tab_widgets::output(362, 98, 104, 26, "EAS [km/h]", 0.1);
   mach = tab_widgets::output(486, 98, 100, 26, "Mach", 0.01);
-  thrust_too_large = new Fl_Button(606, 98, 142, 26, "Required thrust too large");
+  thrust_too_large = new Fl_Button(606, 98, 150, 26, "Required thrust too large");
   thrust_too_large->selection_color(1);
   thrust_too_large->labelsize(11);
   thrust_too_large->type(FL_TOGGLE_BUTTON);
@@ -78,13 +78,16 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   const char* x_items[4];
   for (int i = 0; i < 4; ++i) x_items[i] = TURN_GRAPH::XItem(i);
   x_variable = tab_widgets::choice(880, 73, 120, 20, "X variable: ", x_items, 4, 0);
+  x_variable->labelsize(12);
   const char* y_items[TURN_GRAPH::kYItems];
   for (int i = 0; i < TURN_GRAPH::kYItems; ++i) y_items[i] = TURN_GRAPH::YItem(i);
   y_variable = tab_widgets::choice(880, 100, 120, 20, "Y variable: ", y_items, TURN_GRAPH::kYItems, 0);
+  y_variable->labelsize(12);
   top->end();
 
   Fl_Group* fixed = tab_widgets::frame(800, 465, 216, 240, "Fixed roll angle turn");
-  new Fl_Box(824, 488, 168, 16, "Airspeed range defined above");
+  Fl_Box* range_above = new Fl_Box(806, 488, 206, 16, "Airspeed range defined above");
+  range_above->labelsize(13);
   fixed_altitude = tab_widgets::input(908, 509, 65, 25, "Altitude [m]:", 0, 30000, 0, 1000);
   Fl_Group* angles = tab_widgets::frame(812, 558, 190, 92, "Roll angles [deg]");
   const char* phi_labels[3] = {"j1:", "j2:", "j3:"};

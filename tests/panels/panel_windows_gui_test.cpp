@@ -181,8 +181,8 @@ TEST_F(PanelWindows, ControlWindowWidgetsHaveTheirPlacesRangesAndStartValues) {
       {"flaps %", c.outFlaps, 327, 78, 60, 25, -100, 100, 0.1, 0},
       {"air brake %", c.outAirBrake, 399, 163, 35, 25, 0, 100, 1, 0},
       {"nose", c.outNose, 60, 238, 75, 19, -100, 5000, 0.001, 0},
-      {"left", c.outLeft, 20, 260, 75, 19, -100, 5000, 0.001, 0},
-      {"right", c.outRight, 130, 260, 75, 19, -100, 5000, 0.001, 0},
+      {"left", c.outLeft, 36, 260, 59, 19, -100, 5000, 0.001, 0},
+      {"right", c.outRight, 160, 260, 45, 19, -100, 5000, 0.001, 0},
       {"gear %", c.outGear, 172, 283, 35, 22, 0, 100, 1, 100},
       {"wheel brake lever", c.sldBrake, 255, 252, 180, 19, 0, 100, 0.1, 0},
       {"L", c.sldBrakeL, 255, 288, 180, 21, 0, 100, 0.1, 0},
@@ -268,7 +268,7 @@ TEST_F(PanelWindows, EnvironmentWindowWidgetsHaveTheirPlacesRangesAndStartValues
   EXPECT_EQ(e.btnGroundEffect->value(), 0);
   EXPECT_EQ(e.btnOK->y(), 659);
   EXPECT_EQ(e.btnCancel->x(), 322);
-  EXPECT_NE(tarn_gui_test::find_by_label(e.window, "WIND (local coordiantes)"), nullptr);
+  EXPECT_NE(tarn_gui_test::find_by_label(e.window, "WIND (local coordinates)"), nullptr);
   EXPECT_NE(tarn_gui_test::find_by_label(e.window, "Coordinates of the windshear root"), nullptr);
 }
 

@@ -314,7 +314,7 @@ TEST_F(ResultsTab, ResultsWindowHoldsItsTwentyOneOutputs) {
     found += tarn_gui_test::find_by_label(results.window, labels[i]) == outputs[i] ? 1 : 0;
   }
   EXPECT_EQ(found, 21);
-  EXPECT_NE(tarn_gui_test::find_by_label(results.window, "WGS coordiantes"), nullptr);
+  EXPECT_NE(tarn_gui_test::find_by_label(results.window, "WGS coordinates"), nullptr);
   results.Show();
   ASSERT_TRUE(tarn_gui_test::show_and_wait(results.window));
   tarn_gui_test::click_widget(results.btnClose);
