@@ -7,6 +7,7 @@
 #include "aircraft_data/aircraft_check.h"
 #include "foundation/interpolation.h"
 #include "foundation/paths.h"
+#include "foundation/scalar_helpers.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
 
@@ -567,6 +568,20 @@ double TAB_DATA::Value(const double* v, int nv) {
       fprintf(stderr, "TAB_DATA:Value( Vector ) - Error: Wrong dim (%d)\n", iDim);
       return 0.0;
   }
+}
+
+double TAB_DATA::ValueFrom(const double* v, int nv, unsigned* hints) {
+  const unsigned n = nv > 0 ? static_cast<unsigned>(nv) : 0u;
+  if (iDim == 1 && dTab_Val && clamp_i(1, 3, iOrder[0]) == 1 &&
+      static_cast<unsigned>(ParX) < n) {
+    return interp_linear_from(dTab_X, dTab_Val, NX, v[ParX], iExtr[0], &hints[ParX]);
+  }
+  if (iDim == 2 && dTab_Val && clamp_i(1, 3, iOrder[0]) == 1 && clamp_i(1, 3, iOrder[1]) == 1 &&
+      static_cast<unsigned>(ParX) < n && static_cast<unsigned>(ParY) < n) {
+    return interp_bilinear_from(dTab_X, dTab_Y, dTab_Val, NX, NY, v[ParX], v[ParY], iExtr[0],
+                                iExtr[1], &hints[ParX], &hints[ParY]);
+  }
+  return Value(v, nv);
 }
 
 // ------------------------------------------------- interpolation options

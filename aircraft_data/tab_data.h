@@ -174,6 +174,11 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // picked by ParX, ParY, ParZ. A code that is unset or outside 0..nv-1 on an
   // axis in use writes a message and gives 0.0. Allocates nothing.
   double Value(const double* v, int nv = kFlightVarCount);
+  // The same value for a plain table, with the interval searches of linear
+  // one- and two-variable tables started from hints[code] (one hint per
+  // flight-variable code, nv of them; updated), so that tables sharing a
+  // grid search it once.
+  double ValueFrom(const double* v, int nv, unsigned* hints);
 
   // With on != 0 sets iExtr of every axis from the options' flag of its code
   // (codes 0..19 and 100..149; others leave the axis as it is).

@@ -2,14 +2,21 @@
 // 0.03 s per pass through INITIALIZE (trimmed airborne start) and 300 s of
 // level flight of the F-16 sample (text data folder, aerodynamic set 1 and
 // the compact matrices of set 2) and of the light sample; one airborne trim;
-// one ground start; one right-hand-side evaluation. Reported counters:
-// simulated seconds per wall second, derivative evaluations per second and
-// nanoseconds per derivative evaluation, over the thread's CPU time of the
-// flights. The standard error stream (the
-// model's traces) goes to /dev/null.
+// one ground start; one right-hand-side evaluation; one CSV row. Reported
+// counters: sim_s_per_s (simulated seconds per CPU second of the flights),
+// evals_per_s and ns_per_eval (derivative evaluations, over the thread's CPU
+// time) and, where the kernel offers the hardware instruction counter
+// (perf_event_open), instr_per_eval: user-space instructions retired per
+// derivative evaluation (a flight's count includes the rest of its passes).
+// Without the counter the label says "time only". The standard error stream
+// (the model's traces) goes to /dev/null.
 #include <benchmark/benchmark.h>
 
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -56,6 +63,52 @@ double thread_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// User-space instructions of this thread from the hardware counter, when
+// the kernel offers one (often not in virtual machines or containers).
+class INSTRUCTION_COUNTER {
+ public:
+  INSTRUCTION_COUNTER() {
+    perf_event_attr attr{};
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+  }
+  ~INSTRUCTION_COUNTER() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Available() const { return fd_ >= 0; }
+  void Start() {
+    if (fd_ < 0) return;
+    ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+    ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+  }
+  // Instructions since Start (0 without the counter).
+  int64_t Stop() {
+    if (fd_ < 0) return 0;
+    ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+    long long count = 0;
+    if (read(fd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) return 0;
+    return count;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+void ReportInstructions(benchmark::State& bench, const INSTRUCTION_COUNTER& counter,
+                        int64_t instructions, int64_t evaluations) {
+  if (counter.Available() && evaluations > 0) {
+    bench.counters["instr_per_eval"] =
+        static_cast<double>(instructions) / static_cast<double>(evaluations);
+  } else {
+    bench.SetLabel("no instruction counter: time only");
+  }
+}
+
 int64_t Evaluations(ACF& acf) {
   SYMUL* model = dynamic_cast<SYMUL*>(acf.Model());
   return model ? model->nDerivatives : 0;
@@ -66,8 +119,10 @@ void BM_LevelFlight300s(benchmark::State& bench) {
   const int which = static_cast<int>(bench.range(0));
   const int passes = static_cast<int>(300.0 / 0.03 + 0.5);
   int64_t evaluations = 0;
+  int64_t instructions = 0;
   double simulated = 0.0;
   double flight_seconds = 0.0;
+  INSTRUCTION_COUNTER counter;
   for (auto _ : bench) {
     ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
     driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
@@ -77,7 +132,9 @@ void BM_LevelFlight300s(benchmark::State& bench) {
     }
     const int64_t before = Evaluations(driver.acf);
     const double start = thread_seconds();
+    counter.Start();
     const int flown = driver.Fly(passes);
+    instructions += counter.Stop();
     const double end = thread_seconds();
     evaluations += Evaluations(driver.acf) - before;
     simulated += flown * 0.03;
@@ -90,6 +147,7 @@ void BM_LevelFlight300s(benchmark::State& bench) {
   bench.counters["sim_s_per_s"] = simulated / flight_seconds;
   bench.counters["evals_per_s"] = evaluations / flight_seconds;
   bench.counters["ns_per_eval"] = evaluations > 0 ? 1e9 * flight_seconds / evaluations : 0.0;
+  ReportInstructions(bench, counter, instructions, evaluations);
 }
 BENCHMARK(BM_LevelFlight300s)
     ->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)
@@ -108,10 +166,15 @@ void BM_Derivatives(benchmark::State& bench) {
   const int n = model->State->NStates;
   std::vector<double> s(model->State->state, model->State->state + n);
   std::vector<double> d(static_cast<size_t>(n));
+  INSTRUCTION_COUNTER counter;
+  int64_t evaluations = 0;
+  counter.Start();
   for (auto _ : bench) {
     model->Derivatives(d.data(), s.data(), n, 0.0);
     benchmark::DoNotOptimize(d.data());
+    ++evaluations;
   }
+  ReportInstructions(bench, counter, counter.Stop(), evaluations);
 }
 BENCHMARK(BM_Derivatives)->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)->ArgName("aircraft");
 
@@ -149,5 +212,24 @@ void BM_GroundStart(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_GroundStart)->Unit(benchmark::kMillisecond);
+
+// One CSV row of the output record after a short F-16 flight, written to
+// /dev/null through a buffered stream.
+void BM_CsvRow(benchmark::State& bench) {
+  ACF_DRIVER driver(&Sample(F16_SET1).Airplane, Level(F16_SET1));
+  if (driver.Initialize() != 0) {
+    bench.SkipWithError("model not built");
+    return;
+  }
+  driver.Fly(10);
+  FILE* sink = std::fopen("/dev/null", "w");
+  if (!sink) {
+    bench.SkipWithError("no /dev/null");
+    return;
+  }
+  for (auto _ : bench) acf_csv_row(sink, driver.out);
+  std::fclose(sink);
+}
+BENCHMARK(BM_CsvRow);
 
 }  // namespace

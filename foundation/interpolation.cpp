@@ -87,6 +87,60 @@ unsigned interp_search(const double* grid, int n, double x) {
   return static_cast<unsigned>(lo);
 }
 
+unsigned interp_search_from(const double* grid, int n, double x, unsigned* hint) {
+  // On a strictly ascending grid the search's interval is the one interval
+  // i with grid[i] <= x < grid[i + 1], or the end interval for x beyond an
+  // end; any other grid is searched.
+  const unsigned h = *hint;
+  if (n >= 2 && h <= static_cast<unsigned>(n - 2) && grid[n - 1] >= grid[0]) {
+    const int i = static_cast<int>(h);
+    const bool below_first = x <= grid[0];
+    const bool above_last = x >= grid[n - 1];
+    if (below_first || above_last) {
+      const unsigned end = below_first ? 0u : static_cast<unsigned>(n - 2);
+      if (end == h) return h;
+    } else if (grid[i] <= x && x < grid[i + 1] && grid[i] < grid[i + 1]) {
+      return h;
+    }
+  }
+  *hint = interp_search(grid, n, x);
+  return *hint;
+}
+
+double interp_linear_from(const double* grid, const double* values, int n, double x, int flag,
+                          unsigned* hint) {
+  if (n < 1) return 0.0;
+  if (std::isnan(x)) return kNaN;
+  if (n == 1) return values[0];
+  if (flag == 0) x = interp_clamp(x, grid, n);
+  const unsigned i = interp_search_from(grid, n, x, hint);
+  return blend(x, grid[i], grid[i + 1], values[i], values[i + 1]);
+}
+
+double interp_bilinear_from(const double* gridx, const double* gridy, const double* table, int nx,
+                            int ny, double x, double y, int flagx, int flagy, unsigned* hintx,
+                            unsigned* hinty) {
+  if (nx < 1 || ny < 1) return 0.0;
+  if (std::isnan(x) || std::isnan(y)) return kNaN;
+  if (ny == 1) return interp_linear_from(gridx, table, nx, x, flagx, hintx);
+  if (flagy == 0) y = interp_clamp(y, gridy, ny);
+  const unsigned j = interp_search_from(gridy, ny, y, hinty);
+  const double* column0 = table + static_cast<size_t>(nx) * j;
+  const double* column1 = column0 + nx;
+  double f0;
+  double f1;
+  if (nx == 1) {
+    f0 = column0[0];
+    f1 = column1[0];
+  } else {
+    if (flagx == 0) x = interp_clamp(x, gridx, nx);
+    const unsigned i = interp_search_from(gridx, nx, x, hintx);
+    f0 = blend(x, gridx[i], gridx[i + 1], column0[i], column0[i + 1]);
+    f1 = blend(x, gridx[i], gridx[i + 1], column1[i], column1[i + 1]);
+  }
+  return blend(y, gridy[j], gridy[j + 1], f0, f1);
+}
+
 double interp_clamp(double x, const double* grid, int n) {
   if (n < 1) return x;
   if (grid[n - 1] - grid[0] < 0) return max_d(min_d(x, grid[0]), grid[n - 1]);

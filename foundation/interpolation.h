@@ -24,6 +24,11 @@
 // On an interior node an ascending grid gives the interval starting there, a
 // descending grid the interval ending there.
 unsigned interp_search(const double* grid, int n, double x);
+// The same interval as interp_search, tried first at *hint (an interval
+// found before, on this grid or another one of the same variable): a hint
+// that holds x as the search would is taken without searching. *hint
+// receives the interval.
+unsigned interp_search_from(const double* grid, int n, double x, unsigned* hint);
 // x held inside the grid's range.
 double interp_clamp(double x, const double* grid, int n);
 // Linear value.
@@ -34,6 +39,13 @@ double interp_linear_unsorted(const double* xs, const double* ys, int n, double 
 double interp_1d(const double* grid, const double* values, int n, double x, int flag, int order);
 double interp_bilinear(const double* gridx, const double* gridy, const double* table, int nx,
                        int ny, double x, double y, int flagx, int flagy);
+// interp_linear and interp_bilinear with their searches started from hints
+// (interp_search_from): the same values.
+double interp_linear_from(const double* grid, const double* values, int n, double x, int flag,
+                          unsigned* hint);
+double interp_bilinear_from(const double* gridx, const double* gridy, const double* table, int nx,
+                            int ny, double x, double y, int flagx, int flagy, unsigned* hintx,
+                            unsigned* hinty);
 double interp_2d(const double* gridx, const double* gridy, const double* table, int nx, int ny,
                  double x, double y, int flagx, int flagy, int orderx, int ordery);
 double interp_trilinear(const double* gridx, const double* gridy, const double* gridz,

@@ -2,6 +2,7 @@
 #include "foundation/linear_solvers.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <cstdio>
 #include <ostream>
@@ -333,6 +334,70 @@ VECTOR6 MATRIX6::Solve(const VECTOR6& b, int* status) {
   VECTOR6 out;
   for (int i = 0; i < 6; ++i) out[i] = x[i];
   return out;
+}
+
+int MATRIX6_LU::Factor(const MATRIX6& a) {
+  constexpr int n = 6;
+  key_ = a;
+  factored_ = true;
+  status_ = 0;
+  double* A = reduced_;
+  for (int k = 0; k < 36; ++k) A[k] = a.m[k];
+  for (int k = 0; k < n; ++k) {
+    // GEN_SOLV's step k without the right-hand side.
+    double pivot = std::fabs(at(A, n, k, k));
+    int prow = k;
+    for (int i = k + 1; i < n; ++i) {
+      const double v = std::fabs(at(A, n, i, k));
+      if (v > pivot) {
+        pivot = v;
+        prow = i;
+      }
+    }
+    prow_[k] = prow;
+    if (kMatrix6Tolerance > pivot) {
+      status_ = k + 1;
+      return status_;
+    }
+    if (prow != k) {
+      for (int j = 0; j < n; ++j) std::swap(at(A, n, prow, j), at(A, n, k, j));
+    }
+    const double f = 1.0 / at(A, n, k, k);
+    for (int j = k + 1; j < n; ++j) at(A, n, k, j) *= f;
+    const double* column_k = A + static_cast<size_t>(n) * k;
+    for (int i = k + 1; i < n; ++i) below_[k][i] = column_k[i];
+    for (int j = k + 1; j < n; ++j) {
+      const double akj = at(A, n, k, j);
+      double* column = A + static_cast<size_t>(n) * j;
+      for (int i = k + 1; i < n; ++i) column[i] -= column_k[i] * akj;
+    }
+  }
+  return 0;
+}
+
+bool MATRIX6_LU::Holds(const MATRIX6& a) const {
+  return factored_ && std::memcmp(key_.m, a.m, sizeof a.m) == 0;
+}
+
+int MATRIX6_LU::Solve(const double b[6], double x[6]) const {
+  constexpr int n = 6;
+  if (status_ != 0) {
+    std::fprintf(stderr, "ERR: GEN_SOLV , ierr = %d\n", status_ - 1);
+    return status_;
+  }
+  for (int i = 0; i < n; ++i) x[i] = b[i];
+  const double* A = reduced_;
+  for (int k = 0; k < n; ++k) {
+    if (prow_[k] != k) std::swap(x[prow_[k]], x[k]);
+    const double f = 1.0 / A[k + n * k];
+    x[k] *= f;
+    const double bk = x[k];
+    for (int i = k + 1; i < n; ++i) x[i] -= below_[k][i] * bk;
+  }
+  for (int i = n - 2; i >= 0; --i) {
+    for (int j = i + 1; j < n; ++j) x[i] -= A[i + n * j] * x[j];
+  }
+  return 0;
 }
 
 std::ostream& operator<<(std::ostream& os, const MATRIX6& M) {

@@ -107,6 +107,31 @@ struct MATRIX6 {
   VECTOR6 Solve(const VECTOR6& b, int* status = nullptr);
 };
 
+// The reduction of a 6 x 6 matrix that MATRIX6::Solve performs, kept so that
+// further right-hand sides with the same matrix are solved without reducing
+// it again. Solve gives exactly the result MATRIX6::Solve would give (the
+// same operations in the same order on the right-hand side).
+class MATRIX6_LU {
+ public:
+  // Reduces a copy of a with GEN_SOLV's row pivoting (tol 1e-15). Returns 0,
+  // or the failing step + 1 for a singular matrix (then kept as failed).
+  int Factor(const MATRIX6& a);
+  // True when a holds the same 36 values (bit for bit) as the factored one.
+  bool Holds(const MATRIX6& a) const;
+  // x with A x = b for the factored A; returns the factoring's status (on a
+  // failure the message is written and x holds nothing useful).
+  int Solve(const double b[6], double x[6]) const;
+  bool Factored() const { return factored_; }
+
+ private:
+  MATRIX6 key_;             // the matrix as given
+  double reduced_[36] = {};  // upper triangle (unit diagonal implied) and pivots
+  double below_[6][6] = {};  // multipliers of each step, as they stood at that step
+  int prow_[6] = {};
+  int status_ = 0;
+  bool factored_ = false;
+};
+
 // "[e0 , e1 , e2]" line end "[e3 , e4 , e5]" line end.
 std::ostream& operator<<(std::ostream& os, const VECTOR6& v);
 // A line end, then six rows "[m(i,0),...,m(i,5)]" each with a line end.

@@ -1,5 +1,7 @@
 #include "simulation/acf_driver.h"
 
+#include <charconv>
+
 ACF_DRIVER::ACF_DRIVER(AIRPLANE_DATA* aircraft, const ACF_RUN_OPTIONS& o,
                        ACF_MODEL_FACTORY* factory)
     : acf(factory), dStep(o.dStep > 0.0 ? o.dStep : 0.02) {
@@ -70,14 +72,57 @@ void acf_csv_header(FILE* file) {
                "elevator,aileron,rudder,thrust,mass,on_ground,wind_n,wind_e,wind_d\n");
 }
 
+namespace {
+
+// Fixed-point text of v with the given decimals, as printf's "%.Nf" writes
+// it (correctly rounded, "-" kept for a negative value that rounds to 0),
+// without the locale.
+char* put_fixed(char* p, char* end, double v, int decimals) {
+  return std::to_chars(p, end, v, std::chars_format::fixed, decimals).ptr;
+}
+
+char* put_int(char* p, char* end, int v) { return std::to_chars(p, end, v).ptr; }
+
+}  // namespace
+
+size_t acf_csv_format(char* text, size_t size, const ACF_OUTPUT& o) {
+  struct FIELD {
+    const double* value;
+    int decimals;
+  };
+  // The fields after the three integer columns, up to on_ground.
+  const FIELD fields[] = {
+      {&o.dLatitude, 8}, {&o.dLongitude, 8}, {&o.dAltitude, 3}, {&o.dHeightAboveGround, 3},
+      {&o.dU, 5},        {&o.dV, 5},         {&o.dW, 5},        {&o.dP, 6},
+      {&o.dQ, 6},        {&o.dR, 6},         {&o.dPhi, 6},      {&o.dTheta, 6},
+      {&o.dPsi, 6},      {&o.dTAS, 4},       {&o.dIAS, 4},      {&o.dMach, 5},
+      {&o.dAlpha, 4},    {&o.dBeta, 4},      {&o.dPath, 4},     {&o.dVerticalSpeed, 4},
+      {&o.LoadFactor.x, 4}, {&o.LoadFactor.y, 4}, {&o.LoadFactor.z, 4}, {&o.dElevator, 4},
+      {&o.dAileron, 4},  {&o.dRudder, 4},    {&o.dThrust, 2},   {&o.dMass, 2}};
+  const FIELD wind[] = {{&o.WindNed.x, 4}, {&o.WindNed.y, 4}, {&o.WindNed.z, 4}};
+  char* p = text;
+  char* const end = text + size;
+  p = put_fixed(p, end, o.dTime, 4);
+  for (int v : {o.iPhase, o.iStatus}) {
+    if (p < end) *p++ = ',';
+    p = put_int(p, end, v);
+  }
+  for (const FIELD& f : fields) {
+    if (p < end) *p++ = ',';
+    p = put_fixed(p, end, *f.value, f.decimals);
+  }
+  if (p < end) *p++ = ',';
+  p = put_int(p, end, o.iOnGround);
+  for (const FIELD& f : wind) {
+    if (p < end) *p++ = ',';
+    p = put_fixed(p, end, *f.value, f.decimals);
+  }
+  if (p < end) *p++ = '\n';
+  return static_cast<size_t>(p - text);
+}
+
 void acf_csv_row(FILE* file, const ACF_OUTPUT& o) {
-  std::fprintf(file,
-               "%.4f,%d,%d,%.8f,%.8f,%.3f,%.3f,%.5f,%.5f,%.5f,%.6f,%.6f,%.6f,"
-               "%.6f,%.6f,%.6f,%.4f,%.4f,%.5f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,"
-               "%.4f,%.4f,%.4f,%.2f,%.2f,%d,%.4f,%.4f,%.4f\n",
-               o.dTime, o.iPhase, o.iStatus, o.dLatitude, o.dLongitude, o.dAltitude,
-               o.dHeightAboveGround, o.dU, o.dV, o.dW, o.dP, o.dQ, o.dR, o.dPhi, o.dTheta, o.dPsi,
-               o.dTAS, o.dIAS, o.dMach, o.dAlpha, o.dBeta, o.dPath, o.dVerticalSpeed,
-               o.LoadFactor.x, o.LoadFactor.y, o.LoadFactor.z, o.dElevator, o.dAileron, o.dRudder,
-               o.dThrust, o.dMass, o.iOnGround, o.WindNed.x, o.WindNed.y, o.WindNed.z);
+  char text[kCsvRowMax];
+  const size_t n = acf_csv_format(text, sizeof text, o);
+  std::fwrite(text, 1, n, file);
 }

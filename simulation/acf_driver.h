@@ -61,6 +61,14 @@ class ACF_DRIVER {
   double dStep = 0.02;  // [s]
 };
 
-// The CSV header line and one row of the output record.
+// The CSV header line and one row of the output record. The row is
+// formatted without the locale into a local buffer and handed to the
+// stream in one write (a file stream collects the rows into blocks).
 void acf_csv_header(FILE* file);
 void acf_csv_row(FILE* file, const ACF_OUTPUT& out);
+// Room for the longest row: 32 fixed-point fields of up to 309 integer
+// digits, sign, point and 8 decimals, the integers and separators [bytes].
+constexpr size_t kCsvRowMax = 12 * 1024;
+// One row, line end included, into text (at most size bytes: a longer row
+// is cut); returns its length. Digits as printf's fixed formats.
+size_t acf_csv_format(char* text, size_t size, const ACF_OUTPUT& out);

@@ -1,6 +1,7 @@
 #include "simulation/aerodynamics.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <cstdio>
 
 #include "foundation/scalar_helpers.h"
@@ -91,9 +92,17 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
   dArea = set.S;
   dSpan = set.B;
   dMAC = set.MAC;
-  for (int id = 0; id < AC_COUNT; ++id)
+  for (int id = 0; id < AC_COUNT; ++id) {
     Tab[id] = (set.AeroData.AeroChar && id < set.AeroData.NAeroChar) ? set.AeroData.AeroChar[id]
                                                                       : nullptr;
+    const TAB_DATA* t = Tab[id];
+    if (!t || t->iDim == 0) {
+      LookupKind[id] = LOOKUP_SKIP;
+    } else {
+      LookupKind[id] = typeid(*t) == typeid(TAB_DATA) ? LOOKUP_SHARED : LOOKUP_PLAIN;
+    }
+  }
+  for (unsigned& h : SearchHint) h = 0;
   DelCoeff = set.DelCoeff;
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
@@ -163,7 +172,14 @@ double AERODYNAMICS::HighAngleFactor(double alpha, double alpha_max) {
 
 double AERODYNAMICS::Lookup(int id) {
   TAB_DATA* t = Tab[id];
-  return t ? t->Value(Par, kFlightVarCount) : 0.0;
+  switch (LookupKind[id]) {
+    case LOOKUP_SHARED:
+      return t->ValueFrom(Par, kFlightVarCount, SearchHint);
+    case LOOKUP_PLAIN:
+      return t->Value(Par, kFlightVarCount);
+    default:
+      return 0.0;
+  }
 }
 
 void AERODYNAMICS::ReportNaN(const VECTOR3& velocity, const VECTOR3& rates) {

@@ -117,6 +117,13 @@ class AERODYNAMICS : public MEMFUN {
 
   // Table values of the last evaluation (as scaled by it), by AERO_CHAR_ID.
   double Val[AC_COUNT] = {};
+  // How each table is looked up, fixed when the set is bound: an empty or
+  // missing table is skipped (its value is 0), a plain linear table starts
+  // its interval searches from the intervals found last on the same
+  // variables, any other table is looked up as it stands.
+  enum { LOOKUP_SKIP = 0, LOOKUP_SHARED = 1, LOOKUP_PLAIN = 2 };
+  int8_t LookupKind[AC_COUNT] = {};
+  unsigned SearchHint[kFlightVarCount] = {};
 
   // Results: body-axis coefficients, then lift and drag, then loads.
   double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;

@@ -92,13 +92,17 @@ void DRYDEN_TURBULENCE::WhiteNoiseGeneration(double t) {
 void DRYDEN_TURBULENCE::NewNoise() {
   tarn_srand(static_cast<uint32_t>(iSeed));
   iSeed += 2;
-  double sum = 0.0;
-  for (double& s : dNoise) {
-    s = random_uniform(-1.0, 1.0);
-    sum += s;
-  }
-  const double mean = sum / kSamples;
-  for (double& s : dNoise) s -= mean;
+  // The draws keep their values: uniform on [-1, 1] they have zero mean over
+  // the run. Removing each block's own mean would also remove the noise
+  // power below about 2 pi / 5 s, which is where most of the gust power lies
+  // at altitude (break frequency V/L of a few tenths rad/s).
+  for (double& s : dNoise) s = random_uniform(-1.0, 1.0);
+  // Blocks seeded 1, 3, 5, ... of a linear congruential generator are in
+  // lockstep: sample k of one block is sample k of the previous one shifted
+  // by a fixed step, which puts spectral lines below 0.2 Hz. Shuffling each
+  // block with further draws of the same generator breaks that pattern and
+  // keeps the noise white there.
+  for (int i = kSamples - 1; i > 0; --i) std::swap(dNoise[i], dNoise[tarn_rand() % (i + 1)]);
   iSample = 0;
 }
 
@@ -174,4 +178,34 @@ double DRYDEN_TURBULENCE::GustStep(double t, double dt, double h, double V, doub
   dX[0] = x1;
   dX[1] = x2;
   return w * w * dX[0] + dSqrt3 * w * dX[1];
+}
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}  // namespace
+
+void dft_forward(const double* x, int n, double* re, double* im) {
+  for (int k = 0; k < n; ++k) {
+    double sr = 0.0;
+    double si = 0.0;
+    for (int j = 0; j < n; ++j) {
+      // j k taken modulo n keeps the angle small for long series.
+      const double a = -kTwoPi * static_cast<double>((static_cast<long long>(j) * k) % n) / n;
+      sr += x[j] * std::cos(a);
+      si += x[j] * std::sin(a);
+    }
+    re[k] += sr;
+    im[k] += si;
+  }
+}
+
+void dft_inverse(const double* re, const double* im, int n, double* x) {
+  for (int j = 0; j < n; ++j) {
+    double s = 0.0;
+    for (int k = 0; k < n; ++k) {
+      const double a = kTwoPi * static_cast<double>((static_cast<long long>(j) * k) % n) / n;
+      s += re[k] * std::cos(a) - im[k] * std::sin(a);
+    }
+    x[j] += s / n;
+  }
 }

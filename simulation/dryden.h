@@ -6,6 +6,8 @@
 // blended linearly in between). A white-noise sequence is drawn in blocks of
 // 1000 samples 0.005 s apart from the project's generator (seed 1, then +2
 // per block), and a second-order shaping filter turns it into the gust.
+// Also here: a direct discrete Fourier transform of real samples and its
+// inverse.
 //
 // Offered to the flight simulation; nothing in the application creates it.
 // Deterministic for a given call sequence. Main thread only.
@@ -33,7 +35,7 @@ class DRYDEN_TURBULENCE {
   double dAlt[kAltRows] = {};    // altitudes of the rows [m]
   double dSigma[kSigmaCols] = {};  // sigma of the columns [m/s]
   double dSqrt3 = 0.0;
-  double dNoise[kSamples] = {};  // noise block (zero mean)
+  double dNoise[kSamples] = {};  // noise block (uniform on [-1, 1])
   double dTime[kSamples] = {};   // sample times [s]
   int32_t iSample = 0;           // next sample of NextSample
   double dT0 = 0.0;              // time of the block's first sample [s]
@@ -48,7 +50,10 @@ class DRYDEN_TURBULENCE {
   // stream), then NewNoise.
   void WhiteNoiseGeneration(double t);
   // Draws a block of uniform samples in [-1, 1] with the current seed (which
-  // then advances by 2) and removes their mean.
+  // then advances by 2) and puts them in a random order drawn from the same
+  // generator. The samples keep their values: zero mean over the run, not
+  // block by block, so that the noise stays white down to the lowest
+  // frequencies.
   void NewNoise();
   // The block's samples in order; a new block after the last.
   double NextSample();
@@ -66,3 +71,11 @@ class DRYDEN_TURBULENCE {
   // [m/s]. V <= 0 gives 0 and leaves the filter as it is.
   double GustStep(double t, double dt, double h, double V, double level);
 };
+
+// Direct discrete Fourier transform of n real samples x over the period of
+// n samples: X[k] = sum_j x[j] e^(-2 pi i j k / n), k = 0 .. n - 1, added
+// into re[k] and im[k] (the caller clears them for a plain transform).
+void dft_forward(const double* x, int n, double* re, double* im);
+// Its inverse: x[j] += Re( (1/n) sum_k (re[k] + i im[k]) e^(2 pi i j k / n) ),
+// so that the inverse of the forward transform gives the samples back.
+void dft_inverse(const double* re, const double* im, int n, double* x);

@@ -117,13 +117,12 @@ void GEOM_MASS::Weight(const VECTOR3& g_body) {
 }
 
 int GEOM_MASS::Solve(const double loads[6], double acc[6]) const {
-  // The solver reduces the matrix it is given.
-  MATRIX6 work;
-  work.CopyFrom(MassMat);
-  VECTOR6 b;
-  for (int i = 0; i < 6; ++i) b[i] = loads[i];
-  int status = 0;
-  const VECTOR6 x = work.Solve(b, &status);
+  // The matrix is reduced again only when it has changed: without the
+  // acceleration derivatives of the aerodynamics it stays the same from
+  // one evaluation to the next.
+  if (!lu_.Holds(MassMat)) lu_.Factor(MassMat);
+  double x[6];
+  const int status = lu_.Solve(loads, x);
   for (int i = 0; i < 6; ++i) acc[i] = status == 0 ? x[i] : 0.0;
   return status;
 }

@@ -75,11 +75,14 @@ class GEOM_MASS : public MEMFUN {
   // [m/s^2] in body axes.
   void Weight(const VECTOR3& g_body);
 
-  // Solves MassMat * acc = loads (six values each) on a copy, so the mass
-  // matrix stays intact. Returns 0, or the solver's failing step + 1 for a
-  // singular matrix (acc is then all zero).
+  // Solves MassMat * acc = loads (six values each); the mass matrix stays
+  // intact, and its reduction is kept until the matrix changes. Returns 0,
+  // or the solver's failing step + 1 for a singular matrix (acc is then all
+  // zero).
   int Solve(const double loads[6], double acc[6]) const;
 
  private:
   void ReleaseArrays();
+  // The reduction of the last mass matrix solved with.
+  mutable MATRIX6_LU lu_;
 };

@@ -557,3 +557,58 @@ TEST(InterpolationHostile, LookupsOnBrokenGridsReadNothingOutsideTheirArrays) {
 }
 
 }  // namespace
+
+// Searches started from a hint find the interval the plain search finds,
+// whatever the hint (right, neighbouring, out of range, from another grid),
+// on ascending and descending grids, at nodes, ends and beyond; the linear
+// and bilinear values through them are the same bit for bit.
+TEST(InterpolationHints, HintedSearchesAndValuesEqualThePlainOnes) {
+  const std::vector<std::vector<double>> grids = {
+      {-10, -5, 0, 2, 4, 8, 12, 16, 20, 25, 30, 45},
+      {0.0, 0.4, 0.8, 0.9, 1.2},
+      {5, 3, 1, -1},
+      {1, 2}};
+  std::vector<double> xs = {-20, -10, -7.5, -5, 0, 1e-12, 2, 3.999, 8, 29.99, 30, 45, 50,
+                            0.4, 0.85, 1.2, 1.3, 4, 1.5, std::nan("")};
+  int taken_from_hint = 0;
+  for (const auto& g : grids) {
+    const int n = static_cast<int>(g.size());
+    for (double x : xs) {
+      if (std::isnan(x)) continue;
+      const unsigned want = interp_search(g.data(), n, x);
+      for (unsigned start : {0u, 1u, 3u, 10u, 1000u, want, want + 1}) {
+        unsigned hint = start;
+        EXPECT_EQ(interp_search_from(g.data(), n, x, &hint), want) << x << " " << start;
+        EXPECT_EQ(hint, want);
+        if (start == want) ++taken_from_hint;
+      }
+    }
+    std::vector<double> values(g.size()), table(g.size() * 5);
+    for (size_t i = 0; i < g.size(); ++i) values[i] = std::sin(1.0 + static_cast<double>(i));
+    for (size_t i = 0; i < table.size(); ++i) table[i] = std::cos(0.3 * static_cast<double>(i));
+    const double gy[5] = {0.0, 0.1, 0.3, 0.35, 1.0};
+    for (double x : xs) {
+      for (int flag : {0, 1}) {
+        unsigned hx = 7, hy = 2;
+        const double a = interp_linear(g.data(), values.data(), n, x, flag);
+        const double b = interp_linear_from(g.data(), values.data(), n, x, flag, &hx);
+        if (std::isnan(a)) {
+          EXPECT_TRUE(std::isnan(b));
+        } else {
+          EXPECT_EQ(a, b) << x;
+        }
+        for (double y : {-1.0, 0.0, 0.2, 0.35, 0.99, 1.0, 2.0}) {
+          const double c = interp_bilinear(g.data(), gy, table.data(), n, 5, x, y, flag, flag);
+          const double d =
+              interp_bilinear_from(g.data(), gy, table.data(), n, 5, x, y, flag, flag, &hx, &hy);
+          if (std::isnan(c)) {
+            EXPECT_TRUE(std::isnan(d));
+          } else {
+            EXPECT_EQ(c, d) << x << " " << y;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken_from_hint, 40);
+}

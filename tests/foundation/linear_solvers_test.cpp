@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -332,3 +333,70 @@ TEST(Matrix6, StreamOutput) {
 }
 
 }  // namespace
+
+// The kept reduction gives bit for bit what MATRIX6::Solve gives, for
+// matrices that need row exchanges and for several right-hand sides; a
+// singular matrix reports the same step; Holds tells a changed matrix.
+TEST(Matrix6Lu, KeptReductionSolvesExactlyAsMatrix6Solve) {
+  uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0 * 2.0 - 1.0;
+  };
+  int exchanges = 0;
+  for (int trial = 0; trial < 50; ++trial) {
+    MATRIX6 a;
+    for (double& v : a.m) v = next() * (trial % 3 == 0 ? 1000.0 : 1.0);
+    MATRIX6_LU lu;
+    EXPECT_FALSE(lu.Holds(a));
+    ASSERT_EQ(lu.Factor(a), 0);
+    EXPECT_TRUE(lu.Holds(a));
+    for (int rhs = 0; rhs < 3; ++rhs) {
+      double b[6], x[6];
+      VECTOR6 bv;
+      for (int i = 0; i < 6; ++i) bv[i] = b[i] = next() * 50.0;
+      MATRIX6 work = a;
+      int status = -1;
+      const VECTOR6 want = work.Solve(bv, &status);
+      ASSERT_EQ(status, 0);
+      ASSERT_EQ(lu.Solve(b, x), 0);
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(x[i], want[i]) << trial << " " << i;
+      // And it is a solution.
+      for (int i = 0; i < 6; ++i) {
+        double r = 0;
+        for (int j = 0; j < 6; ++j) r += a(i, j) * x[j];
+        EXPECT_NEAR(r, b[i], 1e-8 * (1 + std::fabs(b[i])));
+      }
+    }
+    // A pivot off the diagonal at the first step makes the row exchange.
+    double largest = std::fabs(a(0, 0));
+    for (int i = 1; i < 6; ++i)
+      if (std::fabs(a(i, 0)) > largest) {
+        ++exchanges;
+        break;
+      }
+    MATRIX6 changed = a;
+    changed.m[17] = std::nextafter(changed.m[17], 10.0);
+    EXPECT_FALSE(lu.Holds(changed));
+  }
+  EXPECT_GT(exchanges, 10);
+
+  // Singular: third row a multiple of the first.
+  MATRIX6 s;
+  s.Identity();
+  for (int j = 0; j < 6; ++j) s(2, j) = 2.0 * s(0, j);
+  MATRIX6 work = s;
+  int status = 0;
+  testing::internal::CaptureStderr();
+  VECTOR6 b;
+  work.Solve(b, &status);
+  MATRIX6_LU lu;
+  const int factored = lu.Factor(s);
+  double bb[6] = {}, x[6];
+  const int solved = lu.Solve(bb, x);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_GT(status, 0);
+  EXPECT_EQ(factored, status);
+  EXPECT_EQ(solved, status);
+  EXPECT_NE(err.find("ERR: GEN_SOLV , ierr = "), std::string::npos);
+}

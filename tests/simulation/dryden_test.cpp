@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -188,36 +189,68 @@ TEST(DrydenTables, IntensityAndScaleOverAltitude) {
   EXPECT_EQ(sigma, 0.0);
 }
 
-TEST(DrydenNoise, BlocksHaveZeroMeanAndDifferFromEachOther) {
+// Each block holds the uniform draws of its seed (seed 1, then 3, ...) in a
+// shuffled order; the draws keep their values (no block mean removed), and
+// the same position of consecutive blocks does not follow a fixed step.
+TEST(DrydenNoise, BlocksHoldTheirSeedsDrawsUnchangedAndDifferFromEachOther) {
   QUIET_DRYDEN q;
   DRYDEN_TURBULENCE& d = *q.d;
-  // The first block from seed 1, the next from seed 3: uniform in [-1, 1]
-  // with the mean removed.
-  auto block = [](uint32_t seed) {
+  auto draws = [](uint32_t seed) {
     tarn_srand(seed);
     std::vector<double> b(1000);
-    double sum = 0;
-    for (double& v : b) sum += (v = random_uniform(-1, 1));
-    for (double& v : b) v -= sum / 1000;
+    for (double& v : b) v = random_uniform(-1, 1);
     return b;
   };
-  const std::vector<double> first = block(1), second = block(3);
   EXPECT_EQ(d.iSeed, 3);
-  std::vector<double> got1, got2;
-  for (int k = 0; k < 1000; ++k) got1.push_back(d.NextSample());
-  for (int k = 0; k < 1000; ++k) got2.push_back(d.NextSample());
-  EXPECT_EQ(got1, first);
-  EXPECT_EQ(got2, second);
-  EXPECT_EQ(d.iSeed, 5);
-  double m1 = 0, m2 = 0, diff = 0;
-  for (int k = 0; k < 1000; ++k) {
-    m1 += got1[k];
-    m2 += got2[k];
-    diff += std::fabs(got1[k] - got2[k]);
+  std::vector<std::vector<double>> got(3);
+  for (std::vector<double>& block : got) {
+    for (int k = 0; k < 1000; ++k) block.push_back(d.NextSample());
   }
-  EXPECT_NEAR(m1, 0.0, 1e-12);
-  EXPECT_NEAR(m2, 0.0, 1e-12);
+  EXPECT_EQ(d.iSeed, 7);
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(b);
+    std::vector<double> want = draws(static_cast<uint32_t>(2 * b + 1));
+    std::vector<double> sorted = got[b];
+    EXPECT_NE(sorted, want);  // shuffled
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(sorted, want);  // the same values: nothing removed or scaled
+  }
+  // The raw draws of the first block have a mean that is not zero; the
+  // block keeps it.
+  double m = 0;
+  for (double v : got[0]) m += v / 1000;
+  EXPECT_GT(std::fabs(m), 1e-6);
+  EXPECT_LT(std::fabs(m), 4 * std::sqrt(1.0 / 3 / 1000));
+  // Same position in consecutive blocks: the steps from block 0 to 1 and
+  // from 1 to 2 are unrelated (a lockstep generator repeats them).
+  int same_step = 0;
+  double diff = 0;
+  for (int k = 0; k < 1000; ++k) {
+    const double s1 = std::remainder(got[1][k] - got[0][k], 2.0);
+    const double s2 = std::remainder(got[2][k] - got[1][k], 2.0);
+    if (std::fabs(s1 - s2) < 1e-3) ++same_step;
+    diff += std::fabs(got[0][k] - got[1][k]);
+  }
+  EXPECT_LT(same_step, 20);
   EXPECT_GT(diff / 1000, 0.3);
+}
+
+// Over many blocks the noise has zero mean and the variance 1/3 of the
+// uniform draws.
+TEST(DrydenNoise, LongRunHasZeroMeanAndUniformVariance) {
+  QUIET_DRYDEN q;
+  DRYDEN_TURBULENCE& d = *q.d;
+  const int n = 400 * 1000;
+  double sum = 0, sum2 = 0;
+  for (int k = 0; k < n; ++k) {
+    const double v = d.NextSample();
+    sum += v;
+    sum2 += v * v;
+  }
+  // The mean of n uniform draws has standard deviation sqrt(1/(3 n)).
+  EXPECT_LT(std::fabs(sum / n), 4 * std::sqrt(1.0 / (3.0 * n)));
+  EXPECT_NEAR(sum2 / n, 1.0 / 3, 0.01);
 }
 
 TEST(DrydenNoise, NoiseFollowsTheSampleTimesAndRenewsPastTheBlock) {
@@ -240,9 +273,7 @@ TEST(DrydenNoise, NoiseFollowsTheSampleTimesAndRenewsPastTheBlock) {
   EXPECT_NE(d.dNoise[0], block[0]);
 }
 
-// The noise blocks are 5 s long and each has its mean removed, which takes
-// the noise power below about 2 pi/5 s away. The runs below therefore use
-// a break frequency V/L well above that (at 20 m, L = 20 m).
+// A break frequency V/L well above the 5 s noise blocks (at 20 m, L = 20 m).
 TEST(DrydenGust, LongRunHasTheDrydenVarianceAndSpectrum) {
   QUIET_DRYDEN q;
   DRYDEN_TURBULENCE& d = *q.d;
@@ -320,4 +351,120 @@ TEST(DrydenGust, NoAirspeedNoGust) {
   EXPECT_NE(g, 0.0);
   // A step of no length leaves the filter and repeats the gust.
   EXPECT_EQ(d.GustStep(0.005, 0.0, 100, 50, 1.0), g);
+}
+
+namespace {
+
+struct LOW_BREAK_CASE {
+  const char* name;
+  double h;   // [m]
+  double dt;  // filter step [s]
+};
+
+// Variance and band levels of a long gust run at airspeed V and level 0.5.
+struct GUST_RUN {
+  double sigma = 0, L = 0, omega = 0, periods = 0, variance = 0;
+  double band[4] = {};  // measured / Dryden, bands 0.1-0.32-1-3.2-10 omega
+};
+
+GUST_RUN fly_gust(const LOW_BREAK_CASE& c, uint32_t seed, std::size_t steps) {
+  const double V = 150, level = 0.5;
+  GUST_RUN r;
+  QUIET_DRYDEN q;
+  DRYDEN_TURBULENCE& d = *q.d;
+  d.IntensityAndScale(c.h, level, r.sigma, r.L);
+  r.omega = V / r.L;
+  std::vector<std::complex<double>> g(steps);
+  double sum = 0, sum2 = 0;
+  CaptureStdout();
+  d.iSeed = static_cast<int32_t>(seed);
+  d.WhiteNoiseGeneration(0.0);
+  for (std::size_t k = 0; k < steps; ++k) {
+    const double x = d.GustStep(static_cast<double>(k) * c.dt, c.dt, c.h, V, level);
+    g[k] = x;
+    sum += x;
+    sum2 += x * x;
+  }
+  GetCapturedStdout();
+  const double n = static_cast<double>(steps);
+  r.periods = n * c.dt * r.omega / (2 * kPi);
+  r.variance = sum2 / n - (sum / n) * (sum / n);
+  // Periodogram of the whole run, summed over each band, against the
+  // Dryden density sigma^2 L/(pi V) (1 + 3 x^2)/(1 + x^2)^2, x = w/omega.
+  fft(g);
+  const double d_omega = 2 * kPi / (n * c.dt);
+  const double edges[5] = {0.1, std::sqrt(0.1), 1, std::sqrt(10.0), 10};
+  for (int b = 0; b < 4; ++b) {
+    double measured = 0, expected = 0;
+    for (std::size_t k = 1; k < steps / 2; ++k) {
+      const double w = d_omega * static_cast<double>(k);
+      if (w < edges[b] * r.omega || w >= edges[b + 1] * r.omega) continue;
+      measured += std::norm(g[k]) * 2 * c.dt / n / (2 * kPi);
+      const double x = w / r.omega;
+      expected += r.sigma * r.sigma * r.L / (kPi * V) * (1 + 3 * x * x) / ((1 + x * x) * (1 + x * x));
+    }
+    r.band[b] = measured / expected;
+  }
+  return r;
+}
+
+}  // namespace
+
+// Break frequencies well below the 5 s noise blocks: at cruise altitude
+// (L = 533.4 m, omega 0.28 rad/s) and at 100 m (L = 100 m, omega 1.5
+// rad/s), about 4700 and 5000 break periods, two seeds: the full variance
+// sigma^2 and the Dryden density from 0.1 to 10 omega. The filter steps
+// (0.1 s and 0.02 s) are short against 1/omega: the held noise loses about
+// 1 % of the density at 10 omega.
+TEST(DrydenGust, LowBreakFrequencyKeepsTheFullVarianceAndSpectrum) {
+  const LOW_BREAK_CASE cases[] = {{"cruise", 3000, 0.1}, {"100 m", 100, 0.02}};
+  for (const LOW_BREAK_CASE& c : cases) {
+    for (uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+      const GUST_RUN r = fly_gust(c, seed, std::size_t{1} << 20);
+      EXPECT_NEAR(r.omega, c.h > 1000 ? 150 / 533.4 : 1.5, 1e-12);
+      EXPECT_GT(r.periods, 4000);
+      EXPECT_GT(r.sigma, 1.0);
+      EXPECT_NEAR(r.variance / (r.sigma * r.sigma), 1.0, 0.05);
+      for (int b = 0; b < 4; ++b) EXPECT_NEAR(r.band[b], 1.0, 0.05) << "band " << b;
+    }
+  }
+}
+
+// Fourier pair over the period of n samples: known transforms, the inverse
+// undoes the forward transform, and both add into their outputs.
+TEST(DrydenFourier, ForwardAndInverseTransformsAreAPair) {
+  const std::vector<std::vector<double>> series = {
+      {1, 2, -1, 0.5, 3}, {4}, {0.25, -2}, {3, 1, 4, 1, 5, 9, 2, 6}};
+  for (const std::vector<double>& x : series) {
+    SCOPED_TRACE(x.size());
+    const int n = static_cast<int>(x.size());
+    std::vector<double> re(n, 0.0), im(n, 0.0), back(n, 0.0);
+    dft_forward(x.data(), n, re.data(), im.data());
+    // Reference from the definition with std::complex.
+    for (int k = 0; k < n; ++k) {
+      std::complex<double> want = 0;
+      for (int j = 0; j < n; ++j) want += x[j] * std::polar(1.0, -2 * kPi * j * k / n);
+      EXPECT_NEAR(re[k], want.real(), 1e-12) << k;
+      EXPECT_NEAR(im[k], want.imag(), 1e-12) << k;
+    }
+    dft_inverse(re.data(), im.data(), n, back.data());
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(back[j], x[j], 1e-12) << j;
+    // A second call adds the same again.
+    dft_inverse(re.data(), im.data(), n, back.data());
+    dft_forward(x.data(), n, re.data(), im.data());
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(back[j], 2 * x[j], 1e-12) << j;
+    double sum = 0;
+    for (double v : x) sum += v;
+    EXPECT_NEAR(re[0], 2 * sum, 1e-12);
+  }
+  // A cosine of m cycles over n samples: n/2 at k = m and k = n - m.
+  const int n = 12, m = 3;
+  std::vector<double> x(n), re(n, 0.0), im(n, 0.0);
+  for (int j = 0; j < n; ++j) x[j] = std::cos(2 * kPi * m * j / n);
+  dft_forward(x.data(), n, re.data(), im.data());
+  for (int k = 0; k < n; ++k) {
+    EXPECT_NEAR(re[k], (k == m || k == n - m) ? n / 2.0 : 0.0, 1e-12) << k;
+    EXPECT_NEAR(im[k], 0.0, 1e-12) << k;
+  }
 }
