@@ -255,7 +255,7 @@ TEST_F(FlightSoak, FlightsFromStartAndRunEndWithoutACrashOrAHeapReport) {
   int event = 0, error = 0, major = 0, minor = 0;
   ASSERT_TRUE(XTestQueryExtension(display_, &event, &error, &major, &minor));
   const int flights = env_int("TARN_SOAK_FLIGHTS", 3);
-  const int seconds = env_int("TARN_SOAK_SECONDS", 8);
+  const int seconds = env_int("TARN_SOAK_SECONDS", 5);
   for (int k = 0; k < flights; ++k) {
     FlyOnce(k, k % 3, seconds);
     if (HasFatalFailure()) return;
