@@ -122,6 +122,8 @@ void TARN_MAIN::UpdateDisplays() {
   if (tab.visible()) {
     radio_set_index(tab.packStatus, out.iPhase - PHASE_IDLE);
 
+    // The instruments only store what they show here; each draws with its
+    // own OpenGL context in its own draw() when the toolkit redraws it.
     tab.horizon->SetAttitude(out.dPhi, out.dTheta, 1, 0.0, 0.0);
     tab.horizon->Clear();
     tab.horizon->DrawHorizon();

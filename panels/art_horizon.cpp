@@ -110,6 +110,11 @@ ART_HORIZON::ART_HORIZON(int x, int y, int w, int h, const char* label) : Fl_Gl_
 
 ART_HORIZON::~ART_HORIZON() { picture_.Destroy(this); }
 
+void ART_HORIZON::hide() {
+  picture_.Destroy(this);
+  Fl_Gl_Window::hide();
+}
+
 void ART_HORIZON::SetAttitude(double roll, double pitch, int symbol, double symbol_bank, double symbol_pitch) {
   dRoll = roll;
   dPitch = pitch;
@@ -117,6 +122,10 @@ void ART_HORIZON::SetAttitude(double roll, double pitch, int symbol, double symb
   dSymbolBank = symbol_bank;
   dSymbolPitch = symbol_pitch;
 }
+
+void ART_HORIZON::Clear() { horizon_drawn_ = false; }
+
+void ART_HORIZON::DrawHorizon() { horizon_drawn_ = true; }
 
 void ART_HORIZON::Projection() {
   glViewport(0, 0, w(), h());
@@ -128,8 +137,8 @@ void ART_HORIZON::Projection() {
   glDisable(GL_DEPTH_TEST);
 }
 
-// A new picture is painted as the old one was: grey, with the instrument
-// when it had been drawn.
+// The whole picture from the stored state: grey, then the instrument when
+// it is to be shown. The picture is bound and the context is the window's.
 void ART_HORIZON::Paint() {
   Projection();
   glClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
@@ -138,34 +147,20 @@ void ART_HORIZON::Paint() {
   glFlush();
 }
 
-bool ART_HORIZON::Target() {
+bool ART_HORIZON::MakePictureCurrent() {
   if (!shown()) return false;
   make_current();
   if (!context()) return false;
-  if (picture_.Bind(this)) Paint();
-  Projection();
+  picture_.Bind(this);
+  Paint();
+  picture_.KeepForReading();
   return true;
 }
 
-bool ART_HORIZON::MakePictureCurrent() { return Target(); }
-
-void ART_HORIZON::Clear() {
-  if (!Target()) return;
-  horizon_drawn_ = false;
-  glClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glFlush();
-}
-
-void ART_HORIZON::DrawHorizon() {
-  if (!Target()) return;
-  horizon_drawn_ = true;
-  DrawInstrument();
-}
-
+// The toolkit has made the window's context current.
 void ART_HORIZON::draw() {
-  if (!context()) return;
-  if (picture_.Bind(this)) Paint();
+  picture_.Bind(this);
+  Paint();
   picture_.Present();
 }
 

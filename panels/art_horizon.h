@@ -7,10 +7,11 @@
 // 150-pixel geometry (a larger window shows it in its top left corner).
 //
 // The displays hand it the attitude every pass (SetAttitude, Clear,
-// DrawHorizon, then a redraw request). The instrument draws into its
-// off-screen picture; draw() presents that picture, painting it again from
-// the stored state whenever it had to be made anew (first show, resize), so
-// the window always shows the last attitude drawn.
+// DrawHorizon, then a redraw request); those only store what the next
+// picture shows. Every OpenGL call of the instrument is made with its own
+// context current: draw() paints the off-screen picture from the stored
+// state and presents it, and MakePictureCurrent paints it the same way for
+// reading it back, so no other window's context is ever interleaved with it.
 #pragma once
 
 #include <FL/Fl_Gl_Window.H>
@@ -28,15 +29,18 @@ class ART_HORIZON : public Fl_Gl_Window, public MEMFUN, public GL_PICTURE_SOURCE
   // Stores the attitude for the next DrawHorizon (radians; flag 1 draws the
   // symbol, turned by its bank and raised by its pitch).
   void SetAttitude(double roll, double pitch, int symbol, double symbol_bank, double symbol_pitch);
-  // Clears the picture to grey (0.4, 0.4, 0.4) with the pixel projection
-  // (origin top left, y downward). Nothing while the window is not shown.
+  // The next picture is grey (0.4, 0.4, 0.4) only.
   void Clear();
-  // Draws the instrument at the stored attitude over the picture.
+  // The next picture shows the instrument at the stored attitude.
   void DrawHorizon();
-  // Presents the picture.
+  // Paints the picture from the stored state and presents it.
   void draw() override;
-  // The picture as the reading target (saving, tests).
+  // Context current, the picture painted and made the reading target
+  // (saving, tests); false while the window is not shown.
   bool MakePictureCurrent() override;
+  // Frees the picture with its own context current before the toolkit
+  // destroys the context.
+  void hide() override;
 
   double dRoll = 0.0;
   double dPitch = 0.0;
@@ -45,14 +49,12 @@ class ART_HORIZON : public Fl_Gl_Window, public MEMFUN, public GL_PICTURE_SOURCE
   double dSymbolPitch = 0.0;
 
  private:
-  // Context current, picture bound and painted as last drawn when new.
-  bool Target();
   void Projection();
   void Paint();
   void DrawInstrument();
 
   INSTRUMENT_PICTURE picture_;
-  bool horizon_drawn_ = false;  // the picture holds the instrument, not only grey
+  bool horizon_drawn_ = false;  // the picture shows the instrument, not only grey
 };
 
 // Free drawing operations of the instrument (unit coordinates mapped to

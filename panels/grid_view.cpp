@@ -53,6 +53,11 @@ GRID_DRAW::~GRID_DRAW() {
   delete view;
 }
 
+void GRID_DRAW::hide() {
+  picture_.Destroy(this);
+  Fl_Gl_Window::hide();
+}
+
 void GRID_DRAW::SetGrid(double* points, int count) {
   pPoints = points;
   iCount = count;
@@ -96,10 +101,12 @@ bool GRID_DRAW::MakePictureCurrent() {
   if (!context()) return false;
   // A new picture (first use or resize) gets the frame draw() would show.
   if (picture_.Bind(this)) Render();
+  picture_.KeepForReading();
   glViewport(0, 0, w(), h());
   return true;
 }
 
+// The toolkit has made the window's context current.
 void GRID_DRAW::draw() {
   if (!context()) return;
   view->ApplyKey(grid_view_poll_keys());

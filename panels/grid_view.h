@@ -10,7 +10,9 @@
 // displays set the grid (SetGrid), write the attitude and offsets into the
 // view's GRID_VIEW record and request a redraw each pass. Each draw polls
 // the keys once and applies at most one key step. The picture is drawn off
-// screen and presented by draw(); saved pictures read it back.
+// screen and presented by draw(); saved pictures read it back. Every OpenGL
+// call of the view is made with its own context current, from draw() or
+// from MakePictureCurrent.
 #pragma once
 
 #include <FL/Fl_Gl_Window.H>
@@ -50,6 +52,9 @@ class GRID_DRAW : public Fl_Gl_Window, public MEMFUN, public GL_PICTURE_SOURCE {
   void Colour(int index);
   void ClearColour(int index);
   bool MakePictureCurrent() override;
+  // Frees the picture with its own context current before the toolkit
+  // destroys the context.
+  void hide() override;
 
   GRID_VIEW* view = nullptr;       // owned
   double* pPoints = nullptr;       // borrowed

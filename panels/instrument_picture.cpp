@@ -75,6 +75,12 @@ void INSTRUMENT_PICTURE::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void INSTRUMENT_PICTURE::KeepForReading() {
+  if (!fbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
 void INSTRUMENT_PICTURE::Destroy(Fl_Gl_Window* window) {
   if (fbo_ && window->shown() && window->context() && window->context() == context_) {
     window->make_current();

@@ -17,8 +17,14 @@ class INSTRUMENT_PICTURE {
   bool Bind(Fl_Gl_Window* window);
   // Inside draw(): copies the picture into the back buffer.
   void Present();
-  // Deletes the picture when its context is the window's and the window is
-  // shown (owners call this from their destructors).
+  // After painting outside draw(): the picture stays the reading target
+  // only, and drawing goes to the window's own buffers again, as the
+  // toolkit expects when it next draws the window.
+  void KeepForReading();
+  // Deletes the picture with the window's context current, when that is the
+  // context it was made in and the window is shown (owners call this from
+  // their destructors and before the toolkit destroys the context in
+  // hide()); the picture is forgotten in any case.
   void Destroy(Fl_Gl_Window* window);
 
  private:

@@ -8,9 +8,13 @@
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Value_Slider.H>
+#include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "panels/art_horizon.h"
 #include "panels/grid_view.h"
@@ -18,6 +22,20 @@
 namespace {
 
 constexpr unsigned bit(int i) { return 1u << i; }
+
+// Tabs that filter key events (normally the one of the main window), and
+// the dispatch that was in place before the first of them.
+std::vector<SymulGroup*>& key_tabs() {
+  static std::vector<SymulGroup*> tabs;
+  return tabs;
+}
+Fl_Event_Dispatch previous_dispatch = nullptr;
+
+// Keys that move the focus between widgets and also fly the aircraft (the
+// keypad's arrows reach the toolkit as the same keys).
+bool is_flight_navigation_key(int key) {
+  return key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down;
+}
 
 Fl_Value_Output* readout(int x, int y, int w, int h, const char* label, double lo, double hi, double step) {
   Fl_Value_Output* o = new Fl_Value_Output(x, y, w, h, label);
@@ -87,9 +105,38 @@ SymulGroup::SymulGroup(int X, int Y, int W, int H, const char* label) : Fl_Group
   end();
   resizable(grpGrid);
   position(X, Y);
+  if (key_tabs().empty()) {
+    previous_dispatch = Fl::event_dispatch();
+    Fl::event_dispatch(DispatchEvent);
+  }
+  key_tabs().push_back(this);
 }
 
-SymulGroup::~SymulGroup() = default;
+SymulGroup::~SymulGroup() {
+  std::vector<SymulGroup*>& tabs = key_tabs();
+  tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+  if (tabs.empty() && Fl::event_dispatch() == DispatchEvent) Fl::event_dispatch(previous_dispatch);
+}
+
+bool SymulGroup::Flying() const { return !btnCommand[CMD_IDLE]->value(); }
+
+bool SymulGroup::HoldsFlightKey(int event, Fl_Window* window) const {
+  if (event != FL_KEYBOARD || !is_flight_navigation_key(Fl::event_key())) return false;
+  return window && window == top_window() && visible_r() && Flying();
+}
+
+// A flight key goes to a focused text field alone (it may move its
+// cursor); the toolkit's focus navigation, which would follow when the
+// field or any other widget does not use the key, never sees it.
+int SymulGroup::DispatchEvent(int event, Fl_Window* window) {
+  for (SymulGroup* tab : key_tabs()) {
+    if (!tab->HoldsFlightKey(event, window)) continue;
+    Fl_Widget* focus = Fl::focus();
+    if (focus && dynamic_cast<Fl_Input_*>(focus)) focus->handle(event);
+    return 1;
+  }
+  return previous_dispatch ? previous_dispatch(event, window) : Fl::handle_(event, window);
+}
 
 void SymulGroup::BuildClock() {
   Fl_Group* g = new Fl_Group(6, 6, 162, 120);

@@ -10,7 +10,11 @@
 // The tab computes nothing: the application reads its widgets and writes its
 // readouts every pass. Its callbacks only keep its buttons consistent: the
 // Command buttons follow Idle -> Start -> Run <-> Pause -> Stop -> Idle, and
-// "ON" excludes the six loop switches. Widget positions are relative to the
+// "ON" excludes the six loop switches. While a flight is under way (a
+// Command other than "Idle") and the tab is shown, the arrow keys fly the
+// aircraft (the application reads the key state) and do not move the
+// keyboard focus: a text field that has the focus still gets them, nothing
+// else does. Widget positions are relative to the
 // tab's corner; the builder lays the tab out at (0, 0) and moves it to the
 // place it is given (the main window passes 1, 32, 1022 x 711).
 #pragma once
@@ -26,6 +30,7 @@ class Fl_Slider;
 class Fl_Value_Input;
 class Fl_Value_Output;
 class Fl_Value_Slider;
+class Fl_Window;
 class GRID_DRAW;
 
 // Indices of the Command (and Status) buttons.
@@ -57,6 +62,12 @@ class SymulGroup : public Fl_Group {
   ~SymulGroup() override;
   // Re-centres the attitude pack in its group, then draws as a group does.
   void draw() override;
+  // True while a Command other than "Idle" is selected.
+  bool Flying() const;
+  // True when the key event (FL_KEYBOARD) delivered to window is a key that
+  // flies the aircraft while this tab flies: then only a focused text field
+  // of that window may see it.
+  bool HoldsFlightKey(int event, Fl_Window* window) const;
 
   // New x of a child of width child_w centred in a group at group_x of
   // width group_w (integer halves).
@@ -137,6 +148,8 @@ class SymulGroup : public Fl_Group {
   static void OnLqrSwitch(Fl_Widget* w, void* tab);
   static void OnHorizon(Fl_Widget* w, void* tab);
   static void OnHorizonPack(Fl_Widget* w, void* tab);
+  // The toolkit's event dispatch, in front of the one found at construction.
+  static int DispatchEvent(int event, Fl_Window* window);
   void BuildClock();
   void BuildCommands();
   void BuildInitialConditions();

@@ -491,13 +491,30 @@ WYKRES::WYKRES(int x, int y, int w, int h, const char* label) : Fl_Gl_Window(x, 
   mode(FL_DOUBLE | FL_RGB | FL_DEPTH);
 }
 
-WYKRES::~WYKRES() {
+WYKRES::~WYKRES() { FreeTarget(); }
+
+void WYKRES::FreeTarget() {
   if (fbo_ && shown() && context() && context() == fbo_context_) {
     make_current();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colour_buffer_);
   }
+  fbo_ = colour_buffer_ = 0;
+  fbo_context_ = nullptr;
+}
+
+void WYKRES::hide() {
+  FreeTarget();
+  Fl_Gl_Window::hide();
+}
+
+void WYKRES::flush() {
+  if (context() && fbo_) {
+    make_current();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  Fl_Gl_Window::flush();
 }
 
 void WYKRES::Reset() {

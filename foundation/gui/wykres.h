@@ -193,6 +193,13 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // Paint request: presents the off-screen picture (a new picture starts
   // light grey).
   void draw() override;
+  // The toolkit's redraw, with the picture unbound first: the drawing
+  // operations leave it bound, and the toolkit selects the window's own
+  // buffers before it calls draw().
+  void flush() override;
+  // Frees the picture with the widget's own context current before the
+  // toolkit destroys the context.
+  void hide() override;
 
   // Starts a chart picture cleared to the background colour.
   void BeginFrame(int colour);
@@ -281,6 +288,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
 
  private:
   bool EnsureTarget();
+  // Deletes the picture (with its own context current when that is still
+  // the widget's) and forgets it.
+  void FreeTarget();
   void ApplyColor();
   void DrawText(const char* text, int x, int y, int font, int size);
   void DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,

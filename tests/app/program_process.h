@@ -38,22 +38,34 @@ class PROGRAM_PROCESS {
 
   // Starts program with the arguments; HOME := home, standard error into
   // err_file. The program keeps its windows to the end by design, so leak
-  // reports of the sanitizer are off for it.
+  // reports of the sanitizer are off for it. extra_env holds "NAME=value"
+  // entries that replace the test's own values of those names; an entry
+  // "NAME=" alone removes the name from the program's environment.
   bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-             const std::string& err_file) {
+             const std::string& err_file, const std::vector<std::string>& extra_env = {}) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) {
       error_ = "cannot open the X display";
       return false;
     }
     std::vector<std::string> env_text;
+    auto replaced = [&](const std::string& v) {
+      for (const std::string& x : extra_env) {
+        const std::string name = x.substr(0, x.find('=') + 1);
+        if (v.rfind(name, 0) == 0) return true;
+      }
+      return false;
+    };
     for (char** e = environ; *e; ++e) {
       std::string v = *e;
-      if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+      if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || replaced(v)) continue;
       env_text.push_back(v);
     }
     env_text.push_back("HOME=" + home);
     env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
+    for (const std::string& x : extra_env) {
+      if (x.back() != '=') env_text.push_back(x);
+    }
     std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;

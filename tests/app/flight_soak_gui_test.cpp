@@ -1,0 +1,265 @@
+// Soak test of interactive flights: the program TARN started as a user
+// starts it (child process, temporary HOME) with glibc's heap checking on,
+// the F-16 sample flown from Start and Run with the simulation tab shown
+// (artificial horizon and 3-D view drawing every pass), with and without
+// keys held on the X server, and once with a chart tab shown in between.
+// No flight may end the program, and no heap report may appear.
+//
+// The suite runs a short form. By hand, longer:
+//   TARN_SOAK_FLIGHTS=30 TARN_SOAK_SECONDS=60 ctest -L soak
+// (TARN_SOAK_PROGRAM names another build's TARN to fly.) Each flight starts
+// a fresh program; flight k flies without keys (k % 3 == 0), with arrow keys
+// held in turn (1) or with the results tab shown for a while in the middle
+// of the flight (2).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The project's headers before the X headers, whose macros would clash.
+#include "tests/app/app_test_support.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "tests/app/program_process.h"
+
+using tarn_app_test::PROGRAM_PROCESS;
+
+namespace {
+
+const char kTitle[] = "Vireon: TARN - Quorvane";
+std::string program_path() {
+  const char* other = std::getenv("TARN_SOAK_PROGRAM");
+  return other && *other ? other : std::string(TARN_BINARY_DIR) + "/app/TARN";
+}
+const std::vector<std::string> kSampleArgs = {"F-16 sample", std::string(TARN_SOURCE_DIR) + "/data/f16/"};
+
+// Places in the main window (the simulation tab sits at 1, 32): the
+// "Idle", "Start" and "Run" buttons and the middle of the horizon.
+constexpr int kTabX = 1, kTabY = 32;
+constexpr int kCommandX = kTabX + 50;
+constexpr int kIdleY = kTabY + 170, kStartY = kTabY + 195, kRunY = kTabY + 220;
+constexpr int kHorizonX = kTabX + 390 + 75, kHorizonY = kTabY + 507 + 40;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+int env_int(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  const int n = std::atoi(v);
+  return n > 0 ? n : fallback;
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// What glibc's heap checks write before they end the program.
+bool has_heap_report(const std::string& text) {
+  for (const char* what : {"malloc(", "free(", "corrupted", "double free", "realloc(", "malloc_check",
+                           "munmap_chunk", "AddressSanitizer"}) {
+    if (text.find(what) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class FlightSoak : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    home_ = tarn_test::make_temp_dir("soak_home");
+    err_ = home_ + "/stderr.txt";
+    tarn_app_test::make_project_folders(home_);
+  }
+  void TearDown() override {
+    if (display_) {
+      ReleaseKeys();
+      XCloseDisplay(display_);
+    }
+  }
+  std::string UserErr() const { return tarn_test::read_file(home_ + "/.tarn/TARN.err"); }
+  std::string AllErr() const { return tarn_test::read_file(err_) + UserErr(); }
+
+  // The window's top left corner on the screen.
+  void Locate(Window w) {
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &wx_, &wy_, &child);
+  }
+  void Move(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), wx_ + x, wy_ + y, CurrentTime);
+    XSync(display_, False);
+  }
+  void Click(int x, int y) {
+    Move(x, y);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+  }
+  void Key(KeySym sym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, sym);
+    if (!code) return;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XSync(display_, False);
+    if (down) held_ = sym;
+    else held_ = 0;
+  }
+  void Tap(KeySym sym) {
+    Key(sym, true);
+    Key(sym, false);
+  }
+  void ReleaseKeys() {
+    if (held_) Key(held_, false);
+  }
+  // The pixel at window coordinates (x, y).
+  unsigned long Pixel(Window w, int x, int y) {
+    XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return p;
+  }
+  // The horizon shows sky or ground at its upper middle.
+  bool HorizonDrawn(Window w) {
+    const unsigned long p = Pixel(w, kHorizonX, kHorizonY);
+    const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    const bool sky = r < 30 && b > 200, ground = r < 30 && g > 130 && b < 30;
+    return sky || ground;
+  }
+  // Sleeps for s seconds of wall-clock time, failing as soon as the program
+  // ends; calls every(t) about every 0.1 s with the time t flown so far.
+  bool Fly(PROGRAM_PROCESS& program, double s, const std::function<void(double)>& every) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (t >= s) return true;
+      if (program.Ended()) return false;
+      every(t);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
+  // One flight from a fresh program; mode 0 no keys, 1 arrow keys, 2 a chart
+  // tab shown in between.
+  void FlyOnce(int flight, int mode, double seconds) {
+    SCOPED_TRACE("flight " + std::to_string(flight) + " mode " + std::to_string(mode));
+    std::vector<std::string> env = {"MALLOC_CHECK_=3", "MALLOC_PERTURB_=" + std::to_string(37 + 13 * flight),
+                                    "LIBC_FATAL_STDERR_=1",
+                                    // llvmpipe with its worker threads, as the program runs for a user.
+                                    "LP_NUM_THREADS="};
+    // Since glibc 2.34 the checks of MALLOC_CHECK_ live in a library of
+    // their own; the sanitizer build has an allocator of its own instead.
+    if (!kSanitized) env.push_back("LD_PRELOAD=libc_malloc_debug.so.0");
+    PROGRAM_PROCESS program;
+    ASSERT_TRUE(program.Start(program_path(), kSampleArgs, home_, err_, env)) << program.error();
+    const Window w = program.WaitForWindow(kTitle);
+    ASSERT_NE(w, 0u) << AllErr();
+    Locate(w);
+    ASSERT_TRUE(tarn_gui_test::pump_until(
+        [&] { return UserErr().find("after read new data") != std::string::npos || program.Ended(); }))
+        << AllErr();
+    ASSERT_FALSE(program.Ended()) << AllErr();
+
+    // "Run simulation ..." (F5) with the pointer over the window, which then
+    // has the keyboard.
+    Move(kCommandX, kIdleY);
+    Tap(XK_F5);
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); })) << AllErr();
+    ASSERT_FALSE(program.Ended()) << AllErr();
+
+    Click(kCommandX, kStartY);
+    // The model is built (and trimmed) a few passes into INITIALIZE.
+    ASSERT_TRUE(tarn_gui_test::pump_until(
+        [&] { return UserErr().find("Initial values:") != std::string::npos || program.Ended(); }))
+        << AllErr();
+    ASSERT_TRUE(Fly(program, 1.0, [](double) {})) << AllErr();
+    Click(kCommandX, kRunY);
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+      return UserErr().find("FLY phase (INITIALIZATION successfull)") != std::string::npos || program.Ended();
+    })) << AllErr();
+
+    const KeySym arrows[] = {XK_Left, XK_Up, XK_Right, XK_Down};
+    bool chart_shown = false, back = false;
+    const bool flown = Fly(program, seconds, [&](double t) {
+      if (mode == 1) {
+        // Each arrow held for 0.3 s of every 0.5 s, in turn.
+        const int step = static_cast<int>(t / 0.5);
+        const bool down = t - step * 0.5 < 0.3;
+        const KeySym sym = arrows[step % 4];
+        if (down && held_ != sym) {
+          ReleaseKeys();
+          Key(sym, true);
+        } else if (!down && held_) {
+          ReleaseKeys();
+        }
+      } else if (mode == 2) {
+        // The results tab (a chart) for the middle third of the flight.
+        if (!chart_shown && t > seconds / 3) {
+          Tap(XK_F6);
+          chart_shown = true;
+        } else if (chart_shown && !back && t > 2 * seconds / 3) {
+          Tap(XK_F5);
+          back = true;
+        }
+      }
+    });
+    ReleaseKeys();
+    ASSERT_TRUE(flown) << "the program ended in flight\n" << AllErr();
+    if (mode == 2) {
+      EXPECT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }));
+    }
+
+    Click(kCommandX, kIdleY);
+    program.RequestClose(w);
+    int status = -1;
+    ASSERT_TRUE(program.Wait(&status)) << AllErr();
+    const std::string err = AllErr();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_FALSE(has_heap_report(err)) << err;
+    EXPECT_EQ(count_of(err, "FLY phase (INITIALIZATION successfull)"), 1) << err;
+    std::fprintf(stderr, "flight %d (mode %d): %.0f s flown, program ended normally\n", flight, mode, seconds);
+  }
+
+  Display* display_ = nullptr;
+  int wx_ = 0, wy_ = 0;
+  KeySym held_ = 0;
+  std::string home_, err_;
+};
+
+TEST_F(FlightSoak, FlightsFromStartAndRunEndWithoutACrashOrAHeapReport) {
+  display_ = XOpenDisplay(nullptr);
+  ASSERT_NE(display_, nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  ASSERT_TRUE(XTestQueryExtension(display_, &event, &error, &major, &minor));
+  const int flights = env_int("TARN_SOAK_FLIGHTS", 3);
+  const int seconds = env_int("TARN_SOAK_SECONDS", 5);
+  for (int k = 0; k < flights; ++k) {
+    FlyOnce(k, k % 3, seconds);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
