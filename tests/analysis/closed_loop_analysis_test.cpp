@@ -183,8 +183,14 @@ TEST(ClosedLoopLinearisation, AugmentationAndPilotsMatchAProbeAndTheChannelLaws)
   for (int c = 8; c < kNcl; ++c) EXPECT_EQ(first.dX0cl[c], s0[static_cast<size_t>(c + 4)]);
 
   // Every column against the probe, on entries above 1e-6 of its largest.
+  // The linear model holds the throttle, not the thrust: the probe's engines
+  // follow the perturbed condition in the same way.
+  m->ThrustLawBegin();
+  std::vector<std::vector<double>> probes;
+  for (int c = 0; c < kNcl; ++c) probes.push_back(closed_column(*m, s0, c, 1e-6));
+  m->ThrustLawEnd();
   for (int c = 0; c < kNcl; ++c) {
-    const std::vector<double> probe = closed_column(*m, s0, c, 1e-6);
+    const std::vector<double>& probe = probes[static_cast<size_t>(c)];
     double largest = 0.0;
     for (double v : probe) largest = std::fmax(largest, std::fabs(v));
     for (int row = 0; row < kNcl; ++row) {

@@ -197,11 +197,13 @@ TEST(ChartBase, NonPositiveValuesStayOffLogarithmicAxes) {
   ASSERT_EQ(w.curves[0].x.size(), 2u);
   for (double x : w.curves[0].x) EXPECT_GT(x, 0);
   // The range: default [0.1, 4] x [0, 6] grown by the two placeable points
-  // (zeta = 6/sqrt(37) < 4 stays inside; omega = sqrt(37) > 6 widens Y).
+  // (zeta = 6/sqrt(37) < 4 stays inside; omega = sqrt(37) > 6 widens Y), the
+  // data's omega span [sqrt(13), sqrt(37)] padded by 5 % so its ends are
+  // drawn whole.
   EXPECT_DOUBLE_EQ(w.x_lo, 0.1);
   EXPECT_DOUBLE_EQ(w.x_hi, 4);
   EXPECT_DOUBLE_EQ(w.y_lo, 0);
-  EXPECT_NEAR(w.y_hi, std::sqrt(37.0), 1e-12);
+  EXPECT_NEAR(w.y_hi, std::sqrt(37.0) + 0.05 * (std::sqrt(37.0) - std::sqrt(13.0)), 1e-12);
   double xmin = 1, xmax = 1, ymin = 5, ymax = 5;
   chart.GetDataRange(xmin, xmax, ymin, ymax, 0);
   EXPECT_NEAR(xmin, 2 / std::hypot(2.0, 3.0), 1e-12);
