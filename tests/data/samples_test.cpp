@@ -25,6 +25,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "foundation/tarn_config.h"
+#include "simulation/aerodynamics.h"
 #include "tests/support/test_support.h"
 #include "tools/sample_aircraft.h"
 
@@ -457,6 +458,70 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   EXPECT_EQ(t.iDegree, 1);
   EXPECT_NEAR(t.Value(0.2, 5000 * kFt) * 0.2 * air.a / power, 1.0, 1e-5);
   EXPECT_NEAR(t.Value(0.3, 5000 * kFt) * 0.3 * air.a / power, 1.0, 1e-5);
+}
+
+// The F-16's pitching moment as the simulation's aerodynamics forms it,
+// from the text folder and from the XML file, is the published Cm0(alpha,
+// de) table interpolated bilinearly - between the nodes too - over alpha
+// -10..45 deg and the elevator's +-25 deg travel (linear extrapolation of
+// the end intervals beyond +-24 deg, as the published model does).
+TEST(SampleF16, PitchingMomentIsThePublishedTableBetweenTheNodes) {
+  std::ifstream in(kData + "sources/f16/cm_alpha_de.csv");
+  ASSERT_TRUE(in);
+  std::string line;
+  std::vector<double> de_nodes;
+  std::vector<double> alpha_nodes;
+  std::vector<std::vector<double>> cm0;
+  while (std::getline(in, line)) {
+    std::istringstream cells(line);
+    std::string cell;
+    std::vector<std::string> row;
+    while (std::getline(cells, cell, ',')) row.push_back(cell);
+    if (de_nodes.empty()) {
+      for (size_t j = 1; j < row.size(); ++j) de_nodes.push_back(std::stod(row[j]));
+      continue;
+    }
+    alpha_nodes.push_back(std::stod(row[0]));
+    cm0.emplace_back();
+    for (size_t j = 1; j < row.size(); ++j) cm0.back().push_back(std::stod(row[j]));
+  }
+  ASSERT_EQ(alpha_nodes.size(), 12u);
+  ASSERT_EQ(de_nodes.size(), 5u);
+  // Bilinear, the end intervals continued beyond the last elevator nodes.
+  auto reference = [&](double alpha, double de) {
+    size_t i = 0, j = 0;
+    while (i + 2 < alpha_nodes.size() && alpha > alpha_nodes[i + 1]) ++i;
+    while (j + 2 < de_nodes.size() && de > de_nodes[j + 1]) ++j;
+    const double u = (alpha - alpha_nodes[i]) / (alpha_nodes[i + 1] - alpha_nodes[i]);
+    const double w = (de - de_nodes[j]) / (de_nodes[j + 1] - de_nodes[j]);
+    return (1 - u) * (1 - w) * cm0[i][j] + u * (1 - w) * cm0[i + 1][j] +
+           (1 - u) * w * cm0[i][j + 1] + u * w * cm0[i + 1][j + 1];
+  };
+  for (const auto& source : {std::make_pair(kF16, false), std::make_pair(kXml, true)}) {
+    SCOPED_TRACE(source.first);
+    auto d = load(source.first, source.second);
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&d->Airplane, 0), 1);
+    ASSERT_EQ(aero.AxisSystem, 0);  // body axes: Cm is the moment itself
+    const double v = 150.0;
+    aero.SetAtmosphere(1.0, 340.0, 2000.0);
+    double largest = 0.0;
+    int points = 0;
+    // Off-node steps (55/149 and 50/97 deg); both ends included.
+    for (int i = 0; i < 150; ++i) {
+      const double alpha = -10.0 + 55.0 * i / 149;
+      for (int j = 0; j < 98; ++j) {
+        const double de = -25.0 + 50.0 * j / 97;
+        const double a = alpha / kDeg;
+        aero.SetDeflections(de, 0.0, 0.0);
+        aero.Compute(VECTOR3{v * std::cos(a), 0.0, v * std::sin(a)}, VECTOR3{});
+        largest = std::max(largest, std::fabs(aero.Cm - reference(alpha, de)));
+        ++points;
+      }
+    }
+    EXPECT_EQ(points, 150 * 98);
+    EXPECT_LT(largest, 2e-6);
+  }
 }
 
 // ------------------------------------------------- set 2 against set 1
