@@ -31,6 +31,12 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   static constexpr int kMaxPoints = 1 << 20;
   static constexpr long long kMaxPowerValues = 1 << 24;
 
+  // Propeller efficiency shared by both programs: a propeller plant's power
+  // table of thrust power (power kind 2) stands for shaft power = thrust
+  // power / kPropellerEfficiency, which is what burns the fuel (range and
+  // endurance) and what rates the engine (the take-off's static thrust).
+  static constexpr double kPropellerEfficiency = 0.8;
+
   int iAeroKind = 0;   // AERO_*: 0 minimum, 1 partial, 2 full
   int iPowerKind = 0;  // POWER_*: 0 none, 1 versus altitude, 2 versus altitude and first parameter
   int iPlantType = 0;  // PLANT_*: 1 jet, 2 propeller

@@ -434,11 +434,21 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   }
   // Zero-alpha values and slopes per radian.
   EXPECT_NEAR(at(AC_Cz, 0), 0.307, 1e-5);
-  EXPECT_NEAR(at(AC_Cx, 0), 0.027, 1e-5);
+  // Drag: the parabola through the source's CD1 = 0.032 at CL1 = 0.307
+  // with its slope CD_alpha = 0.121 there (central difference over +-1 deg,
+  // exact for a parabola).
+  EXPECT_NEAR(at(AC_Cx, 0), 0.032, 1e-5);
   EXPECT_NEAR(at(AC_Cm, 0), 0.04, 1e-5);
   EXPECT_NEAR((at(AC_Cz, 10) - at(AC_Cz, 0)) * kDeg / 10, 4.41, 1e-3);
   EXPECT_NEAR((at(AC_Cm, 10) - at(AC_Cm, 0)) * kDeg / 10, -0.613, 1e-3);
-  EXPECT_NEAR((at(AC_Cx, 10) - at(AC_Cx, 0)) * kDeg / 10, 0.121, 1e-3);
+  EXPECT_NEAR((at(AC_Cx, 1) - at(AC_Cx, -1)) * kDeg / 2, 0.121, 5e-4);
+  // CD = CD0 + k CL^2 over the whole range: k from the slope, CD0 from CD1.
+  const double k = 0.121 / (2 * 0.307 * 4.41), cd0 = 0.032 - k * 0.307 * 0.307;
+  for (int i = 0; i <= 80; ++i) {
+    const double alpha = -5.0 + 0.25 * i;
+    const double cl = at(AC_Cz, alpha);
+    EXPECT_NEAR(at(AC_Cx, alpha), cd0 + k * cl * cl, 2.5e-5) << alpha;
+  }
   for (int id : {AC_CxdQ, AC_Cxda_prim, AC_Cydb_prim, AC_Cldb_prim, AC_Cndb_prim}) {
     EXPECT_EQ(s.AeroData.AeroChar[id]->iDim, 0) << AERO_DATA::ShortName(id);
   }
@@ -450,14 +460,21 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   EXPECT_NEAR(m.Iz, 1967 * kSlugFt2, 1e-3);
   EXPECT_EQ(m.Ixz, 0.0);
 
-  // Thrust power at the cruise condition: T*V = CTx1*qbar*S*U1.
+  // Full throttle: the rated 230 hp times the lapse (sigma - 0.2)/0.8
+  // through a propeller of efficiency 0.8 at and above 80 m/s, whose thrust
+  // rises linearly to twice that speed's at rest.
   STD_ATMOSPHERE air;
+  air.Compute(0.0);
+  const double rho0 = air.rho, a0 = air.a;
   air.Compute(5000 * kFt);
-  const double power = 0.032 * 49.6 * 174 * 220.1 * kLbf * kFt;
+  const double shaft0 = 230 * 745.69987158227022;
+  const double shaft = shaft0 * (air.rho / rho0 - 0.2) / 0.8;
   THRUST_DATA& t = *d->Airplane.Thrust;
   EXPECT_EQ(t.iDegree, 1);
-  EXPECT_NEAR(t.Value(0.2, 5000 * kFt) * 0.2 * air.a / power, 1.0, 1e-5);
-  EXPECT_NEAR(t.Value(0.3, 5000 * kFt) * 0.3 * air.a / power, 1.0, 1e-5);
+  EXPECT_NEAR(t.Value(0.0, 0.0), 2 * 0.8 * shaft0 / 80, 1e-2);
+  EXPECT_NEAR(t.Value(0.12, 0.0), 0.8 * shaft0 / 80 * (2 - 0.12 * a0 / 80), 1e-2);
+  EXPECT_NEAR(t.Value(0.28, 5000 * kFt) * 0.28 * air.a, 0.8 * shaft, 1e-2 * 0.28 * air.a);
+  EXPECT_NEAR(t.Value(0.0, 5000 * kFt), 2 * 0.8 * shaft / 80, 1e-2);
 }
 
 // The F-16's pitching moment as the simulation's aerodynamics forms it,
