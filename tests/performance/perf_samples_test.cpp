@@ -95,7 +95,15 @@ TEST(PerfSamples, PolarHasPositiveTermsAndARealWingsAspectRatio) {
     SCOPED_TRACE(s.file);
     COMPUTED c(s.file);
     const double geometric = aspect_ratio(s.aircraft);
-    // What the file says and what the program fits to its points.
+    // What the file says (read without the program's own fit) ...
+    PERF_DATA_BASE file;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file.Read((kData + "perf/" + s.file).c_str()), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(file.dCD0, 0.0);
+    EXPECT_GE(file.dARe, 0.6 * geometric);
+    EXPECT_LE(file.dARe, 1.2 * geometric);
+    // ... and what the program fits to its points.
     EXPECT_GT(c.data->dCD0, 0.0);
     EXPECT_GE(c.data->dARe, 0.6 * geometric);
     EXPECT_LE(c.data->dARe, 1.2 * geometric);
@@ -153,11 +161,11 @@ TEST(PerfSamples, LightSampleFliesLikeTheType) {
   const double kPi = 3.14159265358979323846, g = 9.8065;
   air.Compute(p.dAltRE);
   const double m1 = p.dMTOW, m2 = p.dMTOW - (1 - p.dFuelReserve) * p.dMFuel;
-  const double eta = PERF_DATA_BASE::kPropellerEfficiency, c = p.dSFCavg;
+  const double eta = PERF_DATA_BASE::kPropellerEfficiency, sfc = p.dSFCavg;
   const double cl_range = std::sqrt(p.dCD0 * kPi * p.dARe);
-  const double breguet_range = 3600 * eta * cl_range / (2 * p.dCD0) * std::log(m1 / m2) / (c * g);
+  const double breguet_range = 3600 * eta * cl_range / (2 * p.dCD0) * std::log(m1 / m2) / (sfc * g);
   const double cl_endurance = std::sqrt(3 * p.dCD0 * kPi * p.dARe);
-  const double breguet_endurance = 2000 * eta * std::pow(cl_endurance, 1.5) / (4 * p.dCD0 * c * g) *
+  const double breguet_endurance = 2000 * eta * std::pow(cl_endurance, 1.5) / (4 * p.dCD0 * sfc * g) *
                                    std::sqrt(air.rho * p.dSref / (2 * g)) *
                                    (1 / std::sqrt(m2) - 1 / std::sqrt(m1));
   EXPECT_NEAR(range, breguet_range, 0.01 * breguet_range);
