@@ -1,9 +1,12 @@
 // DataAnalyzer: the checks of one aerodynamic data set and the report.
 #include "aircraft_data/data_analyzer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "foundation/modal_ui.h"
 #include "foundation/scalar_helpers.h"
@@ -14,6 +17,7 @@ namespace {
 // Room for the longest message: the wording, a long table name and a set
 // name (the message record itself keeps 255 bytes).
 constexpr int kMessageSize = 512;
+constexpr double kDegPerRad = 57.29577951308232;
 
 // Text made from one of the fixed message formats below; every argument is
 // data (set names and table names may hold '%').
@@ -52,6 +56,82 @@ int value_count(const TAB_DATA& table) {
   return n;
 }
 
+// ---------------------------------------------------------------- where
+
+// Name and unit of a table axis by its flight-variable code.
+struct AXIS_NAME {
+  int code;
+  const char* name;
+  const char* unit;
+};
+const AXIS_NAME kAxisNames[] = {
+    {FV_MACH, "Mach", ""},          {FV_TAS, "airspeed", " m/s"},
+    {FV_RHO, "density", " kg/m^3"}, {FV_ALT, "altitude", " m"},
+    {FV_ALPHA_DEG, "alpha", " deg"}, {FV_ALPHA_RAD, "alpha", " rad"},
+    {FV_BETA_DEG, "beta", " deg"},   {FV_BETA_RAD, "beta", " rad"},
+    {FV_P_DEG, "p", " deg/s"},       {FV_P_RAD, "p", " rad/s"},
+    {FV_Q_DEG, "q", " deg/s"},       {FV_Q_RAD, "q", " rad/s"},
+    {FV_R_DEG, "r", " deg/s"},       {FV_R_RAD, "r", " rad/s"},
+    {FV_DH_DEG, "elevator", " deg"}, {FV_DH_RAD, "elevator", " rad"},
+    {FV_DV_DEG, "rudder", " deg"},   {FV_DV_RAD, "rudder", " rad"},
+    {FV_DA_DEG, "ailerons", " deg"}, {FV_DA_RAD, "ailerons", " rad"},
+};
+
+std::string axis_value(int code, double x) {
+  for (const AXIS_NAME& a : kAxisNames) {
+    if (a.code == code) return compose("%s %g%s", a.name, x, a.unit);
+  }
+  return compose("parameter %d = %g", code, x);
+}
+
+// The node of value i of a table (X fastest), as "alpha 35 deg, beta -30
+// deg"; "" for a table without grids.
+std::string node_text(const TAB_DATA& t, int i) {
+  const int nx = t.NX > 0 ? t.NX : 1, ny = t.NY > 0 ? t.NY : 1;
+  const int index[3] = {i % nx, (i / nx) % ny, i / (nx * ny)};
+  const int codes[3] = {t.ParX, t.ParY, t.ParZ};
+  const double* grids[3] = {t.dTab_X, t.dTab_Y, t.dTab_Z};
+  std::string text;
+  for (int axis = 0; axis < t.iDim && axis < 3; ++axis) {
+    if (!grids[axis]) continue;
+    if (!text.empty()) text += ", ";
+    text += axis_value(codes[axis], grids[axis][index[axis]]);
+  }
+  return text;
+}
+
+// "Table CndBeta = -0.34377 at alpha 35 deg, beta -30 deg (12 of 156
+// values)": the value of a finding, where it is, and how many share it.
+std::string finding_text(const char* table, double value, const std::string& node, int count,
+                         int total) {
+  std::string text = compose("\t\t%s = %.5g", table, value);
+  if (!node.empty()) text += " at " + node;
+  if (total > 1) text += compose(" (%d of %d values)", count, total);
+  return text + "\n";
+}
+
+// The value of a table that breaks a rule most (largest badness > 0; of
+// values within a millionth of each other the first), with the number of
+// values that break it; -1 when none does. The margin keeps the choice
+// among equal published values when a table was rebuilt from rounded
+// matrices.
+template <class BADNESS>
+int worst_value(const TAB_DATA& table, int n, BADNESS badness, int* count) {
+  int worst = -1;
+  double largest = 0.0;
+  *count = 0;
+  for (int i = 0; i < n; ++i) {
+    const double b = badness(table.dTab_Val[i]);
+    if (!(b > 0.0)) continue;
+    ++*count;
+    if (worst < 0 || b > largest + 1e-6 * std::fabs(largest)) {
+      worst = i;
+      largest = b;
+    }
+  }
+  return worst;
+}
+
 // ---------------------------------------------------------------- signs
 
 struct SIGN_RULE {
@@ -80,6 +160,124 @@ const SIGN_RULE kSignRules[] = {
      "Wrong sign of yawing moment derivative with respect to rudder deflection\n\t\tThe value "
      "should be negative ( %s )\n"},
 };
+
+// The sign of the elevator's pitching moment as the simulation forms it:
+// the secant dCm/dde [1/rad] from zero to each elevator deflection of the
+// set's grids, at every angle-of-attack and Mach node.
+struct ELEVATOR_SLOPES {
+  std::vector<double> slope;   // one per node
+  std::vector<std::string> where;
+  const char* source = "";     // what the slopes are made of
+};
+
+void add_nodes(const TAB_DATA* t, int code_deg, int code_rad, std::vector<double>& nodes) {
+  if (!t || t->iDim < 1 || t->iDim > 3) return;
+  const int codes[3] = {t->ParX, t->ParY, t->ParZ};
+  const double* grids[3] = {t->dTab_X, t->dTab_Y, t->dTab_Z};
+  const int counts[3] = {t->NX, t->NY, t->NZ};
+  for (int axis = 0; axis < t->iDim; ++axis) {
+    if (!grids[axis]) continue;
+    const double factor = codes[axis] == code_rad ? kDegPerRad : (codes[axis] == code_deg ? 1.0 : 0.0);
+    if (factor == 0.0) continue;
+    for (int i = 0; i < counts[axis]; ++i) nodes.push_back(grids[axis][i] * factor);
+  }
+}
+
+void sort_unique(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+std::string elevator_where(double alpha, double de, double mach, bool with_mach) {
+  std::string text = compose("alpha %g deg, elevator %g deg", alpha, de);
+  if (with_mach) text += compose(", Mach %g", mach);
+  return text;
+}
+
+// Data type 0: the elevator section of the characteristic tables (zero
+// plane included), which the simulation adds to the basic plane.
+bool matrix_elevator_slopes(const AERO_SET& set, ELEVATOR_SLOPES& out) {
+  TAB_DATA** section = set.AeroCharSet.CtrlCharElev;
+  TAB_DATA* t = section ? section[2] : nullptr;
+  if (!t || t->iDim != 3 || !t->dTab_X || !t->dTab_Y || !t->dTab_Z || !t->dTab_Val) return false;
+  out.source = "Cm of the elevator section";
+  for (int k = 0; k < t->NZ; ++k) {
+    const double de = t->dTab_Z[k];
+    if (de == 0.0) continue;
+    for (int a = 0; a < t->NY; ++a) {
+      for (int m = 0; m < t->NX; ++m) {
+        const double mach = t->dTab_X[m], alpha = t->dTab_Y[a];
+        const double at_zero = t->Value(mach, alpha, 0.0);
+        out.slope.push_back((t->dTab_Val[m + t->NX * (a + t->NY * k)] - at_zero) / (de / kDegPerRad));
+        out.where.push_back(elevator_where(alpha, de, mach, t->NX > 1));
+      }
+    }
+  }
+  return true;
+}
+
+// Data type 1: Cm + CmdDh de at the nodes of both tables (an elevator
+// deflection of 1 deg when neither has an elevator axis).
+bool table_elevator_slopes(const AERO_SET& set, ELEVATOR_SLOPES& out) {
+  TAB_DATA* cm = const_cast<TAB_DATA*>(table_of(set, AC_Cm));
+  TAB_DATA* cmddh = const_cast<TAB_DATA*>(table_of(set, AC_CmdDh));
+  if (!cmddh || value_count(*cmddh) <= 0) return false;
+  const bool cm_usable = cm && cm->iDim >= 1 && cm->iDim <= 3 && cm->dTab_Val;
+  std::vector<double> alpha, mach, de;
+  for (TAB_DATA* t : {cm_usable ? cm : nullptr, cmddh}) {
+    add_nodes(t, FV_ALPHA_DEG, FV_ALPHA_RAD, alpha);
+    add_nodes(t, FV_MACH, FV_MACH, mach);
+    add_nodes(t, FV_DH_DEG, FV_DH_RAD, de);
+  }
+  sort_unique(alpha);
+  sort_unique(mach);
+  sort_unique(de);
+  de.erase(std::remove(de.begin(), de.end(), 0.0), de.end());
+  if (alpha.empty()) alpha.push_back(0.0);
+  const bool with_mach = mach.size() > 1;
+  if (mach.empty()) mach.push_back(0.0);
+  if (de.empty()) de.push_back(1.0);
+  out.source = cm_usable ? "Cm + CmdDh de" : "CmdDh de";
+  double v[kFlightVarCount] = {};
+  auto total = [&](double a, double m, double e) {
+    v[FV_MACH] = m;
+    v[FV_ALPHA_DEG] = a;
+    v[FV_ALPHA_RAD] = a / kDegPerRad;
+    v[FV_DH_DEG] = e;
+    v[FV_DH_RAD] = e / kDegPerRad;
+    const double c = cm_usable ? cm->Value(v, kFlightVarCount) : 0.0;
+    return c + cmddh->Value(v, kFlightVarCount) * (e / kDegPerRad);
+  };
+  for (double e : de) {
+    for (double a : alpha) {
+      for (double m : mach) {
+        out.slope.push_back((total(a, m, e) - total(a, m, 0.0)) / (e / kDegPerRad));
+        out.where.push_back(elevator_where(a, e, m, with_mach));
+      }
+    }
+  }
+  return true;
+}
+
+// True when some effective slope is not negative; detail names the most
+// positive one.
+bool elevator_sign_wrong(const AERO_SET& set, std::string* detail) {
+  ELEVATOR_SLOPES e;
+  const bool found = set.AeroDataType == 0 ? matrix_elevator_slopes(set, e) : false;
+  if (!found && !table_elevator_slopes(set, e)) return false;
+  int worst = -1, count = 0;
+  for (size_t i = 0; i < e.slope.size(); ++i) {
+    if (sign_d(e.slope[i]) == -1) continue;
+    ++count;
+    if (worst < 0 || e.slope[i] > e.slope[worst]) worst = static_cast<int>(i);
+  }
+  if (worst < 0) return false;
+  *detail = compose("\t\t%s: effective dCm/dde = %.5g [1/rad] from 0 at %s", e.source,
+                    e.slope[worst], e.where[worst].c_str());
+  if (e.slope.size() > 1) *detail += compose(" (%d of %d nodes)", count, static_cast<int>(e.slope.size()));
+  *detail += "\n";
+  return true;
+}
 
 // ---------------------------------------------------------------- ranges
 
@@ -116,19 +314,44 @@ struct ROW_RUN {
   int64_t count;
 };
 
-// True when some value of the given columns in the run is not exactly 0.0.
-// Rows beyond n_rows and columns beyond n_cols are not read.
+// The first value of the given columns in the run that is not exactly 0.0
+// (row, column) and how many values are not; false when none is. Rows
+// beyond n_rows and columns beyond n_cols are not read.
+struct MATRIX_FINDING {
+  int64_t row = -1;
+  int column = -1;
+  double value = 0.0;
+  int64_t count = 0;
+};
 bool any_nonzero(const double* table, int n_rows, int n_cols, const ROW_RUN& run,
-                 const int* columns, int n_columns) {
+                 const int* columns, int n_columns, MATRIX_FINDING* found) {
   if (!table || run.count <= 0 || n_cols <= 0) return false;
   const int64_t end = run.first + run.count < n_rows ? run.first + run.count : n_rows;
   for (int64_t row = run.first; row < end; ++row) {
     for (int c = 0; c < n_columns; ++c) {
       if (columns[c] >= n_cols) continue;
-      if (table[row * n_cols + columns[c]] != 0.0) return true;
+      const double v = table[row * n_cols + columns[c]];
+      if (v == 0.0) continue;
+      if (found->count++ == 0) {
+        found->row = row;
+        found->column = columns[c];
+        found->value = v;
+      }
     }
   }
-  return false;
+  return found->count > 0;
+}
+
+// "AeroTable row 12 (alpha 45 deg, Mach 0.2), column 10 = 0.001": the first
+// value of a matrix finding, counted from 0 as the columns are.
+std::string matrix_finding_text(const char* matrix, const double* table, int n_cols,
+                                int alpha_col, int mach_col, const MATRIX_FINDING& f) {
+  const double* row = table + f.row * n_cols;
+  std::string text = compose("\t\t%s row %lld (alpha %g deg, Mach %g), column %d = %.5g", matrix,
+                             static_cast<long long>(f.row), row[alpha_col], row[mach_col],
+                             f.column, f.value);
+  if (f.count > 1) text += compose(" (%lld values)", static_cast<long long>(f.count));
+  return text + "\n";
 }
 
 int64_t non_negative(int n) { return n > 0 ? n : 0; }
@@ -301,13 +524,30 @@ int DataAnalyzer::CheckRange(const TAB_DATA& table, double min, double max) {
 void DataAnalyzer::CheckSigns(const AERO_SET& set) {
   constexpr int kRules = sizeof kSignRules / sizeof kSignRules[0];
   bool wrong[kRules] = {};
+  std::string detail[kRules];
   for (int r = 0; r < kRules; ++r) {
-    const TAB_DATA* table = table_of(set, kSignRules[r].table);
-    wrong[r] = table && CheckSign(*table, kSignRules[r].sign) == 1;
+    const SIGN_RULE& rule = kSignRules[r];
+    if (rule.table == AC_CmdDh) {
+      wrong[r] = elevator_sign_wrong(set, &detail[r]);
+      continue;
+    }
+    const TAB_DATA* table = table_of(set, rule.table);
+    if (!table || CheckSign(*table, rule.sign) != 1) continue;
+    wrong[r] = true;
+    const int n = value_count(*table);
+    int count = 0;
+    // A value of the wrong sign, 0 included; the largest one is named.
+    const int worst = worst_value(*table, n, [&](double v) {
+      return sign_d(v) == rule.sign ? 0.0 : 1.0 + std::fabs(v);
+    }, &count);
+    if (worst >= 0) {
+      detail[r] = finding_text(AERO_DATA::ShortName(rule.table), table->dTab_Val[worst],
+                               node_text(*table, worst), count, n);
+    }
   }
   const std::string name = set_name(set);
   for (int r = 0; r < kRules; ++r)
-    if (wrong[r]) AddMessage(compose(kSignRules[r].message, name.c_str()), XML_MSG_ERROR);
+    if (wrong[r]) AddMessage(compose(kSignRules[r].message, name.c_str()) + detail[r], XML_MSG_ERROR);
 }
 
 void DataAnalyzer::CheckRanges(const AERO_SET& set) {
@@ -317,9 +557,21 @@ void DataAnalyzer::CheckRanges(const AERO_SET& set) {
     if (!table) continue;
     const ANALYSER_RANGE& range = Ranges[rule.range];
     if (CheckRange(*table, range.min, range.max) != 1) continue;
+    const int n = value_count(*table);
+    int count = 0;
+    // The value farthest outside the range is named.
+    const int worst = worst_value(*table, n, [&](double v) {
+      return v < range.min ? range.min - v : (v > range.max ? v - range.max : 0.0);
+    }, &count);
+    std::string detail;
+    if (worst >= 0) {
+      detail = finding_text(AERO_DATA::ShortName(rule.table), table->dTab_Val[worst],
+                            node_text(*table, worst), count, n);
+    }
     AddMessage(compose("%sout of range\n\t\tTypical values are between %6.4f and %6.4f [1/rad] "
                        "( %s )\n",
-                       rule.wording, range.min, range.max, name.c_str()),
+                       rule.wording, range.min, range.max, name.c_str()) +
+                   detail,
                XML_MSG_INFORMATION);
   }
 }
@@ -350,9 +602,12 @@ void DataAnalyzer::CheckAeroTable(const AERO_SET& set) {
   lay_out_sections(p, planes, runs);
   const std::string name = set_name(set);
   for (const MATRIX_RULE& rule : kAeroRules) {
+    MATRIX_FINDING f;
     if (any_nonzero(t.dTable, t.NRows, t.NCols, runs[rule.section], rule.columns,
-                    rule.n_columns))
-      AddMessage(compose(rule.message, name.c_str()), rule.type);
+                    rule.n_columns, &f))
+      AddMessage(compose(rule.message, name.c_str()) +
+                     matrix_finding_text("AeroTable", t.dTable, t.NCols, AT_ALPHA, AT_MACH, f),
+                 rule.type);
   }
 }
 
@@ -365,9 +620,12 @@ void DataAnalyzer::CheckCtrlTable(const AERO_SET& set) {
   lay_out_sections(p, planes, runs);
   const std::string name = set_name(set);
   for (const MATRIX_RULE& rule : kCtrlRules) {
+    MATRIX_FINDING f;
     if (any_nonzero(t.dTable, t.NRows, t.NCols, runs[rule.section], rule.columns,
-                    rule.n_columns))
-      AddMessage(compose(rule.message, name.c_str()), rule.type);
+                    rule.n_columns, &f))
+      AddMessage(compose(rule.message, name.c_str()) +
+                     matrix_finding_text("CtrlTable", t.dTable, t.NCols, CT_ALPHA, CT_MACH, f),
+                 rule.type);
   }
 }
 

@@ -4,7 +4,12 @@
 // [1/rad], coefficient tables that hold no data, compact matrices whose
 // sections are laid out wrongly, and it repeats the compatibility warnings
 // of the characteristic table sets. Findings are XML_MESSAGEs: 0 information,
-// 1 warning, 2 error.
+// 1 warning, 2 error. Every sign, range and matrix finding ends with a line
+// that names the table (or matrix), the value that breaks the rule most (the
+// first, for a matrix) and its node or row. The elevator's sign is that of
+// the pitching moment as the simulation forms it: the secant dCm/dde from
+// zero to each elevator node, of Cm + CmdDh de (one table per coefficient)
+// or of the elevator section of the compact matrices.
 //
 // The data view owns one checker: it copies the seventeen typical ranges
 // from the configuration (TARN_config::Analyser, kAnalyserNames order) into

@@ -28,6 +28,16 @@ constexpr int kLiftIterations = 20;
 constexpr double kLiftTolerance = 0.001;
 constexpr double kSmallestLift = 1e-4;
 // Lift coefficients made from the polar's maximum.
+// The drag polar CD = CD0 + CL^2 / (pi ARe) describes attached flow: it is
+// fitted to the points up to the break of the lift curve - the first
+// interval whose lift slope falls below kBreakSlopeFraction of the slope at
+// the lowest angles - and never above kAttachedFlowLimit_deg, where
+// separation starts on conventional wings (and where a strake's vortex lift
+// keeps the lift curve straight while the drag grows as CL tan(alpha)).
+constexpr double kAttachedFlowLimit_deg = 15.0;
+constexpr double kBreakSlopeFraction = 0.5;
+constexpr int kFewestFitPoints = 3;
+
 constexpr double kGroundRunCL = 0.5;
 constexpr double kTakeOffLandingFactor = 1.2;
 // SFC table made from the average SFC: (power fraction, factor).
@@ -259,8 +269,9 @@ int PERF_DATA_BASE::WriteFile(const char* path) const {
 
 // ---------------------------------------------------------------- from the aircraft
 
-void TARN_PERF_DATA::SetFromAircraft(TARN_DATA& data, int set) {
+int TARN_PERF_DATA::SetFromAircraft(TARN_DATA& data, int set) {
   DeleteArrays();
+  cRefusal[0] = '\0';
   AIRPLANE_DATA& airplane = data.Airplane;
   iAeroKind = AERO_FULL;
   iPowerKind = POWER_VS_ALTITUDE_AND_PAR;
@@ -268,7 +279,7 @@ void TARN_PERF_DATA::SetFromAircraft(TARN_DATA& data, int set) {
   iPlantType = airplane.iEngineType % 2 == 1 ? PLANT_JET : PLANT_PROPELLER;
   dMTOW = airplane.dMaxTOMass;
   dMFuel = airplane.dFuelMass;
-  SetPolar(data, set);
+  const int polar = SetPolar(data, set);
 
   dSFCavg = airplane.dSFC;
   iSFCstatus = SFC_TABLE;
@@ -281,12 +292,14 @@ void TARN_PERF_DATA::SetFromAircraft(TARN_DATA& data, int set) {
   }
 
   SetPowerPlant(data);
+  if (polar != 0) std::fprintf(stderr, "%s\n", cRefusal);
+  return polar;
 }
 
 // Drag polar of one aerodynamic data set: 51 points from the maximum angle
 // of attack down to -2 deg, each at the speed [m/s] that carries the maximum
 // take-off mass at 4000 m, then a least-squares fit CD = CD0 + CL^2/(pi ARe).
-void TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
+int TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
   AERO_SET& aero = data.Airplane.Aero[set == 2 ? 1 : 0];
   AERO_DATA& tables = aero.AeroData;
   dSref = aero.S;
@@ -360,19 +373,43 @@ void TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
   for (int i = 0; i < AC_COUNT && i < tables.NAeroChar; ++i)
     for (int axis = 0; axis < 3; ++axis) tables.AeroChar[i]->iExtr[axis] = saved_extr[i][axis];
 
-  // First estimate from the smallest drag and the middle point, then the fit.
-  dCD0 = dPolarCD[0];
-  for (int i = 1; i < NAero; ++i) dCD0 = std::fmin(dCD0, dPolarCD[i]);
-  const int mid = NAero / 2;
-  const double excess = (dPolarCD[mid] - dCD0) * kPi;
-  dARe = excess > 0.0 ? dPolarCL[mid] * dPolarCL[mid] / excess : 0.0;
+  return FitPolar();
+}
+
+int TARN_PERF_DATA::FitPolar() {
+  // The points run from the largest angle of attack down: the lowest angle
+  // is the last point. Attached flow ends at the lift curve's break or at
+  // the limit, whichever comes first.
+  const int last = NAero - 1;
+  int first = last;  // the highest point of attached flow
+  if (NAero >= 2) {
+    const double low_slope =
+        (dPolarCL[last - 1] - dPolarCL[last]) / (dPolarAoA[last - 1] - dPolarAoA[last]);
+    while (first > 0 && dPolarAoA[first - 1] <= kAttachedFlowLimit_deg + 1e-9) {
+      const double slope = (dPolarCL[first - 1] - dPolarCL[first]) /
+                           (dPolarAoA[first - 1] - dPolarAoA[first]);
+      if (!(slope >= kBreakSlopeFraction * low_slope)) break;
+      --first;
+    }
+  }
+  const int n = NAero - first;
+  dFitAlpha = NAero > 0 ? dPolarAoA[first] : 0.0;
   double c[2] = {0.0, 0.0};
   int status = -1;
-  least_squares_fit2(dPolarCL, dPolarCD, NAero, c, &status);
-  if (status == 0 && c[1] > 0.0) {
+  if (n >= kFewestFitPoints) least_squares_fit2(dPolarCL + first, dPolarCD + first, n, c, &status);
+  if (status != 0 || !(c[0] > 0.0) || !(c[1] > 0.0)) {
+    std::snprintf(cRefusal, sizeof cRefusal,
+                  "Performance data refused: the drag polar fitted over attached flow (%d points, "
+                  "alpha up to %.2f deg) gives CD0 = %.5f and CL^2 coefficient %.5f; both must "
+                  "be positive. No performance data file is written.",
+                  n, dFitAlpha, c[0], c[1]);
     dCD0 = c[0];
-    dARe = 1.0 / (kPi * c[1]);
+    dARe = c[1] > 0.0 ? 1.0 / (kPi * c[1]) : 0.0;
+    return 1;
   }
+  dCD0 = c[0];
+  dARe = 1.0 / (kPi * c[1]);
+  return 0;
 }
 
 // Power-plant table from the thrust table [N] over (X Mach number or

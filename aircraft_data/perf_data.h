@@ -30,6 +30,11 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   // and for the values of the power table (NPar x NAlt).
   static constexpr int kMaxPoints = 1 << 20;
   static constexpr long long kMaxPowerValues = 1 << 24;
+  // Propeller efficiency shared by both programs: a propeller plant's power
+  // table of thrust power (power kind 2) stands for shaft power = thrust
+  // power / kPropellerEfficiency, which is what burns the fuel (range and
+  // endurance) and what rates the engine (the take-off's static thrust).
+  static constexpr double kPropellerEfficiency = 0.8;
 
   int iAeroKind = 0;   // AERO_*: 0 minimum, 1 partial, 2 full
   int iPowerKind = 0;  // POWER_*: 0 none, 1 versus altitude, 2 versus altitude and first parameter
@@ -95,9 +100,24 @@ class TARN_PERF_DATA : public PERF_DATA_BASE {
   // Fills every member from the aircraft: set 2 selects the second
   // aerodynamic data set, any other value the first. The set's extrapolation
   // options are changed during the polar sweep and put back afterwards.
-  void SetFromAircraft(TARN_DATA& data, int set);
+  // The polar's CD0 and ARe are fitted to its points of attached flow only
+  // (see FitPolar). 0 on success; 1 when that fit gives no positive CD0 and
+  // CL^2 coefficient: cRefusal then says why (also on the standard error
+  // stream), and the data must not be written.
+  int SetFromAircraft(TARN_DATA& data, int set);
+
+  // Why the last SetFromAircraft refused the data (empty when it did not).
+  char cRefusal[320] = {};
+  // Highest angle of attack [deg] of the points the polar was fitted to.
+  double dFitAlpha = 0.0;
 
  private:
-  void SetPolar(TARN_DATA& data, int set);
+  int SetPolar(TARN_DATA& data, int set);
+  // CD = CD0 + CL^2 / (pi ARe) by least squares over the points from the
+  // lowest angle of attack up to the break of the lift curve (the first
+  // interval whose lift slope is below half the slope at the lowest angles)
+  // and at most 15 deg; 1 when the fit fails or CD0 or the CL^2
+  // coefficient is not positive.
+  int FitPolar();
   void SetPowerPlant(TARN_DATA& data);
 };

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "aircraft_data/perf_data.h"
+
 struct AIRPLANE_DATA;
 
 class POLAR_DATA {
@@ -22,7 +24,9 @@ class POLAR_DATA {
   static constexpr double kTwoGravity_m_s2 = 19.6133;
   static constexpr double kDegPerRad = 57.29577951308232;
   static constexpr double kRadPerDeg = 0.017453292519943295;
-  static constexpr double kPropEfficiency = 0.8;
+  // The one propeller efficiency of both programs: shaft power = thrust
+  // power / efficiency.
+  static constexpr double kPropEfficiency = PERF_DATA_BASE::kPropellerEfficiency;
   static constexpr double kLowestAlpha_deg = -2.0;
   static constexpr int kMachPasses = 20;
   static constexpr double kMachTolerance = 0.001;

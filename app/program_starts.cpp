@@ -55,7 +55,11 @@ std::string path_in_folder(const std::string& folder, const std::string& name) {
 int TARN_MAIN::StartPerformance() {
   if (iDataLoaded != 1 || !pTarnData) return 0;
   MainWindow& w = *pMainWindow;
-  pPerfData->SetFromAircraft(*pTarnData, w.mi_perf_set_2->value() ? 2 : 1);
+  if (pPerfData->SetFromAircraft(*pTarnData, w.mi_perf_set_2->value() ? 2 : 1) != 0) {
+    // A polar without positive drag terms would mislead every result.
+    modal_ui().Alert(std::string(pPerfData->cRefusal) + " - Performance not started !");
+    return 0;
+  }
 
   const std::string program = path_in_folder(pConfig->TARNdir, kPerformanceProgram);
   ensure_dir(pConfig->PerfDATdir);

@@ -133,8 +133,15 @@ double PERF_DATA::SFC(double fraction) const {
 }
 
 double PERF_DATA::PropEfficiency(double V) const {
-  if (iPowerKind == POWER_VS_ALTITUDE_AND_PAR) return 1.0;
+  // A table over the first parameter holds thrust power: the efficiency
+  // that turned the shaft power into it.
+  if (iPowerKind == POWER_VS_ALTITUDE_AND_PAR) return kPropellerEfficiency;
   return (kEtaA * V * V + kEtaB * V + kEtaC) / kPercent;
+}
+
+double PERF_DATA::RatedShaftPower() const {
+  if (iPowerKind == POWER_VS_ALTITUDE_AND_PAR) return dPmax / kPropellerEfficiency;
+  return dPmax;
 }
 
 double PERF_DATA::WrongEngineType() {

@@ -52,9 +52,15 @@ class PERF_DATA : public PERF_DATA_BASE {
   // maximum power or thrust: the average, or the SFC table interpolated
   // linearly (extrapolated beyond its rows).
   double SFC(double fraction) const;
-  // Propeller efficiency at V [m/s]: 1 with a table over speed (power data
-  // kind 2), else (-0.0084 V^2 + 1.2055 V + 43.455) / 100.
+  // Propeller efficiency at V [m/s]: kPropellerEfficiency with a table of
+  // thrust power over speed (power data kind 2), which is shaft power =
+  // thrust power / kPropellerEfficiency; else the polynomial
+  // (-0.0084 V^2 + 1.2055 V + 43.455) / 100 of the altitude models.
   double PropEfficiency(double V) const;
+  // The engine's rated shaft power [kW] of a propeller plant: the file's
+  // maximum power, which is thrust power with a table over speed (kind 2)
+  // and is turned back into shaft power with kPropellerEfficiency.
+  double RatedShaftPower() const;
   // Maximum power [W] or thrust [N] at H [m] from the altitude model;
   // leaves the atmosphere evaluated at H.
   double MaxPowerModel(double H);

@@ -15,11 +15,17 @@ constexpr double kAvgas_lb_per_usgal = 6.0;
 
 }  // namespace
 
-// F-16: internal fuel 7000 lb; F100 turbofan at military thrust
-// 0.76 lb/(lbf h). Cessna 182: 56 US gal of usable avgas at 6 lb/gal;
-// O-470 piston engine at 0.45 lb/(hp h).
+// F-16: the model's mass (636.94 slug, 20490 lb) is a mid-mission weight,
+// not a full one: the F-16A's empty weight (about 15590 lb) and a pilot
+// (about 200 lb) leave room for about 4700 lb of its 6972-lb internal fuel,
+// so the file carries 4500 lb and the aircraft never burns below its empty
+// mass. F100 turbofan at military thrust 0.76 lb/(lbf h).
+// Cessna 182: 56 US gal of usable avgas at 6 lb/gal; O-470 piston engine at
+// 0.45 lb/(hp h).
+constexpr double kF16Fuel_lb = 4500.0;
+
 const PERF_SAMPLE kPerfSamples[kPerfSampleCount] = {
-    {"f16/", "f16.txt", AIRPLANE_DATA::ENGINE_TURBO_FAN, 7000.0 * kPoundMass_kg,
+    {"f16/", "f16.txt", AIRPLANE_DATA::ENGINE_TURBO_FAN, kF16Fuel_lb * kPoundMass_kg,
      0.76 * kPoundMass_kg / kPoundForce_daN},
     {"light/", "light.txt", AIRPLANE_DATA::ENGINE_PISTON_PROP, 56.0 * kAvgas_lb_per_usgal * kPoundMass_kg,
      0.45 * kPoundMass_kg / kHorsepower_kW},
@@ -38,6 +44,6 @@ int write_perf_sample(const std::string& aircraft_folder, const PERF_SAMPLE& sam
   airplane.dSFC = sample.sfc;
   airplane.iEngineType = sample.engine_type;
   TARN_PERF_DATA perf;
-  perf.SetFromAircraft(*aircraft, 1);
+  if (perf.SetFromAircraft(*aircraft, 1) != 0) return 1;
   return perf.WriteFile(out_path.c_str()) == 0 ? 0 : 1;
 }

@@ -528,7 +528,8 @@ void PERFORMANCE_CALC::ComputeTakeOff() {
 
   double roll_s, roll_t, Tm;
   if (!jet) {
-    const double T0 = kPropStaticThrustPerW * kPerfUnitsPerKilo * data->dPmax;
+    // Static thrust estimate from the engine's rated shaft power.
+    const double T0 = kPropStaticThrustPerW * kPerfUnitsPerKilo * data->RatedShaftPower();
     const double A = T0 - mu * m * g;
     const double B = data->AvailablePower(0, VLOF) / VLOF - 0.5 * rho0 * VLOF * VLOF * S * CDg;
     if (1 - B / A < 0) {

@@ -5,7 +5,8 @@
 //     29 coefficient tables in body axes, set 2 as compact matrices made from
 //     the same figures, one engine with the military thrust table;
 //   - the Cessna 182 cruise derivatives of Roskam: one set of constant
-//     derivatives (two-node tables) in velocity axes.
+//     derivatives (two-node tables) in velocity axes with a parabolic drag
+//     polar, and the type's rated engine through a stated propeller.
 // The aircraft are built in memory as a complete TARN_DATA (every read flag
 // 1) and written through the data object's own writers, so the folders are
 // exactly what the readers expect; the surface grids are written here in the

@@ -231,24 +231,84 @@ double alpha_of_max_lift(const F16_FIGURES& f) {
   return best_alpha * kRadPerDeg;
 }
 
-// Secant slope per radian of g over its nodes: (g(x) - g(0)) / x away from
-// zero; at zero the central difference of the two neighbouring nodes. So
-// g(0) + slope*x reproduces g at every node.
-std::vector<double> secant_slopes(const std::vector<double>& x_deg, const std::vector<double>& g) {
-  const auto zero = std::find(x_deg.begin(), x_deg.end(), 0.0);
-  if (zero == x_deg.end() || zero == x_deg.begin() || zero + 1 == x_deg.end()) {
-    throw std::runtime_error("secant_slopes: zero must be an inner node");
+// Decimals of the table files' values ("%10.5f"): the read-back aircraft
+// holds every value rounded to them.
+constexpr double kFileResolution = 1e-5;
+double as_written(double x) { return std::round(x / kFileResolution) * kFileResolution; }
+
+// Elevator nodes of the pitching-moment table: the published nodes and one
+// more beyond each end, half an end interval out (24 + 6 = 30 deg), whose
+// value continues the end interval (g(24) + (g(24) - g(12)) / 2, exact in
+// the file's decimals). Linear interpolation up to it is the published
+// model's linear extrapolation, so the table does not depend on the
+// configured extrapolation up to the 25-deg stops.
+std::vector<double> extended(const std::vector<double>& g) {
+  const size_t n = g.size();
+  std::vector<double> e;
+  e.push_back(g[0] + 0.5 * (g[0] - g[1]));
+  e.insert(e.end(), g.begin(), g.end());
+  e.push_back(g[n - 1] + 0.5 * (g[n - 1] - g[n - 2]));
+  return e;
+}
+
+// The pitching moment in two tables whose sum Cm(alpha, de) + CmdDh(alpha)
+// * de is the published bilinear Cm0(alpha, de) everywhere, not only at the
+// nodes: CmdDh(alpha) is linear in alpha between nodes, so CmdDh * de is
+// bilinear on every cell, and Cm holds the rest at the same nodes.
+//
+// CmdDh is the elevator effectiveness about zero deflection (the central
+// difference of the +-12 deg nodes), moved by at most kSlopeSearch file
+// units to the slope for which the values of Cm, rounded to the file's
+// decimals, give the sum most closely (within 1.2e-6 for the published
+// table): de in radians is irrational, so a slope taken as it comes would
+// put up to half a file unit (5e-6) on the nodes of Cm.
+constexpr int kSlopeSearch = 15;
+
+struct PITCH_TABLES {
+  std::vector<double> de;     // elevator nodes of Cm [deg]
+  std::vector<double> cm;     // alpha fastest
+  std::vector<double> cmddh;  // per alpha node [1/rad]
+};
+
+PITCH_TABLES pitch_tables(const F16_FIGURES& f) {
+  const std::vector<double>& alpha = f.Alpha();
+  const std::vector<double>& published = f.Elevator();
+  const auto zero = std::find(published.begin(), published.end(), 0.0);
+  if (zero == published.end() || zero == published.begin() || zero + 1 == published.end()) {
+    throw std::runtime_error("the elevator nodes must hold zero inside");
   }
-  const size_t z = static_cast<size_t>(zero - x_deg.begin());
-  std::vector<double> s(x_deg.size());
-  for (size_t i = 0; i < x_deg.size(); ++i) {
-    if (i == z) {
-      s[i] = (g[z + 1] - g[z - 1]) / ((x_deg[z + 1] - x_deg[z - 1]) * kRadPerDeg);
-    } else {
-      s[i] = (g[i] - g[z]) / (x_deg[i] * kRadPerDeg);
+  const size_t z = static_cast<size_t>(zero - published.begin());
+  PITCH_TABLES p;
+  p.de = extended(published);
+  p.cm.assign(alpha.size() * p.de.size(), 0.0);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    std::vector<double> g;
+    for (double e : published) g.push_back(f.Cm0(alpha[i], e));
+    const std::vector<double> cm0 = extended(g);
+    const double central =
+        (g[z + 1] - g[z - 1]) / ((published[z + 1] - published[z - 1]) * kRadPerDeg);
+    const long long units = std::llround(central / kFileResolution);
+    double best_slope = 0.0, best_error = 1e30;
+    for (int k = 0; k <= 2 * kSlopeSearch; ++k) {
+      // 0, -1, +1, -2, ...: the closest slope wins a tie.
+      const long long u = units + ((k % 2) ? -(k + 1) / 2 : k / 2);
+      const double slope = static_cast<double>(u) * kFileResolution;
+      double error = 0.0;
+      for (size_t j = 0; j < p.de.size(); ++j) {
+        const double rest = cm0[j] - slope * p.de[j] * kRadPerDeg;
+        error = std::max(error, std::fabs(as_written(rest) - rest));
+      }
+      if (error < best_error) {
+        best_error = error;
+        best_slope = slope;
+      }
+    }
+    p.cmddh.push_back(best_slope);
+    for (size_t j = 0; j < p.de.size(); ++j) {
+      p.cm[i + alpha.size() * j] = cm0[j] - best_slope * p.de[j] * kRadPerDeg;
     }
   }
-  return s;
+  return p;
 }
 
 // Set 1: the 29 tables.
@@ -275,24 +335,15 @@ void build_tables(const F16_FIGURES& f, AERO_SET& set) {
     for (double a : alpha) v.push_back(-f.At(a, b, 0, 0, 0, 0, 0, 0).CZ);
   }
   set_table_2d(*t[AC_Cz], FV_ALPHA_DEG, FV_BETA_DEG, alpha, beta, v);
-  // Cm(alpha) at zero elevator; the elevator effect lies in CmdDh.
-  v.clear();
-  for (double a : alpha) v.push_back(f.Cm0(a, 0.0));
-  set_table_1d(*t[AC_Cm], FV_ALPHA_DEG, alpha, v);
+  // Pitching moment: Cm(alpha, elevator) + CmdDh(alpha) * de = Cm0(alpha,
+  // de) (see pitch_tables).
+  const PITCH_TABLES pitch = pitch_tables(f);
+  set_table_2d(*t[AC_Cm], FV_ALPHA_DEG, FV_DH_DEG, alpha, pitch.de, pitch.cm);
 
   // Elevator: CZ = ... - 0.19*(de/25), so Cz (up) gains 0.19/25 per degree.
   set_constant(*t[AC_CzdDh], FV_ALPHA_DEG, a0, a1,
                -f.Linear("CZ_de") / f.Linear("de_norm_cz") * kDegPerRad);
-  // CmdDh(alpha, elevator): secant slopes, so Cm + CmdDh*de gives Cm0 at
-  // every published node.
-  std::vector<double> cmd(alpha.size() * de.size());
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    std::vector<double> g;
-    for (double e : de) g.push_back(f.Cm0(alpha[i], e));
-    const std::vector<double> s = secant_slopes(de, g);
-    for (size_t j = 0; j < de.size(); ++j) cmd[i + alpha.size() * j] = s[j];
-  }
-  set_table_2d(*t[AC_CmdDh], FV_ALPHA_DEG, FV_DH_DEG, alpha, de, cmd);
+  set_table_1d(*t[AC_CmdDh], FV_ALPHA_DEG, alpha, pitch.cmddh);
 
   // Aileron and rudder derivatives over (alpha, sideslip), per radian.
   const double per_da = kDegPerRad / f.Linear("da_norm");

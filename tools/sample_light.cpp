@@ -9,9 +9,16 @@
 // gives a positive (right-wing-down) rolling moment for a positive
 // deflection; TARN's ailerons roll left for a positive deflection (CldDl
 // negative), so both aileron derivatives change sign.
+//
+// The drag is a parabolic polar CD = CD0 + k CL^2 through the source's drag
+// CD1 and drag slope CD_alpha at its flight condition, so that it holds over
+// the whole angle-of-attack range; the engine gives the type's rated power
+// (data/sources/light/cessna182_type.csv) through a stated propeller
+// efficiency and altitude lapse.
 #include <cmath>
 #include <stdexcept>
 
+#include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "tools/sample_aircraft.h"
@@ -32,10 +39,32 @@ constexpr double kAlphaHigh = 15.0;
 // Aileron sign of the source against TARN's.
 constexpr double kAileronSign = -1.0;
 
-// Thrust table nodes: Mach (below the first node the thrust is held, so the
-// static thrust is that of the first node) and altitude [ft].
-const std::vector<double> kThrustMach = node_grid(0.08, 0.30, 0.02);
-const std::vector<double> kThrustAltFt = {0.0, 5000.0, 10000.0, 15000.0};
+// Angle-of-attack step of the drag table's nodes [deg]: linear
+// interpolation between them stays within k (CL_alpha step / 2)^2 = 1.7e-5
+// of the parabola.
+constexpr double kDragAlphaStep = 0.5;
+
+// Thrust table nodes: Mach from rest and altitude [ft] up to above the
+// ceiling.
+const std::vector<double> kThrustMach = node_grid(0.0, 0.30, 0.02);
+const std::vector<double> kThrustAltFt = node_grid(0.0, 25000.0, 5000.0);
+
+// Engine and propeller (estimates where the sources give nothing):
+// - shaft power at full throttle: the rating P0 times the altitude lapse
+//   (sigma - c) / (1 - c) with the density ratio sigma and c = 0.2, the
+//   Performance program's own engine factor, so both programs lapse a
+//   piston engine alike;
+// - propeller efficiency eta(V) = eta_d (V/Vd) (2 - V/Vd) below the design
+//   speed Vd and eta_d above it, eta_d the efficiency with which both
+//   programs turn thrust power back into shaft power for the fuel flow
+//   (PERF_DATA_BASE::kPropellerEfficiency). The thrust eta P / V then falls
+//   linearly from the static thrust 2 eta_d P / Vd at rest to eta_d P / Vd
+//   at Vd, and follows constant thrust power above it. Vd = 80 m/s (155 kt,
+//   a little above the type's top speed) gives a static thrust of 3.43 kN at
+//   sea level, 3.35 lbf per hp.
+constexpr double kLapseFactor = 0.2;
+constexpr double kPropellerDesignSpeed_m_s = 80.0;
+constexpr double kHorsepower_W = 745.69987158227022;
 
 // ---------------------------------------------------------------- estimates
 // Positions [m] in body axes from the c.g.; not in the sources: estimated
@@ -113,7 +142,17 @@ void build_tables(const FIGURE_LIST& c, AERO_SET& set) {
 
   set_constant(*t[AC_Alfa_max], FV_MACH, 0.0, 1.0, kAlphaHigh * kRadPerDeg);
   set_table_1d(*t[AC_Cz], FV_ALPHA_DEG, alpha, linear_in_alpha("CL0", "CL_alpha"));
-  set_table_1d(*t[AC_Cx], FV_ALPHA_DEG, alpha, linear_in_alpha("CD0", "CD_alpha"));
+  // Parabolic polar through the source's CD1 at CL1 with its slope
+  // CD_alpha = 2 k CL1 CL_alpha there.
+  const double k = c.Get("CD_alpha") / (2.0 * c.Get("CL1") * c.Get("CL_alpha"));
+  const double cd0 = c.Get("CD1") - k * c.Get("CL1") * c.Get("CL1");
+  const std::vector<double> drag_alpha = node_grid(a0, a1, kDragAlphaStep);
+  std::vector<double> drag;
+  for (double x : drag_alpha) {
+    const double cl = c.Get("CL0") + c.Get("CL_alpha") * x * kRadPerDeg;
+    drag.push_back(cd0 + k * cl * cl);
+  }
+  set_table_1d(*t[AC_Cx], FV_ALPHA_DEG, drag_alpha, drag);
   set_table_1d(*t[AC_Cm], FV_ALPHA_DEG, alpha, linear_in_alpha("Cm0", "Cm_alpha"));
 
   constant(AC_CzdDh, c.Get("CL_de"));
@@ -141,23 +180,31 @@ void build_tables(const FIGURE_LIST& c, AERO_SET& set) {
   for (int id : {AC_CxdQ, AC_Cxda_prim, AC_Cydb_prim, AC_Cldb_prim, AC_Cndb_prim}) set_empty(*t[id]);
 }
 
-// Constant thrust power, the source's trim thrust times its airspeed
-// (CTx1*qbar*S*U1; its speed derivative CTxu = -3*CTx1 says the same),
-// taken as the full-throttle power; thrust = power / true airspeed, and the
-// power in proportion to the air density relative to the source's altitude.
-void build_engine(const FIGURE_LIST& c, AIRPLANE_DATA& a) {
-  const double thrust_lbf = c.Get("CTx1") * c.Get("dynamic_pressure_qbar") * c.Get("wing_area_S");
-  const double power_w = thrust_lbf * kLbf_N * c.Get("airspeed_U1") * kFt_m;
+// Full-throttle thrust [N] at a true airspeed [m/s] and an altitude [m].
+double full_throttle_thrust(double rated_w, double v, double altitude) {
+  STD_ATMOSPHERE air;
+  air.Compute(0.0);
+  const double rho0 = air.rho;
+  air.Compute(altitude);
+  const double sigma = air.rho / rho0;
+  const double power = rated_w * (sigma - kLapseFactor) / (1.0 - kLapseFactor);
+  const double eta = PERF_DATA_BASE::kPropellerEfficiency;
+  const double vd = kPropellerDesignSpeed_m_s;
+  if (v < vd) return eta * power / vd * (2.0 - v / vd);
+  return eta * power / v;
+}
+
+// Thrust over Mach and altitude; degree 1, so part throttle scales it.
+void build_engine(const FIGURE_LIST& type, AIRPLANE_DATA& a) {
+  const double rated_w = type.Get("engine_rated_power") * kHorsepower_W;
   STD_ATMOSPHERE atmosphere;
-  atmosphere.Compute(c.Get("altitude_h") * kFt_m);
-  const double rho_ref = atmosphere.rho;
   std::vector<double> alt_m, thrust_n;
   for (double h_ft : kThrustAltFt) {
     const double h = h_ft * kFt_m;
     alt_m.push_back(h);
     atmosphere.Compute(h);
     for (double mach : kThrustMach) {
-      thrust_n.push_back(power_w * atmosphere.rho / rho_ref / (mach * atmosphere.a));
+      thrust_n.push_back(full_throttle_thrust(rated_w, mach * atmosphere.a, h));
     }
   }
   // Thrust through the c.g. along body x (the source's thrust moment terms
@@ -193,7 +240,7 @@ void build_light_sample(const std::string& light_sources, TARN_DATA& data) {
   gear.wheel_z = kWheelZ;
   gear.compression_m = 0.08;
   set_wheels(a, estimate_tricycle_gear(a.Masses[0].M, gear));
-  build_engine(c, a);
+  build_engine(read_figure_list(light_sources + "cessna182_type.csv"), a);
   mark_complete(data, false);
 }
 

@@ -161,13 +161,40 @@ struct FINDING_CASE {
   std::string text;
 };
 
-std::string sign_text(const char* wording) { return std::string(wording) + " ( Clean )\n"; }
+std::string format(const char* f, double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, f, x);
+  return text;
+}
 
-std::string range_text(const char* wording, double min, double max) {
+// Where a finding is: the table, its value and node, and how many of the
+// table's values share it (the spoiled tables hold two, over alpha 0 and 10
+// deg, and the spoiled value is the one at 10 deg).
+std::string table_detail(int table, double value) {
+  return std::string("\t\t") + AERO_DATA::ShortName(table) + " = " + format("%.5g", value) +
+         " at alpha 10 deg (1 of 2 values)\n";
+}
+
+// A matrix finding: the first value that breaks the rule, its row (from 0)
+// with that row's alpha and Mach, and its column.
+std::string matrix_detail(const char* matrix, int row, double alpha, int column, double value,
+                          int count = 1) {
+  std::string text = std::string("\t\t") + matrix + " row " + std::to_string(row) + " (alpha " +
+                     format("%g", alpha) + " deg, Mach 0.2), column " + std::to_string(column) +
+                     " = " + format("%.5g", value);
+  if (count > 1) text += " (" + std::to_string(count) + " values)";
+  return text + "\n";
+}
+
+std::string sign_text(const char* wording, const std::string& detail) {
+  return std::string(wording) + " ( Clean )\n" + detail;
+}
+
+std::string range_text(const char* wording, double min, double max, const std::string& detail) {
   char numbers[80];
   std::snprintf(numbers, sizeof numbers, "%6.4f and %6.4f", min, max);
   return std::string(wording) + "out of range\n\t\tTypical values are between " + numbers +
-         " [1/rad] ( Clean )\n";
+         " [1/rad] ( Clean )\n" + detail;
 }
 
 std::vector<FINDING_CASE> finding_cases() {
@@ -202,9 +229,17 @@ std::vector<FINDING_CASE> finding_cases() {
   for (const SIGN& s : signs) {
     const int table = s.table;
     const double good = s.good;
+    // The elevator's sign is that of the pitching moment the simulation
+    // forms, Cm + CmdDh de, from zero to the deflection (1 deg when no
+    // table has an elevator axis).
+    const std::string detail =
+        table == AC_CmdDh
+            ? "\t\tCm + CmdDh de: effective dCm/dde = 0 [1/rad] from 0 at alpha 10 deg, elevator "
+              "1 deg (1 of 2 nodes)\n"
+            : table_detail(table, 0.0);
     cases.push_back({std::string("Sign") + s.name,
                      [table, good](AERO_SET& set) { set_table(*set.AeroData.AeroChar[table], good, 0.0); },
-                     XML_MSG_ERROR, sign_text(s.wording)});
+                     XML_MSG_ERROR, sign_text(s.wording, detail)});
   }
 
   // Ranges: one value beyond the pair, on the side that keeps the sign.
@@ -240,7 +275,8 @@ std::vector<FINDING_CASE> finding_cases() {
                        set_table(*set.AeroData.AeroChar[table], clean_value(table), bad);
                      },
                      XML_MSG_INFORMATION,
-                     range_text(r.wording, kRanges[r.range].min, kRanges[r.range].max)});
+                     range_text(r.wording, kRanges[r.range].min, kRanges[r.range].max,
+                                table_detail(table, bad))});
   }
   // A table that holds no data: existence only (sign and range skip it).
   cases.push_back({"MissingCheckedTable",
@@ -266,57 +302,63 @@ std::vector<FINDING_CASE> finding_cases() {
   cases.push_back({"AeroBasicAsymmetric",
                    [](AERO_SET& set) { aero_cell(set, 0, 0, 1, AT_CL) = 0.001; },
                    XML_MSG_INFORMATION,
-                   "Wrong aero coefficients data in aero table for beta=q=p=r=0.0" + asym});
+                   "Wrong aero coefficients data in aero table for beta=q=p=r=0.0" + asym +
+                       matrix_detail("AeroTable", aero_row(0, 0, 1), 10, AT_CL, 0.001)});
   cases.push_back({"AeroPitchRateAsymmetric",
                    [](AERO_SET& set) {
                      aero_cell(set, 2, 0, 0, AT_CY) = 0.02;
                      aero_cell(set, 2, 1, 1, AT_CN) = -0.02;
                    },
                    XML_MSG_INFORMATION,
-                   "Wrong aero coefficients data in aero table for q!=0 and beta=p=r=0.0" + asym});
+                   "Wrong aero coefficients data in aero table for q!=0 and beta=p=r=0.0" + asym +
+                       matrix_detail("AeroTable", aero_row(2, 0, 0), 0, AT_CY, 0.02, 2)});
   const std::string zero_rates = " angular velocities should be equal to 0.0 ( Clean )\n";
   cases.push_back({"AeroBasicSideslip",
                    [](AERO_SET& set) { aero_cell(set, 0, 0, 1, AT_BETA) = 2.0; },
                    XML_MSG_WARNING,
                    "Wrong aero table definition for main aero coefficient section\n\t\tSideslip "
-                   "angle, q, p and r" + zero_rates});
+                   "angle, q, p and r" + zero_rates +
+                       matrix_detail("AeroTable", aero_row(0, 0, 1), 10, AT_BETA, 2.0)});
   cases.push_back({"AeroSideslipSectionRate",
                    [](AERO_SET& set) { aero_cell(set, 1, 1, 0, AT_Q) = 1.0; },
                    XML_MSG_WARNING,
                    "Wrong aero table definition for sideslip angle section\n\t\tQ, p and r" +
-                       zero_rates});
+                       zero_rates + matrix_detail("AeroTable", aero_row(1, 1, 0), 0, AT_Q, 1.0)});
   cases.push_back({"AeroPitchSectionRoll",
                    [](AERO_SET& set) { aero_cell(set, 2, 0, 1, AT_P) = 1.0; },
                    XML_MSG_WARNING,
                    "Wrong aero table definition for q angular velocity section\n\t\tSideslip "
-                   "angle, p and r" + zero_rates});
+                   "angle, p and r" + zero_rates +
+                       matrix_detail("AeroTable", aero_row(2, 0, 1), 10, AT_P, 1.0)});
   cases.push_back({"AeroRollSectionSideslip",
                    [](AERO_SET& set) { aero_cell(set, 3, 1, 1, AT_BETA) = -1.0; },
                    XML_MSG_WARNING,
                    "Wrong aero table definition for p angular velocity section\n\t\tSideslip "
-                   "angle, q and r" + zero_rates});
+                   "angle, q and r" + zero_rates +
+                       matrix_detail("AeroTable", aero_row(3, 1, 1), 10, AT_BETA, -1.0)});
   cases.push_back({"AeroYawSectionRoll",
                    [](AERO_SET& set) { aero_cell(set, 4, 1, 1, AT_P) = 3.0; },
                    XML_MSG_WARNING,
                    "Wrong aero table definition for r angular velocity section\n\t\tSideslip "
-                   "angle, q and p" + zero_rates});
+                   "angle, q and p" + zero_rates +
+                       matrix_detail("AeroTable", aero_row(4, 1, 1), 10, AT_P, 3.0)});
   // Compact control matrix.
   const std::string zero_defl = " deflection angles should be equal to 0.0 ( Clean )\n";
   cases.push_back({"CtrlElevatorSection",
                    [](AERO_SET& set) { ctrl_cell(set, 0, 1, 0, CT_RUDDER) = 1.0; },
                    XML_MSG_WARNING,
                    "Wrong control table definition for elevator section\n\t\tRudder and ailerons" +
-                       zero_defl});
+                       zero_defl + matrix_detail("CtrlTable", ctrl_row(0, 1, 0), 0, CT_RUDDER, 1.0)});
   cases.push_back({"CtrlRudderSection",
                    [](AERO_SET& set) { ctrl_cell(set, 1, 0, 1, CT_AILERON) = -2.0; },
                    XML_MSG_WARNING,
                    "Wrong control table definition for rudder section\n\t\tElevator and ailerons" +
-                       zero_defl});
+                       zero_defl + matrix_detail("CtrlTable", ctrl_row(1, 0, 1), 10, CT_AILERON, -2.0)});
   cases.push_back({"CtrlAileronSection",
                    [](AERO_SET& set) { ctrl_cell(set, 2, 1, 1, CT_ELEVATOR) = 4.0; },
                    XML_MSG_WARNING,
                    "Wrong control table definition for ailerons section\n\t\tElevator and rudder" +
-                       zero_defl});
+                       zero_defl + matrix_detail("CtrlTable", ctrl_row(2, 1, 1), 10, CT_ELEVATOR, 4.0)});
   // The characteristic sets' compatibility warnings are copied as warnings.
   cases.push_back({"CompatibilityWarning",
                    [](AERO_SET& set) {
@@ -431,6 +473,54 @@ TEST(DataAnalyzer, DataTypeOneGetsNoMatrixChecksNorCompatibilityWarnings) {
   EXPECT_EQ(m[0].type, XML_MSG_ERROR);
   set.AeroDataType = 0;
   EXPECT_EQ(analyse(aircraft, checker).size(), 4u);
+}
+
+// Two-dimensional table over alpha (0, 10 deg) and elevator (-20, 0, 20
+// deg); v holds alpha fastest.
+void set_alpha_elevator_table(TAB_DATA& t, const std::vector<double>& v) {
+  const int par[3] = {FV_ALPHA_DEG, FV_DH_DEG, FV_NONE};
+  const double x[2] = {0.0, 10.0};
+  const double y[3] = {-20.0, 0.0, 20.0};
+  t.Set(2, par, v.data(), 1.0, x, 2, y, 3, nullptr, 0);
+}
+
+// The elevator's sign check reads the pitching moment the simulation forms,
+// Cm + CmdDh de, from zero deflection to each deflection node: an elevator
+// effect held in Cm(alpha, de) with CmdDh 0 is right, a CmdDh of the right
+// sign that Cm(alpha, de) outweighs is wrong, named at its node.
+TEST(DataAnalyzer, ElevatorSignIsThatOfThePitchingMomentAsFlown) {
+  const double rad = 20.0 / 57.29577951308232;  // 20 deg
+  {
+    AIRCRAFT aircraft;
+    AERO_SET& set = aircraft.set1();
+    set.AeroDataType = 1;
+    // Cm falls 0.2 per 20 deg at both angles; CmdDh is 0.
+    set_alpha_elevator_table(*set.AeroData.AeroChar[AC_Cm], {0.3, 0.2, 0.1, 0.1, -0.1, -0.1});
+    set_table(*set.AeroData.AeroChar[AC_CmdDh], 0.0, 0.0);
+    DataAnalyzer checker;
+    const std::vector<XML_MESSAGE> m = analyse(aircraft, checker);
+    EXPECT_EQ(checker.NErrors, 0);
+    // The range check still reads CmdDh itself (0 is inside MdH).
+    EXPECT_TRUE(m.empty()) << (m.empty() ? "" : m[0].text);
+  }
+  {
+    AIRCRAFT aircraft;
+    AERO_SET& set = aircraft.set1();
+    set.AeroDataType = 1;
+    // At alpha 10 deg Cm rises 0.5 towards +20 deg against CmdDh -1 per rad.
+    set_alpha_elevator_table(*set.AeroData.AeroChar[AC_Cm], {0.1, 0.0, 0.0, 0.0, -0.1, 0.5});
+    set_table(*set.AeroData.AeroChar[AC_CmdDh], -1.0, -1.0);
+    DataAnalyzer checker;
+    const std::vector<XML_MESSAGE> m = analyse(aircraft, checker);
+    ASSERT_EQ(checker.NErrors, 1);
+    const std::string text = m[0].text;
+    EXPECT_EQ(text.rfind("Wrong sign of pitching moment derivative with respect to elevator", 0), 0u);
+    const double slope = (0.5 - 1.0 * rad) / rad;
+    EXPECT_NE(text.find("\t\tCm + CmdDh de: effective dCm/dde = " + format("%.5g", slope) +
+                        " [1/rad] from 0 at alpha 10 deg, elevator 20 deg (1 of 4 nodes)\n"),
+              std::string::npos)
+        << text;
+  }
 }
 
 TEST(DataAnalyzer, FindingsOfOneSetComeInCheckOrder) {

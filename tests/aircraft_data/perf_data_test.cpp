@@ -586,6 +586,89 @@ TEST(TarnPerfData, EachPointFliesAtTheMachOfItsLiftAndMachIsHeldInTheGrid) {
   EXPECT_GT(held, 0);
 }
 
+// A velocity-axis set over alpha -5..35 deg (every 0.1 deg) with the given
+// lift and drag laws and the largest angle of attack alpha_max [deg].
+template <class LIFT, class DRAG>
+void set_law_aircraft(TARN_DATA& data, double alpha_max, LIFT cl_of, DRAG cd_of) {
+  set_polar_aircraft(data, 0, false);
+  AERO_SET& set = data.Airplane.Aero[0];
+  const double mach[2] = {0.0, 1.0};
+  const double amax[2] = {alpha_max * kPi / 180.0, alpha_max * kPi / 180.0};
+  const int mach_par[3] = {FV_MACH, FV_NONE, FV_NONE};
+  set.AeroData.AeroChar[AC_Alfa_max]->Set(1, mach_par, amax, 1.0, mach, 2, nullptr, 0, nullptr, 0);
+  std::vector<double> a, cz, cx;
+  for (int i = 0; i <= 400; ++i) {
+    const double alpha = -5.0 + 0.1 * i;
+    a.push_back(alpha);
+    cz.push_back(cl_of(alpha));
+    cx.push_back(cd_of(alpha, cl_of(alpha)));
+  }
+  const int par[3] = {FV_ALPHA_DEG, FV_NONE, FV_NONE};
+  const int n = static_cast<int>(a.size());
+  set.AeroData.AeroChar[AC_Cz]->Set(1, par, cz.data(), 1.0, a.data(), n, nullptr, 0, nullptr, 0);
+  set.AeroData.AeroChar[AC_Cx]->Set(1, par, cx.data(), 1.0, a.data(), n, nullptr, 0, nullptr, 0);
+}
+
+// Separated flow above 15 deg adds drag that no parabola in CL follows (as
+// a strake's vortex lift does, CL tan(alpha)): the polar is fitted to the
+// attached flow below, and the 51 points still run up to alpha max.
+TEST(TarnPerfData, PolarIsFittedOverAttachedFlowOnly) {
+  TARN_DATA data;
+  set_law_aircraft(data, 30.0, lift, [](double alpha, double cl) {
+    return drag(cl) + (alpha > 15.0 ? cl * std::tan((alpha - 15.0) * kPi / 180.0) : 0.0);
+  });
+  TARN_PERF_DATA p;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(p.SetFromAircraft(data, 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_STREQ(p.cRefusal, "");
+  ASSERT_EQ(p.NAero, 51);
+  EXPECT_NEAR(p.dPolarAoA[0], 30.0, 1e-9);
+  // The points up to 15 deg: -2 + 0.64 k <= 15, the last k = 26.
+  EXPECT_NEAR(p.dFitAlpha, -2.0 + 0.64 * 26, 1e-9);
+  EXPECT_NEAR(p.dCD0, 0.02, 1e-5);
+  EXPECT_NEAR(p.dARe, 1.0 / (kPi * 0.05), 2e-3);
+}
+
+// Where the lift curve breaks below the limit (slope from 0.1 to 0.02 per
+// deg at 8 deg), the fit ends at the break.
+TEST(TarnPerfData, LiftCurveBreakEndsTheFit) {
+  TARN_DATA data;
+  auto cl_of = [](double alpha) { return alpha < 8.0 ? lift(alpha) : lift(8.0) + 0.02 * (alpha - 8.0); };
+  set_law_aircraft(data, 14.0, cl_of, [](double alpha, double cl) {
+    return drag(cl) + (alpha > 8.0 ? 0.01 * (alpha - 8.0) : 0.0);
+  });
+  TARN_PERF_DATA p;
+  EXPECT_EQ(p.SetFromAircraft(data, 1), 0);
+  // Points every 0.32 deg from -2: the last below the break is 7.92 deg.
+  EXPECT_NEAR(p.dFitAlpha, -2.0 + 0.32 * 31, 1e-9);
+  EXPECT_NEAR(p.dCD0, 0.02, 1e-5);
+  EXPECT_NEAR(p.dARe, 1.0 / (kPi * 0.05), 2e-3);
+}
+
+// A fit without a positive zero-lift drag or a positive CL^2 term is
+// refused with its reason; the shell then writes no file.
+TEST(TarnPerfData, FitWithoutPositiveTermsIsRefused) {
+  const struct {
+    const char* name;
+    double cd0, k;
+  } cases[] = {{"negative CD0", -0.01, 0.05}, {"falling drag", 0.05, -0.01}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TARN_DATA data;
+    const double cd0 = c.cd0, k = c.k;
+    set_law_aircraft(data, 13.0, lift, [cd0, k](double, double cl) { return cd0 + k * cl * cl; });
+    TARN_PERF_DATA p;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(p.SetFromAircraft(data, 1), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string why = p.cRefusal;
+    EXPECT_NE(why.find("Performance data refused"), std::string::npos) << why;
+    EXPECT_NE(why.find("No performance data file is written."), std::string::npos) << why;
+    EXPECT_EQ(err, why + "\n");
+  }
+}
+
 // ------------------------------------------------------------ power plant
 
 void set_thrust(TARN_DATA& data, int par_x, const std::vector<double>& x, int par_y,

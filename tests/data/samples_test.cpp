@@ -25,6 +25,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "foundation/tarn_config.h"
+#include "simulation/aerodynamics.h"
 #include "tests/support/test_support.h"
 #include "tools/sample_aircraft.h"
 
@@ -433,11 +434,21 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   }
   // Zero-alpha values and slopes per radian.
   EXPECT_NEAR(at(AC_Cz, 0), 0.307, 1e-5);
-  EXPECT_NEAR(at(AC_Cx, 0), 0.027, 1e-5);
+  // Drag: the parabola through the source's CD1 = 0.032 at CL1 = 0.307
+  // with its slope CD_alpha = 0.121 there (central difference over +-1 deg,
+  // exact for a parabola).
+  EXPECT_NEAR(at(AC_Cx, 0), 0.032, 1e-5);
   EXPECT_NEAR(at(AC_Cm, 0), 0.04, 1e-5);
   EXPECT_NEAR((at(AC_Cz, 10) - at(AC_Cz, 0)) * kDeg / 10, 4.41, 1e-3);
   EXPECT_NEAR((at(AC_Cm, 10) - at(AC_Cm, 0)) * kDeg / 10, -0.613, 1e-3);
-  EXPECT_NEAR((at(AC_Cx, 10) - at(AC_Cx, 0)) * kDeg / 10, 0.121, 1e-3);
+  EXPECT_NEAR((at(AC_Cx, 1) - at(AC_Cx, -1)) * kDeg / 2, 0.121, 5e-4);
+  // CD = CD0 + k CL^2 over the whole range: k from the slope, CD0 from CD1.
+  const double k = 0.121 / (2 * 0.307 * 4.41), cd0 = 0.032 - k * 0.307 * 0.307;
+  for (int i = 0; i <= 80; ++i) {
+    const double alpha = -5.0 + 0.25 * i;
+    const double cl = at(AC_Cz, alpha);
+    EXPECT_NEAR(at(AC_Cx, alpha), cd0 + k * cl * cl, 2.5e-5) << alpha;
+  }
   for (int id : {AC_CxdQ, AC_Cxda_prim, AC_Cydb_prim, AC_Cldb_prim, AC_Cndb_prim}) {
     EXPECT_EQ(s.AeroData.AeroChar[id]->iDim, 0) << AERO_DATA::ShortName(id);
   }
@@ -449,14 +460,85 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   EXPECT_NEAR(m.Iz, 1967 * kSlugFt2, 1e-3);
   EXPECT_EQ(m.Ixz, 0.0);
 
-  // Thrust power at the cruise condition: T*V = CTx1*qbar*S*U1.
+  // Full throttle: the rated 230 hp times the lapse (sigma - 0.2)/0.8
+  // through a propeller of efficiency 0.8 at and above 80 m/s, whose thrust
+  // rises linearly to twice that speed's at rest.
   STD_ATMOSPHERE air;
+  air.Compute(0.0);
+  const double rho0 = air.rho, a0 = air.a;
   air.Compute(5000 * kFt);
-  const double power = 0.032 * 49.6 * 174 * 220.1 * kLbf * kFt;
+  const double shaft0 = 230 * 745.69987158227022;
+  const double shaft = shaft0 * (air.rho / rho0 - 0.2) / 0.8;
   THRUST_DATA& t = *d->Airplane.Thrust;
   EXPECT_EQ(t.iDegree, 1);
-  EXPECT_NEAR(t.Value(0.2, 5000 * kFt) * 0.2 * air.a / power, 1.0, 1e-5);
-  EXPECT_NEAR(t.Value(0.3, 5000 * kFt) * 0.3 * air.a / power, 1.0, 1e-5);
+  EXPECT_NEAR(t.Value(0.0, 0.0), 2 * 0.8 * shaft0 / 80, 1e-2);
+  EXPECT_NEAR(t.Value(0.12, 0.0), 0.8 * shaft0 / 80 * (2 - 0.12 * a0 / 80), 1e-2);
+  EXPECT_NEAR(t.Value(0.28, 5000 * kFt) * 0.28 * air.a, 0.8 * shaft, 1e-2 * 0.28 * air.a);
+  EXPECT_NEAR(t.Value(0.0, 5000 * kFt), 2 * 0.8 * shaft / 80, 1e-2);
+}
+
+// The F-16's pitching moment as the simulation's aerodynamics forms it,
+// from the text folder and from the XML file, is the published Cm0(alpha,
+// de) table interpolated bilinearly - between the nodes too - over alpha
+// -10..45 deg and the elevator's +-25 deg travel (linear extrapolation of
+// the end intervals beyond +-24 deg, as the published model does).
+TEST(SampleF16, PitchingMomentIsThePublishedTableBetweenTheNodes) {
+  std::ifstream in(kData + "sources/f16/cm_alpha_de.csv");
+  ASSERT_TRUE(in);
+  std::string line;
+  std::vector<double> de_nodes;
+  std::vector<double> alpha_nodes;
+  std::vector<std::vector<double>> cm0;
+  while (std::getline(in, line)) {
+    std::istringstream cells(line);
+    std::string cell;
+    std::vector<std::string> row;
+    while (std::getline(cells, cell, ',')) row.push_back(cell);
+    if (de_nodes.empty()) {
+      for (size_t j = 1; j < row.size(); ++j) de_nodes.push_back(std::stod(row[j]));
+      continue;
+    }
+    alpha_nodes.push_back(std::stod(row[0]));
+    cm0.emplace_back();
+    for (size_t j = 1; j < row.size(); ++j) cm0.back().push_back(std::stod(row[j]));
+  }
+  ASSERT_EQ(alpha_nodes.size(), 12u);
+  ASSERT_EQ(de_nodes.size(), 5u);
+  // Bilinear, the end intervals continued beyond the last elevator nodes.
+  auto reference = [&](double alpha, double de) {
+    size_t i = 0, j = 0;
+    while (i + 2 < alpha_nodes.size() && alpha > alpha_nodes[i + 1]) ++i;
+    while (j + 2 < de_nodes.size() && de > de_nodes[j + 1]) ++j;
+    const double u = (alpha - alpha_nodes[i]) / (alpha_nodes[i + 1] - alpha_nodes[i]);
+    const double w = (de - de_nodes[j]) / (de_nodes[j + 1] - de_nodes[j]);
+    return (1 - u) * (1 - w) * cm0[i][j] + u * (1 - w) * cm0[i + 1][j] +
+           (1 - u) * w * cm0[i][j + 1] + u * w * cm0[i + 1][j + 1];
+  };
+  for (const auto& source : {std::make_pair(kF16, false), std::make_pair(kXml, true)}) {
+    SCOPED_TRACE(source.first);
+    auto d = load(source.first, source.second);
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&d->Airplane, 0), 1);
+    ASSERT_EQ(aero.AxisSystem, 0);  // body axes: Cm is the moment itself
+    const double v = 150.0;
+    aero.SetAtmosphere(1.0, 340.0, 2000.0);
+    double largest = 0.0;
+    int points = 0;
+    // Off-node steps (55/149 and 50/97 deg); both ends included.
+    for (int i = 0; i < 150; ++i) {
+      const double alpha = -10.0 + 55.0 * i / 149;
+      for (int j = 0; j < 98; ++j) {
+        const double de = -25.0 + 50.0 * j / 97;
+        const double a = alpha / kDeg;
+        aero.SetDeflections(de, 0.0, 0.0);
+        aero.Compute(VECTOR3{v * std::cos(a), 0.0, v * std::sin(a)}, VECTOR3{});
+        largest = std::max(largest, std::fabs(aero.Cm - reference(alpha, de)));
+        ++points;
+      }
+    }
+    EXPECT_EQ(points, 150 * 98);
+    EXPECT_LT(largest, 2e-6);
+  }
 }
 
 // ------------------------------------------------- set 2 against set 1

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/drag_polar.h"
 #include "tests/performance/perf_file_builder.h"
 #include "tests/support/test_support.h"
 
@@ -237,7 +238,13 @@ TEST(PerfDataEngine, PowerTables) {
   };
   for (const POINT& p : points)
     EXPECT_NEAR(table.AvailablePower(p.h, p.v), 1000 * p.kw, 1e-9) << p.h << " " << p.v;
-  EXPECT_EQ(table.PropEfficiency(30), 1.0);
+  // The table holds thrust power: the fuel burns for shaft power = thrust
+  // power / 0.8, the one efficiency TARN's range computation uses too, and
+  // the engine's rating (the take-off's static thrust) is that shaft power.
+  EXPECT_EQ(table.PropEfficiency(30), 0.8);
+  EXPECT_EQ(table.PropEfficiency(30), POLAR_DATA::kPropEfficiency);
+  EXPECT_DOUBLE_EQ(table.RatedShaftPower(), table.dPmax / 0.8);
+  EXPECT_DOUBLE_EQ(data.RatedShaftPower(), data.dPmax);
   EXPECT_EQ(table.MaxPower(1000), 0.0);
 
   // A jet's kind-2 table is over Mach number, whatever the file says.

@@ -673,12 +673,15 @@ TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
   // Lift of an F-16 at 10 deg is clearly positive.
   EXPECT_GT(aero.dCLift, 0.5);
 
-  // Elevator 12 deg adds the secant slope of its table (CzdDh is constant:
-  // a two-node table over alpha).
+  // Elevator 12 deg: Cm at that deflection plus CmdDh times it (Cm is a
+  // table over alpha and elevator, CmdDh over alpha; CzdDh is constant: a
+  // two-node table over alpha).
   aero.SetDeflections(12.0, 0.0, 0.0);
   aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
   EXPECT_NEAR(aero.CX, -node_value(t + "Cx.txt", 10.0, 12.0), 1e-12);
-  EXPECT_NEAR(aero.Cm, cm + node_value(t + "CmdDh.txt", 10.0, 12.0) * 12.0 * kDeg, 1e-12);
+  EXPECT_NEAR(aero.Cm,
+              node_value(t + "Cm.txt", 10.0, 12.0) + node_value(t + "CmdDh.txt", 10.0, 0.0) * 12.0 * kDeg,
+              1e-12);
   EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDeg), 1e-12);
 }
 
