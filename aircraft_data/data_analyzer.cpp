@@ -66,7 +66,7 @@ const SIGN_RULE kSignRules[] = {
      "be negative ( %s )\n"},
     {AC_CndBeta, +1,
      "Wrong sign of yawing moment derivative with respect to sideslip angle\n\t\tThe value "
-     "singn should be positive ( %s )\n"},
+     "sign should be positive ( %s )\n"},
     {AC_CzdDh, +1,
      "Wrong sign of lift force derivative with respect to elevator deflection\n\t\tThe value "
      "sign should be positive ( %s )\n"},

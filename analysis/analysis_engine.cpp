@@ -103,6 +103,15 @@ void ANALYSIS_ENGINE::SetEnvelope(const char* folder, double vmin, double vmax, 
   dDV = nV < 2 ? 0.0 : (dVmax - dVmin) / (nV - 1);
 }
 
+ANALYSIS_ENGINE::SWEEP_STEP ANALYSIS_ENGINE::LogStep(int pass, const STAB_POINT* reference) const {
+  SWEEP_STEP step;
+  step.iPass = pass;
+  GetGains(step.dGains);
+  if (reference)
+    for (int r = 0; r < EIGEN_RESULT::kN; ++r) step.dRefRe[r] = reference->Eigen.dRe[r];
+  return step;
+}
+
 void ANALYSIS_ENGINE::GetGains(double* g) const {
   if (pAirplane == nullptr) {
     for (int k = 0; k < kGainCount; ++k) g[k] = 0.0;
@@ -224,6 +233,7 @@ void ANALYSIS_ENGINE::AnalysePoint(const char* folder, double v, double h, int a
   const bool closed_pass = mode == KIND_STABILITY && any10;
   const int u = (mode == KIND_STABILITY && any9) ? kPointSweep : 1;
 
+  SweepLog.clear();
   GAIN_GUARD gains(*this);
   for (int pass = 0; pass < (closed_pass ? 2 : 1); ++pass) {
     const bool closed = pass == 1;
@@ -232,6 +242,7 @@ void ANALYSIS_ENGINE::AnalysePoint(const char* folder, double v, double h, int a
     for (int j = 0; j < steps; ++j) {
       gains.Scale(j, u);
       if (closed && j == u) in.iReport = 2;
+      SWEEP_STEP step = LogStep(pass, in.pRefPoint);
       IdleStep();
       Acf->UpdateTerrain(Input, Output);
       RunCondition(
@@ -243,6 +254,8 @@ void ANALYSIS_ENGINE::AnalysePoint(const char* folder, double v, double h, int a
             StabPrev = Output->Stab;
           },
           false);
+      for (int r = 0; r < EIGEN_RESULT::kN; ++r) step.dResultRe[r] = StabPrev.Eigen.dRe[r];
+      SweepLog.push_back(step);
     }
     in.iReport = 0;
   }
@@ -294,6 +307,7 @@ void ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
   const int total = n * (sweep ? 12 : (closed_pass ? 3 : 1));
   int counter = 0;
 
+  SweepLog.clear();
   GAIN_GUARD gains(*this);
   for (int pass = 0; pass < (closed_pass ? 2 : 1); ++pass) {
     const bool closed = pass == 1;
@@ -301,6 +315,8 @@ void ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
     for (int k = 0; k < LOOP_COUNT; ++k) in.iLoop[k] = closed ? iSwitch[k] : 0;
     for (int j = 0; j < steps; ++j) {
       gains.Scale(closed ? j : 0, sweep ? kGridSweep : 1);
+      // Logged with the first condition's reference and result.
+      SWEEP_STEP step = LogStep(pass, closed && StabilOutRob ? &StabilOutRob[0] : nullptr);
       IdleStep();
       Acf->UpdateTerrain(Input, Output);
       show->Begin(mode == KIND_STABILITY);
@@ -333,6 +349,12 @@ void ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
               true);
         }
       }
+      const STAB_POINT* first = mode == KIND_OPEN_LOOP || (mode == KIND_STABILITY && !closed)
+                                    ? StabilOut
+                                    : (closed ? StabilOutFcs : nullptr);
+      if (first)
+        for (int r = 0; r < EIGEN_RESULT::kN; ++r) step.dResultRe[r] = first[0].Eigen.dRe[r];
+      SweepLog.push_back(step);
     }
   }
   show->End();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "analysis/stability_analysis.h"
 #include "simulation/acf.h"
@@ -95,6 +96,18 @@ class ANALYSIS_ENGINE {
 
   ACF* Acf = nullptr;  // owned
 
+  // The steps of the last analysis (one condition or grid), in order: the
+  // pass (0 open loop, 1 closed loop), the nine gains in force, and the real
+  // parts of the reference the step's closed-loop modes were matched
+  // against and of its result (for a grid, those of its first condition).
+  struct SWEEP_STEP {
+    int32_t iPass = 0;
+    double dGains[kGainCount] = {};
+    double dRefRe[EIGEN_RESULT::kN] = {};
+    double dResultRe[EIGEN_RESULT::kN] = {};
+  };
+  std::vector<SWEEP_STEP> SweepLog;
+
   // Cost of the analyses since construction.
   int64_t nConditions = 0;  // conditions run (INITIALIZE sequences)
   int64_t nPasses = 0;      // executive passes
@@ -135,6 +148,8 @@ class ANALYSIS_ENGINE {
   void Pass(int32_t phase);
   void IdleStep();
   void MarkFailed();
+  // A sweep-log entry with the gains in force and the reference's roots.
+  SWEEP_STEP LogStep(int pass, const STAB_POINT* reference) const;
   void FreeTables();
 
   STABILITY_ANALYSIS analysis_;

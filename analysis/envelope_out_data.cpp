@@ -1,5 +1,7 @@
 #include "analysis/envelope_out_data.h"
 
+#include <algorithm>
+
 #include "aircraft_data/xml_util.h"
 #include "analysis/tarn_output_file.h"
 
@@ -21,18 +23,21 @@ std::vector<double> envelope_table(const std::vector<ENVELOPE_POINT>& rows) {
 }  // namespace
 
 int EnvelopeOutData::Update(ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT* vmin,
-                            const ENVELOPE_POINT* vmax, int32_t n, double ceiling) {
+                            const ENVELOPE_POINT* vmax, int32_t n, double ceiling,
+                            double mach_data) {
   status = 0;
   data.vVmin.clear();
   data.vVmax.clear();
   data.iNoAlt = 0;
   data.dHTeo = 0.0;
+  data.dMachData = 0.0;
   if (n < 0 || (n > 0 && (!vmin || !vmax))) {
     std::fprintf(stderr, "EnvelopeOutData:Update - Wrong envelope rows (%d)\n", n);
     return status;
   }
   data.iNoAlt = n;
   data.dHTeo = ceiling;
+  data.dMachData = mach_data > 0.0 ? mach_data : 0.0;
   for (int32_t i = 0; i < n; ++i) {
     data.vVmin.push_back(vmin[i]);
     data.vVmax.push_back(vmax[i]);
@@ -41,9 +46,14 @@ int EnvelopeOutData::Update(ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT* vmi
   return status;
 }
 
+bool EnvelopeOutData::BeyondData(const ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT& row) {
+  return data.dMachData > 0.0 && row.dMach > data.dMachData;
+}
+
 void EnvelopeOutData::Clear(ENVELOPE_OUT_STRUCT& data) {
   data.iNoAlt = 0;
   data.dHTeo = 0.0;
+  data.dMachData = 0.0;
   data.vVmin.clear();
   data.vVmax.clear();
 }
@@ -65,8 +75,11 @@ bool EnvelopeOutData::WriteToTXT(const ENVELOPE_OUT_STRUCT& data, std::FILE* f) 
   for (std::size_t i = 0; i < rows; ++i) {
     const ENVELOPE_POINT& lo = data.vVmin[i];
     const ENVELOPE_POINT& hi = data.vVmax[i];
-    std::fprintf(f, " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf   %8.3lf %8.1lf %8.1lf %8.1lf\n", lo.dH,
+    std::fprintf(f, " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf   %8.3lf %8.1lf %8.1lf %8.1lf", lo.dH,
                  lo.dMach, lo.dTAS, lo.dEAS, lo.dIAS, hi.dMach, hi.dTAS, hi.dEAS, hi.dIAS);
+    if (BeyondData(data, lo) || BeyondData(data, hi))
+      std::fprintf(f, "   beyond the data (Mach > %.2f)", data.dMachData);
+    std::fprintf(f, "\n");
   }
   std::fprintf(f, "\n");
   return true;
@@ -87,5 +100,17 @@ bool EnvelopeOutData::WriteToXML(const ENVELOPE_OUT_STRUCT& data, XML_TB_DOC& do
   ok = WriteDVectorToXML(envelope_table(data.vVmax), doc, env + ".Vmax",
                          static_cast<int>(data.vVmax.size()), kEnvelopeColumns) &&
        ok;
+  if (data.dMachData > 0.0) {
+    // Per row 1 where the minimum or the maximum speed lies beyond the
+    // data's last Mach node.
+    std::vector<double> beyond;
+    const std::size_t rows = std::min(data.vVmin.size(), data.vVmax.size());
+    for (std::size_t i = 0; i < rows; ++i)
+      beyond.push_back(BeyondData(data, data.vVmin[i]) || BeyondData(data, data.vVmax[i]) ? 1.0 : 0.0);
+    ok = xml_field_check(kSource, 134, "xml->writeDouble( myField, myStruct.dMachData )",
+                         doc.writeDouble(env + ".MachDataLimit", data.dMachData), "Error") &&
+         ok;
+    ok = WriteDVectorToXML(beyond, doc, env + ".BeyondData", static_cast<int>(rows), 1) && ok;
+  }
   return ok;
 }

@@ -16,6 +16,7 @@
 struct ENVELOPE_OUT_STRUCT {
   int32_t iNoAlt = 0;   // rows
   double dHTeo = 0.0;   // theoretical ceiling [m]
+  double dMachData = 0.0;  // largest Mach number of the aircraft data (0: no limit)
   std::vector<ENVELOPE_POINT> vVmin;
   std::vector<ENVELOPE_POINT> vVmax;
 };
@@ -24,11 +25,14 @@ class EnvelopeOutData {
  public:
   uint8_t status = 0;  // 1 after a successful update
 
-  // Replaces the group by the first n rows of vmin and vmax and the
-  // ceiling. A negative n, or missing rows while n > 0, empties the group
-  // and fails (status 0, message on the error stream). Returns the status.
+  // Replaces the group by the first n rows of vmin and vmax, the ceiling
+  // and the data's Mach limit. A negative n, or missing rows while n > 0,
+  // empties the group and fails (status 0, message on the error stream).
+  // Returns the status.
   int Update(ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT* vmin, const ENVELOPE_POINT* vmax,
-             int32_t n, double ceiling);
+             int32_t n, double ceiling, double mach_data = 0.0);
+  // Whether a row's Mach number lies beyond the data's Mach limit.
+  static bool BeyondData(const ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT& row);
   // No rows, ceiling 0; the status is kept.
   void Clear(ENVELOPE_OUT_STRUCT& data);
 

@@ -1,8 +1,14 @@
 // The flight-envelope search: at one altitude, the lowest and the highest
 // airspeed at which the aircraft trims in level flight without running out
-// of thrust, found by stepping a trim speed and halving the step wherever
-// the trim status changes; and the envelope of a column of altitudes up to
-// the theoretical ceiling, optionally refined there.
+// of thrust; and the envelope of a column of altitudes up to the
+// theoretical ceiling, optionally refined there.
+//
+// The band is found from any start speed: the search walks from the start,
+// halves the interval wherever a step jumps from "not trimmed" to "short
+// of thrust" (the band may lie between), and at last follows the excess
+// thrust upward from the lowest trimmed speed to its largest value, so it
+// reports "no equilibrium" only where the best-speed trim is short of
+// thrust. Both edges are then halved down to the smallest step.
 //
 // The trims come from a TRIM_SOURCE (the analysis engine in trim mode), so
 // the search itself needs no executive and no toolkit. Speeds m/s,
@@ -42,11 +48,17 @@ struct ENVELOPE_SEARCH {
   // and no search makes more trims than kMaxTrims.
   static constexpr double kVmaxCeiling_m_s = 1000.0;
   static constexpr int kMaxTrims = 400;
+  // Speed step of the excess-thrust slope probe, and of the upward scan
+  // (the larger of the two values) [m/s].
+  static constexpr double kSlopeProbe_m_s = 0.5;
+  static constexpr double kScanStep_m_s = 1.0;
+  static constexpr double kScanStepFactor = 0.05;
   // Altitude column of the envelope.
   static constexpr double kTopAltitude_m = 20000.0;
   static constexpr double kLowestStepH_m = 50.0;
   static constexpr double kLargestStepH_m = 1000.0;
   static constexpr int kRefineAttempts = 100;
+  static constexpr double kRefineStep_m = 1.0;
 };
 
 // 1 both limits found; 0 minimum found, maximum not (vmax then a copy of
@@ -69,8 +81,20 @@ struct ENVELOPE_FILL {
 // Progress: text ("Computed %d %", "Refining %d %") and the bar value.
 using ENVELOPE_PROGRESS = std::function<void(const char* text, int value)>;
 
-// Levels 0, step, 2 step ... up to kTopAltitude_m until the first altitude
-// whose limits are not both found; with refine, a bisection of the ceiling
-// and two closing rows so the two curves meet there.
+// The speed-limit search of one altitude as the envelope runs it:
+// (vmin out, vmax out, H, start speed) -> as find_speed_limits.
+using SPEED_LIMITS = std::function<int32_t(ENVELOPE_POINT*, ENVELOPE_POINT*, double, double)>;
+
+// Levels 0, step, 2 step ... up to kTopAltitude_m (step taken as given, at
+// least 1 m) until the first altitude whose limits are not both found,
+// each level's search starting from the minimum speed of the level below;
+// with refine, a bisection of the ceiling to within kRefineStep_m and two
+// closing rows at the highest altitude with a band (its rows, then their
+// mean speeds) so the two curves meet there. The ceiling is that altitude
+// (refined) or the last level's (0 when no level has a band).
+ENVELOPE_FILL fill_envelope_levels(const SPEED_LIMITS& search, double step, int refine,
+                                   const ENVELOPE_PROGRESS& progress = nullptr);
+
+// The same with find_speed_limits on a trim source and the step clamped.
 ENVELOPE_FILL fill_envelope(TRIM_SOURCE& source, double step, int refine, int set,
                             const ENVELOPE_PROGRESS& progress = nullptr);

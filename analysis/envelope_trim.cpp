@@ -49,6 +49,38 @@ bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w
   return std::fabs(std::atan2(w, u)) > table->Value(v);
 }
 
+namespace {
+
+// Last node of the table's Mach axis; 0 when it has none.
+double last_mach_node(const TAB_DATA* t) {
+  if (t == nullptr || t->iDim == 0) return 0.0;
+  const int par[3] = {t->ParX, t->ParY, t->ParZ};
+  const double* grid[3] = {t->dTab_X, t->dTab_Y, t->dTab_Z};
+  const int count[3] = {t->NX, t->NY, t->NZ};
+  for (int k = 0; k < t->iDim && k < 3; ++k) {
+    if (par[k] != FV_MACH || grid[k] == nullptr || count[k] < 1) continue;
+    double last = grid[k][0];
+    for (int i = 1; i < count[k]; ++i) last = std::max(last, grid[k][i]);
+    return last;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+double data_mach_limit(const AIRPLANE_DATA* airplane, int set) {
+  if (airplane == nullptr) return 0.0;
+  double limit = 0.0;
+  auto take = [&limit](double last) {
+    if (last > 0.0 && (limit == 0.0 || last < limit)) limit = last;
+  };
+  const AERO_SET& s = airplane->Aero[set == 1 ? 1 : 0];
+  if (s.AeroData.AeroChar != nullptr)
+    for (int i = 0; i < AC_COUNT; ++i) take(last_mach_node(s.AeroData.AeroChar[i]));
+  if (airplane->Status == AIRPLANE_DATA::POWER_THRUST_TABLE) take(last_mach_node(airplane->Thrust));
+  return limit;
+}
+
 int32_t run_initialize(CONDITION_RUNNER& runner) {
   runner.Input().uPhase = PHASE_INITIALIZE;
   for (int pass = 0; pass < CONDITION_RUNNER::kMaxInitPasses; ++pass) {

@@ -51,6 +51,12 @@ void clear_loop_switches(ACF_INPUT& input);
 bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w, double mach, double tas,
                       double altitude);
 
+// The largest Mach number the aircraft data of aero set `set` (0 first, 1
+// second) cover: the smallest last Mach node among its coefficient tables
+// with a Mach axis and the thrust table (when in use); 0 when no table has
+// a Mach axis. Results above it come from extrapolated tables.
+double data_mach_limit(const AIRPLANE_DATA* airplane, int set);
+
 // Level-flight trims and turns on an executive of its own.
 class EXEC_RUNNER : public CONDITION_RUNNER, public TRIM_SOURCE {
  public:

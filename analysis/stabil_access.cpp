@@ -2,6 +2,7 @@
 #include "analysis/stabil_access.h"
 
 #include <cmath>
+#include <cstdio>
 
 void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, int32_t count, STB_CHART_POINT* out,
                                       int32_t& found) {
@@ -35,4 +36,73 @@ void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, in
     c.dMach = p.dMach;
     c.dTR = p.Roll.dTR;
   }
+}
+
+int stab_other_roots(const STAB_POINT& p, int* index) {
+  const EIGEN_RESULT& e = p.Eigen;
+  int n = 0;
+  for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
+    if (e.dIm[j] < 0.0) continue;  // the pair's other member
+    if (e.iMode[j] == MODE_UNIDENTIFIED || e.dRe[j] > 0.0) index[n++] = j;
+  }
+  return n;
+}
+
+STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
+  STAB_GRID_SUMMARY s;
+  if (!points) return s;
+  for (int64_t i = 0; i < count; ++i) {
+    const STAB_POINT& p = points[i];
+    if (p.iTrimFail != 0) continue;
+    ++s.iValid;
+    const EIGEN_RESULT& e = p.Eigen;
+    bool has[MODE_COUNT] = {};
+    bool unstable = false;
+    for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
+      const int32_t m = e.iMode[j] >= 0 && e.iMode[j] < MODE_COUNT ? e.iMode[j] : MODE_UNIDENTIFIED;
+      has[m] = true;
+      if (e.dRe[j] > 0.0) {
+        unstable = true;
+        if (e.dRe[j] > s.dMaxRe) {
+          s.dMaxRe = e.dRe[j];
+          s.iMaxReMode = m;
+        }
+      }
+    }
+    for (int m = 0; m < MODE_COUNT; ++m) s.iWithMode[m] += has[m] ? 1 : 0;
+    s.iUnstable += unstable ? 1 : 0;
+  }
+  return s;
+}
+
+std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
+  std::string text;
+  char line[160];
+  if (s.iValid == 0) return text;
+  for (int32_t m = MODE_PHUGOID; m < MODE_COUNT; ++m) {
+    if (mode != 0 && m != mode) continue;
+    // The coupled roll-spiral is an exception, not a mode every condition has.
+    if (mode == 0 && m == MODE_ROLL_SPIRAL) continue;
+    const int32_t missing = s.iValid - s.iWithMode[m];
+    if (missing <= 0) continue;
+    std::snprintf(line, sizeof line, "%s not identified at %d of %d conditions", mode_long_name(m),
+                  missing, s.iValid);
+    text += line;
+    text += "\n";
+  }
+  if (s.iWithMode[MODE_UNIDENTIFIED] > 0 && mode == 0) {
+    std::snprintf(line, sizeof line, "roots no mode claimed at %d of %d conditions",
+                  s.iWithMode[MODE_UNIDENTIFIED], s.iValid);
+    text += line;
+    text += "\n";
+  }
+  if (s.iUnstable > 0) {
+    std::snprintf(line, sizeof line,
+                  "unstable root at %d of %d conditions (largest %+.4f 1/s, %s, doubles in %.1f s)",
+                  s.iUnstable, s.iValid, s.dMaxRe, mode_long_name(s.iMaxReMode),
+                  0.6931471805599453 / s.dMaxRe);
+    text += line;
+    text += "\n";
+  }
+  return text;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/memfun.h"
 #include "simulation/stab_records.h"
@@ -54,3 +55,31 @@ class STB_RES_MAN : public MEMFUN {
   static void collect_mode_points(int32_t mode, const STAB_POINT* points, int32_t count, STB_CHART_POINT* out,
                                   int32_t& found);
 };
+
+// What a grid of analysed conditions says beyond its mode tables: over the
+// valid conditions (trim not failed), how many hold each mode, how many
+// hold a root no mode claimed and how many an unstable root (Re > 0), and
+// the largest unstable real part met. Unstable and unclaimed roots are
+// listed with the mode tables' rows by stab_other_roots.
+struct STAB_GRID_SUMMARY {
+  int32_t iValid = 0;                   // conditions with iTrimFail 0
+  int32_t iWithMode[MODE_COUNT] = {};   // per mode code 1..6 (0: unclaimed roots)
+  int32_t iUnstable = 0;                // conditions with a root Re > 0
+  double dMaxRe = 0.0;                  // largest real part of an unstable root [1/s]
+  int32_t iMaxReMode = 0;               // its mode code
+};
+
+// Summary of count points (any layout). Never fails.
+STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
+
+// One line per problem of the summary, for charts and reports, e.g.
+// "short period not identified at 9 of 12 conditions" and "unstable real
+// root at 8 of 12 conditions (largest +0.2500 1/s, doubles in 2.8 s)";
+// mode 0 lists every mode; otherwise only that mode's line and the
+// unstable line. Empty when nothing is missing or unstable.
+std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
+
+// The roots of a point that no mode claimed, or that are unstable: for a
+// complex pair only its member with Im >= 0. Indices into Eigen; returns
+// their number (at most 8).
+int stab_other_roots(const STAB_POINT& p, int* index);

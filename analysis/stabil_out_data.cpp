@@ -31,6 +31,72 @@ void append_trim_row(std::vector<double>& table, const STAB_POINT& p) {
   table.insert(table.end(), row, row + STC_COUNT);
 }
 
+// Rows of the roots no mode claimed and of the unstable roots of every
+// valid point, in table order.
+void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int64_t total) {
+  for (int64_t i = 0; i < total; ++i) {
+    const STAB_POINT& p = points[i];
+    if (p.iTrimFail != 0) continue;
+    int index[EIGEN_RESULT::kN];
+    const int n = stab_other_roots(p, index);
+    const EIGEN_RESULT& e = p.Eigen;
+    for (int k = 0; k < n; ++k) {
+      const int j = index[k];
+      const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
+                                     e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
+                                     e.dPeriod[j], e.dTHalf[j], p.dNAlpha,  double(e.iMode[j]),
+                                     e.dRe[j] > 0.0 ? 1.0 : 0.0};
+      table.insert(table.end(), row, row + SOC_COUNT);
+    }
+  }
+}
+
+// The section of the roots no mode claimed and the unstable roots: the
+// grid's notes, then one line per root with its mode and, when unstable,
+// its time to double.
+void write_other_roots(std::FILE* f, const char* heading, const STAB_GRID_SUMMARY& summary,
+                       const std::vector<double>& table) {
+  std::fprintf(f, "%s", heading);
+  const std::string notes = stab_grid_notes(summary, 0);
+  for (std::size_t at = 0; at < notes.size();) {
+    const std::size_t end = notes.find('\n', at);
+    std::fprintf(f, "\t%s\n", notes.substr(at, end - at).c_str());
+    at = end + 1;
+  }
+  if (!notes.empty()) std::fprintf(f, "\n");
+  const std::size_t rows = table.size() / SOC_COUNT;
+  if (rows == 0) {
+    std::fprintf(f, "\tNone\n");
+    return;
+  }
+  std::fprintf(f,
+               "    H[m]     Mach[-]    TAS[m/s] EAS[m/s] IAS[m/s] Re[-]       Im[-]    "
+               "U.N.F[rad/s]  D.R.[-]  Period[s]    T1/2[s]  n/Alpha[1/rad] Mode\n");
+  write_separator(f, 131, '-');
+  for (std::size_t i = 0; i < rows; ++i) {
+    const double* r = &table[i * SOC_COUNT];
+    std::fprintf(f,
+                 " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %10.4lf %10.4lf %10.4lf %10.4lf "
+                 "%12.4lf %8.2lf %s",
+                 r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11],
+                 mode_long_name(static_cast<int32_t>(r[SOC_MODE])));
+    if (r[SOC_UNSTABLE] != 0.0) std::fprintf(f, " UNSTABLE, doubles in %.2f s", -r[SMC_THALF]);
+    std::fprintf(f, "\n");
+  }
+  std::fprintf(f, "\n");
+}
+
+// Coverage of the grid as a row: valid conditions, conditions holding each
+// mode code 0..6, conditions with an unstable root, largest unstable real
+// part [1/s].
+std::vector<double> summary_row(const STAB_GRID_SUMMARY& s) {
+  std::vector<double> row{double(s.iValid)};
+  for (int m = 0; m < MODE_COUNT; ++m) row.push_back(s.iWithMode[m]);
+  row.push_back(s.iUnstable);
+  row.push_back(s.dMaxRe);
+  return row;
+}
+
 // Counts of a stability table: false for a negative count or a table that
 // should hold points but is missing.
 bool table_ok(const STAB_POINT* points, int32_t nV, int32_t nH) {
@@ -111,6 +177,10 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
     data.vFCS[m].clear();
   }
   data.vTrim.clear();
+  data.vOther.clear();
+  data.vOtherFCS.clear();
+  data.Summary = STAB_GRID_SUMMARY();
+  data.SummaryFCS = STAB_GRID_SUMMARY();
 
   if (!table_ok(points, nV, nH) || (fcsFlag == 1 && !table_ok(fcsPoints, fcsNV, fcsNH))) {
     std::fprintf(stderr,
@@ -129,6 +199,15 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
   if (data.iFcs == 1) AppendModeRows(data.vFCS, fcsPoints, fcsNV, fcsNH);
   for (int64_t i = 0; i < total; ++i) {
     if (points[i].iTrimFail == 0) append_trim_row(data.vTrim, points[i]);
+  }
+  if (total > 0) {
+    append_other_rows(data.vOther, points, total);
+    data.Summary = stab_grid_summary(points, total);
+  }
+  const int64_t fcs_total = static_cast<int64_t>(fcsNV) * fcsNH;
+  if (data.iFcs == 1 && fcs_total > 0) {
+    append_other_rows(data.vOtherFCS, fcsPoints, fcs_total);
+    data.SummaryFCS = stab_grid_summary(fcsPoints, fcs_total);
   }
   status = 1;
   return status;
@@ -154,6 +233,10 @@ bool StabilOutData::WriteToTXT(const STABIL_OUT_STRUCT& data, std::FILE* f) cons
   }
   std::fprintf(f, "\n\tTrim results\n\n");
   write_trim_table(f, data.vTrim);
+  write_other_roots(f, "\n\tUnidentified and unstable roots\n\n", data.Summary, data.vOther);
+  if (data.iFcs == 1)
+    write_other_roots(f, "\n\tFCS unidentified and unstable roots\n\n", data.SummaryFCS,
+                      data.vOtherFCS);
   return true;
 }
 
@@ -189,5 +272,16 @@ bool StabilOutData::WriteToXML(const STABIL_OUT_STRUCT& data, XML_TB_DOC& doc,
                        "Error") &&
        ok;
   ok = write_table(doc, stb + ".Trim.Val", data.vTrim, STC_COUNT) && ok;
+  // After the published fields: the unclaimed and unstable roots and the
+  // grid's mode coverage.
+  ok = write_table(doc, stb + ".Other", data.vOther, SOC_COUNT) && ok;
+  std::vector<double> coverage = summary_row(data.Summary);
+  ok = write_table(doc, stb + ".ModeCount", coverage, static_cast<int>(coverage.size())) && ok;
+  if (data.iFcs == 1) {
+    ok = write_table(doc, stb + ".FCSOther", data.vOtherFCS, SOC_COUNT) && ok;
+    coverage = summary_row(data.SummaryFCS);
+    ok = write_table(doc, stb + ".FCSModeCount", coverage, static_cast<int>(coverage.size())) &&
+         ok;
+  }
   return ok;
 }

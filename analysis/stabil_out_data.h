@@ -24,6 +24,10 @@ enum STAB_MODE_COLUMN : int {
   SMC_THALF, SMC_NALPHA, SMC_COUNT
 };
 
+// Columns of a row of the unclaimed and unstable roots: the mode table's
+// twelve, the mode code and 1 for an unstable root (Re > 0).
+enum STAB_OTHER_COLUMN : int { SOC_MODE = SMC_COUNT, SOC_UNSTABLE, SOC_COUNT };
+
 // Columns of a trim table row.
 enum STAB_TRIM_COLUMN : int {
   STC_H, STC_MACH, STC_TAS, STC_EAS, STC_IAS, STC_NALPHA, STC_THRUST, STC_ALPHA, STC_BETA,
@@ -41,6 +45,13 @@ struct STABIL_OUT_STRUCT {
   std::vector<double> vMain[kModes];  // open-loop mode tables
   std::vector<double> vFCS[kModes];   // closed-loop mode tables
   std::vector<double> vTrim;        // trim table
+  // Appended to the published layout: the roots no mode claimed and the
+  // unstable roots of every valid condition (rows of STAB_OTHER_COLUMN),
+  // open and closed loop, and the mode coverage of the grid.
+  std::vector<double> vOther;
+  std::vector<double> vOtherFCS;
+  STAB_GRID_SUMMARY Summary;
+  STAB_GRID_SUMMARY SummaryFCS;
 };
 
 class StabilOutData : public STB_RES_MAN {

@@ -22,6 +22,10 @@ struct ENVELOPE_RESULTS {
   const ENVELOPE_POINT* pVmax2 = nullptr;
   double dHTeo1 = 0.0;  // theoretical ceiling of set 1 [m]
   double dHTeo2 = 0.0;
+  // Largest Mach number the aircraft data of each set cover (0: no limit);
+  // the results files mark the rows beyond it.
+  double dMachData1 = 0.0;
+  double dMachData2 = 0.0;
 };
 
 // Range and endurance rows of both result sets, altitude-major

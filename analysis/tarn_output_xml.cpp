@@ -125,8 +125,10 @@ bool TARN_OUT::SaveXML(const char* path, const SAVE_OPTIONS& options) {
       keep_stat[i] = false;
       if (!options.GetCase(i + 1)) continue;
       if (stats[i] != 1) {
-        // Nothing of this set was computed: nothing to write.
+        // A set asked for but never computed: nothing of it can be written,
+        // so the save did not do what was asked.
         std::fprintf(stderr, "%s", kMissing[i]);
+        outcome[i] = false;
         continue;
       }
       if (!OutData[i].status) {

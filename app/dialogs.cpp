@@ -237,7 +237,7 @@ void MainWindow::BuildTestFlight() {
   test_disturbance->align(FL_ALIGN_TOP);
   test_disturbance->labelsize(kTextSize);
   test_disturbance->textsize(kTextSize);
-  for (const char* t : {"no disturbation", "control", "state", "control and state", "standard test"}) {
+  for (const char* t : {"no disturbance", "control", "state", "control and state", "standard test"}) {
     test_disturbance->add(t);
   }
   test_disturbance->value(0);

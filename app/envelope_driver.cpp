@@ -1,7 +1,7 @@
 // The Envelope tab's per-pass handler: the speed limits at one altitude,
-// the envelope from sea level in fixed altitude steps up to the theoretical
-// ceiling (optionally refined to within a metre), its chart and its rows
-// for the results holder.
+// and the envelope (fill_envelope_levels: from sea level in fixed altitude
+// steps up to the theoretical ceiling, optionally refined to within a
+// metre) handed to its chart and to the results holder.
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "aircraft_data/tarn_data.h"
+#include "analysis/envelope_search.h"
+#include "analysis/envelope_trim.h"
 #include "analysis/tabs/envelope_graph.h"
 #include "analysis/tabs/envelope_group.h"
 #include "analysis/tabs/tab_config.h"
@@ -30,8 +32,6 @@ namespace {
 constexpr double kKmh = 3.6;
 constexpr int kTopAltitude_m = 20000;
 constexpr double kSmallestStep_m = 1.0;
-constexpr double kSmallestRefineStep_m = 1.0;
-constexpr int kRefineSearches = 100;
 
 const char kStepRefused[] = "Altitude step must lie between 1 m and 20000 m !";
 
@@ -42,19 +42,6 @@ bool take_press(Fl_Button* button, int& flag) {
   const bool pressed = button_latch::take(button) || flag != 0;
   flag = 0;
   return pressed;
-}
-
-// Mean of the minimum and maximum speeds of the two rows (altitude and the
-// unused entry stay).
-void mean_speeds(ENVELOPE_POINT& lo, ENVELOPE_POINT& hi) {
-  const double tas = 0.5 * (lo.dTAS + hi.dTAS), eas = 0.5 * (lo.dEAS + hi.dEAS);
-  const double ias = 0.5 * (lo.dIAS + hi.dIAS), mach = 0.5 * (lo.dMach + hi.dMach);
-  for (ENVELOPE_POINT* p : {&lo, &hi}) {
-    p->dTAS = tas;
-    p->dEAS = eas;
-    p->dIAS = ias;
-    p->dMach = mach;
-  }
 }
 
 }  // namespace
@@ -100,70 +87,47 @@ void TARN_MAIN::RunEnvelope() {
     modal_ui().Alert(kStepRefused);
     return;
   }
-  const int e = kTopAltitude_m / static_cast<int>(dh);
-  ENVELOPE_GRAPH& chart = *pEnvelopeGraph;
-  // The levels 0..e and the two closing rows of the refinement.
-  chart.AllocTables(e + 3);
   MainWindow& w = *pMainWindow;
   perf_progress_begin(w, s.cEnvProgress);
-
-  ENVELOPE_POINT lo, hi;  // the rows the last search left
-  bool rows_found = false;
-  double start = 0.0;
-  double H = 0.0;
-  int n = 0;
-  for (int i = 0; i <= e; ++i) {
-    H = i * dh;
-    const int32_t r = search.FindSpeedLimits(folder, &lo, &hi, H, start, d);
-    if (r >= 0) rows_found = true;
-    if (r != 1) break;
-    chart.VminTab[i] = lo;
-    chart.VmaxTab[i] = hi;
-    n = i + 1;
-    start = lo.dTAS;
-    perf_progress_step(w, s.cEnvProgress, "Computed %d %%", static_cast<int>((i + 1) * 100.0 / e));
+  const SPEED_LIMITS limits = [&search, folder, d](ENVELOPE_POINT* lo, ENVELOPE_POINT* hi, double H,
+                                                   double start) {
+    return search.FindSpeedLimits(folder, lo, hi, H, start, d);
+  };
+  const ENVELOPE_FILL fill =
+      fill_envelope_levels(limits, dh, pConfig->Refining, [&w, &s](const char* text, int value) {
+        copy_bounded(s.cEnvProgress, text, sizeof s.cEnvProgress);
+        perf_progress_show(w, s.cEnvProgress, value);
+      });
+  const int n = static_cast<int>(fill.vmin.size());
+  ENVELOPE_GRAPH& chart = *pEnvelopeGraph;
+  chart.AllocTables(n > 0 ? n : 1);
+  for (int i = 0; i < n; ++i) {
+    chart.VminTab[i] = fill.vmin[i];
+    chart.VmaxTab[i] = fill.vmax[i];
   }
 
-  if (pConfig->Refining) {
-    double step = dh / 2.0;
-    int f = -1;
-    for (int count = 1; (step > kSmallestRefineStep_m || f == -1) && count <= kRefineSearches; ++count) {
-      H += f * step;
-      const int32_t r = search.FindSpeedLimits(folder, &lo, &hi, H, start, d);
-      if (r >= 0) rows_found = true;
-      const int result = r == 1 ? 1 : -1;
-      if (result != f) step /= 2.0;
-      f = result;
-      perf_progress_step(w, s.cEnvProgress, "Refining %d %%", count);
-    }
-    if (rows_found) {
-      chart.VminTab[n] = lo;
-      chart.VmaxTab[n] = hi;
-      mean_speeds(lo, hi);
-      chart.VminTab[n + 1] = lo;
-      chart.VmaxTab[n + 1] = hi;
-      n += 2;
-    }
-  }
-
+  const double mach_data = pTarnData ? data_mach_limit(&pTarnData->Airplane, d) : 0.0;
+  chart.dMachData = mach_data;
   ENVELOPE_RESULTS& rec = sEnvelopeResult;
   if (d == 1) {
+    rec.dMachData2 = mach_data;
     rec.iSet1 = 0;
     rec.iSet2 = 1;
     rec.iNoAlt2 = n;
     rec.pVmin2 = chart.VminTab;
     rec.pVmax2 = chart.VmaxTab;
-    rec.dHTeo2 = lo.dH;
+    rec.dHTeo2 = fill.ceiling;
   } else {
+    rec.dMachData1 = mach_data;
     rec.iSet1 = 1;
     rec.iSet2 = 0;
     rec.iNoAlt1 = n;
     rec.pVmin1 = chart.VminTab;
     rec.pVmax1 = chart.VmaxTab;
-    rec.dHTeo1 = lo.dH;
+    rec.dHTeo1 = fill.ceiling;
   }
   if (pTarnOut) pTarnOut->UpdateEnvelope(rec);
-  tab.ceiling->value(lo.dH);
+  tab.ceiling->value(fill.ceiling);
 
   chart.SetPointCount(n);
   // The tables are gone with SetPointCount: the record keeps no pointer

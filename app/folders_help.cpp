@@ -88,7 +88,7 @@ void TARN_MAIN::CheckDirectories() {
         const FOLDER_COPY_RESULT copy = copy_folder_tree(source, pConfig->DATdir);
         if (copy.error == 0) {
           iDataDirOk = 1;
-          ui.Alert("The data directory created successfuly !");
+          ui.Alert("The data directory created successfully !");
         } else {
           iDataDirOk = -1;
           ui.Alert(with_errno("Copying the sample data failed - ERRNO=", copy.error, " (") +
@@ -96,7 +96,7 @@ void TARN_MAIN::CheckDirectories() {
         }
       }
     } else {
-      ui.Alert("Use option: Tools->Files location... to define data directory !");
+      ui.Alert("Use option: Options->Files location ... to define data directory !");
       iDataDirOk = -1;
     }
   }
@@ -110,10 +110,10 @@ void TARN_MAIN::CheckDirectories() {
         ui.Alert(with_errno("The output directory creation failed - ERRNO=", error, " !"));
       } else {
         iOutDirOk = 1;
-        ui.Alert("The output directory created successfuly !");
+        ui.Alert("The output directory created successfully !");
       }
     } else {
-      ui.Alert("Use option: Tools->Files location... to define output directory !");
+      ui.Alert("Use option: Options->Files location ... to define output directory !");
       iOutDirOk = -1;
       sDeclinedOutDir = pConfig->OUTdir;
     }

@@ -85,6 +85,10 @@ void perf_progress_begin(MainWindow& w, char* label) {
 
 void perf_progress_step(MainWindow& w, char* label, const char* format, int value) {
   std::snprintf(label, PERF_DRIVER_STATE::kLabelSize, format, value);
+  perf_progress_show(w, label, value);
+}
+
+void perf_progress_show(MainWindow& w, const char* label, int value) {
   w.progress_bar->label(label);
   w.progress_bar->value(static_cast<float>(value));
   w.progress_bar->redraw();

@@ -98,3 +98,5 @@ bool perf_grid_ok(int nH, int nV);
 void perf_progress_begin(MainWindow& window, char* label);
 void perf_progress_step(MainWindow& window, char* label, const char* format, int value);
 void perf_progress_end(MainWindow& window);
+// A step whose label text is already written (label stays in use).
+void perf_progress_show(MainWindow& window, const char* label, int value);

@@ -198,8 +198,10 @@ void TARN_MAIN::UpdateStabilityTab() {
 }
 
 int TARN_MAIN::TrimKindFlag() const {
-  // The engine trims level flight with the thrust as unknown.
-  return 1;
+  // The analysed aircraft's power unit decides the trim's first unknown:
+  // thrust with one, the pitch (path) angle without.
+  const AIRPLANE_DATA* airplane = pAnalysis ? pAnalysis->pAirplane : nullptr;
+  return airplane && airplane->Status != 0 ? 1 : 0;
 }
 
 void TARN_MAIN::StabilitySwitches(int32_t* switches) const {

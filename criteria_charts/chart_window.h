@@ -28,8 +28,9 @@ class CHART_WINDOW {
   // One polyline; a style below 10 draws the line, style % 10 adds markers.
   virtual void DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple,
                          int style) = 0;
-  // Text with its lower left at a data point; lines run downward, each one
-  // text size lower.
+  // Region label wanted with its lower left at a data point; lines run
+  // downward, each one text size lower. The window may move a label to the
+  // nearest place clear of the other labels, the points and the legend.
   virtual void TextAt(const char* text, double x, double y, int colour, int font, int size) = 0;
   virtual void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font,
                            int size) = 0;

@@ -205,8 +205,11 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     section += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
     const EIGEN_RESULT& e = p.Eigen;
     for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
-      line(section, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f\n", j + 1, e.dRe[j], e.dIm[j], e.iMode[j],
+      line(section, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f", j + 1, e.dRe[j], e.dIm[j], e.iMode[j],
            mode_long_name(e.iMode[j]), e.dPeriod[j], e.dTHalf[j], e.dUFreq[j], e.dDampR[j]);
+      // An unstable root says so, with its time to double.
+      if (e.dRe[j] > 0.0) line(section, " UNSTABLE, doubles in %.2f s", -e.dTHalf[j]);
+      section += "\n";
     }
   }
   text += section;
@@ -227,6 +230,17 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     }
   }
   text += section;
+  // What the mode tables and charts cannot show: modes missing at some
+  // conditions, roots no mode claimed, unstable roots.
+  const std::string notes = stab_grid_notes(stab_grid_summary(table, points), 0);
+  if (!notes.empty()) {
+    text += "\n\n\tUnidentified and unstable roots:\n\n";
+    for (std::size_t at = 0; at < notes.size();) {
+      const std::size_t end = notes.find('\n', at);
+      text += "\t" + notes.substr(at, end - at) + "\n";
+      at = end + 1;
+    }
+  }
   // The working buffers of the two sections are released here.
   trace_release("cTemp", section.data());
   trace_release("cText", text.data());

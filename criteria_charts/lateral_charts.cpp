@@ -76,7 +76,7 @@ void SC_DR_CS::NotePosition(double& x_ms, double& y) const {
 
 void SC_DR_CS::Labels(double xmin) {
   Text("-xsi/eta=0.0523", xmin + LevelOffset(), 0.06, 12, 0, -1);
-  Text("UNACCTEPTABLE", xmin + SmallOffset(), 0.02, 12, 13, 16);
+  Text("UNACCEPTABLE", xmin + SmallOffset(), 0.02, 12, 13, 16);
 }
 
 // ---------------------------------------------------------- SC_R_MIL_MAIN
@@ -130,7 +130,7 @@ void SC_R_MIL_MAIN::Labels(double xmin) {
   Text("Level 1", xmin + LevelOffset(), l1 - 0.5, 10, 0, -1);
   Text("Level 2", xmin + LevelOffset(), 1.05 * l2, 2, 0, -1);
   Text("Level 3", xmin + LevelOffset(), 1.01 * l3, 12, 0, -1);
-  Text("UNACCTEPTABLE", xmin + (iSpeedKind == 3 ? 0.01 : 1.0), 1.05 * l3 + 1.0, 12, 13, 16);
+  Text("UNACCEPTABLE", xmin + (iSpeedKind == 3 ? 0.01 : 1.0), 1.05 * l3 + 1.0, 12, 13, 16);
 }
 
 SC_R_MIL_A::SC_R_MIL_A(CHART_WINDOW* window) : SC_R_MIL_MAIN(window) {
@@ -171,8 +171,8 @@ SC_S_MIL::SC_S_MIL(bool phase_b, CHART_WINDOW* window) : LATERAL_CHART(window), 
 }
 
 void SC_S_MIL::SetTitles() {
-  SetText(cTitle, phase_b_ ? "Spiral - Minimim T2, MIL-F-8785C, Phase B"
-                           : "Spiral - Minimim T2, MIL-F-8785C, Phases: A and C");
+  SetText(cTitle, phase_b_ ? "Spiral - Minimum T2, MIL-F-8785C, Phase B"
+                           : "Spiral - Minimum T2, MIL-F-8785C, Phases: A and C");
   SetText(cXlabel, "V [m/s]");
   SetText(cYlabel, "T2 [s]");
   SetText(cDynRes, "Not identified Spiral");
@@ -202,7 +202,7 @@ void SC_S_MIL::Labels(double xmin) {
   Text("Level 1", xmin + LevelOffset(), phase_b_ ? 20.25 : 12.25, 10, 0, -1);
   Text("Level 2", xmin + LevelOffset(), 8.25, 2, 0, -1);
   Text("Level 3", xmin + LevelOffset(), 4.25, 12, 0, -1);
-  Text("UNACCTEPTABLE", xmin + SmallOffset(), 1.0, 12, 13, 16);
+  Text("UNACCEPTABLE", xmin + SmallOffset(), 1.0, 12, 13, 16);
   Text("STABLE", xmin + SmallOffset(), -5.0, 10, 13, 16);
 }
 
@@ -244,7 +244,7 @@ void SC_RS_MIL_BC::Labels(double xmin) {
   Text("Level 1", xmin + LevelOffset(), 0.51, 10, 0, -1);
   Text("Level 2", xmin + LevelOffset(), 0.31, 2, 0, -1);
   Text("Level 3", xmin + LevelOffset(), 0.16, 12, 0, -1);
-  Text("UNACCTEPTABLE", xmin + SmallOffset(), 0.05, 12, 13, 16);
+  Text("UNACCEPTABLE", xmin + SmallOffset(), 0.05, 12, 13, 16);
 }
 
 // ---------------------------------------------------------------- SC_R_PO

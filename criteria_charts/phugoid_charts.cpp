@@ -70,7 +70,7 @@ SC_PH_MIL_DR::SC_PH_MIL_DR(CHART_WINDOW* window) : TARN_GRAPH(window) {
 }
 
 void SC_PH_MIL_DR::SetTitles() {
-  SetText(cTitle, "Phugoid - Minimim damping ratio , MIL-F-8785C, Levels: 1 and 2");
+  SetText(cTitle, "Phugoid - Minimum damping ratio , MIL-F-8785C, Levels: 1 and 2");
   SetText(cXlabel, "V [m/s]");
   SetText(cYlabel, "Damping Ratio [-]");
   SetText(cDynRes, "Not identified Phugoid");
@@ -110,7 +110,7 @@ SC_PH_MIL_T2::SC_PH_MIL_T2(CHART_WINDOW* window) : TARN_GRAPH(window) {
 }
 
 void SC_PH_MIL_T2::SetTitles() {
-  SetText(cTitle, "Phugoid - Minimim T2, MIL-F-8785C, Level 3");
+  SetText(cTitle, "Phugoid - Minimum T2, MIL-F-8785C, Level 3");
   SetText(cXlabel, "V [m/s]");
   SetText(cYlabel, "T2 [s]");
   SetText(cDynRes, "Not identified Phugoid");
@@ -139,7 +139,7 @@ void SC_PH_MIL_T2::Draw() {
   const double level = xmin + Pick(speed_value(3, 0.02));
   const double small = xmin + Pick(speed_value(1, 0.01));
   Text("Min. time to double amplitude", level, 56, 12, 0, -1);
-  Text("UNACCTEPTABLE", small, 25, 12, 13, 16);
+  Text("UNACCEPTABLE", small, 25, 12, 13, 16);
   Text("ACCTEPTABLE", small, 70, 2, 13, 16);
   Text("STABLE", small, -10, 10, 13, 16);
   NotIdentified(Pick(speed_value(90, 0.2)), 40);

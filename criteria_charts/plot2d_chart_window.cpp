@@ -28,12 +28,12 @@ void PLOT2D_CHART_WINDOW::DrawCurve(const double* x, const double* y, int n, int
 }
 
 void PLOT2D_CHART_WINDOW::TextAt(const char* text, double x, double y, int colour, int font, int size) {
-  plot_->TextAt(text, static_cast<float>(x), static_cast<float>(y), colour, font, size);
+  plot_->LabelAt(text, static_cast<float>(x), static_cast<float>(y), colour, font, size);
 }
 
 void PLOT2D_CHART_WINDOW::TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font,
                                       int size) {
-  plot_->TextLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), colour, font, size);
+  plot_->LabelLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), colour, font, size);
 }
 
 void PLOT2D_CHART_WINDOW::SetMarkerSize(int pixels) { plot_->marker_size = pixels; }

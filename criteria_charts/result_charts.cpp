@@ -176,6 +176,7 @@ void STB_STAB::ShowData() {
   iShown = 1;
   if (!iWinSet || !pWin) return;
   pWin->SetMarkerSize(10);
+  DrawGridNote();
   if (iData != 1) return;
   const STB_STAB* other = (iSecond == 1 && pNext) ? dynamic_cast<const STB_STAB*>(pNext) : nullptr;
   const int own = iNoRows, theirs = other ? other->iNoRows : 0;

@@ -302,13 +302,13 @@ void SC_SP_MIL_DR::Draw() {
     Text("Level 1", xmin + Pick(level), 1.93, 10, 0, 14);
     Text(", Level 2", xmin + Pick(SPEED_VALUE{15, 54, 29.15766735, 0.09}), 1.93, 2, 0, 14);
     Text("Level 3", xmin + Pick(level), 0.17, 12, 0, 11);
-    Text("UNACCTEPTABLE", xmin + Pick(SPEED_VALUE{3, 3, 3, 0.02}), 0.02, 12, 13, 16);
+    Text("UNACCEPTABLE", xmin + Pick(SPEED_VALUE{3, 3, 3, 0.02}), 0.02, 12, 13, 16);
   } else {
     Text("Level 1", xmin + Pick(level), 0.8, 10, 0, 14);
     Text("Level 2", xmin + Pick(level), 0.27, 2, 0, 14);
     Text("Level 2", xmin + Pick(level), 1.93, 2, 0, 14);
     Text("Level 3", xmin + Pick(level), 0.17, 12, 0, 14);
-    Text("UNACCTEPTABLE", xmin + Pick(level), 0.02, 12, 13, 16);
+    Text("UNACCEPTABLE", xmin + Pick(level), 0.02, 12, 13, 16);
   }
   NotIdentified(Pick(speed_value(90, 0.2)), 1);
 }

@@ -289,7 +289,7 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   criterion[5] = choice(841, 601, 161, 25, "Stability Criteria - Roll-Spiral", roll_spiral, 1);
   for (int i = 1; i < kMotions; ++i) criterion[i]->hide();
   criteria_group->end();
-  characteristics_pack = pack(840, 305, 162, 319, "Stability Characterstics", false);
+  characteristics_pack = pack(840, 305, 162, 319, "Stability Characteristics", false);
   characteristics_pack->align(FL_ALIGN_TOP_LEFT);
   const char* characteristics[kCharacteristics] = {
       "Stability - Phugoid", "Stability - Short Period", "Stability - Dutch Roll", "T1/2 - Phugoid",

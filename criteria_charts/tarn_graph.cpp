@@ -15,6 +15,11 @@ constexpr int kNotIdentifiedFont = 13;
 constexpr int kNotIdentifiedSize = 16;
 constexpr int kShownMarkerSize = 10;
 constexpr float kRowWidth = 2.5f;
+// The grid note: axis fractions of its first line, font and size.
+constexpr double kGridNoteX = 0.02;
+constexpr double kGridNoteY = 0.93;
+constexpr int kGridNoteFont = 1;
+constexpr int kGridNoteSize = 12;
 
 const char* const kSpeedKindNames[] = {"TAS", "EAS", "CAS", "Mach"};
 const char* const kSpeedUnitTexts[] = {" [m/s]", " [km/h]", " [knots]", " [-]"};
@@ -165,7 +170,12 @@ void TARN_GRAPH::FillRows(const STAB_POINT* results, int rows, int per_row, int 
   iNoH = rows;
   iNoTot = rows * per_row;
   iNoRows = 0;
+  sGridNote.clear();
   if (rows <= 0 || per_row <= 0 || !results) return;
+  // A trim chart (its own gathering) shows every condition: only the
+  // unstable roots are noted; a mode chart also where its mode is missing.
+  sGridNote = stab_grid_notes(stab_grid_summary(results, static_cast<int64_t>(rows) * per_row),
+                              gather ? -1 : mode);
   const std::vector<double> row(per_row, 0.0);
   iNoRD.assign(rows, 0);
   dAlt_km.assign(rows, 0.0);
@@ -236,6 +246,7 @@ void TARN_GRAPH::ClearData() {
   iNoLegend = 0;
   iNoRows = 0;
   iData = 0;
+  sGridNote.clear();
 }
 
 void TARN_GRAPH::GetDataRange(double& xmin, double& xmax, double& ymin, double& ymax, int merge) {
@@ -364,10 +375,32 @@ bool TARN_GRAPH::BeginSpeedDraw() {
   return true;
 }
 
+// Widens a data range so that points on its ends are drawn whole inside the
+// frame, not cut by it (nothing for a range without points).
+void TARN_GRAPH::PadDataRange(double& lo, double& hi, int log) {
+  if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  if (log) {
+    lo /= kDataPadFactor;
+    hi *= kDataPadFactor;
+    return;
+  }
+  const double span = hi - lo;
+  const double m = span > 0 ? kDataPadShare * span : kDataPadShare * std::max(std::fabs(hi), 1.0);
+  lo -= m;
+  hi += m;
+}
+
 void TARN_GRAPH::MergeRange(double& xmin, double& xmax, double& ymin, double& ymax) {
   if (iData && iShowData) {
-    GetDataRange(xmin, xmax, ymin, ymax, 1);
-    if (pNext && pNext->iData) pNext->GetDataRange(xmin, xmax, ymin, ymax, 1);
+    double x0 = kRangeStartMin, x1 = kRangeStartMax, y0 = kRangeStartMin, y1 = kRangeStartMax;
+    GetDataRange(x0, x1, y0, y1, 1);
+    if (pNext && pNext->iData) pNext->GetDataRange(x0, x1, y0, y1, 1);
+    PadDataRange(x0, x1, iLogX);
+    PadDataRange(y0, y1, iLogY);
+    xmin = std::min(xmin, x0);
+    xmax = std::max(xmax, x1);
+    ymin = std::min(ymin, y0);
+    ymax = std::max(ymax, y1);
   }
 }
 
@@ -386,6 +419,8 @@ void TARN_GRAPH::SpeedRange(double x_lo, double x_hi, double y_low, double y_hig
     double dy0 = kRangeStartMin, dy1 = -kRangeStartMin;
     GetDataRange(xmin, xmax, dy0, dy1, 0);
     if (pNext && pNext->iData) pNext->GetDataRange(xmin, xmax, dy0, dy1, 1);
+    PadDataRange(xmin, xmax, iLogX);
+    PadDataRange(dy0, dy1, iLogY);
     ymin = std::min(y_low, dy0);
     ymax = std::max(y_high, dy1);
   }
@@ -396,6 +431,10 @@ void TARN_GRAPH::SetRanges(double& xmin, double& xmax, double& ymin, double& yma
   VisibleRange(ymin, ymax);
   pWin->SetXRange(xmin, xmax);
   pWin->SetYRange(ymin, ymax);
+  dShownRange[0] = xmin;
+  dShownRange[1] = xmax;
+  dShownRange[2] = ymin;
+  dShownRange[3] = ymax;
 }
 
 void TARN_GRAPH::DrawBoundaries() {
@@ -421,6 +460,8 @@ void TARN_GRAPH::Draw() {
   if (iData == 0 || iShowData == 0) {
     pWin->SetXRange(0, 1);
     pWin->SetYRange(0, 1);
+    dShownRange[0] = dShownRange[2] = 0.0;
+    dShownRange[1] = dShownRange[3] = 1.0;
   }
   DrawBoundaries();
   NotIdentified(0.4, 0.25);
@@ -442,6 +483,7 @@ void TARN_GRAPH::ShowData() {
   iShown = 1;
   if (!iWinSet || !pWin) return;
   pWin->SetMarkerSize(kShownMarkerSize);
+  DrawGridNote();
   if (iData != 1) return;
   TARN_GRAPH* other = (iSecond == 1 && pNext) ? pNext : nullptr;
   const int n = iNoRows + (other ? other->iNoRows : 0);
@@ -467,4 +509,29 @@ void TARN_GRAPH::ShowData() {
   }
   for (int i = 0; i < n; ++i) trace_release("cTekst[i]", tekst[i].data());
   trace_release("cTekst", tekst.data());
+}
+
+void TARN_GRAPH::DrawGridNote() {
+  std::vector<std::string> lines;
+  auto add = [&lines](const std::string& note, const char* prefix) {
+    for (std::size_t at = 0; at < note.size();) {
+      const std::size_t end = note.find('\n', at);
+      lines.push_back(std::string(prefix ? prefix : "") + note.substr(at, end - at));
+      at = end == std::string::npos ? note.size() : end + 1;
+    }
+  };
+  const TARN_GRAPH* other = (iSecond == 1 && pNext) ? pNext : nullptr;
+  add(sGridNote, other && cSetName1 ? (std::string(cSetName1) + ": ").c_str() : nullptr);
+  if (other) add(other->sGridNote, cSetName2 ? (std::string(cSetName2) + ": ").c_str() : nullptr);
+  if (lines.empty()) return;
+  // Top left inside the frame (the legend sits at the top right).
+  auto at = [](double lo, double hi, double f, int log) {
+    return log && lo > 0.0 && hi > 0.0 ? lo * std::pow(hi / lo, f) : lo + f * (hi - lo);
+  };
+  const double x = at(dShownRange[0], dShownRange[1], kGridNoteX, iLogX);
+  const double y = at(dShownRange[2], dShownRange[3], kGridNoteY, iLogY);
+  std::vector<const char*> texts;
+  for (const std::string& l : lines) texts.push_back(l.c_str());
+  pWin->TextLinesAt(static_cast<int>(texts.size()), texts.data(), x, y, kNotIdentifiedColour, kGridNoteFont,
+                    kGridNoteSize);
 }

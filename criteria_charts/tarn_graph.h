@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "analysis/stabil_access.h"
@@ -116,6 +117,13 @@ class TARN_GRAPH : public STB_RES_MAN {
   int iData = 0;
   const char* cSetName1 = nullptr;
   const char* cSetName2 = nullptr;
+  // What the plotted rows leave out, one line each: the chart's mode missing
+  // at some conditions and unstable roots ("short period not identified at
+  // 9 of 12 conditions"); filled with the rows, drawn by ShowData at the
+  // top left inside the frame, on lines of its own.
+  std::string sGridNote;
+  // The ranges last handed to the window (xmin, xmax, ymin, ymax).
+  double dShownRange[4] = {0.0, 1.0, 0.0, 1.0};
 
  protected:
   // One boundary curve: colour, width, stipple and its points.
@@ -145,6 +153,11 @@ class TARN_GRAPH : public STB_RES_MAN {
   // Merge form: the default ranges grown by this chart's and the
   // companion's data when fitted to data.
   void MergeRange(double& xmin, double& xmax, double& ymin, double& ymax);
+  // Widens a range of data by kDataPadShare of its span (a logarithmic axis
+  // by kDataPadFactor), so points on its ends are drawn whole.
+  static void PadDataRange(double& lo, double& hi, int log);
+  static constexpr double kDataPadShare = 0.05;
+  static constexpr double kDataPadFactor = 1.15;
   // Speed-axis form: X the data range (chart, then companion), Y the data
   // range joined with [y_low, y_high]; defaults without fitted data.
   void SpeedRange(double x_lo, double x_hi, double y_low, double y_high, double& xmin, double& xmax, double& ymin,
@@ -163,6 +176,8 @@ class TARN_GRAPH : public STB_RES_MAN {
   // cDynRes at (x, y) in colour 12, font 13, size 16 once the chart was
   // shown and holds no point.
   void NotIdentified(double x, double y);
+  // The grid notes of this chart and its companion inside the frame.
+  void DrawGridNote();
   // One row polyline with the point-style set and entry; points without a
   // position on a log axis are left out.
   void DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry);

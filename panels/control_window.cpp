@@ -36,7 +36,7 @@ ControlWindow::ControlWindow() {
   grpControl->box(FL_UP_BOX);
   grpControl->labelsize(12);
   outElevator = value_output(115, 33, 46, 24, "Elevator [deg]:", -30, 30, 0.01, true);
-  outAileron = value_output(115, 59, 46, 24, "Ailerones [deg]:", -30, 30, 0.01, false);
+  outAileron = value_output(115, 59, 46, 24, "Ailerons [deg]:", -30, 30, 0.01, false);
   outRudder = value_output(115, 85, 46, 24, "Rudder [deg]:", -30, 30, 0.01, false);
 
   sldThrust = fill_slider(202, 46, 35, 139, "Thrust [kN]", FL_VERT_FILL_SLIDER, 0);

@@ -37,7 +37,7 @@ class ControlWindow {
   Fl_Double_Window* window = nullptr;
   Fl_Group* grpControl = nullptr;
   Fl_Value_Output* outElevator = nullptr;   // "Elevator [deg]:"
-  Fl_Value_Output* outAileron = nullptr;    // "Ailerones [deg]:"
+  Fl_Value_Output* outAileron = nullptr;    // "Ailerons [deg]:"
   Fl_Value_Output* outRudder = nullptr;     // "Rudder [deg]:"
   Fl_Value_Slider* sldThrust = nullptr;     // "Thrust [kN]"
   Fl_Line_Dial* dialFlaps = nullptr;        // needle at -120 - 80 x flaps

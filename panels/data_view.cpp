@@ -44,17 +44,18 @@ const ITEM kItems[kDataViewItems] = {
     {"Pitching moment derivative with respect to Alpha dot", "dCm/dAlpha_dot", AC_Cmda_prim},
     {"Rolling moment derivative with respect to roll rate", "dCl/dP", AC_CldP},
     {"Rolling moment derivative with respect to yaw rate", "dCl/dR", AC_CldR},
-    {"Yawing moment derivativee with respect to roll rate", "dCn/dP", AC_CndP},
-    {"Yawing moment derivativee with respect to yaw rate", "dCn/dR", AC_CndR},
+    {"Yawing moment derivative with respect to roll rate", "dCn/dP", AC_CndP},
+    {"Yawing moment derivative with respect to yaw rate", "dCn/dR", AC_CndR},
     {"Lift derivative with respect to elevator deflection", "CZDDH", AC_CzdDh},
     {"Pitching moment derivative with respect to elevator deflection", "CMDDH", AC_CmdDh},
-    {"Rolling moment derivativee with respect to ailerones deflection", "CLDDL", AC_CldDl},
-    {"Side force derivativee with respect to rudder deflection", "CYDDV", AC_CydDv},
-    {"Rolling moment derivativee with respect to rudder deflection", "CLDDV", AC_CldDv},
-    {"Yawing moment derivativee with respect to rudder deflection", "CNDDV", AC_CndDv},
+    {"Rolling moment derivative with respect to aileron deflection", "CLDDL", AC_CldDl},
+    {"Side force derivative with respect to rudder deflection", "CYDDV", AC_CydDv},
+    {"Rolling moment derivative with respect to rudder deflection", "CLDDV", AC_CldDv},
+    {"Yawing moment derivative with respect to rudder deflection", "CNDDV", AC_CndDv},
 };
 
-const char* const kMarginTitles[4] = {"Hn [% MAC]", "Hn' [% MAC]", "Hm [% MAC]", "Hm' [% MAC]"};
+const char* const kMarginTitles[4] = {"Static margin Hn [% MAC]", "Static margin Hn' [% MAC]",
+                                      "Controllability margin Hm [% MAC]", "Controllability margin Hm' [% MAC]"};
 
 bool valid_code(int code) { return code >= 0 && code < kFlightVarCount; }
 int code_or_none(int code) { return valid_code(code) ? code : FV_NONE; }

@@ -76,7 +76,7 @@ EngineGroup::EngineGroup(int X_, int Y_, int W, int H, const char* label) : Fl_G
     fields[IX1] = field(41, 155, "Jx1: ", 10000);
     fields[IX2] = field(146, 155, "Jx2: ", 10000);
     g->end();
-    g = caption(8, 194, 213, "Time constant [ - ]");
+    g = caption(8, 194, 213, "Time constant [s]");
     fields[T1] = field(41, 198, "T1: ", 100);
     fields[T2] = field(146, 198, "T2: ", 100);
     g->end();

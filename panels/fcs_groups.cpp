@@ -136,7 +136,7 @@ void pilot_channel(PILOT_CHANNEL_INPUTS& c, int dy, const char* label, Fl_Image*
   unit_box(left + 102, row, uw - 10, "- frequency [1/s]");
   row += kRow;
   c.zeta = param_input(left + 30, row, ze, {1, 10, 0.01, 0.5});
-  unit_box(left + 102, row, uw - 10, "- damping [1/s]");
+  unit_box(left + 102, row, uw - 10, "- damping [-]");
   row += kRow;
   c.w = param_input(left + 30, row, "W", {0, 1, 0.01, 0.5});
   unit_box(left + 102, row, uw - 10, "- amplitude [1]");

@@ -1,5 +1,6 @@
-// PNG data of the pictures of the flight-control tabs, drawn by
-// panels/pictures/make_fcs_pictures.py (sizes in bytes beside each array).
+// PNG data of the pictures of the flight-control tabs: the files in
+// panels/pictures/ (drawn by make_fcs_pictures.py there), turned into byte
+// arrays by the build.
 #pragma once
 
 extern const unsigned char kLqrLegendPng[];      // 215 x 115, "lqr_legend.gif"

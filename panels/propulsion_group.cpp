@@ -106,7 +106,7 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
   config_group = new Fl_Group(748, 202, 268, 430, "Propulsion configuration");
   config_group->box(FL_THIN_UP_FRAME);
   {
-    Fl_Group* propeller = new Fl_Group(758, 338, 250, 132, "Propeler");
+    Fl_Group* propeller = new Fl_Group(758, 338, 250, 132, "Propeller");
     propeller->box(FL_ENGRAVED_BOX);
     propeller->align(FL_ALIGN_TOP_LEFT);
     power_factor = input(926, 383, 65, "Altitude power factor:     ", 0.08, 0.25, 0.01, 0.12);

@@ -221,7 +221,7 @@ void SymulGroup::BuildInstruments() {
   outAlpha = readout(921, 508, 75, 23, "Angle of attack [deg] :", -90, 90, 0.001);
   outBeta = readout(921, 533, 75, 23, "Sideslip angle [deg] :", -90, 90, 0.001);
   outHeading = readout(921, 558, 75, 23, "Heading [deg] :", 0, 500, 0.001);
-  outCourse = readout(921, 583, 75, 23, "Velocity course deg] :", 0, 500, 0.001);
+  outCourse = readout(921, 583, 75, 23, "Velocity course [deg] :", 0, 500, 0.001);
   outPath = readout(921, 608, 75, 23, "Path angle [deg] :", 0, 500, 0.001);
   outMaxGz = readout(921, 632, 75, 23, "Max. performed Gz :", 0, 10, 0.01);
   btnMoreResults = new Fl_Button(843, 663, 115, 25, "More results. ...");
@@ -252,10 +252,15 @@ void SymulGroup::BuildControl() {
     const char* label;
     const char* tip;
   };
-  const PAD pads[PAD_COUNT] = {{118, 567, "@+", "reset controls"},    {181, 615, "@|>", "rudder right"},
-                               {55, 615, "@<|", "rudder left"},       {118, 522, "@8->", "Stick forward"},
-                               {118, 612, "@2->", "Stick backward"},  {163, 567, "@->", "Stick right"},
-                               {73, 567, "@<-", "Stick left"}};
+  // The tooltips name the keys that do the same in flight.
+  const PAD pads[PAD_COUNT] = {
+      {118, 567, "@+", "Reset controls: stick and pedals to centre (keypad 5)"},
+      {181, 615, "@|>", "Rudder right (left Alt or keypad .)"},
+      {55, 615, "@<|", "Rudder left (left Ctrl or keypad 0)"},
+      {118, 522, "@8->", "Stick forward, nose down (Up arrow or keypad 8)"},
+      {118, 612, "@2->", "Stick backward, nose up (Down arrow or keypad 2)"},
+      {163, 567, "@->", "Stick right, roll right (Right arrow or keypad 6)"},
+      {73, 567, "@<-", "Stick left, roll left (Left arrow or keypad 4)"}};
   for (int i = 0; i < PAD_COUNT; ++i) {
     btnPad[i] = new Fl_Button(pads[i].x, pads[i].y, 42, 42, pads[i].label);
     btnPad[i]->tooltip(pads[i].tip);
@@ -289,17 +294,17 @@ void SymulGroup::BuildControl() {
   sldTrimPitch = new Fl_Slider(21, 524, 14, 130);
   sldTrimPitch->type(FL_VERT_SLIDER);
   sldTrimPitch->bounds(-100, 100);
-  sldTrimPitch->tooltip("Trim pitch");
+  sldTrimPitch->tooltip("Trim pitch (Home: nose down, End: nose up)");
   sldTrimRoll = new Fl_Slider(55, 487, 168, 15);
   sldTrimRoll->type(FL_HOR_SLIDER);
   sldTrimRoll->bounds(-100, 100);
   sldTrimRoll->step(0.1);
-  sldTrimRoll->tooltip("Trim roll");
+  sldTrimRoll->tooltip("Trim roll (Insert: left, Page Up: right)");
   sldTrimYaw = new Fl_Slider(55, 685, 168, 15);
   sldTrimYaw->type(FL_HOR_SLIDER);
   sldTrimYaw->bounds(-1, 1);
   sldTrimYaw->step(0.01);
-  sldTrimYaw->tooltip("Trim yaw");
+  sldTrimYaw->tooltip("Trim yaw (Delete: left, Page Down: right)");
 
   sldThrottle = new Fl_Value_Slider(237, 503, 26, 160, "Throttle [%]");
   sldThrottle->type(FL_VERT_NICE_SLIDER);
@@ -309,6 +314,7 @@ void SymulGroup::BuildControl() {
   sldThrottle->labelsize(10);
   sldThrottle->textsize(9);
   sldThrottle->align(FL_ALIGN_TOP);
+  sldThrottle->tooltip("Throttle (keypad +: more, keypad -: less)");
   btnMoreControl = new Fl_Button(240, 672, 115, 25, "More control. ...");
   btnMoreControl->labelsize(12);
 

@@ -109,7 +109,7 @@ class SymulGroup : public Fl_Group {
   Fl_Value_Output* outAlpha = nullptr;       // "Angle of attack [deg] :"
   Fl_Value_Output* outBeta = nullptr;        // "Sideslip angle [deg] :"
   Fl_Value_Output* outHeading = nullptr;     // "Heading [deg] :"
-  Fl_Value_Output* outCourse = nullptr;      // "Velocity course deg] :"
+  Fl_Value_Output* outCourse = nullptr;      // "Velocity course [deg] :"
   Fl_Value_Output* outPath = nullptr;        // "Path angle [deg] :"
   Fl_Value_Output* outMaxGz = nullptr;       // "Max. performed Gz :"
   Fl_Button* btnMoreResults = nullptr;       // "More results. ..."

@@ -316,6 +316,29 @@ double PERFORMANCE_CALC::PeakArgument(const double* p, const double* q, int n) {
   return p[top];
 }
 
+double PERFORMANCE_CALC::LevelSpeedBeyondList(double H) {
+  if (dCL.empty()) return 0.0;
+  double hi = dCL.front(), lo = hi;  // climbing at hi
+  double V = 0, w = 0, gamma = 0;
+  bool bracketed = false;
+  for (int k = 0; k < kBeyondListHalvings && !bracketed; ++k) {
+    lo *= 0.5;
+    ClimbPoint(lo, H, &V, &w, &gamma);
+    if (w > 0)
+      hi = lo;
+    else
+      bracketed = true;
+  }
+  if (!bracketed) return V;
+  while (hi - lo > kBeyondListTolerance * hi) {
+    const double mid = 0.5 * (lo + hi);
+    ClimbPoint(mid, H, &V, &w, &gamma);
+    (w > 0 ? hi : lo) = mid;
+  }
+  ClimbPoint(0.5 * (lo + hi), H, &V, &w, &gamma);
+  return V;
+}
+
 void PERFORMANCE_CALC::ComputeEnvelope() {
   const int n = nAltitudes, last = n - 1;
   dWmax.assign(n, 0.0);
@@ -342,16 +365,65 @@ void PERFORMANCE_CALC::ComputeEnvelope() {
     const double* w = dClimbR[i].data();
     dVWmax[i] = PeakArgument(v, w, nCL);
     dVG[i] = PeakArgument(v, dGamma[i].data(), nCL);
-    dVW0[i] = interp_inverse(v, w, nCL, dVWmax[i], v[0], 0.0);
+    // Still climbing at the smallest lift coefficient of the list: the
+    // fastest level speed lies beyond it.
+    dVW0[i] = w[0] > 0 ? LevelSpeedBeyondList(dAlt[i]) : interp_inverse(v, w, nCL, dVWmax[i], v[0], 0.0);
     if (w[nCL - 1] > 0)
       dVVmin[i] = std::sqrt(2 * data->dMTOW * g / (rho * data->dSref * clmax));
     else
       dVVmin[i] = interp_inverse(v, w, nCL, 0.0, a, 0.0);
   }
+  dVmaxBeyondFrom = dVmaxBeyondTo = -1;
+  for (int i = 0; i < n; ++i) {
+    if (BeyondDataNote(dAlt[i], dVW0[i]).empty()) continue;
+    if (dVmaxBeyondFrom < 0) dVmaxBeyondFrom = dAlt[i];
+    dVmaxBeyondTo = dAlt[i];
+  }
   for (int j = 0; j < n; ++j) {
     dTH[j] = TimeToClimb(0, dAlt[j], 100 * (j + 1), 0);
     dTH_min[j] = dTH[j] / 60;
   }
+}
+
+std::string PERFORMANCE_CALC::BeyondDataNote(double H, double V) {
+  std::string note;
+  auto add = [&note](const char* text) {
+    note += note.empty() ? "beyond the data: " : "; ";
+    note += text;
+  };
+  char text[96];
+  data->atmosphere.Compute(H);
+  const double mach = V / data->atmosphere.a;
+  const double rho = data->atmosphere.rho;
+  if (data->iPowerKind == PERF_DATA::POWER_VS_ALTITUDE_AND_PAR && data->NPar > 0 && data->dPar) {
+    const bool jet = data->iPlantType == PERF_DATA::PLANT_JET;
+    const double par = jet ? mach : V;
+    const double first = array_min(data->dPar, data->NPar), last = array_max(data->dPar, data->NPar);
+    if (par > last || par < first) {
+      std::snprintf(text, sizeof text, jet ? "thrust table extrapolated to Mach %.2f (nodes %.2f .. %.2f)"
+                                           : "power table extrapolated to %.1f m/s (nodes %.1f .. %.1f)",
+                    par, first, last);
+      add(text);
+    }
+  }
+  if (data->iPowerKind != PERF_DATA::POWER_NONE && data->NAlt > 0 && data->dAlt) {
+    const double first = array_min(data->dAlt, data->NAlt), last = array_max(data->dAlt, data->NAlt);
+    if (H > last || H < first) {
+      std::snprintf(text, sizeof text, "%s table extrapolated to %.0f m (nodes %.0f .. %.0f m)",
+                    data->iPlantType == PERF_DATA::PLANT_JET ? "thrust" : "power", H, first, last);
+      add(text);
+    }
+  }
+  PreparePolar();
+  if (!polar_cl_.empty() && V > 0) {
+    const double cl = 2 * data->dMTOW * g / (rho * data->dSref * V * V);
+    if (cl < polar_cl_.front() || cl > polar_cl_.back()) {
+      std::snprintf(text, sizeof text, "polar extrapolated to CL %.3f (nodes %.3f .. %.3f)", cl,
+                    polar_cl_.front(), polar_cl_.back());
+      add(text);
+    }
+  }
+  return note;
 }
 
 // ---------------------------------------------------------------- range and endurance
@@ -470,12 +542,24 @@ void PERFORMANCE_CALC::ComputeTakeOff() {
   } else {
     const double A = data->dThrustTO * kPerfUnitsPerKilo * data->dPmax - mu * m * g;
     const double K = 0.5 * rho0 * S * (CDg - mu * data->dCLg);
-    if (!(A - K * VLOF * VLOF > 0) || !(A > 0) || !(K > 0)) {
+    // m dV/dt = A - K V^2 must stay positive up to the lift-off speed; K may
+    // be negative (the ground run's lift relieves more friction than its
+    // drag adds), then the force grows with the speed.
+    if (!(A > 0) || !(A - K * VLOF * VLOF > 0)) {
       TakeOffFails("the ground roll does not reach the lift-off speed");
       return;
     }
-    roll_s = m / (2 * K) * std::log(A / (A - K * VLOF * VLOF));
-    roll_t = m / (2 * std::sqrt(A * K)) * std::log((std::sqrt(A) + std::sqrt(K) * VLOF) / (std::sqrt(A) - std::sqrt(K) * VLOF));
+    if (K > 0) {
+      roll_s = m / (2 * K) * std::log(A / (A - K * VLOF * VLOF));
+      roll_t = m / (2 * std::sqrt(A * K)) *
+               std::log((std::sqrt(A) + std::sqrt(K) * VLOF) / (std::sqrt(A) - std::sqrt(K) * VLOF));
+    } else if (K < 0) {
+      roll_s = m / (2 * K) * std::log(A / (A - K * VLOF * VLOF));
+      roll_t = m / std::sqrt(-A * K) * std::atan(VLOF * std::sqrt(-K / A));
+    } else {
+      roll_s = m * VLOF * VLOF / (2 * A);
+      roll_t = m * VLOF / A;
+    }
     Tm = data->dThrustTO * data->AvailablePower(0, Vm);
   }
   dSStart[0] = {0, roll_s};
@@ -573,8 +657,12 @@ void PERFORMANCE_CALC::ComputeLanding() {
     t3 = t2 + VTD / (mub * g);
   } else {
     const double F0 = mub * mL * g;
+    // m dV/dt = -(F0 + Kb V^2): the time integral is an arc tangent when the
+    // resistance grows with the speed (Kb > 0), an area hyperbolic tangent
+    // when the braking's lift relief makes it fall (Kb < 0).
     s3 = s2 + mL / (2 * Kb) * std::log(std::fabs(1 + Kb * VTD * VTD / F0));
-    t3 = t2 + mL / std::sqrt(std::fabs(F0 * Kb)) * std::atan(VTD * std::sqrt(std::fabs(Kb / F0)));
+    const double x = VTD * std::sqrt(std::fabs(Kb / F0));
+    t3 = t2 + mL / std::sqrt(std::fabs(F0 * Kb)) * (Kb > 0 ? std::atan(x) : std::atanh(x));
   }
   dSLand[3] = {s2, s3};
   dTLand[3] = {t2, t3};

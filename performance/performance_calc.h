@@ -39,6 +39,10 @@ class PERFORMANCE_CALC : public MEMFUN {
   static constexpr double kCeilingIntegrand = 1e6;
   // Simpson half-count of the endurance integration over the mass.
   static constexpr int kEnduranceSteps = 500;
+  // Fastest level speed beyond the lift-coefficient list: halvings of the
+  // smallest lift coefficient, relative tolerance of the bisection.
+  static constexpr int kBeyondListHalvings = 60;
+  static constexpr double kBeyondListTolerance = 1e-12;
   // Take-off and landing: mass limit of the light category [kg].
   static constexpr double kLightMassLimit_kg = 5700;
   static constexpr int kStatusSize = 200;
@@ -79,7 +83,21 @@ class PERFORMANCE_CALC : public MEMFUN {
   double ClimbTimeIntegrand(double H);
 
   // ---- envelope
+  // Operating envelope. The fastest level speed dVW0 is where the climb rate
+  // falls to 0 on the fast side; when it is still positive at the smallest
+  // lift coefficient of the list, LevelSpeedBeyondList finds it below the list.
   void ComputeEnvelope();
+  // Speed [m/s] at H where the climb rate is 0 at a lift coefficient below
+  // the list (halved from the list's smallest until the climb rate is not
+  // positive, then bisected); the speed of the last halving when the climb
+  // rate never falls to 0.
+  double LevelSpeedBeyondList(double H);
+  // What of level flight at H [m] and V [m/s] lies beyond the data: the
+  // power or thrust table extrapolated (first parameter or altitude beyond
+  // its nodes) or the polar extrapolated (the lift coefficient of level
+  // flight at MTOW outside its points). "" when nothing does, else
+  // "beyond the data: " and the items.
+  std::string BeyondDataNote(double H, double V);
   // The abscissa at which the tabulated q(p) peaks.
   static double PeakArgument(const double* p, const double* q, int n);
 
@@ -136,6 +154,9 @@ class PERFORMANCE_CALC : public MEMFUN {
   // Operating envelope per grid altitude.
   std::vector<double> dWmax, dGmax, dVW0, dVWmax, dVVmin, dVG;
   std::vector<double> dTH, dTH_min;
+  // Lowest and highest grid altitude [m] whose dVW0 lies beyond the data
+  // (BeyondDataNote); -1 when none does.
+  double dVmaxBeyondFrom = -1, dVmaxBeyondTo = -1;
   // Range and endurance per lift coefficient.
   std::vector<double> dVER;
   std::vector<double> dEndur[kMethods], dRange[kMethods];

@@ -69,8 +69,16 @@ PERF_CHART PERFORMANCE_CALC::EnvelopeChart() const {
   chart.x_caption = "V[m/s], t[min]";
   chart.x_from = 0;
   chart.x_to = 1.4 * values_max(dVW0);
-  chart.curves.push_back(perf_curve(dVW0, dAlt_km, 1, "Vmax[m/s]"));
-  chart.curves.push_back(perf_curve(dVVmin, dAlt_km, 2, "Vmin[m/s]"));
+  // Vmax: the climb rate falls to 0; Vmin: the stall speed at CLmax, or the
+  // climb rate's zero on the slow side where the aircraft cannot climb at CLmax.
+  chart.curves.push_back(perf_curve(dVW0, dAlt_km, 1, "Vmax (w=0)[m/s]"));
+  chart.curves.push_back(perf_curve(dVVmin, dAlt_km, 2, "Vmin (CLmax or w=0)[m/s]"));
+  if (dVmaxBeyondFrom >= 0) {
+    char note[96];
+    std::snprintf(note, sizeof note, "   Vmax beyond the data at H = %.1f .. %.1f km", dVmaxBeyondFrom / 1000,
+                  dVmaxBeyondTo / 1000);
+    chart.lower_caption += note;
+  }
   chart.curves.push_back(perf_curve(dVWmax, dAlt_km, 3, "Vw[m/s]"));
   chart.curves.push_back(perf_curve(dVG, dAlt_km, 4, "Vgamma[m/s]"));
   chart.curves.push_back(perf_curve(dTH_min, dAlt_km, 5, "tH [min]"));

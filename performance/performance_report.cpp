@@ -2,6 +2,7 @@
 // endurance, take-off and landing; a stage that did not complete gets one
 // line saying so.
 #include <cstdio>
+#include <string>
 
 #include "foundation/interpolation.h"
 #include "foundation/scalar_helpers.h"
@@ -30,7 +31,10 @@ void PERFORMANCE_CALC::WriteReport(FILE* f) {
     std::fprintf(f, "Max climb angle              [deg] | %7.2f\n", array_max(dGmax.data(), n));
     std::fprintf(f, "Velocity for max climb angle [m/s] | %7.2f\n", PeakArgument(dVG.data(), dGmax.data(), n));
     std::fprintf(f, "Min. velocity (H=0)          [m/s] | %7.2f\n", interp_1d(dAlt.data(), dVVmin.data(), n, 0, 1, 1));
-    std::fprintf(f, "Max. velocity (H=0)          [m/s] | %7.2f\n", interp_1d(dAlt.data(), dVW0.data(), n, 0, 1, 1));
+    const double vmax0 = interp_1d(dAlt.data(), dVW0.data(), n, 0, 1, 1);
+    const std::string note = BeyondDataNote(0, vmax0);
+    std::fprintf(f, "Max. velocity (H=0)          [m/s] | %7.2f%s%s\n", vmax0, note.empty() ? "" : "  ",
+                 note.c_str());
   } else {
     std::fprintf(f, "Climb and operating envelope: computation failed\n");
   }

@@ -2,7 +2,8 @@
 # Starts TARN from an optimised build on the bundled sample aircraft (the
 # F-16 text data folder copied beside the program as "data/f16/").
 # With a display: the main window, titled "F-16 sample", with the simulation
-# tab as the first command (start function 2).
+# tab as the first command (start function 2); on the first start it writes
+# a first-flight configuration into the per-user folder (see below).
 # Without one: a batch stability analysis (start function 1) with the batch
 # parameter file "data/batch/f16_stability.txt", run in the program's folder;
 # it writes its results to "out/f16_stability.txt" there and ends by itself.
@@ -15,6 +16,47 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 if [ -n "${DISPLAY:-}" ]; then
+  # A first flight that flies: when the per-user folder holds no
+  # configuration yet, start with one that trims the aircraft with its
+  # engine running, airborne at 1000 m and 150 m/s (a speed the F-16 sample
+  # trims at) over an invented airfield. An existing configuration is never
+  # touched; every key not written here keeps the program's default.
+  user_dir="${HOME:?HOME is not set}/.tarn"
+  if [ ! -e "$user_dir/tarn.ini" ]; then
+    mkdir -p "$user_dir"
+    cat > "$user_dir/tarn.ini" <<'INI'
+[InitialConditions]
+
+Latitude_deg: 47
+Latitude_min: 23
+Latitude_sec: 12
+Latitude_hdr: 0
+Longitude_deg: 11
+Longitude_min: 37
+Longitude_sec: 48
+Longitude_hdr: 0
+Airspeed0: 150
+Altitude: 1000
+Heading: 90
+Path: 0
+Roll: 0
+GroundFlag: 0
+EngineON: 1
+TrimOnInit: 1
+
+FreezeTime: 2
+
+NumberOfAirports: 1
+Airports: 
+Brackenmoor Field (invented)
+11  37  48  0  47  23  12  0  90
+PositionNumber: 0
+PredefinedPosition: 1
+INI
+    echo "First start: wrote a first-flight configuration to $user_dir/tarn.ini"
+    echo "(trimmed, engine on, 1000 m and 150 m/s over Brackenmoor Field)."
+  fi
+  echo "Flying: Start, then Run on the Simulation tab; see \"Flying keys\" in README.md."
   exec "$program" "F-16 sample" "$build/app/data/f16/" 2
 fi
 

@@ -95,12 +95,14 @@ int POWER::Degree() const {
   return k < 1 ? 1 : k;
 }
 
-double POWER::TableThrust() const {
-  if (!Thrust) return 0.0;
-  const int px = Thrust->ParX, py = Thrust->ParY;
-  if (px < 0 || px >= kFlightVars || py < 0 || py >= kFlightVars) return 0.0;
-  return Thrust->Value(dFlight[px], dFlight[py]);
+double thrust_table_value(THRUST_DATA* t, const double* flight) {
+  if (!t) return 0.0;
+  const int px = t->ParX, py = t->ParY;
+  if (px < 0 || px >= POWER::kFlightVars || py < 0 || py >= POWER::kFlightVars) return 0.0;
+  return t->Value(flight[px], flight[py]);
 }
+
+double POWER::TableThrust() const { return thrust_table_value(Thrust, dFlight); }
 
 namespace {
 

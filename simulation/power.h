@@ -19,6 +19,10 @@
 #include "simulation/acf.h"
 #include "simulation/power_records.h"
 
+// Table thrust [N] of the characteristic t at the flight-condition vector
+// flight (POWER's five variables); 0 without a usable characteristic.
+double thrust_table_value(THRUST_DATA* t, const double* flight);
+
 class POWER : public ACF_ENGINES {
  public:
   static constexpr int kFlightVars = 5;

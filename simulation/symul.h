@@ -17,6 +17,7 @@
 
 #include "simulation/acf.h"
 #include "simulation/integration.h"
+#include "simulation/power_records.h"
 
 struct ACF_BUFFER;
 struct ACF_START;
@@ -100,6 +101,24 @@ class SYMUL : public ACF_MODEL {
   double dCommand[AXIS_COUNT] = {};
   double dSasRange[AXIS_COUNT] = {};  // augmentation authority [percent]
   int32_t iLqrReportStep = -1;     // pass of the last failed-regulator report
+
+  // Engine law of the linearisation: while on, every force evaluation gives
+  // each engine the thrust of its held spool speed at the evaluated flight
+  // condition, T = T0 * table(condition) / table(reference), as the engine
+  // set does from pass to pass at a steady throttle. Off in flight, where
+  // the engine set itself updates the thrust once per pass.
+  struct THRUST_LAW {
+    int32_t iOn = 0;
+    int32_t iNEng = 0;
+    double dThrust0[kMaxEngines] = {};  // thrust at the reference [N]
+    double dTable0[kMaxEngines] = {};   // table thrust at the reference [N]
+  };
+  THRUST_LAW ThrustLaw;
+  // Takes the present thrust and flight condition as the law's reference
+  // and switches it on (nothing happens without a power unit or table).
+  void ThrustLawBegin();
+  // Puts the reference thrust back and switches the law off.
+  void ThrustLawEnd();
 
   // State history, newest first.
   double HistTime[kHistoryLength] = {};
@@ -195,6 +214,13 @@ class SYMUL : public ACF_MODEL {
   // (28 states). The model's state is left exactly as it was found.
   void Linearize();
   void LinearizeClosedLoop();
+  // The open-loop model of u, v, w, p, q, r, theta, phi in descriptor form
+  // E x' = K x: K from central differences of the six force and moment sums
+  // (theta and phi through the local Euler angles, their gravity terms
+  // added from the weight) with the Euler-angle kinematics in rows 6, 7; E
+  // the 6 x 6 mass matrix with 1 for theta and phi. Writes dK, dE, the trim
+  // state, the reference values and n/alpha.
+  void LinearizeDescriptor();
 
  private:
   void ComputeParts(const double* s);
@@ -202,6 +228,8 @@ class SYMUL : public ACF_MODEL {
   void LoadSums(const double* s, double* out);
   void ForceDiagnostics(const VECTOR3& gear_moment);
   void ApplyDeflections(const double* s);
+  // The engine law's thrust at the unpacked state.
+  void ApplyThrustLaw();
   void GroundSettling();
 
   INTEGRATION_WORK work_;

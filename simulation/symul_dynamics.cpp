@@ -75,6 +75,7 @@ void SYMUL::ComputeParts(const double* s) {
   Aero->In.iGroundEffect = Ctrl->iGroundEffect;
   Aero->Compute(State->VelAir, State->Omega);
   GeoMas->Weight(State->GravBody);
+  if (ThrustLaw.iOn) ApplyThrustLaw();
   Thrust->Compute(State->Omega);
 }
 

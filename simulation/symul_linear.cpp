@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "aircraft_data/aero_data.h"
+#include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/actuator.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
 #include "simulation/geom_mass.h"
+#include "simulation/power.h"
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "simulation/thrust.h"
@@ -41,11 +43,63 @@ double parabola_slope(double xm, double ym, double xt, double yt, double xp, dou
   return c + d * (xt - xm);
 }
 
+// Flight-condition vector of the engine set at the unpacked state: Mach,
+// true airspeed, density, altitude; the running total starts at 0.
+void engine_flight_condition(const STATE& st, double* flight) {
+  const double v = std::sqrt(st.VelAir.Dot(st.VelAir));
+  flight[POWER::FV_POWER_MACH] = st.SoundSpeed > 0.0 ? v / st.SoundSpeed : 0.0;
+  flight[POWER::FV_POWER_TAS] = v;
+  flight[POWER::FV_POWER_RHO] = st.AirDensity;
+  flight[POWER::FV_POWER_ALT] = st.Altitude;
+  flight[POWER::FV_POWER_TOTAL] = 0.0;
+}
+
 }  // namespace
+
+void SYMUL::ThrustLawBegin() {
+  THRUST_LAW& law = ThrustLaw;
+  law = THRUST_LAW();
+  const AIRPLANE_DATA* airplane = Buffer ? Buffer->pAirplane : nullptr;
+  if (!airplane || airplane->Status != 1 || !airplane->Thrust || !Thrust) return;
+  State->Unpack(State->state);
+  double flight[POWER::kFlightVars];
+  engine_flight_condition(*State, flight);
+  law.iNEng = Thrust->NEng < kMaxEngines ? Thrust->NEng : kMaxEngines;
+  for (int i = 0; i < law.iNEng; ++i) {
+    // Engine i sees the table thrusts of the engines before it as the
+    // running total, as in the engine set.
+    law.dTable0[i] = thrust_table_value(airplane->Thrust, flight);
+    flight[POWER::FV_POWER_TOTAL] += law.dTable0[i];
+    law.dThrust0[i] = Thrust->dEngineThrust[i];
+  }
+  law.iOn = 1;
+}
+
+void SYMUL::ThrustLawEnd() {
+  THRUST_LAW& law = ThrustLaw;
+  if (law.iOn)
+    for (int i = 0; i < law.iNEng; ++i) Thrust->dEngineThrust[i] = law.dThrust0[i];
+  law.iOn = 0;
+}
+
+void SYMUL::ApplyThrustLaw() {
+  const THRUST_LAW& law = ThrustLaw;
+  THRUST_DATA* table = Buffer->pAirplane->Thrust;
+  double flight[POWER::kFlightVars];
+  engine_flight_condition(*State, flight);
+  for (int i = 0; i < law.iNEng; ++i) {
+    const double t = thrust_table_value(table, flight);
+    flight[POWER::FV_POWER_TOTAL] += t;
+    // A characteristic without thrust at the reference holds the thrust.
+    Thrust->dEngineThrust[i] = law.dTable0[i] > 0.0 ? law.dThrust0[i] * t / law.dTable0[i]
+                                                    : law.dThrust0[i];
+  }
+}
+
+namespace {
 
 // The linear model of the open or closed loop in one routine: columns 0..7
 // perturb the rigid states, columns from 8 perturb model states 12 onward.
-namespace {
 
 class LINEARIZER {
  public:
@@ -62,6 +116,8 @@ class LINEARIZER {
     snap_.deflection[2] = m_.Ctrl->dRudder;
     st.Unpack(st.state);
     local0_ = st.EulerLocal;
+    // The engines follow the perturbed flight condition at the held throttle.
+    m_.ThrustLawBegin();
   }
 
   ~LINEARIZER() {
@@ -69,6 +125,7 @@ class LINEARIZER {
     const int n = st.NStates;
     for (int i = 0; i < n; ++i) st.state[i] = snap_.state[static_cast<size_t>(i)];
     RestoreDeflections();
+    m_.ThrustLawEnd();
     // One evaluation at the trim point leaves the parts as the trim left them.
     m_.Derivatives(d_.data(), st.state, n, 0.0);
     for (int i = 0; i < n; ++i) {
@@ -259,4 +316,50 @@ void SYMUL::LinearizeClosedLoop() {
       block.dAcl[r][c] = (fp[static_cast<size_t>(r)] - fm[static_cast<size_t>(r)]) / (2.0 * kStep);
   }
   block.dNAlpha = load_gradient(lin, kNcl, trim, false);
+}
+
+void SYMUL::LinearizeDescriptor() {
+  ACF_LINEAR_BLOCK& block = Buffer->Linear;
+  int on[AXIS_COUNT];
+  for (int a = 0; a < AXIS_COUNT; ++a) {
+    on[a] = Actuator[a] ? Actuator[a]->On : 0;
+    if (Actuator[a]) Actuator[a]->On = 0;
+  }
+  {
+    LINEARIZER lin(*this, kN);
+    double f0[kNcl], fm[kNcl], fp[kNcl];
+    const LOAD_POINT trim = lin.Evaluate(f0);
+    // The mass matrix of the trim point, with its alpha-dot and beta-dot
+    // terms, multiplies the rate derivatives of the six equations.
+    const MATRIX6 mass = GeoMas->MassMat;
+    reference_values(*this, block);
+    block.dCLTrim = Aero->dCLift;
+    block.dCDTrim = Aero->dCDrag;
+    const double* s = lin.Snapshot().state.data();
+    const double x0[kN] = {s[STATE::U], s[STATE::V], s[STATE::W], s[STATE::P],
+                           s[STATE::Q], s[STATE::R], State->Theta, State->Phi};
+    for (int i = 0; i < kN; ++i) block.dX0ol[i] = x0[i];
+
+    for (int r = 0; r < kN; ++r)
+      for (int c = 0; c < kN; ++c) block.dE[r][c] = (r < 6 && c < 6) ? mass(r, c) : (r == c ? 1.0 : 0.0);
+    // Rows 0..5: the force and moment sums (inertial, aerodynamic, thrust
+    // and gravity loads; gravity follows the perturbed attitude, so the
+    // theta and phi columns carry the weight's components); rows 6, 7: the
+    // Euler-angle kinematics.
+    for (int c = 0; c < kN; ++c) {
+      double sm[6], sp[6];
+      lin.Perturb(c, -kStep);
+      lin.Evaluate(fm);
+      for (int r = 0; r < 6; ++r) sm[r] = dForces[r];
+      lin.Perturb(c, kStep);
+      lin.Evaluate(fp);
+      for (int r = 0; r < 6; ++r) sp[r] = dForces[r];
+      lin.Restore();
+      for (int r = 0; r < 6; ++r) block.dK[r][c] = (sp[r] - sm[r]) / (2.0 * kStep);
+      for (int r = 6; r < kN; ++r) block.dK[r][c] = (fp[r] - fm[r]) / (2.0 * kStep);
+    }
+    block.dNAlpha = load_gradient(lin, kN, trim, true);
+  }
+  for (int a = 0; a < AXIS_COUNT; ++a)
+    if (Actuator[a]) Actuator[a]->On = on[a];
 }

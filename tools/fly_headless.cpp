@@ -1,11 +1,14 @@
 // Headless flight: loads a text data folder or an XML aircraft file, builds
 // the aircraft model with INITIALIZE and flies it pass by pass with a
-// synthetic clock, writing the output record as CSV (one row per pass) to
-// standard output or a file. The model's traces go to standard error.
+// synthetic clock, writing the output record as CSV (one row per pass, or
+// every Nth) to standard output or a file. The model's traces go to standard
+// error.
 //
 //   fly_headless PATH [--passes N] [--altitude M] [--airspeed M/S]
-//                [--heading DEG] [--throttle 0..1] [--gear 0..1]
-//                [--step S] [--freeze S] [--latitude DEG] [--trim] [--out FILE]
+//                [--heading DEG] [--path DEG] [--throttle 0..1] [--gear 0..1]
+//                [--step S] [--freeze S] [--latitude DEG] [--trim]
+//                [--every N] [--out FILE]
+//   fly_headless --help
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +20,27 @@
 
 namespace {
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: fly_headless PATH [--passes N] [--altitude M] [--airspeed M/S]\n"
-               "                    [--heading DEG] [--throttle 0..1] [--gear 0..1]\n"
-               "                    [--step S] [--freeze S] [--latitude DEG] [--trim]\n"
-               "                    [--out FILE]\n"
-               "PATH: a text data folder or an XML aircraft file (.xml)\n");
-}
+const char kUsage[] =
+    "usage: fly_headless PATH [options]\n"
+    "       fly_headless --help\n"
+    "PATH: a text data folder or an XML aircraft file (.xml)\n"
+    "options:\n"
+    "  --passes N       passes to fly (default 3000)\n"
+    "  --step S         synthetic clock per pass [s] (default 0.02)\n"
+    "  --altitude M     start altitude [m] (default 1000)\n"
+    "  --airspeed M/S   start true airspeed [m/s] (default 100)\n"
+    "  --heading DEG    start heading [deg] (default 0)\n"
+    "  --path DEG       flight path angle of the start [deg], + climbing (default 0)\n"
+    "  --latitude DEG   start latitude [deg] (default 50)\n"
+    "  --throttle 0..1  throttle; with --trim it replaces the trimmed throttle\n"
+    "  --gear 0..1      gear lever (default 0, up)\n"
+    "  --freeze S       time the start is held [s] (default 0)\n"
+    "  --trim           trim the aircraft at the start (stick, pedal, throttle)\n"
+    "  --every N        write every Nth row only (default 1: every pass)\n"
+    "  --out FILE       write the CSV to FILE instead of standard output\n"
+    "  --help           this text\n";
+
+void usage(FILE* to) { std::fputs(kUsage, to); }
 
 bool number(const char* text, double& value) {
   char* end = nullptr;
@@ -43,13 +59,21 @@ bool ends_with(const std::string& s, const char* tail) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
-  if (argc < 2) {
-    usage();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      usage(stdout);
+      return 0;
+    }
+  }
+  if (argc < 2 || argv[1][0] == '-') {
+    usage(stderr);
     return 2;
   }
   std::string path = argv[1];
   ACF_RUN_OPTIONS options;
   double passes = 3000.0;
+  double every = 1.0;
+  double throttle = -1.0;  // not given
   const char* out_path = nullptr;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -66,14 +90,16 @@ int main(int argc, char** argv) {
     else if (arg == "--altitude") target = &options.dAltitude;
     else if (arg == "--airspeed") target = &options.dAirspeed;
     else if (arg == "--heading") target = &options.dHeading;
-    else if (arg == "--throttle") target = &options.dThrottle;
+    else if (arg == "--path") target = &options.dPath;
+    else if (arg == "--every") target = &every;
+    else if (arg == "--throttle") target = &throttle;
     else if (arg == "--gear") target = &options.dGear;
     else if (arg == "--step") target = &options.dStep;
     else if (arg == "--freeze") target = &options.dFreezeTime;
     else if (arg == "--latitude") target = &options.dLatitude;
     if (!target || i + 1 >= argc || !number(argv[i + 1], *target)) {
       std::fprintf(stderr, "fly_headless: bad argument \"%.200s\"\n", arg.c_str());
-      usage();
+      usage(stderr);
       return 2;
     }
     ++i;
@@ -82,6 +108,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fly_headless: the number of passes must lie in 0..10000000\n");
     return 2;
   }
+  if (!(every >= 1.0 && every <= 1e7) || every != static_cast<double>(static_cast<long>(every))) {
+    std::fprintf(stderr, "fly_headless: --every takes a whole number in 1..10000000\n");
+    return 2;
+  }
+  if (throttle != -1.0 && !(throttle >= 0.0 && throttle <= 1.0)) {
+    std::fprintf(stderr, "fly_headless: the throttle must lie in 0..1\n");
+    return 2;
+  }
+  if (!(options.dPath > -90.0 && options.dPath < 90.0)) {
+    std::fprintf(stderr, "fly_headless: the path angle must lie between -90 and 90 degrees\n");
+    return 2;
+  }
+  if (throttle >= 0.0) options.dThrottle = throttle;
 
   TARN_DATA data;
   const bool xml = ends_with(path, ".xml") || ends_with(path, ".XML");
@@ -107,8 +146,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fly_headless: the model was not built\n");
       status = 1;
     } else {
+      // A throttle given on the command line is what the aircraft flies
+      // with, also after a trimmed start has set the trimmed throttle.
+      if (throttle >= 0.0) driver.in.fThrottle = static_cast<float>(throttle);
       acf_csv_header(csv);
-      driver.Fly(static_cast<int>(passes), csv);
+      const long n = static_cast<long>(passes), stride = static_cast<long>(every);
+      for (long k = 0; k < n; ++k) {
+        driver.Fly(1, nullptr);
+        // Every Nth pass, and the pass that stopped the flight.
+        if ((k + 1) % stride == 0 || driver.out.iStatus < 0) acf_csv_row(csv, driver.out);
+        if (driver.out.iStatus < 0) break;
+      }
       if (driver.out.iStatus < 0) status = 3;
     }
   }

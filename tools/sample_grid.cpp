@@ -19,6 +19,8 @@ constexpr int kGridVersionCode = 0;
 
 }  // namespace
 
+GRID_POINT grid_file_point(const GRID_POINT& body) { return GRID_POINT{-body.x, body.y, -body.z}; }
+
 GRID_POINT tip_mid(const HALF_SURFACE& h) {
   return lerp(h.tip_le, h.tip_te, 0.5);
 }
@@ -139,9 +141,13 @@ bool SAMPLE_GRID::Write(const std::string& path) const {
                0.0, 0.0, 0.0, 1.0);
   for (size_t i = 0; i < panels_.size(); ++i) {
     std::fprintf(f, "%5d ", static_cast<int>(i + 1));
-    // Adding 0.0 writes a negative zero (from a mirrored point) as 0.
+    // The panels are built in body axes (x forward, z down); the file holds
+    // them in the panel geometry axes (x aft, y right, z up), the same
+    // right-handed frame turned half a turn about y. Adding 0.0 writes a
+    // negative zero as 0.
     for (const GRID_POINT& c : panels_[i].c) {
-      std::fprintf(f, "% 12.7f% 12.7f% 12.7f", c.x + 0.0, c.y + 0.0, c.z + 0.0);
+      const GRID_POINT g = grid_file_point(c);
+      std::fprintf(f, "% 12.7f% 12.7f% 12.7f", g.x + 0.0, g.y + 0.0, g.z + 0.0);
     }
     std::fprintf(f, "\n");
   }

@@ -1,8 +1,12 @@
 // A coarse surface grid of quadrilateral panels for the sample aircraft,
 // written as a panel input file in the "PANELS" layout that the grid reader
-// takes from the data folder's "grid/grid.inp": corners in metres, body axes
-// from the centre of gravity (x forward, y right, z down), no trailing-edge
-// lines, one component per named part. Internal to the sample generator.
+// takes from the data folder's "grid/grid.inp": corners in metres from the
+// centre of gravity, no trailing-edge lines, one component per named part.
+// Internal to the sample generator.
+//
+// The builders below take body axes (x forward, y right, z down). The file
+// holds the panel geometry axes that the grid view draws: x aft, y right,
+// z up (see grid_file_point).
 #pragma once
 
 #include <string>
@@ -17,6 +21,9 @@ struct GRID_POINT {
 struct HALF_SURFACE {
   GRID_POINT root_le, root_te, tip_le, tip_te;
 };
+// A body-axes point in the grid file's axes: (-x, y, -z).
+GRID_POINT grid_file_point(const GRID_POINT& body);
+
 // Mid-chord point of the tip.
 GRID_POINT tip_mid(const HALF_SURFACE& h);
 

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "foundation/gui/graph2d.h"
 #include "foundation/memfun.h"
@@ -108,7 +109,19 @@ void ENVELOPE_GRAPH::SetTitles() {
       break;
   }
   graph->y_caption = "Altitude [m]";
-  graph->lower_caption = " ";
+  // The left line is the lowest speed of a level trim at the angle-of-attack
+  // limit with the thrust's share of lift, the right one where the thrust
+  // equals the drag.
+  int len = std::snprintf(cNote, sizeof cNote,
+                          "Left: minimum speed (trim at the alpha limit, thrust included); "
+                          "right: maximum speed (thrust = drag)");
+  if (dMachData > 0.0 && XX != nullptr) {
+    double top = 0.0;
+    for (int i = 0; i < n; ++i) top = std::max(top, std::max(XX[n + i], XX[5 * n + i]));
+    if (top > dMachData && len > 0 && len < static_cast<int>(sizeof cNote))
+      std::snprintf(cNote + len, sizeof cNote - len, "; beyond the data above Mach %.2f", dMachData);
+  }
+  graph->lower_caption = cNote;
   graph->x_log = 0;
   graph->y_log = 0;
   graph->colours = iColor;

@@ -1,7 +1,8 @@
 // ENVELOPE_GRAPH: the flight-envelope chart of the Envelope tab and the
 // rows it draws - altitude against the minimum and the maximum airspeed of
 // the chosen kind (0 Mach, 1 TAS, 2 EAS, 3 IAS [m/s]), two blue lines and
-// no legend. FindSpeedLimits runs the speed-limit search with the toolkit
+// no legend; the lower caption says which speeds the lines are and where
+// they lie beyond the aircraft data. FindSpeedLimits runs the speed-limit search with the toolkit
 // kept responsive between trims.
 #pragma once
 
@@ -51,4 +52,8 @@ class ENVELOPE_GRAPH {
   ENVELOPE_POINT* VminTab = nullptr;
   ENVELOPE_POINT* VmaxTab = nullptr;
   int iRows = 0;  // rows allocated in the tables
+  // Largest Mach number the aircraft data cover (0: no limit); SetTitles
+  // names the speeds beyond it in the chart's lower caption.
+  double dMachData = 0.0;
+  char cNote[200] = {};
 };

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes app/pictures/picture_bytes.cpp: the pictures compiled into TARN.
+"""Draws the pictures compiled into TARN into image files beside this script;
+the build turns each file into a byte array (see app/CMakeLists.txt).
 
 Every picture is drawn here from simple shapes (no outside artwork):
-  - the main window's background, 1440 x 1024, PNG;
-  - the window icon, 32 x 32 raw RGB;
-  - the About picture, 259 x 154 raw RGB;
-  - the three step-function pictures of the test-flight dialog, 40 x 40
-    JPEG (made with ImageMagick's `convert` from a PPM drawn here).
+  - background.png: the main window's background, 1440 x 1024;
+  - icon.png: the window icon, 32 x 32 (compiled in as raw RGB);
+  - about.png: the About picture, 259 x 154 (compiled in as raw RGB);
+  - step1.jpg, step2.jpg, step3.jpg: the step-function pictures of the
+    test-flight dialog, 40 x 40 JPEG (libjpeg, quality 85).
 Run from the repository root: python3 app/pictures/make_pictures.py
 """
 import os
@@ -160,32 +161,18 @@ def jpeg_bytes(rows):
         return done.stdout
 
 
-def c_array(name, data):
-    lines = ["extern const unsigned char %s[] = {" % name]
-    for i in range(0, len(data), 16):
-        lines.append("  " + ", ".join("0x%02x" % b for b in data[i:i + 16]) + ",")
-    lines.append("};")
-    lines.append("extern const int %s_size = %d;" % (name, len(data)))
-    return "\n".join(lines)
-
-
 def main():
-    parts = [
-        ("kBackgroundPng", png_bytes(scene(1440, 1024, 250))),
-        ("kIconRgb", rgb_bytes(scene(32, 32, 13))),
-        ("kAboutRgb", rgb_bytes(scene(259, 154, 60))),
-        ("kStepJpeg1", jpeg_bytes(step_picture(0))),
-        ("kStepJpeg2", jpeg_bytes(step_picture(1))),
-        ("kStepJpeg3", jpeg_bytes(step_picture(2))),
+    files = [
+        ("background.png", png_bytes(scene(1440, 1024, 250))),
+        ("icon.png", png_bytes(scene(32, 32, 13))),
+        ("about.png", png_bytes(scene(259, 154, 60))),
+        ("step1.jpg", jpeg_bytes(step_picture(0))),
+        ("step2.jpg", jpeg_bytes(step_picture(1))),
+        ("step3.jpg", jpeg_bytes(step_picture(2))),
     ]
-    text = ["// Pictures compiled into TARN, written by make_pictures.py beside this",
-            "// file (drawn there from simple shapes). Do not edit by hand.",
-            '#include "app/pictures/picture_bytes.h"', ""]
-    for name, data in parts:
-        text.append(c_array(name, data))
-        text.append("")
-    with open(os.path.join(HERE, "picture_bytes.cpp"), "w") as f:
-        f.write("\n".join(text))
+    for name, data in files:
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

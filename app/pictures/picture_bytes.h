@@ -1,7 +1,8 @@
-// Bytes of the pictures compiled into TARN (see make_pictures.py): the main
-// window's background (PNG, 1440 x 1024), the window icon (raw RGB, 32 x 32),
-// the About picture (raw RGB, 259 x 154) and the three step-function
-// pictures of the test-flight dialog (JPEG).
+// Bytes of the pictures compiled into TARN, made by the build from the image
+// files beside make_pictures.py (their generator): the main window's
+// background (PNG, 1440 x 1024), the window icon (raw RGB, 32 x 32, from
+// icon.png), the About picture (raw RGB, 259 x 154, from about.png) and the
+// three step-function pictures of the test-flight dialog (JPEG).
 #pragma once
 
 constexpr int kBackgroundWidth = 1440;

@@ -76,6 +76,9 @@ GRAPH2D_LAYOUT graph2d_layout(int fx, int fy, int w, int h) {
 
 Graph2D_group::Graph2D_group(int x, int y, int w, int h, const char* label) : Fl_Group(0, 0, w, h, label) {
   box(FL_ENGRAVED_BOX);
+  // The label names the panel; drawn above it, it would land on whatever
+  // lies there (a tab header, the menu bar).
+  labeltype(FL_NO_LABEL);
   pan_right = make_button(652, 511, 30, 30, "@+3->");
   pan_left = make_button(12, 511, 30, 30, "@+3<-");
   zoom_x_out = make_button(347, 511, 30, 30, "@line", "Zoom X down");

@@ -169,15 +169,15 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
     long offset = 0;
     for (int i = 0; i < curves; ++i) {
       const int n = std::max(counts[i], 0);
-      WYKRES::DrawCurve(n, x + offset, y + offset, colours[i], stipples[i], 0, widths[i]);
+      DrawCurvePoints(n, x + offset, y + offset, colours[i], stipples[i], 0, widths[i], false);
       offset += n;
     }
   }
   if (zero_lines) {
     const double hx[2] = {x_min, x_min + x_range}, hy[2] = {0, 0};
     const double vx[2] = {0, 0}, vy[2] = {y_min, y_min + y_range};
-    WYKRES::DrawCurve(2, hx, hy, plot_axis_colour, zero_line_stipple, zero_line_style, zero_line_width);
-    WYKRES::DrawCurve(2, vx, vy, plot_axis_colour, zero_line_stipple, zero_line_style, zero_line_width);
+    DrawCurvePoints(2, hx, hy, plot_axis_colour, zero_line_stipple, zero_line_style, zero_line_width, false);
+    DrawCurvePoints(2, vx, vy, plot_axis_colour, zero_line_stipple, zero_line_style, zero_line_width, false);
   }
   MakeCurrentTarget();
   redraw();

@@ -291,37 +291,124 @@ CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, in
 }
 
 bool chart_clip_segment(const CHART_AREA& a, CHART_POINT* p, CHART_POINT* q) {
-  const double left = a.left, right = a.right, bottom = a.bottom, top = a.top;
   if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(q->x) || !std::isfinite(q->y)) {
     return false;
   }
-  // P onto the edge the segment enters through.
-  if (p->x < left && left < q->x) {
-    p->y += (q->y - p->y) * (left - p->x) / (q->x - p->x);
-    p->x = left;
+  // Liang-Barsky: the part of P + t (Q - P), 0 <= t <= 1, inside the area.
+  const double dx = q->x - p->x, dy = q->y - p->y;
+  double t0 = 0, t1 = 1;
+  auto edge = [&t0, &t1](double num, double den) {
+    // Inside where num + t den >= 0.
+    if (den == 0) return num >= 0;
+    const double t = -num / den;
+    if (den > 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!edge(p->x - a.left, dx) || !edge(a.right - p->x, -dx) || !edge(p->y - a.bottom, dy) ||
+      !edge(a.top - p->y, -dy)) {
+    return false;
   }
-  if (p->y < bottom && bottom < q->y) {
-    p->x += (q->x - p->x) * (bottom - p->y) / (q->y - p->y);
-    p->y = bottom;
+  // Nothing inside, or only one point of the frame touched: not drawn, and
+  // the points stay where they were.
+  if (t0 > t1 || (t0 == t1 && (dx != 0 || dy != 0))) return false;
+  const CHART_POINT p0 = *p;
+  if (t0 > 0) *p = CHART_POINT{p0.x + t0 * dx, p0.y + t0 * dy};
+  if (t1 < 1) *q = CHART_POINT{p0.x + t1 * dx, p0.y + t1 * dy};
+  return true;
+}
+
+bool chart_boxes_intersect(const CHART_BOX& a, const CHART_BOX& b) {
+  return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool chart_box_inside(const CHART_BOX& inner, const CHART_AREA& area) {
+  return inner.left >= area.left && inner.right <= area.right && inner.bottom >= area.bottom &&
+         inner.top <= area.top;
+}
+
+std::string chart_outside_note(int points) {
+  return std::to_string(points) + (points == 1 ? " point outside the axes" : " points outside the axes");
+}
+
+bool chart_edge_mark(const CHART_AREA& area, double x, double y, CHART_POINT* at, CHART_POINT* out_dir) {
+  if (std::isnan(x) || std::isnan(y)) return false;
+  const double cx = std::min<double>(std::max<double>(x, area.left), area.right);
+  const double cy = std::min<double>(std::max<double>(y, area.bottom), area.top);
+  double dx = x - cx, dy = y - cy;
+  // Points very far out point along the axis of their largest excess.
+  if (!std::isfinite(dx) || !std::isfinite(dy)) {
+    dx = std::isfinite(dx) ? (dx == 0 ? 0 : std::copysign(1.0, dx)) : std::copysign(1.0, dx);
+    dy = std::isfinite(dy) ? (dy == 0 ? 0 : std::copysign(1.0, dy)) : std::copysign(1.0, dy);
   }
-  if (p->y > top && top > q->y) {
-    p->x += (q->x - p->x) * (top - p->y) / (q->y - p->y);
-    p->y = top;
+  const double len = std::hypot(dx, dy);
+  if (!(len > 0)) return false;
+  *at = CHART_POINT{cx, cy};
+  *out_dir = CHART_POINT{dx / len, dy / len};
+  return true;
+}
+
+void chart_edge_triangle(const CHART_POINT& at, const CHART_POINT& dir, int size, CHART_POINT tri[3]) {
+  const double h = 0.5 * size;
+  // Apex one unit inside the frame line, base further in.
+  const CHART_POINT apex{at.x - dir.x, at.y - dir.y};
+  const CHART_POINT base{apex.x - dir.x * size, apex.y - dir.y * size};
+  tri[0] = apex;
+  tri[1] = CHART_POINT{base.x - dir.y * h, base.y + dir.x * h};
+  tri[2] = CHART_POINT{base.x + dir.y * h, base.y - dir.x * h};
+}
+
+bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
+                       const std::vector<CHART_BOX>& taken, CHART_BOX* out) {
+  constexpr double kInset = 2;   // units kept from the frame line
+  constexpr double kStep = 4;    // ring spacing
+  constexpr int kRings = 120;
+  const double lo_x = area.left + kInset, hi_x = area.right - kInset - w;
+  const double lo_y = area.bottom + kInset, hi_y = area.top - kInset - h;
+  auto clamp = [](double v, double lo, double hi) { return hi < lo ? lo : std::min(std::max(v, lo), hi); };
+  if (!std::isfinite(want_x)) want_x = lo_x;
+  if (!std::isfinite(want_y)) want_y = lo_y;
+  const double x0 = clamp(want_x, lo_x, hi_x), y0 = clamp(want_y, lo_y, hi_y);
+  auto box_at = [w, h](double x, double y) { return CHART_BOX{x, y, x + w, y + h}; };
+  auto free_at = [&](double x, double y) {
+    if (x < lo_x - 1e-9 || x > hi_x + 1e-9 || y < lo_y - 1e-9 || y > hi_y + 1e-9) return false;
+    const CHART_BOX b = box_at(x, y);
+    for (const CHART_BOX& t : taken)
+      if (chart_boxes_intersect(b, t)) return false;
+    return true;
+  };
+  if (free_at(x0, y0)) {
+    *out = box_at(x0, y0);
+    return true;
   }
-  // Q onto the edge the segment leaves through.
-  if (p->x < right && right < q->x) {
-    q->y = p->y + (q->y - p->y) * (right - p->x) / (q->x - p->x);
-    q->x = right;
+  for (int r = 1; r <= kRings; ++r) {
+    // The candidates of one ring, nearest first: the square ring of
+    // half-side r steps, walked from the middle of each side outward.
+    double best_d = 0;
+    bool found = false;
+    CHART_POINT best{};
+    for (int k = -r; k <= r; ++k) {
+      const CHART_POINT c[4] = {{x0 + k * kStep, y0 + r * kStep}, {x0 + k * kStep, y0 - r * kStep},
+                                {x0 + r * kStep, y0 + k * kStep}, {x0 - r * kStep, y0 + k * kStep}};
+      for (int i = 0; i < 4; ++i) {
+        const double d = std::hypot(c[i].x - x0, c[i].y - y0);
+        if ((!found || d < best_d) && free_at(c[i].x, c[i].y)) {
+          found = true;
+          best_d = d;
+          best = c[i];
+        }
+      }
+    }
+    if (found) {
+      *out = box_at(best.x, best.y);
+      return true;
+    }
   }
-  if (q->y < bottom && bottom < p->y) {
-    q->x = p->x + (q->x - p->x) * (bottom - p->y) / (q->y - p->y);
-    q->y = bottom;
-  }
-  if (p->y < top && top < q->y) {
-    q->x = p->x + (q->x - p->x) * (top - p->y) / (q->y - p->y);
-    q->y = top;
-  }
-  return left <= p->x && q->x <= right && bottom <= p->y && p->y <= top && bottom <= q->y && q->y <= top;
+  *out = box_at(x0, y0);
+  return false;
 }
 
 CHART_MARKER_SHAPE chart_marker_shape(int marker, int x, int y, int size) {
@@ -487,7 +574,9 @@ bool WYKRES::MakeCurrentTarget() {
 void WYKRES::draw() {
   if (!context()) return;
   const bool fresh = EnsureTarget();
+  if (fbo_ && !fresh) FinishPicture();
   if (fbo_) {
+    make_current();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
@@ -511,6 +600,19 @@ void WYKRES::BeginFrame(int colour) {
   glEnable(GL_POLYGON_SMOOTH);
   glClear(GL_COLOR_BUFFER_BIT);
   glFlush();
+  NewPictureState();
+}
+
+void WYKRES::NewPictureState() {
+  outside_points_ = 0;
+  note_painted_for_ = 0;
+  notes_painted_ = 0;
+  note_box_ = CHART_BOX{};
+  notes_.clear();
+  pending_labels_.clear();
+  label_boxes_.clear();
+  taken_boxes_.clear();
+  edge_marks_.clear();
 }
 
 void WYKRES::SetColor(int colour) {
@@ -589,7 +691,8 @@ void WYKRES::DrawText(const char* text, int x, int y, int font, int size) {
 }
 
 void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,
-                           int label_width, int decimals, int font_size, int text_colour) {
+                           int label_width, int decimals, int font_size, int text_colour,
+                           const CHART_BOX& keep_clear) {
   CHART_TICKS ticks;
   if (!chart_ticks(axis, min, step, range, label_width, decimals, &ticks)) return;
   const int left = static_cast<int>(std::trunc(plot_left));
@@ -623,11 +726,14 @@ void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double
     }
     chart_format_label(label, sizeof label, t.value, t.width, t.decimals);
     UseColor(text_colour);
-    if (is_x) {
-      DrawText(label, chart_x_label_x(t.pos, t.prev_width, t.width, logical_w), bottom - 18 - font_size,
-               FL_HELVETICA, font_size);
-    } else {
-      DrawText(label, left - 8 * label_width - 4, t.pos - 4, FL_HELVETICA, font_size);
+    const int lx = is_x ? chart_x_label_x(t.pos, t.prev_width, t.width, logical_w) : left - 8 * label_width - 4;
+    const int ly = is_x ? bottom - 18 - font_size : t.pos - 4;
+    // A label that would run into an axis caption is left out: the caption
+    // says what the axis is, the neighbouring labels its scale.
+    double tw, ta, td;
+    MeasureText(label, FL_HELVETICA, font_size, &tw, &ta, &td);
+    if (!chart_boxes_intersect(CHART_BOX{lx - 1.0, ly - td, lx + tw, ly + ta}, keep_clear)) {
+      DrawText(label, lx, ly, FL_HELVETICA, font_size);
     }
     UseColor(axis_color);
   }
@@ -680,13 +786,25 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
   glVertex2f(area.right, area.bottom);
   glEnd();
 
-  glEnable(GL_LINE_STIPPLE);
-  DrawAxisTicks(YAxis(), false, y_min, y_step, y_range, y_label_width, y_decimals, fs, text_colour);
-  DrawAxisTicks(XAxis(), true, x_min, x_step, x_range, x_label_width, x_decimals, fs, text_colour);
-
   const CHART_CAPTIONS c =
       chart_caption_positions(area, logical_w, logical_h, text_length(x_caption), text_length(y_caption),
                               text_length(upper_caption), text_length(lower_caption));
+  CHART_BOX y_caption_box{}, x_caption_box{};
+  if (text_length(y_caption) > 0) {
+    double cw, ca, cd;
+    MeasureText(y_caption, FL_HELVETICA, fs, &cw, &ca, &cd);
+    y_caption_box = CHART_BOX{c.y_x - 2.0, c.y_y - cd - 1, c.y_x + cw + 2, c.y_y + ca + 1};
+  }
+  if (text_length(x_caption) > 0) {
+    double cw, ca, cd;
+    MeasureText(x_caption, FL_HELVETICA, fs, &cw, &ca, &cd);
+    x_caption_box = CHART_BOX{c.x_x - 2.0, c.x_y - cd - 1, c.x_x + cw + 2, c.x_y + ca + 1};
+  }
+
+  glEnable(GL_LINE_STIPPLE);
+  DrawAxisTicks(YAxis(), false, y_min, y_step, y_range, y_label_width, y_decimals, fs, text_colour, y_caption_box);
+  DrawAxisTicks(XAxis(), true, x_min, x_step, x_range, x_label_width, x_decimals, fs, text_colour, x_caption_box);
+
   UseColor(text_colour);
   DrawText(y_caption, c.y_x, c.y_y, FL_HELVETICA, fs);
   DrawText(x_caption, c.x_x, c.x_y, FL_HELVETICA, fs);
@@ -698,31 +816,83 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
 
 void WYKRES::DrawCurve(int n, const double* x, const double* y, int colour, int stipple, int style,
                        float width) {
+  DrawCurvePoints(n, x, y, colour, stipple, style, width, true);
+}
+
+void WYKRES::ClipToPlot(bool on) {
+  if (!on) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  // The plot area in pixels, the frame line included.
+  const double sx = static_cast<double>(w()) / logical_w, sy = static_cast<double>(h()) / logical_h;
+  const int x0 = static_cast<int>(std::floor(plot_left * sx)), x1 = static_cast<int>(std::ceil(plot_right * sx));
+  const int y0 = static_cast<int>(std::floor(plot_bottom * sy)), y1 = static_cast<int>(std::ceil(plot_top * sy));
+  glScissor(x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1));
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void WYKRES::MarkOutside(double lx, double ly) {
+  ++outside_points_;
+  CHART_POINT at, dir;
+  if (!chart_edge_mark(PlotArea(), lx, ly, &at, &dir)) return;
+  // One mark for points that land on the same spot of the frame.
+  const std::pair<int, int> key{static_cast<int>(std::lround(at.x / 4)), static_cast<int>(std::lround(at.y / 4))};
+  if (!edge_marks_.insert(key).second) return;
+  CHART_POINT tri[3];
+  chart_edge_triangle(at, dir, marker_size, tri);
+  glBegin(GL_TRIANGLES);
+  for (const CHART_POINT& v : tri) glVertex2d(v.x, v.y);
+  glEnd();
+}
+
+void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour, int stipple, int style,
+                             float width, bool count) {
   if (!MakeCurrentTarget()) return;
   if (n <= 0 || !x || !y) return;
   SetColor(colour);
   ApplyColor();
+  ClipToPlot(true);
   glEnable(GL_LINE_STIPPLE);
+  const CHART_AXIS xa = XAxis(), ya = YAxis();
+  const CHART_AREA area = PlotArea();
   if (style < 10) {
-    const CHART_AXIS xa = XAxis(), ya = YAxis();
-    const CHART_AREA area = PlotArea();
     glLineStipple(1, static_cast<unsigned short>(stipple));
     glLineWidth(width > 0 ? width : 1.0f);
     CHART_POINT p{chart_position_truncated(xa, x[0]), chart_position_truncated(ya, y[0])};
     glBegin(GL_LINES);  // separate segments: the stipple restarts at every point
     for (int i = 0; i < n; ++i) {
-      CHART_POINT q{chart_position(xa, x[i]), chart_position(ya, y[i])};
+      const CHART_POINT next{chart_position(xa, x[i]), chart_position(ya, y[i])};
+      CHART_POINT q = next;
       if (chart_clip_segment(area, &p, &q)) {
         glVertex2d(p.x, p.y);
         glVertex2d(q.x, q.y);
       }
-      p = q;
+      p = next;
     }
     glEnd();
     glLineWidth(1);
     glLineStipple(1, kSolid);
   }
   if (style % 10 > 0) DrawMarkers(style % 10, x, y, n);
+  if (count && xa.usable && ya.usable) {
+    glDisable(GL_LINE_STIPPLE);
+    const double h = marker_size / 2 + 1;
+    for (int i = 0; i < n; ++i) {
+      if (std::isnan(x[i]) || std::isnan(y[i])) continue;
+      double lx = chart_position(xa, x[i]), ly = chart_position(ya, y[i]);
+      // No position on a logarithmic axis: below its low end.
+      if (!std::isfinite(lx) && std::isfinite(x[i])) lx = -HUGE_VAL;
+      if (!std::isfinite(ly) && std::isfinite(y[i])) ly = -HUGE_VAL;
+      if (lx >= area.left && lx <= area.right && ly >= area.bottom && ly <= area.top) {
+        taken_boxes_.push_back(CHART_BOX{lx - h, ly - h, lx + h, ly + h});
+      } else {
+        MarkOutside(lx, ly);
+      }
+    }
+    glEnable(GL_LINE_STIPPLE);
+  }
+  ClipToPlot(false);
   glFlush();
 }
 
@@ -778,6 +948,7 @@ void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colour
                            const int* markers, const char* const* names) {
   if (n <= 0 || !colours || !stipples || !markers || !names) return;
   if (!MakeCurrentTarget()) return;
+  taken_boxes_.push_back(CHART_BOX{box.left, box.bottom, box.right, box.top});
   glDisable(GL_LINE_STIPPLE);
   UseColor(background_color);
   glBegin(GL_QUADS);
@@ -827,5 +998,112 @@ void WYKRES::TextLinesAt(int n, const char* const* texts, float x, float y, int 
     DrawText(texts[i], px, py, font, size);
     py -= size;
   }
+  glFlush();
+}
+
+void WYKRES::MeasureText(const char* text, int font, int size, double* w_out, double* ascent, double* descent) {
+  *w_out = *ascent = *descent = 0;
+  if (!text || !*text || size < 1 || w() <= 0 || h() <= 0) return;
+  if (font < 0 || font > 15) font = FL_HELVETICA;
+  fl_open_display();
+  fl_font(font, size);
+  const double sx = static_cast<double>(logical_w) / w(), sy = static_cast<double>(logical_h) / h();
+  *w_out = (fl_width(text) + 2) * sx;
+  *ascent = (fl_height() - fl_descent()) * sy;
+  *descent = fl_descent() * sy;
+}
+
+void WYKRES::LabelAt(const char* text, float x, float y, int colour, int font, int size) {
+  LabelLinesAt(1, &text, x, y, colour, font, size);
+}
+
+void WYKRES::LabelLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size) {
+  if (n <= 0 || !texts) return;
+  PENDING_LABEL label;
+  for (int i = 0; i < n; ++i) label.lines.push_back(texts[i] ? texts[i] : "");
+  label.x = chart_position(XAxis(), x);
+  label.y = chart_position(YAxis(), y);
+  label.colour = colour;
+  label.font = font;
+  label.size = size < 0 ? (w() + h()) / 80 : size;
+  pending_labels_.push_back(std::move(label));
+}
+
+void WYKRES::AddNote(const char* text) {
+  if (text && *text) notes_.push_back(text);
+}
+
+void WYKRES::PaintNotes() {
+  const bool outside_changed = outside_points_ > 0 && outside_points_ != note_painted_for_;
+  if (!outside_changed && notes_painted_ == static_cast<int>(notes_.size())) return;
+  std::vector<std::string> lines;
+  if (outside_points_ > 0) lines.push_back(chart_outside_note(outside_points_));
+  lines.insert(lines.end(), notes_.begin(), notes_.end());
+  const int fs = chart_font_size(w(), h());
+  double x = plot_left + 6, y = plot_bottom + 5;
+  double widest = 0, asc = 0, desc = 0;
+  for (const std::string& l : lines) {
+    double tw;
+    MeasureText(l.c_str(), FL_HELVETICA, fs, &tw, &asc, &desc);
+    widest = std::max(widest, tw);
+  }
+  const double line_h = asc + desc + 2;
+  const CHART_BOX box{x - 3, y - 1, x + widest + 3, y + line_h * lines.size() + 1};
+  glDisable(GL_LINE_STIPPLE);
+  UseColor(background_color);
+  glBegin(GL_QUADS);
+  glVertex2d(box.left, box.bottom);
+  glVertex2d(box.right, box.bottom);
+  glVertex2d(box.right, box.top);
+  glVertex2d(box.left, box.top);
+  glEnd();
+  UseColor(axis_color);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // The outside-points note on the lowest line, further notes above it.
+    const double base = y + desc + line_h * i;
+    DrawText(lines[i].c_str(), static_cast<int>(x), static_cast<int>(std::lround(base)), FL_HELVETICA, fs);
+  }
+  note_box_ = box;
+  taken_boxes_.push_back(box);
+  note_painted_for_ = outside_points_;
+  notes_painted_ = static_cast<int>(notes_.size());
+}
+
+void WYKRES::PaintLabels() {
+  const CHART_AREA area = PlotArea();
+  for (const PENDING_LABEL& l : pending_labels_) {
+    double widest = 0, asc = 0, desc = 0;
+    for (const std::string& t : l.lines) {
+      double tw;
+      MeasureText(t.c_str(), l.font, l.size, &tw, &asc, &desc);
+      widest = std::max(widest, tw);
+    }
+    if (widest <= 0) continue;
+    // Lines run downward, each one text size lower (logical units).
+    const double lines_below = static_cast<double>(l.size) * (l.lines.size() - 1);
+    const double box_h = asc + desc + lines_below;
+    std::vector<CHART_BOX> taken = taken_boxes_;
+    taken.insert(taken.end(), label_boxes_.begin(), label_boxes_.end());
+    CHART_BOX box;
+    chart_place_label(area, l.x, l.y - lines_below - desc, widest, box_h, taken, &box);
+    label_boxes_.push_back(box);
+    UseColor(l.colour);
+    int py = static_cast<int>(std::lround(box.top - asc));
+    for (const std::string& t : l.lines) {
+      DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), py, l.font, l.size);
+      py -= l.size;
+    }
+  }
+  pending_labels_.clear();
+}
+
+void WYKRES::FinishPicture() {
+  if (outside_points_ == note_painted_for_ && notes_painted_ == static_cast<int>(notes_.size()) &&
+      pending_labels_.empty()) {
+    return;
+  }
+  if (!MakeCurrentTarget()) return;
+  PaintNotes();
+  PaintLabels();
   glFlush();
 }

@@ -23,6 +23,9 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include <cstddef>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/memfun.h"
@@ -115,13 +118,40 @@ struct CHART_CAPTIONS {
 CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, int len_x,
                                        int len_y, int len_upper, int len_lower);
 
-// Clipping of one curve segment P-Q against the plot area, for curves whose
-// x grows along the curve. Moves P and Q onto the edges they cross and
-// answers whether the segment is drawn.
+// Clipping of one curve segment P-Q against the plot area, in whatever
+// direction it runs. Moves P and Q onto the edges they cross and answers
+// whether any part of the segment (longer than a point) lies inside.
 struct CHART_POINT {
   double x = 0, y = 0;
 };
 bool chart_clip_segment(const CHART_AREA& area, CHART_POINT* p, CHART_POINT* q);
+
+// A rectangle in logical units; boxes that only touch do not intersect.
+struct CHART_BOX {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+bool chart_boxes_intersect(const CHART_BOX& a, const CHART_BOX& b);
+bool chart_box_inside(const CHART_BOX& inner, const CHART_AREA& area);
+
+// The note of a chart that could not place some of its points:
+// "1 point outside the axes", "5 points outside the axes".
+std::string chart_outside_note(int points);
+
+// Where a point outside the plot area is marked: the point of the area
+// nearest to it (on the frame), and the unit direction from there out
+// towards the point. False when the position is not a number.
+bool chart_edge_mark(const CHART_AREA& area, double x, double y, CHART_POINT* at, CHART_POINT* out_dir);
+// The filled triangle of an edge mark: apex at the frame, pointing out,
+// base size units further in.
+void chart_edge_triangle(const CHART_POINT& at, const CHART_POINT& dir, int size, CHART_POINT tri[3]);
+
+// Places a label box of the given size near where it is wanted (its lower
+// left corner at want_x, want_y): the nearest position, searched on rings of
+// growing distance, where the box lies inside the area and meets none of the
+// taken boxes. When there is none, the wanted position moved inside the area.
+// Answers whether a free position was found.
+bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
+                       const std::vector<CHART_BOX>& taken, CHART_BOX* out);
 
 // Outline of a point marker around (x, y) for marker size s.
 struct CHART_MARKER_SHAPE {
@@ -192,6 +222,27 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void TextAt(const char* text, float x, float y, int colour, int font, int size);
   void TextLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
 
+  // Labels of regions of the chart, wanted at a data point (as TextAt and
+  // TextLinesAt). They are laid out when the picture is finished, each at
+  // the free place nearest to where it is wanted: inside the frame, clear of
+  // the other labels, the placed points, the legend and the notes.
+  void LabelAt(const char* text, float x, float y, int colour, int font, int size);
+  void LabelLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
+  // A note drawn inside the frame at its bottom left, one line per note
+  // above the outside-points note.
+  void AddNote(const char* text);
+  // Paints what waits for the end of the picture: the note on the points
+  // that could not be placed, the notes, and the region labels. draw() calls
+  // it before presenting; anything reading the picture back calls it first.
+  void FinishPicture();
+  // Points of the curves of this picture that fall outside the plot area
+  // (or have no position on a logarithmic axis).
+  int OutsidePoints() const { return outside_points_; }
+  // Boxes of the region labels placed so far in this picture (logical units).
+  const std::vector<CHART_BOX>& LabelBoxes() const { return label_boxes_; }
+  // Box of the outside-points note (empty when there is none).
+  CHART_BOX OutsideNoteBox() const { return note_box_; }
+
   static int MinI(int a, int b) { return a < b ? a : b; }
   static int MaxI(int a, int b) { return a > b ? a : b; }
   static double MinD(double a, double b) { return a < b ? a : b; }
@@ -233,7 +284,37 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void ApplyColor();
   void DrawText(const char* text, int x, int y, int font, int size);
   void DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,
-                     int label_width, int decimals, int font_size, int text_colour);
+                     int label_width, int decimals, int font_size, int text_colour,
+                     const CHART_BOX& keep_clear);
+  // Text extent in logical units (width; ascent and descent of a line).
+  void MeasureText(const char* text, int font, int size, double* w, double* ascent, double* descent);
+  void ClipToPlot(bool on);
+  void NewPictureState();
+  void MarkOutside(double x, double y);
+  void PaintNotes();
+  void PaintLabels();
+
+ protected:
+  // One curve; points outside the plot area are counted and marked on the
+  // frame only when count is set (data, not region boundaries or zero lines).
+  void DrawCurvePoints(int n, const double* x, const double* y, int colour, int stipple, int style, float width,
+                       bool count);
+
+ private:
+  struct PENDING_LABEL {
+    std::vector<std::string> lines;
+    double x = 0, y = 0;  // logical position of the first baseline
+    int colour = 0, font = 0, size = 0;
+  };
+  int outside_points_ = 0;
+  int note_painted_for_ = 0;
+  int notes_painted_ = 0;
+  CHART_BOX note_box_{};
+  std::vector<std::string> notes_;
+  std::vector<PENDING_LABEL> pending_labels_;
+  std::vector<CHART_BOX> label_boxes_;
+  std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
+  std::set<std::pair<int, int>> edge_marks_;
 
   unsigned fbo_ = 0;
   unsigned colour_buffer_ = 0;

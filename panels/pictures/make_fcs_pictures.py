@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes panels/fcs_picture_bytes.cpp: the pictures of the flight-control tabs.
+"""Draws the pictures of the flight-control tabs into PNG files beside this
+script; the build turns each file into a byte array (see the panels'
+CMakeLists.txt).
 
 Every picture is drawn here from lines, boxes and a 5 x 7 capital-letter font
 (no outside artwork) and stored as PNG data:
@@ -17,7 +19,6 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "fcs_picture_bytes.cpp")
 
 # 5 x 7 glyphs, one byte per column, bit 0 the top row.
 FONT = {
@@ -225,25 +226,16 @@ def sas_schema():
 
 def main():
     pictures = [
-        ('kLqrLegendPng', legend()),
-        ('kCtrlSchemaPng', basic_schema()),
-        ('kPilotPitchPng', pilot_channel('PITCH', 'THETA ERROR')),
-        ('kPilotRollPng', pilot_channel('ROLL', 'PHI ERROR')),
-        ('kPilotYawPng', pilot_channel('YAW', 'PSI ERROR')),
-        ('kSasSchemaPng', sas_schema()),
+        ('lqr_legend.png', legend()),
+        ('ctrl_schema.png', basic_schema()),
+        ('pilot_pitch.png', pilot_channel('PITCH', 'THETA ERROR')),
+        ('pilot_roll.png', pilot_channel('ROLL', 'PHI ERROR')),
+        ('pilot_yaw.png', pilot_channel('YAW', 'PSI ERROR')),
+        ('sas_schema.png', sas_schema()),
     ]
-    out = ['// Written by panels/pictures/make_fcs_pictures.py; do not edit.',
-           '#include "panels/fcs_picture_bytes.h"', '']
     for name, canvas in pictures:
-        data = canvas.png()
-        out.append('const unsigned char %s[] = {' % name)
-        for i in range(0, len(data), 20):
-            out.append('  ' + ','.join(str(b) for b in data[i:i + 20]) + ',')
-        out.append('};')
-        out.append('const int %s_size = %d;' % (name, len(data)))
-        out.append('')
-    with open(OUT, 'w') as f:
-        f.write('\n'.join(out))
+        with open(os.path.join(HERE, name), 'wb') as f:
+            f.write(canvas.png())
 
 
 if __name__ == '__main__':

@@ -185,7 +185,7 @@ std::vector<FINDING_CASE> finding_cases() {
        "should be negative"},
       {"YawBeta", AC_CndBeta, 0.1,
        "Wrong sign of yawing moment derivative with respect to sideslip angle\n\t\tThe value "
-       "singn should be positive"},
+       "sign should be positive"},
       {"LiftElevator", AC_CzdDh, 0.5,
        "Wrong sign of lift force derivative with respect to elevator deflection\n\t\tThe value "
        "sign should be positive"},

@@ -183,6 +183,23 @@ TEST_F(AnalysisEngine, ConditionsPerPointFollowTheSwitches) {
                 "Computed " + std::to_string(n * 100 / total) + " %");
     }
     EXPECT_EQ(progress.begins.size(), static_cast<size_t>(c.loop < 0 ? 1 : (c.per_point - 1) + 1));
+    // One log entry per step: the open loop with the gains at 0, then the
+    // closed-loop steps j with j/10 of the gains (the sweep) or j times them
+    // (steps 0 and 1 without a loop-closing switch), each matched at the
+    // first condition against the step before.
+    const bool sweep = c.per_point == 12;
+    ASSERT_EQ(e->SweepLog.size(), static_cast<size_t>(c.per_point));
+    for (size_t j = 0; j < e->SweepLog.size(); ++j) {
+      const ANALYSIS_ENGINE::SWEEP_STEP& step = e->SweepLog[j];
+      EXPECT_EQ(step.iPass, j == 0 ? 0 : 1);
+      const double share = j == 0 ? 0.0 : (sweep ? (j - 1) / 10.0 : static_cast<double>(j - 1));
+      for (int g = 0; g < ANALYSIS_ENGINE::kGainCount; ++g)
+        EXPECT_NEAR(step.dGains[g], share * before[static_cast<size_t>(g)], 1e-12 * before[static_cast<size_t>(g)])
+            << "step " << j << " gain " << g;
+      if (j > 0) {
+        EXPECT_EQ(std::memcmp(step.dRefRe, e->SweepLog[j - 1].dResultRe, sizeof step.dRefRe), 0) << j;
+      }
+    }
     ASSERT_NE(e->StabilOut, nullptr);
     ASSERT_NE(e->StabilOutRob, nullptr);
     if (c.loop < 0) {
@@ -222,6 +239,23 @@ TEST_F(AnalysisEngine, OnePointWithASwitchSweepsTheGainsAndReportsFirstAndLast) 
   EXPECT_EQ(e->StabFcs.dH, 800.0);
   EXPECT_NE(e->StabFcs.Eigen.dUFreq[0], 0.0);
   EXPECT_EQ(std::memcmp(&e->StabPrev, &e->StabFcs, sizeof(STAB_POINT)), 0);
+  // The sweep's log: the open-loop step with every gain 0, then closed-loop
+  // step j with every gain j/100 of its saved value, each matched against
+  // the result of the step before (the first against the open loop).
+  ASSERT_EQ(e->SweepLog.size(), 1u + 101u);
+  for (size_t j = 0; j < e->SweepLog.size(); ++j) {
+    const ANALYSIS_ENGINE::SWEEP_STEP& step = e->SweepLog[j];
+    EXPECT_EQ(step.iPass, j == 0 ? 0 : 1) << j;
+    const double share = j == 0 ? 0.0 : static_cast<double>(j - 1) / 100.0;
+    for (int g = 0; g < ANALYSIS_ENGINE::kGainCount; ++g)
+      EXPECT_NEAR(step.dGains[g], share * before[static_cast<size_t>(g)], 1e-12 * before[static_cast<size_t>(g)])
+          << "step " << j << " gain " << g;
+    if (j > 0) {
+      EXPECT_EQ(std::memcmp(step.dRefRe, e->SweepLog[j - 1].dResultRe, sizeof step.dRefRe), 0) << j;
+    }
+  }
+  EXPECT_EQ(std::memcmp(e->SweepLog[0].dResultRe, e->Stab.Eigen.dRe, sizeof e->Stab.Eigen.dRe), 0);
+  EXPECT_EQ(std::memcmp(e->SweepLog.back().dResultRe, e->StabFcs.Eigen.dRe, sizeof e->StabFcs.Eigen.dRe), 0);
 
   // Open loop only: one condition, a new report.
   e->iAnalysisKind = ANALYSIS_ENGINE::KIND_OPEN_LOOP;

@@ -1,12 +1,18 @@
 // The envelope of the sample aircraft through their own executive: a band
-// of trimmed airspeeds at several altitudes, closed at a ceiling, with the
-// sea-level minimum speed at the stall speed of the sample's lift table.
+// of trimmed airspeeds at several altitudes, the same from any start speed,
+// closed at a ceiling where the best-speed trim runs out of thrust, with
+// the sea-level minimum speed at the stall speed of the sample's lift
+// table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "aircraft_data/thrust_data.h"
 #include "analysis/envelope_search.h"
+#include "analysis/envelope_trim.h"
 #include "foundation/atmosphere.h"
 #include "tests/analysis/analysis_sample.h"
 
@@ -31,6 +37,69 @@ double cl_max(AIRPLANE_DATA& a, double mach) {
   const double cl = set.AxisSystem == 1 ? cz : cz * std::cos(alpha) - cx * std::sin(alpha);
   const double cd = set.AxisSystem == 1 ? cx : cx * std::cos(alpha) + cz * std::sin(alpha);
   return cl + cd * std::tan(alpha);
+}
+
+// Largest excess thrust over level-flight trims at H [N]: trims every
+// `dv` m/s over [v1, v2], then the vertex of the parabola through the best
+// trim and its neighbours.
+double best_excess(TRIM_SOURCE& source, double H, double v1, double v2, double dv) {
+  std::vector<double> e;
+  for (double v = v1; v <= v2 + 1e-9; v += dv) {
+    TRIM_POINT p;
+    const int32_t s = source.TrimPoint(v, H, 0, &p);
+    e.push_back(s >= 0 ? p.dThrustExcess : -1e30);
+  }
+  const size_t k = static_cast<size_t>(std::max_element(e.begin(), e.end()) - e.begin());
+  if (k == 0 || k + 1 == e.size() || e[k - 1] < -1e29 || e[k + 1] < -1e29) return e[k];
+  const double a = e[k - 1], b = e[k], c = e[k + 1];
+  const double den = a - 2 * b + c;
+  return den < 0 ? b - (c - a) * (c - a) / (8 * den) : b;
+}
+
+// The same band from any start speed: from rest, from just below and just
+// above the minimum speed and from just below the maximum.
+TEST(EnvelopeSample, SameLimitsFromAnyStartSpeed) {
+  const struct {
+    const char* folder;
+    double H[3];
+  } samples[] = {{"light/", {0.0, 5000.0, 9500.0}}, {"f16/", {0.0, 6000.0, 12000.0}}};
+  for (const auto& sample : samples) {
+    auto data = analysis_sample::load(sample.folder);
+    ASSERT_TRUE(data);
+    analysis_sample::RUNNER run(*data);
+    for (double H : sample.H) {
+      ENVELOPE_POINT lo, hi;
+      ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, H, 0.0, 0); }), 1)
+          << sample.folder << H;
+      for (double start : {lo.dTAS - 0.05, lo.dTAS + 0.5, hi.dTAS - 1.0}) {
+        SCOPED_TRACE(testing::Message() << sample.folder << " H " << H << " start " << start);
+        ENVELOPE_POINT lo2, hi2;
+        ASSERT_EQ(
+            analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo2, &hi2, H, start, 0); }), 1);
+        EXPECT_NEAR(lo2.dTAS, lo.dTAS, 0.2);
+        EXPECT_NEAR(hi2.dTAS, hi.dTAS, 0.2);
+      }
+    }
+  }
+}
+
+// The Mach limit of the samples' data is the last Mach node of their thrust
+// tables (their coefficient tables have no Mach axis); the F-16's sea-level
+// maximum speed already lies beyond it.
+TEST(EnvelopeSample, DataMachLimitIsTheThrustTablesLastNode) {
+  for (const char* folder : {"light/", "f16/"}) {
+    SCOPED_TRACE(folder);
+    auto data = analysis_sample::load(folder);
+    ASSERT_TRUE(data);
+    const THRUST_DATA& t = *data->Airplane.Thrust;
+    ASSERT_EQ(t.ParX, FV_MACH);
+    EXPECT_DOUBLE_EQ(data_mach_limit(&data->Airplane, 0), t.dTab_X[t.NX - 1]);
+  }
+  auto f16 = analysis_sample::load("f16/");
+  analysis_sample::RUNNER run(*f16);
+  ENVELOPE_POINT lo, hi;
+  ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, 0.0, 0.0, 0); }), 1);
+  EXPECT_GT(hi.dMach, data_mach_limit(&f16->Airplane, 0));
 }
 
 TEST(EnvelopeSample, BandsCloseAtCeilingAndStallSpeedAtSeaLevel) {
@@ -58,6 +127,30 @@ TEST(EnvelopeSample, BandsCloseAtCeilingAndStallSpeedAtSeaLevel) {
     const double S = data->Airplane.Aero[0].S;
     const double vs = std::sqrt(2 * m * g / (atm.rho * S * cl_max(data->Airplane, f.vmin[0].dMach)));
     EXPECT_NEAR(f.vmin[0].dTAS, vs, 0.05 * vs);
+
+    // The top is closed: at the ceiling the band has all but vanished.
+    const ENVELOPE_POINT& top_lo = f.vmin[f.levels];
+    const ENVELOPE_POINT& top_hi = f.vmax[f.levels];
+    EXPECT_DOUBLE_EQ(top_lo.dH, f.ceiling);
+    EXPECT_LT(top_hi.dTAS - top_lo.dTAS, 0.1 * top_lo.dTAS);
+    EXPECT_DOUBLE_EQ(f.vmin.back().dH, f.ceiling);
+
+    if (std::string(folder) != "light/") continue;
+    // The light aircraft's ceiling: where the excess thrust of the best-speed
+    // trim changes sign, by the secant through two altitudes around it.
+    double h1 = 9000.0, h2 = 11000.0;
+    double e1 = analysis_sample::quiet([&] { return best_excess(*run.runner, h1, 35.0, 70.0, 1.5); });
+    double e2 = analysis_sample::quiet([&] { return best_excess(*run.runner, h2, 35.0, 70.0, 1.5); });
+    ASSERT_GT(e1, 0.0);
+    ASSERT_LT(e2, 0.0);
+    for (int i = 0; i < 2; ++i) {
+      const double h = h1 - e1 * (h2 - h1) / (e2 - e1);
+      const double e = analysis_sample::quiet([&] { return best_excess(*run.runner, h, 35.0, 70.0, 1.0); });
+      (e > 0 ? h1 : h2) = h;
+      (e > 0 ? e1 : e2) = e;
+    }
+    const double sign_change = h1 - e1 * (h2 - h1) / (e2 - e1);
+    EXPECT_NEAR(f.ceiling, sign_change, 0.02 * sign_change);
   }
 }
 

@@ -22,12 +22,58 @@ TEST(SpeedLimits, FindsStallAndThrustLimitedSpeeds) {
     MODEL_SOURCE m;
     ENVELOPE_POINT lo, hi;
     ASSERT_EQ(find_speed_limits(m, &lo, &hi, H, 0.0, 0), 1);
+    ASSERT_DOUBLE_EQ(m.vmin(H), m.stall(H));  // stall-limited at these altitudes
     EXPECT_NEAR(lo.dTAS, m.stall(H), 0.2);
     EXPECT_NEAR(hi.dTAS, m.vmax(H), 0.2);
     EXPECT_LT(lo.dTAS, hi.dTAS);
     EXPECT_DOUBLE_EQ(lo.dH, std::max(H, 10.0));
     EXPECT_GT(m.polls, 0);
   }
+}
+
+// From any start speed the same band: below it, inside it, just above its
+// lower edge and just below its upper edge, at altitudes up to a few metres
+// under the ceiling where the band is a few m/s wide and lies above a
+// region short of thrust (the back side of the drag curve).
+TEST(SpeedLimits, SameBandFromAnyStartSpeed) {
+  MODEL_SOURCE probe;
+  const double top = probe.ceiling();
+  for (double H : {0.0, 3000.0, top - 300.0, top - 20.0, top - 2.0}) {
+    const double lo_ref = probe.vmin(H), hi_ref = probe.vmax(H);
+    for (double start : {0.0, lo_ref - 0.05, lo_ref + 0.5, hi_ref - 1.0, 2.0 * hi_ref}) {
+      SCOPED_TRACE(testing::Message() << "H " << H << " start " << start);
+      MODEL_SOURCE m;
+      ENVELOPE_POINT lo, hi;
+      ASSERT_EQ(find_speed_limits(m, &lo, &hi, H, start, 0), 1);
+      EXPECT_NEAR(lo.dTAS, lo_ref, 0.2);
+      EXPECT_NEAR(hi.dTAS, hi_ref, 0.2);
+      EXPECT_LT(m.speeds.size(), static_cast<size_t>(ENVELOPE_SEARCH::kMaxTrims));
+    }
+  }
+  // Above the ceiling nothing, from any start.
+  for (double start : {0.0, 40.0, 80.0, 300.0}) {
+    MODEL_SOURCE m;
+    ENVELOPE_POINT lo, hi;
+    EXPECT_EQ(find_speed_limits(m, &lo, &hi, top + 5.0, start, 0), -1) << start;
+  }
+}
+
+// A walk that steps from "not trimmed" straight to "short of thrust" over a
+// band narrower than its step halves the interval between them.
+TEST(SpeedLimits, JumpOverANarrowBandIsHalved) {
+  MODEL_SOURCE m;
+  m.cl_max = 0.8;  // stall just below the best-speed: no back-side region
+  const double H = m.ceiling() - 5.0;
+  ASSERT_LT(m.vmax(H) - m.vmin(H), 7.5);
+  // The first two trims from a start 5 m/s below the stall: -1, then 0.
+  const double start = m.stall(H) - 5.0;
+  ENVELOPE_POINT lo, hi;
+  ASSERT_EQ(find_speed_limits(m, &lo, &hi, H, start, 0), 1);
+  ASSERT_GE(m.statuses.size(), 2u);
+  EXPECT_EQ(m.statuses[0], -1);
+  EXPECT_EQ(m.statuses[1], 0);
+  EXPECT_NEAR(lo.dTAS, m.vmin(H), 0.2);
+  EXPECT_NEAR(hi.dTAS, m.vmax(H), 0.2);
 }
 
 TEST(SpeedLimits, FirstStepsFollowStartSpeedAndFirstStatus) {

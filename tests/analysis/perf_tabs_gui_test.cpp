@@ -15,6 +15,7 @@
 #include <FL/Fl_Window.H>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -210,6 +211,19 @@ TEST_F(PerfTab, EnvelopeDrawsTheEnvelopeInTheChosenSpeed) {
   graph.SetTitles();
   EXPECT_STREQ(tab->graph->upper_caption, "Envelope: H(TAS)");
   EXPECT_STREQ(tab->graph->y_caption, "Altitude [m]");
+  // The lower caption says which speeds the lines are; a data limit below
+  // the fastest row adds where the chart leaves the data.
+  const std::string which = tab->graph->lower_caption;
+  EXPECT_NE(which.find("minimum speed (trim at the alpha limit, thrust included)"), std::string::npos) << which;
+  EXPECT_NE(which.find("maximum speed (thrust = drag)"), std::string::npos) << which;
+  EXPECT_EQ(which.find("beyond the data"), std::string::npos);
+  graph.dMachData = 0.5 * graph.XX[5 * graph.n];  // half the sea-level maximum's Mach
+  graph.SetTitles();
+  char beyond[64];
+  std::snprintf(beyond, sizeof beyond, "beyond the data above Mach %.2f", graph.dMachData);
+  EXPECT_NE(std::string(tab->graph->lower_caption).find(beyond), std::string::npos) << tab->graph->lower_caption;
+  graph.dMachData = 0.0;
+  graph.SetTitles();
   PICTURE p;
   Shoot(tab->graph, "envelope", &p);
   ASSERT_GT(p.w, 0);

@@ -64,7 +64,7 @@ TEST(RangeCommand, EnvelopeSpeedsUpToTheCeiling) {
       for (int k = 0; k < 31; ++k) EXPECT_EQ(t.Row(0, j, k)->iNoData, 1);
       continue;
     }
-    EXPECT_NEAR(t.Row(0, j, 0)->dTAS, m.stall(H), 0.3);
+    EXPECT_NEAR(t.Row(0, j, 0)->dTAS, m.vmin(H), 0.3);
     EXPECT_NEAR(t.Row(0, j, 30)->dTAS, m.vmax(H), 0.3);
     STD_ATMOSPHERE atm;
     atm.Compute(H);

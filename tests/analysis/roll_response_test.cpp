@@ -132,7 +132,18 @@ TEST(RollResponse, ZeroDampingEndsTheSearchWithEntriesNeverReached) {
   ROLL_RESULT r;
   roll_response_compute(in, r);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(r.dTimeTab[i], 1000000.0);
-  EXPECT_LE(r.iCount, ROLL_RESULT::kSamples);
+  // Without damping the aileron moment accelerates the roll uniformly,
+  // phi = a t^2 / 2 with a = L_da da / Ix (third-order Runge-Kutta is exact
+  // for it): the history stops at the first sample past 90 deg, no later.
+  const double kPi = 3.14159265358979323846;
+  const double qsb = 0.5 * in[6] * in[4] * in[4] * in[2] * in[3];
+  const double accel = qsb * std::fabs(in[0]) * std::fabs(in[7]) * kPi / 180.0 / in[5];
+  int expected = 1;
+  while (0.5 * accel * (0.05 * expected) * (0.05 * expected) <= kPi / 2.0) ++expected;
+  ASSERT_LT(expected, ROLL_RESULT::kSamples);
+  EXPECT_EQ(r.iCount, expected);
+  EXPECT_GT(r.dPhi[r.iCount - 1], 90.0);
+  EXPECT_LE(r.dPhi[r.iCount - 2], 90.0);
 }
 
 TEST(RollResponse, SteepResponseEndsTheHistoryEarly) {

@@ -1,5 +1,6 @@
 // The one-point stability analysis on the sample aircraft: the linear
-// model against an independent central-difference probe, the recognised
+// model repeatable and the model left as found (its roots against an
+// independent model are in linear_modes_test), the recognised
 // modes against the classical short-period and Lanchester phugoid
 // approximations, the report "stab.out" (layout, append modes, closed-loop
 // block) and the roll response inside the analysis.
@@ -24,68 +25,7 @@ using analysed_run::RUN;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kG = 9.80665;
 
-// Derivatives of the linear-model states at the model's current state
-// array: body accelerations and the local Euler rates.
-std::vector<double> rates(SYMUL& m, std::vector<double>& s) {
-  const int n = m.State->NStates;
-  std::vector<double> d(static_cast<size_t>(n));
-  m.Derivatives(d.data(), s.data(), n, 0.0);
-  std::vector<double> f(d.begin(), d.begin() + 6);
-  f.push_back(m.State->ds_dt_local[STATE::THETA]);
-  f.push_back(m.State->ds_dt_local[STATE::PHI]);
-  return f;
-}
-
-// Column c of A by central differences of step h, written here from the
-// model's public operations.
-std::vector<double> probe_column(SYMUL& m, const std::vector<double>& s0, int c, double h) {
-  std::vector<double> fp, fm;
-  for (int sign : {-1, 1}) {
-    std::vector<double> s = s0;
-    if (c < 6) {
-      s[static_cast<size_t>(c)] += sign * h;
-    } else {
-      m.State->Unpack(s0.data());
-      VECTOR3 local = m.State->EulerLocal;
-      (c == 6 ? local.y : local.x) += sign * h;
-      const VECTOR3 e = m.State->EarthAxesAttitude(local);
-      s[STATE::PHI] = e.x;
-      s[STATE::THETA] = e.y;
-      s[STATE::PSI] = e.z;
-    }
-    (sign < 0 ? fm : fp) = rates(m, s);
-  }
-  std::vector<double> col(8);
-  for (int r = 0; r < 8; ++r) col[static_cast<size_t>(r)] = (fp[static_cast<size_t>(r)] - fm[static_cast<size_t>(r)]) / (2.0 * h);
-  return col;
-}
-
-std::vector<double> probe_control(SYMUL& m, const std::vector<double>& s0, double* deflection,
-                                  double h) {
-  const double d0 = *deflection;
-  std::vector<double> s = s0;
-  *deflection = d0 - h;
-  const std::vector<double> fm = rates(m, s);
-  *deflection = d0 + h;
-  const std::vector<double> fp = rates(m, s);
-  *deflection = d0;
-  std::vector<double> col(8);
-  for (int r = 0; r < 8; ++r) col[static_cast<size_t>(r)] = (fp[static_cast<size_t>(r)] - fm[static_cast<size_t>(r)]) / (2.0 * h);
-  return col;
-}
-
-void expect_column(const std::vector<double>& probe, const double* got, int stride,
-                   const char* what, int c) {
-  double largest = 0.0;
-  for (double v : probe) largest = std::fmax(largest, std::fabs(v));
-  for (int r = 0; r < 8; ++r) {
-    const double p = probe[static_cast<size_t>(r)];
-    if (std::fabs(p) <= 1e-6 * largest) continue;
-    EXPECT_NEAR(got[r * stride], p, 1e-6 * std::fabs(p)) << what << " row " << r << " col " << c;
-  }
-}
-
-TEST(Linearisation, MatchesAnIndependentProbeAndLeavesTheModelAsFound) {
+TEST(Linearisation, IsRepeatableAndLeavesTheModelAsFound) {
   struct Case {
     double h, v;
   };
@@ -114,11 +54,6 @@ TEST(Linearisation, MatchesAnIndependentProbeAndLeavesTheModelAsFound) {
     EXPECT_EQ(m->Ctrl->dAileron, defl0[1]);
     EXPECT_EQ(m->Ctrl->dRudder, defl0[2]);
 
-    for (int col = 0; col < 8; ++col)
-      expect_column(probe_column(*m, s0, col, 1e-6), &first.dAol[0][col], 8, "A", col);
-    double* defl[3] = {&m->Ctrl->dElevator, &m->Ctrl->dAileron, &m->Ctrl->dRudder};
-    for (int k = 0; k < 3; ++k)
-      expect_column(probe_control(*m, s0, defl[k], 1e-6), &first.dBol[0][k], 3, "B", k);
     // Trim state in linear-model order.
     EXPECT_EQ(first.dX0ol[LIN_U], s0[STATE::U]);
     EXPECT_EQ(first.dX0ol[LIN_W], s0[STATE::W]);

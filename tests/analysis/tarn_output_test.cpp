@@ -437,8 +437,10 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   expect_column(field(doc, st + ".TAS"), 1, 3, 1, {70.0}, "TAS");
   expect_column(field(doc, st + ".Alt"), 1, 2, 1, {3000.0}, "Alt");
   EXPECT_EQ(field(doc, st + ".FCSStat").values, std::vector<double>{1.0});
+  // The published fields first, the appended ones after them.
   EXPECT_EQ(child_names(at(doc, st)),
-            (std::vector<std::string>{"TAS", "Alt", "FCSStat", "Main", "FCS", "Trim"}));
+            (std::vector<std::string>{"TAS", "Alt", "FCSStat", "Main", "FCS", "Trim", "Other",
+                                      "ModeCount", "FCSOther", "FCSModeCount"}));
   EXPECT_EQ(child_names(at(doc, st + ".Main")),
             (std::vector<std::string>{"Phugoid", "Short_Period", "Dutch_Roll", "Roll", "Spiral",
                                       "Roll_Spiral"}));
@@ -468,7 +470,23 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   expect_column(trim, 5, 17, 13, {0.5, 0.6, 0.7, 0.5, 0.6}, "roll time constant");
   expect_column(trim, 5, 17, 16,
                 {0.5 / 0.03, 0.4 / 0.031, 0.3 / 0.032, 0.5 / 0.03, 0.4 / 0.031}, "CL/CD");
+  // The root no mode claimed: eigenvalue 7 of the first point (real, so
+  // listed once), with its mode code 0 and not unstable.
+  const FIELD other = field(doc, st + ".Other");
+  expect_column(other, 1, 14, 0, {1000.0}, "other H");
+  expect_column(other, 1, 14, 5, {-2.0}, "other Re");
+  expect_column(other, 1, 14, 12, {0.0}, "other mode");
+  expect_column(other, 1, 14, 13, {0.0}, "other unstable");
+  // Coverage: 5 valid conditions; per mode code 0..6 the conditions that
+  // hold it; none unstable.
+  expect_column(field(doc, st + ".ModeCount"), 1, 10, 0, {5.0}, "valid");
+  const FIELD counts = field(doc, st + ".ModeCount");
+  EXPECT_EQ(counts.values, (std::vector<double>{5, 1, 5, 5, 5, 5, 4, 0, 0, 0.0}));
+  // Closed loop: per condition the unclaimed pair (once) and two real roots.
+  expect_column(field(doc, st + ".FCSOther"), 15, 14, 6,
+                {1.2, 0, 0, 1.2, 0, 0, 1.2, 0, 0, 1.2, 0, 0, 1.2, 0, 0}, "FCS other Im");
   EXPECT_EQ(at(doc, "root.Output_2.Stability.FCS"), nullptr);
+  EXPECT_EQ(at(doc, "root.Output_2.Stability.FCSOther"), nullptr);
   EXPECT_EQ(field(doc, "root.Output_2.Stability.FCSStat").values, std::vector<double>{0.0});
   expect_zero_field(doc, "root.Output_2.Stability.Main.Dutch_Roll");
 
@@ -552,14 +570,69 @@ TEST_F(ResultsFiles, XmlOfOneGroupAndOfASelection) {
             (std::vector<std::string>{"Description", "RangeAndEndurance"}));
 }
 
+// Envelope rows above the last Mach node of the aircraft data carry a note
+// in the text file and a flag in the XML file; without a limit nothing does.
+TEST_F(ResultsFiles, EnvelopeRowsBeyondTheDataSaySo) {
+  std::vector<ENVELOPE_POINT> vmin, vmax;
+  envelope_rows(vmin, vmax);  // maximum Mach 0.353, 0.324, 0.294
+  for (double limit : {0.34, 0.0}) {
+    SCOPED_TRACE(limit);
+    TARN_OUT out;
+    out.setName(1, set_name(1));
+    ENVELOPE_RESULTS env;
+    env.iSet1 = 1;
+    env.iNoAlt1 = 3;
+    env.pVmin1 = vmin.data();
+    env.pVmax1 = vmax.data();
+    env.dHTeo1 = kCeiling;
+    env.dMachData1 = limit;
+    out.UpdateEnvelope(env);
+    ASSERT_TRUE(SaveText(out, "beyond.txt", SAVE_ENVELOPE));
+    const std::string text = tarn_test::read_file(path("beyond.txt"));
+    const std::string note = "   beyond the data (Mach > 0.34)\n";
+    const size_t found = text.find(note);
+    if (limit == 0.0) {
+      EXPECT_EQ(text.find("beyond the data"), std::string::npos);
+    } else {
+      ASSERT_NE(found, std::string::npos) << text;
+      EXPECT_EQ(text.find("beyond the data", found + note.size()), std::string::npos);  // one row only
+      const size_t line = text.rfind('\n', found) + 1;
+      EXPECT_EQ(text.substr(line, 12), "       0.00 ");  // the sea-level row
+    }
+    CaptureStderr();
+    ASSERT_TRUE(out.SaveXML(path("beyond.xml").c_str(), SAVE_ENVELOPE));
+    GetCapturedStderr();
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadXml("beyond.xml", doc));
+    const std::string e = "root.Output_1.Envelope";
+    if (limit == 0.0) {
+      EXPECT_EQ(at(doc, e + ".BeyondData"), nullptr);
+    } else {
+      EXPECT_EQ(field(doc, e + ".MachDataLimit").values, std::vector<double>{0.34});
+      expect_column(field(doc, e + ".BeyondData"), 3, 1, 0, {1, 0, 0}, "beyond");
+    }
+  }
+}
+
 TEST_F(ResultsFiles, NewHolderXmlHoldsOnlyTheTwoStats) {
   TARN_OUT out;
-  SAVE_OPTIONS options;
+  // Nothing selected: nothing was asked for, and the save succeeds.
+  SAVE_OPTIONS nothing;
+  nothing.SetCase(1, 0);
+  nothing.SetCase(2, 0);
   CaptureStderr();
   EXPECT_TRUE(out.SaveXML(path("empty.xml").c_str(), SAVE_ALL));
-  EXPECT_TRUE(out.SaveXML(path("empty_opt.xml").c_str(), options));
-  GetCapturedStderr();
-  for (const char* name : {"empty.xml", "empty_opt.xml"}) {
+  EXPECT_TRUE(out.SaveXML(path("empty_opt.xml").c_str(), nothing));
+  // A selected set that was never computed cannot be written: a failure,
+  // with the same document.
+  SAVE_OPTIONS both;
+  EXPECT_FALSE(out.SaveXML(path("selected_opt.xml").c_str(), both));
+  SAVE_OPTIONS second_only;
+  second_only.SetCase(1, 0);
+  EXPECT_FALSE(out.SaveXML(path("second_opt.xml").c_str(), second_only));
+  const std::string err = GetCapturedStderr();
+  EXPECT_NE(err.find("TARN_OUT:SaveXML - Second set of data does not exist.\n"), std::string::npos);
+  for (const char* name : {"empty.xml", "empty_opt.xml", "selected_opt.xml", "second_opt.xml"}) {
     SCOPED_TRACE(name);
     TiXmlDocument doc;
     ASSERT_TRUE(LoadXml(name, doc));

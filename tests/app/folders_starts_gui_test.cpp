@@ -203,13 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FolderQuestionTest,
     testing::Values(
         FOLDER_CASE{"yes to both", {1, 1}, false, false, false, 1, 1,
-                    {"The data directory created successfuly !", "The output directory created successfuly !"}},
+                    {"The data directory created successfully !", "The output directory created successfully !"}},
         FOLDER_CASE{"no to both", {0, 0}, false, false, false, -1, -1,
-                    {"Use option: Tools->Files location... to define data directory !",
-                     "Use option: Tools->Files location... to define output directory !"}},
+                    {"Use option: Options->Files location ... to define data directory !",
+                     "Use option: Options->Files location ... to define output directory !"}},
         FOLDER_CASE{"folders that cannot be made", {1, 1}, true, true, false, -1, -1, {"@data errno", "@out errno"}},
         FOLDER_CASE{"no samples beside the program", {1, 0}, false, false, true, -1, -1,
-                    {"@copy", "Use option: Tools->Files location... to define output directory !"}}),
+                    {"@copy", "Use option: Options->Files location ... to define output directory !"}}),
     [](const testing::TestParamInfo<FOLDER_CASE>& info) {
       std::string name;
       for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

@@ -167,6 +167,53 @@ TEST_F(StabilityDriverTest, BothSetsOfTheF16NameTheLegendsAfterTheirAeroSets) {
   EXPECT_NE(text.find(plane.Aero[1].Info), std::string::npos);
 }
 
+// The ICAO short-period chart of an F-16 grid accounts for every point in
+// both fittings: each is drawn inside the frame or counted in the note, and
+// the region labels stay clear of each other.
+TEST_F(StabilityDriverTest, IcaoShortPeriodChartOfTheF16AccountsForEveryPoint) {
+  APP_RUN app({"ICAO", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 150, 250, 50, 1000, 7000, 3000);
+  g.start->value(1);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut1, nullptr);
+  CRITERIA_CHARTS& m = *app->pCharts;
+  constexpr int kIcaoShortPeriod = 4;
+  Plot2D* plot = g.chart;
+  for (int fitting : {0, 1}) {
+    SCOPED_TRACE(fitting ? "fitted to the data" : "default axes");
+    m.iFitting = fitting;
+    m.ShowCriterionChart(kIcaoShortPeriod, g.AircraftClass());
+    TARN_GRAPH& chart = *m.Chart(kIcaoShortPeriod);
+    chart.ShowData();
+    plot->FinishPicture();
+    int inside = 0, outside = 0;
+    const CHART_AREA area = plot->PlotArea();
+    for (int r = 0; r < chart.iNoRows; ++r) {
+      for (int k = 0; k < chart.iNoRD[r]; ++k) {
+        const double x = chart_position(plot->XAxis(), chart.dXR[r][k]);
+        const double y = chart_position(plot->YAxis(), chart.dYR[r][k]);
+        const bool in = x >= area.left && x <= area.right && y >= area.bottom && y <= area.top;
+        (in ? inside : outside) += 1;
+      }
+    }
+    EXPECT_GE(inside + outside, 1) << "the identified short-period points";
+    EXPECT_EQ(plot->OutsidePoints(), outside);
+    if (fitting) {
+      EXPECT_EQ(outside, 0);
+    }
+    const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(plot);
+    EXPECT_TRUE(tarn_gui_test::save_png(
+        image, std::string(TARN_BINARY_DIR) + "/app_icao_short_period_" + std::to_string(fitting) + ".png"));
+    const std::vector<CHART_BOX>& labels = plot->LabelBoxes();
+    EXPECT_GE(labels.size(), 4u);
+    for (size_t i = 0; i < labels.size(); ++i)
+      for (size_t j = i + 1; j < labels.size(); ++j)
+        EXPECT_FALSE(chart_boxes_intersect(labels[i], labels[j])) << i << " " << j;
+  }
+}
+
 TEST_F(StabilityDriverTest, ClosedLoopGivesTheFcsSetAndBothWithActuatorsStoresUnderSetOne) {
   APP_RUN app({"Closed", sample_copy("light", "light")});
   ShowTab(app);

@@ -41,9 +41,9 @@ const std::vector<CHART_CASE>& cases() {
        "2 x zeta x omega [rad/s]", "Phugoid Period [s]", "Not identified Phugoid", 0, 0, 2, 59, 0, -0.04, 0.08, 0,
        125, -0.01, 100, MODE_PHUGOID},
       {"PH_MIL_DR", [] { return new SC_PH_MIL_DR; },
-       "Phugoid - Minimim damping ratio , MIL-F-8785C, Levels: 1 and 2", "V [m/s]", "Damping Ratio [-]",
+       "Phugoid - Minimum damping ratio , MIL-F-8785C, Levels: 1 and 2", "V [m/s]", "Damping Ratio [-]",
        "Not identified Phugoid", 0, 0, 2, 4, 1, 50, 200, -0.01, 0.1, 90, 0.06, MODE_PHUGOID},
-      {"PH_MIL_T2", [] { return new SC_PH_MIL_T2; }, "Phugoid - Minimim T2, MIL-F-8785C, Level 3", "V [m/s]",
+      {"PH_MIL_T2", [] { return new SC_PH_MIL_T2; }, "Phugoid - Minimum T2, MIL-F-8785C, Level 3", "V [m/s]",
        "T2 [s]", "Not identified Phugoid", 0, 0, 2, 4, 1, 50, 200, -20, 100, 90, 40, MODE_PHUGOID},
       {"SP_ESDU", [] { return new SC_SP_ESDU; }, "ESDU Short Period Opinion Contours, ESDU 92006",
        "Damping Ratio [-]", "Undamped Natural Frequency [rad/s]", "Not identified Short Period Mode", 1, 0, 11, 120,
@@ -89,9 +89,9 @@ const std::vector<CHART_CASE>& cases() {
        "Time Constant [s]", "Not identified Roll mode", 0, 0, 3, 6, 1, 50, 200, 0, 13, 90, 5, MODE_ROLL},
       {"R_MIL_C", [] { return new SC_R_MIL_C; }, "Roll mode time constant criteria, MIL-F-8785C, Phase C", "V [m/s]",
        "Time Constant [s]", "Not identified Roll mode", 0, 0, 3, 6, 1, 50, 200, 0, 13, 90, 5, MODE_ROLL},
-      {"S_MIL_AC", [] { return new SC_S_MIL_AC; }, "Spiral - Minimim T2, MIL-F-8785C, Phases: A and C", "V [m/s]",
+      {"S_MIL_AC", [] { return new SC_S_MIL_AC; }, "Spiral - Minimum T2, MIL-F-8785C, Phases: A and C", "V [m/s]",
        "T2 [s]", "Not identified Spiral", 0, 0, 4, 8, 1, 50, 200, -10, 20, 90, 5, MODE_SPIRAL},
-      {"S_MIL_B", [] { return new SC_S_MIL_B; }, "Spiral - Minimim T2, MIL-F-8785C, Phase B", "V [m/s]", "T2 [s]",
+      {"S_MIL_B", [] { return new SC_S_MIL_B; }, "Spiral - Minimum T2, MIL-F-8785C, Phase B", "V [m/s]", "T2 [s]",
        "Not identified Spiral", 0, 0, 4, 8, 1, 50, 200, -10, 30, 90, 10, MODE_SPIRAL},
       {"RS_MIL_BC", [] { return new SC_RS_MIL_BC; }, "Roll-Spiral Criteria, MIL-F-8785C, Phases: B and C", "V [m/s]",
        "zeta x omega [rad/s]", "Not identified Roll-spiral", 0, 0, 3, 6, 1, 50, 200, 0, 1, 90, 0.6,
@@ -415,7 +415,7 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
     SC_PH_MIL_T2 t2;
     expect_labels(draw(t2),
                   {{"Min. time to double amplitude", 0, 1, xmin + level, 56, 12, 0, -1},
-                   {"UNACCTEPTABLE", 0, 1, xmin + small, 25, 12, 13, 16},
+                   {"UNACCEPTABLE", 0, 1, xmin + small, 25, 12, 13, 16},
                    {"ACCTEPTABLE", 0, 1, xmin + small, 70, 2, 13, 16},
                    {"STABLE", 0, 1, xmin + small, -10, 10, 13, 16}},
                   4);
@@ -426,7 +426,7 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
                    {"Level 2", 0, 1, xmin + ac, 0.27, 2, 0, 14},
                    {"Level 2", 1, 1, xmin + ac, 1.93, 2, 0, 14},
                    {"Level 3", 0, 1, xmin + ac, 0.17, 12, 0, 14},
-                   {"UNACCTEPTABLE", 0, 1, xmin + ac, 0.02, 12, 13, 16}},
+                   {"UNACCEPTABLE", 0, 1, xmin + ac, 0.02, 12, 13, 16}},
                   5);
     SC_SP_MIL_DR_B spb;
     const double side = in_unit(15, 0.09, u.kind, u.unit);
@@ -436,26 +436,26 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
                    {"Level 1", 1, 1, xmin + level, 1.93, 10, 0, 14},
                    {", Level 2", 0, 1, xmin + side, 1.93, 2, 0, 14},
                    {"Level 3", 0, 1, xmin + level, 0.17, 12, 0, 11},
-                   {"UNACCTEPTABLE", 0, 1, xmin + (u.kind == 3 ? 0.02 : 3), 0.02, 12, 13, 16}},
+                   {"UNACCEPTABLE", 0, 1, xmin + (u.kind == 3 ? 0.02 : 3), 0.02, 12, 13, 16}},
                   6);
     SC_DR_CS cs;
     expect_labels(draw(cs),
                   {{"-xsi/eta=0.0523", 0, 1, xmin + level, 0.06, 12, 0, -1},
-                   {"UNACCTEPTABLE", 0, 1, xmin + small, 0.02, 12, 13, 16}},
+                   {"UNACCEPTABLE", 0, 1, xmin + small, 0.02, 12, 13, 16}},
                   2);
     SC_R_MIL_B rb;
     expect_labels(draw(rb),
                   {{"Level 1", 0, 1, xmin + level, 0.9, 10, 0, -1},
                    {"Level 2", 0, 1, xmin + level, 3.15, 2, 0, -1},
                    {"Level 3", 0, 1, xmin + level, 10.1, 12, 0, -1},
-                   {"UNACCTEPTABLE", 0, 1, xmin + (u.kind == 3 ? 0.01 : 1.0), 11.5, 12, 13, 16}},
+                   {"UNACCEPTABLE", 0, 1, xmin + (u.kind == 3 ? 0.01 : 1.0), 11.5, 12, 13, 16}},
                   4);
     SC_S_MIL_B sb;
     expect_labels(draw(sb),
                   {{"Level 1", 0, 1, xmin + level, 20.25, 10, 0, -1},
                    {"Level 2", 0, 1, xmin + level, 8.25, 2, 0, -1},
                    {"Level 3", 0, 1, xmin + level, 4.25, 12, 0, -1},
-                   {"UNACCTEPTABLE", 0, 1, xmin + small, 1.0, 12, 13, 16},
+                   {"UNACCEPTABLE", 0, 1, xmin + small, 1.0, 12, 13, 16},
                    {"STABLE", 0, 1, xmin + small, -5.0, 10, 13, 16}},
                   5);
     SC_S_MIL_AC sac;
@@ -465,7 +465,7 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
                   {{"Level 1", 0, 1, xmin + level, 0.51, 10, 0, -1},
                    {"Level 2", 0, 1, xmin + level, 0.31, 2, 0, -1},
                    {"Level 3", 0, 1, xmin + level, 0.16, 12, 0, -1},
-                   {"UNACCTEPTABLE", 0, 1, xmin + small, 0.05, 12, 13, 16}},
+                   {"UNACCEPTABLE", 0, 1, xmin + small, 0.05, 12, 13, 16}},
                   4);
   }
 }
@@ -613,10 +613,12 @@ TEST(CriteriaCharts, PhugoidPointsPlacedAndRanges) {
   w = fitted(t2, s, 1, 2);
   ASSERT_EQ(w.curves.size(), 1u);
   EXPECT_NEAR(w.curves[0].y[0], -30, 1e-9);
-  EXPECT_NEAR(w.y_lo, -30, 1e-9);
+  // The data's ranges widened by 5 % of their spans, so no point sits on the
+  // frame (the Y data run from -30 up to the range start 1e-6).
+  EXPECT_NEAR(w.y_lo, -30 - 0.05 * 30, 1e-6);
   EXPECT_DOUBLE_EQ(w.y_hi, 100);
-  EXPECT_DOUBLE_EQ(w.x_lo, 60);  // the data's X range, not the default
-  EXPECT_DOUBLE_EQ(w.x_hi, 80);
+  EXPECT_DOUBLE_EQ(w.x_lo, 60 - 0.05 * 20);  // the data's X range, not the default
+  EXPECT_DOUBLE_EQ(w.x_hi, 80 + 0.05 * 20);
   EXPECT_LT(w.curves[0].y[0], w.FindText("STABLE")->y);
   // Default fitting keeps the default ranges whatever the data.
   w = fitted(t2, s, 1, 2, 0);
@@ -652,26 +654,28 @@ TEST(CriteriaCharts, ShortPeriodPointsPlacedAndRanges) {
   EXPECT_DOUBLE_EQ(w.y_lo, 0.1);
   EXPECT_DOUBLE_EQ(w.y_hi, 100);
   // n/alpha 150 widens the X range to 150; a damping ratio of 6 widens ESDU
-  // and CAP to 6.
+  // and CAP to 6; each a little further on the logarithmic axis (x 1.15), so
+  // the point is drawn whole.
   cap[0].dNAlpha = 150;
   w = fitted(fa, cap, 1, 1);
-  EXPECT_DOUBLE_EQ(w.x_hi, 150);
+  EXPECT_DOUBLE_EQ(w.x_hi, 150 * 1.15);
   std::vector<STAB_POINT> over = {point(70, 0, {{MODE_SHORT_PERIOD, -6, 0}})};
   over[0].Eigen.dDampR[0] = 6;
   over[0].dNAlpha = 5;
   SC_SP_ESDU esdu;
   w = fitted(esdu, over, 1, 1);
-  EXPECT_DOUBLE_EQ(w.x_hi, 6);
+  EXPECT_DOUBLE_EQ(w.x_hi, 6 * 1.15);
   EXPECT_DOUBLE_EQ(w.x_lo, 0.1);
   w = fitted(capc, over, 1, 1);
-  EXPECT_DOUBLE_EQ(w.x_hi, 6);
+  EXPECT_DOUBLE_EQ(w.x_hi, 6 * 1.15);
   // zeta 3 in the damping-ratio chart raises Y to 3; zeta < 0 lowers it.
   std::vector<STAB_POINT> dr = {point(70, 0, {{MODE_SHORT_PERIOD, -3, 0}}), point(90, 0, {{MODE_SHORT_PERIOD, 0.3, 2}})};
   dr[0].Eigen.dDampR[0] = 3;
   SC_SP_MIL_DR_AC drc;
   w = fitted(drc, dr, 1, 2);
-  EXPECT_DOUBLE_EQ(w.y_hi, 3);
-  EXPECT_NEAR(w.y_lo, -0.3 / std::hypot(0.3, 2.0), 1e-12);
+  const double zeta_lo = -0.3 / std::hypot(0.3, 2.0), pad = 0.05 * (3 - zeta_lo);
+  EXPECT_DOUBLE_EQ(w.y_hi, 3 + pad);
+  EXPECT_NEAR(w.y_lo, zeta_lo - pad, 1e-12);
 }
 
 TEST(CriteriaCharts, LateralPointsPlacedAndRanges) {
@@ -695,7 +699,8 @@ TEST(CriteriaCharts, LateralPointsPlacedAndRanges) {
   w = fitted(s, sp, 1, 2);
   EXPECT_NEAR(w.curves[0].y[0], std::log(2.0) / -0.05, 1e-9);
   EXPECT_NEAR(w.curves[0].y[1], std::log(2.0) / 0.1, 1e-9);
-  EXPECT_NEAR(w.y_lo, std::log(2.0) / -0.05, 1e-9);
+  const double t2_lo = std::log(2.0) / -0.05, t2_hi = std::log(2.0) / 0.1;
+  EXPECT_NEAR(w.y_lo, t2_lo - 0.05 * (t2_hi - t2_lo), 1e-9);  // the data's span widened by 5 %
   EXPECT_DOUBLE_EQ(w.y_hi, 20);
   // Roll-spiral: zeta omega = -Re.
   std::vector<STAB_POINT> rs = {point(60, 0, {{MODE_ROLL_SPIRAL, -0.4, 0.9}})};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,39 @@ TEST(ChartManager, CompanionPointsRaiseTheChartsData) {
   EXPECT_EQ(w.FindText("Not identified Phugoid"), nullptr);
   ASSERT_EQ(w.curves.size(), 1u);
   EXPECT_EQ(w.curves[0].style, 1);  // set-2 discs
+}
+
+TEST(ChartManager, AChartSaysWhereItsModeIsMissingAndWhereARootIsUnstable) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  // Three conditions; the short period is not identified at the last two,
+  // and every condition's spiral diverges (+0.01 s/100 per m/s).
+  std::vector<STAB_POINT> t = stab_fixture::grid(1, 3);
+  for (int k = 1; k < 3; ++k)
+    for (int j = 0; j < 8; ++j)
+      if (t[static_cast<size_t>(k)].Eigen.iMode[j] == MODE_SHORT_PERIOD) t[static_cast<size_t>(k)].Eigen.iMode[j] = 0;
+  m.SetData(t.data(), 3, 1, nullptr, 0, 0, 0);
+  m.ShowResultChart(30);  // short period characteristics
+  m.Chart(30)->ShowData();
+  // Its own lines, inside the frame at the top left.
+  const double largest = 0.01 * 100.0 / 100.0;
+  char unstable[120];
+  std::snprintf(unstable, sizeof unstable,
+                "unstable root at 3 of 3 conditions (largest %+.4f 1/s, spiral, doubles in %.1f s)", largest,
+                0.6931471805599453 / largest);
+  const REC_TEXT* note = w.FindText("short period not identified at 2 of 3 conditions");
+  ASSERT_NE(note, nullptr);
+  ASSERT_EQ(note->lines.size(), 2u);
+  EXPECT_EQ(note->lines[1], unstable);
+  // A chart of a mode every condition holds notes only the unstable root.
+  RECORDING_WINDOW w2;
+  m.SetWindow(&w2);
+  m.ShowResultChart(31);
+  m.Chart(31)->ShowData();
+  const REC_TEXT* other = w2.FindText(unstable);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->lines.size(), 1u);
 }
 
 TEST(ChartManager, StabilityChartOfTwoSetsShowsFourCurvesAndLegends) {
@@ -292,6 +326,12 @@ std::string expected_set(bool thrust) {
            "      5.500      0.000     -2.250      0.000      0.000" + (thrust ? "       1500.0\n" : "          1.5\n");
     }
   }
+  // Appended: every condition holds only the short period; the other seven
+  // roots are unclaimed.
+  s += "\n\n\tUnidentified and unstable roots:\n\n";
+  for (const char* mode : {"phugoid", "Dutch roll", "roll", "spiral"})
+    s += std::string("\t") + mode + " not identified at 6 of 6 conditions\n";
+  s += "\troots no mode claimed at 6 of 6 conditions\n";
   return s;
 }
 
@@ -311,6 +351,26 @@ TEST(StabilityReport, GoldenTextOfOneTwoAndClosedLoopSets) {
   m.SetData(t.data(), 3, 2, t.data(), 3, 2, 1);
   const std::string fcs = "\n" + stars + "\n\n\tResults for:  FCS\n\n" + stars + "\n";
   EXPECT_EQ(m.ReportText(0), expected_set(false) + fcs + expected_set(false));
+}
+
+TEST(StabilityReport, UnstableRootsAreMarkedWithTheirTimeToDouble) {
+  std::vector<STAB_POINT> t = report_fixture();
+  // Point 2 gets a divergent real root of +0.25 1/s.
+  EIGEN_RESULT& e = t[1].Eigen;
+  e.dRe[1] = 0.25;
+  e.dTHalf[1] = -0.6931471805599453 / 0.25;
+  std::string text;
+  write_stability_report(text, t.data(), 6, 3, 2, 1);
+  char doubles[64];
+  std::snprintf(doubles, sizeof doubles, " UNSTABLE, doubles in %.2f s\n", 0.6931471805599453 / 0.25);
+  const size_t point2 = text.find("Point 2\n");
+  const size_t marked = text.find(doubles);
+  ASSERT_NE(marked, std::string::npos);
+  EXPECT_GT(marked, point2);
+  EXPECT_LT(marked, text.find("Point 3\n"));
+  EXPECT_EQ(text.find(doubles, marked + 1), std::string::npos);
+  EXPECT_NE(text.find("\tunstable root at 1 of 6 conditions (largest +0.2500 1/s, unidentified, doubles in 2.8 s)\n"),
+            std::string::npos);
 }
 
 TEST(StabilityReport, OnePointAndShortTables) {

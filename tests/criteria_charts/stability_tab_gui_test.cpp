@@ -69,7 +69,7 @@ TEST_F(StabilityTab, WidgetsStartWhereTheyShould) {
   EXPECT_EQ(tab->AeroSet(), 0);
   EXPECT_EQ(tab->AirspeedType(), 0);
   EXPECT_STREQ(tab->class_choice->label(), "       Class");
-  EXPECT_STREQ(tab->characteristics_pack->label(), "Stability Characterstics");
+  EXPECT_STREQ(tab->characteristics_pack->label(), "Stability Characteristics");
 }
 
 TEST_F(StabilityTab, RangeFieldsKeepMinBelowMax) {

@@ -653,7 +653,7 @@ TEST(SampleFiles, GridsAreWellFormedPanelFiles) {
     for (double& h : head) in >> h;
     EXPECT_EQ(head[5], 1.0);  // scale: coordinates in metres
     ASSERT_GT(panels, 0);
-    double max_y = 0;
+    double max_y = 0, min_x = 1e9, nose_x = 1e9, min_z = 1e9, max_z = -1e9;
     for (int i = 0; i < panels; ++i) {
       int number = 0;
       in >> number;
@@ -661,9 +661,19 @@ TEST(SampleFiles, GridsAreWellFormedPanelFiles) {
       for (int k = 0; k < 12; ++k) {
         double c = 0;
         in >> c;
+        if (k % 3 == 0) min_x = std::min(min_x, c);
+        if (k % 3 == 0 && i == 0) nose_x = std::min(nose_x, c);
         if (k % 3 == 1) max_y = std::max(max_y, std::fabs(c));
+        if (k % 3 == 2) min_z = std::min(min_z, c);
+        if (k % 3 == 2) max_z = std::max(max_z, c);
       }
     }
+    // The panel geometry axes of the grid view: x aft, z up. The first
+    // panel is the nose, furthest forward; the fin reaches higher above the
+    // centre of gravity than the fuselage reaches below it.
+    EXPECT_DOUBLE_EQ(nose_x, min_x) << g.folder;
+    EXPECT_LT(min_x, 0) << g.folder;
+    EXPECT_GT(max_z, -min_z) << g.folder;
     int lines = -1, parts = 0;
     in >> lines >> parts;
     EXPECT_EQ(lines, 0);

@@ -162,6 +162,114 @@ TEST_F(WykresOnScreen, CurveStopsAtTheTopEdge) {
   EXPECT_EQ(count(p, 31, 457, 620, 479, reddish), 0);
 }
 
+// Pixels passing the test outside the frame (the frame line and the pixel
+// beside it belong to the frame).
+int outside_frame(const PICTURE& p, const CHART_AREA& a, const std::function<bool(const unsigned char*)>& test) {
+  const int l = static_cast<int>(a.left) - 1, r = static_cast<int>(a.right) + 1;
+  const int b = static_cast<int>(a.bottom) - 1, t = static_cast<int>(a.top) + 1;
+  int n = 0;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      if (x >= l && x <= r && y >= b && y <= t) continue;
+      n += test(p.at(x, y)) ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST_F(WykresOnScreen, PolylineFarOutsideLeavesNoPixelOutsideTheFrame) {
+  Axes();
+  // Out through the top right, back in from the right, out to the lower
+  // left, with markers: every way a segment can cross the frame.
+  const double x[] = {5, 60, 12, -40, 1e6, 5}, y[] = {5, 30, 4, -20, 3, 5};
+  chart->DrawCurve(6, x, y, 12, 0xFFFF, 2, 3.0f);
+  chart->FinishPicture();
+  const PICTURE p = read_chart(chart);
+  EXPECT_EQ(outside_frame(p, chart->PlotArea(), reddish), 0);
+  EXPECT_GT(count(p, 31, 69, 620, 453, reddish), 200) << "the inside parts are drawn";
+}
+
+TEST_F(WykresOnScreen, PointsOutsideAreCountedNotedAndMarkedOnTheFrame) {
+  Axes();
+  // Two points inside; above, left, right and below the view.
+  const double x[] = {5, 7, 5, -3, 25, 2}, y[] = {5, 5, 15, 5, 2, -8};
+  chart->DrawCurve(6, x, y, 12, 0xFFFF, 12, 1.0f);  // squares only
+  EXPECT_EQ(chart->OutsidePoints(), 4);
+  chart->FinishPicture();
+  const PICTURE p = read_chart(chart);
+  const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
+  const int x5 = static_cast<int>(chart_position(xa, 5)), y5 = static_cast<int>(chart_position(ya, 5));
+  const int x2 = static_cast<int>(chart_position(xa, 2)), y2 = static_cast<int>(chart_position(ya, 2));
+  // Edge marks just inside the frame where the points left it.
+  EXPECT_TRUE(near(p, x5, 454 - 5, 2, reddish)) << "top";
+  EXPECT_TRUE(near(p, 30 + 5, y5, 2, reddish)) << "left";
+  EXPECT_TRUE(near(p, 621 - 5, y2, 2, reddish)) << "right";
+  EXPECT_TRUE(near(p, x2, 68 + 5, 2, reddish)) << "bottom";
+  EXPECT_EQ(outside_frame(p, chart->PlotArea(), reddish), 0);
+  // The note, inside the frame at its bottom left.
+  const CHART_BOX note = chart->OutsideNoteBox();
+  EXPECT_TRUE(chart_box_inside(note, chart->PlotArea()));
+  EXPECT_GT(note.right - note.left, 100) << "\"4 points outside the axes\"";
+  EXPECT_GT(count(p, static_cast<int>(note.left) + 1, static_cast<int>(note.bottom) + 1,
+                  static_cast<int>(note.right) - 1, static_cast<int>(note.top) - 1, dark),
+            40);
+  // A new picture starts counting again; the presented picture carries the note.
+  Axes();
+  EXPECT_EQ(chart->OutsidePoints(), 0);
+  chart->DrawCurve(6, x, y, 12, 0xFFFF, 12, 1.0f);
+  chart->redraw();
+  pump(5);
+  const PICTURE q = read_chart(chart);
+  EXPECT_GT(count(q, static_cast<int>(note.left) + 1, static_cast<int>(note.bottom) + 1,
+                  static_cast<int>(note.right) - 1, static_cast<int>(note.top) - 1, dark),
+            40);
+}
+
+TEST_F(WykresOnScreen, RegionLabelsNeverMeetEachOtherThePointsOrTheLegend) {
+  Axes();
+  const double x[] = {2, 2.5, 3, 8}, y[] = {8, 8, 7.5, 9};
+  chart->DrawCurve(4, x, y, 1, 0xFFFF, 12, 1.0f);
+  const int colours[] = {1, 4}, stipples[] = {0xFFFF, 0xFFFF}, markers[] = {2, 0};
+  const char* names[] = {"data", "boundary"};
+  chart->DrawLegend(2, colours, stipples, markers, names);
+  const char* lines[] = {"SATISFACTORY", "for normal", "operation"};
+  for (int i = 0; i < 4; ++i) chart->LabelAt("UNACCEPTABLE", 2, 8, 12, 0, -1);
+  chart->LabelLinesAt(3, lines, 2.2, 8.1, 2, 0, -1);
+  chart->LabelAt("LEVEL 1", 9, 9.5, 10, 0, -1);
+  chart->FinishPicture();
+  const std::vector<CHART_BOX>& boxes = chart->LabelBoxes();
+  ASSERT_EQ(boxes.size(), 6u);
+  const CHART_LEGEND_BOX legend = chart_legend_box(chart->PlotArea(), 2, 8, 0);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_TRUE(chart_box_inside(boxes[i], chart->PlotArea())) << i;
+    for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(chart_boxes_intersect(boxes[i], boxes[j])) << i << j;
+    for (int k = 0; k < 4; ++k) {
+      const double px = chart_position(chart->XAxis(), x[k]), py = chart_position(chart->YAxis(), y[k]);
+      EXPECT_FALSE(chart_boxes_intersect(boxes[i], CHART_BOX{px - 3, py - 3, px + 3, py + 3})) << i << " point " << k;
+    }
+    EXPECT_FALSE(chart_boxes_intersect(boxes[i], CHART_BOX{legend.left, legend.bottom, legend.right, legend.top})) << i;
+  }
+  // The three lines are one box, taller than one line.
+  EXPECT_GT(boxes[4].top - boxes[4].bottom, 2 * (boxes[0].top - boxes[0].bottom));
+  const PICTURE p = read_chart(chart);
+  EXPECT_GT(count(p, static_cast<int>(boxes[0].left), static_cast<int>(boxes[0].bottom),
+                  static_cast<int>(boxes[0].right), static_cast<int>(boxes[0].top), reddish),
+            20);
+}
+
+TEST_F(WykresOnScreen, TopTickLabelGivesWayToTheYCaption) {
+  // A view whose top tick label would sit under the Y caption.
+  chart->BeginFrame(15);
+  chart->DrawAxes(0, 0, 1, 1, 10, 10, "X", "Time to Half Amplitude [s]", "", "", 0, 0, 2, 3, 0, 0);
+  const PICTURE p = read_chart(chart);
+  // The label "10" would start at 30 - 24 - 4 = 2, just below the caption's
+  // baseline at 460; the rows between the caption and the plot top stay clear
+  // left of the plot.
+  EXPECT_EQ(count(p, 0, 440, 22, 456, dark), 0);
+  EXPECT_GT(count(p, 5, 458, 120, 479, dark), 30) << "the caption";
+  EXPECT_GT(count(p, 0, 405, 22, 430, dark), 5) << "the label of 9";
+}
+
 TEST_F(WykresOnScreen, MarkersOnlyLinesOnlyAndBoth) {
   const double x[] = {2, 5, 8}, y[] = {5, 5, 5};
   const CHART_AXIS xa = chart_axis(0, 0, 10, 30, 621);

@@ -263,8 +263,13 @@ TEST(ChartClipping, SegmentsAgainstThePlotArea) {
       {"in from above", {100, 500}, {200, 400}, true, {146, 454}, {200, 400}},
       {"above", {100, 500}, {200, 600}, false, {100, 500}, {200, 600}},
       {"left of the plot", {0, 100}, {20, 100}, false, {0, 100}, {20, 100}},
-      // x is expected to grow along a curve: leftward across the left edge is drawn whole.
-      {"leftward out", {100, 200}, {0, 200}, true, {100, 200}, {0, 200}},
+      // Segments running leftward or entering from beyond the right edge are
+      // clipped like any other.
+      {"leftward out", {100, 200}, {0, 200}, true, {100, 200}, {30, 200}},
+      {"in from the right", {700, 300}, {600, 200}, true, {621, 221}, {600, 200}},
+      {"across the whole area", {0, 0}, {651, 522}, true, {651.0 * 68 / 522, 68}, {651.0 * 454 / 522, 454}},
+      {"right of the plot", {700, 100}, {650, 200}, false, {700, 100}, {650, 200}},
+      {"corner cut outside", {0, 430}, {60, 500}, false, {0, 430}, {60, 500}},
   };
   for (const CASE& c : cases) {
     CHART_POINT p = c.p, q = c.q;
@@ -279,6 +284,80 @@ TEST(ChartClipping, SegmentsAgainstThePlotArea) {
   p = {100, 100};
   q = {-kInf, 200};
   EXPECT_FALSE(chart_clip_segment(a, &p, &q));
+}
+
+TEST(ChartOutsidePoints, NoteAndEdgeMarks) {
+  EXPECT_EQ(chart_outside_note(1), "1 point outside the axes");
+  EXPECT_EQ(chart_outside_note(5), "5 points outside the axes");
+  const CHART_AREA a{30, 68, 621, 454};
+  struct CASE {
+    const char* what;
+    double x, y;
+    CHART_POINT at, dir;
+  } cases[] = {
+      {"above", 300, 900, {300, 454}, {0, 1}},
+      {"left", -50, 100, {30, 100}, {-1, 0}},
+      {"right", 1e9, 200, {621, 200}, {1, 0}},
+      {"below, no position on a log axis", 100, -HUGE_VAL, {100, 68}, {0, -1}},
+      {"beyond the top right corner", 721, 554, {621, 454}, {0.7071067811865476, 0.7071067811865476}},
+  };
+  for (const CASE& c : cases) {
+    CHART_POINT at, dir;
+    ASSERT_TRUE(chart_edge_mark(a, c.x, c.y, &at, &dir)) << c.what;
+    EXPECT_NEAR(at.x, c.at.x, 1e-9) << c.what;
+    EXPECT_NEAR(at.y, c.at.y, 1e-9) << c.what;
+    EXPECT_NEAR(dir.x, c.dir.x, 1e-12) << c.what;
+    EXPECT_NEAR(dir.y, c.dir.y, 1e-12) << c.what;
+    // The triangle lies inside the area, its apex towards the point.
+    CHART_POINT tri[3];
+    chart_edge_triangle(at, dir, 8, tri);
+    for (const CHART_POINT& v : tri) {
+      EXPECT_GE(v.x, a.left - 1e-9) << c.what;
+      EXPECT_LE(v.x, a.right + 1e-9) << c.what;
+      EXPECT_GE(v.y, a.bottom - 1e-9) << c.what;
+      EXPECT_LE(v.y, a.top + 1e-9) << c.what;
+    }
+    const double apex_out = tri[0].x * dir.x + tri[0].y * dir.y;
+    EXPECT_GT(apex_out, tri[1].x * dir.x + tri[1].y * dir.y) << c.what;
+  }
+  CHART_POINT at, dir;
+  EXPECT_FALSE(chart_edge_mark(a, kNaN, 100, &at, &dir));
+  EXPECT_FALSE(chart_edge_mark(a, 100, 100, &at, &dir)) << "inside: nothing to mark";
+}
+
+TEST(ChartLabels, PlacedClearOfEachOtherAndInsideTheArea) {
+  const CHART_AREA a{30, 68, 621, 454};
+  std::vector<CHART_BOX> taken;
+  CHART_BOX b;
+  // A free spot is kept as wanted.
+  ASSERT_TRUE(chart_place_label(a, 100, 100, 80, 14, taken, &b));
+  EXPECT_DOUBLE_EQ(b.left, 100);
+  EXPECT_DOUBLE_EQ(b.bottom, 100);
+  EXPECT_DOUBLE_EQ(b.right, 180);
+  EXPECT_DOUBLE_EQ(b.top, 114);
+  // Wanted past the frame: moved inside it.
+  ASSERT_TRUE(chart_place_label(a, 600, 460, 80, 14, taken, &b));
+  EXPECT_TRUE(chart_box_inside(b, a));
+  // Ten labels all wanted at one spot, among a few points: none meets another
+  // or a point, and each stays near its wanted place.
+  taken = {CHART_BOX{196, 196, 206, 206}, CHART_BOX{250, 190, 260, 200}};
+  std::vector<CHART_BOX> placed;
+  for (int i = 0; i < 10; ++i) {
+    std::vector<CHART_BOX> all = taken;
+    all.insert(all.end(), placed.begin(), placed.end());
+    ASSERT_TRUE(chart_place_label(a, 200, 200, 90, 30, all, &b)) << i;
+    EXPECT_TRUE(chart_box_inside(b, a)) << i;
+    for (const CHART_BOX& t : all) EXPECT_FALSE(chart_boxes_intersect(b, t)) << i;
+    EXPECT_LT(std::hypot(b.left - 200, b.bottom - 200), 200) << i;
+    placed.push_back(b);
+  }
+  // Boxes that only touch do not intersect.
+  EXPECT_FALSE(chart_boxes_intersect(CHART_BOX{0, 0, 10, 10}, CHART_BOX{10, 0, 20, 10}));
+  EXPECT_TRUE(chart_boxes_intersect(CHART_BOX{0, 0, 10, 10}, CHART_BOX{9, 9, 20, 20}));
+  // No room at all: the wanted place inside the area, reported.
+  const CHART_AREA tiny{0, 0, 50, 20};
+  EXPECT_FALSE(chart_place_label(tiny, 0, 0, 40, 10, {CHART_BOX{0, 0, 50, 20}}, &b));
+  EXPECT_TRUE(chart_box_inside(b, tiny));
 }
 
 TEST(ChartMarkers, ShapesForMarkerSize8) {

@@ -251,7 +251,7 @@ TEST_F(MarginTab, EverySetChoiceAndModeDrawsCurves) {
       for (int o = 0; o < view->N[i]; ++o) ASSERT_TRUE(std::isfinite(view->Ywyn[i][o]));
     }
     EXPECT_STREQ(tab->graph->x_caption, c.mode == 0 ? "Mach number" : "Angle of Attack [deg]");
-    EXPECT_STREQ(tab->graph->y_caption, c.kind == 0 ? "Hn [% MAC]" : "Hm [% MAC]");
+    EXPECT_STREQ(tab->graph->y_caption, c.kind == 0 ? "Static margin Hn [% MAC]" : "Controllability margin Hm [% MAC]");
     EXPECT_GT(coloured_pixels(tab->graph), 200);
     ASSERT_TRUE(tarn_gui_test::save_png(
         tarn_gui_test::read_window(window.get()),

@@ -509,7 +509,7 @@ TEST(Margins, AgainstAngleOfAttackOneCurvePerMachNode) {
     EXPECT_NEAR(m->Ywyn[k][4], 45 + 100 * machs[k], 1e-6);
   }
   EXPECT_STREQ(m->cXTitle, "Angle of Attack [deg]");
-  EXPECT_STREQ(m->cYTitle, "Hn [% MAC]");
+  EXPECT_STREQ(m->cYTitle, "Static margin Hn [% MAC]");
 }
 
 TEST(Margins, AgainstMachElevenPointsAndElevenCurvesAtMost) {
@@ -532,7 +532,7 @@ TEST(Margins, AgainstMachElevenPointsAndElevenCurvesAtMost) {
   char want[32];
   snprintf(want, sizeof want, "Alpha = %5.1f", -7 + 3 * 1.2);
   EXPECT_EQ(legend(*m.v.view, 3), want);
-  EXPECT_STREQ(m->cYTitle, "Hm [% MAC]");
+  EXPECT_STREQ(m->cYTitle, "Controllability margin Hm [% MAC]");
   EXPECT_DOUBLE_EQ(m->dFixedFrom, 0.1);
   EXPECT_DOUBLE_EQ(m->dFixedTo, 0.8);
 }

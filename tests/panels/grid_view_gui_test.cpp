@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/gui/picture_export.h"
 #include "surface_grid/grid_arrays.h"
@@ -248,6 +249,89 @@ TEST_F(GridOnScreen, SampleAircraftAndRotorFigure) {
   view->view->iOverlay = 1;
   view->view->iRotorKind = 4;
   EXPECT_GT(drawn(Picture("grid_f16_rotor")).n, aircraft.n + 500);
+}
+
+// Panels of a grid (numbers from 0) copied into an array of their own in the
+// view's layout.
+std::vector<double> panels_of(const GridArrays& grid, const std::vector<int>& panels) {
+  const int n = static_cast<int>(panels.size()), all = grid.iNpan;
+  std::vector<double> out(12 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 4; ++k)
+      for (int c = 0; c < 3; ++c) out[i + k * n + 4 * c * n] = grid.dX[panels[i] + k * all + 4 * c * all];
+  return out;
+}
+
+// Mean row (downward) of the pixels that differ from the background.
+double mean_row(const IMAGE& image) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < image.h; ++y)
+    for (int x = 0; x < image.w; ++x)
+      if (!background(image.at(x, y))) {
+        sum += y;
+        ++n;
+      }
+  return n ? sum / n : NAN;
+}
+
+// The view shows the attitude the horizon shows: nose up for a positive
+// pitch, right wing down for a positive roll, with the sample grids as
+// shipped. Drawn as a wireframe, so no panel is left out by culling.
+TEST_F(GridOnScreen, SampleGridsPitchAndRollTheWayTheAircraftDoes) {
+  for (const char* sample : {"f16", "light"}) {
+    GridArrays grid;
+    grid.Init();
+    const std::string path = std::string(TARN_SOURCE_DIR) + "/data/" + sample + "/grid/grid.inp";
+    ASSERT_EQ(grid.ReadInp(path.c_str()), kGridReadOk) << sample;
+    ASSERT_GE(grid.vParts.size(), 2u) << sample;
+    ASSERT_EQ(grid.vParts[0].cName, "fuselage") << sample;
+    ASSERT_EQ(grid.vParts[1].cName, "wing") << sample;
+    // The fuselage is built nose first, four sides to a bay.
+    const int body_first = grid.vParts[0].c1 - 1, body_last = grid.vParts[0].c2 - 1;
+    std::vector<int> nose, tail, right_wing, left_wing;
+    for (int i = 0; i < 4; ++i) {
+      nose.push_back(body_first + i);
+      tail.push_back(body_last - i);
+    }
+    const int all = grid.iNpan;
+    for (int i = grid.vParts[1].c1 - 1; i < grid.vParts[1].c2; ++i) {
+      double y = 0;
+      for (int k = 0; k < 4; ++k) y += grid.dX[i + k * all + 4 * all];
+      (y > 0 ? right_wing : left_wing).push_back(i);
+    }
+    ASSERT_FALSE(right_wing.empty());
+    ASSERT_FALSE(left_wing.empty());
+    view->view->iLighting = 0;
+    view->view->iFill = 0;
+    view->view->dZoom = 0.5;
+    auto row_of = [&](const std::vector<int>& panels) {
+      std::vector<double> pts = panels_of(grid, panels);
+      view->SetGrid(pts.data(), static_cast<int>(panels.size()));
+      const double row = mean_row(Picture());
+      view->SetGrid(nullptr, 0);
+      return row;
+    };
+    for (double pitch : {20.0, -20.0}) {
+      view->view->dRoll = 0;
+      view->view->dPitch = pitch;
+      const double nose_row = row_of(nose), tail_row = row_of(tail);
+      if (pitch > 0) {
+        EXPECT_LT(nose_row, tail_row - 10) << sample << ": nose above the tail at pitch " << pitch;
+      } else {
+        EXPECT_GT(nose_row, tail_row + 10) << sample << ": nose below the tail at pitch " << pitch;
+      }
+    }
+    view->view->dPitch = 0;
+    view->view->dRoll = 30;
+    EXPECT_GT(row_of(right_wing), row_of(left_wing) + 5) << sample << ": right wing lower at roll +30";
+    view->view->dRoll = 0;
+    std::vector<double> whole(grid.dX, grid.dX + 12 * static_cast<size_t>(all));
+    view->view->dPitch = 20;
+    view->SetGrid(whole.data(), all);
+    Picture((std::string("grid_attitude_") + sample).c_str());
+    view->SetGrid(nullptr, 0);
+  }
 }
 
 TEST_F(GridOnScreen, SavedPictureIsTheView) {

@@ -188,7 +188,7 @@ TEST_F(PanelWindows, ControlWindowWidgetsHaveTheirPlacesRangesAndStartValues) {
       {"L", c.sldBrakeL, 255, 288, 180, 21, 0, 100, 0.1, 0},
       {"R", c.sldBrakeR, 255, 310, 180, 21, 0, 100, 0.1, 0},
   });
-  EXPECT_STREQ(c.outAileron->label(), "Ailerones [deg]:");
+  EXPECT_STREQ(c.outAileron->label(), "Ailerons [deg]:");
   EXPECT_STREQ(c.sldBrake->label(), "Wheel brake (stick) [%]");
   EXPECT_EQ(labels_of(c.grpFlaps), (std::vector<std::string>{"UP", "TakeOff", "Landing"}));
   EXPECT_EQ(set_index(c.grpFlaps), 0);

@@ -95,9 +95,28 @@ TEST_F(SimulationTab, BuiltMovedWithOnlyIdleAndStartUsableAndNothingSelected) {
   EXPECT_EQ(tab->sldThrottle->maximum(), 0);
   EXPECT_EQ(tab->btnCommand[CMD_RUN]->shortcut(), FL_Escape);
   EXPECT_EQ(tab->btnCommand[CMD_PAUSE]->shortcut(), FL_Pause);
-  const std::vector<std::string> tips = {"reset controls", "rudder right", "rudder left", "Stick forward",
-                                         "Stick backward", "Stick right",    "Stick left"};
-  for (int i = 0; i < PAD_COUNT; ++i) EXPECT_EQ(tab->btnPad[i]->tooltip(), tips[i]) << i;
+  // The tooltips say what a control does and name the keys that do the same.
+  const struct {
+    Fl_Widget* widget;
+    const char* what;
+    std::vector<std::string> keys;
+  } tips[] = {{tab->btnPad[PAD_RESET], "Reset controls", {"keypad 5"}},
+              {tab->btnPad[1], "Rudder right", {"Alt", "keypad ."}},
+              {tab->btnPad[2], "Rudder left", {"Ctrl", "keypad 0"}},
+              {tab->btnPad[3], "Stick forward", {"Up arrow", "keypad 8"}},
+              {tab->btnPad[4], "Stick backward", {"Down arrow", "keypad 2"}},
+              {tab->btnPad[5], "Stick right", {"Right arrow", "keypad 6"}},
+              {tab->btnPad[6], "Stick left", {"Left arrow", "keypad 4"}},
+              {tab->sldTrimPitch, "Trim pitch", {"Home", "End"}},
+              {tab->sldTrimRoll, "Trim roll", {"Insert", "Page Up"}},
+              {tab->sldTrimYaw, "Trim yaw", {"Delete", "Page Down"}},
+              {tab->sldThrottle, "Throttle", {"keypad +", "keypad -"}}};
+  for (const auto& t : tips) {
+    ASSERT_NE(t.widget->tooltip(), nullptr) << t.what;
+    const std::string tip = t.widget->tooltip();
+    EXPECT_EQ(tip.rfind(t.what, 0), 0u) << tip;
+    for (const std::string& k : t.keys) EXPECT_NE(tip.find(k), std::string::npos) << tip << " / " << k;
+  }
 }
 
 TEST_F(SimulationTab, CommandButtonsKeepTheFlightSequence) {

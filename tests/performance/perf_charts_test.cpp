@@ -275,7 +275,7 @@ TEST(PerfChartRules, EnvelopeRangeAndTakeOffCharts) {
   c.envelopeChart = 3;
   PERF_CHART e = c.EnvelopeChart();
   ASSERT_EQ(e.curves.size(), 6u);
-  EXPECT_EQ(legends(e), (std::vector<std::string>{"Vmax[m/s]", "Vmin[m/s]", "Vw[m/s]", "Vgamma[m/s]", "tH [min]"}));
+  EXPECT_EQ(legends(e), (std::vector<std::string>{"Vmax (w=0)[m/s]", "Vmin (CLmax or w=0)[m/s]", "Vw[m/s]", "Vgamma[m/s]", "tH [min]"}));
   const PERF_CURVE& line = e.curves.back();
   EXPECT_EQ(line.stipple, 0xF00F);
   EXPECT_EQ(line.width, 1.5f);

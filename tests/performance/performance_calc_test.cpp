@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -463,16 +465,213 @@ TEST(PerfCalcTakeOff, PropellerThrustBeyondTheStaticEstimateFailsTheStage) {
   EXPECT_TRUE(d.calc->dSLand[0].empty());
 }
 
-TEST(PerfCalcTakeOff, AJetThatCannotReachLiftOffSpeedFailsTheStage) {
-  // Enough thrust to climb in the air, not enough to accelerate against the
-  // rolling friction of a ground run at a high ground-run lift coefficient.
-  PERF_FILE f = jet(6);
+// Simpson integration over the speed of a run with m dV/dt = F(V) from V0 to
+// V1: the distance (integrand m V / F) and the time (m / F).
+template <class FORCE>
+void run_by_speed(double m, double V0, double V1, FORCE F, double* s, double* t) {
+  const int n = 20000;
+  const double h = (V1 - V0) / n;
+  double ss = 0, tt = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double V = V0 + i * h;
+    const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+    ss += w * m * V / F(V);
+    tt += w * m / F(V);
+  }
+  *s = std::fabs(ss * h / 3);
+  *t = std::fabs(tt * h / 3);
+}
+
+// The ground roll of a jet whose run's lift relieves more friction than its
+// drag adds (K = rho S (CDg - mu CLg) / 2 < 0): the force grows with the
+// speed and the aircraft lifts off. A force that falls to 0 before the
+// lift-off speed (A - K VLOF^2 <= 0) is refused.
+TEST(PerfCalcTakeOff, JetGroundRollWithNegativeKAndARefusedOne) {
+  {
+    CASE_DATA d(jet(6));
+    d.data->dMuRoll = 0.12;
+    d.Run();
+    ASSERT_EQ(d.calc->climbValid, 1);
+    ASSERT_EQ(d.calc->takeOffValid, 1) << d.calc->cStatus;
+    EXPECT_STREQ(d.calc->cStatus, "");
+    const double m = 4500, S = 16, mu = 0.12, rho0 = density(0);
+    const double A = 0.9 * 6000 - mu * m * g;
+    const double K = 0.5 * rho0 * S * (parabola_cd(0.4, 0.022, 5.5) - mu * 0.4);
+    ASSERT_LT(K, 0.0);
+    ASSERT_GT(A, 0.0);
+    const double VLOF = 1.15 * std::sqrt(2 * m * g / (S * rho0 * 1.8));
+    double s, t;
+    run_by_speed(m, 0, VLOF, [&](double V) { return A - K * V * V; }, &s, &t);
+    EXPECT_NEAR(d.calc->dSStart[0][1], s, 1e-6 * s);
+    EXPECT_NEAR(d.calc->dTStart[0][1], t, 1e-6 * t);
+  }
+  {
+    // High ground-run lift coefficient: the drag of the run eats the thrust.
+    PERF_FILE f = jet(4.5);
+    f.clg = 1.5;
+    CASE_DATA d(f);
+    d.Run();
+    ASSERT_EQ(d.calc->climbValid, 1);
+    const double m = 4500, S = 16, rho0 = density(0);
+    const double A = 0.9 * 4500 - 0.03 * m * g;
+    const double K = 0.5 * rho0 * S * (parabola_cd(1.5, 0.022, 5.5) - 0.03 * 1.5);
+    const double VLOF = 1.15 * std::sqrt(2 * m * g / (S * rho0 * 1.8));
+    ASSERT_LE(A - K * VLOF * VLOF, 0.0);
+    EXPECT_EQ(d.calc->takeOffValid, 0);
+    EXPECT_NE(std::string(d.calc->cStatus).find("does not reach the lift-off speed"), std::string::npos)
+        << d.calc->cStatus;
+  }
+}
+
+// Every phase of the take-off and the landing of both power-plant types
+// against the equation of motion of the phase, integrated here, or the
+// geometry of its path.
+TEST(PerfCalcTakeOff, EveryPhaseAgainstItsEquationOfMotion) {
+  for (int plant : {1, 2}) {
+    SCOPED_TRACE(plant);
+    CASE_DATA d(plant == 1 ? jet(25) : prop());
+    d.Run();
+    ASSERT_EQ(d.calc->takeOffValid, 1) << d.calc->cStatus;
+    PERFORMANCE_CALC& c = *d.calc;
+    PERF_DATA& p = *d.data;
+    const double m = p.dMTOW, S = p.dSref, rho0 = density(0);
+    const double cd0 = p.dCD0, are = p.dARe;
+    const double Vs = std::sqrt(2 * m * g / (S * rho0 * p.dCLmaxTO));
+    const double VLOF = 1.15 * Vs, V2 = 1.3 * Vs, Vm = 0.5 * (VLOF + V2);
+    const double CDg = parabola_cd(p.dCLg, cd0, are);
+    auto phase = [](const std::vector<double>& v) { return v.back() - v.front(); };
+
+    // Ground roll: the run's force from the static value to lift-off.
+    std::function<double(double)> F;
+    double s, t;
+    if (plant == 1) {
+      const double A = p.dThrustTO * 1000 * p.dPmax - p.dMuRoll * m * g;
+      const double K = 0.5 * rho0 * S * (CDg - p.dMuRoll * p.dCLg);
+      F = [=](double V) { return A - K * V * V; };
+    } else {
+      // Static thrust 2 P / 75 per watt; the net force falls with V^2 to the
+      // thrust less the drag at lift-off.
+      const double A = 2.0 / 75.0 * 1000 * p.dPmax - p.dMuRoll * m * g;
+      const double B = p.AvailablePower(0, VLOF) / VLOF - 0.5 * rho0 * VLOF * VLOF * S * CDg;
+      F = [=](double V) { return A - (A - B) * V * V / (VLOF * VLOF); };
+    }
+    run_by_speed(m, 0, VLOF, F, &s, &t);
+    EXPECT_NEAR(phase(c.dSStart[0]), s, 1e-6 * s);
+    EXPECT_NEAR(phase(c.dTStart[0]), t, 1e-6 * t);
+
+    // Rotation: from VLOF to V2 with the thrust less the drag at their mean.
+    const double Tm = plant == 1 ? p.dThrustTO * p.AvailablePower(0, Vm) : p.AvailablePower(0, Vm) / Vm;
+    const double CLm = 2 * m * g / (S * rho0 * Vm * Vm);
+    const double Fm = Tm - 0.5 * rho0 * S * Vm * Vm * parabola_cd(CLm, cd0, are);
+    run_by_speed(m, VLOF, V2, [=](double) { return Fm; }, &s, &t);
+    EXPECT_NEAR(phase(c.dSStart[1]), s, 1e-3 * s);  // the polar view is the sampled parabola
+    EXPECT_NEAR(phase(c.dTStart[1]), t, 1e-3 * t);
+
+    // Transition: an arc of radius V2^2 / (g (0.9 (V2/Vs)^2 - 1)) up to the
+    // climb angle; its chords follow the arc within a chord's slope step.
+    const double R = V2 * V2 / (g * (0.9 * V2 * V2 / (Vs * Vs) - 1));
+    const double gamma2 = std::atan2(c.dHStart[2][28] - c.dHStart[2][27], c.dSStart[2][28] - c.dSStart[2][27]);
+    ASSERT_GT(gamma2, 0.0);
+    // Each chord climbs at the angle of its upper end: the height gains a
+    // relative 1/28 over the arc's, the distance far less.
+    const double tol = gamma2 / 28;
+    EXPECT_NEAR(phase(c.dSStart[2]), R * std::sin(gamma2), tol * R * std::sin(gamma2) + 1e-9);
+    EXPECT_NEAR(phase(c.dHStart[2]), R * (1 - std::cos(gamma2)), 1.2 / 28 * R * (1 - std::cos(gamma2)));
+    EXPECT_GT(phase(c.dHStart[2]), R * (1 - std::cos(gamma2)));
+    EXPECT_NEAR(phase(c.dTStart[2]), R * std::sin(gamma2) / V2, tol * R * std::sin(gamma2) / V2 + 1e-9);
+
+    // Climb to the obstacle: a straight path at gamma2 flown at V2.
+    const double dh = c.hObstacle - c.dHStart[3].front();
+    EXPECT_NEAR(phase(c.dHStart[3]), dh, 1e-9);
+    // (negative when the transition already ends above the obstacle)
+    EXPECT_NEAR(phase(c.dSStart[3]), dh / std::tan(gamma2), 1e-6 * std::fabs(dh / std::tan(gamma2)));
+    EXPECT_NEAR(phase(c.dTStart[3]), dh / std::sin(gamma2) / V2, 1e-6 * std::fabs(dh / std::sin(gamma2) / V2));
+
+    // Landing at the landing mass.
+    const double mL = m - 0.9 * p.dMFuel;
+    const double VsL = std::sqrt(2 * m * g / (S * rho0 * p.dCLmaxL));
+    const double VA = 1.3 * VsL, VTD = 1.15 * VsL;
+    double gv = 0;  // the sea-level climb angle at VA, interpolated in the table
+    {
+      const std::vector<double>& v = c.dVel[0];
+      const std::vector<double>& a = c.dGamma[0];
+      size_t k = 0;
+      while (k + 2 < v.size() && !((v[k] - VA) * (v[k + 1] - VA) <= 0)) ++k;
+      gv = (a[k] + (a[k + 1] - a[k]) * (VA - v[k]) / (v[k + 1] - v[k])) * kPi / 180;
+    }
+    ASSERT_GT(gv, 0.0);
+    // Approach: a straight glide from the obstacle to the flare height.
+    const double SA = (c.hObstacle - c.hFlare) / std::tan(gv);
+    EXPECT_NEAR(phase(c.dSLand[0]), SA, 1e-6 * SA);
+    EXPECT_NEAR(phase(c.dTLand[0]), SA / VA, 1e-6 * SA / VA);
+    // Flare: an arc tangent to the glide, of radius hFlare / (1 - cos gammaA),
+    // flown at the mean of VA and VTD.
+    const double Rf = c.hFlare / (1 - std::cos(gv));
+    EXPECT_NEAR(phase(c.dSLand[1]), Rf * std::sin(gv), 1e-6 * Rf * std::sin(gv));
+    EXPECT_NEAR(phase(c.dHLand[1]), -c.hFlare, 1e-6 * c.hFlare);
+    EXPECT_NEAR(phase(c.dTLand[1]), 2 * Rf * std::sin(gv) / (VA + VTD), 1e-6 * Rf * std::sin(gv) / VA);
+    // Free roll: decelerated by the drag W / K at the mean CL/CD of the
+    // approach and the touch-down.
+    const double CLA = 2 * mL * g / (S * rho0 * VA * VA), CLT = 2 * mL * g / (S * rho0 * VTD * VTD);
+    const double Km = 0.5 * (CLA / parabola_cd(CLA, cd0, are) + CLT / parabola_cd(CLT, cd0, are));
+    run_by_speed(1.0, VA, VTD, [=](double) { return -g / Km; }, &s, &t);
+    EXPECT_NEAR(phase(c.dSLand[2]), s, 1e-3 * s);  // the polar view is the sampled parabola
+    EXPECT_NEAR(phase(c.dTLand[2]), t, 1e-3 * t);
+    // Braking from VTD to rest: m dV/dt = -(mu_b mL g + Kb V^2); here Kb < 0
+    // (the braking's lift relief exceeds the drag).
+    const double Kb = 0.5 * rho0 * S * (CDg - p.dMuBrake * p.dCLg);
+    const double F0 = p.dMuBrake * mL * g;
+    EXPECT_LT(Kb, 0.0);
+    run_by_speed(mL, VTD, 0, [=](double V) { return -(F0 + Kb * V * V); }, &s, &t);
+    EXPECT_NEAR(phase(c.dSLand[3]), s, 1e-6 * s);
+    EXPECT_NEAR(phase(c.dTLand[3]), t, 1e-6 * t);
+  }
+}
+
+// The fastest level speed lies beyond the lift-coefficient list when the
+// aircraft still climbs at its smallest entry: with a thrust independent of
+// speed, where T = q S CD0 + k W^2 / (q S). Mach 1.26 is beyond the thrust
+// table's nodes, and the report says so next to the value.
+TEST(PerfCalcEnvelope, MaximumSpeedBeyondTheListAndItsNote) {
+  const double T_kN = 40;
+  PERF_FILE f = jet();
+  f.power_kind = 2;
+  f.first_par = 1;
+  f.par = {0, 0.5};
+  f.alt_km = {0, 20};
+  f.power = {{T_kN, T_kN}, {0.1 * T_kN, 0.1 * T_kN}};
   CASE_DATA d(f);
-  d.data->dMuRoll = 0.12;
   d.Run();
-  EXPECT_EQ(d.calc->climbValid, 1);
-  EXPECT_EQ(d.calc->takeOffValid, 0) << d.calc->cStatus;
-  EXPECT_NE(std::string(d.calc->cStatus).find("lift-off"), std::string::npos) << d.calc->cStatus;
+  ASSERT_EQ(d.calc->climbValid, 1) << d.calc->cStatus;
+  ASSERT_GT(d.calc->dClimbR[0][0], 0.0);  // still climbing at CL 0.05
+  const double W = 4500 * g, T = 1000 * T_kN, k = 1 / (kPi * 5.5), cd0 = 0.022;
+  const double qS = (T + std::sqrt(T * T - 4 * cd0 * k * W * W)) / (2 * cd0);
+  const double V = std::sqrt(2 * qS / (density(0) * 16));
+  EXPECT_GT(d.calc->dVW0[0], d.calc->dVel[0][0] * 1.2);
+  EXPECT_NEAR(d.calc->dVW0[0], V, 3e-3 * V);
+  double v, w, gamma;
+  d.calc->ClimbPoint(2 * W / (density(0) * 16 * d.calc->dVW0[0] * d.calc->dVW0[0]), 0, &v, &w, &gamma);
+  EXPECT_NEAR(w, 0.0, 1e-6);
+
+  const std::string path = tarn_test::make_temp_dir("beyond") + "/perf.out";
+  FILE* out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  d.calc->WriteReport(out);
+  std::fclose(out);
+  const std::string report = tarn_test::read_file(path);
+  const size_t at = report.find("Max. velocity (H=0)");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = report.substr(at, report.find('\n', at) - at);
+  char expected[80];
+  std::snprintf(expected, sizeof expected, "beyond the data: thrust table extrapolated to Mach %.2f",
+                V / sound_speed(0));
+  EXPECT_NE(line.find(expected), std::string::npos) << line;
+  // Within the data, no note.
+  const size_t min_at = report.find("Min. velocity (H=0)");
+  EXPECT_EQ(report.substr(min_at, report.find('\n', min_at) - min_at).find("beyond"), std::string::npos);
+  // The envelope chart names the altitudes whose maximum is beyond the data.
+  EXPECT_EQ(d.calc->dVmaxBeyondFrom, 0.0);
+  EXPECT_NE(d.calc->EnvelopeChart().lower_caption.find("Vmax beyond the data"), std::string::npos);
 }
 
 TEST(PerfCalcTables, FreeTablesTracesEveryTableOnce) {

@@ -1,0 +1,155 @@
+// The headless flight program as a person runs it: its options, read back
+// from the CSV it writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kProgram = std::string(TARN_BINARY_DIR) + "/tools/fly_headless";
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+
+struct RUN {
+  int status = -1;
+  std::string out;
+  std::vector<std::string> columns;
+  std::vector<std::map<std::string, double>> rows;
+  double at(size_t row, const std::string& column) const { return rows.at(row).at(column); }
+};
+
+// Runs the program with the arguments (standard error dropped) and reads
+// its standard output as CSV.
+RUN fly(const std::string& args) {
+  RUN r;
+  const std::string command = "'" + kProgram + "' " + args + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::istringstream in(r.out);
+  std::string line;
+  if (!std::getline(in, line) || line.find("time,") != 0) return r;
+  std::istringstream head(line);
+  std::string cell;
+  while (std::getline(head, cell, ',')) r.columns.push_back(cell);
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::map<std::string, double> values;
+    for (const std::string& c : r.columns) {
+      if (!std::getline(row, cell, ',')) break;
+      values[c] = std::stod(cell);
+    }
+    r.rows.push_back(values);
+  }
+  return r;
+}
+
+TEST(FlyHeadless, HelpNamesEveryOptionAndBadArgumentsAreRefused) {
+  const RUN help = fly("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--passes", "--step", "--altitude", "--airspeed", "--heading", "--path", "--latitude",
+                             "--throttle", "--gear", "--freeze", "--trim", "--every", "--out", "--help"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(help.rows.empty());
+  EXPECT_EQ(fly("'" + kLight + "' --help").status, 0) << "--help anywhere";
+  const struct {
+    const char* args;
+  } bad[] = {{""},
+             {"--passes 10"},
+             {"DATA --every 0"},
+             {"DATA --every 2.5"},
+             {"DATA --throttle 1.5"},
+             {"DATA --path 95"},
+             {"DATA --altitude"},
+             {"DATA --gear down"},
+             {"DATA --freeze soon"},
+             {"DATA --passes -1"},
+             {"DATA --colour red"}};
+  for (const auto& b : bad) {
+    std::string args = b.args;
+    const size_t at = args.find("DATA");
+    if (at != std::string::npos) args.replace(at, 4, "'" + kLight + "'");
+    EXPECT_EQ(fly(args).status, 2) << b.args;
+  }
+}
+
+TEST(FlyHeadless, StartOptionsAndRowsWritten) {
+  struct CASE {
+    std::string args;
+    size_t rows;
+    std::string column;
+    double value, tolerance;
+  } cases[] = {
+      {"--passes 40 --trim", 40, "altitude", 1000, 5},
+      {"--passes 40 --every 10", 4, "time", 0.8, 1e-6},  // 40 passes of 0.02 s
+      {"--passes 40 --every 10 --step 0.01", 4, "time", 0.4, 1e-6},
+      {"--passes 5 --altitude 2500 --trim", 5, "altitude", 2500, 5},
+      {"--passes 5 --airspeed 60", 5, "tas", 60, 1},
+      {"--passes 5 --heading 90", 5, "psi", M_PI / 2, 0.02},  // psi in radians
+      {"--passes 5 --latitude 10", 5, "latitude", 10, 0.01},
+      {"--passes 5 --gear 1 --freeze 1", 5, "time", 0.1, 1e-6},
+  };
+  for (const CASE& c : cases) {
+    const RUN r = fly("'" + kLight + "' " + c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    ASSERT_EQ(r.rows.size(), c.rows) << c.args;
+    EXPECT_NEAR(r.at(c.rows - 1, c.column), c.value, c.tolerance) << c.args;
+  }
+  // --out writes the same CSV into a file.
+  const std::string file = tarn_test::make_temp_dir("fly_headless") + "/run.csv";
+  EXPECT_EQ(fly("'" + kLight + "' --passes 3 --out '" + file + "'").out, "");
+  EXPECT_EQ(tarn_test::read_file(file), fly("'" + kLight + "' --passes 3").out);
+}
+
+// A trimmed climb: the flight path holds the angle asked for.
+TEST(FlyHeadless, TrimmedClimbKeepsItsPathAngle) {
+  const RUN r = fly("'" + kLight + "' --trim --path 3 --airspeed 50 --passes 1500 --every 25");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.rows.size(), 60u);  // 30 s
+  double worst = 0;
+  for (const auto& row : r.rows) worst = std::max(worst, std::fabs(row.at("path") - 3.0));
+  EXPECT_LT(worst, 0.2);
+  EXPECT_GT(r.at(59, "altitude"), 1000 + 0.5 * 30 * 50 * std::sin(3 * M_PI / 180)) << "it climbs";
+}
+
+// After a trimmed start a throttle given on the command line wins: the
+// thrust is that of the engine at full throttle, as in an untrimmed start
+// with full throttle from the same altitude and speed (read once the
+// engines have spooled up, the two flights still close to each other).
+TEST(FlyHeadless, ThrottleAfterTrimIsTheThrottleFlown) {
+  const struct {
+    std::string data;
+    double airspeed;
+    int passes;
+    double tolerance;
+  } cases[] = {{kLight, 50, 50, 0.01}, {kF16, 150, 250, 0.03}};
+  for (const auto& c : cases) {
+    const std::string start = "'" + c.data + "' --altitude 1000 --airspeed " + std::to_string(c.airspeed) +
+                              " --passes " + std::to_string(c.passes) + " --every " + std::to_string(c.passes);
+    const RUN trimmed = fly(start + " --trim");
+    const RUN full = fly(start + " --trim --throttle 1");
+    const RUN untrimmed_full = fly(start + " --throttle 1");
+    ASSERT_EQ(trimmed.rows.size(), 1u) << c.data;
+    ASSERT_EQ(full.rows.size(), 1u) << c.data;
+    ASSERT_EQ(untrimmed_full.rows.size(), 1u) << c.data;
+    const double f_full = untrimmed_full.at(0, "thrust");
+    EXPECT_GT(f_full, trimmed.at(0, "thrust") * 1.5) << c.data << ": the trim needs much less than full thrust";
+    EXPECT_NEAR(full.at(0, "thrust"), f_full, c.tolerance * f_full) << c.data;
+  }
+}
+
+}  // namespace
