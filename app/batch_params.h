@@ -34,7 +34,7 @@ class BATCH_PARAMS {
   int iLqr = 0;
   int iPilot[3] = {};     // pitch, roll, yaw
   int iSas[3] = {};       // pitch, roll, yaw
-  int iActuator[3] = {};  // pitch, roll, yaw (read, not applied)
+  int iActuator[3] = {};  // pitch, roll, yaw (into the configuration's actuator switches)
   char cOutput[kOutputSize] = {};
   // Why the last Read refused the file: "<file>: line <n>: <reason>".
   std::string sError;

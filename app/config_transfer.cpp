@@ -25,6 +25,7 @@
 
 #include "app/main_window.h"
 #include "app/save_opt.h"
+#include "foundation/gui/button_latch.h"
 #include "app/tarn_main.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/widget_helpers.h"
@@ -546,9 +547,8 @@ bool TARN_MAIN::DispatchTransfer(int code) {
     case 56:
       if (pInterpWindow) {
         InterpolationWindow& iw = *pInterpWindow;
-        if (iw.ok_button->value()) iw.Hide();
-        iw.ok_button->value(0);
-        iw.apply_button->value(0);
+        if (button_latch::take(iw.ok_button)) iw.Hide();
+        button_latch::take(iw.apply_button);
       }
       StoreInterpolation();
       iReloadInterp = 1;

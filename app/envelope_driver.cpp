@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/perf_drivers.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
@@ -38,9 +39,8 @@ void note_press(Fl_Widget*, void* flag) { *static_cast<int*>(flag) = 1; }
 
 // A press noted by the callback or a button held down; either is taken.
 bool take_press(Fl_Button* button, int& flag) {
-  const bool pressed = flag != 0 || button->value() != 0;
+  const bool pressed = button_latch::take(button) || flag != 0;
   flag = 0;
-  if (button->value()) button->value(0);
   return pressed;
 }
 

@@ -28,8 +28,9 @@ void TARN_MAIN::HandleFcsTabs() {
     // Shown again, the chart is rebuilt.
     lqr.x_var->set_changed();
   } else {
-    if (!pAnalysis || !pAnalysis->iEnvelopeDone) lqr.grid_results->deactivate();
-    if (!pAnalysis || !pAnalysis->iPointDone) lqr.point_results->deactivate();
+    // "Show results" shows the printout of the last design of its kind.
+    if (sLqrGridReport.empty()) lqr.grid_results->deactivate();
+    if (sLqrPointReport.empty()) lqr.point_results->deactivate();
     StoreLqrTab();
     if (data) LqrTabToData();
     if (take_press(lqr.save_fcs) && data) {

@@ -54,6 +54,9 @@ void TARN_MAIN::HandleRecording() {
   // simulation" switch, file field, save and plot requests).
   cRecordCsvName = record_csv_name(*pConfig);
   const int phase = pCtrlInput->GetPhase();
-  flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName);
-  flight_results_pass(*pFlightRecord, phase);
+  // The output folder the user declined is not made behind his back.
+  flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName,
+                     sDeclinedOutDir != pConfig->OUTdir);
+  const bool flying = pAcfOutput->iPhase == PHASE_FLY && pAcfOutput->iStatus >= 0;
+  flight_results_pass(*pFlightRecord, phase, flying);
 }

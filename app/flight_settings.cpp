@@ -76,8 +76,9 @@ void test_flight_to_input(const TARN_config& c, int surface, int control_type, F
 std::string record_csv_name(const TARN_config& c) { return std::string(c.OUTdir) + "flight.csv"; }
 
 void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int commanded, const ACF_INPUT& in,
-                        const ACF_OUTPUT& out, double simul_time, const std::string& csv_name) {
-  if (c.OUTdir[0] && !dir_exists(c.OUTdir)) ensure_dir(c.OUTdir);
+                        const ACF_OUTPUT& out, double simul_time, const std::string& csv_name,
+                        bool make_out_dir) {
+  if (make_out_dir && c.OUTdir[0] && !dir_exists(c.OUTdir)) ensure_dir(c.OUTdir);
   record.cFileName = c.PathFileName;
   record.cCsvFileName = csv_name.c_str();
 

@@ -40,11 +40,12 @@ void test_flight_to_input(const TARN_config& config, int surface, int control_ty
 std::string record_csv_name(const TARN_config& config);
 
 // One pass of the flight record by the commanded phase and the executive's
-// report: the output folder made when missing and the two file names set;
+// report: the output folder made when missing (unless make_out_dir is
+// false: the user declined it) and the two file names set;
 // INITIALIZE starts a flight (and the files when recording is on); FLY
 // with a status of 0 or more and the model time inside the recording
 // window adds a sample; STOP writes the files when recording is on; IDLE
 // writes files still open. The strings must outlive the record's use.
 void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& config, int commanded_phase,
                         const ACF_INPUT& input, const ACF_OUTPUT& output, double simul_time,
-                        const std::string& csv_name);
+                        const std::string& csv_name, bool make_out_dir = true);

@@ -115,6 +115,7 @@ void TARN_MAIN::CheckDirectories() {
     } else {
       ui.Alert("Use option: Options->Files location ... to define output directory !");
       iOutDirOk = -1;
+      sDeclinedOutDir = pConfig->OUTdir;
     }
   }
 }
@@ -130,6 +131,12 @@ void TARN_MAIN::ShowHelp(int document) {
   std::string path = path_in_folder(pConfig->HelpDir, kHelpDocuments[document]);
   for (char& c : path) {
     if (c == '\\') c = '/';
+  }
+  // A missing document is named, with the folder it was looked for in.
+  if (!file_exists(path.c_str())) {
+    modal_ui().Alert(std::string("Help document ") + kHelpDocuments[document] + " not found in " +
+                     pConfig->HelpDir + " !");
+    return;
   }
   const std::string reader = pConfig->iAppPDF == 1 ? associated_program(path.c_str()) : pConfig->PDFapp;
   const std::vector<std::string> args = {path};

@@ -10,7 +10,11 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Value_Input.H>
 
+#include <FL/Fl_Text_Buffer.H>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
@@ -18,6 +22,7 @@
 #include "app/regulator_design.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/out_window.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/modal_ui.h"
 #include "foundation/tarn_config.h"
@@ -29,6 +34,7 @@
 namespace {
 
 constexpr const char* kFinished = "Envelope analysis finished !";
+constexpr const char* kPointFinished = "LQR design of one point finished !";
 constexpr int kClearColour = 7;  // light grey of the chart palette
 
 LQR_WEIGHTS config_weights(const TARN_config& c) {
@@ -58,6 +64,20 @@ class ENVELOPE_PROGRESS : public ANALYSIS_PROGRESS {
  private:
   MainWindow& w_;
 };
+
+// What print writes on a stream, as text.
+template <typename PRINT>
+std::string printed(PRINT print) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  if (!stream) return std::string();
+  print(stream);
+  std::fclose(stream);
+  std::string text(buffer ? buffer : "", size);
+  std::free(buffer);
+  return text;
+}
 
 }  // namespace
 
@@ -104,6 +124,8 @@ void TARN_MAIN::RunLqrDesign() {
     lqr_design_grid(*pLqr, trims, rows, columns, g, config_weights(*pConfig), pLqrInput, pLqrGains, nLqrGains);
     pLqrGraph->SetPoints(columns, rows, tab.x_var->value());
     iLqrLoaded = nLqrGains > 0 ? 1 : 0;
+    sLqrGridReport = printed([&](FILE* f) { lqr_print_grid(f, pLqrInput, pLqrGains, nLqrGains); });
+    tab.grid_results->activate();
     modal_ui().Message(kFinished);
     tab.save_fcs->activate();
     w.mi_save_lqr->activate();
@@ -114,10 +136,29 @@ void TARN_MAIN::RunLqrDesign() {
     pAnalysis->AnalysePoint(pAcfInput->cDataDir, tab.point_v->value(), tab.point_h->value(), 0, nullptr,
                             ANALYSIS_ENGINE::REPORT_NEW);
     const TRIM_POINT trim = pAnalysis->Trim;
-    modal_ui().Message(kFinished);
+    modal_ui().Message(kPointFinished);
+    // The printout goes to the standard output and is kept for "Show
+    // results", under the point's condition and gains.
+    const std::string matrices = printed(
+        [&](FILE* f) { lqr_design_point(*pLqr, trim, config_weights(*pConfig), sLqrPointIn, sLqrPointOut, f); });
     std::fflush(stdout);
-    lqr_design_point(*pLqr, trim, config_weights(*pConfig), sLqrPointIn, sLqrPointOut, stdout);
+    std::fputs(matrices.c_str(), stdout);
+    std::fflush(stdout);
+    sLqrPointReport = "LQR design of one point:" +
+                      printed([&](FILE* f) { lqr_print_gains(f, sLqrPointOut); }) + matrices;
+    tab.point_results->activate();
   }
+
+  // "Show results": the printout of the last design in the console.
+  if (take_press(tab.grid_results)) ShowLqrReport(sLqrGridReport);
+  if (take_press(tab.point_results)) ShowLqrReport(sLqrPointReport);
+}
+
+void TARN_MAIN::ShowLqrReport(const std::string& report) {
+  if (!pConsole || report.empty()) return;
+  pConsole->Clear();
+  pConsole->text_buffer->append(report.c_str());
+  pConsole->Show();
 }
 
 void TARN_MAIN::UpdateLqrChart() {

@@ -9,20 +9,28 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Pack.H>
+#include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 
 #include <cstdio>
 #include <cstring>
 
+#include "aircraft_data/data_analyzer.h"
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "criteria_charts/stability_group.h"
+#include "foundation/gui/out_window.h"
+#include "panels/data_view.h"
+#include "panels/interpolation_window.h"
+#include "panels/lqr_group.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
 #include "panels/flight_results.h"
 #include "panels/simulation_group.h"
 #include "panels/setup_window.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/widget_helpers.h"
@@ -30,6 +38,7 @@
 #include "foundation/platform/clock.h"
 #include "foundation/tarn_config.h"
 #include "simulation/acf.h"
+#include "simulation/acf_buffer.h"
 
 void TARN_MAIN::MainLoop() {
   // Without a display the passes run until the batch run ends the process.
@@ -45,6 +54,8 @@ void TARN_MAIN::MainLoop() {
 }
 
 void TARN_MAIN::Pass() {
+  // Quick clicks since the last pass count as presses in this one.
+  button_latch::next_pass();
   TickClock();
   ReloadData();
   MenuActivity();
@@ -74,6 +85,9 @@ void TARN_MAIN::Pass() {
   center_window(w.progress_window, w.main_window);
   center_window(w.envelope_progress_window, w.main_window);
   SyncPanels();
+  // Start from idle: nothing of the last flight (its crash message, its
+  // readouts) is shown beside the new start.
+  if (pAcfInput->uPhase == PHASE_INITIALIZE && pAcfOutput->iPhase == PHASE_IDLE) ResetFlightOutput();
   if (iDataLoaded == 1) {
     pAcf->UpdateTerrain(pAcfInput, pAcfOutput);
     pAcf->Step(pAcfInput, pAcfOutput);
@@ -83,7 +97,7 @@ void TARN_MAIN::Pass() {
 
 void TARN_MAIN::TickClock() {
   const SymulGroup& tab = *pMainWindow->symul_group;
-  if (tab.btnResetClock->value()) pClock->Restart();
+  if (button_latch::pressed(tab.btnResetClock)) pClock->Restart();
   if (tab.btnResetOnStart->value() && pAcfInput->uPhase == PHASE_INITIALIZE) pClock->Restart();
   if (pAcfInput->uPhase == PHASE_INITIALIZE) dSimulTime = 0;
   sleep_ms(kPassSleep_ms);
@@ -100,8 +114,12 @@ void TARN_MAIN::TickClock() {
 }
 
 void TARN_MAIN::SyncPanels() {
+  // The grid analysis's "Show results" wrote its report into the console
+  // (Stability tab handler); the console comes to the front.
+  const StabilityGroup* stability = pMainWindow->stability_group;
+  if (pConsole && stability && button_latch::pressed(stability->show_results)) pConsole->Show();
   SymulGroup& tab = *pMainWindow->symul_group;
-  if (tab.btnMoreResults->value()) pSimResults->Show();
+  if (button_latch::pressed(tab.btnMoreResults)) pSimResults->Show();
   // The shown window is the source of the start airspeed and altitude.
   setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
 }
@@ -122,12 +140,23 @@ void TARN_MAIN::PollButtons() {
   int code = PendingCommand();
   const int posted = code;
   const SymulGroup& tab = *pMainWindow->symul_group;
-  if (tab.btnMoreInit->value()) code = 15;
-  if (tab.btnMoreControl->value()) code = 16;
+  if (button_latch::pressed(tab.btnMoreInit)) code = 15;
+  if (button_latch::pressed(tab.btnMoreControl)) code = 16;
   code = pSetupWindow->PollButtons(code);
   code = pEnvWindow->PollButtons(code);
   code = pControlWindow->PollButtons(code);
+  if (button_latch::pressed(pMainWindow->lqr_group->save_options)) code = 37;
   code = PollPanelWindows(code);
+  // Refill of the interpolation window after its aero data set changed:
+  // the fields show the chosen set's options for ten passes. A store
+  // pressed meanwhile is not overwritten; before the first refill the
+  // fields are refilled first, so it stores the chosen set's own values,
+  // never the other set's.
+  if (pInterpWindow && pInterpWindow->iRefresh > 0) {
+    if (code == 56 && pInterpWindow->iRefresh == kInterpolationRefreshPasses) LoadInterpolation();
+    if (code != 56 && code != 55) code = 55;
+    --pInterpWindow->iRefresh;
+  }
   if (code != posted) PostCommand(code);
 }
 
@@ -168,6 +197,10 @@ void TARN_MAIN::Dispatch(int code) {
       if (file) pTarnData->WriteXml(file);
       break;
     }
+    case 7:
+      if (!data) break;
+      ShowAeroDataReport();
+      break;
     case 8:
       pAcfInput->iAeroType = 0;
       break;
@@ -282,4 +315,34 @@ void TARN_MAIN::Dispatch(int code) {
     default:
       break;
   }
+}
+
+void TARN_MAIN::ShowAeroDataReport() {
+  if (!pTarnData || !pConsole) return;
+  if (!pDataView) pDataView = new DATA_VIEW(pMainWindow->data_group);
+  pDataView->Update(&pTarnData->Airplane);
+  // The checker works on a copy of the configured limits.
+  ANALYSER_RANGE limits[kAnalyserRanges];
+  for (int i = 0; i < kAnalyserRanges; ++i) limits[i] = pConfig->Analyser[i];
+  pDataView->CheckData(&limits[0].min);
+  pConsole->Clear();
+  pConsole->text_buffer->append(pDataView->pAnalyzer->Report(DataAnalyzer::kAllMessages).c_str());
+  pConsole->Show();
+}
+
+void TARN_MAIN::ResetFlightOutput() {
+  if (pAcfBuffer) {
+    pAcfBuffer->SetMessage("");
+    pAcfBuffer->iStatus = 0;
+  }
+  // The readouts the idle executive does not write itself; the position
+  // and attitude blocks stay (the terrain search of the start uses them).
+  ACF_OUTPUT& out = *pAcfOutput;
+  out.iStatus = 0;
+  out.cMessage[0] = '\0';
+  out.dTime = out.dStep = 0;
+  out.dIAS = out.dCAS = out.dEAS = 0;
+  out.dPath = 0;
+  out.dGroundSpeed = 0;
+  out.dElevator = out.dAileron = out.dRudder = 0;
 }

@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/perf_drivers.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
@@ -72,9 +73,8 @@ void TARN_MAIN::RunRangeEndurance() {
   if (from_envelope) nV = RANGE_SETTINGS::kEnvelopePoints;
   const int d = tab.AeroSet();
 
-  const bool compute = tab.compute_requested != 0 || tab.compute->value() != 0;
+  const bool compute = button_latch::take(tab.compute) || tab.compute_requested != 0;
   tab.compute_requested = 0;
-  if (tab.compute->value()) tab.compute->value(0);
   if (compute) {
     if (!perf_grid_ok(nH, nV) || !pTarnData) {
       modal_ui().Alert(kGridRefused);
@@ -83,9 +83,10 @@ void TARN_MAIN::RunRangeEndurance() {
     }
   }
 
-  // The chart, from the sets of the last computation.
+  // The chart, from the sets of the last computation; a new computation
+  // is shown at once.
   if (!pRangeOut || !pRangeGraph) return;
-  if (tab.x_variable->changed() || tab.y_variable->changed() || tab.method->changed() || tab.unit->changed()) {
+  if (compute || tab.x_variable->changed() || tab.y_variable->changed() || tab.method->changed() || tab.unit->changed()) {
     pRangeGraph->SetCurves(pRangeOut, s.iRangeNV, s.iRangeNH, s.iRangePasses, tab.x_variable->value(),
                            tab.y_variable->value(), tab.method->value(), tab.unit->value());
     pRangeGraph->SetYLabel(tab.y_variable->value() >= 0 ? tab.y_variable->text() : nullptr);

@@ -48,7 +48,60 @@ void print_matrix(FILE* f, const char* name, const double* m, int rows, int cols
   }
 }
 
+// B*K and A - B*K of a design (A 8 x 8 and B 8 x 3 column by column, K
+// stored column by column: K(a, p) at 3p + a), both column by column.
+void closed_loop(const double* a, const double* b, const double* k, double* bk, double* af) {
+  for (int l = 0; l < kN; ++l) {
+    for (int p = 0; p < kN; ++p) {
+      double sum = 0;
+      for (int c = 0; c < kM; ++c) sum += b[l + kN * c] * k[kM * p + c];
+      bk[l + kN * p] = sum;
+      af[l + kN * p] = a[l + kN * p] - sum;
+    }
+  }
+}
+
+void print_eigenvalues(FILE* f, const double* af) {
+  LQR_COMPLEX values[kN], vectors[kN * kN];
+  EIGEN_MAT(af, kN, values, vectors);
+  std::fprintf(f, "\n%s\n", "   Eigenvalues of AF\n       Re               Im");
+  for (int e = 0; e < kN; ++e) std::fprintf(f, "%14.8f   %14.8f\n", values[e].real(), values[e].imag());
+}
+
+void print_condition(FILE* f, const FCS_OUT& out) {
+  std::fprintf(f, " H = %.1f m, TAS = %.2f m/s, Mach = %.3f, trim status %d\n", out.dH, out.dTAS, out.dMa,
+               static_cast<int>(out.iFlagE));
+}
+
 }  // namespace
+
+void lqr_print_gains(FILE* f, const FCS_OUT& out) {
+  print_condition(f, out);
+  print_matrix(f, "Gains K [deg per state unit]", out.K, kM, kN, " %10.4f");
+}
+
+void lqr_print_grid(FILE* f, const FCS_INP* inputs, const FCS_OUT* gains, int n) {
+  std::fprintf(f, "LQR design over the envelope: %d points\n", n > 0 ? n : 0);
+  if (!inputs || !gains) return;
+  for (int k = 0; k < n; ++k) {
+    std::fprintf(f, "\nPoint %d:", k + 1);
+    const FCS_OUT& out = gains[k];
+    if (out.iFlag != 1) {
+      print_condition(f, out);
+      std::fprintf(f, " not designed (the point does not trim)\n");
+      continue;
+    }
+    lqr_print_gains(f, out);
+    // The input keeps A and B row by row.
+    FCS_INP design;
+    design.Copy(inputs[k]);
+    lqr_input_to_columns(design);
+    double bk[kN * kN], af[kN * kN];
+    closed_loop(design.A, design.B, out.K, bk, af);
+    print_eigenvalues(f, af);
+  }
+  std::fflush(f);
+}
 
 int lqr_grid_count(double min, double max, double step) {
   if (!(step > 0)) return 1;
@@ -147,22 +200,10 @@ void lqr_design_point(LQR_CONTROL& lqr, const TRIM_POINT& trim, const LQR_WEIGHT
   out.Copy(lqr.Tab_Out[0]);
   std::cout.flush();
 
-  // B*K with K stored column by column: K(a, p) at 3p + a.
   double bk[kN * kN], af[kN * kN];
-  for (int l = 0; l < kN; ++l) {
-    for (int p = 0; p < kN; ++p) {
-      double sum = 0;
-      for (int a = 0; a < kM; ++a) sum += design.B[l + kN * a] * out.K[kM * p + a];
-      bk[l + kN * p] = sum;
-      af[l + kN * p] = design.A[l + kN * p] - sum;
-    }
-  }
+  closed_loop(design.A, design.B, out.K, bk, af);
   print_matrix(f, "Matrix B*K", bk, kN, kN, "%12.4f");
   print_matrix(f, "Matrix A-B*K", af, kN, kN, "%12.4f");
-
-  LQR_COMPLEX values[kN], vectors[kN * kN];
-  EIGEN_MAT(af, kN, values, vectors);
-  std::fprintf(f, "\n%s\n", "   Eigenvalues of AF\n       Re               Im");
-  for (int e = 0; e < kN; ++e) std::fprintf(f, "%14.8f   %14.8f\n", values[e].real(), values[e].imag());
+  print_eigenvalues(f, af);
   std::fflush(f);
 }

@@ -61,3 +61,10 @@ void lqr_design_grid(LQR_CONTROL& lqr, const TRIM_POINT* trims, int nH, int nV, 
 void lqr_design_point(LQR_CONTROL& lqr, const TRIM_POINT& trim, const LQR_WEIGHTS& weights, FCS_INP& in,
                       FCS_OUT& out, FILE* stream);
 
+// The condition of a design record and its gains K (3 rows of 8).
+void lqr_print_gains(FILE* stream, const FCS_OUT& out);
+// The printout of a grid design of n points (inputs with A and B row by
+// row, and the output records): per point its condition and trim status,
+// then, for a designed point, the gains and the eigenvalues of A - B K
+// (closed-loop roots); a point without gains is named as such.
+void lqr_print_grid(FILE* stream, const FCS_INP* inputs, const FCS_OUT* gains, int n);

@@ -22,6 +22,7 @@
 #include "app/batch_params.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/button_latch.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/plot2d.h"
@@ -122,6 +123,11 @@ void TARN_MAIN::ApplyBatchParams() {
     g->pilot[i]->value(b.iPilot[i] ? 1 : 0);
     g->sas[i]->value(b.iSas[i] ? 1 : 0);
   }
+  // The analysis takes its actuator switches from the configuration: the
+  // batch file's own switches go there (the run never writes it back).
+  pConfig->Act_on_h = b.iActuator[0] ? 1 : 0;
+  pConfig->Act_on_a = b.iActuator[1] ? 1 : 0;
+  pConfig->Act_on_r = b.iActuator[2] ? 1 : 0;
 }
 
 void TARN_MAIN::DescribeStabilityTab() {
@@ -171,8 +177,8 @@ void TARN_MAIN::UpdateStabilityTab() {
     c.iSpeedUnit = g->SpeedUnit();
 
     const int thrust_column = TrimKindFlag();
-    if (g->show_results->value()) c.ShowReport(pConsole, thrust_column);
-    if (g->show_point->value()) c.LoadReport(pConsole, report.c_str());
+    if (button_latch::pressed(g->show_results)) c.ShowReport(pConsole, thrust_column);
+    if (button_latch::pressed(g->show_point)) c.LoadReport(pConsole, report.c_str());
 
     g->ShowChartLists();
     const int index = g->ChartIndex();
@@ -232,20 +238,11 @@ void TARN_MAIN::PrepareAnalysis() {
 void TARN_MAIN::RunStability() {
   StabilityGroup* g = pMainWindow->stability_group;
   if (!g || !pAnalysis) return;
-  const bool grid = g->start->value() != 0;
-  const bool point = g->compute_point->value() != 0;
-  if ((grid || point) && !pTarnData) {
-    g->start->value(0);
-    g->compute_point->value(0);
-  } else {
-    if (grid) {
-      g->start->value(0);
-      RunStabilityGrid();
-    }
-    if (point) {
-      g->compute_point->value(0);
-      RunStabilityPoint();
-    }
+  const bool grid = button_latch::take(g->start);
+  const bool point = button_latch::take(g->compute_point);
+  if (pTarnData) {
+    if (grid) RunStabilityGrid();
+    if (point) RunStabilityPoint();
   }
   pAnalysis->iAirspeedKind = 0;
 }

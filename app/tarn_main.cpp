@@ -26,6 +26,7 @@
 #include "app/batch_mode.h"
 #include "app/batch_params.h"
 #include "app/main_window.h"
+#include "foundation/gui/button_latch.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
 #include "panels/control_input.h"
@@ -157,9 +158,13 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
   // recording settings.
   pFlightRecord = new (MEMFUN::Allocate(sizeof(FLIGHT_RECORD)))
       FLIGHT_RECORD(pMainWindow->results_group, pConfig);
+
+  // Quick clicks on the polled buttons are kept for the next pass.
+  if (!bHeadless) button_latch::install();
 }
 
 TARN_MAIN::~TARN_MAIN() {
+  if (!bHeadless) button_latch::uninstall();
   // The data view and the thrust curves before the data they point into.
   delete pDataView;
   pDataView = nullptr;

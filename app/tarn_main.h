@@ -99,6 +99,10 @@ class TARN_MAIN {
   // Control positions and a few outputs into the control window and the
   // simulation tab.
   void ControlsToPanels();
+  // Start commanded while the executive is idle: the executive's message
+  // and status and the readouts of the last flight that the idle executive
+  // does not rewrite are cleared; the step then writes the start state.
+  void ResetFlightOutput();
   // Posts a command code as a menu item does.
   void PostCommand(int code);
 
@@ -108,6 +112,9 @@ class TARN_MAIN {
   void CheckDirectories();
   // Opens help document 0..6 (any other number: 0) in the PDF reader.
   void ShowHelp(int document);
+  // "Aero data report ...": the data checked against the configured limits
+  // and the checker's report shown in the console.
+  void ShowAeroDataReport();
   // Saves the chart of the shown tab as a picture the user names.
   void SavePicture();
   // The chart SavePicture would save; null when no chart tab is shown.
@@ -149,6 +156,7 @@ class TARN_MAIN {
   int iKeyCode = 0, iCtrlState = 0;
   int iStabTabReset = 0;
   int iDataDirOk = 0, iOutDirOk = 0;
+  std::string sDeclinedOutDir;           // output folder the user chose not to create
   int iStabDone = 0;
   int iCmdLineData = 0;                  // 1 when the command line named data
   ACF_INPUT* pAcfInput = nullptr;
@@ -316,6 +324,8 @@ class TARN_MAIN {
   FCS_INP sLqrPointIn;                   // the last one-point design
   FCS_OUT sLqrPointOut;
   LQR_GRAPH* pLqrGraph = nullptr;        // the LQR tab's gain chart, made on the first pass
+  std::string sLqrGridReport;            // printout of the last grid design
+  std::string sLqrPointReport;           // printout of the last one-point design
 
   // "Create matrices" and "Compute one point" when pressed (grid first).
   void RunLqrDesign();
@@ -325,6 +335,8 @@ class TARN_MAIN {
   // The analysis engine set for a regulator design: the loaded aircraft,
   // every loop open, trim records. False when there is no engine.
   bool PrepareLqrAnalysis();
+  // A design's printout in the console (nothing when there is none).
+  void ShowLqrReport(const std::string& report);
   // The gain chart of a pass while the LQR tab is shown.
   void UpdateLqrChart();
   // The copy of the regulator's gain table after a gain-file read (none

@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/perf_drivers.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
@@ -28,9 +29,8 @@ const char kGridRefused[] = "The altitude and airspeed ranges give no grid that 
 // A press noted by the tab's callback or a button held down; either is
 // taken.
 bool take_press(Fl_Button* button, int& flag) {
-  const bool pressed = flag != 0 || button->value() != 0;
+  const bool pressed = button_latch::take(button) || flag != 0;
   flag = 0;
-  if (button->value()) button->value(0);
   return pressed;
 }
 

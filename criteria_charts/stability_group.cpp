@@ -9,6 +9,7 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 
+#include <initializer_list>
 #include <string>
 
 #include "foundation/gui/out_window.h"
@@ -195,6 +196,9 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   v_max->callback(OnVmax, this);
   h_min->callback(OnHmin, this);
   h_max->callback(OnHmax, this);
+  // A pair is put in order when its entry is finished (Enter or the focus
+  // leaving), never while a number is being typed.
+  for (Fl_Value_Input* bound : {v_min, v_max, h_min, h_max}) bound->when(FL_WHEN_RELEASE);
   Fl_Box* separator = new Fl_Box(22, 86, 764, 2, "One airspeed/altitude case:");
   separator->box(FL_THIN_UP_BOX);
   separator->align(FL_ALIGN_BOTTOM_LEFT);

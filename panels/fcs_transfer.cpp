@@ -6,6 +6,7 @@
 #include <FL/Fl_Value_Input.H>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/paths.h"
@@ -184,11 +185,7 @@ void data_to_ctrl_tab(CtrlParamGroup& t, const AIRPLANE_DATA& p) {
   fields_to_tab(f);
 }
 
-bool take_press(Fl_Button* button) {
-  if (!button || !button->value()) return false;
-  button->value(0);
-  return true;
-}
+bool take_press(Fl_Button* button) { return button_latch::take(button); }
 
 int sas_tab_pass(SASParamGroup& t, AIRPLANE_DATA& p, int reload) {
   return tab_pass(

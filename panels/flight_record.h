@@ -143,11 +143,14 @@ class FLIGHT_RECORD {
 
 // The results tab's part of the flight-recording pass, after the record's
 // own (the phases are the commanded ACF_PHASE words): INITIALIZE makes the
-// last simulation the plotted flight; STOP asks for a replot; IDLE loads the
+// last simulation the plotted flight; STOP, and the end of a flight however
+// it ended (flying false - idle, stopped or crashed - while samples came
+// since the last plot), ask for a replot of the samples in memory, which is
+// drawn at once while the tab is shown; IDLE loads the
 // tab's flight file when "Last simulation" is off, lets "Save results as
 // ..." act only while rows are held, saves on the save request and plots
 // (drawn while the tab is shown). Nothing without a tab.
-void flight_results_pass(FLIGHT_RECORD& record, int commanded_phase);
+void flight_results_pass(FLIGHT_RECORD& record, int commanded_phase, bool flying = true);
 
 // Short names, display names and CSV keys in table order.
 extern const char* const kFlightShortNames[FLIGHT_RECORD::kVariables];

@@ -86,7 +86,7 @@ void FLIGHT_RECORD::Plot() {
   if (PlotCurves(*tab->graph, n, tab->chcX->value(), y, changed, tab->visible_r() != 0)) tab->redraw();
 }
 
-void flight_results_pass(FLIGHT_RECORD& record, int commanded) {
+void flight_results_pass(FLIGHT_RECORD& record, int commanded, bool flying) {
   ResultsGroup* tab = record.pResults;
   if (!tab) return;
   if (commanded == PHASE_INITIALIZE) {
@@ -96,7 +96,14 @@ void flight_results_pass(FLIGHT_RECORD& record, int commanded) {
     tab->btnBrowse->deactivate();
   }
   if (commanded == PHASE_STOP) tab->iReplotRequest = 1;
-  if (commanded != PHASE_IDLE) return;
+  // The last flight's samples are plotted however it ended.
+  const bool ended = !flying && record.iNewSamples && tab->btnLastSimulation->value();
+  if (ended) tab->iReplotRequest = 1;
+  if (commanded != PHASE_IDLE) {
+    // Stopped or crashed: the ended flight is drawn while the tab shows.
+    if (!flying) record.Plot();
+    return;
+  }
 
   if (!tab->btnLastSimulation->value()) record.Load(tab->outFileName->value());
   if (record.iRows <= 0) {

@@ -10,6 +10,8 @@
 #include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
+#include "foundation/gui/button_latch.h"
+
 namespace panel_parts {
 
 Fl_Value_Output* value_output(int x, int y, int w, int h, const char* label, double lo, double hi, double step,
@@ -106,8 +108,8 @@ void dialog_buttons(int y, int x_ok, int x_apply, int x_cancel, Fl_Button** ok, 
 
 int polled_code(const Fl_Button* ok, const Fl_Button* apply, const Fl_Button* cancel, int store_code,
                 int restore_code, int pending) {
-  if (ok->value() || apply->value()) pending = store_code;
-  if (cancel->value()) pending = restore_code;
+  if (button_latch::pressed(ok) || button_latch::pressed(apply)) pending = store_code;
+  if (button_latch::pressed(cancel)) pending = restore_code;
   return pending;
 }
 

@@ -9,6 +9,8 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
 
+#include <initializer_list>
+
 #include "analysis/tabs/tab_widgets.h"
 #include "foundation/gui/graph2d.h"
 
@@ -99,6 +101,9 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   h_max->callback(OnHmax, this);
   v_min->callback(OnVmin, this);
   v_max->callback(OnVmax, this);
+  // A pair is put in order when its entry is finished (Enter or the focus
+  // leaving), never while a number is being typed.
+  for (Fl_Value_Input* bound : {h_min, h_max, v_min, v_max}) bound->when(FL_WHEN_RELEASE);
   from_envelope->callback(OnEnvelope, this);
   compute->callback(OnCompute, this);
   x_variable->callback(OnXVariable, this);

@@ -101,6 +101,8 @@ class RecordedFlight : public tarn_gui_test::GuiTest {
   // The sample loaded with the simulation tab shown, a trimmed start at
   // 3000 m and 180 m/s, the given recording switch.
   void Open(int record_flag) {
+    // The output folder exists: no question whose "No" would keep it away.
+    tarn_app_test::make_project_folders(tarn_test::home());
     app_.reset(new APP_RUN({"F-16 sample", kF16}));
     app().Pass();
     ASSERT_EQ(app().iDataLoaded, 1);

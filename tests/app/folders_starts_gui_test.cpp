@@ -387,6 +387,13 @@ const char* const kDocuments[7] = {"TARN_Help.pdf",        "TARN_user_manual.pdf
                                    "TARN_definitions.pdf", "TARN_data.pdf",        "TARN_messages.pdf",
                                    "TARN_output.pdf"};
 
+// The seven documents as files in folder (made when missing), so that the
+// help commands find them.
+void make_help_documents(const std::string& folder) {
+  mkdir(folder.c_str(), 0700);
+  for (const char* name : kDocuments) ASSERT_TRUE(tarn_test::write_file(folder + "/" + name, "%PDF-1.4\n"));
+}
+
 // PATH set for the life of the object.
 class PATH_SETTING {
  public:
@@ -411,6 +418,7 @@ TEST_F(FoldersStartsTest, HelpDocumentsOpenInTheSystemsReaderFoundOnThePath) {
   const std::string base = tarn_test::make_temp_dir("help_system");
   STUB xdg_open(base + "/bin", "xdg-open");
   const std::string help_dir = base + "/help \"docs\"; x/";
+  make_help_documents(help_dir);
   copy_bounded(config().HelpDir, help_dir.c_str(), sizeof config().HelpDir);
   PATH_SETTING path(base + "/bin:/usr/bin:/bin");
   win().mi_pdf_system->setonly();
@@ -439,6 +447,7 @@ TEST_F(FoldersStartsTest, HelpDocumentsOpenInTheUsersReader) {
   StartWithData();
   const std::string base = tarn_test::make_temp_dir("help_user");
   STUB reader(base + "/my reader's; \"dir\"", "pdf reader");
+  make_help_documents(base + "/help");
   copy_bounded(config().HelpDir, (base + "/help/").c_str(), sizeof config().HelpDir);
   win().mi_pdf_user->setonly();
   win().pdf_reader->value(reader.program().c_str());
@@ -457,6 +466,7 @@ TEST_F(FoldersStartsTest, HelpWithoutAReaderAlertsOrLogsAFailedStart) {
   StartWithData();
   const std::string base = tarn_test::make_temp_dir("help_none");
   STUB xdg_open(base + "/bin", "xdg-open");
+  make_help_documents(base + "/help");
   copy_bounded(config().HelpDir, (base + "/help/").c_str(), sizeof config().HelpDir);
   PATH_SETTING path(base + "/bin");
 

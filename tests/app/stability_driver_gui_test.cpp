@@ -20,6 +20,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/tarn_out_data.h"
 #include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
@@ -239,6 +240,16 @@ TEST_F(StabilityDriverTest, ClosedLoopGivesTheFcsSetAndBothWithActuatorsStoresUn
   EXPECT_STREQ(f16->pSetName2, " FCS");
   ASSERT_NE(f16->StabOut2, nullptr);
   EXPECT_NE(f16->pTarnOut->status, 0);
+  // Result set 1 holds the grid with its closed loop; set 2 holds nothing.
+  const TARN_OUT_STRUCT& results = *f16->pTarnOut->OutStruct;
+  EXPECT_EQ(results.set1stat, 1);
+  EXPECT_EQ(results.set2stat, 0);
+  EXPECT_EQ(results.Out[0].Stabil.iFcs, 1);
+  ASSERT_EQ(results.Out[0].Stabil.vTAS.size(), 1u);
+  EXPECT_NEAR(results.Out[0].Stabil.vTAS[0], 180, 1e-6);
+  EXPECT_FALSE(results.Out[0].Stabil.vFCS[0].empty());
+  EXPECT_TRUE(results.Out[1].Stabil.vTAS.empty());
+  EXPECT_EQ(results.Out[1].Stabil.iFcs, 0);
   const std::string err = tarn_test::read_file(tarn_app_test::user_file("TARN.err"));
   EXPECT_EQ(err.find("Wrong number of data set"), std::string::npos);
 }

@@ -124,11 +124,17 @@ class Refresh : public OnScreen {
     window.reset();
     testing::internal::GetCapturedStderr();
   }
-  void Pass() {
+  // One pass; returns how many times the view rebuilt its curves in it: a
+  // rebuild releases the old curve arrays, traced as " Delete tab: N ...".
+  int Pass() {
     testing::internal::CaptureStderr();
     refresh_data_view(*tab, *config, data.get(), state, console.get());
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
     state.iReloadData = 0;
+    int rebuilds = 0;
+    const std::string trace = " Delete tab: N address = ";
+    for (size_t at = err.find(trace); at != std::string::npos; at = err.find(trace, at + 1)) ++rebuilds;
+    return rebuilds;
   }
   size_t Checks() const { return tarn_test::ui().Of("message").size(); }
 
@@ -170,16 +176,12 @@ TEST_F(Refresh, AChangedChoiceRebuildsOnceAndTheLabelNamesTheData) {
   Pass();
   EXPECT_STREQ(tab->data_frame->label(), "Review data from: /data/of/the/wren/");
   EXPECT_TRUE(tab->set_pack->active());
-  const int* curves = state.view->N;
-  Pass();
-  EXPECT_EQ(state.view->N, curves);  // nothing changed: no rebuild
+  ASSERT_NE(state.view->N, nullptr);
+  EXPECT_EQ(Pass(), 0);  // nothing changed: no rebuild
   tab->y_choice->value(6);
   tab->y_choice->set_changed();
-  Pass();
-  const int* rebuilt = state.view->N;
-  EXPECT_NE(rebuilt, curves);
-  Pass();
-  EXPECT_EQ(state.view->N, rebuilt);
+  EXPECT_EQ(Pass(), 1);  // the changed choice: exactly one rebuild
+  EXPECT_EQ(Pass(), 0);  // and no more
 
   state.iXmlData = 1;
   state.cXmlFile = "/xml/of/the/wren.xml";

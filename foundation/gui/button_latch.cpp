@@ -1,0 +1,93 @@
+#include "foundation/gui/button_latch.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Trackers, so that a button deleted meanwhile is never matched again.
+using PRESSES = std::vector<std::unique_ptr<Fl_Widget_Tracker>>;
+
+struct LATCH {
+  bool installed = false;
+  Fl_Event_Dispatch previous = nullptr;
+  PRESSES noted;    // since the last next_pass
+  PRESSES current;  // the presses of this pass
+};
+
+LATCH& latch() {
+  static LATCH the_latch;
+  return the_latch;
+}
+
+void note(Fl_Widget* widget) {
+  Fl_Button* button = dynamic_cast<Fl_Button*>(widget);
+  // Toggle and radio buttons keep their value: only plain push buttons
+  // lose a quick press.
+  if (!button || button->type() != FL_NORMAL_BUTTON || !button->value()) return;
+  latch().noted.push_back(std::make_unique<Fl_Widget_Tracker>(button));
+}
+
+int dispatch(int event, Fl_Window* window) {
+  LATCH& l = latch();
+  const int handled = l.previous ? l.previous(event, window) : Fl::handle_(event, window);
+  if (event == FL_PUSH) note(Fl::pushed());
+  return handled;
+}
+
+bool contains(const PRESSES& presses, const Fl_Button* button) {
+  for (const auto& p : presses) {
+    if (p->widget() == button) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace button_latch {
+
+void install() {
+  LATCH& l = latch();
+  if (l.installed) return;
+  l.previous = Fl::event_dispatch();
+  Fl::event_dispatch(dispatch);
+  l.installed = true;
+}
+
+void uninstall() {
+  LATCH& l = latch();
+  if (!l.installed) return;
+  Fl::event_dispatch(l.previous);
+  l.previous = nullptr;
+  l.installed = false;
+  l.noted.clear();
+  l.current.clear();
+}
+
+void next_pass() {
+  LATCH& l = latch();
+  l.current = std::move(l.noted);
+  l.noted.clear();
+}
+
+bool pressed(const Fl_Button* button) {
+  if (!button) return false;
+  return button->value() != 0 || contains(latch().current, button);
+}
+
+bool take(Fl_Button* button) {
+  if (!pressed(button)) return false;
+  if (button->value()) button->value(0);
+  PRESSES& current = latch().current;
+  for (size_t i = current.size(); i-- > 0;) {
+    if (current[i]->widget() == button) current.erase(current.begin() + static_cast<long>(i));
+  }
+  return true;
+}
+
+}  // namespace button_latch

@@ -1,0 +1,30 @@
+// Presses of polled buttons that come and go between two main-loop passes.
+//
+// The application reads most panel buttons once per pass (about every
+// 30 ms) as "pressed while the value is on". A quick click - press and
+// release between two reads - would leave no trace. The latch watches every
+// mouse press a plain push button takes (through the toolkit's event
+// dispatch) and keeps it until the end of the next pass, so such a click
+// counts exactly once. Buttons that stay down are seen through their value
+// as before. Main thread only; one latch per process.
+#pragma once
+
+class Fl_Button;
+
+namespace button_latch {
+
+// Hooks the latch into the toolkit's event dispatch (once; a second call
+// does nothing). uninstall restores the previous dispatch and forgets every
+// press.
+void install();
+void uninstall();
+// Start of a pass: the presses noted since the previous call become the
+// presses of this pass; earlier ones are forgotten.
+void next_pass();
+// The button is down, or was pressed and released since the previous pass.
+bool pressed(const Fl_Button* button);
+// pressed, and the press is used up: the value goes back to 0 and the
+// latched press is forgotten, so the button acts once. False for null.
+bool take(Fl_Button* button);
+
+}  // namespace button_latch
