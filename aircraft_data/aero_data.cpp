@@ -118,6 +118,7 @@ void AERO_DATA::SetFileNames(int set) {
 int AERO_DATA::Read(FILE* list, const char* folder) {
   if (!list) return -1;
   int result = 0;
+  bool optional_refused = false;
   for (int i = 0; i < AC_COUNT; ++i) {
     // "file tune long name": the word and the number scanned, the rest of
     // the line is the long name. Each field is cut to its buffer.
@@ -143,12 +144,18 @@ int AERO_DATA::Read(FILE* list, const char* folder) {
     result = AeroChar[i]->Read(folder, cAeroCharFile[i], dAeroTune[i]);
     const bool empty = AeroChar[i]->iDim == 0;
     // A table that is there but cannot be used refuses the set, optional
-    // or not; only a missing optional table may stay empty.
+    // or not; only a missing optional table may stay empty. A wrong
+    // optional table does not stop the list: the rest is still read, as
+    // the XML reader reads every table, and the set is refused at the end.
     if (result != -1 && !kAeroChars[i].optional && empty)
       note_data_refusal(std::string(folder ? folder : "") + cAeroCharFile[i] + ": a required table that is missing or empty");
+    if (result == -1 && kAeroChars[i].optional) {
+      optional_refused = true;
+      continue;
+    }
     if (result == -1 || (!kAeroChars[i].optional && empty)) return -1;
   }
-  return result;
+  return optional_refused ? -1 : result;
 }
 
 void AERO_DATA::Write(FILE* list, const char* folder, int set) {

@@ -90,7 +90,8 @@ class AERO_DATA {
   // after the data-type line and its comments) and each table from
   // folder + file name, its values multiplied by its tune factor. -1 at once
   // when a required table stays empty or its file is refused (a wrong data
-  // file), or when a list line lacks its file name or tune factor; else the
+  // file), or when a list line lacks its file name or tune factor; -1 after
+  // the whole list when an optional table's file is refused; else the
   // result of the last table read.
   int Read(FILE* list, const char* folder);
   // Writes the list header and 29 lines (tune factor 1.0, default file names

@@ -257,7 +257,8 @@ TEST(AeroDataList, WrongOptionalTableDoesNotStopTheList) {
   fx.file_override[AC_Czda_prim] = "4\n";
   fx.WriteFiles();
   AERO_DATA a;
-  EXPECT_EQ(fx.Read(a), 0);
+  // The set is refused, but the rest of the list is still read.
+  EXPECT_EQ(fx.Read(a), -1);
   EXPECT_EQ(a.AeroChar[AC_Czda_prim]->iDataOK, 0);
   EXPECT_TRUE(table_holds(a, AC_CldP, 22.0));
   EXPECT_TRUE(table_holds(a, AC_CxdQ, 28.0));

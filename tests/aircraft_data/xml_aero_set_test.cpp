@@ -196,10 +196,10 @@ const TAB_CASE kTabCases[] = {
        put_tab1(doc, "root.T", 1, {0, 10}, {1, 2});
        doc.writeDouble("root.T.NX", 0);
      },
-     true,
+     false,
      0,
-     nullptr,
-     0,
+     "XML data error: ( root.T.NX ) is 0; a table needs at least one node.",
+     1,
      {}},
     {"x_too_short",
      [](XML_TB_DOC& doc) {
@@ -226,7 +226,7 @@ const TAB_CASE kTabCases[] = {
        doc.writeDouble("root.T.dim", 4);
      },
      false,
-     1,
+     0,
      "Wrong size in XML data ( root.T ).",
      1,
      {}},
@@ -469,12 +469,13 @@ TEST(XmlAeroSet, DataTypesAndSepCharTables) {
          put_tab1(doc, "root.Aero.AlphaMax", 1, {0, 1, 2}, {1});
        },
        -1, "XML Aero.SepChar error\n"},
-      // The six derivative tables are optional: an error, the set still read.
+      // The six derivative tables may be missing, but one that is there and
+      // malformed refuses the set.
       {"malformed_prim",
        [](XML_TB_DOC& doc) {
          put_tab1(doc, "root.Aero.CYBetaPrim", 1, {0, 1, 2}, {1});
        },
-       0, "XML Aero data were read successfully\n"},
+       -1, "XML Aero.SepChar error\n"},
       {"data_type_2", [](XML_TB_DOC& doc) { doc.writeDouble("root.Aero.AeroDataType", 2); }, -1,
        "Wrong aero data type (2) in XML file\n"},
       {"data_type_0_without_matrices",
@@ -500,7 +501,9 @@ TEST(XmlAeroSet, RateDerivativeTablesOfDataType1AreOptional) {
   put_tab1(doc, "root.Aero.SepChar.CYDP", 1, {0, 10}, {-0.1, -0.2});
   put_tab1(doc, "root.Aero.SepChar.CYDR", 1, {0, 10, 20}, {0.3});  // malformed
   auto d = new_data();
-  EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), 0);
+  // A missing one (CXDQ) is fine; one that is there but malformed (CYDR)
+  // refuses the set, while the usable ones are still read.
+  EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), -1);
   const AERO_DATA& a = d->Airplane.Aero[0].AeroData;
   ASSERT_EQ(a.AeroChar[AC_CydP]->iDim, 1);
   EXPECT_DOUBLE_EQ(a.AeroChar[AC_CydP]->dTab_Val[1], -0.2);

@@ -375,9 +375,9 @@ TEST_F(ResultsFiles, UnwritableTargetIsReportedAndLeavesNoPartialFile) {
   CaptureStderr();
   EXPECT_FALSE(h.out.SaveTXT(target.c_str(), SAVE_ALL));
   std::string err = GetCapturedStderr();
-  EXPECT_NE(err.find("TARN_OUT: Can not write " + target + " file\n"), std::string::npos) << err;
-  EXPECT_NE(err.find("Results were not written properly to " + target + " file\n"),
-            std::string::npos);
+  // Refused before anything is written: only a regular file is replaced.
+  EXPECT_NE(err.find("TARN_OUT: Can not open " + target + " file\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("TARN_OUT: " + target + ": is a folder, not a regular file\n"), std::string::npos) << err;
 
   CaptureStderr();
   EXPECT_FALSE(h.out.SaveXML(target.c_str(), SAVE_ALL));

@@ -176,8 +176,15 @@ TEST_P(FolderQuestionTest, AsksEachMissingFolderOnceAndReports) {
     }
     expected.push_back(a);
   }
-  // A load from the new folder follows the questions in the same pass.
-  if (c.data_flag != 1) expected.push_back("Wrong TXT files - Data doesn't exist !!!");
+  // A load from the new folder follows the questions in the same pass; the
+  // refusal names every block it cannot use and the first file refused.
+  if (c.data_flag != 1) {
+    const std::string folder = data_dir + "f16/";
+    expected.push_back("Wrong TXT files - Data doesn't exist !!!\n" + folder +
+                       ": gmas.cfg, power.cfg (or its thrust file), the first aerodynamic set (aero.cfg and its "
+                       "tables) cannot be used (first refusal: " +
+                       folder + "power.cfg: cannot be read)");
+  }
   EXPECT_EQ(alerts, expected);
 
   const bool data_made = c.answers[0] == 1 && !c.data_blocked;
