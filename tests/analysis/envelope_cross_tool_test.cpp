@@ -100,7 +100,7 @@ TEST(EnvelopeCrossTool, TarnAndPerformanceAgreeOnBothSamples) {
     const double S = pd.dSref;
 
     analysis_sample::RUNNER run(*data);
-    for (double H : {0.0, 3000.0, 6000.0}) {
+    for (double H : {0.0, 3000.0, 5000.0}) {
       SCOPED_TRACE(H);
       ENVELOPE_POINT lo, hi;
       ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, H, 0.0, 0); }), 1);

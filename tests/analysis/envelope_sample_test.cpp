@@ -62,7 +62,7 @@ TEST(EnvelopeSample, SameLimitsFromAnyStartSpeed) {
   const struct {
     const char* folder;
     double H[3];
-  } samples[] = {{"light/", {0.0, 5000.0, 9500.0}}, {"f16/", {0.0, 6000.0, 12000.0}}};
+  } samples[] = {{"light/", {0.0, 3500.0, 6500.0}}, {"f16/", {0.0, 6000.0, 12000.0}}};
   for (const auto& sample : samples) {
     auto data = analysis_sample::load(sample.folder);
     ASSERT_TRUE(data);
@@ -138,7 +138,7 @@ TEST(EnvelopeSample, BandsCloseAtCeilingAndStallSpeedAtSeaLevel) {
     if (std::string(folder) != "light/") continue;
     // The light aircraft's ceiling: where the excess thrust of the best-speed
     // trim changes sign, by the secant through two altitudes around it.
-    double h1 = 9000.0, h2 = 11000.0;
+    double h1 = 6000.0, h2 = 8000.0;
     double e1 = analysis_sample::quiet([&] { return best_excess(*run.runner, h1, 35.0, 70.0, 1.5); });
     double e2 = analysis_sample::quiet([&] { return best_excess(*run.runner, h2, 35.0, 70.0, 1.5); });
     ASSERT_GT(e1, 0.0);

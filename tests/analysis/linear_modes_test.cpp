@@ -112,13 +112,15 @@ TEST(LinearModel, ThrustFollowsTheEngineLawAtTheHeldThrottle) {
     const double v = std::sqrt(u * u + w * w);
     const double mach = v / st.SoundSpeed;
     const double dtdv = table_thrust_slope(*r.data, thrust, v, mach, st.AirDensity, st.Altitude);
-    // The light sample's propeller characteristic is one of constant power
-    // (T M constant at the table's nodes): dT/dV = -T/V, within the 12 % by
-    // which the table's secant over a 0.02 Mach cell at Mach 0.16 differs
-    // from the tangent. The F-16's jet thrust is nearly flat in Mach at sea
-    // level.
+    // The light sample's propeller below its design speed Vd = 80 m/s has
+    // the efficiency 0.8 (V/Vd)(2 - V/Vd) at rated power P, so its thrust
+    // 0.8 P/Vd (2 - V/Vd) falls linearly from the static thrust, which the
+    // table holds exactly between its nodes: dT/dV = -T/(2 Vd - V). The
+    // F-16's jet thrust is nearly flat in Mach at sea level.
     if (std::string(c.aircraft) == "light/") {
-      EXPECT_NEAR(dtdv, -thrust / v, 0.15 * thrust / v);
+      const double vd = 80.0;
+      ASSERT_LT(v, vd);
+      EXPECT_NEAR(dtdv, -thrust / (2.0 * vd - v), 0.01 * thrust / (2.0 * vd - v));
     }
     // The engine pushes along the body x axis through the c.g.: only X_u
     // and X_w change, by dT/dV u/V and dT/dV w/V over the mass.

@@ -156,6 +156,17 @@ TEST(Trim, ElevatorBeyond90DegreesIsRefused) {
   ASSERT_NE(cmdh, nullptr);
   const int n = cmdh->NX * (cmdh->NY > 0 ? cmdh->NY : 1) * (cmdh->NZ > 0 ? cmdh->NZ : 1);
   for (int i = 0; i < n; ++i) cmdh->dTab_Val[i] *= 0.001;
+  // The set's Cm(alpha, elevator) holds the rest of the elevator's moment
+  // beyond CmdDh's zero-deflection slope: keep only its zero-deflection row.
+  TAB_DATA* cm = f16->Airplane.Aero[0].AeroData.AeroChar[AC_Cm];
+  ASSERT_NE(cm, nullptr);
+  ASSERT_GT(cm->NY, 1);
+  int zero = -1;
+  for (int j = 0; j < cm->NY; ++j)
+    if (cm->dTab_Y[j] == 0.0) zero = j;
+  ASSERT_GE(zero, 0);
+  for (int j = 0; j < cm->NY; ++j)
+    for (int i = 0; i < cm->NX; ++i) cm->dTab_Val[j * cm->NX + i] = cm->dTab_Val[zero * cm->NX + i];
   ACF_RUN_OPTIONS o;
   o.dAltitude = 3000.0;
   o.dAirspeed = 160.0;
