@@ -441,7 +441,7 @@ void declined_output_folder(CommandWalkRow& t) {
   fs::remove_all(out);
   tarn_test::ui().choice_answers.push_back(0);  // "No"
   ASSERT_NO_FATAL_FAILURE(t.Open("f16"));
-  EXPECT_EQ(count_of("alert", "Use option: Tools->Files location... to define output directory !"), 1u);
+  EXPECT_EQ(count_of("alert", "Use option: Options->Files location ... to define output directory !"), 1u);
   t.app().pConfig->RecordFlag = 1;
   t.app().PostCommand(17);
   t.Passes(1);
