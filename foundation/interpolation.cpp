@@ -148,12 +148,8 @@ double interp_clamp(double x, const double* grid, int n) {
 }
 
 double interp_linear(const double* grid, const double* values, int n, double x, int flag) {
-  if (n < 1) return 0.0;
-  if (std::isnan(x)) return kNaN;
-  if (n == 1) return values[0];
-  if (flag == 0) x = interp_clamp(x, grid, n);
-  const unsigned i = interp_search(grid, n, x);
-  return blend(x, grid[i], grid[i + 1], values[i], values[i + 1]);
+  unsigned fresh = ~0u;  // no usable hint: the interval is searched
+  return interp_linear_from(grid, values, n, x, flag, &fresh);
 }
 
 double interp_linear_unsorted(const double* xs, const double* ys, int n, double x, int flag) {
@@ -175,27 +171,8 @@ double interp_1d(const double* grid, const double* values, int n, double x, int 
 
 double interp_bilinear(const double* gridx, const double* gridy, const double* table, int nx,
                        int ny, double x, double y, int flagx, int flagy) {
-  if (nx < 1 || ny < 1) return 0.0;
-  if (std::isnan(x) || std::isnan(y)) return kNaN;
-  if (ny == 1) return interp_1d(gridx, table, nx, x, flagx, 1);
-  if (flagy == 0) y = interp_clamp(y, gridy, ny);
-  const unsigned j = interp_search(gridy, ny, y);
-  const double* column0 = table + static_cast<size_t>(nx) * j;
-  const double* column1 = column0 + nx;
-  double f0;
-  double f1;
-  if (nx == 1) {
-    f0 = column0[0];
-    f1 = column1[0];
-  } else {
-    // Both columns share the first grid: one search serves the two linear
-    // values (the same as two interp_linear calls).
-    if (flagx == 0) x = interp_clamp(x, gridx, nx);
-    const unsigned i = interp_search(gridx, nx, x);
-    f0 = blend(x, gridx[i], gridx[i + 1], column0[i], column0[i + 1]);
-    f1 = blend(x, gridx[i], gridx[i + 1], column1[i], column1[i + 1]);
-  }
-  return blend(y, gridy[j], gridy[j + 1], f0, f1);
+  unsigned fresh_x = ~0u, fresh_y = ~0u;  // no usable hints: both intervals are searched
+  return interp_bilinear_from(gridx, gridy, table, nx, ny, x, y, flagx, flagy, &fresh_x, &fresh_y);
 }
 
 double interp_2d(const double* gridx, const double* gridy, const double* table, int nx, int ny,
