@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -58,5 +59,24 @@ struct RUNNER {
   }
   std::unique_ptr<EXEC_RUNNER> runner;
 };
+
+// Lift coefficient at the maximum angle of attack of the first set, alone
+// (thrust 0) and with the thrust's share CD tan(alpha) (thrust along the
+// body axis balancing the drag; coefficients in velocity axes, rotated
+// from body axes where the set is given so).
+inline void lift_at_alpha_max(AIRPLANE_DATA& a, double mach, double* lift_only, double* with_thrust) {
+  AERO_SET& set = a.Aero[0];
+  double v[kFlightVarCount] = {};
+  v[FV_MACH] = mach;
+  const double alpha = set.AeroData.AeroChar[AC_Alfa_max]->Value(v);
+  v[FV_ALPHA_RAD] = alpha;
+  v[FV_ALPHA_DEG] = alpha * 180.0 / 3.14159265358979323846;
+  const double cz = set.AeroData.AeroChar[AC_Cz]->Value(v);
+  const double cx = set.AeroData.AeroChar[AC_Cx]->Value(v);
+  const double cl = set.AxisSystem == 1 ? cz : cz * std::cos(alpha) - cx * std::sin(alpha);
+  const double cd = set.AxisSystem == 1 ? cx : cx * std::cos(alpha) + cz * std::sin(alpha);
+  *lift_only = cl;
+  *with_thrust = cl + cd * std::tan(alpha);
+}
 
 }  // namespace analysis_sample

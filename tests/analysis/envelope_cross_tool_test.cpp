@@ -40,23 +40,6 @@ STD_ATMOSPHERE air(double H) {
   return a;
 }
 
-// Lift coefficient at the maximum angle of attack of the first set, alone
-// (thrust 0) and with the thrust's share CD tan(alpha) (thrust along the
-// body axis balancing the drag).
-void lift_at_alpha_max(AIRPLANE_DATA& a, double mach, double* lift_only, double* with_thrust) {
-  AERO_SET& set = a.Aero[0];
-  double v[kFlightVarCount] = {};
-  v[FV_MACH] = mach;
-  const double alpha = set.AeroData.AeroChar[AC_Alfa_max]->Value(v);
-  v[FV_ALPHA_RAD] = alpha;
-  v[FV_ALPHA_DEG] = alpha * 180.0 / 3.14159265358979323846;
-  const double cz = set.AeroData.AeroChar[AC_Cz]->Value(v);
-  const double cx = set.AeroData.AeroChar[AC_Cx]->Value(v);
-  const double cl = set.AxisSystem == 1 ? cz : cz * std::cos(alpha) - cx * std::sin(alpha);
-  const double cd = set.AxisSystem == 1 ? cx : cx * std::cos(alpha) + cz * std::sin(alpha);
-  *lift_only = cl;
-  *with_thrust = cl + cd * std::tan(alpha);
-}
 
 struct SAMPLE {
   const char* folder;
@@ -112,7 +95,7 @@ TEST(EnvelopeCrossTool, TarnAndPerformanceAgreeOnBothSamples) {
       // Minimum speed: each tool's own closed form, the two differing by the
       // thrust's share of lift at the angle-of-attack limit.
       double cl_only, cl_thrust;
-      lift_at_alpha_max(a, lo.dMach, &cl_only, &cl_thrust);
+      analysis_sample::lift_at_alpha_max(a, lo.dMach, &cl_only, &cl_thrust);
       const double v_trim = std::sqrt(2 * W / (rho * S * cl_thrust));
       const double v_stall = std::sqrt(2 * W / (rho * S * pd.dCLmax));
       EXPECT_NEAR(pd.dCLmax, cl_only, kTolerance * cl_only);

@@ -23,20 +23,11 @@ constexpr double g = 9.80665;
 // Share of the weight carried by the air at the maximum angle of attack of
 // the first set, as a lift coefficient: with the thrust along the body x
 // axis balancing the drag, L + T sin(alpha) = W and T cos(alpha) = D give
-// CL + CD tan(alpha) (coefficients in velocity axes, rotated from body axes
-// where the set is given so).
+// CL + CD tan(alpha).
 double cl_max(AIRPLANE_DATA& a, double mach) {
-  AERO_SET& set = a.Aero[0];
-  double v[kFlightVarCount] = {};
-  v[FV_MACH] = mach;
-  const double alpha = set.AeroData.AeroChar[AC_Alfa_max]->Value(v);
-  v[FV_ALPHA_RAD] = alpha;
-  v[FV_ALPHA_DEG] = alpha * 180.0 / 3.14159265358979323846;
-  const double cz = set.AeroData.AeroChar[AC_Cz]->Value(v);
-  const double cx = set.AeroData.AeroChar[AC_Cx]->Value(v);
-  const double cl = set.AxisSystem == 1 ? cz : cz * std::cos(alpha) - cx * std::sin(alpha);
-  const double cd = set.AxisSystem == 1 ? cx : cx * std::cos(alpha) + cz * std::sin(alpha);
-  return cl + cd * std::tan(alpha);
+  double lift_only = 0, with_thrust = 0;
+  analysis_sample::lift_at_alpha_max(a, mach, &lift_only, &with_thrust);
+  return with_thrust;
 }
 
 // Largest excess thrust over level-flight trims at H [N]: trims every
