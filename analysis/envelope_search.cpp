@@ -266,14 +266,14 @@ int32_t find_speed_limits(TRIM_SOURCE& source, ENVELOPE_POINT* vmin, ENVELOPE_PO
   return 1;
 }
 
-double clamp_altitude_step(double step) {
-  if (!(step >= S::kLowestStepH_m)) return S::kLowestStepH_m;  // also a non-number
-  return std::min(step, S::kLargestStepH_m);
-}
+const char kAltitudeStepRefused[] = "Altitude step must lie between 1 m and 20000 m !";
+
+bool envelope_step_ok(double step) { return step >= S::kLowestStepH_m && step <= S::kTopAltitude_m; }
 
 ENVELOPE_FILL fill_envelope_levels(const SPEED_LIMITS& search, double step, int refine,
                                    const ENVELOPE_PROGRESS& progress) {
   ENVELOPE_FILL fill;
+  if (!envelope_step_ok(step)) return fill;
   const int levels = static_cast<int>(S::kTopAltitude_m) / static_cast<int>(step);
   fill.vmin.reserve(static_cast<size_t>(levels) + 3);
   fill.vmax.reserve(static_cast<size_t>(levels) + 3);
@@ -348,5 +348,5 @@ ENVELOPE_FILL fill_envelope(TRIM_SOURCE& source, double step, int refine, int se
                                              double start) {
     return find_speed_limits(source, vmin, vmax, H, start, set);
   };
-  return fill_envelope_levels(search, clamp_altitude_step(step), refine, progress);
+  return fill_envelope_levels(search, step, refine, progress);
 }

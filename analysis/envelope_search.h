@@ -12,7 +12,10 @@
 //
 // The trims come from a TRIM_SOURCE (the analysis engine in trim mode), so
 // the search itself needs no executive and no toolkit. Speeds m/s,
-// altitudes m. Called by the envelope tab's handler and the range command.
+// altitudes m. Called by the envelope chart's search
+// (ENVELOPE_GRAPH::FindSpeedLimits, which the application's envelope and
+// range drivers run), the envelope tab's handler (fill_envelope_levels,
+// app/envelope_driver.cpp) and the range command (range_endur.h).
 #pragma once
 
 #include <cstdint>
@@ -53,10 +56,10 @@ struct ENVELOPE_SEARCH {
   static constexpr double kSlopeProbe_m_s = 0.5;
   static constexpr double kScanStep_m_s = 1.0;
   static constexpr double kScanStepFactor = 0.05;
-  // Altitude column of the envelope.
+  // Altitude column of the envelope; its step lies in [kLowestStepH_m,
+  // kTopAltitude_m].
   static constexpr double kTopAltitude_m = 20000.0;
-  static constexpr double kLowestStepH_m = 50.0;
-  static constexpr double kLargestStepH_m = 1000.0;
+  static constexpr double kLowestStepH_m = 1.0;
   static constexpr int kRefineAttempts = 100;
   static constexpr double kRefineStep_m = 1.0;
 };
@@ -66,9 +69,10 @@ struct ENVELOPE_SEARCH {
 int32_t find_speed_limits(TRIM_SOURCE& source, ENVELOPE_POINT* vmin, ENVELOPE_POINT* vmax, double H,
                           double start_speed, int set);
 
-// The altitude step of the envelope held in [kLowestStepH_m, kLargestStepH_m]
-// (a non-number gives the lowest).
-double clamp_altitude_step(double step);
+// Whether the envelope takes this altitude step: kLowestStepH_m ..
+// kTopAltitude_m (a non-number is refused); kAltitudeStepRefused says so.
+bool envelope_step_ok(double step);
+extern const char kAltitudeStepRefused[];
 
 // The envelope of one aero data set.
 struct ENVELOPE_FILL {
@@ -85,8 +89,8 @@ using ENVELOPE_PROGRESS = std::function<void(const char* text, int value)>;
 // (vmin out, vmax out, H, start speed) -> as find_speed_limits.
 using SPEED_LIMITS = std::function<int32_t(ENVELOPE_POINT*, ENVELOPE_POINT*, double, double)>;
 
-// Levels 0, step, 2 step ... up to kTopAltitude_m (step taken as given, at
-// least 1 m) until the first altitude whose limits are not both found,
+// Levels 0, step, 2 step ... up to kTopAltitude_m (a step that
+// envelope_step_ok refuses gives an empty fill) until the first altitude whose limits are not both found,
 // each level's search starting from the minimum speed of the level below;
 // with refine, a bisection of the ceiling to within kRefineStep_m and two
 // closing rows at the highest altitude with a band (its rows, then their
@@ -95,6 +99,6 @@ using SPEED_LIMITS = std::function<int32_t(ENVELOPE_POINT*, ENVELOPE_POINT*, dou
 ENVELOPE_FILL fill_envelope_levels(const SPEED_LIMITS& search, double step, int refine,
                                    const ENVELOPE_PROGRESS& progress = nullptr);
 
-// The same with find_speed_limits on a trim source and the step clamped.
+// The same with find_speed_limits on a trim source.
 ENVELOPE_FILL fill_envelope(TRIM_SOURCE& source, double step, int refine, int set,
                             const ENVELOPE_PROGRESS& progress = nullptr);

@@ -42,3 +42,12 @@ struct RANGE_POINT {
   double dEndur[RANGE_METHOD_COUNT] = {};  // [h], by RANGE_METHOD
   int32_t iNoData = 0;   // 1: no equilibrium, row not computed
 };
+
+// Largest grid the turn and range commands accept (altitudes x airspeeds).
+constexpr long kPerfMaxGridPoints = 100000;
+
+// Whether a grid of nH x nV points can be computed (both counts at least 1,
+// the product at most kPerfMaxGridPoints).
+inline bool perf_grid_ok(int nH, int nV) {
+  return nH >= 1 && nV >= 1 && static_cast<long>(nH) * nV <= kPerfMaxGridPoints;
+}

@@ -1,38 +1,41 @@
 #include "analysis/range_endur.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
+#include "analysis/analysis_engine.h"
 #include "analysis/drag_polar.h"
 #include "simulation/indicators.h"
 
+const char kRangeGridRefused[] = "The altitude and airspeed ranges give no grid that can be computed !";
+
 namespace {
 
-int count(double lo, double hi, double step) {
-  if (!(step > 0.0) || !(hi >= lo)) return 1;
-  const double n = std::floor((hi - lo) / step) + 1.0;
-  return static_cast<int>(std::min(n, static_cast<double>(RANGE_SETTINGS::kMaxCount)));
-}
-
-void mark_no_data(RANGE_TABLE* t, int set, int from_alt) {
+void mark_no_data(RANGE_TABLE* t, int block, int from_alt) {
   for (int j = from_alt; j < t->iNoAlt; ++j)
-    for (int k = 0; k < t->iNoSpeeds; ++k) t->Row(set, j, k)->iNoData = 1;
+    for (int k = 0; k < t->iNoSpeeds; ++k) t->Row(block, j, k)->iNoData = 1;
 }
 
 }  // namespace
 
-int RANGE_SETTINGS::Speeds() const { return iFromEnvelope ? kEnvelopePoints : count(dVmin, dVmax, dDV); }
-int RANGE_SETTINGS::Altitudes() const { return count(dHmin, dHmax, dDH); }
+int RANGE_SETTINGS::Speeds() const {
+  return iFromEnvelope ? kEnvelopePoints : ANALYSIS_ENGINE::GridCount(dVmin, dVmax, dDV);
+}
+int RANGE_SETTINGS::Altitudes() const { return ANALYSIS_ENGINE::GridCount(dHmin, dHmax, dDH); }
 
-int32_t range_compute(TRIM_SOURCE& source, AIRPLANE_DATA* airplane, const RANGE_SETTINGS& s, RANGE_TABLE* t,
-                      const RANGE_PROGRESS& progress) {
+int32_t fill_range_levels(const RANGE_SPEED_LIMITS& search, AIRPLANE_DATA* airplane, const RANGE_SETTINGS& s,
+                          RANGE_TABLE* t, const RANGE_PROGRESS& progress) {
   t->iNoAlt = s.Altitudes();
   t->iNoSpeeds = s.Speeds();
-  t->rows.assign(static_cast<size_t>(2) * t->iNoAlt * t->iNoSpeeds, RANGE_POINT());
+  t->rows.clear();
   t->iSetDone[0] = t->iSetDone[1] = 0;
   t->message.clear();
-  for (int set = 0; set < 2; ++set) mark_no_data(t, set, 0);
+  if (!perf_grid_ok(t->iNoAlt, t->iNoSpeeds)) {
+    t->message = kRangeGridRefused;
+    return -1;
+  }
+  t->rows.assign(static_cast<size_t>(2) * t->iNoAlt * t->iNoSpeeds, RANGE_POINT());
+  for (int block = 0; block < 2; ++block) mark_no_data(t, block, 0);
   if (airplane == nullptr) {
     t->message = "No aircraft data";
     return -1;
@@ -49,29 +52,29 @@ int32_t range_compute(TRIM_SOURCE& source, AIRPLANE_DATA* airplane, const RANGE_
     return -1;
   }
   INDICATORS indicators;
+  double start = 0.0;  // carried over altitudes and passes
   for (int pass = 0; pass < passes; ++pass) {
-    const int aero = (s.iSets == 1 || pass == 1) ? 1 : 0;  // 0 first, 1 second set
-    const int block = aero;
-    t->iSetDone[block] = 1;
-    double start = 0.0;
+    const int set = passes == 1 ? s.iSets : pass;  // 0 first, 1 second set
+    t->iSetDone[pass] = 1;
     for (int j = 0; j < t->iNoAlt; ++j) {
       const double H = s.dHmin + j * s.dDH;
       ENVELOPE_POINT lo, hi;
-      if (find_speed_limits(source, &lo, &hi, H, start, aero) != 1) break;  // this and higher: no data
+      if (search(&lo, &hi, H, start, set) != 1) break;  // this and higher: no data
       start = lo.dTAS;
-      polar.Build(airplane, aero + 1, H);
+      polar.Build(airplane, set + 1, H);
       double v_lo = lo.dTAS, v_hi = hi.dTAS;
       if (!s.iFromEnvelope) {
         v_lo = std::max(s.dVmin, lo.dTAS);
         v_hi = std::min(s.dVmax, hi.dTAS);
       }
       std::printf("i = %d %f %f\n", j, v_lo, v_hi);
-      if (v_hi < v_lo) continue;  // the asked airspeeds lie outside the band: no data here
-      const int n = t->iNoSpeeds;
+      // Asked airspeeds outside the band leave this altitude without data.
+      const int n = v_hi < v_lo ? 0 : t->iNoSpeeds;
+      const double step = n > 1 ? (v_hi - v_lo) / (n - 1) : 0.0;
       for (int k = 0; k < n; ++k) {
-        const double V = n > 1 ? v_lo + k * (v_hi - v_lo) / (n - 1) : v_lo;
+        const double V = v_lo + k * step;
         polar.RangeEndurance(polar.dRhoH, V);
-        RANGE_POINT* r = t->Row(block, j, k);
+        RANGE_POINT* r = t->Row(pass, j, k);
         r->dTAS = V;
         r->dEAS = indicators.EAS(V, H);
         r->dIAS = indicators.CAS(V, H);
@@ -85,9 +88,18 @@ int32_t range_compute(TRIM_SOURCE& source, AIRPLANE_DATA* airplane, const RANGE_
         r->dEndur[RANGE_V_CONST2] = polar.dEndurV2;
         r->iNoData = 0;
       }
-      if (progress) progress((j + 1) * 100 / t->iNoAlt);
+      if (progress) progress(static_cast<int>(j * 100.0 / t->iNoAlt));
     }
   }
   std::fflush(stdout);
   return 0;
+}
+
+int32_t range_compute(TRIM_SOURCE& source, AIRPLANE_DATA* airplane, const RANGE_SETTINGS& s, RANGE_TABLE* t,
+                      const RANGE_PROGRESS& progress) {
+  const RANGE_SPEED_LIMITS search = [&source](ENVELOPE_POINT* vmin, ENVELOPE_POINT* vmax, double H,
+                                              double start, int set) {
+    return find_speed_limits(source, vmin, vmax, H, start, set);
+  };
+  return fill_range_levels(search, airplane, s, t, progress);
 }

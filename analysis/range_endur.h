@@ -6,8 +6,10 @@
 // altitudes above it, of a set not computed and of refused inputs are
 // marked as no data.
 //
-// Speeds m/s, altitudes m, range km, endurance h. Called by the range tab's
-// handler, which hands the rows to the results holder and the range chart.
+// Speeds m/s, altitudes m, range km, endurance h. fill_range_levels is the
+// one loop: the Range tab's handler (app/range_driver.cpp) runs it on the
+// application's speed-limit search and hands the rows to the results holder
+// and the range chart; range_compute runs it on a trim source.
 #pragma once
 
 #include <cstdint>
@@ -22,23 +24,27 @@ struct AIRPLANE_DATA;
 
 struct RANGE_SETTINGS {
   static constexpr int kEnvelopePoints = 31;
-  static constexpr int kMaxCount = 10000;
 
   double dHmin = 0.0, dHmax = 5000.0, dDH = 1000.0;  // [m]
   double dVmin = 100.0, dVmax = 200.0, dDV = 10.0;   // [m/s]
   int iFromEnvelope = 0;  // 1: the airspeeds span the envelope's limits
   int iSets = 0;          // 0 first set, 1 second, 2 both
 
-  // Airspeeds per altitude and altitudes, as the command counts them.
+  // Airspeeds per altitude and altitudes: int((max - min) / step) + 1 for a
+  // positive step, else 1 (ANALYSIS_ENGINE::GridCount); 31 airspeeds from
+  // the envelope.
   int Speeds() const;
   int Altitudes() const;
 };
 
+// Rows of the command: block p (pass p) holds the set of that pass, so with
+// one set chosen block 0 holds it (first or second), with both the first
+// set's rows come first.
 struct RANGE_TABLE {
-  std::vector<RANGE_POINT> rows;  // two sets x altitudes x speeds, altitude-major
+  std::vector<RANGE_POINT> rows;  // two blocks x altitudes x speeds, altitude-major
   int iNoAlt = 0;
   int iNoSpeeds = 0;
-  int iSetDone[2] = {0, 0};       // 1 when the set's rows were computed
+  int iSetDone[2] = {0, 0};       // 1 when the block's rows were computed
   std::string message;            // why the command refused, empty otherwise
 
   RANGE_POINT* Row(int set, int alt, int speed) {
@@ -46,11 +52,28 @@ struct RANGE_TABLE {
   }
 };
 
-// Progress: the percentage of the altitudes of the current set done.
+// Progress after each altitude computed: int(j * 100 / altitudes) with j
+// the altitude's index.
 using RANGE_PROGRESS = std::function<void(int percent)>;
 
-// Runs the command. 0 when computed (some rows may hold no data); -1 when
-// the mass, fuel or fuel-consumption inputs are refused (table.message says
-// why and every row holds no data).
+// The speed-limit search of one altitude as the command runs it:
+// (vmin out, vmax out, H, start speed, set 0 or 1) -> as find_speed_limits.
+using RANGE_SPEED_LIMITS = std::function<int32_t(ENVELOPE_POINT*, ENVELOPE_POINT*, double, double, int)>;
+
+extern const char kRangeGridRefused[];
+
+// Runs the command: each pass (one, or two when both sets are chosen) goes
+// up the altitudes, each search starting from the minimum speed of the
+// altitude before (carried on into the second pass), and ends at the first
+// altitude without both limits. An altitude whose asked airspeeds lie
+// outside its band holds no data. 0 when computed (some rows may hold no
+// data); -1 when the grid is refused (no rows; message kRangeGridRefused)
+// or the mass, fuel or fuel-consumption inputs are (table.message says why
+// and every row holds no data).
+int32_t fill_range_levels(const RANGE_SPEED_LIMITS& search, AIRPLANE_DATA* airplane,
+                          const RANGE_SETTINGS& settings, RANGE_TABLE* table,
+                          const RANGE_PROGRESS& progress = nullptr);
+
+// The same with find_speed_limits on a trim source.
 int32_t range_compute(TRIM_SOURCE& source, AIRPLANE_DATA* airplane, const RANGE_SETTINGS& settings,
                       RANGE_TABLE* table, const RANGE_PROGRESS& progress = nullptr);

@@ -30,10 +30,6 @@
 namespace {
 
 constexpr double kKmh = 3.6;
-constexpr int kTopAltitude_m = 20000;
-constexpr double kSmallestStep_m = 1.0;
-
-const char kStepRefused[] = "Altitude step must lie between 1 m and 20000 m !";
 
 void note_press(Fl_Widget*, void* flag) { *static_cast<int*>(flag) = 1; }
 
@@ -83,8 +79,8 @@ void TARN_MAIN::RunEnvelope() {
 
   if (!take_press(tab.compute_envelope, s.iEnvEnvelopePressed)) return;
   const double dh = pConfig->Alt_step;
-  if (!(dh >= kSmallestStep_m && dh <= kTopAltitude_m)) {
-    modal_ui().Alert(kStepRefused);
+  if (!envelope_step_ok(dh)) {
+    modal_ui().Alert(kAltitudeStepRefused);
     return;
   }
   MainWindow& w = *pMainWindow;

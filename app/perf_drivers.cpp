@@ -68,11 +68,6 @@ std::vector<TURN_POINT> ENGINE_PERF_ANALYSES::ComputeTurnTabFi(const double phi[
   return compute_turn_tab_fi(runner, Grid(), phi, H, sets, progress);
 }
 
-bool perf_grid_ok(int nH, int nV) {
-  if (nH < 1 || nV < 1) return false;
-  return static_cast<long>(nH) * nV <= PERF_DRIVER_STATE::kMaxGridPoints;
-}
-
 // ------------------------------------------------------------ progress
 
 void perf_progress_begin(MainWindow& w, char* label) {

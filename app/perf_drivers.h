@@ -62,8 +62,6 @@ class ENGINE_PERF_ANALYSES : public PERF_ANALYSES {
 
 struct PERF_DRIVER_STATE {
   static constexpr int kLabelSize = 64;
-  // Largest grid the turn and range drivers accept (altitudes x airspeeds).
-  static constexpr long kMaxGridPoints = 100000;
 
   // Labels of the "Computation progress" bar, one per driver; the envelope
   // and range drivers write "Compute" into theirs on every call.
@@ -87,10 +85,6 @@ struct PERF_DRIVER_STATE {
 
   PERF_ANALYSES* pEngineAnalyses = nullptr;  // owned, made on first use
 };
-
-// Whether a grid of nH x nV points can be computed (both counts at least
-// 1, the product at most kMaxGridPoints).
-bool perf_grid_ok(int nH, int nV);
 
 // The "Computation progress" window of the drivers: shown with the bar at 0
 // and an empty label; a step writes format (one %d, the value) into label,

@@ -41,6 +41,7 @@ class ControlWindow;
 class ENVELOPE_GRAPH;
 class PERF_ANALYSES;
 struct PERF_DRIVER_STATE;
+struct RANGE_SETTINGS;
 class RANGE_GRAPH;
 class TURN_GRAPH;
 class EnvironmentWindow;
@@ -310,8 +311,8 @@ class TARN_MAIN {
   void StoreTurnTab();
   void LoadRangeTab();
   void StoreRangeTab();
-  // The range computation of "Compute" over nH x nV points, set choice d.
-  void ComputeRange(int nH, int nV, int d, int from_envelope);
+  // The range computation of "Compute" (fill_range_levels) into pRangeOut.
+  void ComputeRange(const RANGE_SETTINGS& settings);
 
   // Test hook, null in the program: when set, every per-pass handler that
   // runs appends its name.

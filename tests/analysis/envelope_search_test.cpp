@@ -119,20 +119,20 @@ TEST(SpeedLimits, UnlimitedThrustEndsAsVmaxProblemWithBoundedTrims) {
   for (double v : m.speeds) EXPECT_LE(v, 2 * ENVELOPE_SEARCH::kVmaxCeiling_m_s);
 }
 
-TEST(EnvelopeFill, AltitudeStepIsClamped) {
+TEST(EnvelopeFill, AltitudeStepOutsideOneMetreAndTheTopIsRefused) {
   const struct {
-    double typed, used;
-  } cases[] = {{0.5, 50.0},   {-3.0, 50.0},    {std::numeric_limits<double>::quiet_NaN(), 50.0},
-               {500.0, 500.0}, {5000.0, 1000.0}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(clamp_altitude_step(c.typed), c.used) << c.typed;
+    double step;
+    bool taken;
+  } cases[] = {{0.5, false},    {0.0, false},     {-500.0, false}, {std::numeric_limits<double>::quiet_NaN(), false},
+               {20000.5, false}, {1.0, true},      {500.0, true},   {20000.0, true}};
+  for (const auto& c : cases) EXPECT_EQ(envelope_step_ok(c.step), c.taken) << c.step;
 
-  // A typed 0.5 m step fills levels 50 m apart.
+  // A refused step searches nothing and fills nothing.
   MODEL_SOURCE m;
-  m.thrust0 = 1500.0;  // ceiling near 3 km keeps the column short
-  const ENVELOPE_FILL f = fill_envelope(m, 0.5, 0, 0);
-  ASSERT_GE(f.levels, 3);
-  EXPECT_DOUBLE_EQ(f.vmin[1].dH, 50.0);
-  EXPECT_DOUBLE_EQ(f.vmin[2].dH, 100.0);
+  const ENVELOPE_FILL f = fill_envelope(m, 0.5, 1, 0);
+  EXPECT_EQ(f.levels, 0);
+  EXPECT_TRUE(f.vmin.empty());
+  EXPECT_TRUE(m.speeds.empty());
 }
 
 TEST(EnvelopeFill, ClosesAtTheoreticalCeiling) {

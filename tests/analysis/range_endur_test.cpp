@@ -86,7 +86,8 @@ TEST(RangeCommand, EnvelopeSpeedsUpToTheCeiling) {
   for (int j = 0; j < 8; ++j)
     for (int k = 0; k < 31; ++k) EXPECT_EQ(t.Row(1, j, k)->iNoData, 1);  // set not chosen
   ASSERT_EQ(percents.size(), 6u);
-  EXPECT_EQ(percents.front(), 12);  // 1 * 100 / 8
+  EXPECT_EQ(percents.front(), 0);  // int(0 * 100 / 8): the first altitude's index
+  EXPECT_EQ(percents.back(), 62);  // int(5 * 100 / 8)
 }
 
 TEST(RangeCommand, AskedSpeedsClippedToTheBand) {
@@ -104,6 +105,34 @@ TEST(RangeCommand, AskedSpeedsClippedToTheBand) {
   ASSERT_EQ(t.iNoAlt, 1);
   EXPECT_NEAR(t.Row(0, 0, 0)->dTAS, m.stall(0.0), 0.2);
   EXPECT_DOUBLE_EQ(t.Row(0, 0, 10)->dTAS, 60.0);
+}
+
+TEST(RangeCommand, AskedSpeedsAboveTheBandLeaveTheAltitudeWithoutData) {
+  Fixture f;
+  MODEL_SOURCE m;
+  RANGE_SETTINGS s;
+  s.dHmin = s.dHmax = 0.0;
+  s.dVmin = 400.0;  // far above the maximum speed of the model
+  s.dVmax = 500.0;
+  s.dDV = 50.0;
+  RANGE_TABLE t;
+  ASSERT_EQ(range_compute(m, &f.data->Airplane, s, &t), 0);
+  ASSERT_EQ(t.iNoSpeeds, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(t.Row(0, 0, k)->iNoData, 1) << k;
+}
+
+TEST(RangeCommand, GridsBeyondTheLimitAreRefusedBeforeAnySearch) {
+  Fixture f;
+  MODEL_SOURCE m;
+  RANGE_SETTINGS s;
+  s.dHmin = 0.0;
+  s.dHmax = 20000.0;
+  s.dDH = 0.1;  // 200001 altitudes
+  RANGE_TABLE t;
+  EXPECT_EQ(range_compute(m, &f.data->Airplane, s, &t), -1);
+  EXPECT_EQ(t.message, kRangeGridRefused);
+  EXPECT_TRUE(t.rows.empty());
+  EXPECT_TRUE(m.speeds.empty());
 }
 
 TEST(RangeCommand, BothSetsFillBothBlocksWithTheirPolars) {

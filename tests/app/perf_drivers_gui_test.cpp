@@ -26,6 +26,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "analysis/tabs/envelope_graph.h"
 #include "analysis/tabs/envelope_group.h"
+#include "analysis/envelope_search.h"
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/range_group.h"
 #include "analysis/tabs/turn_graph.h"
@@ -309,21 +310,21 @@ TEST_F(PerfDriversTest, SecondSetAfterTheFirstNamesOnlyTheSecond) {
   EXPECT_EQ(r.dHTeo2, 5000.0);
 }
 
-TEST_F(PerfDriversTest, AltitudeStepsOutsideOneMetreAndTheTopAreRefused) {
-  for (double step : {0.5, 0.0, -500.0, 25000.0, std::nan("")}) {
-    SCOPED_TRACE(step);
-    tarn_test::ui().Clear();
-    app().pConfig->Alt_step = step;
-    win().ShowTab(win().envelope_tab);
-    env().altitude_step->value(step);
-    script_.searches.clear();
-    env().compute_envelope->value(1);
-    app().Pass();
-    EXPECT_TRUE(script_.searches.empty());
-    EXPECT_EQ(Alerts().size(), 1u);
-    app().Pass();  // no press: no second alert
-    EXPECT_EQ(Alerts().size(), 1u);
-  }
+TEST_F(PerfDriversTest, ARefusedAltitudeStepAlertsOnceAndSearchesNothing) {
+  // Which steps are refused is the envelope's own rule (envelope_step_ok).
+  const double step = 0.5;
+  tarn_test::ui().Clear();
+  app().pConfig->Alt_step = step;
+  win().ShowTab(win().envelope_tab);
+  env().altitude_step->value(step);
+  script_.searches.clear();
+  env().compute_envelope->value(1);
+  app().Pass();
+  EXPECT_TRUE(script_.searches.empty());
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], kAltitudeStepRefused);
+  app().Pass();  // no press: no second alert
+  EXPECT_EQ(Alerts().size(), 1u);
 }
 
 TEST_F(PerfDriversTest, OneAltitudeShowsTheLimitsInKmPerHour) {
