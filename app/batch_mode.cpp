@@ -19,6 +19,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/tarn_output_file.h"
+#include "panels/command_codes.h"
 #include "simulation/lqr_control.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/paths.h"
@@ -155,6 +156,6 @@ void TARN_MAIN::HeadlessPass() {
   iReloadData = 0;
   OnSaveCommand(PendingCommand());
   Dispatch(PendingCommand());
-  PostCommand(-1);
+  PostCommand(CMD_NONE);
   std::fflush(stderr);
 }

@@ -32,6 +32,7 @@
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/check_data_window.h"
+#include "panels/command_codes.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
 #include "panels/flight_results.h"
@@ -501,11 +502,13 @@ void TARN_MAIN::LoadInterpolation() {
 int TARN_MAIN::PollPanelWindows(int code) const {
   if (pCheckDataWindow) {
     const CheckDataWindow& k = *pCheckDataWindow;
-    code = panel_parts::polled_code(k.ok_button, k.apply_button, k.cancel_button, 54, 53, code);
+    code = panel_parts::polled_code(k.ok_button, k.apply_button, k.cancel_button, CMD_CHECK_DATA_APPLY,
+                                    CMD_CHECK_DATA_CANCEL, code);
   }
   if (pInterpWindow) {
     const InterpolationWindow& iw = *pInterpWindow;
-    code = panel_parts::polled_code(iw.ok_button, iw.apply_button, iw.cancel_button, 56, 55, code);
+    code = panel_parts::polled_code(iw.ok_button, iw.apply_button, iw.cancel_button, CMD_INTERPOLATION_APPLY,
+                                    CMD_INTERPOLATION_CANCEL, code);
   }
   return code;
 }
@@ -514,37 +517,37 @@ int TARN_MAIN::PollPanelWindows(int code) const {
 
 bool TARN_MAIN::DispatchTransfer(int code) {
   switch (code) {
-    case 39: StoreTestFlight(); return true;
-    case 40: LoadTestFlight(); return true;
-    case 42: StoreRecording(); return true;
-    case 43: LoadRecording(); return true;
-    case 44:
+    case CMD_TEST_FLIGHT_APPLY: StoreTestFlight(); return true;
+    case CMD_TEST_FLIGHT_CANCEL: LoadTestFlight(); return true;
+    case CMD_RECORDING_APPLY: StoreRecording(); return true;
+    case CMD_RECORDING_CANCEL: LoadRecording(); return true;
+    case CMD_SETUP_APPLY:
       StoreSetup();
       LoadSetup();
       return true;
-    case 45:
+    case CMD_SETUP_CANCEL:
       LoadSetup();
       StoreSetup();
       return true;
-    case 46: StoreControl(); return true;
-    case 47: LoadControl(); return true;
-    case 48: StoreJpegOptions(); return true;
-    case 49: LoadJpegOptions(); return true;
-    case 51: StoreEnvironment(); return true;
-    case 52: LoadEnvironment(); return true;
-    case 6:
+    case CMD_CONTROL_APPLY: StoreControl(); return true;
+    case CMD_CONTROL_CANCEL: LoadControl(); return true;
+    case CMD_JPEG_APPLY: StoreJpegOptions(); return true;
+    case CMD_JPEG_CANCEL: LoadJpegOptions(); return true;
+    case CMD_ENVIRONMENT_APPLY: StoreEnvironment(); return true;
+    case CMD_ENVIRONMENT_CANCEL: LoadEnvironment(); return true;
+    case CMD_CHECK_DATA_OPTIONS:
       if (iDataLoaded && pCheckDataWindow) pCheckDataWindow->Show();
       return true;
-    case 10:
+    case CMD_INTERPOLATION_OPTIONS:
       if (pInterpWindow) {
         center_window(pInterpWindow->window, pMainWindow->main_window);
         pInterpWindow->Show();
       }
       return true;
-    case 53: LoadCheckData(); return true;
-    case 54: StoreCheckData(); return true;
-    case 55: LoadInterpolation(); return true;
-    case 56:
+    case CMD_CHECK_DATA_CANCEL: LoadCheckData(); return true;
+    case CMD_CHECK_DATA_APPLY: StoreCheckData(); return true;
+    case CMD_INTERPOLATION_CANCEL: LoadInterpolation(); return true;
+    case CMD_INTERPOLATION_APPLY:
       if (pInterpWindow) {
         InterpolationWindow& iw = *pInterpWindow;
         if (button_latch::take(iw.ok_button)) iw.Hide();
@@ -553,8 +556,8 @@ bool TARN_MAIN::DispatchTransfer(int code) {
       StoreInterpolation();
       iReloadInterp = 1;
       return true;
-    case 80: StoreSaveOptions(); return true;
-    case 81: LoadSaveOptions(); return true;
+    case CMD_SAVE_SELECTION_APPLY: StoreSaveOptions(); return true;
+    case CMD_SAVE_SELECTION_CANCEL: LoadSaveOptions(); return true;
     default: return false;
   }
 }

@@ -27,6 +27,7 @@
 #include "app/save_opt.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
+#include "panels/command_codes.h"
 
 namespace {
 
@@ -215,9 +216,9 @@ void MainWindow::BuildFilesLocation() {
   files_out_dir = input(185, 169, 625, 24, "Output files directory:");
   files_out_browse = button(822, 169, 88, 24, "Browse ...", browse_out);
   separator(44, 210, 873, 2);
-  files_ok = button(183, 228, 80, 24, "O.K. (Apply)", post<19>);
-  files_save = button(428, 228, 80, 24, "Save", post<21>);
-  files_cancel = button(688, 228, 80, 24, "Cancel", post<20>);
+  files_ok = button(183, 228, 80, 24, "O.K. (Apply)", post<CMD_FILES_APPLY>);
+  files_save = button(428, 228, 80, 24, "Save", post<CMD_FILES_SAVE>);
+  files_cancel = button(688, 228, 80, 24, "Cancel", post<CMD_FILES_CANCEL>);
   files_window->resizable(files_window);
   Place(files_window, files_window);
   finish(files_window);
@@ -299,9 +300,9 @@ void MainWindow::BuildTestFlight() {
 
   separator(182, 180, 326, 2);
   separator(524, 12, 2, 216);
-  test_ok = button(216, 198, 72, 24, "OK", post_and_hide<39>);
-  test_apply = button(312, 198, 72, 24, "Apply", post<39>);
-  test_cancel = button(404, 198, 72, 24, "Cancel", post_and_hide<40>);
+  test_ok = button(216, 198, 72, 24, "OK", post_and_hide<CMD_TEST_FLIGHT_APPLY>);
+  test_apply = button(312, 198, 72, 24, "Apply", post<CMD_TEST_FLIGHT_APPLY>);
+  test_cancel = button(404, 198, 72, 24, "Cancel", post_and_hide<CMD_TEST_FLIGHT_CANCEL>);
   finish(test_window);
 }
 
@@ -360,9 +361,9 @@ void MainWindow::BuildRecording() {
   record_length = value_input(534, 51, 58, 23, "length of recording: ", 0, 1e9, 0, 30000);
   record_on = new Fl_Light_Button(636, 51, 75, 23, "Recording");
   record_on->labelsize(kTextSize - 2);
-  record_ok = button(232, 106, 72, 24, "OK", post_and_hide<42>);
-  record_apply = button(328, 106, 72, 24, "Apply", post<42>);
-  record_cancel = button(420, 106, 72, 24, "Cancel", post_and_hide<43>);
+  record_ok = button(232, 106, 72, 24, "OK", post_and_hide<CMD_RECORDING_APPLY>);
+  record_apply = button(328, 106, 72, 24, "Apply", post<CMD_RECORDING_APPLY>);
+  record_cancel = button(420, 106, 72, 24, "Cancel", post_and_hide<CMD_RECORDING_CANCEL>);
   finish(record_window);
 }
 
@@ -470,8 +471,8 @@ void MainWindow::BuildJpeg() {
   options->end();
   jpeg_ok = new Fl_Return_Button(175, 227, 90, 25, "OK");
   jpeg_ok->labelsize(kTextSize);
-  jpeg_ok->callback(post_and_hide<48>);
-  jpeg_cancel = button(45, 227, 90, 25, "Cancel", post_and_hide<49>);
+  jpeg_ok->callback(post_and_hide<CMD_JPEG_APPLY>);
+  jpeg_cancel = button(45, 227, 90, 25, "Cancel", post_and_hide<CMD_JPEG_CANCEL>);
   finish(jpeg_window);
 }
 
@@ -485,9 +486,9 @@ void MainWindow::BuildPdfReader() {
   pdf_reader->textsize(kTextSize);
   pdf_browse = button(790, 16, 88, 26, "Browse ...", browse_pdf_reader);
   frame->end();
-  pdf_ok = button(112, 66, 180, 30, "O.K. (Apply)", post<57>);
-  pdf_save = button(357, 66, 180, 30, "Save", post<59>);
-  pdf_cancel = button(617, 66, 180, 30, "Cancel", post<58>);
+  pdf_ok = button(112, 66, 180, 30, "O.K. (Apply)", post<CMD_PDF_READER_APPLY>);
+  pdf_save = button(357, 66, 180, 30, "Save", post<CMD_PDF_READER_SAVE>);
+  pdf_cancel = button(617, 66, 180, 30, "Cancel", post<CMD_PDF_READER_CANCEL>);
   pdf_window->resizable(pdf_window);
   Place(pdf_window, pdf_window);
   finish(pdf_window);
@@ -498,9 +499,9 @@ void MainWindow::BuildSaveResults() {
   save_set1 = new SaveOpt(24, 24, 216, 123, "1st data set");
   save_set2 = new SaveOpt(24, 171, 216, 123, "2nd data set");
   separator(14, 316, 236, 2);
-  save_ok = button(16, 330, 72, 24, "OK", post_and_hide<80>);
-  save_apply = button(96, 330, 72, 24, "Apply", post<80>);
-  save_cancel = button(174, 330, 72, 24, "Cancel", post_and_hide<81>);
+  save_ok = button(16, 330, 72, 24, "OK", post_and_hide<CMD_SAVE_SELECTION_APPLY>);
+  save_apply = button(96, 330, 72, 24, "Apply", post<CMD_SAVE_SELECTION_APPLY>);
+  save_cancel = button(174, 330, 72, 24, "Cancel", post_and_hide<CMD_SAVE_SELECTION_CANCEL>);
   finish(save_window);
 }
 

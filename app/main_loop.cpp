@@ -21,6 +21,7 @@
 #include "app/tarn_main.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/out_window.h"
+#include "panels/command_codes.h"
 #include "panels/data_view.h"
 #include "panels/interpolation_window.h"
 #include "panels/lqr_group.h"
@@ -79,7 +80,7 @@ void TARN_MAIN::Pass() {
 
   OnSaveCommand(PendingCommand());
   Dispatch(PendingCommand());
-  PostCommand(-1);
+  PostCommand(CMD_NONE);
 
   center_window(w.message_window, w.main_window);
   center_window(w.progress_window, w.main_window);
@@ -140,12 +141,12 @@ void TARN_MAIN::PollButtons() {
   int code = PendingCommand();
   const int posted = code;
   const SymulGroup& tab = *pMainWindow->symul_group;
-  if (button_latch::pressed(tab.btnMoreInit)) code = 15;
-  if (button_latch::pressed(tab.btnMoreControl)) code = 16;
+  if (button_latch::pressed(tab.btnMoreInit)) code = CMD_INITIAL_CONDITIONS;
+  if (button_latch::pressed(tab.btnMoreControl)) code = CMD_CONTROL_WINDOW;
   code = pSetupWindow->PollButtons(code);
   code = pEnvWindow->PollButtons(code);
   code = pControlWindow->PollButtons(code);
-  if (button_latch::pressed(pMainWindow->lqr_group->save_options)) code = 37;
+  if (button_latch::pressed(pMainWindow->lqr_group->save_options)) code = CMD_SAVE_OPTIONS;
   code = PollPanelWindows(code);
   // Refill of the interpolation window after its aero data set changed:
   // the fields show the chosen set's options for ten passes. A store
@@ -153,8 +154,8 @@ void TARN_MAIN::PollButtons() {
   // fields are refilled first, so it stores the chosen set's own values,
   // never the other set's.
   if (pInterpWindow && pInterpWindow->iRefresh > 0) {
-    if (code == 56 && pInterpWindow->iRefresh == kInterpolationRefreshPasses) LoadInterpolation();
-    if (code != 56 && code != 55) code = 55;
+    if (code == CMD_INTERPOLATION_APPLY && pInterpWindow->iRefresh == kInterpolationRefreshPasses) LoadInterpolation();
+    if (code != CMD_INTERPOLATION_APPLY && code != CMD_INTERPOLATION_CANCEL) code = CMD_INTERPOLATION_CANCEL;
     --pInterpWindow->iRefresh;
   }
   if (code != posted) PostCommand(code);
@@ -165,12 +166,12 @@ void TARN_MAIN::Dispatch(int code) {
   const bool data = iDataLoaded != 0;
   MainWindow& w = *pMainWindow;
   switch (code) {
-    case 0:
+    case CMD_OPEN_TXT_DATA:
       copy_bounded(pConfig->DataDir, w.files_data_dir->value(), sizeof pConfig->DataDir);
       iReloadData = 1;
       iXmlData = 0;
       break;
-    case 1: {
+    case CMD_OPEN_XML_DATA: {
       const char* file = choose_file("Read XML data file:", "*xml", pConfig->XMLdir, 0, 0);
       if (file) {
         cXmlFile = file;
@@ -179,10 +180,10 @@ void TARN_MAIN::Dispatch(int code) {
       }
       break;
     }
-    case 2:
+    case CMD_REFRESH_DATA:
       iReloadData = 1;
       break;
-    case 3: {
+    case CMD_SAVE_TXT_DATA: {
       if (!data || !pTarnData) break;
       // A cancelled chooser answers its start folder, which is then used.
       char* folder = choose_dir("Select data files directory:", w.files_data_dir->value(), 0, 0);
@@ -191,76 +192,76 @@ void TARN_MAIN::Dispatch(int code) {
       delete[] folder;
       break;
     }
-    case 4: {
+    case CMD_SAVE_XML_DATA: {
       if (!data || !pTarnData) break;
       char* file = choose_file("Save data as XML file:", "*xml", pConfig->XMLdir, 0, 1);
       if (file) pTarnData->WriteXml(file);
       break;
     }
-    case 7:
+    case CMD_AERO_DATA_REPORT:
       if (!data) break;
       ShowAeroDataReport();
       break;
-    case 8:
+    case CMD_AERO_TYPE_TABLE:
       pAcfInput->iAeroType = 0;
       break;
-    case 9:
+    case CMD_AERO_TYPE_DERIVATIVES:
       pAcfInput->iAeroType = 1;
       break;
-    case 13:
+    case CMD_EIGENVALUES:
       if (!data) break;
       ShowStabilityTab();
       break;
-    case 14:
+    case CMD_TIME_HISTORY:
       StartTraceView();
       break;
-    case 15:
+    case CMD_INITIAL_CONDITIONS:
       center_window(pSetupWindow->window, w.main_window);
       pSetupWindow->Show();
       break;
-    case 16:
+    case CMD_CONTROL_WINDOW:
       pControlWindow->Show();
       break;
-    case 17:
+    case CMD_RUN_SIMULATION:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->simulation_tab);
       break;
-    case 18:
+    case CMD_ENVIRONMENT:
       center_window(pEnvWindow->window, w.main_window);
       pEnvWindow->Show();
       break;
-    case 19:
+    case CMD_FILES_APPLY:
       StoreFilesLocation();
       w.files_window->hide();
       iReloadData = 1;
       break;
-    case 20:
+    case CMD_FILES_CANCEL:
       w.files_window->hide();
       LoadFilesLocation();
       break;
-    case 21:
+    case CMD_FILES_SAVE:
       StoreFilesLocation();
       iReloadData = 1;
       pConfig->Write();
       break;
-    case 22:
+    case CMD_ENVELOPE:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->envelope_tab);
       break;
-    case 26:
+    case CMD_EXTERNAL_PERFORMANCE:
       if (!data) break;
       StartPerformance();
       break;
-    case 28:
+    case CMD_LQR:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->lqr_tab);
       break;
-    case 29: {
+    case CMD_READ_FCS_DATA: {
       if (iXmlData || !pTarnData || !dir_exists(pConfig->DataDir)) break;
       pTarnData->ReadControls();
       break;
     }
-    case 30: {
+    case CMD_SAVE_FCS_DATA: {
       if (iXmlData) {
         // Nothing is written for XML data; the user's data folder is
         // prepared all the same.
@@ -271,34 +272,40 @@ void TARN_MAIN::Dispatch(int code) {
       if (ensure_dir(pConfig->DataDir) == 0) pTarnData->SaveControls(pConfig->DataDir);
       break;
     }
-    case 34:
+    case CMD_READ_LQR:
       ReadLqrMatrix();
       break;
-    case 35:
+    case CMD_SAVE_LQR:
       SaveLqrMatrix();
       break;
-    case 37:
+    case CMD_SAVE_OPTIONS:
       pConfig->Write();
       break;
-    case 50:
+    case CMD_SAVE_PICTURE:
       SavePicture();
       break;
-    case 57:
+    case CMD_PDF_READER_APPLY:
       copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
       w.pdf_window->hide();
       break;
-    case 58:
+    case CMD_PDF_READER_CANCEL:
       w.pdf_window->hide();
       w.pdf_reader->value(pConfig->PDFapp);
       break;
-    case 59:
+    case CMD_PDF_READER_SAVE:
       copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
       pConfig->Write();
       break;
-    case 60: case 61: case 62: case 63: case 64: case 65: case 66:
-      ShowHelp(code - 60);
+    case CMD_HELP_GENERAL:
+    case CMD_HELP_MANUAL:
+    case CMD_HELP_THEORY:
+    case CMD_HELP_DEFINITIONS:
+    case CMD_HELP_DATA_FILES:
+    case CMD_HELP_DATA_MESSAGES:
+    case CMD_HELP_OUTPUT_FILES:
+      ShowHelp(code - CMD_HELP_GENERAL);
       break;
-    case 67: {
+    case CMD_SELECT_GRID_FILE: {
       if (!pTarnData) break;
       AIRPLANE_DATA& plane = pTarnData->Airplane;
       if (!plane.cGrid[0]) {
@@ -309,7 +316,7 @@ void TARN_MAIN::Dispatch(int code) {
       if (file) copy_bounded(plane.cGrid, file, sizeof plane.cGrid);
       break;
     }
-    case 84:
+    case CMD_EXIT:
       iQuit = 1;
       break;
     default:

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "panels/command_codes.h"
+
 const char* const kAutoSaveFolder = "./out";
 const char* const kAutoSaveText = "./out/tarn_out.txt";
 const char* const kAutoSaveXml = "./out/tarn_out.xml";
@@ -16,18 +18,18 @@ const char kTxtFilter[] = "TXT (*.TXT)\t*.txt";
 const char kTxtRangeFilter[] = "TXTL (*.TXT)\t*.txt";
 
 const RESULT_SAVE_COMMAND kCommands[] = {
-    {68, "_selected.xml", "Save selected results as XML file:", kXmlFilter, 1, -1},
-    {69, ".xml", "Save full analysis results as XML file:", kXmlFilter, 1, 0},
-    {70, "_stab.xml", "Save stability analysis results as XML file:", kXmlFilter, 1, 1},
-    {71, "_env.xml", "Save envelope analysis results as XML file:", kXmlFilter, 1, 2},
-    {72, "_turn.xml", "Save turn analysis results as XML file:", kXmlFilter, 1, 3},
-    {73, "_range.xml", "Save range and endurance results as XML file:", kXmlFilter, 1, 4},
-    {74, "_selected.txt", "Save selected results as TXT file:", kTxtFilter, 0, -1},
-    {75, ".txt", "Save full analysis results as TXT file:", kTxtFilter, 0, 0},
-    {76, "_stab.txt", "Save stability analysis results as TXT file:", kTxtFilter, 0, 1},
-    {77, "_env.txt", "Save envelope analysis results as TXT file:", kTxtFilter, 0, 2},
-    {78, "_turn.txt", "Save turn analysis results as TXT file:", kTxtFilter, 0, 3},
-    {79, "_range.txt", "Save range and endurance results as TXT file:", kTxtRangeFilter, 0, 4},
+    {CMD_SAVE_SELECTED_XML, "_selected.xml", "Save selected results as XML file:", kXmlFilter, 1, -1},
+    {CMD_SAVE_ALL_XML, ".xml", "Save full analysis results as XML file:", kXmlFilter, 1, 0},
+    {CMD_SAVE_STABILITY_XML, "_stab.xml", "Save stability analysis results as XML file:", kXmlFilter, 1, 1},
+    {CMD_SAVE_ENVELOPE_XML, "_env.xml", "Save envelope analysis results as XML file:", kXmlFilter, 1, 2},
+    {CMD_SAVE_TURN_XML, "_turn.xml", "Save turn analysis results as XML file:", kXmlFilter, 1, 3},
+    {CMD_SAVE_RANGE_XML, "_range.xml", "Save range and endurance results as XML file:", kXmlFilter, 1, 4},
+    {CMD_SAVE_SELECTED_TXT, "_selected.txt", "Save selected results as TXT file:", kTxtFilter, 0, -1},
+    {CMD_SAVE_ALL_TXT, ".txt", "Save full analysis results as TXT file:", kTxtFilter, 0, 0},
+    {CMD_SAVE_STABILITY_TXT, "_stab.txt", "Save stability analysis results as TXT file:", kTxtFilter, 0, 1},
+    {CMD_SAVE_ENVELOPE_TXT, "_env.txt", "Save envelope analysis results as TXT file:", kTxtFilter, 0, 2},
+    {CMD_SAVE_TURN_TXT, "_turn.txt", "Save turn analysis results as TXT file:", kTxtFilter, 0, 3},
+    {CMD_SAVE_RANGE_TXT, "_range.txt", "Save range and endurance results as TXT file:", kTxtRangeFilter, 0, 4},
 };
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }

@@ -29,6 +29,7 @@
 #include "foundation/gui/button_latch.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
+#include "panels/command_codes.h"
 #include "panels/control_input.h"
 #include "panels/check_data_window.h"
 #include "panels/control_window.h"
@@ -76,11 +77,11 @@ const Fl_RGB_Image* program_icon() {
 // 3 LQR tab, 4 envelope); -1 for none.
 int start_command(int function) {
   switch (function) {
-    case 1: return 13;
-    case 2: return 17;
-    case 3: return 28;
-    case 4: return 22;
-    default: return -1;
+    case 1: return CMD_EIGENVALUES;
+    case 2: return CMD_RUN_SIMULATION;
+    case 3: return CMD_LQR;
+    case 4: return CMD_ENVELOPE;
+    default: return CMD_NONE;
   }
 }
 

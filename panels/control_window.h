@@ -12,6 +12,8 @@
 // exit; non-modal, centred under the mouse pointer when built.
 #pragma once
 
+#include "panels/command_codes.h"
+
 class Fl_Button;
 class Fl_Double_Window;
 class Fl_Group;
@@ -22,8 +24,8 @@ class Fl_Value_Slider;
 class ControlWindow {
  public:
   // Commands the main loop posts for the held dialog buttons.
-  static constexpr int kStoreCommand = 46;    // "OK" or "Apply"
-  static constexpr int kRestoreCommand = 47;  // "Cancel"
+  static constexpr int kStoreCommand = CMD_CONTROL_APPLY;  // "OK" or "Apply"
+  static constexpr int kRestoreCommand = CMD_CONTROL_CANCEL;  // "Cancel"
 
   // Builds the window and every widget; the window is not shown.
   ControlWindow();

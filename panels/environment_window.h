@@ -14,6 +14,8 @@
 // hide the window. Modal; centred under the mouse pointer when built.
 #pragma once
 
+#include "panels/command_codes.h"
+
 class Fl_Button;
 class Fl_Check_Button;
 class Fl_Counter;
@@ -25,8 +27,8 @@ class Fl_Value_Slider;
 
 class EnvironmentWindow {
  public:
-  static constexpr int kStoreCommand = 51;    // "OK" or "Apply"
-  static constexpr int kRestoreCommand = 52;  // "Cancel"
+  static constexpr int kStoreCommand = CMD_ENVIRONMENT_APPLY;  // "OK" or "Apply"
+  static constexpr int kRestoreCommand = CMD_ENVIRONMENT_CANCEL;  // "Cancel"
 
   // Builds the window and every widget; the window is not shown.
   EnvironmentWindow();

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "panels/command_codes.h"
+
 class Fl_Button;
 class Fl_Choice;
 class Fl_Counter;
@@ -31,8 +33,8 @@ struct AIRPORT;
 
 class SetupWindow {
  public:
-  static constexpr int kStoreCommand = 44;    // "OK" or "Apply"
-  static constexpr int kRestoreCommand = 45;  // "Cancel"
+  static constexpr int kStoreCommand = CMD_SETUP_APPLY;  // "OK" or "Apply"
+  static constexpr int kRestoreCommand = CMD_SETUP_CANCEL;  // "Cancel"
 
   // Builds the window and every widget; the window is not shown.
   SetupWindow();

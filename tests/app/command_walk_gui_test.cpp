@@ -43,6 +43,7 @@
 #include "foundation/gui/wykres.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/control_input.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
@@ -225,7 +226,7 @@ void interpolation_second_set(CommandWalkRow& t) {
     c.DATA_degr[i] = 1;
     c.DATA_degr2[i] = 3;
   }
-  t.app().PostCommand(10);  // "Data interpolation options ..."
+  t.app().PostCommand(CMD_INTERPOLATION_OPTIONS);  // "Data interpolation options ..."
   t.Passes(1);
   InterpolationWindow& iw = *t.app().pInterpWindow;
   ASSERT_TRUE(tarn_gui_test::show_and_wait(iw.window));
@@ -256,7 +257,7 @@ void interpolation_second_set(CommandWalkRow& t) {
 
 void grid_show_results(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
-  t.app().PostCommand(13);  // "Eigenvalues ..."
+  t.app().PostCommand(CMD_EIGENVALUES);  // "Eigenvalues ..."
   t.Passes(1);
   StabilityGroup& g = *t.win().stability_group;
   ASSERT_TRUE(g.visible_r());
@@ -279,7 +280,7 @@ void grid_show_results(CommandWalkRow& t) {
 
 void lqr_save_options(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
-  t.app().PostCommand(28);  // "Linear Quadratic Regulator ..."
+  t.app().PostCommand(CMD_LQR);  // "Linear Quadratic Regulator ..."
   t.Passes(2);
   LQRgroup& tab = *t.win().lqr_group;
   ASSERT_TRUE(tab.visible_r());
@@ -294,7 +295,7 @@ void lqr_save_options(CommandWalkRow& t) {
 
 void lqr_one_point(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
-  t.app().PostCommand(28);
+  t.app().PostCommand(CMD_LQR);
   t.Passes(2);
   LQRgroup& tab = *t.win().lqr_group;
   tab.point_v->value(60);
@@ -317,7 +318,7 @@ void lqr_one_point(CommandWalkRow& t) {
 
 void lqr_grid(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
-  t.app().PostCommand(28);
+  t.app().PostCommand(CMD_LQR);
   t.Passes(2);
   LQRgroup& tab = *t.win().lqr_group;
   tab.h_min->value(1000);
@@ -371,7 +372,7 @@ void flight_results_after_idle(CommandWalkRow& t) {
   c.RecordFlag = 0;
   c.StartRecordingTime = 0;
   c.EndRecordingTime = 500;
-  t.app().PostCommand(17);
+  t.app().PostCommand(CMD_RUN_SIMULATION);
   t.Passes(1);
   SymulGroup& sim = *t.win().symul_group;
   sim.inpAltitude->value(3000);
@@ -443,7 +444,7 @@ void declined_output_folder(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("f16"));
   EXPECT_EQ(count_of("alert", "Use option: Options->Files location ... to define output directory !"), 1u);
   t.app().pConfig->RecordFlag = 1;
-  t.app().PostCommand(17);
+  t.app().PostCommand(CMD_RUN_SIMULATION);
   t.Passes(1);
   SymulGroup& sim = *t.win().symul_group;
   t.ClickAndPass(sim.btnCommand[CMD_START]);
@@ -459,7 +460,7 @@ void declined_output_folder(CommandWalkRow& t) {
 // state) is gone at the next Start.
 void start_resets_the_status(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("f16"));
-  t.app().PostCommand(17);
+  t.app().PostCommand(CMD_RUN_SIMULATION);
   t.Passes(1);
   SymulGroup& sim = *t.win().symul_group;
   t.app().pAcfBuffer->SetMessage("CRASH - Ground impact !");
@@ -479,7 +480,7 @@ void start_resets_the_status(CommandWalkRow& t) {
 // The latch: a click far shorter than a pass on a polled button counts.
 void quick_click_on_a_polled_button(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
-  t.app().PostCommand(17);
+  t.app().PostCommand(CMD_RUN_SIMULATION);
   t.Passes(1);
   ASSERT_FALSE(t.app().pSetupWindow->window->shown());
   t.ClickAndPass(t.win().symul_group->btnMoreInit);
@@ -494,7 +495,7 @@ void quick_click_on_a_polled_button(CommandWalkRow& t) {
 // reordered until the entry is finished.
 void range_pair_typing(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
-  t.app().PostCommand(13);
+  t.app().PostCommand(CMD_EIGENVALUES);
   t.Passes(1);
   StabilityGroup& g = *t.win().stability_group;
   RangeGroup& r = *t.win().range_group;

@@ -23,6 +23,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
 #include "tests/app/app_test_support.h"
@@ -168,7 +169,7 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
   ASSERT_TRUE(tarn_test::write_file(bad, "<root><Control>\n"));
   app().cXmlFile = bad;
   app().iXmlData = 1;
-  app().PostCommand(2);
+  app().PostCommand(CMD_REFRESH_DATA);
   app().Pass();
   log_.clear();
   app().Pass();
@@ -186,7 +187,7 @@ TEST_F(DataLoadTest, RequestsDuringAFlightAreDroppedButChangedOptionsWait) {
   ASSERT_EQ(loads(), 1);
 
   // The executive reports FLY when the refresh request is read.
-  app().PostCommand(2);
+  app().PostCommand(CMD_REFRESH_DATA);
   app().Pass();
   app().pAcfOutput->iPhase = PHASE_FLY;
   app().Pass();
@@ -199,7 +200,7 @@ TEST_F(DataLoadTest, RequestsDuringAFlightAreDroppedButChangedOptionsWait) {
   // pass, and the range inputs are not reset.
   app().pTarnData->Airplane.dMaxTOMass = 12345.0;
   app().pTarnData->Airplane.dFuelReserve = 7.0;
-  app().PostCommand(56);
+  app().PostCommand(CMD_INTERPOLATION_APPLY);
   app().Pass();
   app().pAcfOutput->iPhase = PHASE_FLY;
   app().Pass();
@@ -275,7 +276,7 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
   EXPECT_FALSE(win().mi_save_lqr->active());
 
   // Cancelled: nothing loaded; the chooser started at the default name.
-  app().PostCommand(34);
+  app().PostCommand(CMD_READ_LQR);
   app().Pass();
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Select FCS matrices file:");
@@ -284,7 +285,7 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
             std::string(app().pConfig->DataDir) + "fcs/LQRmatrices.out");
 
   tarn_test::ui().chooser_answers.push_back(chosen(gains));
-  app().PostCommand(34);
+  app().PostCommand(CMD_READ_LQR);
   app().Pass();
   EXPECT_EQ(app().iLqrLoaded, 1);
   // The chart's table is the application's own copy of the gains.
@@ -311,7 +312,7 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
   ASSERT_EQ(chdir(work.c_str()), 0);
   const std::string copy = dir + "/copy.out";
   tarn_test::ui().chooser_answers.push_back(chosen(copy));
-  app().PostCommand(35);
+  app().PostCommand(CMD_SAVE_LQR);
   app().Pass();
   ASSERT_EQ(chdir(cwd), 0);
   EXPECT_EQ(tarn_test::ui().chooser_requests.back().title, "Save FCS matrices as:");
@@ -327,7 +328,7 @@ TEST_F(DataLoadTest, GridFileChoiceChangesOnlyTheGridName) {
   AIRPLANE_DATA& plane = app().pTarnData->Airplane;
   ASSERT_STREQ(plane.cGrid, "");
   // Empty name: the chooser starts at the program's default grid.
-  app().PostCommand(67);
+  app().PostCommand(CMD_SELECT_GRID_FILE);
   app().Pass();
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   const std::string start = std::string(app().pConfig->TARNdir) + "grid/grid.inp";
@@ -337,13 +338,13 @@ TEST_F(DataLoadTest, GridFileChoiceChangesOnlyTheGridName) {
   const double mass = plane.dMaxTOMass;
   const int grid_flag = plane.iGrid;
   tarn_test::ui().chooser_answers.push_back(chosen("/srv/meshes/wing.dat"));
-  app().PostCommand(67);
+  app().PostCommand(CMD_SELECT_GRID_FILE);
   app().Pass();
   EXPECT_EQ(std::string(plane.cGrid), "/srv/meshes/wing.dat");
   EXPECT_EQ(plane.dMaxTOMass, mass);
   EXPECT_EQ(plane.iGrid, grid_flag);
   tarn_test::ui().chooser_requests.clear();
-  app().PostCommand(67);
+  app().PostCommand(CMD_SELECT_GRID_FILE);
   app().Pass();
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_EQ(std::string(plane.cGrid), "/srv/meshes/wing.dat");  // cancelled
@@ -358,7 +359,7 @@ TEST_F(DataLoadTest, GridMenuFollowsTheDataAndTheDataFollowTheMenu) {
   app().Pass();
   EXPECT_EQ(app().pTarnData->Airplane.iGrid, AIRPLANE_DATA::GRID_NAMED);
   // A reload takes the choice of the data (the sample names none).
-  app().PostCommand(2);
+  app().PostCommand(CMD_REFRESH_DATA);
   app().Pass();
   app().Pass();
   EXPECT_TRUE(win().mi_grid_default->value());

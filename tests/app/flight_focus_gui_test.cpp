@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/control_input.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf.h"
@@ -48,7 +49,7 @@ class FocusInFlight : public tarn_gui_test::GuiTest {
     c.GroundFlag = 0;
     c.TrimOnInit = 1;
     c.RecordFlag = 0;
-    app().PostCommand(17);  // "Run simulation"
+    app().PostCommand(CMD_RUN_SIMULATION);  // "Run simulation"
     app().Pass();
     ASSERT_TRUE(tab().visible());
     ASSERT_TRUE(tarn_gui_test::show_and_wait(window()));

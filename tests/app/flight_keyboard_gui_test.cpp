@@ -35,6 +35,7 @@
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
 #include "panels/art_horizon.h"
+#include "panels/command_codes.h"
 #include "panels/control_input.h"
 #include "panels/control_window.h"
 #include "panels/flight_results.h"
@@ -158,7 +159,7 @@ class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
     c.Latitude_min = 12;
     c.Longitude_deg = 19;
     c.Longitude_min = 48;
-    app().PostCommand(17);  // "Run simulation"
+    app().PostCommand(CMD_RUN_SIMULATION);  // "Run simulation"
     app().Pass();
     ASSERT_TRUE(tab().visible());
     ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pMainWindow->main_window));

@@ -34,6 +34,7 @@
 #include "foundation/gui/picture_export.h"
 #include "foundation/gui/wykres.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/control_input.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
@@ -114,7 +115,7 @@ class RecordedFlight : public tarn_gui_test::GuiTest {
     c.RecordFlag = record_flag;
     c.StartRecordingTime = 0;
     c.EndRecordingTime = 500;
-    app().PostCommand(17);  // "Run simulation"
+    app().PostCommand(CMD_RUN_SIMULATION);  // "Run simulation"
     app().Pass();
     ASSERT_TRUE(sim().visible());
     ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pMainWindow->main_window));
@@ -181,7 +182,7 @@ TEST_F(RecordedFlight, RecordingOnWritesBothFilesAtStop) {
   const std::string other = std::string(app().pConfig->OUTdir) + "other flight.txt";
   app().pMainWindow->record_on->value(1);
   app().pMainWindow->record_file->value(other.c_str());
-  app().PostCommand(42);  // "OK" of the recording dialog
+  app().PostCommand(CMD_RECORDING_APPLY);  // "OK" of the recording dialog
   app().Pass();
   EXPECT_STREQ(app().pConfig->PathFileName, other.c_str());
   EXPECT_EQ(std::string(results().outFileName->value()), other);

@@ -28,6 +28,7 @@
 #include "foundation/gui/menu_bar.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/flight_results.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/folder_tree.h"
@@ -248,7 +249,7 @@ TEST_F(FoldersStartsTest, PerformanceGetsTheDataFileAndTheAltitude) {
   AIRPLANE_DATA& plane = app().pTarnData->Airplane;
   plane.Aero[1].S = 1.5 * plane.Aero[0].S;
 
-  app().PostCommand(26);
+  app().PostCommand(CMD_EXTERNAL_PERFORMANCE);
   app().Pass();
   ARGS args;
   ASSERT_TRUE(performance.WaitArgs(&args));
@@ -273,7 +274,7 @@ TEST_F(FoldersStartsTest, PerformanceGetsTheDataFileAndTheAltitude) {
   ASSERT_TRUE(
       tarn_gui_test::pick_menu(win().menu_bar, "Performance/Aero data set for external Performance module/2nd"));
   ASSERT_TRUE(win().mi_perf_set_2->value());
-  app().PostCommand(26);
+  app().PostCommand(CMD_EXTERNAL_PERFORMANCE);
   app().Pass();
   ASSERT_TRUE(performance.WaitArgs(&args));
   EXPECT_EQ(args, (ARGS{data_file, "5000"}));
@@ -326,7 +327,7 @@ TEST_F(FoldersStartsTest, ViewerGetsEachOfItsFourForms) {
 
   // Tab hidden, chooser cancelled: no argument; through the menu's code.
   ASSERT_FALSE(tab.visible());
-  app().PostCommand(14);
+  app().PostCommand(CMD_TIME_HISTORY);
   app().Pass();
   ASSERT_TRUE(viewer.WaitArgs(&args));
   EXPECT_EQ(args, ARGS{});
@@ -430,7 +431,7 @@ TEST_F(FoldersStartsTest, HelpDocumentsOpenInTheSystemsReaderFoundOnThePath) {
   PATH_SETTING path(base + "/bin:/usr/bin:/bin");
   win().mi_pdf_system->setonly();
   ARGS args;
-  for (int code = 60; code <= 66; ++code) {
+  for (int code = CMD_HELP_GENERAL; code <= CMD_HELP_OUTPUT_FILES; ++code) {
     SCOPED_TRACE(code);
     app().PostCommand(code);
     app().Pass();
@@ -458,10 +459,10 @@ TEST_F(FoldersStartsTest, HelpDocumentsOpenInTheUsersReader) {
   copy_bounded(config().HelpDir, (base + "/help/").c_str(), sizeof config().HelpDir);
   win().mi_pdf_user->setonly();
   win().pdf_reader->value(reader.program().c_str());
-  app().PostCommand(57);  // "OK" of the reader dialog stores the reader
+  app().PostCommand(CMD_PDF_READER_APPLY);  // "OK" of the reader dialog stores the reader
   app().Pass();
   ASSERT_EQ(std::string(config().PDFapp), reader.program());
-  app().PostCommand(62);
+  app().PostCommand(CMD_HELP_THEORY);
   app().Pass();
   EXPECT_EQ(config().iAppPDF, 2);
   ARGS args;
@@ -479,7 +480,7 @@ TEST_F(FoldersStartsTest, HelpWithoutAReaderAlertsOrLogsAFailedStart) {
 
   // Kind 0: the alert, and nothing started.
   win().mi_pdf_none->setonly();
-  app().PostCommand(60);
+  app().PostCommand(CMD_HELP_GENERAL);
   app().Pass();
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
@@ -491,12 +492,12 @@ TEST_F(FoldersStartsTest, HelpWithoutAReaderAlertsOrLogsAFailedStart) {
   tarn_test::ui().Clear();
   win().mi_pdf_user->setonly();
   config().PDFapp[0] = '\0';
-  app().PostCommand(61);
+  app().PostCommand(CMD_HELP_MANUAL);
   app().Pass();
   EXPECT_NE(error_file().find(" Res = 0\n Command:  " + base + "/help/TARN_user_manual.pdf\n"), std::string::npos);
   PATH_SETTING empty_path(tarn_test::make_temp_dir("empty_bin"));
   win().mi_pdf_system->setonly();
-  app().PostCommand(63);
+  app().PostCommand(CMD_HELP_DEFINITIONS);
   app().Pass();
   EXPECT_NE(error_file().find(" Res = 0\n Command:  " + base + "/help/TARN_definitions.pdf\n"), std::string::npos);
   EXPECT_TRUE(tarn_test::ui().Of("alert").empty());

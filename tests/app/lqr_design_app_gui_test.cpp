@@ -29,6 +29,7 @@
 #include "foundation/gui/graph2d.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/fcs_groups.h"
 #include "panels/lqr_group.h"
 #include "simulation/lqr_control.h"
@@ -123,7 +124,7 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
   copy_bounded(app().pTarnData->Airplane.FCS.LQR_Martix, gains.c_str(),
                sizeof app().pTarnData->Airplane.FCS.LQR_Martix);
   tarn_test::ui().chooser_answers.push_back(chosen(gains));
-  app().PostCommand(34);
+  app().PostCommand(CMD_READ_LQR);
   app().Pass();
   ASSERT_EQ(app().iLqrLoaded, 1);
   ASSERT_EQ(app().nLqrGains, 4);
@@ -253,14 +254,14 @@ TEST_F(FcsTabsApp, AFailedGainReadLeavesNoGainsAndAnEmptyChart) {
   copy_bounded(app().pTarnData->Airplane.FCS.LQR_Martix, good.c_str(),
                sizeof app().pTarnData->Airplane.FCS.LQR_Martix);
   tarn_test::ui().chooser_answers.push_back(chosen(good));
-  app().PostCommand(34);
+  app().PostCommand(CMD_READ_LQR);
   app().Pass();
   w.ShowTab(w.lqr_tab);
   app().Pass();
   ASSERT_EQ(app().pLqrGraph->iCount, 4);
 
   tarn_test::ui().chooser_answers.push_back(chosen(bad));
-  app().PostCommand(34);
+  app().PostCommand(CMD_READ_LQR);
   app().Pass();
   // The regulator holds no table and the chart no copy (whatever loaded
   // flag the executive reports back for the pass).
@@ -354,7 +355,7 @@ TEST_F(FcsTabsApp, ParameterTabsMirrorApplyCancelAndFollowALoad) {
   // A data load while the pilot tab is shown refills it from the new data.
   w.ShowTab(w.pilot_tab);
   w.pilot_group->pitch.w->value(0.123);
-  app().PostCommand(2);
+  app().PostCommand(CMD_REFRESH_DATA);
   app().Pass();
   app().Pass();
   ASSERT_NE(&app().pTarnData->Airplane, nullptr);

@@ -22,7 +22,9 @@
 #include <FL/Fl_Value_Input.H>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -31,6 +33,7 @@
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -106,73 +109,73 @@ struct MENU_CASE {
 };
 
 const MENU_CASE kMenuCases[] = {
-    {"Aircraft/Open data from TXT files ...", 0, "background", nullptr, false},
-    {"Aircraft/Open XML data file ...", 1, "background", nullptr, false},
-    {"Aircraft/Refresh data", 2, "background", nullptr, false},
-    {"Aircraft/Save data as TXT files ...", 3, "background", nullptr, false},
-    {"Aircraft/Save data as XML file ...", 4, "background", nullptr, false},
-    {"Aircraft/Aerodynamic data ...", 5, "data", nullptr, false},
-    {"Aircraft/Aero data type/Multivariable table", 8, "background", nullptr, false},
-    {"Aircraft/Aero data type/Stability derivatives", 9, "background", nullptr, false},
-    {"Aircraft/Data interpolation options ...", 10, "background", nullptr, false},
-    {"Aircraft/Aero data report ...", 7, "background", nullptr, false},
-    {"Aircraft/Check data options ...", 6, "background", nullptr, false},
-    {"Aircraft/Propulsion data ...", 11, "propulsion", nullptr, false},
+    {"Aircraft/Open data from TXT files ...", CMD_OPEN_TXT_DATA, "background", nullptr, false},
+    {"Aircraft/Open XML data file ...", CMD_OPEN_XML_DATA, "background", nullptr, false},
+    {"Aircraft/Refresh data", CMD_REFRESH_DATA, "background", nullptr, false},
+    {"Aircraft/Save data as TXT files ...", CMD_SAVE_TXT_DATA, "background", nullptr, false},
+    {"Aircraft/Save data as XML file ...", CMD_SAVE_XML_DATA, "background", nullptr, false},
+    {"Aircraft/Aerodynamic data ...", CMD_AERO_DATA, "data", nullptr, false},
+    {"Aircraft/Aero data type/Multivariable table", CMD_AERO_TYPE_TABLE, "background", nullptr, false},
+    {"Aircraft/Aero data type/Stability derivatives", CMD_AERO_TYPE_DERIVATIVES, "background", nullptr, false},
+    {"Aircraft/Data interpolation options ...", CMD_INTERPOLATION_OPTIONS, "background", nullptr, false},
+    {"Aircraft/Aero data report ...", CMD_AERO_DATA_REPORT, "background", nullptr, false},
+    {"Aircraft/Check data options ...", CMD_CHECK_DATA_OPTIONS, "background", nullptr, false},
+    {"Aircraft/Propulsion data ...", CMD_PROPULSION_DATA, "propulsion", nullptr, false},
     {"Aircraft/Grid data/Default", -1, "background", nullptr, false},
-    {"Aircraft/Grid data/Select grid file ...", 67, "background", nullptr, false},
-    {"Aircraft/Exit", 84, "background", nullptr, false},
-    {"Simulation/Initial conditions ...", 15, "background", nullptr, false},
-    {"Simulation/Flight control device/Auto", 46, "background", nullptr, false},
-    {"Simulation/Flight control device/Keyboard", 46, "background", nullptr, false},
-    {"Simulation/Flight control device/Joystick", 46, "background", nullptr, false},
-    {"Simulation/Environment ...", 18, "background", nullptr, false},
+    {"Aircraft/Grid data/Select grid file ...", CMD_SELECT_GRID_FILE, "background", nullptr, false},
+    {"Aircraft/Exit", CMD_EXIT, "background", nullptr, false},
+    {"Simulation/Initial conditions ...", CMD_INITIAL_CONDITIONS, "background", nullptr, false},
+    {"Simulation/Flight control device/Auto", CMD_CONTROL_APPLY, "background", nullptr, false},
+    {"Simulation/Flight control device/Keyboard", CMD_CONTROL_APPLY, "background", nullptr, false},
+    {"Simulation/Flight control device/Joystick", CMD_CONTROL_APPLY, "background", nullptr, false},
+    {"Simulation/Environment ...", CMD_ENVIRONMENT, "background", nullptr, false},
     {"Simulation/Turn gyro effect on", -1, "background", nullptr, false},
-    {"Simulation/Run simulation ...", 17, "simulation", nullptr, false},
-    {"Simulation/Show results (graphs) ...", 27, "results", nullptr, false},
-    {"Stability/Eigenvalues ...", 13, "", nullptr, false},
-    {"Stability/Time history ...", 14, "background", nullptr, false},
-    {"Stability/Static margins ...", 12, "margins", nullptr, false},
-    {"FCS/Basic FCS parameters ...", 33, "fcs", nullptr, false},
-    {"FCS/Pilot model ...", 31, "pilot", nullptr, false},
-    {"FCS/Stability Augmentation System ...", 32, "sas", nullptr, false},
-    {"FCS/Linear Quadratic Regulator ...", 28, "lqr", nullptr, false},
-    {"FCS/Read LQR matrix ...", 34, "background", nullptr, false},
-    {"FCS/Save LQR matrix ...", 35, "background", nullptr, false},
-    {"FCS/Read FCS data ...", 29, "background", nullptr, false},
-    {"FCS/Save FCS data ...", 30, "background", nullptr, false},
-    {"Performance/Envelope ...", 22, "envelope", nullptr, false},
-    {"Performance/Range and Endurance ...", 23, "range", nullptr, false},
-    {"Performance/Manoeuvres ...", 25, "turn", nullptr, false},
-    {"Performance/External Performance Module ...", 26, "background", nullptr, false},
+    {"Simulation/Run simulation ...", CMD_RUN_SIMULATION, "simulation", nullptr, false},
+    {"Simulation/Show results (graphs) ...", CMD_SHOW_RESULTS, "results", nullptr, false},
+    {"Stability/Eigenvalues ...", CMD_EIGENVALUES, "", nullptr, false},
+    {"Stability/Time history ...", CMD_TIME_HISTORY, "background", nullptr, false},
+    {"Stability/Static margins ...", CMD_STATIC_MARGINS, "margins", nullptr, false},
+    {"FCS/Basic FCS parameters ...", CMD_BASIC_FCS, "fcs", nullptr, false},
+    {"FCS/Pilot model ...", CMD_PILOT_MODEL, "pilot", nullptr, false},
+    {"FCS/Stability Augmentation System ...", CMD_SAS, "sas", nullptr, false},
+    {"FCS/Linear Quadratic Regulator ...", CMD_LQR, "lqr", nullptr, false},
+    {"FCS/Read LQR matrix ...", CMD_READ_LQR, "background", nullptr, false},
+    {"FCS/Save LQR matrix ...", CMD_SAVE_LQR, "background", nullptr, false},
+    {"FCS/Read FCS data ...", CMD_READ_FCS_DATA, "background", nullptr, false},
+    {"FCS/Save FCS data ...", CMD_SAVE_FCS_DATA, "background", nullptr, false},
+    {"Performance/Envelope ...", CMD_ENVELOPE, "envelope", nullptr, false},
+    {"Performance/Range and Endurance ...", CMD_RANGE_ENDURANCE, "range", nullptr, false},
+    {"Performance/Manoeuvres ...", CMD_MANOEUVRES, "turn", nullptr, false},
+    {"Performance/External Performance Module ...", CMD_EXTERNAL_PERFORMANCE, "background", nullptr, false},
     {"Performance/Aero data set for external Performance module/2nd", -1, "background", nullptr, false},
     {"Performance/Altitude for range and endurance ...", -1, "background", &W::altitude_window, false},
-    {"Options/Files location ...", 36, "background", &W::files_window, true},
-    {"Options/Test flight parameters ...", 38, "background", &W::test_window, true},
-    {"Options/Recording ...", 41, "background", &W::record_window, true},
+    {"Options/Files location ...", CMD_FILES_LOCATION, "background", &W::files_window, true},
+    {"Options/Test flight parameters ...", CMD_TEST_FLIGHT_OPTIONS, "background", &W::test_window, true},
+    {"Options/Recording ...", CMD_RECORDING_OPTIONS, "background", &W::record_window, true},
     {"Options/JPEG parameters ...", -1, "background", &W::jpeg_window, true},
-    {"Options/Save options", 37, "background", nullptr, false},
+    {"Options/Save options", CMD_SAVE_OPTIONS, "background", nullptr, false},
     {"Options/Clear Window", -1, "background", nullptr, false},
-    {"Output/Save selected results as XML file ...", 68, "background", nullptr, false},
-    {"Output/Save selected results as TXT file ...", 74, "background", nullptr, false},
+    {"Output/Save selected results as XML file ...", CMD_SAVE_SELECTED_XML, "background", nullptr, false},
+    {"Output/Save selected results as TXT file ...", CMD_SAVE_SELECTED_TXT, "background", nullptr, false},
     {"Output/Select results to save ...", -1, "background", &W::save_window, false},
-    {"Output/Save all results as XML file ...", 69, "background", nullptr, false},
-    {"Output/Save stability results as XML file ...", 70, "background", nullptr, false},
-    {"Output/Save envelope as XML file ...", 71, "background", nullptr, false},
-    {"Output/Save turn analysis as XML file ...", 72, "background", nullptr, false},
-    {"Output/Save range and endurance as XML file ...", 73, "background", nullptr, false},
-    {"Output/Save all results as TXT file ...", 75, "background", nullptr, false},
-    {"Output/Save stability results as TXT file ...", 76, "background", nullptr, false},
-    {"Output/Save envelope as TXT file ...", 77, "background", nullptr, false},
-    {"Output/Save turn analysis as TXT file ...", 78, "background", nullptr, false},
-    {"Output/Save range and endurance analysis as TXT file ...", 79, "background", nullptr, false},
-    {"Output/Save current picture as ...", 50, "background", nullptr, false},
-    {"Help/Help system .../General Help Menu", 60, "background", nullptr, false},
-    {"Help/Help system .../TARN User manual", 61, "background", nullptr, false},
-    {"Help/Help system .../Theoretical basics", 62, "background", nullptr, false},
-    {"Help/Help system .../Main definitions", 63, "background", nullptr, false},
-    {"Help/Help system .../Data files description", 64, "background", nullptr, false},
-    {"Help/Help system .../Data analysis messages", 65, "background", nullptr, false},
-    {"Help/Help system .../Output files description", 66, "background", nullptr, false},
+    {"Output/Save all results as XML file ...", CMD_SAVE_ALL_XML, "background", nullptr, false},
+    {"Output/Save stability results as XML file ...", CMD_SAVE_STABILITY_XML, "background", nullptr, false},
+    {"Output/Save envelope as XML file ...", CMD_SAVE_ENVELOPE_XML, "background", nullptr, false},
+    {"Output/Save turn analysis as XML file ...", CMD_SAVE_TURN_XML, "background", nullptr, false},
+    {"Output/Save range and endurance as XML file ...", CMD_SAVE_RANGE_XML, "background", nullptr, false},
+    {"Output/Save all results as TXT file ...", CMD_SAVE_ALL_TXT, "background", nullptr, false},
+    {"Output/Save stability results as TXT file ...", CMD_SAVE_STABILITY_TXT, "background", nullptr, false},
+    {"Output/Save envelope as TXT file ...", CMD_SAVE_ENVELOPE_TXT, "background", nullptr, false},
+    {"Output/Save turn analysis as TXT file ...", CMD_SAVE_TURN_TXT, "background", nullptr, false},
+    {"Output/Save range and endurance analysis as TXT file ...", CMD_SAVE_RANGE_TXT, "background", nullptr, false},
+    {"Output/Save current picture as ...", CMD_SAVE_PICTURE, "background", nullptr, false},
+    {"Help/Help system .../General Help Menu", CMD_HELP_GENERAL, "background", nullptr, false},
+    {"Help/Help system .../TARN User manual", CMD_HELP_MANUAL, "background", nullptr, false},
+    {"Help/Help system .../Theoretical basics", CMD_HELP_THEORY, "background", nullptr, false},
+    {"Help/Help system .../Main definitions", CMD_HELP_DEFINITIONS, "background", nullptr, false},
+    {"Help/Help system .../Data files description", CMD_HELP_DATA_FILES, "background", nullptr, false},
+    {"Help/Help system .../Data analysis messages", CMD_HELP_DATA_MESSAGES, "background", nullptr, false},
+    {"Help/Help system .../Output files description", CMD_HELP_OUTPUT_FILES, "background", nullptr, false},
     {"Help/PDF reader selection/User selected", -1, "background", nullptr, false},
     {"Help/PDF reader selection/PDF reader ...", -1, "background", &W::pdf_window, true},
     {"Help/About ...", -1, "background", &W::about_window, true},
@@ -221,13 +224,13 @@ TEST_F(MenuDialogTest, OpenTextDataChoosesTheFolderAndPostsEvenOnCancel) {
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Select data files directory:");
   EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/craft/plane/");
-  EXPECT_EQ(app().PendingCommand(), 0);
+  EXPECT_EQ(app().PendingCommand(), CMD_OPEN_TXT_DATA);
 
   app().PostCommand(-1);
   tarn_test::ui().chooser_answers.push_back(chosen("/srv/other"));
   ASSERT_TRUE(tarn_gui_test::pick_menu(w_->menu_bar, "Aircraft/Open data from TXT files ..."));
   EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/other/");
-  EXPECT_EQ(app().PendingCommand(), 0);
+  EXPECT_EQ(app().PendingCommand(), CMD_OPEN_TXT_DATA);
   // The main loop makes it the data folder and asks for a load.
   app().Pass();
   EXPECT_EQ(std::string(app().pConfig->DataDir), "/srv/other/");
@@ -259,6 +262,42 @@ TEST_F(MenuDialogTest, InitialFlagsOfTheItemsOthersChange) {
   EXPECT_EQ(std::string(w_->pdf_reader->value()), std::string(app().pConfig->PDFapp));
 }
 
+// The numbers are part of the program's interface (a start function posts
+// its first command by number): renaming a command keeps its value.
+TEST(CommandCodes, KeepTheirNumbersAndNoTwoShareOne) {
+  const std::pair<int, int> codes[] = {
+    {CMD_OPEN_TXT_DATA, 0}, {CMD_OPEN_XML_DATA, 1}, {CMD_REFRESH_DATA, 2}, {CMD_SAVE_TXT_DATA, 3},
+    {CMD_SAVE_XML_DATA, 4}, {CMD_AERO_DATA, 5}, {CMD_CHECK_DATA_OPTIONS, 6}, {CMD_AERO_DATA_REPORT, 7},
+    {CMD_AERO_TYPE_TABLE, 8}, {CMD_AERO_TYPE_DERIVATIVES, 9}, {CMD_INTERPOLATION_OPTIONS, 10},
+    {CMD_PROPULSION_DATA, 11}, {CMD_STATIC_MARGINS, 12}, {CMD_EIGENVALUES, 13}, {CMD_TIME_HISTORY, 14},
+    {CMD_INITIAL_CONDITIONS, 15}, {CMD_CONTROL_WINDOW, 16}, {CMD_RUN_SIMULATION, 17}, {CMD_ENVIRONMENT, 18},
+    {CMD_FILES_APPLY, 19}, {CMD_FILES_CANCEL, 20}, {CMD_FILES_SAVE, 21}, {CMD_ENVELOPE, 22},
+    {CMD_RANGE_ENDURANCE, 23}, {CMD_MANOEUVRES, 25}, {CMD_EXTERNAL_PERFORMANCE, 26}, {CMD_SHOW_RESULTS, 27},
+    {CMD_LQR, 28}, {CMD_READ_FCS_DATA, 29}, {CMD_SAVE_FCS_DATA, 30}, {CMD_PILOT_MODEL, 31}, {CMD_SAS, 32},
+    {CMD_BASIC_FCS, 33}, {CMD_READ_LQR, 34}, {CMD_SAVE_LQR, 35}, {CMD_FILES_LOCATION, 36}, {CMD_SAVE_OPTIONS, 37},
+    {CMD_TEST_FLIGHT_OPTIONS, 38}, {CMD_TEST_FLIGHT_APPLY, 39}, {CMD_TEST_FLIGHT_CANCEL, 40},
+    {CMD_RECORDING_OPTIONS, 41}, {CMD_RECORDING_APPLY, 42}, {CMD_RECORDING_CANCEL, 43}, {CMD_SETUP_APPLY, 44},
+    {CMD_SETUP_CANCEL, 45}, {CMD_CONTROL_APPLY, 46}, {CMD_CONTROL_CANCEL, 47}, {CMD_JPEG_APPLY, 48},
+    {CMD_JPEG_CANCEL, 49}, {CMD_SAVE_PICTURE, 50}, {CMD_ENVIRONMENT_APPLY, 51}, {CMD_ENVIRONMENT_CANCEL, 52},
+    {CMD_CHECK_DATA_CANCEL, 53}, {CMD_CHECK_DATA_APPLY, 54}, {CMD_INTERPOLATION_CANCEL, 55},
+    {CMD_INTERPOLATION_APPLY, 56}, {CMD_PDF_READER_APPLY, 57}, {CMD_PDF_READER_CANCEL, 58},
+    {CMD_PDF_READER_SAVE, 59}, {CMD_HELP_GENERAL, 60}, {CMD_HELP_MANUAL, 61}, {CMD_HELP_THEORY, 62},
+    {CMD_HELP_DEFINITIONS, 63}, {CMD_HELP_DATA_FILES, 64}, {CMD_HELP_DATA_MESSAGES, 65},
+    {CMD_HELP_OUTPUT_FILES, 66}, {CMD_SELECT_GRID_FILE, 67}, {CMD_SAVE_SELECTED_XML, 68}, {CMD_SAVE_ALL_XML, 69},
+    {CMD_SAVE_STABILITY_XML, 70}, {CMD_SAVE_ENVELOPE_XML, 71}, {CMD_SAVE_TURN_XML, 72}, {CMD_SAVE_RANGE_XML, 73},
+    {CMD_SAVE_SELECTED_TXT, 74}, {CMD_SAVE_ALL_TXT, 75}, {CMD_SAVE_STABILITY_TXT, 76}, {CMD_SAVE_ENVELOPE_TXT, 77},
+    {CMD_SAVE_TURN_TXT, 78}, {CMD_SAVE_RANGE_TXT, 79}, {CMD_SAVE_SELECTION_APPLY, 80},
+    {CMD_SAVE_SELECTION_CANCEL, 81}, {CMD_EXIT, 84},
+  };
+  std::set<int> seen;
+  for (const auto& c : codes) {
+    EXPECT_EQ(c.first, c.second);
+    EXPECT_TRUE(seen.insert(c.first).second) << c.first;
+  }
+  for (int unused : {24, 82, 83}) EXPECT_EQ(seen.count(unused), 0u) << unused;
+  EXPECT_EQ(seen.size(), 82u);
+}
+
 // ------------------------------------------------------------ shortcuts
 
 struct SHORTCUT_CASE {
@@ -268,12 +307,12 @@ struct SHORTCUT_CASE {
 };
 
 const SHORTCUT_CASE kShortcuts[] = {
-    {FL_F + 1, 0, 60},           {FL_F + 2, 0, 5},        {FL_F + 2, FL_SHIFT, 7},
-    {FL_F + 2, FL_CTRL, 6},      {FL_F + 3, 0, 11},       {FL_F + 5, 0, 17},
-    {FL_F + 6, 0, 27},           {FL_F + 7, 0, 13},       {FL_F + 8, 0, 12},
-    {FL_F + 9, 0, 22},           {FL_F + 10, 0, 25},      {FL_F + 11, 0, 23},
-    {'o', FL_CTRL, 0},           {'o', FL_CTRL | FL_SHIFT, 1}, {FL_F + 5, FL_ALT, 2},
-    {'s', FL_CTRL, 37},          {'s', FL_CTRL | FL_SHIFT, 50}, {'x', FL_ALT, 84},
+    {FL_F + 1, 0, CMD_HELP_GENERAL},           {FL_F + 2, 0, CMD_AERO_DATA},        {FL_F + 2, FL_SHIFT, CMD_AERO_DATA_REPORT},
+    {FL_F + 2, FL_CTRL, CMD_CHECK_DATA_OPTIONS},      {FL_F + 3, 0, CMD_PROPULSION_DATA},       {FL_F + 5, 0, CMD_RUN_SIMULATION},
+    {FL_F + 6, 0, CMD_SHOW_RESULTS},           {FL_F + 7, 0, CMD_EIGENVALUES},       {FL_F + 8, 0, CMD_STATIC_MARGINS},
+    {FL_F + 9, 0, CMD_ENVELOPE},           {FL_F + 10, 0, CMD_MANOEUVRES},      {FL_F + 11, 0, CMD_RANGE_ENDURANCE},
+    {'o', FL_CTRL, CMD_OPEN_TXT_DATA},           {'o', FL_CTRL | FL_SHIFT, CMD_OPEN_XML_DATA}, {FL_F + 5, FL_ALT, CMD_REFRESH_DATA},
+    {'s', FL_CTRL, CMD_SAVE_OPTIONS},          {'s', FL_CTRL | FL_SHIFT, CMD_SAVE_PICTURE}, {'x', FL_ALT, CMD_EXIT},
 };
 
 TEST_F(MenuDialogTest, ShortcutsPostTheCodesOfTheirItems) {
@@ -308,7 +347,7 @@ TEST_F(MenuDialogTest, WithoutDataTheDataItemsAreGreyedAndTheirShortcutsDoNothin
   EXPECT_TRUE(w_->mi_aero_report->active());
   app().PostCommand(-1);
   tarn_gui_test::send_key(w_->main_window, FL_F + 2, FL_SHIFT);
-  EXPECT_EQ(app().PendingCommand(), 7);
+  EXPECT_EQ(app().PendingCommand(), CMD_AERO_DATA_REPORT);
 }
 
 // ------------------------------------------------------------ dialog buttons
@@ -324,23 +363,23 @@ struct BUTTON_CASE {
 
 const std::vector<BUTTON_CASE>& button_cases() {
   static const std::vector<BUTTON_CASE> cases = {
-      {"files ok", [](MainWindow& w) { return w.files_ok; }, &W::files_window, 19, false, true},
-      {"files save", [](MainWindow& w) { return w.files_save; }, &W::files_window, 21, false, false},
-      {"files cancel", [](MainWindow& w) { return w.files_cancel; }, &W::files_window, 20, false, true},
-      {"test ok", [](MainWindow& w) { return w.test_ok; }, &W::test_window, 39, true, true},
-      {"test apply", [](MainWindow& w) { return w.test_apply; }, &W::test_window, 39, false, false},
-      {"test cancel", [](MainWindow& w) { return w.test_cancel; }, &W::test_window, 40, true, true},
-      {"record ok", [](MainWindow& w) { return w.record_ok; }, &W::record_window, 42, true, true},
-      {"record apply", [](MainWindow& w) { return w.record_apply; }, &W::record_window, 42, false, false},
-      {"record cancel", [](MainWindow& w) { return w.record_cancel; }, &W::record_window, 43, true, true},
-      {"jpeg ok", [](MainWindow& w) { return w.jpeg_ok; }, &W::jpeg_window, 48, true, true},
-      {"jpeg cancel", [](MainWindow& w) { return w.jpeg_cancel; }, &W::jpeg_window, 49, true, true},
-      {"pdf ok", [](MainWindow& w) { return w.pdf_ok; }, &W::pdf_window, 57, false, true},
-      {"pdf save", [](MainWindow& w) { return w.pdf_save; }, &W::pdf_window, 59, false, false},
-      {"pdf cancel", [](MainWindow& w) { return w.pdf_cancel; }, &W::pdf_window, 58, false, true},
-      {"results ok", [](MainWindow& w) { return w.save_ok; }, &W::save_window, 80, true, true},
-      {"results apply", [](MainWindow& w) { return w.save_apply; }, &W::save_window, 80, false, false},
-      {"results cancel", [](MainWindow& w) { return w.save_cancel; }, &W::save_window, 81, true, true},
+      {"files ok", [](MainWindow& w) { return w.files_ok; }, &W::files_window, CMD_FILES_APPLY, false, true},
+      {"files save", [](MainWindow& w) { return w.files_save; }, &W::files_window, CMD_FILES_SAVE, false, false},
+      {"files cancel", [](MainWindow& w) { return w.files_cancel; }, &W::files_window, CMD_FILES_CANCEL, false, true},
+      {"test ok", [](MainWindow& w) { return w.test_ok; }, &W::test_window, CMD_TEST_FLIGHT_APPLY, true, true},
+      {"test apply", [](MainWindow& w) { return w.test_apply; }, &W::test_window, CMD_TEST_FLIGHT_APPLY, false, false},
+      {"test cancel", [](MainWindow& w) { return w.test_cancel; }, &W::test_window, CMD_TEST_FLIGHT_CANCEL, true, true},
+      {"record ok", [](MainWindow& w) { return w.record_ok; }, &W::record_window, CMD_RECORDING_APPLY, true, true},
+      {"record apply", [](MainWindow& w) { return w.record_apply; }, &W::record_window, CMD_RECORDING_APPLY, false, false},
+      {"record cancel", [](MainWindow& w) { return w.record_cancel; }, &W::record_window, CMD_RECORDING_CANCEL, true, true},
+      {"jpeg ok", [](MainWindow& w) { return w.jpeg_ok; }, &W::jpeg_window, CMD_JPEG_APPLY, true, true},
+      {"jpeg cancel", [](MainWindow& w) { return w.jpeg_cancel; }, &W::jpeg_window, CMD_JPEG_CANCEL, true, true},
+      {"pdf ok", [](MainWindow& w) { return w.pdf_ok; }, &W::pdf_window, CMD_PDF_READER_APPLY, false, true},
+      {"pdf save", [](MainWindow& w) { return w.pdf_save; }, &W::pdf_window, CMD_PDF_READER_SAVE, false, false},
+      {"pdf cancel", [](MainWindow& w) { return w.pdf_cancel; }, &W::pdf_window, CMD_PDF_READER_CANCEL, false, true},
+      {"results ok", [](MainWindow& w) { return w.save_ok; }, &W::save_window, CMD_SAVE_SELECTION_APPLY, true, true},
+      {"results apply", [](MainWindow& w) { return w.save_apply; }, &W::save_window, CMD_SAVE_SELECTION_APPLY, false, false},
+      {"results cancel", [](MainWindow& w) { return w.save_cancel; }, &W::save_window, CMD_SAVE_SELECTION_CANCEL, true, true},
       {"altitude ok", [](MainWindow& w) { return w.altitude_ok; }, &W::altitude_window, -1, true, true},
       {"altitude cancel", [](MainWindow& w) { return w.altitude_cancel; }, &W::altitude_window, -1, true, true},
       {"about ok", [](MainWindow& w) { return w.about_ok; }, &W::about_window, -1, true, true},
@@ -374,7 +413,7 @@ TEST_F(MenuDialogTest, FilesLocationCarriesFoldersBetweenDialogAndConfiguration)
   w_->files_data_dir->value("/srv/alpha/");
   w_->files_xml_dir->value("/srv/alpha/xml/");
   w_->files_out_dir->value("/srv/alpha/out/");
-  app().PostCommand(21);  // "Save": stored and written, the dialog stays
+  app().PostCommand(CMD_FILES_SAVE);  // "Save": stored and written, the dialog stays
   app().Pass();
   EXPECT_EQ(std::string(cfg.DataDir), "/srv/alpha/");
   EXPECT_EQ(std::string(cfg.XMLdir), "/srv/alpha/xml/");
@@ -385,7 +424,7 @@ TEST_F(MenuDialogTest, FilesLocationCarriesFoldersBetweenDialogAndConfiguration)
   EXPECT_TRUE(w_->files_window->shown());
 
   w_->files_data_dir->value("/srv/beta/");
-  app().PostCommand(20);  // "Cancel": the fields come back from the configuration
+  app().PostCommand(CMD_FILES_CANCEL);  // "Cancel": the fields come back from the configuration
   app().Pass();
   EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/alpha/");
   EXPECT_FALSE(w_->files_window->shown());
@@ -419,12 +458,12 @@ TEST_F(MenuDialogTest, PdfReaderFieldAndConfiguration) {
   w_->pdf_browse->do_callback();  // cancelled: the field keeps its text
   EXPECT_EQ(std::string(w_->pdf_reader->value()), "/opt/viewer/bin/reader");
 
-  app().PostCommand(59);
+  app().PostCommand(CMD_PDF_READER_SAVE);
   app().Pass();
   EXPECT_EQ(std::string(app().pConfig->PDFapp), "/opt/viewer/bin/reader");
   EXPECT_NE(tarn_test::read_file(user_file("tarn.ini")).find("/opt/viewer/bin/reader"), std::string::npos);
   w_->pdf_reader->value("/elsewhere");
-  app().PostCommand(58);
+  app().PostCommand(CMD_PDF_READER_CANCEL);
   app().Pass();
   EXPECT_EQ(std::string(w_->pdf_reader->value()), "/opt/viewer/bin/reader");
 }

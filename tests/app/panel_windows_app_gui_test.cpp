@@ -27,6 +27,7 @@
 #include "foundation/platform/joystick.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/flight_record.h"
 #include "simulation/acf_records.h"
 #include "panels/simulation_group.h"
@@ -56,9 +57,9 @@ TEST_F(PanelWindowsInApp, CommandsShowTheWindowsCentredWhereTheyAreDialogs) {
     bool centred;
   };
   const Case cases[] = {
-      {15, app->pSetupWindow->window, true},
-      {18, app->pEnvWindow->window, true},
-      {16, app->pControlWindow->window, false},
+      {CMD_INITIAL_CONDITIONS, app->pSetupWindow->window, true},
+      {CMD_ENVIRONMENT, app->pEnvWindow->window, true},
+      {CMD_CONTROL_WINDOW, app->pControlWindow->window, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -92,13 +93,13 @@ TEST_F(PanelWindowsInApp, AHeldPanelButtonReplacesACodePostedInThePass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.button->value(1);  // held down
-    app->PostCommand(84);
+    app->PostCommand(CMD_EXIT);
     app->Pass();
     EXPECT_EQ(app->iQuit, 0);  // the exit code was replaced by the panel's
     EXPECT_EQ(app->PendingCommand(), -1);
     c.button->value(0);
   }
-  app->PostCommand(84);  // nothing held: the menu code stands
+  app->PostCommand(CMD_EXIT);  // nothing held: the menu code stands
   app->Pass();
   EXPECT_EQ(app->iQuit, 1);
 }

@@ -30,6 +30,7 @@
 #include "foundation/gui/plot2d.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/data_group.h"
 #include "panels/flight_results.h"
 #include "panels/grid_view.h"
@@ -145,7 +146,7 @@ class SavePictureTest : public tarn_gui_test::GuiTest {
   // One "Save current picture as ..." with the chooser answering `name`.
   void SaveAs(const std::string& name) {
     tarn_test::ui().chooser_answers.push_back(chosen(out_ + "/" + name));
-    app().PostCommand(50);
+    app().PostCommand(CMD_SAVE_PICTURE);
     app().Pass();
   }
   std::unique_ptr<APP_RUN> app_;
@@ -298,7 +299,7 @@ TEST_F(SavePictureTest, TabsWithoutAChartWriteNothing) {
 TEST_F(SavePictureTest, ACancelledChooserWritesNothing) {
   win().ShowTab(win().data_tab);
   Settle();
-  app().PostCommand(50);
+  app().PostCommand(CMD_SAVE_PICTURE);
   app().Pass();
   EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_TRUE(files_in(out_).empty());

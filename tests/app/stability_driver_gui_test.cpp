@@ -29,6 +29,7 @@
 #include "foundation/gui/plot2d.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -74,7 +75,7 @@ class StabilityDriverTest : public tarn_gui_test::GuiTest {
   static void ShowTab(APP_RUN& app) {
     app.Passes(1);
     ASSERT_EQ(app->iDataLoaded, 1);
-    app->PostCommand(13);
+    app->PostCommand(CMD_EIGENVALUES);
     app.Passes(1);
     ASSERT_TRUE(app->StabilityTabShown());
   }
@@ -329,7 +330,7 @@ TEST_F(StabilityDriverTest, SaveCommandsProposeTheDatedNameOfTheCase) {
     EXPECT_EQ(r.folder + r.preset_file, std::string(stem) + (c.file + std::strlen("Kestrel9_05_03_2026")));
   }
   // With results, a chosen name is written.
-  app->PostCommand(13);
+  app->PostCommand(CMD_EIGENVALUES);
   app.Passes(1);
   StabilityGroup& g = *app->pMainWindow->stability_group;
   Grid(g, 60, 60, 0, 1000, 1000, 0);

@@ -23,6 +23,7 @@
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/flight_record.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
@@ -194,12 +195,12 @@ TEST_F(TarnMainTest, CodesThatNeedDataDoNothingWithoutThem) {
 
 TEST_F(TarnMainTest, LaterPostInAPassWins) {
   APP_RUN app({});
-  app->PostCommand(84);
-  app->PostCommand(5);
+  app->PostCommand(CMD_EXIT);
+  app->PostCommand(CMD_AERO_DATA);
   app->Pass();
   EXPECT_EQ(app->iQuit, 0);
-  app->PostCommand(5);
-  app->PostCommand(84);
+  app->PostCommand(CMD_AERO_DATA);
+  app->PostCommand(CMD_EXIT);
   app->Pass();
   EXPECT_EQ(app->iQuit, 1);
 }
@@ -221,14 +222,14 @@ TEST_F(TarnMainTest, LoadRequestsAndDataKindCommands) {
   app.Passes(1);
   EXPECT_EQ(app->iReloadData, 0);  // the start-up's request lasted one pass
 
-  app->PostCommand(2);
+  app->PostCommand(CMD_REFRESH_DATA);
   app->Pass();
   EXPECT_EQ(app->iReloadData, 1);  // for the next pass
   app->Pass();
   EXPECT_EQ(app->iReloadData, 0);
 
   // Open XML: cancelled changes nothing; chosen names the file.
-  app->PostCommand(1);
+  app->PostCommand(CMD_OPEN_XML_DATA);
   app->Pass();
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Read XML data file:");
@@ -236,22 +237,22 @@ TEST_F(TarnMainTest, LoadRequestsAndDataKindCommands) {
   EXPECT_EQ(app->iReloadData, 0);
   const std::string file = tarn_test::make_temp_dir("xml") + "/craft.xml";
   tarn_test::ui().chooser_answers.push_back(chosen(file));
-  app->PostCommand(1);
+  app->PostCommand(CMD_OPEN_XML_DATA);
   app->Pass();
   EXPECT_EQ(app->cXmlFile, file);
   EXPECT_EQ(app->iXmlData, 1);
   EXPECT_EQ(app->iReloadData, 1);
 
-  app->PostCommand(9);
+  app->PostCommand(CMD_AERO_TYPE_DERIVATIVES);
   app->Pass();
   EXPECT_EQ(app->pAcfInput->iAeroType, 1);
-  app->PostCommand(8);
+  app->PostCommand(CMD_AERO_TYPE_TABLE);
   app->Pass();
   EXPECT_EQ(app->pAcfInput->iAeroType, 0);
 
   // Interpolation options applied: a load stays requested.
   app->iReloadInterp = 0;
-  app->PostCommand(56);
+  app->PostCommand(CMD_INTERPOLATION_APPLY);
   app->Pass();
   EXPECT_EQ(app->iReloadInterp, 1);
 }
@@ -259,7 +260,7 @@ TEST_F(TarnMainTest, LoadRequestsAndDataKindCommands) {
 TEST_F(TarnMainTest, SaveOptionsWritesTheConfigurationFile) {
   APP_RUN app({});
   app->pConfig->Turn_dV = 17.5;
-  app->PostCommand(37);
+  app->PostCommand(CMD_SAVE_OPTIONS);
   app->Pass();
   const std::string ini = tarn_test::read_file(user_file("tarn.ini"));
   EXPECT_NE(ini.find("Turn_dV: 17.5\n"), std::string::npos);
@@ -267,7 +268,7 @@ TEST_F(TarnMainTest, SaveOptionsWritesTheConfigurationFile) {
 
 TEST_F(TarnMainTest, ExitEndsTheLoopAfterItsPassAndTheTeardownTraces) {
   APP_RUN app({});
-  app->PostCommand(84);
+  app->PostCommand(CMD_EXIT);
   app->MainLoop();  // returns after the one pass that carried out 84
   EXPECT_EQ(app->iQuit, 1);
   EXPECT_EQ(app->PendingCommand(), -1);
