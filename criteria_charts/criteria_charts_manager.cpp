@@ -5,50 +5,13 @@
 
 #include <cstdio>
 
-#include "criteria_charts/dutch_roll_charts.h"
-#include "criteria_charts/lateral_charts.h"
-#include "criteria_charts/phugoid_charts.h"
+#include "criteria_charts/chart_table.h"
 #include "criteria_charts/plot2d_chart_window.h"
-#include "criteria_charts/result_charts.h"
-#include "criteria_charts/short_period_charts.h"
 #include "foundation/gui/out_window.h"
 
 namespace {
 
-constexpr int kFirstResult = 22;
 constexpr int kClearColour = 7;
-
-TARN_GRAPH* make_chart(int index) {
-  switch (index) {
-    case 0: return new SC_PH_ICAO;
-    case 1: return new SC_PH_MIL_DR;
-    case 2: return new SC_PH_MIL_T2;
-    case 3: return new SC_SP_ESDU;
-    case 4: return new SC_SP_ICAO;
-    case 5: return new SC_SP_CAP;
-    case 6: return new SC_SP_MIL_F_A;
-    case 7: return new SC_SP_MIL_F_B;
-    case 8: return new SC_SP_MIL_F_C;
-    case 9: return new SC_SP_MIL_DR_AC;
-    case 10: return new SC_SP_MIL_DR_B;
-    case 11: return new SC_DR_CS;
-    case 12: return new SC_DR_MIL_A;
-    case 13: return new SC_DR_MIL_B;
-    case 14: return new SC_DR_MIL_C;
-    case 15: return new SC_R_PO;
-    case 16: return new SC_R_MIL_A;
-    case 17: return new SC_R_MIL_B;
-    case 18: return new SC_R_MIL_C;
-    case 19: return new SC_S_MIL_AC;
-    case 20: return new SC_S_MIL_B;
-    case 21: return new SC_RS_MIL_BC;
-    default: break;
-  }
-  if (index < 29) return new TRIM(index - 22);
-  if (index < 32) return new STB_STAB(index - 28);
-  if (index < 37) return new STB_THALF(index - 31);
-  return new STB_PERIOD(index - 36);
-}
 
 // Bounded line formatting into the report.
 template <class... ARGS>
@@ -63,13 +26,15 @@ const std::string kWideBanner = "\n\n" + std::string(73, '*') + "\n";
 
 }  // namespace
 
+const int CRITERIA_CHARTS::kCriteria = chart_group_first(CHART_TRIM);
+
 CRITERIA_CHARTS::CRITERIA_CHARTS() {
-  const int groups[9] = {22, 3, 8, 4, 4, 2, 1, 7, 11};
-  for (int i = 0; i < 9; ++i) iGroups[i] = groups[i];
+  iGroups[0] = kCriteria;
+  for (int g = 0; g < CHART_GROUP_COUNT; ++g) iGroups[g + 1] = chart_group_size(static_cast<CHART_GROUP>(g));
   iCurrent = -1;
   iCount = kCharts;
-  for (int i = 0; i < kCharts; ++i) tarnGraphs[i] = make_chart(i);
-  for (int i = 0; i < kCharts; ++i) extGraphs[i] = make_chart(i);
+  for (int i = 0; i < kCharts; ++i) tarnGraphs[i] = kChartTable[i].make();
+  for (int i = 0; i < kCharts; ++i) extGraphs[i] = kChartTable[i].make();
   for (int i = 0; i < kCharts; ++i) tarnGraphs[i]->pNext = extGraphs[i];
 }
 
@@ -93,9 +58,7 @@ void CRITERIA_CHARTS::SetWindow(Plot2D* plot) {
   SetWindow(owned_window_.get());
 }
 
-bool CRITERIA_CHARTS::OpenLoopOnly(int index) {
-  return (index >= 5 && index <= 8) || (index >= 15 && index <= 18) || (index >= 22 && index <= 25);
-}
+bool CRITERIA_CHARTS::OpenLoopOnly(int index) { return kChartTable[index].open_loop_only; }
 
 void CRITERIA_CHARTS::SetData(const STAB_POINT* set1, int nV1, int nH1, const STAB_POINT* set2, int nV2, int nH2,
                               int closed_loop) {
@@ -160,7 +123,7 @@ void CRITERIA_CHARTS::Show(int index) {
 
 void CRITERIA_CHARTS::ShowResultChart(int index) {
   if (!window_) return;
-  if (index < kFirstResult || index >= kCharts) {
+  if (index < kCriteria || index >= kCharts) {
     ClearWindow();
     return;
   }

@@ -4,16 +4,15 @@
 // records to every chart, draws one chosen chart into the tab's chart
 // window, and writes the stability results report into a text window.
 //
-// Chart indices: 0-2 phugoid, 3-10 short period, 11-14 Dutch roll, 15-18
-// roll, 19-20 spiral, 21 roll-spiral criteria; 22-28 trim (thrust, angle of
-// attack, elevator, path angle, sideslip, rudder, aileron); 29-31 stability,
-// 32-36 time to half amplitude and 37-39 period of the modes.
+// Chart indices and what each chart is: kChartTable (chart_table.h); the
+// criteria come first, then the trim and mode-characteristics results.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "criteria_charts/chart_table.h"
 #include "criteria_charts/chart_window.h"
 #include "criteria_charts/tarn_graph.h"
 
@@ -22,8 +21,9 @@ class Plot2D;
 
 class CRITERIA_CHARTS : public MEMFUN {
  public:
-  static constexpr int kCharts = 40;
-  static constexpr int kCriteria = 22;
+  static constexpr int kCharts = kChartCount;
+  // Criteria charts: the rows before the first trim row.
+  static const int kCriteria;
 
   CRITERIA_CHARTS();
   ~CRITERIA_CHARTS();

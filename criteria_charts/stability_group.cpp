@@ -11,7 +11,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "criteria_charts/chart_table.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/gui/plot2d.h"
 
@@ -53,10 +55,8 @@ const char kClassDescription[] =
     "\tObservation\n"
     "\tTrainer for Class IV\n";
 
-// First chart index of each motion's criteria (phugoid .. roll-spiral).
-const int kMotionFirstChart[StabilityGroup::kMotions] = {0, 3, 11, 15, 19, 21};
-constexpr int kFirstTrimChart = 22;
-constexpr int kFirstCharacteristicChart = 29;
+static_assert(StabilityGroup::kMotions == kCriteriaGroups, "one motion button per criteria group");
+
 constexpr int kMach = 3;
 constexpr int kUnitNone = 3;
 constexpr int kLabelSize = 12;
@@ -112,6 +112,14 @@ Fl_Choice* choice(int x, int y, int w, int h, const char* label, const char* con
   }
   c->value(0);
   return c;
+}
+
+// The titles of a group's charts, in index order.
+std::vector<const char*> chart_titles(CHART_GROUP group) {
+  std::vector<const char*> titles;
+  for (const CHART_ROW& r : kChartTable)
+    if (r.group == group) titles.push_back(r.title);
+  return titles;
 }
 
 int chosen(Fl_Button* const* buttons, int n) {
@@ -268,40 +276,24 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   const char* motions[kMotions] = {"Phugoid", "Short Period", "Dutch Roll", "Roll", "Spiral", "Roll-Spiral"};
   for (int i = 0; i < kMotions; ++i) motion[i] = radio(841, 371 + 30 * i, 161, 30, motions[i], i == 0);
   motion_pack->end();
-  static const char* const phugoid[] = {"ICAO", "MIL - Damping ratio", "MIL - Time to double amplitude"};
-  static const char* const short_period[] = {"ESDU",
-                                             "ICAO",
-                                             "CAP",
-                                             "MIL - Phase A (freq.)",
-                                             "MIL - Phase B (freq.)",
-                                             "MIL - Phase C (freq.)",
-                                             "MIL - Phases A and C (damp. ratio)",
-                                             "MIL - Phase B (damp. ratio)"};
-  static const char* const dutch_roll[] = {"CS", "MIL - Phase A", "MIL - Phase B", "MIL - Phase C"};
-  static const char* const roll[] = {"Pilot Opinion", "MIL - Phase A", "MIL - Phase B", "MIL - Phase C"};
-  static const char* const spiral[] = {"MIL - Phases A and C", "MIL - Phase B"};
-  static const char* const roll_spiral[] = {"MIL - Phases B and C"};
-  criterion[0] = choice(841, 601, 161, 25, "Criteria - Phugoid", phugoid, 3);
-  criterion[1] = choice(841, 601, 161, 25, "Criteria - Short Period", short_period, 8);
-  criterion[2] = choice(841, 601, 161, 25, "Criteria - Dutch Roll", dutch_roll, 4);
-  criterion[3] = choice(841, 601, 161, 25, "Criteria - Roll Rate", roll, 4);
-  criterion[4] = choice(841, 601, 161, 25, "Criteria - Spiral", spiral, 2);
-  criterion[5] = choice(841, 601, 161, 25, "Criteria - Roll-Spiral", roll_spiral, 1);
+  const char* const criteria_labels[kMotions] = {"Criteria - Phugoid",   "Criteria - Short Period",
+                                                 "Criteria - Dutch Roll", "Criteria - Roll Rate",
+                                                 "Criteria - Spiral",     "Criteria - Roll-Spiral"};
+  for (int i = 0; i < kMotions; ++i) {
+    const std::vector<const char*> titles = chart_titles(static_cast<CHART_GROUP>(i));
+    criterion[i] = choice(841, 601, 161, 25, criteria_labels[i], titles.data(), static_cast<int>(titles.size()));
+  }
   for (int i = 1; i < kMotions; ++i) criterion[i]->hide();
   criteria_group->end();
   characteristics_pack = pack(840, 305, 162, 319, "Stability Characteristics", false);
   characteristics_pack->align(FL_ALIGN_TOP_LEFT);
-  const char* characteristics[kCharacteristics] = {
-      "Stability - Phugoid", "Stability - Short Period", "Stability - Dutch Roll", "T1/2 - Phugoid",
-      "T1/2 -Short Period",  "T1/2 - Dutch Roll",       "T1/2 - Roll",            "T1/2 - Spiral",
-      "Period - Phugoid",    "Period - Short Period",   "Period - Dutch Roll"};
+  const std::vector<const char*> characteristics = chart_titles(CHART_CHARACTERISTIC);
   for (int i = 0; i < kCharacteristics; ++i) characteristic[i] = radio(840, 308 + 27 * i, 161, 26, characteristics[i], i == 0);
   characteristics_pack->end();
   characteristics_pack->hide();
   trim_pack = pack(841, 306, 161, 290, "Trim Results", false);
   trim_pack->align(FL_ALIGN_TOP_LEFT);
-  const char* trims[kTrimItems] = {"Thrust",         "Angle of Attack",   "Elevator Deflection", "Path Angle",
-                                   "Sideslip angle", "Rudder Deflection", "Aileron Deflection"};
+  const std::vector<const char*> trims = chart_titles(CHART_TRIM);
   for (int i = 0; i < kTrimItems; ++i) trim[i] = radio(841, 307 + 25 * i, 161, 26, trims[i], i == 0);
   trim_pack->end();
   trim_pack->hide();
@@ -401,12 +393,12 @@ int StabilityGroup::AirspeedType() const { return chosen(airspeed, 2); }
 
 int StabilityGroup::ChartIndex() const {
   switch (ChartKind()) {
-    case 1: return kFirstCharacteristicChart + Characteristic();
-    case 2: return kFirstTrimChart + TrimItem();
+    case 1: return chart_group_first(CHART_CHARACTERISTIC) + Characteristic();
+    case 2: return chart_group_first(CHART_TRIM) + TrimItem();
     default: break;
   }
   const int m = Motion();
-  return criterion[m]->value() + kMotionFirstChart[m];
+  return criterion[m]->value() + chart_group_first(static_cast<CHART_GROUP>(m));
 }
 
 // ------------------------------------------------- per-pass adjustments

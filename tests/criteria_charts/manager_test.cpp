@@ -16,7 +16,39 @@ namespace {
 
 using stab_fixture::point;
 
-bool open_loop_only(int i) { return (i >= 5 && i <= 8) || (i >= 15 && i <= 18) || (i >= 22 && i <= 25); }
+// The chart table: rows in index order, groups in one run each in the
+// tab's order, and every builder makes a chart of its own.
+TEST(ChartTable, RowsInIndexOrderGroupsContiguousBuildersMakeCharts) {
+  int group = CHART_PHUGOID;
+  for (int i = 0; i < kChartCount; ++i) {
+    const CHART_ROW& r = kChartTable[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.index, i);
+    EXPECT_TRUE(r.group == group || r.group == group + 1);
+    group = r.group;
+    EXPECT_GE(i, chart_group_first(r.group));
+    EXPECT_LT(i, chart_group_first(r.group) + chart_group_size(r.group));
+    EXPECT_NE(r.title[0], '\0');
+    ASSERT_NE(r.make, nullptr);
+    TARN_GRAPH* a = r.make();
+    TARN_GRAPH* b = r.make();
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    delete a;
+    delete b;
+  }
+  EXPECT_EQ(group, CHART_CHARACTERISTIC);
+  EXPECT_EQ(CRITERIA_CHARTS::kCriteria, chart_group_first(CHART_TRIM));
+  // The manager's group sizes: all criteria, then group by group.
+  CRITERIA_CHARTS m;
+  EXPECT_EQ(m.iGroups[0], CRITERIA_CHARTS::kCriteria);
+  int total = 0;
+  for (int g = 0; g < CHART_GROUP_COUNT; ++g) {
+    EXPECT_EQ(m.iGroups[g + 1], chart_group_size(static_cast<CHART_GROUP>(g))) << g;
+    total += m.iGroups[g + 1];
+  }
+  EXPECT_EQ(total, CRITERIA_CHARTS::kCharts);
+}
 
 TEST(ChartManager, CompanionsBySecondSetAndClosedLoop) {
   CRITERIA_CHARTS m;
@@ -37,7 +69,7 @@ TEST(ChartManager, CompanionsBySecondSetAndClosedLoop) {
     m.SetData(t1.data(), 3, 2, c.set2, 3, 1, c.closed);
     EXPECT_EQ(m.iSecondSet, c.set2 ? 1 : 0);
     for (int i = 0; i < 40; ++i) {
-      const int want = c.set2 && !(c.closed && open_loop_only(i)) ? 1 : 0;
+      const int want = c.set2 && !(c.closed && kChartTable[i].open_loop_only) ? 1 : 0;
       EXPECT_EQ(m.Chart(i)->iSecond, want) << i << " closed " << c.closed;
       // A companion not handed this set holds nothing of an earlier one.
       if (!want) {

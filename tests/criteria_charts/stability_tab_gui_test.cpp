@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "criteria_charts/chart_table.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/modal_ui.h"
@@ -141,38 +142,41 @@ TEST_F(StabilityTab, BothAeroSetsClearTheSwitches) {
 }
 
 TEST_F(StabilityTab, ChartIndexOfEveryChoice) {
-  const int criteria_items[] = {3, 8, 4, 4, 2, 1};
-  int expected = 0;
-  for (int m = 0; m < 6; ++m) {
-    tab->motion[m]->setonly();
-    for (int c = 0; c < criteria_items[m]; ++c) {
-      tab->criterion[m]->value(c);
-      EXPECT_EQ(tab->ChartIndex(), expected) << m << " " << c;
-      ++expected;
+  // Every row of the chart table is offered under its title and chosen
+  // back as its index.
+  EXPECT_EQ(chart_group_size(CHART_CHARACTERISTIC), StabilityGroup::kCharacteristics);
+  EXPECT_EQ(chart_group_size(CHART_TRIM), StabilityGroup::kTrimItems);
+  int position[CHART_GROUP_COUNT] = {};
+  for (const CHART_ROW& r : kChartTable) {
+    SCOPED_TRACE(r.index);
+    const int item = position[r.group]++;
+    if (r.group == CHART_CHARACTERISTIC) {
+      tab->kind[1]->setonly();
+      tab->characteristic[item]->setonly();
+      EXPECT_STREQ(tab->characteristic[item]->label(), r.title);
+    } else if (r.group == CHART_TRIM) {
+      tab->kind[2]->setonly();
+      tab->trim[item]->setonly();
+      EXPECT_STREQ(tab->trim[item]->label(), r.title);
+    } else {
+      tab->kind[0]->setonly();
+      tab->motion[r.group]->setonly();
+      ASSERT_EQ(tab->criterion[r.group]->size() - 1, chart_group_size(r.group));
+      tab->criterion[r.group]->value(item);
+      EXPECT_STREQ(tab->criterion[r.group]->text(), r.title);
     }
+    EXPECT_EQ(tab->ChartIndex(), r.index);
   }
-  EXPECT_EQ(expected, 22);
-  // Named cases: "Roll" + "MIL - Phase B" is 17, "Spiral" + "MIL - Phase B" 20.
+  // Named cases: "Roll" + "MIL - Phase B" is 17, "T1/2 - Roll" 35.
+  tab->kind[0]->setonly();
   tab->motion[3]->setonly();
   tab->criterion[3]->value(2);
   EXPECT_STREQ(tab->criterion[3]->text(), "MIL - Phase B");
   EXPECT_EQ(tab->ChartIndex(), 17);
-  tab->motion[4]->setonly();
-  tab->criterion[4]->value(1);
-  EXPECT_EQ(tab->ChartIndex(), 20);
   tab->kind[1]->setonly();
-  for (int i = 0; i < 11; ++i) {
-    tab->characteristic[i]->setonly();
-    EXPECT_EQ(tab->ChartIndex(), 29 + i);
-  }
   tab->characteristic[6]->setonly();
   EXPECT_STREQ(tab->characteristic[6]->label(), "T1/2 - Roll");
   EXPECT_EQ(tab->ChartIndex(), 35);
-  tab->kind[2]->setonly();
-  for (int i = 0; i < 7; ++i) {
-    tab->trim[i]->setonly();
-    EXPECT_EQ(tab->ChartIndex(), 22 + i);
-  }
 }
 
 TEST_F(StabilityTab, MachForcesTheDimensionlessUnit) {
