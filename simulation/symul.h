@@ -39,6 +39,16 @@ class SYMUL : public ACF_MODEL {
  public:
   enum { AXIS_ELEVATOR = 0, AXIS_AILERON = 1, AXIS_RUDDER = 2, AXIS_COUNT = 3 };
   enum TRIM_MODE { TRIM_DONE = 0, TRIM_APPLIED = 1, TRIM_RUNNING = 2 };
+  // The six unknowns of the trim, as indices of its Newton vector.
+  enum TRIM_UNKNOWN {
+    TRIM_X_THRUST = 0,    // thrust [N]; the pitch angle [deg] in an unpowered trim
+    TRIM_X_ELEVATOR = 1,  // [deg]
+    TRIM_X_AILERON = 2,   // [deg]
+    TRIM_X_RUDDER = 3,    // [deg]
+    TRIM_X_BETA_OR_TURN = 4,  // sideslip [deg] with wings level, turn rate [rad/s] banked
+    TRIM_X_ALPHA = 5,     // angle of attack [deg]
+    TRIM_X_COUNT = 6
+  };
   static constexpr int kRigidStates = 12;
   static constexpr int kHistoryLength = 20;
   static constexpr int kPassesPerPoint = 5;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
-constexpr int kUnknowns = 6;
+constexpr int kUnknowns = SYMUL::TRIM_X_COUNT;
 constexpr double kAlphaProbe_deg = 5.0;
 constexpr double kAlphaProbe_rad = 0.08726646259971647;
 constexpr double kTurnGravity = 9.81;          // first guess of the turn rate
@@ -66,18 +66,18 @@ void SYMUL::SetEquilibrium(const double* x) {
   const ACF_START& st = *Start;
   double* s = trim_state_.data();
   const double altitude = State->TerrainHeight + dTrimAltitude;
-  Ctrl->dElevator = x[1];
-  Ctrl->dAileron = x[2];
-  Ctrl->dRudder = x[3];
+  Ctrl->dElevator = x[TRIM_X_ELEVATOR];
+  Ctrl->dAileron = x[TRIM_X_AILERON];
+  Ctrl->dRudder = x[TRIM_X_RUDDER];
 
-  const double alpha_deg = x[5];
+  const double alpha_deg = x[TRIM_X_ALPHA];
   const double phi = st.dRoll;
   double beta = 0.0;
   double omega = 0.0;
   if (phi == 0.0)
-    beta = x[4] * kDegToRad;
+    beta = x[TRIM_X_BETA_OR_TURN] * kDegToRad;
   else
-    omega = x[4];
+    omega = x[TRIM_X_BETA_OR_TURN];
 
   // The path angle is kept in radians: in degrees it adds to the angle of
   // attack in degrees.
@@ -86,7 +86,7 @@ void SYMUL::SetEquilibrium(const double* x) {
   if (powered || !st.iTrimOnInit) {
     if (st.iTrimOnInit) theta_deg += alpha_deg * std::cos(phi);
   } else {
-    theta_deg = x[0];
+    theta_deg = x[TRIM_X_THRUST];
   }
   const double theta = theta_deg * kDegToRad;
   const double alpha = alpha_deg * kDegToRad;
@@ -118,7 +118,7 @@ void SYMUL::SetEquilibrium(const double* x) {
 
 void SYMUL::TrimResiduals(const double* x, double* residuals) {
   for (double& v : trim_state_) v = 0.0;
-  Thrust->SetEqual(Buffer->iPowerStatus != 0 ? x[0] : 0.0);
+  Thrust->SetEqual(Buffer->iPowerStatus != 0 ? x[TRIM_X_THRUST] : 0.0);
   dTrimAltitude = Start->dAltitude;
   SetEquilibrium(x);
   ForcesMoments(trim_state_.data(), residuals, 0.0);
@@ -154,9 +154,9 @@ void SYMUL::SimpleSolution(double* x) {
   if (Aero->AxisSystem == 0) thrust += weight * std::sin(alpha);
 
   for (int i = 0; i < kUnknowns; ++i) x[i] = 0.0;
-  x[0] = thrust;
-  x[5] = alpha_deg;
-  x[1] = -((cm5 - cm0) / kAlphaProbe_deg) * alpha_deg / cmdh * kRadToDeg;
+  x[TRIM_X_THRUST] = thrust;
+  x[TRIM_X_ALPHA] = alpha_deg;
+  x[TRIM_X_ELEVATOR] = -((cm5 - cm0) / kAlphaProbe_deg) * alpha_deg / cmdh * kRadToDeg;
   std::fprintf(stderr, "simple solution: ");
   print_six(x);
 }
@@ -220,8 +220,8 @@ void SYMUL::Equilibrium(double* s, double* d) {
     }
   } else if (st.iTrimOnInit) {
     SimpleSolution(xs);
-    if (!powered) xs[0] = 0.0;
-    if (banked) xs[4] = std::tan(st.dRoll) * kTurnGravity / st.dAirspeed;
+    if (!powered) xs[TRIM_X_THRUST] = 0.0;
+    if (banked) xs[TRIM_X_BETA_OR_TURN] = std::tan(st.dRoll) * kTurnGravity / st.dAirspeed;
     // A first guess that is not a number starts from zero instead.
     for (double& v : xs)
       if (!std::isfinite(v)) v = 0.0;
@@ -233,8 +233,8 @@ void SYMUL::Equilibrium(double* s, double* d) {
                                 : "  Newt initial solution thr,dh,dl,dv,Beta,theta:\n  ");
     print_six(x);
     if (ierr) {
-      for (int i = 1; i < kUnknowns; ++i) x[i] = 0.0;
-      x[0] = xs[0];
+      for (int i = SYMUL::TRIM_X_THRUST + 1; i < kUnknowns; ++i) x[i] = 0.0;
+      x[TRIM_X_THRUST] = xs[TRIM_X_THRUST];
     }
     TrimResiduals(x, r);
     std::fprintf(stderr, "  Newt initial residuals:\n  ");
@@ -244,19 +244,19 @@ void SYMUL::Equilibrium(double* s, double* d) {
     int attempt = 0;
     auto accepted = [&]() {
       const double limit = attempt == 0 ? kFirstLimit : kLaterLimit;
-      return ierr == 0 && sum <= limit && std::fabs(x[1]) <= kMaxElevator_deg && finite_six(x);
+      return ierr == 0 && sum <= limit && std::fabs(x[TRIM_X_ELEVATOR]) <= kMaxElevator_deg && finite_six(x);
     };
     while (!accepted() && attempt < kAttempts - 1) {
       const int next = attempt + 1;
-      if (next >= 2 && (!powered || x[0] < 0.0)) x[0] = 0.0;
+      if (next >= 2 && (!powered || x[TRIM_X_THRUST] < 0.0)) x[TRIM_X_THRUST] = 0.0;
       if (next == 4) {
         for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
-        if (!powered || x[0] < 0.0) x[0] = 0.0;
+        if (!powered || x[TRIM_X_THRUST] < 0.0) x[TRIM_X_THRUST] = 0.0;
       }
       std::fprintf(stderr, kAttemptMessage[attempt], ierr, sum);
       if (next == 1) {
         for (int i = 0; i < kUnknowns; ++i) x[i] = 0.0;
-        x[0] = powered && GeoMas->Mass > 0.0 ? GeoMas->Mass : 0.0;
+        x[TRIM_X_THRUST] = powered && GeoMas->Mass > 0.0 ? GeoMas->Mass : 0.0;
       }
       // A solution that is not a number restarts from the first guess.
       if (!finite_six(x))
@@ -267,7 +267,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
       sum = sum_abs(r);
     }
     if (!accepted()) {
-      if (!powered || x[0] < 0.0) x[0] = 0.0;
+      if (!powered || x[TRIM_X_THRUST] < 0.0) x[TRIM_X_THRUST] = 0.0;
       std::fprintf(stderr, "Equilibrium Equations solving problem: \n");
       std::fprintf(stderr, "Residum: ");
       print_six(r);
@@ -288,7 +288,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
     for (double& v : x)
       if (!std::isfinite(v)) v = 0.0;
   }
-  Thrust->SetEqual(powered ? x[0] : 0.0);
+  Thrust->SetEqual(powered ? x[TRIM_X_THRUST] : 0.0);
   dTrimAltitude = st.dAltitude;
 
   std::fprintf(stderr, "%s - Equilibrium Solution: \n", b.cModelName);
@@ -296,9 +296,9 @@ void SYMUL::Equilibrium(double* s, double* d) {
     std::fprintf(stderr, banked ? "  Thrust, Omega, Pitch angle\n" : "  Thrust, Beta, Pitch angle\n");
   else
     std::fprintf(stderr, banked ? "  Alpha, Omega, Pitch angle\n" : "  Alpha, Beta, Pitch angle\n");
-  std::fprintf(stderr, "  %f %f %f\n", x[0], x[4], x[5]);
+  std::fprintf(stderr, "  %f %f %f\n", x[TRIM_X_THRUST], x[TRIM_X_BETA_OR_TURN], x[TRIM_X_ALPHA]);
   std::fprintf(stderr, "  Controls deflection (elevator, ailerones, rudder)\n  ");
-  for (int i = 1; i <= 3; ++i) std::fprintf(stderr, "%f ", x[i]);
+  for (int i = TRIM_X_ELEVATOR; i <= TRIM_X_RUDDER; ++i) std::fprintf(stderr, "%f ", x[i]);
   std::fprintf(stderr, "\n");
   std::fflush(stderr);
 
