@@ -12,8 +12,10 @@
 // call Pass directly; nothing in a pass waits on the user (every question
 // goes through the modal-UI gateway).
 //
-// Components whose parts of the program are not built yet (// chart objects, most panel windows) are absent: their pointers stay null and the
-// steps that would use them do nothing.
+// Components that a run does not make (the console and the flight-results
+// window of a run without a display, the data view and the performance
+// charts before their first use) are absent: their pointers stay null and
+// the steps that would use them do nothing.
 #pragma once
 
 #include <cstdint>

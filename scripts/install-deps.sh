@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running TARN need.
+# Installs the Debian packages that building, testing and running TARN need,
+# and python3 for the picture generators (app/pictures, panels/pictures).
 # Idempotent: when every package is present it returns at once.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libpng-dev zlib1g-dev libjpeg-dev
   libtinyxml-dev
+  python3
   libalglib-dev
   liblapack-dev libblas-dev
   xvfb xauth x11-utils libxtst-dev
