@@ -1,26 +1,20 @@
 #include "aircraft_data/aircraft_check.h"
 
-#include <cstdio>
 #include <string>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/first_fault.h"
 
 namespace {
 
-std::string number(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
-}
+std::string number(double v) { return FIRST_FAULT::Number(v); }
 
 // Collects the first fault.
 class CHECK {
  public:
-  bool failed() const { return !fault_.empty(); }
-  const std::string& fault() const { return fault_; }
-  void Fail(const std::string& text) {
-    if (fault_.empty()) fault_ = text;
-  }
+  bool failed() const { return first_.failed(); }
+  const std::string& fault() const { return first_.text(); }
+  void Fail(const std::string& text) { first_.Keep(text); }
   // Finite and within the data bound.
   void Finite(const std::string& field, double v) {
     if (!data_value_ok(v)) Fail(field + " is " + number(v) + ": not a finite number within the data bound");
@@ -62,7 +56,7 @@ class CHECK {
   }
 
  private:
-  std::string fault_;
+  FIRST_FAULT first_;
 };
 
 void check_set(CHECK& c, const AERO_SET& set, int index) {

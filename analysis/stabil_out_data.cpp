@@ -51,6 +51,25 @@ void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int
   }
 }
 
+// The heading of a table of roots (the twelve columns of one root, then
+// extra, e.g. a mode column) and its rule.
+void write_mode_heading(std::FILE* f, const char* extra) {
+  std::fprintf(f,
+               "    H[m]     Mach[-]    TAS[m/s] EAS[m/s] IAS[m/s] Re[-]       Im[-]    "
+               "U.N.F[rad/s]  D.R.[-]  Period[s]    T1/2[s]  n/Alpha[1/rad]%s\n",
+               extra);
+  write_separator(f, 131, '-');
+}
+
+// The twelve columns of one root (flight condition, root, frequency,
+// damping, period, time to half, n/alpha), no line end.
+void write_mode_columns(std::FILE* f, const double* r) {
+  std::fprintf(f,
+               " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %10.4lf %10.4lf %10.4lf %10.4lf "
+               "%12.4lf %8.2lf",
+               r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]);
+}
+
 // The section of the roots no mode claimed and the unstable roots: the
 // grid's notes, then one line per root with its mode and, when unstable,
 // its time to double.
@@ -69,17 +88,11 @@ void write_other_roots(std::FILE* f, const char* heading, const STAB_GRID_SUMMAR
     std::fprintf(f, "\tNone\n");
     return;
   }
-  std::fprintf(f,
-               "    H[m]     Mach[-]    TAS[m/s] EAS[m/s] IAS[m/s] Re[-]       Im[-]    "
-               "U.N.F[rad/s]  D.R.[-]  Period[s]    T1/2[s]  n/Alpha[1/rad] Mode\n");
-  write_separator(f, 131, '-');
+  write_mode_heading(f, " Mode");
   for (std::size_t i = 0; i < rows; ++i) {
     const double* r = &table[i * SOC_COUNT];
-    std::fprintf(f,
-                 " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %10.4lf %10.4lf %10.4lf %10.4lf "
-                 "%12.4lf %8.2lf %s",
-                 r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11],
-                 mode_long_name(static_cast<int32_t>(r[SOC_MODE])));
+    write_mode_columns(f, r);
+    std::fprintf(f, " %s", mode_long_name(static_cast<int32_t>(r[SOC_MODE])));
     if (r[SOC_UNSTABLE] != 0.0) std::fprintf(f, " UNSTABLE, doubles in %.2f s", -r[SMC_THALF]);
     std::fprintf(f, "\n");
   }
@@ -110,16 +123,10 @@ void write_mode_table(std::FILE* f, const std::vector<double>& table) {
     std::fprintf(f, "\tNo results\n");
     return;
   }
-  std::fprintf(f,
-               "    H[m]     Mach[-]    TAS[m/s] EAS[m/s] IAS[m/s] Re[-]       Im[-]    "
-               "U.N.F[rad/s]  D.R.[-]  Period[s]    T1/2[s]  n/Alpha[1/rad]\n");
-  write_separator(f, 131, '-');
+  write_mode_heading(f, "");
   for (std::size_t i = 0; i < rows; ++i) {
-    const double* r = &table[i * SMC_COUNT];
-    std::fprintf(f,
-                 " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %10.4lf %10.4lf %10.4lf %10.4lf "
-                 "%12.4lf %8.2lf\n",
-                 r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]);
+    write_mode_columns(f, &table[i * SMC_COUNT]);
+    std::fprintf(f, "\n");
   }
   std::fprintf(f, "\n");
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/first_fault.h"
 #include "foundation/paths.h"
 #include "foundation/text_io_locale.h"
 
@@ -53,23 +54,19 @@ std::string output_path(const std::string& line) {
   return path.substr(begin, end - begin);
 }
 
-std::string number_text(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
-}
+std::string number_text(double v) { return FIRST_FAULT::Number(v); }
 
 // Collects the first refusal with its file and line.
 class REFUSAL {
  public:
   explicit REFUSAL(const char* name) : name_(name) {}
-  bool refused() const { return !reason_.empty(); }
-  const std::string& reason() const { return reason_; }
+  bool refused() const { return first_.failed(); }
+  const std::string& reason() const { return first_.text(); }
   void Refuse(int line, const std::string& what) {
     if (refused()) return;
-    reason_ = name_;
-    if (line > 0) reason_ += ": line " + std::to_string(line);
-    reason_ += ": " + what;
+    std::string reason = name_;
+    if (line > 0) reason += ": line " + std::to_string(line);
+    first_.Keep(reason + ": " + what);
   }
   // A real number inside [lo, hi].
   void Range(int line, const char* field, double v, double lo, double hi, const char* unit) {
@@ -86,7 +83,7 @@ class REFUSAL {
 
  private:
   std::string name_;
-  std::string reason_;
+  FIRST_FAULT first_;
 };
 
 }  // namespace
