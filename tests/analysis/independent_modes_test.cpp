@@ -41,14 +41,15 @@ struct CONDITION {
   double xcg;  // c.g. [fraction of the chord] of the F-16; 0 keeps the data's
   double h;    // [m]
   double v;    // true airspeed [m/s]
+  bool thrust_law_seen;  // the phugoid moves out of its bound with the thrust held
 };
 
 // The light sample at its source's flight condition (5000 ft, 220.1 ft/s);
 // the F-16 with the c.g. 0.05 chord ahead of its data's 0.35, where the
 // short period is a pair and all five modes exist.
 const CONDITION kConditions[] = {
-    {"light sample in level cruise", "light/", 0.0, 1524.0, 67.09},
-    {"F-16 at xcg 0.30", "f16/", 0.30, 0.0, 153.0},
+    {"light sample in level cruise", "light/", 0.0, 1524.0, 67.09, true},
+    {"F-16 at xcg 0.30", "f16/", 0.30, 0.0, 153.0, false},
 };
 
 constexpr double kF16RefXcg = 0.35;  // the F-16 data's moment reference [chord]
@@ -64,6 +65,14 @@ const MODE_TOLERANCE kModes[] = {
     {MODE_ROLL, 0.03},         {MODE_SPIRAL, 0.10},
 };
 constexpr double kFloor = 0.002;  // [1/s]
+
+// Root a within the bound around b: as a whole relative to |b|, and its
+// real part (the damping, which a root of the right size may still get
+// wrong) relative to |Re b|, neither bound below the floor.
+bool within(cplx a, cplx b, double relative) {
+  return std::abs(a - b) <= std::max(relative * std::abs(b), kFloor) &&
+         std::fabs(a.real() - b.real()) <= std::max(relative * std::fabs(b.real()), kFloor);
+}
 
 // Independent roots of the five modes, by the classical split: the faster
 // longitudinal pair is the short period, the slower the phugoid; the
@@ -209,12 +218,16 @@ TEST(IndependentModes, ReportedRootsAgreeWithTheTextbookLinearModel) {
       std::printf("%-30s %-13s %+10.5f %+10.5fi %+10.5f %+10.5fi %7.3f%% %7.3f%%\n", c.name,
                   mode_long_name(mt.code), a.real(), a.imag(), b.real(), b.imag(),
                   100.0 * diff / std::abs(b), 100.0 * (a.real() - b.real()) / std::fabs(b.real()));
-      EXPECT_LE(diff, std::max(mt.relative * std::abs(b), kFloor)) << a << " against " << b;
-      // The real part on its own: the damping, which a root of the right
-      // size may still get wrong.
-      EXPECT_LE(std::fabs(a.real() - b.real()), std::max(mt.relative * std::fabs(b.real()), kFloor))
-          << a << " against " << b;
+      EXPECT_TRUE(within(a, b, mt.relative)) << a << " against " << b;
     }
+
+    // The comparison sees the engine law: the light sample's thrust falls
+    // with the airspeed, and a model holding it flies another phugoid.
+    const MODE_ROOTS held = classify(sp::roots(d, ms, t, air.rho, set.S, set.B, cbar, 0.0));
+    const int ph = reported(e, MODE_PHUGOID);
+    ASSERT_TRUE(held.found[MODE_PHUGOID]);
+    EXPECT_EQ(within(cplx(e.dRe[ph], e.dIm[ph]), held.root[MODE_PHUGOID], 0.10), !c.thrust_law_seen)
+        << "thrust held: " << held.root[MODE_PHUGOID];
   }
 }
 
