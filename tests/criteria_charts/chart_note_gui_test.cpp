@@ -68,21 +68,24 @@ std::vector<std::string> note_lines(const NOTE_CASE& c) {
   return lines;
 }
 
-// Horizontal extent [pixels] of the pure red pixels in the band of the
-// picture between logical heights y0 < y1 and from logical x0 rightwards;
-// 0 when there is none. Also counts them.
+// Horizontal extent [pixels] of the pure red pixels of the picture in the
+// band between the logical heights y0 < y1, from logical x0 rightwards;
+// their count. Logical units (kChartLogicalWidth x kChartLogicalHeight)
+// stretch over the widget's pixels, bottom up.
 struct RED {
   int count = 0;
   int left = 0, right = -1;
   int Width() const { return right >= left ? right - left + 1 : 0; }
 };
 RED red_in_band(const tarn_gui_test::IMAGE& image, double x0, double y0, double y1) {
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
   RED r;
   r.left = image.w;
   for (int row = 0; row < image.h; ++row) {
-    const double y = image.h - 1 - row;  // logical units are the widget's pixels, bottom up
+    const double y = (image.h - 1 - row) / sy;
     if (y < y0 || y > y1) continue;
-    for (int x = std::max(0, static_cast<int>(x0)); x < image.w; ++x) {
+    for (int x = std::max(0, static_cast<int>(x0 * sx)); x < image.w; ++x) {
       const unsigned char* p = image.at(x, row);
       if (p[0] > 180 && p[1] < 80 && p[2] < 80) {
         ++r.count;
@@ -155,7 +158,7 @@ TEST_P(ChartNoteOnScreen, TheNoteStandsAtTheTopLeftOfTheFrame) {
     EXPECT_GT(red.count, 40 * static_cast<int>(lines.size()));
     EXPECT_GT(red.Width(), 0.8 * widest);
     EXPECT_LT(red.Width(), 1.3 * widest + 10);
-    EXPECT_LT(red.left, area.left + 0.25 * (area.right - area.left));
+    EXPECT_LT(red.left, (area.left + 0.25 * (area.right - area.left)) * image.w / kChartLogicalWidth);
   }
 }
 
