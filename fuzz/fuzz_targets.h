@@ -29,6 +29,7 @@
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/flight_record_rows.h"
+#include "surface_grid/grid_arrays.h"
 
 namespace tarn_fuzz {
 
@@ -222,6 +223,28 @@ inline int performance_file(const uint8_t* data, size_t size, const std::string&
     }
   }
   return result;
+}
+
+// The surface grid's readers: the panel input (".INP") and panel data
+// (".DAT") files, the panel-method data file (solver and evaluation sets)
+// and its results file, each read from the bytes after the first, which
+// picks the reader. The reader's verdict.
+inline int surface_grid(const uint8_t* data, size_t size, const std::string& work_dir) {
+  if (size < 1) return -1;
+  const std::string path = work_dir + "/grid.dat";
+  if (!write_bytes(path, data + 1, size - 1)) return -1;
+  GridArrays grid;
+  switch (data[0] % 5) {
+    case 0: return grid.ReadInp(path.c_str());
+    case 1: return grid.ReadDat(path.c_str());
+    case 2: return grid.ReadPanelMethodDat(path.c_str(), 1);
+    case 3: return grid.ReadPanelMethodDat(path.c_str(), 2);
+    default: {
+      const int read = grid.ReadResults(path.c_str());
+      if (read == 0) grid.InterpolateCp();
+      return read;
+    }
+  }
 }
 
 // A flight-record text file, read as the flight results tab loads it (35
