@@ -264,7 +264,8 @@ TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
     {
       QuietRun run(&a, o);
       ASSERT_EQ(run.Initialize(), 0);
-      // The start altitude stays as given (0 after the ground-start rule).
+      // The ground start puts the lowest wheel on the ground (the reference
+      // point at its depth), the aircraft level.
       // Neither wheel set carries the aircraft upright (a lone nose wheel;
       // the centre of mass outside the three wheels), so it tips over during
       // the settling and the height afterwards only shows that it stayed at
