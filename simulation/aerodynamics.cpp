@@ -129,6 +129,8 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
       LookupKind[id] = LOOKUP_SHARED;
       AxisX[id] = static_cast<int8_t>(AxisOf(t->ParX, t->dTab_X, t->NX, t->iExtr[0]));
       BoundGrid[id][0] = t->dTab_X;
+      BoundValues[id] = t->dTab_Val;
+      BoundRevision[id] = t->iRevision;
       if (t->iDim == 2) {
         AxisY[id] = static_cast<int8_t>(AxisOf(t->ParY, t->dTab_Y, t->NY, t->iExtr[1]));
         BoundGrid[id][1] = t->dTab_Y;
@@ -220,14 +222,46 @@ int AERODYNAMICS::AxisOf(int code, const double* grid, int n, int flag) {
   return nAxes++;
 }
 
+namespace {
+
+// min_d and max_d of the scalar helpers, as the table lookups hold an
+// argument on its grid (interp_clamp).
+inline double lower_of(double a, double b) { return b < a ? b : a; }
+inline double higher_of(double a, double b) { return b > a ? b : a; }
+
+inline double clamp_to_grid(double x, const double* grid, int n) {
+  if (grid[n - 1] - grid[0] < 0) return higher_of(lower_of(x, grid[0]), grid[n - 1]);
+  return lower_of(higher_of(x, grid[0]), grid[n - 1]);
+}
+
+// interp_search_from for a grid of two or more nodes: the interval kept from
+// the last search when it still holds x, a new search otherwise.
+inline unsigned search_from(const double* grid, int n, double x, unsigned* hint) {
+  const unsigned h = *hint;
+  const unsigned last = static_cast<unsigned>(n - 2);
+  if (h <= last && grid[n - 1] >= grid[0]) {
+    const bool below_first = x <= grid[0];
+    const bool above_last = x >= grid[n - 1];
+    if (below_first || above_last) {
+      if ((below_first ? 0u : last) == h) return h;
+    } else if (grid[h] <= x && x < grid[h + 1] && grid[h] < grid[h + 1]) {
+      return h;
+    }
+  }
+  *hint = interp_search(grid, n, x);
+  return *hint;
+}
+
+}  // namespace
+
 void AERODYNAMICS::SearchAxes() {
   for (int k = 0; k < nAxes; ++k) {
     AXIS_SEARCH& a = Axis[k];
     double x = Par[a.code];
     a.nan = std::isnan(x) ? 1 : 0;
     if (!a.nan && a.n >= 2) {
-      if (a.flag == 0) x = interp_clamp(x, a.grid, a.n);
-      const unsigned i = interp_search_from(a.grid, a.n, x, &a.hint);
+      if (a.flag == 0) x = clamp_to_grid(x, a.grid, a.n);
+      const unsigned i = search_from(a.grid, a.n, x, &a.hint);
       a.i = i;
       a.below = x - a.grid[i];
       a.above = a.grid[i + 1] - x;
@@ -237,22 +271,17 @@ void AERODYNAMICS::SearchAxes() {
   }
 }
 
-double AERODYNAMICS::Interpolate(int id) {
+inline double AERODYNAMICS::Interpolate(int id) {
   TAB_DATA* t = Tab[id];
-  const AXIS_SEARCH& ax = Axis[AxisX[id]];
-  const int dim = AxisY[id] < 0 ? 1 : 2;
-  const AXIS_SEARCH* ay = dim == 2 ? &Axis[AxisY[id]] : nullptr;
   // The binding's view of the table must still hold (grids, flags and
   // codes can be changed while a set stays bound).
-  if (t->iDim != dim || !t->dTab_Val || t->dTab_X != BoundGrid[id][0] || t->NX != ax.n ||
-      t->iExtr[0] != ax.flag || t->ParX != ax.code || !linear_axis(*t, 0) ||
-      (ay && (t->dTab_Y != BoundGrid[id][1] || t->NY != ay->n || t->iExtr[1] != ay->flag ||
-              t->ParY != ay->code || !linear_axis(*t, 1))))
-    return t->Value(Par, kFlightVarCount);
+  if (t->iRevision != BoundRevision[id]) return t->Value(Par, kFlightVarCount);
+  const AXIS_SEARCH& ax = Axis[AxisX[id]];
+  const AXIS_SEARCH* ay = AxisY[id] < 0 ? nullptr : &Axis[AxisY[id]];
 
   // The shared axes hold the arguments and intervals the table's own
   // lookup would find (same grid nodes and flags): the same value.
-  const double* v = t->dTab_Val;
+  const double* v = BoundValues[id];
   if (ax.nan || (ay && ay->nan)) return std::numeric_limits<double>::quiet_NaN();
   if (!ay || ay->n == 1) {
     if (ax.n == 1) return v[0];
@@ -273,7 +302,7 @@ double AERODYNAMICS::Interpolate(int id) {
   return blend(*ay, f0, f1);
 }
 
-double AERODYNAMICS::Lookup(int id) {
+inline double AERODYNAMICS::Lookup(int id) {
   switch (LookupKind[id]) {
     case LOOKUP_SHARED:
       return Interpolate(id);

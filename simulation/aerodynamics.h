@@ -142,6 +142,8 @@ class AERODYNAMICS : public MEMFUN {
   int8_t AxisX[AC_COUNT] = {};  // axis of each shared table's X and Y (-1: none)
   int8_t AxisY[AC_COUNT] = {};
   const double* BoundGrid[AC_COUNT][2] = {};  // the table's own grids when it was bound
+  const double* BoundValues[AC_COUNT] = {};   // and its values
+  unsigned BoundRevision[AC_COUNT] = {};      // its revision then (TAB_DATA::iRevision)
 
   // Results: body-axis coefficients, then lift and drag, then loads.
   double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
@@ -192,7 +194,7 @@ class AERODYNAMICS : public MEMFUN {
   // Searches every bound axis at the flight variables of this evaluation.
   void SearchAxes();
   // A shared table's value from its axes' intervals; a table changed since
-  // the binding is looked up as it stands.
+  // the binding (another revision) is looked up as it stands.
   double Interpolate(int id);
   void ComputeTables(double p, double q, double r);
   void ComputeMatrices(double p, double q, double r);
