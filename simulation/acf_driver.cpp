@@ -95,10 +95,10 @@ char* put_fixed(char* p, char* end, double v, int decimals) {
   if (decimals >= 0 && decimals <= 9 && end - p >= 64) {
     const double scaled = std::fabs(v) * kPow10[decimals];
     if (scaled < kShortPathLimit) {
-      const double whole = std::floor(scaled);
-      const double fraction = scaled - whole;
+      const uint64_t whole = static_cast<uint64_t>(scaled);  // below 2^40: exact
+      const double fraction = scaled - static_cast<double>(whole);
       if (std::fabs(fraction - 0.5) > kHalfMargin) {
-        uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+        uint64_t units = whole + (fraction > 0.5 ? 1u : 0u);
         if (std::signbit(v)) *p++ = '-';
         const uint64_t unit = kPow10Int[decimals];
         p = std::to_chars(p, end, units / unit).ptr;

@@ -162,24 +162,13 @@ void STATE::Unpack(const double* s) {
   UnpackLoads(s);
 
   HeadingDeg = wrap_degrees(Psi * kRadToDeg, 2);
-  VelMag = Length(Vel);
   OmegaEcef = MulTransposed(EcefToBodyM, Omega);
   OmegaLocal = MATRIX3::MulVector(BodyToLocalM, Omega);
   GravEcef = VECTOR3::MulScalar(DownEcef, Gravity);
 
-  AccLin.Set(BodyAcc[0], BodyAcc[1], BodyAcc[2]);
-  AccAng.Set(BodyAcc[3], BodyAcc[4], BodyAcc[5]);
-  const VECTOR3 transport = Cross(Omega, Vel);
-  const VECTOR3 acc_ref = VECTOR3::Add(AccLin, transport);
+  const VECTOR3 acc_ref = EyeLoadFactor();
   AccEcef = MulTransposed(EcefToBodyM, acc_ref);
   AngAccEcef = MulTransposed(EcefToBodyM, AccAng);
-
-  // Load factor at the pilot's eye.
-  VECTOR3 a_eye = acc_ref;
-  a_eye.AddAssign(Cross(AccAng, EyeBody));
-  a_eye.AddAssign(Cross(Omega, Cross(Omega, EyeBody)));
-  LoadFactor = VECTOR3::DivScalar(VECTOR3::Sub(a_eye, GravBody), g0);
-  if (OnGround && VelMag < kLowSpeed_m_s) LoadFactor.Normalize();
 
   // Mach number of the flow, that is of the air-relative velocity.
   Mach = SoundSpeed > 0.0 ? Length(VelAir) / SoundSpeed : 0.0;
@@ -191,6 +180,22 @@ void STATE::Unpack(const double* s) {
 
   const double symmetric = std::sqrt(VelAir.x * VelAir.x + VelAir.z * VelAir.z);
   Beta = symmetric < kLowSpeed_m_s ? 0.0 : std::atan2(VelAir.y, symmetric);
+}
+
+VECTOR3 STATE::EyeLoadFactor() {
+  VelMag = Length(Vel);
+  AccLin.Set(BodyAcc[0], BodyAcc[1], BodyAcc[2]);
+  AccAng.Set(BodyAcc[3], BodyAcc[4], BodyAcc[5]);
+  const VECTOR3 transport = Cross(Omega, Vel);
+  const VECTOR3 acc_ref = VECTOR3::Add(AccLin, transport);
+
+  // Load factor at the pilot's eye.
+  VECTOR3 a_eye = acc_ref;
+  a_eye.AddAssign(Cross(AccAng, EyeBody));
+  a_eye.AddAssign(Cross(Omega, Cross(Omega, EyeBody)));
+  LoadFactor = VECTOR3::DivScalar(VECTOR3::Sub(a_eye, GravBody), g0);
+  if (OnGround && VelMag < kLowSpeed_m_s) LoadFactor.Normalize();
+  return acc_ref;
 }
 
 void STATE::UnpackLoads(const double* s, bool local_attitude) {
@@ -259,6 +264,12 @@ void STATE::Update() {
 
 void STATE::UpdateSubstep() {
   Unpack(state);
+  FilterBall();
+}
+
+void STATE::UpdateInnerSubstep(bool local_attitude) {
+  UnpackLoads(state, local_attitude);
+  EyeLoadFactor();
   FilterBall();
 }
 

@@ -223,6 +223,10 @@ class STATE : public MEMFUN {
   // what two Updates of that state give.
   void UpdateSubstep();
   void FinishUpdate();
+  // What a substep before the pass's last one needs instead of
+  // UpdateSubstep, whose other outputs the last substep replaces: the
+  // loads' unpack of the state (UnpackLoads), the load factor and the ball.
+  void UpdateInnerSubstep(bool local_attitude);
   // Writes the rigid-body derivatives into d (accelerations, ECEF velocity,
   // Euler rates) and the local derivatives into ds_dt_local.
   void Kinematics(double* d);
@@ -275,6 +279,10 @@ class STATE : public MEMFUN {
  private:
   // The ball angle's lag step from the present load factor.
   void FilterBall();
+  // Speed, accelerations and the load factor at the pilot's eye of the
+  // unpacked state and the last accelerations; returns the acceleration of
+  // the reference point (body axes).
+  VECTOR3 EyeLoadFactor();
   // Eye position, speeds, flow angles, dynamic pressure and the local
   // position integration of the unpacked state.
   void UpdateOutputs();

@@ -276,7 +276,10 @@ void SYMUL::Step(int32_t phase) {
     iFlightPass = 0;
     iStateUnpacked = 0;
     State->NumericCheck();
-    State->UpdateSubstep();
+    if (k + 1 < State->SubSteps)
+      State->UpdateInnerSubstep(LawsUseAttitude());
+    else
+      State->UpdateSubstep();
     History(State->Time, State->state);
     State->AdvanceTime();
   }
