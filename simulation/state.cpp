@@ -356,7 +356,7 @@ int STATE::SolveMotion(GEOM_MASS& gm, const double* rate_derivatives, const doub
                        double* d) {
   gm.MassMatrix(rate_derivatives);
   bool nan = false;
-  for (int k = 0; k < 36; ++k) nan = nan || std::isnan(gm.MassMat.m[k]);
+  for (int k = 0; k < 36; ++k) nan |= std::isnan(gm.MassMat.m[k]);
   if (nan) {
     std::fprintf(stderr, "Masy: \n");
     for (int i = 0; i < 6; ++i) {
