@@ -283,7 +283,9 @@ CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, in
   c.y_y = logical_h - 20;
   c.x_x = logical_w - 5 - 8 * len_x;
   c.x_y = 15;
-  c.lower_x = left + (c.x_x - left - 20 - 8 * len_lower) / 2;
+  // Centred in its room, but never started left of the chart's edge (a
+  // caption longer than its estimated room would lose its beginning).
+  c.lower_x = std::max(c.y_x, left + (c.x_x - left - 20 - 8 * len_lower) / 2);
   c.lower_y = 15;
   c.upper_x = static_cast<int>(std::trunc((area.right - area.left - 8 * len_upper) * 0.5 + area.left)) + 8 * len_y;
   c.upper_y = logical_h - 20;
