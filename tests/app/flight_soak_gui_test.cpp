@@ -52,9 +52,9 @@ constexpr int kTabX = 1, kTabY = 32;
 constexpr int kCommandX = kTabX + 50;
 constexpr int kIdleY = kTabY + 170, kStartY = kTabY + 195, kRunY = kTabY + 220, kStopY = kTabY + 245;
 constexpr int kHorizonX = kTabX + 390 + 75, kHorizonY = kTabY + 507 + 40;
-// Points inside the results tab's chart (window coordinates 300, 300 and
-// two beside it).
-constexpr int kChartX = kTabX + 299, kChartY = kTabY + 268;
+// Points scattered over the results tab's chart (window coordinates), off
+// each other's grid lines.
+constexpr int kChartPoints[][2] = {{153, 251}, {283, 447}, {421, 353}, {557, 223}, {649, 479}};
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -172,10 +172,11 @@ class FlightSoak : public tarn_gui_test::GuiTest {
   }
   // The results chart presents its picture: the white background of a
   // plotted flight, or the light grey of a picture with nothing drawn yet
-  // (the window's own background is a lighter grey).
+  // (the window's own background is a lighter grey), at one of the points
+  // at least (curves, grid lines and texts cover some).
   bool ChartPresented(Window w) {
-    for (int dx : {0, 40, 80}) {
-      const unsigned long p = Pixel(w, kChartX + dx, kChartY);
+    for (const auto& at : kChartPoints) {
+      const unsigned long p = Pixel(w, at[0], at[1]);
       const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
       const bool white = r > 240 && g > 240 && b > 240;
       const bool empty = std::abs(r - 168) <= 3 && std::abs(g - 168) <= 3 && std::abs(b - 168) <= 3;
