@@ -46,7 +46,7 @@ const char* const kFlightDisplayNames[FLIGHT_RECORD::kVariables] = {
     "pitch rate",
     "yaw rate",
     "Elevator deflection [deg]",
-    "Ailerones deflection [deg]",
+    "Aileron deflection [deg]",
     "Rudder deflection [deg]",
     "Ball angle [deg]",
     "Horizontal velocity course [deg]",

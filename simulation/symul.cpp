@@ -218,7 +218,10 @@ int32_t SYMUL::InitialValues() {
 
 // A ground start: 1000 linearly implicit steps of 0.02 s with the wheel
 // brakes on settle the aircraft on its wheels, then it is set at rest,
-// wings level, on the start heading.
+// wings level, on the start heading. The body rates are held to the limit
+// a flight pass holds them to: an aircraft that cannot stand on its wheels
+// tips over, and tumbling backwards off the ground its rate derivatives,
+// taken far beyond their tables, would spin it up without bound.
 void SYMUL::GroundSettling() {
   ACF_BUFFER& b = *Buffer;
   const int n = State->NStates;
@@ -230,6 +233,7 @@ void SYMUL::GroundSettling() {
     PreStep();
     ImplicitStep(State->state, State->ds_dt, new_state_.data(), n, kGroundSettlingStep_s, t);
     for (int i = 0; i < n; ++i) State->state[i] = new_state_[static_cast<size_t>(i)];
+    clamp_body_rates(State->state);
     State->Update();
     History(t, State->state);
     State->Update();

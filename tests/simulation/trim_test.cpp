@@ -266,11 +266,8 @@ TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
       // the centre of mass outside the three wheels), so it tips over during
       // the settling and the height afterwards only shows that it stayed at
       // the ground: 20 s of free fall would take it about 2 km away.
-      // Known fault, open: with the first two wheels at equal x the tipping
-      // aircraft is thrown hundreds of metres up during the settling, so the
-      // height bound holds for the lone wheel only until that is mended.
       const double fall = 0.5 * 9.80665 * 20.0 * 20.0;
-      if (!c.equal_x) EXPECT_LT(std::fabs(run.out().dHeightAboveGround), 0.01 * fall);
+      EXPECT_LT(std::fabs(run.out().dHeightAboveGround), 0.01 * fall);
       for (double v : {run.out().dU, run.out().dAltitude, run.out().dTheta})
         EXPECT_TRUE(std::isfinite(v));
     }
