@@ -290,7 +290,7 @@ struct RANGE_RULE {
 const RANGE_RULE kRangeRules[] = {
     {AC_CzdDh, AR_ZdH, "Lift force derivative with respect to elevator deflection "},
     {AC_CmdDh, AR_MdH, "Pitching moment derivative with respect to elevator deflection "},
-    {AC_CldDl, AR_LdL, "Roling moment derivative with respect to ailerons deflection "},
+    {AC_CldDl, AR_LdL, "Rolling moment derivative with respect to ailerons deflection "},
     {AC_CldDv, AR_LdV, "Rolling moment derivative with respect to rudder deflection "},
     {AC_CndDv, AR_NdV, "Yawing moment derivative with respect to rudder deflection "},
     {AC_CydDv, AR_YdV, "Side force derivative with respect to rudder deflection "},

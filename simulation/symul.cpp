@@ -218,7 +218,10 @@ int32_t SYMUL::InitialValues() {
 
 // A ground start: 1000 linearly implicit steps of 0.02 s with the wheel
 // brakes on settle the aircraft on its wheels, then it is set at rest,
-// wings level, on the start heading.
+// wings level, on the start heading. The body rates are held to the limit
+// a flight pass holds them to: an aircraft that cannot stand on its wheels
+// tips over, and tumbling backwards off the ground its rate derivatives,
+// taken far beyond their tables, would spin it up without bound.
 void SYMUL::GroundSettling() {
   ACF_BUFFER& b = *Buffer;
   const int n = State->NStates;
@@ -230,6 +233,7 @@ void SYMUL::GroundSettling() {
     PreStep();
     ImplicitStep(State->state, State->ds_dt, new_state_.data(), n, kGroundSettlingStep_s, t);
     for (int i = 0; i < n; ++i) State->state[i] = new_state_[static_cast<size_t>(i)];
+    clamp_body_rates(State->state);
     State->Update();
     History(t, State->state);
     State->Update();
@@ -268,13 +272,26 @@ void SYMUL::Step(int32_t phase) {
   PreStep();
   const int n = State->NStates;
   for (int k = 0; k < State->SubSteps; ++k) {
+    // From the second substep on the state is still unpacked as the last
+    // substep left it: its first evaluation needs no second unpack.
+    iStateUnpacked = k > 0 ? 1 : 0;
+    iFlightPass = 1;
     Integrate(State->Time, State->dtSub, n);
+    iFlightPass = 0;
+    iStateUnpacked = 0;
     State->NumericCheck();
-    State->Update();
+    if (k + 1 < State->SubSteps)
+      State->UpdateInnerSubstep(LawsUseAttitude());
+    else
+      State->UpdateSubstep();
     History(State->Time, State->state);
     State->AdvanceTime();
   }
-  State->Update();
+  // The last substep's state is unpacked: the outputs of the pass.
+  if (State->SubSteps > 0)
+    State->FinishUpdate();
+  else
+    State->Update();
   UpdateOutputs();
   State->CheckFlight(AlphaLimitFlag());
   State->EndStep();

@@ -2,9 +2,11 @@
 
 #include <clocale>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include "foundation/gui/out_window.h"
 
@@ -24,6 +26,55 @@ int native_type(int kind) {
   }
 }
 
+// Widest line a message box may hold: two thirds of the screen's work
+// area, so the box with its icon and margins always fits on the screen.
+int widest_message_line() {
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h);
+  return w * 2 / 3;
+}
+
+// The box is as wide as its longest line, and a long path in one line
+// (a folder question) would push it off the screen. Lines wider than
+// max_px are broken after a space or a '/', or inside a word that alone
+// is too wide; the words and their order stay as they are.
+std::string wrap_to_width(const std::string& text, int font, int size, int max_px) {
+  fl_font(static_cast<Fl_Font>(font), static_cast<Fl_Fontsize>(size));
+  auto width = [](const std::string& s) { return fl_width(s.c_str(), static_cast<int>(s.size())); };
+  std::string out;
+  std::string line;   // the line being filled
+  std::string piece;  // text since the last break opportunity
+  auto flush_piece = [&] {
+    if (line.empty() || width(line + piece) <= max_px) {
+      line += piece;
+    } else {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + '\n';
+      line = piece;
+    }
+    piece.clear();
+    // A piece wider than the box on its own is cut where it no longer fits.
+    while (line.size() > 1 && width(line) > max_px) {
+      size_t n = line.size() - 1;
+      while (n > 1 && width(line.substr(0, n)) > max_px) --n;
+      out += line.substr(0, n) + '\n';
+      line.erase(0, n);
+    }
+  };
+  for (char c : text) {
+    if (c == '\n') {
+      flush_piece();
+      out += line + '\n';
+      line.clear();
+      continue;
+    }
+    piece += c;
+    if (c == ' ' || c == '/') flush_piece();
+  }
+  flush_piece();
+  return out + line;
+}
+
 }  // namespace
 
 void route_text_buffer_warnings(Fl_Text_Buffer* buffer) {
@@ -34,16 +85,23 @@ FLTK_MODAL_UI::FLTK_MODAL_UI() = default;
 
 FLTK_MODAL_UI::~FLTK_MODAL_UI() = default;
 
-void FLTK_MODAL_UI::Alert(const std::string& text) { fl_alert("%s", text.c_str()); }
+std::string FLTK_MODAL_UI::Fitted(const std::string& text) const {
+  const int widest = widest_message_line();  // opens the display before any measuring
+  return wrap_to_width(text, message_font_, message_size_, widest);
+}
 
-void FLTK_MODAL_UI::Message(const std::string& text) { fl_message("%s", text.c_str()); }
+void FLTK_MODAL_UI::Alert(const std::string& text) { fl_alert("%s", Fitted(text).c_str()); }
+
+void FLTK_MODAL_UI::Message(const std::string& text) { fl_message("%s", Fitted(text).c_str()); }
 
 void FLTK_MODAL_UI::SetMessageFont(int font, int size) {
+  message_font_ = font;
+  message_size_ = size;
   fl_message_font(static_cast<Fl_Font>(font), static_cast<Fl_Fontsize>(size));
 }
 
 int FLTK_MODAL_UI::Choice(const std::string& question, const char* b0, const char* b1, const char* b2) {
-  return fl_choice("%s", b0, b1, b2, question.c_str());
+  return fl_choice("%s", b0, b1, b2, Fitted(question).c_str());
 }
 
 void FLTK_MODAL_UI::Report(const std::string& title, const std::string& text) {

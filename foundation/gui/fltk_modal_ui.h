@@ -3,7 +3,8 @@
 // alerts, messages and questions are the toolkit's message boxes, a report
 // is an OUT_WINDOW of its own (one per title, reused), and the chooser is the
 // native file chooser, after which LC_NUMERIC is "C" again whatever the
-// dialog library did to it. Main thread only.
+// dialog library did to it. A line too wide for the screen is broken so
+// that every box fits on it. Main thread only.
 #pragma once
 
 #include <map>
@@ -27,6 +28,11 @@ class FLTK_MODAL_UI : public MODAL_UI {
   CHOOSER_ANSWER Chooser(const CHOOSER_REQUEST& request) override;
 
  private:
+  // The text as a box shows it: lines broken to fit the screen.
+  std::string Fitted(const std::string& text) const;
+
+  int message_font_ = 0;   // the toolkit's default message font and size
+  int message_size_ = 14;
   // Report windows by title; the key is the text the window's label refers to.
   std::map<std::string, std::unique_ptr<OUT_WINDOW>> reports_;
 };

@@ -252,7 +252,7 @@ std::vector<FINDING_CASE> finding_cases() {
   const RANGE ranges[] = {
       {AC_CzdDh, AR_ZdH, true, "Lift force derivative with respect to elevator deflection "},
       {AC_CmdDh, AR_MdH, false, "Pitching moment derivative with respect to elevator deflection "},
-      {AC_CldDl, AR_LdL, false, "Roling moment derivative with respect to ailerons deflection "},
+      {AC_CldDl, AR_LdL, false, "Rolling moment derivative with respect to ailerons deflection "},
       {AC_CldDv, AR_LdV, true, "Rolling moment derivative with respect to rudder deflection "},
       {AC_CndDv, AR_NdV, false, "Yawing moment derivative with respect to rudder deflection "},
       {AC_CydDv, AR_YdV, true, "Side force derivative with respect to rudder deflection "},

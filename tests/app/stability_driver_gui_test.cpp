@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +36,9 @@
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
+
+// After the data headers: the drawing header brings X11 names with it.
+#include <FL/fl_draw.H>
 
 namespace fs = std::filesystem;
 using tarn_app_test::APP_RUN;
@@ -345,6 +351,82 @@ TEST_F(StabilityDriverTest, SaveCommandsProposeTheDatedNameOfTheCase) {
   app->OnSaveCommand(76);
   const std::string saved = tarn_test::read_file(work_ + "/chosen_stab.TXT");
   EXPECT_NE(saved.find("STABILITY"), std::string::npos);
+}
+
+// The F-16 sample at its c.g. has no short period above about 100 m/s (a
+// divergent pitch root instead). After a grid from 100 to 250 m/s, a click
+// on "Short period" shows that criterion chart with its note at the top
+// left of the frame: red text as wide as the note's longest line.
+TEST_F(StabilityDriverTest, ShortPeriodChartOfTheF16SaysOnScreenWhereTheModeIsMissing) {
+  APP_RUN app({"Note", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 100, 250, 50, 1000, 1000, 0);
+  g.start->value(1);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut1, nullptr);
+  // What the note must say: conditions without a short period, conditions
+  // with a root in the right half-plane and the largest such root.
+  int missing = 0, unstable = 0, largest_mode = 0;
+  double largest = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const STAB_POINT& p = app->StabOut1[k];
+    ASSERT_EQ(p.iTrimFail, 0) << k;
+    bool has = false, diverges = false;
+    for (int j = 0; j < 8; ++j) {
+      has = has || p.Eigen.iMode[j] == MODE_SHORT_PERIOD;
+      diverges = diverges || p.Eigen.dRe[j] > 0.0;
+      if (p.Eigen.dRe[j] > largest) {
+        largest = p.Eigen.dRe[j];
+        largest_mode = p.Eigen.iMode[j];
+      }
+    }
+    missing += has ? 0 : 1;
+    unstable += diverges ? 1 : 0;
+  }
+  ASSERT_GT(missing, 0);
+  ASSERT_GT(unstable, 0);
+  char lines[2][200];
+  std::snprintf(lines[0], sizeof lines[0], "short period not identified at %d of 4 conditions", missing);
+  std::snprintf(lines[1], sizeof lines[1],
+                "unstable root at %d of 4 conditions (largest %+.4f 1/s, %s, doubles in %.1f s)", unstable, largest,
+                mode_long_name(largest_mode), std::log(2.0) / largest);
+
+  tarn_gui_test::click_widget(g.motion[1]);
+  app.Passes(2);
+  tarn_gui_test::pump(5);
+  ASSERT_EQ(g.Motion(), 1);
+  ASSERT_EQ(g.ChartKind(), 0);
+  const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(g.chart);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/app_short_period_note.png"));
+
+  // The note is a label of two lines placed inside the frame as wide as its
+  // longer line (logical units); in its box the picture holds red text that
+  // wide (pixels: the text is drawn at its size in pixels).
+  fl_font(FL_HELVETICA_BOLD, 12);
+  const double widest = std::max(fl_width(lines[0]), fl_width(lines[1]));
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  const CHART_BOX* note = nullptr;
+  for (const CHART_BOX& b : g.chart->LabelBoxes())
+    if (std::fabs((b.right - b.left) * sx - widest) < 0.1 * widest && b.top - b.bottom > 1.5 * 12) note = &b;
+  ASSERT_NE(note, nullptr) << "no label box of the note's width " << widest;
+  EXPECT_TRUE(chart_box_inside(*note, g.chart->PlotArea()));
+  int count = 0, left = image.w, right = -1;
+  for (int row = 0; row < image.h; ++row) {
+    const double y = (image.h - 1 - row) / sy;  // logical, bottom up
+    if (y < note->bottom || y > note->top) continue;
+    for (int x = static_cast<int>(note->left * sx); x <= static_cast<int>(note->right * sx) && x < image.w; ++x) {
+      const unsigned char* p = image.at(x, row);
+      if (p[0] > 180 && p[1] < 80 && p[2] < 80) {
+        ++count;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  EXPECT_GT(count, 200);
+  EXPECT_GT(right - left + 1, 0.8 * widest);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <string>
@@ -141,6 +142,51 @@ TEST_F(GatewayTest, ChoiceAnswersTheIndexOfTheClickedButton) {
             });
     EXPECT_TRUE(question_shown);
     EXPECT_EQ(answer, i) << labels[i];
+  }
+}
+
+// A folder question with a long path in one line (the output folder's
+// question at the first start): each kind of box stays on the screen, and
+// the broken lines still hold every word in order.
+TEST_F(GatewayTest, ABoxWithALongPathInOneLineFitsOnTheScreen) {
+  std::string path = "/home";
+  for (int i = 0; i < 12; ++i) path += "/a-rather-long-folder-name-" + std::to_string(i);
+  const std::string question = "The output directory: " + path + "/ doesn't exist - do you want to create it?";
+  const std::string unbroken = "Copying the sample data failed at " + std::string(300, 'x') + " !";
+  auto no_space = [](std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\n'; }), s.end());
+    return s;
+  };
+  const struct {
+    const char* kind;
+    std::string text;
+    std::function<void(const std::string&)> show;
+    const char* close;
+  } boxes[] = {
+      {"question", question, [](const std::string& t) { modal_ui().Choice(t, "No", "Yes", nullptr); }, "No"},
+      {"alert", question, [](const std::string& t) { modal_ui().Alert(t); }, "Close"},
+      {"message", unbroken, [](const std::string& t) { modal_ui().Message(t); }, "Close"},
+  };
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  for (const auto& b : boxes) {
+    int x = -1, w = 0;
+    std::string shown;
+    WithBox([&] { b.show(b.text); },
+            [&](Fl_Window* box) {
+              x = box->x();
+              w = box->w();
+              for (int i = 0; i < box->children(); ++i) {
+                const char* l = box->child(i)->label();
+                if (l && std::string(l).find("failed") != std::string::npos) shown = l;
+                if (l && std::string(l).find("directory") != std::string::npos) shown = l;
+              }
+              ClickButton(box, b.close);
+            });
+    EXPECT_GE(x, sx) << b.kind;
+    EXPECT_LE(x + w, sx + sw) << b.kind << ": a box " << w << " wide on a screen " << sw << " wide";
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 0) << b.kind << ": the line is broken";
+    EXPECT_EQ(no_space(shown), no_space(b.text)) << b.kind;
   }
 }
 

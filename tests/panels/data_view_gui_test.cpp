@@ -313,14 +313,14 @@ TEST_F(CheckWindow, RowsMapToTheirConfigurationKeysByName) {
   const ROW rows[] = {
       {"Side force derivative with respect to sideslip angle [1/rad]", -2, 0},
       {"Yawing moment derivative with respect to sideslip angle [1/rad]", 0, 0.5},
-      {"Lift force derivative with respect to pitch rate [1/rad", -5, -0.5},
+      {"Lift force derivative with respect to pitch rate [1/rad]", -5, -0.5},
       {"Pitching moment derivative with respect to pitch rate [1/rad]", -15, -0.5},
       {"Pitching moment derivative with respect to Alpha dot [1/rad]", -4, 0},
       {"Rolling moment derivative with respect to roll rate [1/rad]", -0.9, -0.1},
       {"Rolling moment derivative with respect to yaw rate [1/rad]", -0.5, 0.8},
       {"Yawing moment derivative with respect to yaw rate [1/rad]", -1, -0.005},
       {"Lift force derivative with respect to elevator deflection [1/rad]", 0, 4},
-      {"Roling moment derivative with respect to ailerons deflection [1/rad]", -1.5, 0},
+      {"Rolling moment derivative with respect to ailerons deflection [1/rad]", -1.5, 0},
       {"Side force derivative with respect to rudder deflection [1/rad]", 0, 1},
   };
   for (const ROW& r : rows) {
