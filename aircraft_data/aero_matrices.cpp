@@ -9,13 +9,15 @@
 #include "aircraft_data/aero_data.h"
 #include "foundation/interpolation.h"
 #include "foundation/memfun.h"
+#include "foundation/units.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
 // Scale of the control tables: slopes per degree become slopes per radian.
-constexpr double kRadToDegScale = 57.29577951308232;
 // Central-difference steps: rates and sideslip in radians (per second),
 // control deflections in degrees.
 constexpr double kRateStep_rad = 0.01;
@@ -308,7 +310,7 @@ void AERO_DATA::BuildControlTable(const SECTION& section, int coef, int table,
   // The deflection grid is the one of the last node processed: every node
   // shares the same deflections.
   const int codes[3] = {FV_MACH, FV_ALPHA_DEG, deflection_code};
-  AeroChar[table]->Set(3, codes, values, kRadToDegScale, work_.dMachT, nm, work_.dAlphaT, na, delta,
+  AeroChar[table]->Set(3, codes, values, kRadToDeg, work_.dMachT, nm, work_.dAlphaT, na, delta,
                        n);
   delete_tab(c, "coefficient");
   delete_tab(delta, "deflection");

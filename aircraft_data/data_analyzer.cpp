@@ -11,13 +11,15 @@
 #include "foundation/modal_ui.h"
 #include "foundation/scalar_helpers.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/units.h"
+
+using units::kRadToDeg;
 
 namespace {
 
 // Room for the longest message: the wording, a long table name and a set
 // name (the message record itself keeps 255 bytes).
 constexpr int kMessageSize = 512;
-constexpr double kDegPerRad = 57.29577951308232;
 
 // Text made from one of the fixed message formats below; every argument is
 // data (set names and table names may hold '%').
@@ -177,7 +179,7 @@ void add_nodes(const TAB_DATA* t, int code_deg, int code_rad, std::vector<double
   const int counts[3] = {t->NX, t->NY, t->NZ};
   for (int axis = 0; axis < t->iDim; ++axis) {
     if (!grids[axis]) continue;
-    const double factor = codes[axis] == code_rad ? kDegPerRad : (codes[axis] == code_deg ? 1.0 : 0.0);
+    const double factor = codes[axis] == code_rad ? kRadToDeg : (codes[axis] == code_deg ? 1.0 : 0.0);
     if (factor == 0.0) continue;
     for (int i = 0; i < counts[axis]; ++i) nodes.push_back(grids[axis][i] * factor);
   }
@@ -208,7 +210,7 @@ bool matrix_elevator_slopes(const AERO_SET& set, ELEVATOR_SLOPES& out) {
       for (int m = 0; m < t->NX; ++m) {
         const double mach = t->dTab_X[m], alpha = t->dTab_Y[a];
         const double at_zero = t->Value(mach, alpha, 0.0);
-        out.slope.push_back((t->dTab_Val[m + t->NX * (a + t->NY * k)] - at_zero) / (de / kDegPerRad));
+        out.slope.push_back((t->dTab_Val[m + t->NX * (a + t->NY * k)] - at_zero) / (de / kRadToDeg));
         out.where.push_back(elevator_where(alpha, de, mach, t->NX > 1));
       }
     }
@@ -242,16 +244,16 @@ bool table_elevator_slopes(const AERO_SET& set, ELEVATOR_SLOPES& out) {
   auto total = [&](double a, double m, double e) {
     v[FV_MACH] = m;
     v[FV_ALPHA_DEG] = a;
-    v[FV_ALPHA_RAD] = a / kDegPerRad;
+    v[FV_ALPHA_RAD] = a / kRadToDeg;
     v[FV_DH_DEG] = e;
-    v[FV_DH_RAD] = e / kDegPerRad;
+    v[FV_DH_RAD] = e / kRadToDeg;
     const double c = cm_usable ? cm->Value(v, kFlightVarCount) : 0.0;
-    return c + cmddh->Value(v, kFlightVarCount) * (e / kDegPerRad);
+    return c + cmddh->Value(v, kFlightVarCount) * (e / kRadToDeg);
   };
   for (double e : de) {
     for (double a : alpha) {
       for (double m : mach) {
-        out.slope.push_back((total(a, m, e) - total(a, m, 0.0)) / (e / kDegPerRad));
+        out.slope.push_back((total(a, m, e) - total(a, m, 0.0)) / (e / kRadToDeg));
         out.where.push_back(elevator_where(a, e, m, with_mach));
       }
     }

@@ -11,13 +11,15 @@
 #include "foundation/polar_fit.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/units.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
+using units::kStandardGravity_m_s2;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegPerRad = 57.29577951308232;
-constexpr double kRadPerDeg = 0.017453292519943295;
-constexpr double kStandardGravity_m_s2 = 9.80665;
 constexpr double kMetresPerKm = 1000.0;
 constexpr double kUnitsPerKilo = 1000.0;  // N per kN, W per kW
 
@@ -330,7 +332,7 @@ int TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
   TAB_DATA& cz_table = *tables.AeroChar[AC_Cz];
   TAB_DATA& cx_table = *tables.AeroChar[AC_Cx];
 
-  const double alpha_max = alpha_max_table.Value(v) * kDegPerRad;
+  const double alpha_max = alpha_max_table.Value(v) * kRadToDeg;
   const double step = (alpha_max - kPolarLowestAlpha_deg) / (NAero - 1);
   // Weight over (rho S): V^2 = 2 m g0 / (rho S |C|).
   const double lift_area = rho * dSref;
@@ -339,7 +341,7 @@ int TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
     const double alpha = alpha_max - i * step;
     v[FV_MACH] = mach;
     v[FV_ALPHA_DEG] = alpha;
-    v[FV_ALPHA_RAD] = alpha * kRadPerDeg;
+    v[FV_ALPHA_RAD] = alpha * kDegToRad;
     dPolarAoA[i] = alpha;
     double c = cz_table.Value(v);
     double c_new = c;
@@ -360,8 +362,8 @@ int TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
       dPolarCL[i] = c_new;
       dPolarCD[i] = x;
     } else {
-      const double ca = std::cos(alpha * kRadPerDeg);
-      const double sa = std::sin(alpha * kRadPerDeg);
+      const double ca = std::cos(alpha * kDegToRad);
+      const double sa = std::sin(alpha * kDegToRad);
       dPolarCL[i] = c_new * ca - x * sa;
       dPolarCD[i] = x * ca + c_new * sa;
     }

@@ -9,6 +9,11 @@
 #include "foundation/interpolation.h"
 #include "foundation/memfun.h"
 #include "foundation/polar_fit.h"
+#include "foundation/units.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
+using units::kStandardGravity_m_s2;
 
 namespace {
 
@@ -72,19 +77,19 @@ int32_t POLAR_DATA::Build(AIRPLANE_DATA* airplane, int set, double altitude) {
   aero_set.Interp.Opt[INTERP_OPTIONS::kFlagBase + FV_TAS] = 0;
   aero.SetInterpOptions(aero_set.Interp);
 
-  const double alpha_max = table_value(aero, AC_Alfa_max, v) * kDegPerRad;
+  const double alpha_max = table_value(aero, AC_Alfa_max, v) * kRadToDeg;
   const double step = (alpha_max - kLowestAlpha_deg) / (kPoints - 1);
   const double area = aero_set.S;
   const double lift_factor = (rho > 0.0 && area > 0.0) ? rho * area : 0.0;
   for (int i = 0; i < kPoints; ++i) {
     const double alpha = alpha_max - i * step;
     v[FV_ALPHA_DEG] = alpha;
-    v[FV_ALPHA_RAD] = alpha * kRadPerDeg;
+    v[FV_ALPHA_RAD] = alpha * kDegToRad;
     double cl = table_value(aero, AC_Cz, v);
     double cl_next = cl;
     for (int pass = 0; pass < kMachPasses; ++pass) {
       const double lift = std::max(std::fabs(cl), kSmallestLift) * lift_factor;
-      const double speed = lift > 0.0 ? std::sqrt(2.0 * m0 * kGravity_m_s2 / lift) : 0.0;
+      const double speed = lift > 0.0 ? std::sqrt(2.0 * m0 * kStandardGravity_m_s2 / lift) : 0.0;
       v[FV_MACH] = sound > 0.0 ? speed / sound : 0.0;
       cl_next = table_value(aero, AC_Cz, v);
       if (std::fabs(cl_next - cl) <= kMachTolerance) break;
@@ -95,7 +100,7 @@ int32_t POLAR_DATA::Build(AIRPLANE_DATA* airplane, int set, double altitude) {
       dCL[i] = cl_next;
       dCD[i] = cd;
     } else {
-      const double a = alpha * kRadPerDeg;
+      const double a = alpha * kDegToRad;
       dCL[i] = cl_next * std::cos(a) - cd * std::sin(a);
       dCD[i] = cd * std::cos(a) + cl_next * std::sin(a);
     }
@@ -149,7 +154,7 @@ double POLAR_DATA::PolarCD(double cl) const {
 }
 
 double POLAR_DATA::SpecificRange(double mass) {
-  const double g = kGravity_m_s2;
+  const double g = kStandardGravity_m_s2;
   const double cl = 2.0 * mass * g / (dRhoH * dS * dVel * dVel);
   const double cd = PolarCD(cl);
   dCLCur = cl;
@@ -177,7 +182,7 @@ int32_t POLAR_DATA::RangeEndurance(double rho, double V) {
   dEndurCL = dEndurV1 = dEndurV2 = 0.0;
   if (CheckInputs(nullptr, 0) != 0 || !(rho > 0.0) || !(V > 0.0) || !(dCD0 > 0.0) || !(dARe > 0.0))
     return -1;
-  const double g = kGravity_m_s2;
+  const double g = kStandardGravity_m_s2;
   dRhoH = rho;
   dVel = V;
   const double m0 = dMass0;

@@ -20,10 +20,7 @@ struct AIRPLANE_DATA;
 class POLAR_DATA {
  public:
   static constexpr int kPoints = 31;
-  static constexpr double kGravity_m_s2 = 9.80665;
   static constexpr double kTwoGravity_m_s2 = 19.6133;
-  static constexpr double kDegPerRad = 57.29577951308232;
-  static constexpr double kRadPerDeg = 0.017453292519943295;
   // The one propeller efficiency of both programs: shaft power = thrust
   // power / efficiency.
   static constexpr double kPropEfficiency = PERF_DATA_BASE::kPropellerEfficiency;

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "foundation/units.h"
 #include "linalg.h"
 #include "simulation/lqr_matrix.h"
+
+using units::kRadToDeg;
 
 namespace {
 

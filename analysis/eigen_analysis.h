@@ -44,7 +44,6 @@ class EIGEN_ANALYSIS {
   static constexpr double kMarkerFound = 100000.0;
   static constexpr double kLn2 = 0.6931471805599453;
   static constexpr double kPhugoidOmegaV = 13.873435046880065;  // sqrt(2) * 9.81 [m/s^2]
-  static constexpr double kRadToDeg = 57.29577951308232;
 
   explicit EIGEN_ANALYSIS(int n = LIN_STATE_COUNT);
   virtual ~EIGEN_ANALYSIS() = default;

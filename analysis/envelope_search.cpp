@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/units.h"
+
 namespace {
 
 using S = ENVELOPE_SEARCH;
 
-constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+using units::kRadToDeg;
 
 void copy_limit(const TRIM_POINT& t, ENVELOPE_POINT* row) {
   row->dTAS = t.dTAS;
@@ -19,7 +21,7 @@ void copy_limit(const TRIM_POINT& t, ENVELOPE_POINT* row) {
   row->dH = t.dH;
   // The trim state's body velocities give the angle of attack.
   const double u = t.dX0[LIN_U], w = t.dX0[LIN_W];
-  row->dAlpha = (u == 0.0 && w == 0.0) ? 0.0 : std::atan2(w, u) * kDegPerRad;
+  row->dAlpha = (u == 0.0 && w == 0.0) ? 0.0 : std::atan2(w, u) * kRadToDeg;
 }
 
 // One trim of a search and what it gave.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 
 // Rates a trimmed condition at the end of INITIALIZE: airspeeds, altitude,
@@ -55,7 +56,7 @@ bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w
 
 namespace {
 
-constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+using units::kRadToDeg;
 
 // Last node of the table's axis of flight variable `par`, times `scale`;
 // false when the table has no such axis.
@@ -104,7 +105,7 @@ double data_alpha_limit(const AIRPLANE_DATA* airplane, int set) {
   for (int i = 0; i < AC_COUNT; ++i) {
     const TAB_DATA* t = s.AeroData.AeroChar[i];
     double last = 0.0;
-    if (!last_node(t, FV_ALPHA_DEG, 1.0, &last) && !last_node(t, FV_ALPHA_RAD, kDegPerRad, &last)) continue;
+    if (!last_node(t, FV_ALPHA_DEG, 1.0, &last) && !last_node(t, FV_ALPHA_RAD, kRadToDeg, &last)) continue;
     if (!any || last < limit) limit = last;
     any = true;
   }

@@ -2,11 +2,13 @@
 
 #include "aircraft_data/xml_util.h"
 #include "analysis/tarn_output_file.h"
+#include "foundation/units.h"
+
+using units::kRadToDeg;
 
 namespace {
 
 const char kSource[] = "reg_turn_out_data";
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kKmhPerMs = 3.6;
 constexpr int kFixedRollColumns = 19;
 constexpr int kMinRadiusColumns = 21;

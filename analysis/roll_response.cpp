@@ -1,12 +1,15 @@
 #include "analysis/roll_response.h"
 
+#include "foundation/units.h"
+
 #include <cmath>
 #include <memory>
 
+using units::kDegToRad;
+using units::kRadToDeg;
+
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kFirstStep_s = 1e-4;
 constexpr double kSteadyChange = 1e-6;
 const double kBankTable_deg[ROLL_RESULT::kAngles] = {30.0, 45.0, 60.0, 90.0};

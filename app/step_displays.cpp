@@ -23,6 +23,7 @@
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "foundation/units.h"
 #include "panels/art_horizon.h"
 #include "panels/control_input.h"
 #include "panels/environment_window.h"
@@ -31,9 +32,10 @@
 #include "panels/simulation_group.h"
 #include "surface_grid/grid_arrays.h"
 
+using units::kRadToDeg;
+
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kCelsiusOffset_K = 273.15;
 constexpr double kMsToKmh = 3.6;
 

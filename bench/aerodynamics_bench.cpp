@@ -10,13 +10,15 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
+#include "foundation/units.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/environment.h"
 #include "simulation/thrust.h"
 
+using units::kDegToRad;
+
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 
 TARN_DATA& F16() {
   static TARN_DATA* data = [] {
@@ -36,9 +38,9 @@ void BM_AeroCompute(benchmark::State& bench) {
   }
   aero.SetAtmosphere(1.0, 330.0, 2000.0);
   aero.SetDeflections(-2.0, 1.5, 3.0);
-  double alpha = 2.0 * kDeg;
+  double alpha = 2.0 * kDegToRad;
   for (auto _ : bench) {
-    alpha = alpha > 20.0 * kDeg ? 2.0 * kDeg : alpha + 0.01 * kDeg;
+    alpha = alpha > 20.0 * kDegToRad ? 2.0 * kDegToRad : alpha + 0.01 * kDegToRad;
     aero.Compute(VECTOR3{120.0 * std::cos(alpha), 4.0, 120.0 * std::sin(alpha)},
                  VECTOR3{0.05, -0.02, 0.01});
     benchmark::DoNotOptimize(aero.Force);

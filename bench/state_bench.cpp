@@ -6,12 +6,14 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
+#include "foundation/units.h"
 #include "simulation/geom_mass.h"
 #include "simulation/state.h"
 
+using units::kDegToRad;
+
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 
 void ReadMasses(GEOM_MASS& gm) {
   MASS_ELEMENT elements[2];
@@ -35,9 +37,9 @@ void ReadMasses(GEOM_MASS& gm) {
 
 void FillState(double* s) {
   VECTOR3 pos;
-  geodetic_to_ecef(VECTOR3{50 * kDeg, 20 * kDeg, 1500.0}, pos);
+  geodetic_to_ecef(VECTOR3{50 * kDegToRad, 20 * kDegToRad, 1500.0}, pos);
   VECTOR3 earth;
-  euler_ned_to_ecef(VECTOR3{0.2, 0.05, 1.0}, earth, 50 * kDeg, 20 * kDeg);
+  euler_ned_to_ecef(VECTOR3{0.2, 0.05, 1.0}, earth, 50 * kDegToRad, 20 * kDegToRad);
   const double values[12] = {80, 2, 4, 0.1, -0.05, 0.02, pos.x, pos.y, pos.z, earth.x, earth.y, earth.z};
   for (int i = 0; i < 12; ++i) s[i] = values[i];
 }

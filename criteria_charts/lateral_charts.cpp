@@ -2,12 +2,15 @@
 // chart.
 #include "criteria_charts/lateral_charts.h"
 
+#include "foundation/units.h"
+
 #include <cmath>
+
+using units::kDegToRad;
 
 namespace {
 
 constexpr int kClassIII = 2;
-constexpr double kRadPerDeg = 0.017453292519943295;
 
 }  // namespace
 
@@ -319,7 +322,7 @@ void SC_R_PO::FillData(const STAB_POINT* results, int rows, int per_row) {
     dAlt_km[i] = row[0].dH / 1000.0;
     for (int j = 0; j < per_row; ++j) {
       dXR[i][j] = row[j].Roll.dTR;
-      dYR[i][j] = row[j].Roll.dOmxDotTR * kRadPerDeg;
+      dYR[i][j] = row[j].Roll.dOmxDotTR * kDegToRad;
     }
   }
   iData = 1;

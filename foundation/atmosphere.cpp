@@ -1,13 +1,16 @@
 // Standard atmosphere (see atmosphere.h).
 #include "foundation/atmosphere.h"
 
+#include "foundation/units.h"
+
 #include <cmath>
+
+using units::kStandardGravity_m_s2;
 
 namespace {
 
 constexpr double kGasConstant_J_kgK = 287.1;
 constexpr double kKappa = 1.4;
-constexpr double kStandardGravity_m_s2 = 9.80665;
 constexpr double kEarthRadius_m = 6356766.0;
 constexpr double kViscosity_kg_ms = 1.7894e-5;
 constexpr double kViscosityRefTemperature_K = 288.15;

@@ -6,12 +6,14 @@
 #include "foundation/linear_solvers.h"
 #include "foundation/platform/random.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
+
+using units::kStandardGravity_m_s2;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kStandardGravity_m_s2 = 9.80665;
 
 // Turns beyond which an angle is reduced by fmod before the one-turn steps
 // (for larger angles the steps would be slow, or would no longer change the

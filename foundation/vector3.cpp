@@ -5,10 +5,12 @@
 #include <ostream>
 
 #include "foundation/text_io_locale.h"
+#include "foundation/units.h"
+
+using units::kDegToRad;
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 
 const char kVectorFormat[] = "%s=[%19.11f,%19.11f,%19.11f]";
 const char kVectorFormatLine[] = "%s=[%19.11f,%19.11f,%19.11f]\n";

@@ -1,15 +1,18 @@
 // ART_HORIZON: drawing of the attitude indicator.
 #include "panels/art_horizon.h"
 
+#include "foundation/units.h"
+
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
 
 #include <cmath>
 
+using units::kDegToRad;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 constexpr double kC = kHorizonCentre_px;
 constexpr double kS = kHorizonScale_px;
 constexpr int kLabelFontSize = 11;
@@ -187,7 +190,7 @@ void ART_HORIZON::DrawInstrument() {
   horizon_bank_pointer(roll, pointer);
   polygon(GL_POLYGON, pointer, 3);
   // 4. Bank scale, turning with the horizon.
-  for (const TICK& t : kScaleTicks) horizon_scale_tick(t.a, t.b, t.angle_deg * kDeg - roll, kC, kC, kS, kS);
+  for (const TICK& t : kScaleTicks) horizon_scale_tick(t.a, t.b, t.angle_deg * kDegToRad - roll, kC, kC, kS, kS);
   // 5. Fixed bank index.
   horizon_scale_tick(0.75, 0.9, 0.0, kC, kC, kS, kS);
   gl_triangle_2d(75, 18, 69, 30, 80, 30);

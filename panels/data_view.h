@@ -89,7 +89,6 @@ class DATA_VIEW {
   // Margin constants.
   static constexpr double kDensityTerm = 0.30625;  // 1.225 / 4 [kg/m^3]
   static constexpr double kSoundSpeed_m_s = 340.0;
-  static constexpr double kDegToRad = 0.017453292519943295;
   static constexpr double kFineStep_deg = 1e-4;
   static constexpr double kFallBack = 0.5;
   static constexpr double kAverageStep = 0.1;  // [deg] and Mach

@@ -21,6 +21,7 @@
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/modal_ui.h"
+#include "foundation/units.h"
 #include "panels/data_view.h"
 #include "panels/margin_group.h"
 #include "simulation/aerodynamics.h"
@@ -35,7 +36,7 @@ void flight_vector(double mach, double alpha_deg, double* v) {
   v[FV_MACH] = mach;
   v[FV_TAS] = DATA_VIEW::kSoundSpeed_m_s * mach;
   v[FV_ALPHA_DEG] = alpha_deg;
-  v[FV_ALPHA_RAD] = alpha_deg * DATA_VIEW::kDegToRad;
+  v[FV_ALPHA_RAD] = alpha_deg * units::kDegToRad;
 }
 
 double lookup(TAB_DATA* t, const double* v) { return t ? t->Value(v) : 0.0; }

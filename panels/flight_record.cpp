@@ -12,10 +12,15 @@
 #include "foundation/tarn_config.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/units.h"
 #include "foundation/vector3.h"
 #include "panels/flight_record_rows.h"
 #include "panels/flight_results.h"
 #include "simulation/acf_records.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
+using units::kStandardGravity_m_s2;
 
 const char* const kFlightShortNames[FLIGHT_RECORD::kVariables] = {
     "T",     "U",     "V",     "W",      "X",   "Y",   "Hagl", "Hasl",   "phi",  "theta", "psi",    "Alfa",
@@ -69,7 +74,6 @@ const char* const kFlightCsvKeys[FLIGHT_RECORD::kCsvVariables] = {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // The entity-type column of the CSV file, written as text.
 constexpr const char* kCsvEntityType = ";1.2.222.1.2.1";
 constexpr int kCsvEntityTypeColumn = 13;
@@ -261,9 +265,9 @@ void FLIGHT_RECORD::AddSample(const ACF_INPUT& in, const ACF_OUTPUT& out) {
       out.dU,
       out.dV,
       out.dW,
-      out.LoadFactor.x * kGravity_m_s2,
-      out.LoadFactor.y * kGravity_m_s2,
-      (out.LoadFactor.z - 1.0) * kGravity_m_s2,
+      out.LoadFactor.x * kStandardGravity_m_s2,
+      out.LoadFactor.y * kStandardGravity_m_s2,
+      (out.LoadFactor.z - 1.0) * kStandardGravity_m_s2,
       1.0,
       out.EarthAttitude.z,  // yaw to the Earth-fixed axes
       out.EarthAttitude.y,  // pitch

@@ -33,9 +33,7 @@ class FLIGHT_RECORD {
   static constexpr int kCsvRows = 36000;      // rows of dWynWAT, and the most either table holds
   static constexpr int kDefaultRows = 30000;  // rows when "MaxNumberOfRows" is not positive
   static constexpr int kCurves = 5;
-  static constexpr double kRadToDeg = 57.29577951308232;
   static constexpr double kMsToKmh = 3.6;
-  static constexpr double kGravity_m_s2 = 9.80665;
 
   // results: the flight results tab (not owned; may be absent); settings:
   // the configuration holding the [Recording] values (not owned).

@@ -28,9 +28,11 @@
 
 #include "aircraft_data/perf_data.h"
 #include "foundation/atmosphere.h"
+#include "foundation/units.h"
+
+using units::kPerfGravity_m_s2;
 
 // Standard gravity of every performance computation [m/s^2].
-constexpr double kPerfGravity_m_s2 = 9.8065;
 // W per kW and N per kN.
 constexpr double kPerfUnitsPerKilo = 1000.0;
 

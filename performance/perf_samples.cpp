@@ -5,10 +5,12 @@
 
 #include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
+
+using units::kLbm_kg;
 
 namespace {
 
-constexpr double kPoundMass_kg = 0.45359237;
 constexpr double kHorsepower_kW = 0.745699872;
 constexpr double kPoundForce_daN = 0.444822161526;
 constexpr double kAvgas_lb_per_usgal = 6.0;
@@ -25,10 +27,10 @@ constexpr double kAvgas_lb_per_usgal = 6.0;
 constexpr double kF16Fuel_lb = 4500.0;
 
 const PERF_SAMPLE kPerfSamples[kPerfSampleCount] = {
-    {"f16/", "f16.txt", AIRPLANE_DATA::ENGINE_TURBO_FAN, kF16Fuel_lb * kPoundMass_kg,
-     0.76 * kPoundMass_kg / kPoundForce_daN},
-    {"light/", "light.txt", AIRPLANE_DATA::ENGINE_PISTON_PROP, 56.0 * kAvgas_lb_per_usgal * kPoundMass_kg,
-     0.45 * kPoundMass_kg / kHorsepower_kW},
+    {"f16/", "f16.txt", AIRPLANE_DATA::ENGINE_TURBO_FAN, kF16Fuel_lb * kLbm_kg,
+     0.76 * kLbm_kg / kPoundForce_daN},
+    {"light/", "light.txt", AIRPLANE_DATA::ENGINE_PISTON_PROP, 56.0 * kAvgas_lb_per_usgal * kLbm_kg,
+     0.45 * kLbm_kg / kHorsepower_kW},
 };
 
 int write_perf_sample(const std::string& aircraft_folder, const PERF_SAMPLE& sample,

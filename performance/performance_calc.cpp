@@ -10,12 +10,14 @@
 #include "foundation/interpolation.h"
 #include "foundation/memfun.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
 #include "performance/perf_data.h"
+
+using units::kRadToDeg;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegPerRad = 180.0 / kPi;
 constexpr double g = kPerfGravity_m_s2;
 constexpr double kTwoG = 19.613;  // 2 g as the range formulas write it
 
@@ -181,7 +183,7 @@ void PERFORMANCE_CALC::ClimbPoint(double CL, double H, double* V, double* w, dou
   const double climb = (x - 0.5 * rho * v * v * v * S * cd) / m / g;
   *V = v;
   *w = climb;
-  *gamma = std::asin(climb / v) * kDegPerRad;
+  *gamma = std::asin(climb / v) * kRadToDeg;
 }
 
 double PERFORMANCE_CALC::MaxClimbRate(double H) {
@@ -520,7 +522,7 @@ void PERFORMANCE_CALC::ComputeTakeOff() {
   const double CDg = PolarCD(data->dCLg);
   const double CDm = PolarCD(2 * m * g / (S * rho0 * Vm * Vm));
   const double gamma2_deg = interp_1d(dVel[0].data(), dGamma[0].data(), nCL, V2, 1, 1);
-  const double gamma2 = gamma2_deg / kDegPerRad;
+  const double gamma2 = gamma2_deg / kRadToDeg;
   if (!(gamma2 > 0)) {
     TakeOffFails("no climb at the take-off safety speed");
     return;
@@ -621,7 +623,7 @@ void PERFORMANCE_CALC::ComputeLanding() {
     TakeOffFails("no climb table");
     return;
   }
-  const double gammaA = interp_1d(dVel[0].data(), dGamma[0].data(), nCL, VA, 1, 1) / kDegPerRad;
+  const double gammaA = interp_1d(dVel[0].data(), dGamma[0].data(), nCL, VA, 1, 1) / kRadToDeg;
   if (!(gammaA > 0)) {
     TakeOffFails("no approach angle at the approach speed");
     return;

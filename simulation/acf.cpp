@@ -8,11 +8,13 @@
 
 #include "foundation/atmosphere.h"
 #include "foundation/geodesy.h"
+#include "foundation/units.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 }  // namespace
 

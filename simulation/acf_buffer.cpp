@@ -9,11 +9,13 @@
 #include "foundation/atmosphere.h"
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kZeroCelsius_K = 273.15;
 constexpr double kMaxAltitude_m = 220000.0;
 constexpr double kMaxAirspeed_m_s = 5000.0;

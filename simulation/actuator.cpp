@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
+
+using units::kRadToDeg;
 
 ACTUATOR::~ACTUATOR() { delete[] Index; }
 

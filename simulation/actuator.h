@@ -11,7 +11,6 @@
 
 class ACTUATOR : public MEMFUN {
  public:
-  static constexpr double kRadToDeg = 57.29577951308232;
   static constexpr double kTinyRate = 1e-20;
 
   double K = 0.0;          // gain

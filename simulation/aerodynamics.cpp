@@ -8,7 +8,11 @@
 
 #include "foundation/interpolation.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
+
+using units::kDegToRad;
+using units::kRadToDeg;
 
 // ------------------------------------------------------------------ records
 

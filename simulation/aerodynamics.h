@@ -82,8 +82,6 @@ struct AERO_INPUT {
 
 class AERODYNAMICS : public MEMFUN {
  public:
-  static constexpr double kRadToDeg = 57.29577951308232;
-  static constexpr double kDegToRad = 0.017453292519943295;
   static constexpr double kBetaLimit_rad = 0.5235987755982988;  // 30 deg
   static constexpr double kGearIncrementLimit = 30.0;
 

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
+
+using units::kRadToDeg;
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 #include "foundation/geodesy.h"
 #include "foundation/platform/random.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/units.h"
+
+using units::kFt_m;
 
 namespace {
 
@@ -67,10 +70,10 @@ DRYDEN_TURBULENCE::DRYDEN_TURBULENCE() {
     dLevel[i] = 0.25 * i;
   }
   for (int r = 0; r < kAltRows; ++r) {
-    dAlt[r] = kAltitude_ft[r] * kFeetToMetres;
+    dAlt[r] = kAltitude_ft[r] * kFt_m;
     for (int c = 0; c < kSigmaCols; ++c) dPTable[r * kSigmaCols + c] = kExceedance[r][c];
   }
-  for (int c = 0; c < kSigmaCols; ++c) dSigma[c] = kSigmaStep_ft_s * c * kFeetToMetres;
+  for (int c = 0; c < kSigmaCols; ++c) dSigma[c] = kSigmaStep_ft_s * c * kFt_m;
   dSqrt3 = 1.7320508075688772;
   iSeed = 1;
   dT0 = 0.0;

@@ -26,7 +26,6 @@ class DRYDEN_TURBULENCE {
   static constexpr int kAltRows = 10;
   static constexpr int kSigmaCols = 8;
   static constexpr int kSamples = 1000;
-  static constexpr double kFeetToMetres = 0.3048;
   static constexpr double kSampleStep_s = 0.005;
 
   double dProb[kLevels] = {};    // exceedance probability by intensity level

@@ -4,7 +4,10 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
+
+using units::kDegToRad;
 
 constexpr int ENVIRONMENT::kGustPeriod[3];
 

@@ -23,7 +23,6 @@ struct ACF_BUFFER;
 
 class ENVIRONMENT : public MEMFUN {
  public:
-  static constexpr double kDegToRad = 0.017453292519943295;
   static constexpr double kZeroKelvin_C = -273.15;
   // Height of the bottom band of the microburst [m] and the smallest core
   // radius and horizontal distance [m] it takes into account.

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
+
+using units::kStandardGravity_m_s2;
 
 namespace {
 
-constexpr double kStandardGravity_m_s2 = 9.80665;
 
 }  // namespace
 

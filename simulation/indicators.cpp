@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
+
+using units::kPerfGravity_m_s2;
 
 namespace {
 
@@ -21,7 +24,6 @@ constexpr double kHighLayerBase_m = 25000.0;
 constexpr double kLapseLow_K_m = -0.0065;
 constexpr double kLapseHigh_K_m = 0.003;
 constexpr double kGasConstant_J_kgK = 287.1;
-constexpr double kGravity_m_s2 = 9.8065;
 
 // tan 15 deg: the largest side or vertical flow the probe follows.
 constexpr double kTan15 = 0.2679491924311227;
@@ -44,7 +46,7 @@ void take_constants(INDICATORS& ind) {
   ind.lapse_low = kLapseLow_K_m;
   ind.lapse_high = kLapseHigh_K_m;
   ind.R = kGasConstant_J_kgK;
-  ind.g = kGravity_m_s2;
+  ind.g = kPerfGravity_m_s2;
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
 #include "simulation/geom_mass.h"
+
+using units::kRadToDeg;
+using units::kStandardGravity_m_s2;
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kDefaultStep_s = 0.02;
 constexpr int kDefaultSubSteps = 3;
 constexpr double kStatusStartTime_s = 5.0;

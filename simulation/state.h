@@ -48,7 +48,6 @@ class STATE : public MEMFUN {
   enum { U = 0, V, W, P, Q, R, X, Y, Z, PHI, THETA, PSI, kRigidStates };
   static constexpr double kMinStep_s = 0.001;
   static constexpr double kMaxStep_s = 0.1;
-  static constexpr double kStandardGravity_m_s2 = 9.80665;
   // Below this speed [m/s] the angle of attack and sideslip read 0 and the
   // load factor on the ground is 1.
   static constexpr double kLowSpeed_m_s = 5.0;

@@ -7,6 +7,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
@@ -19,10 +20,11 @@
 #include "simulation/state.h"
 #include "simulation/thrust.h"
 
+using units::kDegToRad;
+using units::kRadToDeg;
+
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kFollowTolerance_rad = 2e-5;
 constexpr double kFollowAfter_s = 1.0;
 constexpr double kErrorRadius_m = 6350000.0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/actuator.h"
 #include "simulation/control_channels.h"
@@ -22,9 +23,10 @@
 #include "simulation/state.h"
 #include "simulation/symul.h"
 
+using units::kRadToDeg;
+
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
 const int kPilotSwitch[SYMUL::AXIS_COUNT] = {LOOP_PILOT_E, LOOP_PILOT_A, LOOP_PILOT_R};
 const int kSasSwitch[SYMUL::AXIS_COUNT] = {LOOP_SAS_E, LOOP_SAS_A, LOOP_SAS_R};
 const int kActuatorSwitch[SYMUL::AXIS_COUNT] = {LOOP_ACT_E, LOOP_ACT_A, LOOP_ACT_R};

@@ -8,6 +8,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
 #include "foundation/linear_solvers.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
@@ -16,10 +17,11 @@
 #include "simulation/symul.h"
 #include "simulation/thrust.h"
 
+using units::kDegToRad;
+using units::kRadToDeg;
+
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr int kUnknowns = SYMUL::TRIM_X_COUNT;
 constexpr double kAlphaProbe_deg = 5.0;
 constexpr double kAlphaProbe_rad = 0.08726646259971647;

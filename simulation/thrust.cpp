@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
+
+using units::kDegToRad;
 
 THRUST::THRUST() {
   Force.Zero();

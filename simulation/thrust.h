@@ -21,7 +21,6 @@ struct ACF_BUFFER;
 
 class THRUST : public MEMFUN {
  public:
-  static constexpr double kDegToRad = 0.017453292519943295;
 
   int32_t NEng = 0;
   double* dEngineThrust = nullptr;  // [N]

@@ -113,7 +113,7 @@ double round_to(double v, double step) { return std::round(v / step) * step; }
 }  // namespace
 
 std::vector<WHEEL_DATA> estimate_tricycle_gear(double mass_kg, const GEAR_ESTIMATE& g) {
-  const double weight_n = mass_kg * kGravity_m_s2;
+  const double weight_n = mass_kg * kStandardGravity_m_s2;
   const double base = g.nose_x - g.main_x;
   if (base <= 0.0) throw std::runtime_error("estimate_tricycle_gear: nose wheel behind the mains");
   const double nose_load = weight_n * (-g.main_x) / base;
@@ -134,7 +134,7 @@ std::vector<WHEEL_DATA> estimate_tricycle_gear(double mass_kg, const GEAR_ESTIMA
     w.z = g.wheel_z;
     w.Stiffness = round_significant(load / spring_per_k, 2);
     const double spring = w.Stiffness * slope_per_k;
-    const double mass = load / kGravity_m_s2;
+    const double mass = load / kStandardGravity_m_s2;
     w.Damping = round_significant(g.damping_ratio * 2.0 * std::sqrt(spring * mass) / 1.5, 2);
     w.Type = type;
     w.Brake = brake;

@@ -73,7 +73,7 @@ struct F16_REFERENCE {
 // reference of its mean aerodynamic chord lies at the c.g.
 HALF_SURFACE f16_wing(const F16_REFERENCE& ref) {
   const TAPERED_WING w = tapered_wing(ref.s_m2, ref.b_m, ref.mac_m);
-  const double sweep = std::tan(kWingLeSweepDeg * kRadPerDeg);
+  const double sweep = std::tan(kWingLeSweepDeg * kDegToRad);
   const double le_root_x = ref.xcg * ref.mac_m + w.mac_y * sweep;
   const double root_y = kBodyHalfWidth[2];
   const double tip_y = 0.5 * ref.b_m;
@@ -221,14 +221,14 @@ double alpha_of_max_lift(const F16_FIGURES& f) {
   double best_alpha = f.Alpha().front();
   double best_cl = -1e30;
   for (double a : f.Alpha()) {
-    const double r = a * kRadPerDeg;
+    const double r = a * kDegToRad;
     const double cl = f.CX0(a, 0.0) * std::sin(r) - f.CZ0(a) * std::cos(r);
     if (cl > best_cl) {
       best_cl = cl;
       best_alpha = a;
     }
   }
-  return best_alpha * kRadPerDeg;
+  return best_alpha * kDegToRad;
 }
 
 // Decimals of the table files' values ("%10.5f"): the read-back aircraft
@@ -286,7 +286,7 @@ PITCH_TABLES pitch_tables(const F16_FIGURES& f) {
     for (double e : published) g.push_back(f.Cm0(alpha[i], e));
     const std::vector<double> cm0 = extended(g);
     const double central =
-        (g[z + 1] - g[z - 1]) / ((published[z + 1] - published[z - 1]) * kRadPerDeg);
+        (g[z + 1] - g[z - 1]) / ((published[z + 1] - published[z - 1]) * kDegToRad);
     const long long units = std::llround(central / kFileResolution);
     double best_slope = 0.0, best_error = 1e30;
     for (int k = 0; k <= 2 * kSlopeSearch; ++k) {
@@ -295,7 +295,7 @@ PITCH_TABLES pitch_tables(const F16_FIGURES& f) {
       const double slope = static_cast<double>(u) * kFileResolution;
       double error = 0.0;
       for (size_t j = 0; j < p.de.size(); ++j) {
-        const double rest = cm0[j] - slope * p.de[j] * kRadPerDeg;
+        const double rest = cm0[j] - slope * p.de[j] * kDegToRad;
         error = std::max(error, std::fabs(as_written(rest) - rest));
       }
       if (error < best_error) {
@@ -305,7 +305,7 @@ PITCH_TABLES pitch_tables(const F16_FIGURES& f) {
     }
     p.cmddh.push_back(best_slope);
     for (size_t j = 0; j < p.de.size(); ++j) {
-      p.cm[i + alpha.size() * j] = cm0[j] - best_slope * p.de[j] * kRadPerDeg;
+      p.cm[i + alpha.size() * j] = cm0[j] - best_slope * p.de[j] * kDegToRad;
     }
   }
   return p;
@@ -342,12 +342,12 @@ void build_tables(const F16_FIGURES& f, AERO_SET& set) {
 
   // Elevator: CZ = ... - 0.19*(de/25), so Cz (up) gains 0.19/25 per degree.
   set_constant(*t[AC_CzdDh], FV_ALPHA_DEG, a0, a1,
-               -f.Linear("CZ_de") / f.Linear("de_norm_cz") * kDegPerRad);
+               -f.Linear("CZ_de") / f.Linear("de_norm_cz") * kRadToDeg);
   set_table_1d(*t[AC_CmdDh], FV_ALPHA_DEG, alpha, pitch.cmddh);
 
   // Aileron and rudder derivatives over (alpha, sideslip), per radian.
-  const double per_da = kDegPerRad / f.Linear("da_norm");
-  const double per_dr = kDegPerRad / f.Linear("dr_norm");
+  const double per_da = kRadToDeg / f.Linear("da_norm");
+  const double per_dr = kRadToDeg / f.Linear("dr_norm");
   struct CONTROL_TABLE {
     int id;
     double (F16_FIGURES::*figure)(double, double) const;
@@ -369,14 +369,14 @@ void build_tables(const F16_FIGURES& f, AERO_SET& set) {
   // Sideslip: CY linear; Cl, Cn as secant slopes of sign(beta)*C0(alpha,
   // |beta|) over the signed grid, so the table times beta gives the
   // published value at every node.
-  set_constant(*t[AC_CydBeta], FV_ALPHA_DEG, a0, a1, f.Linear("CY_beta") * kDegPerRad);
+  set_constant(*t[AC_CydBeta], FV_ALPHA_DEG, a0, a1, f.Linear("CY_beta") * kRadToDeg);
   const double beta1 = f.FirstPositiveBeta();
   std::vector<double> clb, cnb;
   for (double b : beta) {
     const double nb = b == 0.0 ? beta1 : std::fabs(b);
     for (double a : alpha) {
-      clb.push_back(f.Cl0(a, nb) / (nb * kRadPerDeg));
-      cnb.push_back(f.Cn0(a, nb) / (nb * kRadPerDeg));
+      clb.push_back(f.Cl0(a, nb) / (nb * kDegToRad));
+      cnb.push_back(f.Cn0(a, nb) / (nb * kDegToRad));
     }
   }
   set_table_2d(*t[AC_CldBeta], FV_ALPHA_DEG, FV_BETA_DEG, alpha, beta, clb);
@@ -432,9 +432,9 @@ void build_matrices(const F16_FIGURES& f, const F16_REFERENCE& ref, AERO_SET& se
   auto aero_plane = [&](double beta, double q, double p, double r) {
     for (int m = 0; m < nm; ++m) {
       const double v = kMatrixMach[m] * sound;
-      const double qhat = q * kRadPerDeg * ref.mac_m / (2.0 * v);
-      const double phat = p * kRadPerDeg * ref.b_m / (2.0 * v);
-      const double rhat = r * kRadPerDeg * ref.b_m / (2.0 * v);
+      const double qhat = q * kDegToRad * ref.mac_m / (2.0 * v);
+      const double phat = p * kDegToRad * ref.b_m / (2.0 * v);
+      const double rhat = r * kDegToRad * ref.b_m / (2.0 * v);
       for (int a = 0; a < na; ++a, ++row) {
         double* x = at.dTable + static_cast<size_t>(row) * AT_NCOLS;
         x[AT_ALPHA] = alpha[a];

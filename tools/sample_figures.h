@@ -12,17 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "foundation/units.h"
+
+using units::kDegToRad;
+using units::kFt_m;
+using units::kHp_W;
+using units::kLbf_N;
+using units::kLbm_kg;
+using units::kRadToDeg;
+using units::kSlug_kg;
+using units::kStandardGravity_m_s2;
+
 // Exact conversion factors (international foot and pound, standard gravity).
-constexpr double kFt_m = 0.3048;
 constexpr double kFt2_m2 = kFt_m * kFt_m;
-constexpr double kLbm_kg = 0.45359237;
-constexpr double kGravity_m_s2 = 9.80665;
-constexpr double kLbf_N = kLbm_kg * kGravity_m_s2;         // 4.4482216152605
-constexpr double kSlug_kg = kLbf_N / kFt_m;                 // 14.593902937...
 constexpr double kSlugFt2_kgm2 = kSlug_kg * kFt_m * kFt_m;  // 1.3558179483...
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegPerRad = 180.0 / kPi;
-constexpr double kRadPerDeg = kPi / 180.0;
 
 // A grid table: values[r][c] belongs to row node rows[r] and column c.
 struct FIGURE_TABLE {

@@ -27,7 +27,7 @@ GRID_POINT tip_mid(const HALF_SURFACE& h) {
 
 HALF_SURFACE horizontal_surface(const GRID_POINT& root_le, double root_chord, double tip_y,
                                 double tip_chord, double le_sweep_deg) {
-  const double sweep = std::tan(le_sweep_deg * kRadPerDeg);
+  const double sweep = std::tan(le_sweep_deg * kDegToRad);
   HALF_SURFACE h;
   h.root_le = root_le;
   h.root_te = {root_le.x - root_chord, root_le.y, root_le.z};
@@ -38,7 +38,7 @@ HALF_SURFACE horizontal_surface(const GRID_POINT& root_le, double root_chord, do
 
 HALF_SURFACE vertical_surface(const GRID_POINT& root_le, double root_chord, double tip_z,
                               double tip_chord, double le_sweep_deg) {
-  const double sweep = std::tan(le_sweep_deg * kRadPerDeg);
+  const double sweep = std::tan(le_sweep_deg * kDegToRad);
   HALF_SURFACE h;
   h.root_le = root_le;
   h.root_te = {root_le.x - root_chord, root_le.y, root_le.z};

@@ -64,7 +64,6 @@ const std::vector<double> kThrustAltFt = node_grid(0.0, 25000.0, 5000.0);
 //   sea level, 3.35 lbf per hp.
 constexpr double kLapseFactor = 0.2;
 constexpr double kPropellerDesignSpeed_m_s = 80.0;
-constexpr double kHorsepower_W = 745.69987158227022;
 
 // ---------------------------------------------------------------- estimates
 // Positions [m] in body axes from the c.g.; not in the sources: estimated
@@ -135,12 +134,12 @@ void build_tables(const FIGURE_LIST& c, AERO_SET& set) {
   const double a0 = kAlphaLow, a1 = kAlphaHigh;
   const std::vector<double> alpha = {a0, a1};
   auto linear_in_alpha = [&](const char* at_zero, const char* slope) {
-    return std::vector<double>{c.Get(at_zero) + c.Get(slope) * a0 * kRadPerDeg,
-                               c.Get(at_zero) + c.Get(slope) * a1 * kRadPerDeg};
+    return std::vector<double>{c.Get(at_zero) + c.Get(slope) * a0 * kDegToRad,
+                               c.Get(at_zero) + c.Get(slope) * a1 * kDegToRad};
   };
   auto constant = [&](int id, double value) { set_constant(*t[id], FV_ALPHA_DEG, a0, a1, value); };
 
-  set_constant(*t[AC_Alfa_max], FV_MACH, 0.0, 1.0, kAlphaHigh * kRadPerDeg);
+  set_constant(*t[AC_Alfa_max], FV_MACH, 0.0, 1.0, kAlphaHigh * kDegToRad);
   set_table_1d(*t[AC_Cz], FV_ALPHA_DEG, alpha, linear_in_alpha("CL0", "CL_alpha"));
   // Parabolic polar through the source's CD1 at CL1 with its slope
   // CD_alpha = 2 k CL1 CL_alpha there.
@@ -149,7 +148,7 @@ void build_tables(const FIGURE_LIST& c, AERO_SET& set) {
   const std::vector<double> drag_alpha = node_grid(a0, a1, kDragAlphaStep);
   std::vector<double> drag;
   for (double x : drag_alpha) {
-    const double cl = c.Get("CL0") + c.Get("CL_alpha") * x * kRadPerDeg;
+    const double cl = c.Get("CL0") + c.Get("CL_alpha") * x * kDegToRad;
     drag.push_back(cd0 + k * cl * cl);
   }
   set_table_1d(*t[AC_Cx], FV_ALPHA_DEG, drag_alpha, drag);
@@ -196,7 +195,7 @@ double full_throttle_thrust(double rated_w, double v, double altitude) {
 
 // Thrust over Mach and altitude; degree 1, so part throttle scales it.
 void build_engine(const FIGURE_LIST& type, AIRPLANE_DATA& a) {
-  const double rated_w = type.Get("engine_rated_power") * kHorsepower_W;
+  const double rated_w = type.Get("engine_rated_power") * kHp_W;
   STD_ATMOSPHERE atmosphere;
   std::vector<double> alt_m, thrust_n;
   for (double h_ft : kThrustAltFt) {

@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "foundation/gui/graph2d.h"
+#include "foundation/units.h"
+
+using units::kKnotsPerMs;
 
 double RANGE_GRAPH::UnitFactor(int unit) {
   if (unit == 1) return 1.0;
-  if (unit == 2) return kKnots;
+  if (unit == 2) return kKnotsPerMs;
   return kKmh;
 }
 

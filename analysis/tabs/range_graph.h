@@ -9,7 +9,6 @@
 
 class RANGE_GRAPH : public CURVE_TABLE {
  public:
-  static constexpr double kKnots = 1.9438444924406046;
   static constexpr double kKmh = 3.6;
 
   explicit RANGE_GRAPH(GRAPH2D_CLASS* graph) : CURVE_TABLE(graph) {}

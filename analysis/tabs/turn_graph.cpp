@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "foundation/gui/graph2d.h"
+#include "foundation/units.h"
+
+using units::kRadToDeg;
 
 namespace {
 
@@ -38,8 +41,8 @@ double TURN_GRAPH::YValue(const TURN_POINT& r, int y_index) {
     case 4: return r.dP;
     case 5: return r.dQ;
     case 6: return r.dR;
-    case 7: return r.dPhi * kDegPerRad;
-    case 8: return r.dTheta * kDegPerRad;
+    case 7: return r.dPhi * kRadToDeg;
+    case 8: return r.dTheta * kRadToDeg;
     case 9: return r.dAlpha;
     case 10: return r.dBeta;
     case 11: return r.dElev;
@@ -76,7 +79,7 @@ void TURN_GRAPH::SetCurves(const TURN_POINT* rows, int points, int curves_per_se
       if (points <= 0)
         cTekst[c][0] = '\0';
       else if (table_kind == TABLE_FIXED_ROLL)
-        std::snprintf(cTekst[c], kTextSize, "Phi = %4.1f%s", curve[0].dPhi * kDegPerRad, suffix);
+        std::snprintf(cTekst[c], kTextSize, "Phi = %4.1f%s", curve[0].dPhi * kRadToDeg, suffix);
       else
         std::snprintf(cTekst[c], kTextSize, "H = %5.0f%s", curve[0].dH, suffix);
     }

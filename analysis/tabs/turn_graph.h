@@ -11,7 +11,6 @@
 class TURN_GRAPH : public CURVE_TABLE {
  public:
   static constexpr int kYItems = 16;
-  static constexpr double kDegPerRad = 57.29577951308232;
   enum { TABLE_FIXED_ROLL = 1, TABLE_MIN_RADIUS = 2 };
 
   explicit TURN_GRAPH(GRAPH2D_CLASS* graph) : CURVE_TABLE(graph) {}

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "aircraft_data/aero_data.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;  // 180 / pi
+using units::kRadToDeg;
 constexpr double kSoundSpeed = 340.0;
 
 // Coefficients of one row in matrix order: Cz, Cx, Cm, Cy, Cl, Cn.

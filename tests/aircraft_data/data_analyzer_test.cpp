@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/units.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -489,7 +490,7 @@ void set_alpha_elevator_table(TAB_DATA& t, const std::vector<double>& v) {
 // effect held in Cm(alpha, de) with CmdDh 0 is right, a CmdDh of the right
 // sign that Cm(alpha, de) outweighs is wrong, named at its node.
 TEST(DataAnalyzer, ElevatorSignIsThatOfThePitchingMomentAsFlown) {
-  const double rad = 20.0 / 57.29577951308232;  // 20 deg
+  const double rad = 20.0 / units::kRadToDeg;  // 20 deg
   {
     AIRCRAFT aircraft;
     AERO_SET& set = aircraft.set1();

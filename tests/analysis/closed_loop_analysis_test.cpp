@@ -20,6 +20,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "foundation/units.h"
 #include "linalg.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/controls.h"
@@ -32,7 +33,7 @@ namespace {
 
 using analysed_run::RUN;
 
-constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+constexpr double kDegPerRad = units::kRadToDeg;
 constexpr int kNcl = ACF_LINEAR_BLOCK::kNcl;
 constexpr double kH = 1500.0, kV = 60.0;  // the light aircraft's cruise
 

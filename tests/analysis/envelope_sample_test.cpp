@@ -16,6 +16,7 @@
 #include "analysis/envelope_search.h"
 #include "analysis/envelope_trim.h"
 #include "foundation/atmosphere.h"
+#include "foundation/units.h"
 #include "tests/analysis/analysis_sample.h"
 #include "tests/support/test_support.h"
 
@@ -103,7 +104,7 @@ TEST(EnvelopeSample, DataMachLimitIsTheThrustTablesLastNode) {
 // passes; a set whose limit lies beyond it gives minimum-speed rows beyond
 // the data, and the results file says so on those rows.
 TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
-  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  constexpr double kDeg = units::kRadToDeg;
   const struct {
     const char* folder;
     double last_alpha_node;  // deg

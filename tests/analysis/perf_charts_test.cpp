@@ -9,10 +9,11 @@
 #include "analysis/tabs/envelope_graph.h"
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/turn_graph.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kDeg = 57.29577951308232;
+using units::kRadToDeg;
 
 // Range rows: set s, altitude j, point k; point 1 of altitude 1 has no data.
 std::vector<RANGE_POINT> range_rows(int sets, int alts, int points) {
@@ -97,7 +98,7 @@ TEST(TurnChart, QuantitiesAndLegends) {
     const int curve = static_cast<int>(i / 4);
     p.dTAS = 200 + i;
     p.dMach = 0.2;
-    p.dPhi = (30.0 + 15 * (curve % 3)) / kDeg;
+    p.dPhi = (30.0 + 15 * (curve % 3)) / kRadToDeg;
     p.dTheta = 0.1;
     p.dAlpha = 5.0;
     p.dRadius = 300.0 + i;
@@ -107,7 +108,7 @@ TEST(TurnChart, QuantitiesAndLegends) {
   const struct {
     int y;
     double value;  // of row 0
-  } cases[] = {{0, 300.0}, {7, 30.0}, {8, 0.1 * kDeg}, {9, 5.0}};
+  } cases[] = {{0, 300.0}, {7, 30.0}, {8, 0.1 * kRadToDeg}, {9, 5.0}};
   for (const auto& c : cases) {
     TURN_GRAPH g(nullptr);
     g.SetCurves(rows.data(), 4, 3, 2, 1, c.y, TURN_GRAPH::TABLE_FIXED_ROLL);

@@ -7,13 +7,14 @@
 #include <cmath>
 
 #include "analysis/reg_turn.h"
+#include "foundation/units.h"
 #include "tests/analysis/analysis_sample.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double g = 9.80665;
-constexpr double kDeg = kPi / 180.0;
+using units::kDegToRad;
 
 // An executive whose INITIALIZE trims a coordinated turn at once: load
 // factor 1/cos phi, rate g tan(phi)/V, thrust excess from a parabolic polar.
@@ -37,7 +38,7 @@ struct SCRIPTED_RUNNER : CONDITION_RUNNER {
     if (never_initialises) return;
     ++inits;
     out.iPhase = PHASE_INITIALIZE;
-    const double phi = in.dRoll * kDeg, V = in.dAirspeed;
+    const double phi = in.dRoll * kDegToRad, V = in.dAirspeed;
     const double n = 1.0 / std::cos(phi);
     const double omega = g * std::tan(phi) / V;
     const double qS = 0.5 * rho * V * V * area;
@@ -124,12 +125,12 @@ TEST(TurnPoint, SixtyDegreeTurnOfLightSample) {
     const int r = analysis_sample::quiet([&] { return analyse_turn_point(*run.runner, c.H, c.V, c.phi, 0, &p); });
     ASSERT_EQ(r, 0);
     EXPECT_EQ(p.iTrimFail, 0);
-    const double n = 1.0 / std::cos(c.phi * kDeg);
-    const double radius = c.V * c.V / (g * std::tan(c.phi * kDeg));
+    const double n = 1.0 / std::cos(c.phi * kDegToRad);
+    const double radius = c.V * c.V / (g * std::tan(c.phi * kDegToRad));
     EXPECT_NEAR(p.dGz, n, 0.02 * n);
     EXPECT_NEAR(p.dRadius, radius, 0.02 * radius);
     EXPECT_NEAR(p.dHalfTurn, kPi * radius / c.V, 0.02 * kPi * radius / c.V);
-    EXPECT_NEAR(p.dPhi, c.phi * kDeg, 0.02 * c.phi * kDeg);
+    EXPECT_NEAR(p.dPhi, c.phi * kDegToRad, 0.02 * c.phi * kDegToRad);
     EXPECT_NEAR(p.dTAS, c.V * 3.6, 1e-6);
     EXPECT_EQ(run.runner->out.iPhase, PHASE_IDLE);
   }
@@ -154,8 +155,8 @@ TEST(MinimumRadius, LargestFeasibleRollUnderLoadAndThrustLimits) {
         compute_turn_tab(r, grid, c.nmax, 0, [&](int counter, int t) { last_counter = counter, total = t; });
     ASSERT_EQ(tab.size(), 1u);
     const double expected =
-        std::min({std::acos(1.0 / c.nmax), r.thrust_limited_phi(c.V), 89.0 * kDeg}) / kDeg;
-    EXPECT_NEAR(tab[0].dPhi / kDeg, expected, 0.01);
+        std::min({std::acos(1.0 / c.nmax), r.thrust_limited_phi(c.V), 89.0 * kDegToRad}) / kDegToRad;
+    EXPECT_NEAR(tab[0].dPhi / kDegToRad, expected, 0.01);
     EXPECT_LE(tab[0].dGz, c.nmax + 1e-9);
     EXPECT_EQ(tab[0].iStatus, 1);
     EXPECT_DOUBLE_EQ(tab[0].dH, 500.0);
@@ -174,7 +175,7 @@ TEST(MinimumRadius, NoThrustEvenWingsLevelEndsFailed) {
   for (const TURN_POINT& p : tab) {
     EXPECT_EQ(p.iTrimFail, 1);
     EXPECT_GE(p.dPhi, 0.0);
-    EXPECT_LE(p.dPhi, 89.0 * kDeg);
+    EXPECT_LE(p.dPhi, 89.0 * kDegToRad);
   }
   EXPECT_DOUBLE_EQ(tab[2].dH, 1000.0);  // row (set 0, altitude 1, airspeed 0)
   EXPECT_EQ(r.in.iAeroSet, 1);          // the second pass flies the second set
@@ -191,7 +192,7 @@ TEST(FixedRoll, RowsPerAngleAndUncomputedRowsFailed) {
       const TURN_POINT& p = tab[a * 3 + k];
       const double V = 40.0 + 10.0 * k;
       EXPECT_EQ(p.iTrimFail, 0);
-      EXPECT_NEAR(p.dRadius, V * V / (g * std::tan(phi[a] * kDeg)), 1e-9);
+      EXPECT_NEAR(p.dRadius, V * V / (g * std::tan(phi[a] * kDegToRad)), 1e-9);
       EXPECT_DOUBLE_EQ(p.dH, 10.0);  // trimmed at 10 m
     }
   }
@@ -205,7 +206,7 @@ TEST(FixedRoll, RowsPerAngleAndUncomputedRowsFailed) {
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(tab[a * 3 + k].iTrimFail, 1);
       EXPECT_EQ(tab[a * 3 + k].iStatus, -1);
-      EXPECT_NEAR(tab[a * 3 + k].dPhi, phi[a] * kDeg, 1e-12);
+      EXPECT_NEAR(tab[a * 3 + k].dPhi, phi[a] * kDegToRad, 1e-12);
     }
   }
   // One attempt per angle: the other airspeeds of a failed angle are skipped.

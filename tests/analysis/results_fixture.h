@@ -9,11 +9,12 @@
 #include "analysis/perf_records.h"
 #include "analysis/tarn_output.h"
 #include "analysis/tarn_output_records.h"
+#include "foundation/units.h"
 #include "simulation/stab_records.h"
 
 namespace results_fixture {
 
-constexpr double kRadToDeg = 57.29577951308232;
+using units::kRadToDeg;
 constexpr int kNH = 2;  // altitudes of the stability grid
 constexpr int kNV = 3;  // airspeeds of the stability grid
 

@@ -10,12 +10,13 @@
 #include <string>
 
 #include "analysis/roll_response.h"
+#include "foundation/units.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = 180.0 / kPi;
+using units::kRadToDeg;
 
 struct ROLL_CASE {
   const char* name;
@@ -29,10 +30,10 @@ struct CLOSED_FORM {
   // First time the bank passes phi_deg (bisection on the closed form).
   double time_to(double phi_deg) const {
     double lo = 0.0, hi = 1.0;
-    while (phi(hi) * kDeg < phi_deg) hi *= 2.0;
+    while (phi(hi) * kRadToDeg < phi_deg) hi *= 2.0;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
-      (phi(mid) * kDeg < phi_deg ? lo : hi) = mid;
+      (phi(mid) * kRadToDeg < phi_deg ? lo : hi) = mid;
     }
     return hi;
   }
@@ -45,7 +46,7 @@ CLOSED_FORM closed_form(const ROLL_CASE& c) {
   const double l_da = qsb * std::fabs(c.cl_da);
   CLOSED_FORM f;
   f.tau = -c.ix / l_p;
-  f.p_ss = -l_da * (step / kDeg) / l_p;  // positive bank
+  f.p_ss = -l_da * (step / kRadToDeg) / l_p;  // positive bank
   return f;
 }
 
@@ -65,16 +66,16 @@ TEST(RollResponse, AgreesWithTheFirstOrderClosedForms) {
     const CLOSED_FORM f = closed_form(c);
     EXPECT_EQ(in[7], c.step_deg == 0.0 ? 30.0 : c.step_deg);
     EXPECT_NEAR(r.dTR, f.tau, 1e-12 * f.tau);
-    EXPECT_NEAR(r.dOmxConst, f.p_ss * kDeg, 1e-9 * f.p_ss * kDeg);
-    EXPECT_NEAR(r.dOmxTR, f.p(f.tau) * kDeg, 1e-9 * f.p_ss * kDeg);
-    EXPECT_NEAR(r.dOmxDotTR, f.p_ss / f.tau * std::exp(-1.0) * kDeg, 1e-9 * f.p_ss * kDeg);
+    EXPECT_NEAR(r.dOmxConst, f.p_ss * kRadToDeg, 1e-9 * f.p_ss * kRadToDeg);
+    EXPECT_NEAR(r.dOmxTR, f.p(f.tau) * kRadToDeg, 1e-9 * f.p_ss * kRadToDeg);
+    EXPECT_NEAR(r.dOmxDotTR, f.p_ss / f.tau * std::exp(-1.0) * kRadToDeg, 1e-9 * f.p_ss * kRadToDeg);
     // Table: the bank angles and the first times they are passed.
     const double angles[4] = {30, 45, 60, 90};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(r.dPhiTab[i], angles[i]);
       const double t = f.time_to(angles[i]);
       EXPECT_NEAR(r.dTimeTab[i], t, 0.05 + 1e-3 * t) << angles[i];
-      EXPECT_NEAR(r.dOmxTab[i], f.p(r.dTimeTab[i]) * kDeg, 1e-6 * f.p_ss * kDeg);
+      EXPECT_NEAR(r.dOmxTab[i], f.p(r.dTimeTab[i]) * kRadToDeg, 1e-6 * f.p_ss * kRadToDeg);
     }
     // History: every 0.05 s up to the first sample beyond 90 degrees.
     ASSERT_GT(r.iCount, 1);
@@ -86,12 +87,12 @@ TEST(RollResponse, AgreesWithTheFirstOrderClosedForms) {
       // p' = -(p - p_ss)/tau by 1 + z + z^2/2 + z^3/6, z = -h/tau.
       const double z = -0.05 / f.tau;
       const double growth = 1.0 + z + z * z / 2.0 + z * z * z / 6.0;
-      EXPECT_NEAR(r.dOmx[k], f.p_ss * (1.0 - std::pow(growth, k + 1)) * kDeg,
-                  1e-9 * f.p_ss * kDeg) << k;
-      EXPECT_NEAR(r.dOmx[k], f.p(t) * kDeg, 0.01 * f.p_ss * kDeg) << k;
-      EXPECT_NEAR(r.dPhi[k], f.phi(t) * kDeg, 0.05 + 0.01 * f.phi(t) * kDeg) << k;
-      EXPECT_NEAR(r.dOmxDot[k], f.p_ss / f.tau * std::exp(-t / f.tau) * kDeg,
-                  1e-9 * f.p_ss / f.tau * kDeg);
+      EXPECT_NEAR(r.dOmx[k], f.p_ss * (1.0 - std::pow(growth, k + 1)) * kRadToDeg,
+                  1e-9 * f.p_ss * kRadToDeg) << k;
+      EXPECT_NEAR(r.dOmx[k], f.p(t) * kRadToDeg, 0.01 * f.p_ss * kRadToDeg) << k;
+      EXPECT_NEAR(r.dPhi[k], f.phi(t) * kRadToDeg, 0.05 + 0.01 * f.phi(t) * kRadToDeg) << k;
+      EXPECT_NEAR(r.dOmxDot[k], f.p_ss / f.tau * std::exp(-t / f.tau) * kRadToDeg,
+                  1e-9 * f.p_ss / f.tau * kRadToDeg);
       if (k + 1 < r.iCount) {
         EXPECT_LE(r.dPhi[k], 90.0);
       }

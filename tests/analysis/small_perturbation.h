@@ -19,12 +19,13 @@
 #include "aircraft_data/tarn_data.h"
 #include "aircraft_data/thrust_data.h"
 #include "foundation/interpolation.h"
+#include "foundation/units.h"
 #include "linalg.h"
 
 namespace small_perturbation {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kDeg = units::kDegToRad;
 constexpr double kG = 9.80665;  // standard gravity [m/s^2]
 
 // ISA troposphere (15 deg C, 101325 Pa at sea level).

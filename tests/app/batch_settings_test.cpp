@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 #include "linalg.h"
 #include "simulation/acf_records.h"
 #include "simulation/stab_records.h"
@@ -46,7 +47,7 @@ using ROOT = std::complex<double>;
 const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
 constexpr double kAltitude_m = 3000;
 constexpr double kAirspeed_m_s = 180;
-constexpr double kDegPerRad = 57.29577951308232;
+using units::kRadToDeg;
 
 // The batch file's value lines after the grid.
 struct SETTINGS {
@@ -330,9 +331,9 @@ std::vector<ROOT> closed_form_roots(const OPEN_MODEL& m, const AIRPLANE_DATA& a,
     if (act[k] >= 0) {
       for (int c = 0; c < n; ++c) at(act[k], c) += act_k[k] / act_t[k] * u[static_cast<size_t>(c)];
       at(act[k], act[k]) += -1.0 / act_t[k];
-      d[static_cast<size_t>(act[k])] = kDegPerRad;
+      d[static_cast<size_t>(act[k])] = kRadToDeg;
     } else {
-      for (int c = 0; c < n; ++c) d[static_cast<size_t>(c)] = kDegPerRad * u[static_cast<size_t>(c)];
+      for (int c = 0; c < n; ++c) d[static_cast<size_t>(c)] = kRadToDeg * u[static_cast<size_t>(c)];
     }
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < n; ++c) at(r, c) += m.b[r][k] * d[static_cast<size_t>(c)];

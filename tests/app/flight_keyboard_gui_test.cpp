@@ -34,6 +34,7 @@
 #include "foundation/gui/picture_export.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
+#include "foundation/units.h"
 #include "panels/art_horizon.h"
 #include "panels/command_codes.h"
 #include "panels/control_input.h"
@@ -57,7 +58,7 @@ namespace {
 
 const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
 const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+using units::kDegToRad;
 // Model time of one pass: the loop's sleep, as an idle machine passes.
 constexpr double kPassTime = TARN_MAIN::kPassSleep_ms * 0.001;
 
@@ -279,9 +280,9 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   Passes(10);
   Hold(FL_Right, false);
   EXPECT_NEAR(controls().dStickRoll, 0.2, 1e-9);
-  EXPECT_TRUE(PassUntilHolds([&] { return out().dPhi > 3 * kDeg; }));
-  EXPECT_GT(out().dPhi, 3 * kDeg);
-  EXPECT_LT(std::abs(phi0), 0.5 * kDeg);  // level before: the bank comes from the keys
+  EXPECT_TRUE(PassUntilHolds([&] { return out().dPhi > 3 * kDegToRad; }));
+  EXPECT_GT(out().dPhi, 3 * kDegToRad);
+  EXPECT_LT(std::abs(phi0), 0.5 * kDegToRad);  // level before: the bank comes from the keys
   ExpectHorizon("banked");
 
   // Keypad 5 centres stick and pedal.
@@ -388,9 +389,9 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   EXPECT_EQ(tab().outSimulTime->value(), o.dTime);
   EXPECT_EQ(tab().outTimeStep->value(), o.dStep);
   const SimResultsWindow& r = *app().pSimResults;
-  EXPECT_EQ(r.outTheta->value(), o.dTheta * 57.29577951308232);
-  EXPECT_EQ(r.outPhi->value(), o.dPhi * 57.29577951308232);
-  EXPECT_EQ(r.outPsiWgs->value(), o.EarthAttitude.z * 57.29577951308232);
+  EXPECT_EQ(r.outTheta->value(), o.dTheta * units::kRadToDeg);
+  EXPECT_EQ(r.outPhi->value(), o.dPhi * units::kRadToDeg);
+  EXPECT_EQ(r.outPsiWgs->value(), o.EarthAttitude.z * units::kRadToDeg);
   EXPECT_EQ(r.outQ->value(), o.dQ);
   EXPECT_EQ(r.outGz->value(), o.LoadFactor.z);
   EXPECT_EQ(r.outLatitude->value(), o.dLatitude);

@@ -25,6 +25,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "foundation/tarn_config.h"
+#include "foundation/units.h"
 #include "simulation/aerodynamics.h"
 #include "tests/support/test_support.h"
 #include "tools/sample_aircraft.h"
@@ -44,7 +45,7 @@ constexpr double kG0 = 9.80665;                // m/s^2
 constexpr double kLbf = kLbm * kG0;            // N
 constexpr double kSlug = kLbf / kFt;           // kg
 constexpr double kSlugFt2 = kSlug * kFt * kFt; // kg m^2
-constexpr double kDeg = 57.29577951308232;     // deg per rad
+constexpr double kDeg = units::kRadToDeg;  // deg per rad
 
 // Deletes an aircraft without its release traces on the test output.
 struct QUIET_DELETE {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/units.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -213,7 +214,7 @@ TEST(Vector3, DegreeRotationOtherAnglesUseTheFormula) {
 
   VECTOR3 g{1, 0, 3};
   g.RotYDegAbout(30, 2);
-  const double a = 30 * 0.017453292519943295;
+  const double a = 30 * units::kDegToRad;
   expect_vec(g, 2 + std::cos(a) * (1 - 2) + std::sin(a) * 3, 0, std::cos(a) * 3 - std::sin(a) * (1 - 2), 1e-15);
 }
 

@@ -1,6 +1,7 @@
 // Artificial horizon geometry without a display: rotation sense, the
 // half-disc filter, ladder and horizon positions, the symbol, pointer and
 // corner masks in pixels.
+#include "foundation/units.h"
 #include "panels/art_horizon_geometry.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,12 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+using units::kDegToRad;
 
 TEST(HorizonGeometry, PositiveRollTurnsCounterClockwise) {
   struct CASE {
     double u, v, roll;
-  } const cases[] = {{1, 0, 30 * kDeg}, {0, 1, 90 * kDeg}, {0.3, -0.4, -45 * kDeg}, {1, 1, 0}};
+  } const cases[] = {{1, 0, 30 * kDegToRad}, {0, 1, 90 * kDegToRad}, {0.3, -0.4, -45 * kDegToRad}, {1, 1, 0}};
   for (const auto& c : cases) {
     const HORIZON_POINT p = horizon_rotate(HORIZON_POINT{c.u, c.v}, c.roll);
     // A counter-clockwise turn by roll (v upward): the polar angle grows by roll.
@@ -36,8 +37,8 @@ TEST(HorizonGeometry, HalfDiscsKeepTheirSideOfTheHorizon) {
     int ground_points, sky_points;  // -1: some but not all
   } const cases[] = {
       {"level", 0, 0, -1, -1},
-      {"pitch +90: sky only", 0, 90 * kDeg, 0, kHorizonDiscPoints},
-      {"pitch -90: ground only", 0, -90 * kDeg, kHorizonDiscPoints, 0},
+      {"pitch +90: sky only", 0, 90 * kDegToRad, 0, kHorizonDiscPoints},
+      {"pitch -90: ground only", 0, -90 * kDegToRad, kHorizonDiscPoints, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -59,7 +60,7 @@ TEST(HorizonGeometry, HalfDiscsKeepTheirSideOfTheHorizon) {
 }
 
 TEST(HorizonGeometry, RolledHalfDiscLiesBelowTheTurnedLine) {
-  const double roll = 30 * kDeg;
+  const double roll = 30 * kDegToRad;
   HORIZON_POINT p1, p2;
   horizon_line(roll, 0, &p1, &p2);
   HORIZON_PIXEL ground[kHorizonDiscPoints];
@@ -72,7 +73,7 @@ TEST(HorizonGeometry, RolledHalfDiscLiesBelowTheTurnedLine) {
 }
 
 TEST(HorizonGeometry, PitchTenDegreesMovesHorizonAndLadder) {
-  const double pitch = 10 * kDeg;
+  const double pitch = 10 * kDegToRad;
   HORIZON_POINT p1, p2;
   horizon_line(0, pitch, &p1, &p2);
   const double horizon_y = horizon_to_pixel(p1).y;
@@ -89,7 +90,7 @@ TEST(HorizonGeometry, PitchTenDegreesMovesHorizonAndLadder) {
 
 TEST(HorizonGeometry, TicksAreMeasuredFromTheTopClockwise) {
   HORIZON_POINT from, to;
-  horizon_tick(0.7, 0.9, 30 * kDeg, &from, &to);
+  horizon_tick(0.7, 0.9, 30 * kDegToRad, &from, &to);
   EXPECT_NEAR(from.u, 0.7 * 0.5, 1e-12);
   EXPECT_NEAR(from.v, 0.7 * std::sqrt(3.0) / 2, 1e-12);
   EXPECT_NEAR(to.u, 0.9 * 0.5, 1e-12);
@@ -112,7 +113,7 @@ TEST(HorizonGeometry, SymbolAndPointerAtZeroAngles) {
   horizon_bank_pointer(0, pointer);
   EXPECT_EQ(pointer[0].x, 75);  // the tip meets the fixed index's tip (75, 18)
   EXPECT_EQ(pointer[0].y, 18);
-  horizon_bank_pointer(90 * kDeg, pointer);  // turned a quarter counter-clockwise: tip to the left
+  horizon_bank_pointer(90 * kDegToRad, pointer);  // turned a quarter counter-clockwise: tip to the left
   EXPECT_EQ(pointer[0].x, std::trunc(75 - 0.75 * 75));
 }
 

@@ -1,6 +1,7 @@
 // The artificial horizon on a display: its picture read back pixel by pixel
 // for level flight, pitch, roll and the vertical attitudes, and what the
 // window presents. Pictures go to $TARN_SCREENSHOT_DIR when it is set.
+#include "foundation/units.h"
 #include "panels/art_horizon.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace {
 using tarn_gui_test::IMAGE;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+using units::kDegToRad;
 
 // Colours of the instrument in 8-bit channels.
 struct COLOUR {
@@ -140,8 +141,8 @@ TEST_F(HorizonOnScreen, LevelFlightSkyAboveGroundBelowReferenceAndMasks) {
 }
 
 TEST_F(HorizonOnScreen, PitchTenDegreesPutsTheHorizonThirteenPixelsLow) {
-  const IMAGE image = Show(0, 10 * kDeg, 1, "horizon_pitch10");
-  const int expected = static_cast<int>(std::lround(75 + 75 * std::sin(10 * kDeg)));  // 88
+  const IMAGE image = Show(0, 10 * kDegToRad, 1, "horizon_pitch10");
+  const int expected = static_cast<int>(std::lround(75 + 75 * std::sin(10 * kDegToRad)));  // 88
   for (int x : {15, 30, 120, 135}) EXPECT_NEAR(HorizonRow(image, x), expected, 1) << x;
   // Without pitch the same columns change at the centre row.
   const IMAGE level = Show(0, 0, 0, "horizon_level_no_symbol");
@@ -149,7 +150,7 @@ TEST_F(HorizonOnScreen, PitchTenDegreesPutsTheHorizonThirteenPixelsLow) {
 }
 
 TEST_F(HorizonOnScreen, PositiveRollTurnsTheHorizonCounterClockwise) {
-  const double roll = 30 * kDeg;
+  const double roll = 30 * kDegToRad;
   const IMAGE image = Show(roll, 0, 1, "horizon_roll30");
   // The line v = u tan(roll) through the centre: higher on the right.
   for (int x : {35, 55, 100, 118}) {
@@ -168,8 +169,8 @@ TEST_F(HorizonOnScreen, VerticalAttitudesShowOneColourInTheDisc) {
     COLOUR present, absent;
     const char* shot;
   } const cases[] = {
-      {90 * kDeg, kSky, kGround, "horizon_pitch_up90"},
-      {-90 * kDeg, kGround, kSky, "horizon_pitch_down90"},
+      {90 * kDegToRad, kSky, kGround, "horizon_pitch_up90"},
+      {-90 * kDegToRad, kGround, kSky, "horizon_pitch_down90"},
   };
   for (const auto& c : cases) {
     const IMAGE image = Show(0, c.pitch, 1, c.shot);

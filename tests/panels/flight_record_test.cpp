@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/tarn_config.h"
+#include "foundation/units.h"
 #include "panels/flight_results.h"
 #include "simulation/acf_records.h"
 #include "tests/support/test_support.h"
@@ -131,7 +132,7 @@ void fill(ACF_INPUT& in, ACF_OUTPUT& out, int k) {
 // The 35 values the text file carries for fill(k), written from the table
 // of variables.
 std::vector<double> expected_row(int k) {
-  const double d = 57.29577951308232;
+  const double d = units::kRadToDeg;
   return {1.5 + k, 101.25 + k, -2.5, 3.75, 0, 0, 950.0 + k, 1000.0 + k, 0.1 * d, -0.05 * d, 1.2 * d,
           4.5,     -0.75,      2.25, 360,  324, 342, 338.4, -1.5, 0.3, 0.01, -0.02, 0.03, -3, 1.5, -0.5,
           0.125,   71,         0.05, -0.02, 1.5, 12000, 0.25 + 0.125 * k, 800, 9000.0 + k};

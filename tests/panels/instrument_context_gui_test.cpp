@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "foundation/gui/picture_export.h"
+#include "foundation/units.h"
 #include "panels/art_horizon.h"
 #include "panels/grid_view.h"
 #include "tests/support/gui_harness.h"
@@ -63,7 +64,7 @@ class InstrumentContexts : public tarn_gui_test::GuiTest {
     horizon->Clear();
     horizon->DrawHorizon();
     horizon->redraw();
-    grid->view->dRoll = roll * 57.29577951308232;
+    grid->view->dRoll = roll * units::kRadToDeg;
     grid->Refresh();
   }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 
 // Allocation counter of this test program (see EvaluationAllocatesAndPrints
@@ -33,7 +34,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+using units::kDegToRad;
 
 // ----------------------------------------------------- the linear aircraft
 
@@ -51,7 +52,7 @@ struct LINEAR_MODEL {
   double Cmda = -5.0, Czda = -2.0, Cxda = 0.1;
   double Cydb = 0.05, Cldb = 0.01, Cndb = -0.02;
   double CldP = -0.4, CldR = 0.1, CndP = -0.05, CndR = -0.3, CydP = 0.02, CydR = 0.3;
-  double alfa_max = 20.0 * kDeg;
+  double alfa_max = 20.0 * kDegToRad;
 };
 
 // Slopes of the compact characteristic tables per unit of each section's
@@ -174,7 +175,7 @@ struct COEFFS {
 
 double beta_of(const FLIGHT& f) {
   const double b = std::atan2(f.v, std::sqrt(f.u * f.u + f.w * f.w));
-  return std::fmax(-30.0 * kDeg, std::fmin(30.0 * kDeg, b));
+  return std::fmax(-30.0 * kDegToRad, std::fmin(30.0 * kDegToRad, b));
 }
 
 double speed_of(const FLIGHT& f) { return std::sqrt(f.u * f.u + f.v * f.v + f.w * f.w); }
@@ -187,7 +188,7 @@ COEFFS expected_tables(const LINEAR_MODEL& m, const FLIGHT& f) {
   const double pb = V > 0.0 ? f.p * kB / (2 * V) : 0.0;
   const double qb = V > 0.0 ? f.q * kC / (2 * V) : 0.0;
   const double rb = V > 0.0 ? f.r * kB / (2 * V) : 0.0;
-  const double de = f.de * kDeg, da = f.da * kDeg, dr = f.dr * kDeg;
+  const double de = f.de * kDegToRad, da = f.da * kDegToRad, dr = f.dr * kDegToRad;
   COEFFS e;
   e.c[0] = -(m.cx0 + m.cxa * a) + m.CxdQ * qb;
   e.c[1] = m.CydBeta * b + m.CydDv * dr + m.CydP * pb + m.CydR * rb;
@@ -200,12 +201,12 @@ COEFFS expected_tables(const LINEAR_MODEL& m, const FLIGHT& f) {
 
 // Compact build-up in the data's axes.
 COEFFS expected_matrices(const MATRIX_MODEL& m, const FLIGHT& f) {
-  const double a = (f.u == 0.0 && f.w == 0.0) ? 0.0 : std::atan2(f.w, f.u) / kDeg;
-  const double b = speed_of(f) > 0.0 ? beta_of(f) / kDeg : 0.0;
+  const double a = (f.u == 0.0 && f.w == 0.0) ? 0.0 : std::atan2(f.w, f.u) / kDegToRad;
+  const double b = speed_of(f) > 0.0 ? beta_of(f) / kDegToRad : 0.0;
   double c[6];
   for (int i = 0; i < 6; ++i)
-    c[i] = m.c0[i] + m.ca[i] * a + m.beta[i] * b + m.q[i] * f.q / kDeg + m.p[i] * f.p / kDeg +
-           m.r[i] * f.r / kDeg + m.elev[i] * f.de + m.rud[i] * f.dr + m.ail[i] * f.da;
+    c[i] = m.c0[i] + m.ca[i] * a + m.beta[i] * b + m.q[i] * f.q / kDegToRad + m.p[i] * f.p / kDegToRad +
+           m.r[i] * f.r / kDegToRad + m.elev[i] * f.de + m.rud[i] * f.dr + m.ail[i] * f.da;
   // Cz, Cx, Cm, Cy, Cl, Cn -> CX, CY, CZ, Cl, Cm, Cn
   return COEFFS{{-c[1], c[3], -c[0], c[4], c[2], c[5]}};
 }
@@ -302,9 +303,9 @@ TEST(Aerodynamics, SideslipIsEvaluatedAtItsLimit) {
   const double u = 100.0;
   for (const auto& c : cases) {
     set_flight(aero, {u, c.v, 0.0, 0, 0, 0, 0, 0, 0}, rho, 340.0);
-    EXPECT_NEAR(aero.dBeta, c.beta_deg * kDeg, 1e-15) << c.v;
-    EXPECT_NEAR(aero.CY, ac.lin.CydBeta * c.beta_deg * kDeg, 1e-12) << c.v;
-    EXPECT_NEAR(aero.Cl, ac.lin.CldBeta * c.beta_deg * kDeg, 1e-12) << c.v;
+    EXPECT_NEAR(aero.dBeta, c.beta_deg * kDegToRad, 1e-15) << c.v;
+    EXPECT_NEAR(aero.CY, ac.lin.CydBeta * c.beta_deg * kDegToRad, 1e-12) << c.v;
+    EXPECT_NEAR(aero.Cl, ac.lin.CldBeta * c.beta_deg * kDegToRad, 1e-12) << c.v;
   }
 }
 
@@ -425,7 +426,7 @@ TEST(Aerodynamics, IncrementsOfFlapsAirBrakeAndGear) {
   const double fx = 0.02, fz = 0.5, fm = -0.1, fmul = 2.0;  // Flaps1
   const double bx = 0.05, bz = -0.02, bm = 0.03, bmul = 1.5;
   const double gx = 0.001, gz = 0.0005, gm = -0.0004, gmul = 50.0;
-  const double alpha = 6.0 * kDeg;
+  const double alpha = 6.0 * kDegToRad;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flaps << " " << c.brake << " " << c.gear);
     SYNTHETIC ac(1, 0);
@@ -445,7 +446,7 @@ TEST(Aerodynamics, IncrementsOfFlapsAirBrakeAndGear) {
     aero.SetAtmosphere(1.2, 340.0, 500.0);
     aero.SetLevers(c.flaps, c.brake, c.gear);
     aero.Compute(VECTOR3{60.0 * std::cos(alpha), 0.0, 60.0 * std::sin(alpha)}, VECTOR3{});
-    const double R = 1.0 - 0.4 * std::pow(6.0, 1.1) / (zero.alfa_max / kDeg);
+    const double R = 1.0 - 0.4 * std::pow(6.0, 1.1) / (zero.alfa_max / kDegToRad);
     const double f = c.flaps * fmul, b = c.brake * bmul, g = c.gear_term;
     EXPECT_NEAR(aero.CX, -(fx * f + bx * b + gx * g), 1e-14);
     EXPECT_NEAR(aero.CZ, -(fz * f * R + bz * b + gz * g), 1e-14);
@@ -507,16 +508,16 @@ TEST(Aerodynamics, RateDerivativeRecordHoldsQuarterRhoSTimesLengths) {
 }
 
 TEST(Aerodynamics, HighAngleFactorIsBoundedAndNeverNaN) {
-  const double amax = 20.0 * kDeg;
+  const double amax = 20.0 * kDegToRad;
   struct {
     double alpha, alpha_max, want;
   } cases[] = {
       {0.0, amax, 1.0},
-      {10.0 * kDeg, amax, 1.0 - 0.4 * std::pow(10.0, 1.1) / 20.0},
-      {-10.0 * kDeg, amax, 1.0 - 0.4 * std::pow(10.0, 1.1) / 20.0},
-      {60.0 * kDeg, amax, 0.0},  // clamped at 0
+      {10.0 * kDegToRad, amax, 1.0 - 0.4 * std::pow(10.0, 1.1) / 20.0},
+      {-10.0 * kDegToRad, amax, 1.0 - 0.4 * std::pow(10.0, 1.1) / 20.0},
+      {60.0 * kDegToRad, amax, 0.0},  // clamped at 0
       {0.0, 0.0, 0.0},           // no maximum angle: no flap lift
-      {5.0 * kDeg, 0.0, 0.0},
+      {5.0 * kDegToRad, 0.0, 0.0},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(AERODYNAMICS::HighAngleFactor(c.alpha, c.alpha_max), c.want, 1e-15)
@@ -654,7 +655,7 @@ TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
   ASSERT_EQ(aero.AeroDataType, 1);
   ASSERT_EQ(aero.AxisSystem, 0);
 
-  const double a_sound = 340.0, V = 0.3 * a_sound, alpha = 10.0 * kDeg;
+  const double a_sound = 340.0, V = 0.3 * a_sound, alpha = 10.0 * kDegToRad;
   aero.SetAtmosphere(1.0, a_sound, 2000.0);
   aero.SetDeflections(0.0, 0.0, 0.0);
   aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
@@ -680,9 +681,9 @@ TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
   aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
   EXPECT_NEAR(aero.CX, -node_value(t + "Cx.txt", 10.0, 12.0), 1e-12);
   EXPECT_NEAR(aero.Cm,
-              node_value(t + "Cm.txt", 10.0, 12.0) + node_value(t + "CmdDh.txt", 10.0, 0.0) * 12.0 * kDeg,
+              node_value(t + "Cm.txt", 10.0, 12.0) + node_value(t + "CmdDh.txt", 10.0, 0.0) * 12.0 * kDegToRad,
               1e-12);
-  EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDeg), 1e-12);
+  EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDegToRad), 1e-12);
 }
 
 // The tables of a set share their interval searches by grid: every table
@@ -707,7 +708,7 @@ TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
   auto check = [&](const char* stage) {
     for (int k = 0; k < 200; ++k) {
       const double V = uniform(20.0, 400.0);
-      const double alpha = uniform(-40.0, 70.0) * kDeg, beta = uniform(-25.0, 25.0) * kDeg;
+      const double alpha = uniform(-40.0, 70.0) * kDegToRad, beta = uniform(-25.0, 25.0) * kDegToRad;
       aero.SetAtmosphere(uniform(0.3, 1.3), 340.0, 2000.0);
       aero.SetDeflections(uniform(-30.0, 30.0), uniform(-25.0, 25.0), uniform(-35.0, 35.0));
       aero.Compute(VECTOR3{V * std::cos(alpha) * std::cos(beta), V * std::sin(beta),
@@ -752,7 +753,7 @@ TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
   for (double alpha_deg : {0.0, 10.0, 25.0})
     for (double de : {0.0, -12.0, 12.0}) {
       SCOPED_TRACE(testing::Message() << alpha_deg << " " << de);
-      const double alpha = alpha_deg * kDeg;
+      const double alpha = alpha_deg * kDegToRad;
       const VECTOR3 vel{V * std::cos(alpha), 0.0, V * std::sin(alpha)};
       for (AERODYNAMICS* a : {&tables, &matrices}) {
         a->SetAtmosphere(1.0, a_sound, 2000.0);

@@ -2,6 +2,7 @@
 // laws of each augmentation type, inert channels when off, exact zeros for
 // tiny rates, zero time constants, and the authority limit of the
 // augmentation increment.
+#include "foundation/units.h"
 #include "simulation/control_channels.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kDeg = 57.29577951308232;
+using units::kRadToDeg;
 constexpr int kP = 3, kQ = 4, kR = 5;
 
 TEST(SasChannel, OnlyLaggedTypesTakeAStateIndex) {
@@ -140,8 +141,8 @@ TEST(SasAuthority, IncrementIsCutToTheRangeOfTheSurfaceTravel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const double u = (c.delta_deg + c.increment_deg) / kDeg;
-    EXPECT_NEAR(kDeg * sas_authority_limit(u, c.delta_deg, c.gain, c.range), c.expected_deg,
+    const double u = (c.delta_deg + c.increment_deg) / kRadToDeg;
+    EXPECT_NEAR(kRadToDeg * sas_authority_limit(u, c.delta_deg, c.gain, c.range), c.expected_deg,
                 1e-12);
   }
 }
@@ -154,8 +155,8 @@ TEST(Actuator, FirstOrderLagAndItsZeroTimeConstant) {
   EXPECT_EQ(running, 3);
   std::vector<double> s(15, 0.0), d(15, 5.0);
   act.Reset(s.data(), 2.0, 3.0);
-  EXPECT_NEAR(s[14], 2.0 / kDeg, 1e-15);
-  EXPECT_NEAR(act.dCommand, 3.0 / kDeg, 1e-15);
+  EXPECT_NEAR(s[14], 2.0 / kRadToDeg, 1e-15);
+  EXPECT_NEAR(act.dCommand, 3.0 / kRadToDeg, 1e-15);
   act.Derivatives(d.data(), s.data(), 0.1);
   EXPECT_EQ(d[14], 0.0);  // off
   double delta = 7.0;
@@ -166,7 +167,7 @@ TEST(Actuator, FirstOrderLagAndItsZeroTimeConstant) {
   EXPECT_NEAR(d[14], (1.2 * 0.1 - s[14]) / 0.05, 1e-12);
   act.Output(delta, s.data(), -20.0, 20.0, 0);
   EXPECT_NEAR(delta, 2.0, 1e-12);
-  s[14] = 30.0 / kDeg;
+  s[14] = 30.0 / kRadToDeg;
   act.Output(delta, s.data(), -20.0, 20.0, 1);
   EXPECT_EQ(delta, 20.0);
 
@@ -177,7 +178,7 @@ TEST(Actuator, FirstOrderLagAndItsZeroTimeConstant) {
   direct.Derivatives(d.data(), s.data(), 0.2);
   EXPECT_EQ(d[12], 0.0);
   direct.Output(delta, s.data(), -20.0, 20.0, 0);
-  EXPECT_NEAR(delta, 0.5 * 0.2 * kDeg, 1e-12);
+  EXPECT_NEAR(delta, 0.5 * 0.2 * kRadToDeg, 1e-12);
 }
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/geom_mass.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180.0;
+using units::kDegToRad;
 constexpr double kG0 = 9.80665;
 // WGS-84
 constexpr double kA = 6378137.0;
@@ -163,11 +164,11 @@ struct FrameCase {
 };
 
 const FrameCase kFrameCases[] = {
-    {"north pole, heading north", 90 * kDeg, 0.0, 1000.0, {0, 0, 0}, {100, 0, 0}},
-    {"50 N 20 E, level east", 50 * kDeg, 20 * kDeg, 2000.0, {0, 0, 90 * kDeg}, {80, 0, 0}},
-    {"50 N 20 E, banked climbing south-west", 50 * kDeg, 20 * kDeg, 500.0,
-     {20 * kDeg, 10 * kDeg, 225 * kDeg}, {120, 4, -6}},
-    {"equator 75 W, descending", 0.0, -75 * kDeg, 3000.0, {-5 * kDeg, -8 * kDeg, 10 * kDeg}, {60, 0, 3}},
+    {"north pole, heading north", 90 * kDegToRad, 0.0, 1000.0, {0, 0, 0}, {100, 0, 0}},
+    {"50 N 20 E, level east", 50 * kDegToRad, 20 * kDegToRad, 2000.0, {0, 0, 90 * kDegToRad}, {80, 0, 0}},
+    {"50 N 20 E, banked climbing south-west", 50 * kDegToRad, 20 * kDegToRad, 500.0,
+     {20 * kDegToRad, 10 * kDegToRad, 225 * kDegToRad}, {120, 4, -6}},
+    {"equator 75 W, descending", 0.0, -75 * kDegToRad, 3000.0, {-5 * kDegToRad, -8 * kDegToRad, 10 * kDegToRad}, {60, 0, 3}},
 };
 
 TEST(StateUnpack, FramesAgainstHandComputedAxes) {
@@ -179,7 +180,7 @@ TEST(StateUnpack, FramesAgainstHandComputedAxes) {
     st.Unpack(s);
 
     EXPECT_NEAR(st.Latitude, c.lat, 1e-12);
-    if (c.lat < 89 * kDeg) {
+    if (c.lat < 89 * kDegToRad) {
       EXPECT_NEAR(AngleDiff(st.Longitude, c.lon), 0.0, 1e-12);
     }
     EXPECT_NEAR(st.Altitude, c.h, 1e-6);
@@ -191,7 +192,7 @@ TEST(StateUnpack, FramesAgainstHandComputedAxes) {
     EXPECT_NEAR(AngleDiff(st.Phi, c.attitude.x), 0.0, 1e-10);
     EXPECT_NEAR(AngleDiff(st.Theta, c.attitude.y), 0.0, 1e-10);
     EXPECT_NEAR(AngleDiff(st.Psi, c.attitude.z), 0.0, 1e-10);
-    EXPECT_NEAR(AngleDiff(st.HeadingDeg * kDeg, c.attitude.z), 0.0, 1e-10);
+    EXPECT_NEAR(AngleDiff(st.HeadingDeg * kDegToRad, c.attitude.z), 0.0, 1e-10);
     EXPECT_GE(st.HeadingDeg, 0.0);
     EXPECT_LE(st.HeadingDeg, 360.0);
 
@@ -222,7 +223,7 @@ TEST(StateUnpack, PoleAttitudeToEarthAxes) {
   // At the north pole on longitude 0 north is -X, east +Y and down -Z: a
   // level aircraft heading north is rolled and yawed half a turn against
   // the ECEF axes.
-  const Mat R = EcefToBody(90 * kDeg, 0.0, 0, 0, 0);
+  const Mat R = EcefToBody(90 * kDegToRad, 0.0, 0, 0, 0);
   const double want[3][3] = {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) ASSERT_NEAR(R.m[i][j], want[i][j], 1e-15);
@@ -230,7 +231,7 @@ TEST(StateUnpack, PoleAttitudeToEarthAxes) {
   STATE st;
   double s[12] = {100, 0, 0, 0, 0, 0, 0, 0, 6356752.314245179 + 1000.0, kPi, 0, kPi};
   st.Unpack(s);
-  EXPECT_NEAR(st.Latitude, 90 * kDeg, 1e-15);
+  EXPECT_NEAR(st.Latitude, 90 * kDegToRad, 1e-15);
   EXPECT_NEAR(st.Altitude, 1000.0, 1e-6);
   EXPECT_NEAR(AngleDiff(st.Phi, 0.0), 0.0, 1e-12);
   EXPECT_NEAR(st.Theta, 0.0, 1e-12);
@@ -242,7 +243,7 @@ TEST(StateUnpack, PoleAttitudeToEarthAxes) {
 
 TEST(StateFrames, LocalAndEarthAxesAttitudeRoundTrip) {
   const VECTOR3 attitudes[] = {{0, 0, 0}, {0.3, -0.2, 2.5}, {-1.2, 0.7, -3.0}, {3.0, 1.2, 0.1}};
-  const double places[][2] = {{50 * kDeg, 20 * kDeg}, {-33 * kDeg, 151 * kDeg}, {90 * kDeg, 0}, {0, 0}};
+  const double places[][2] = {{50 * kDegToRad, 20 * kDegToRad}, {-33 * kDegToRad, 151 * kDegToRad}, {90 * kDegToRad, 0}, {0, 0}};
   for (const auto& place : places) {
     for (const VECTOR3& a : attitudes) {
       STATE st;
@@ -298,11 +299,11 @@ TEST(StateMotion, FreeFallAcceleratesAtGravity) {
     double lat, lon, h;
   };
   const Case cases[] = {
-      {"standard, 50 N", 0, 50 * kDeg, 20 * kDeg, 3000.0},
-      {"standard, pole", 0, 90 * kDeg, 0.0, 100.0},
-      {"normal, equator", 1, 0.0, 10 * kDeg, 0.0},
-      {"normal, 50 N at 3000 m", 1, 50 * kDeg, 20 * kDeg, 3000.0},
-      {"normal, pole at 10000 m", 1, 90 * kDeg, 0.0, 10000.0},
+      {"standard, 50 N", 0, 50 * kDegToRad, 20 * kDegToRad, 3000.0},
+      {"standard, pole", 0, 90 * kDegToRad, 0.0, 100.0},
+      {"normal, equator", 1, 0.0, 10 * kDegToRad, 0.0},
+      {"normal, 50 N at 3000 m", 1, 50 * kDegToRad, 20 * kDegToRad, 3000.0},
+      {"normal, pole at 10000 m", 1, 90 * kDegToRad, 0.0, 10000.0},
   };
   GEOM_MASS gm;
   // The reference point is not the centre of gravity and the products of
@@ -314,7 +315,7 @@ TEST(StateMotion, FreeFallAcceleratesAtGravity) {
     STATE st;
     st.GravityType = c.gravity_type;
     double s[12], d[12];
-    const VECTOR3 attitude{25 * kDeg, -15 * kDeg, 140 * kDeg};
+    const VECTOR3 attitude{25 * kDegToRad, -15 * kDegToRad, 140 * kDegToRad};
     SetState(s, c.lat, c.lon, c.h, attitude, {70, -4, 9}, {});
     ASSERT_EQ(Derivatives(st, gm, s, d), 0);
     const double g = c.gravity_type == 1 ? NormalGravity(c.lat, c.h) : kG0;
@@ -338,7 +339,7 @@ TEST(StateMotion, NormalGravityVariesStandardDoesNot) {
   STATE st;
   double s[12];
   st.GravityType = 0;
-  for (double lat : {0.0, 45 * kDeg, 90 * kDeg}) {
+  for (double lat : {0.0, 45 * kDegToRad, 90 * kDegToRad}) {
     SetState(s, lat, 0.0, 8000.0, {}, {}, {});
     st.Unpack(s);
     EXPECT_NEAR(std::sqrt(st.GravEcef.Dot(st.GravEcef)), kG0, 1e-12);
@@ -347,7 +348,7 @@ TEST(StateMotion, NormalGravityVariesStandardDoesNot) {
   SetState(s, 0.0, 0.0, 0.0, {}, {}, {});
   st.Unpack(s);
   const double equator = std::sqrt(st.GravEcef.Dot(st.GravEcef));
-  SetState(s, 90 * kDeg, 0.0, 0.0, {}, {}, {});
+  SetState(s, 90 * kDegToRad, 0.0, 0.0, {}, {}, {});
   st.Unpack(s);
   const double pole = std::sqrt(st.GravEcef.Dot(st.GravEcef));
   EXPECT_NEAR(equator, 9.7803253359, 1e-9);
@@ -376,7 +377,7 @@ TEST(StateMotion, PureRatesGiveEulerRates) {
     SCOPED_TRACE(c.name);
     STATE st;
     double s[12], d[12];
-    SetState(s, 50 * kDeg, 20 * kDeg, 1000.0, c.attitude, {}, c.pqr);
+    SetState(s, 50 * kDegToRad, 20 * kDegToRad, 1000.0, c.attitude, {}, c.pqr);
     ASSERT_EQ(Derivatives(st, gm, s, d), 0);
     // Zero moments about a principal axis: the rate stays.
     for (int i = STATE::P; i <= STATE::R; ++i) EXPECT_NEAR(d[i], 0.0, 1e-12) << i;
@@ -392,7 +393,7 @@ TEST(StateMotion, PureRatesGiveEulerRates) {
   // Pitch rate with the ECEF-referenced roll at 0.
   STATE st;
   double s[12], d[12];
-  SetState(s, 50 * kDeg, 20 * kDeg, 1000.0, {}, {}, {0, 0.5, 0});
+  SetState(s, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, {}, {0, 0.5, 0});
   s[STATE::PHI] = 0.0;
   s[STATE::THETA] = 0.6;
   s[STATE::PSI] = -1.1;
@@ -405,7 +406,7 @@ TEST(StateMotion, PureRatesGiveEulerRates) {
 TEST(StateMotion, GeneralEulerRates) {
   STATE st;
   double s[12] = {};
-  SetState(s, 10 * kDeg, 5 * kDeg, 0.0, {}, {}, {0.2, -0.3, 0.4});
+  SetState(s, 10 * kDegToRad, 5 * kDegToRad, 0.0, {}, {}, {0.2, -0.3, 0.4});
   s[STATE::PHI] = 0.5;
   s[STATE::THETA] = -0.7;
   s[STATE::PSI] = 1.9;
@@ -449,7 +450,7 @@ TEST(StateMotion, TorqueFreeSpinConservesEnergyAndMomentum) {
   // Spinning mostly about body z, which points along the ECEF z axis: the
   // body wobbles but its x axis stays far from the ECEF pole, where the
   // Euler angles would be singular.
-  SetState(s, 45 * kDeg, 10 * kDeg, 8000.0, {}, {0, 0, 0}, {0.25, -0.2, 1.2});
+  SetState(s, 45 * kDegToRad, 10 * kDegToRad, 8000.0, {}, {0, 0, 0}, {0.25, -0.2, 1.2});
   s[STATE::PHI] = 0.05;
   s[STATE::THETA] = 0.05;
   s[STATE::PSI] = 0.3;
@@ -484,7 +485,7 @@ TEST(StateMotion, TorqueFreeSpinConservesEnergyAndMomentum) {
     for (int i = 0; i < 12; ++i) s[i] += h / 6.0 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
     max_theta = std::max(max_theta, std::fabs(s[STATE::THETA]));
   }
-  ASSERT_LT(max_theta, 80 * kDeg) << "the attitude must stay clear of the Euler singularity";
+  ASSERT_LT(max_theta, 80 * kDegToRad) << "the attitude must stay clear of the Euler singularity";
   // The body did tumble: the rates changed.
   EXPECT_GT(std::fabs(s[STATE::P] - 0.25), 1e-2);
 
@@ -504,7 +505,7 @@ TEST(StateMotion, SingularMassMatrixIsAFailureNotAnAcceleration) {
   ReadMasses(gm, {Element(0.0, 1.0, 0.0, 0.0, 0, 0, 0)});
   STATE st;
   double s[12], d[12];
-  SetState(s, 50 * kDeg, 20 * kDeg, 1000.0, {}, {50, 0, 0}, {0.1, 0, 0});
+  SetState(s, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, {50, 0, 0}, {0.1, 0, 0});
   for (double& v : d) v = 7.0;
   testing::internal::CaptureStderr();
   const int status = Derivatives(st, gm, s, d, {100, 0, 0}, {0, 10, 0});
@@ -523,7 +524,7 @@ TEST(StateMotion, RepeatedSolvesAgree) {
   ReadMasses(gm, {Element(1100.0, 0.4, 0.05, 0.3, 900, 2400, 3000, 20, -60, 5)});
   STATE st;
   double s[12], d1[12], d2[12];
-  SetState(s, 50 * kDeg, 20 * kDeg, 1000.0, {0.1, 0.05, 1.0}, {60, 2, 3}, {0.1, -0.2, 0.05});
+  SetState(s, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {0.1, 0.05, 1.0}, {60, 2, 3}, {0.1, -0.2, 0.05});
   const double rd[12] = {1, 0, 20, 0, -300, 0, 0, 4, 0, 50, 0, -60};
   st.Unpack(s);
   const double loads[6] = {500, -200, -9000, 300, -1500, 80};
@@ -560,7 +561,7 @@ TEST(StateUpdate, FlowAnglesAndSpeeds) {
     st.SoundSpeed = 320.0;
     st.AirDensity = 0.9;
     st.Wind = c.wind;
-    SetState(st.state, 50 * kDeg, 20 * kDeg, 1000.0, {}, c.uvw, {});
+    SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, c.uvw, {});
     st.Update();
     ExpectVec(st.VelAir, c.air, 1e-9, "air-relative velocity");
     const double tas = std::sqrt(c.air.Dot(c.air));
@@ -572,7 +573,7 @@ TEST(StateUpdate, FlowAnglesAndSpeeds) {
     const double beta = sym < 5.0 ? 0.0 : std::atan2(c.air.y, sym);
     EXPECT_NEAR(st.Alpha, alpha, 1e-12);
     EXPECT_NEAR(st.Beta, beta, 1e-12);
-    EXPECT_NEAR(st.GammaDeg, -alpha / kDeg, 1e-9);
+    EXPECT_NEAR(st.GammaDeg, -alpha / kDegToRad, 1e-9);
     EXPECT_NEAR(st.HorizSpeed, std::hypot(c.uvw.x, c.uvw.y), 1e-9);
     EXPECT_NEAR(st.VerticalSpeed, -c.uvw.z, 1e-9);
     EXPECT_NEAR(st.GroundSpeed, std::sqrt(c.uvw.Dot(c.uvw)), 1e-9);
@@ -581,23 +582,23 @@ TEST(StateUpdate, FlowAnglesAndSpeeds) {
 
 TEST(StateUpdate, TrackAndVerticalSpeedOfAClimbingTurn) {
   STATE st;
-  const VECTOR3 attitude{0.0, 20 * kDeg, 300 * kDeg};
-  SetState(st.state, -30 * kDeg, 140 * kDeg, 500.0, attitude, {50, 0, 0}, {});
+  const VECTOR3 attitude{0.0, 20 * kDegToRad, 300 * kDegToRad};
+  SetState(st.state, -30 * kDegToRad, 140 * kDegToRad, 500.0, attitude, {50, 0, 0}, {});
   st.Update();
   EXPECT_NEAR(st.TrackDeg, 300.0, 1e-9);
-  EXPECT_NEAR(st.VerticalSpeed, 50 * std::sin(20 * kDeg), 1e-9);
-  EXPECT_NEAR(st.HorizSpeed, 50 * std::cos(20 * kDeg), 1e-9);
+  EXPECT_NEAR(st.VerticalSpeed, 50 * std::sin(20 * kDegToRad), 1e-9);
+  EXPECT_NEAR(st.HorizSpeed, 50 * std::cos(20 * kDegToRad), 1e-9);
   EXPECT_NEAR(st.GammaDeg, 20.0, 1e-9);
 }
 
 TEST(StateUpdate, EyePosition) {
   STATE st;
   st.EyeBody.Set(3.0, 0.0, -1.0);
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 1000.0, {0, 0, 90 * kDeg}, {80, 0, 0}, {});
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {0, 0, 90 * kDegToRad}, {80, 0, 0}, {});
   st.Update();
   // Heading east: the eye is 3 m east of and 1 m above the reference point.
-  const Ned a = NedAxes(50 * kDeg, 20 * kDeg);
-  VECTOR3 want = EcefOf(50 * kDeg, 20 * kDeg, 1000.0);
+  const Ned a = NedAxes(50 * kDegToRad, 20 * kDegToRad);
+  VECTOR3 want = EcefOf(50 * kDegToRad, 20 * kDegToRad, 1000.0);
   want.AddAssign(VECTOR3::MulScalar(a.e, 3.0));
   want.AddAssign(VECTOR3::MulScalar(a.d, -1.0));
   ExpectVec(st.EyeEcef, want, 1e-6, "eye");
@@ -611,7 +612,7 @@ TEST(StateUpdate, LoadFactorOfAPullUp) {
   STATE st;
   st.EyeBody.Set(l, 0.0, 0.0);
   double d[12];
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 1000.0, {}, {V, 0, 0}, {0, q, 0});
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, {V, 0, 0}, {0, q, 0});
   // Lift balancing the weight and turning the path: m (g + V q).
   Derivatives(st, gm, st.state, d, {0, 0, -1000.0 * (kG0 + V * q)});
   st.Update();
@@ -627,11 +628,11 @@ TEST(StateUpdate, LoadFactorStandingOnTheGround) {
   st.OnGround = 1;
   // Slow on the ground with a wheel pushing up harder than the weight.
   st.BodyAcc[2] = -3.0;
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 200.0, {0.0, 0.05, 1.0}, {2, 0, 0}, {});
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 200.0, {0.0, 0.05, 1.0}, {2, 0, 0}, {});
   st.Update();
   EXPECT_NEAR(std::sqrt(st.LoadFactor.Dot(st.LoadFactor)), 1.0, 1e-12);
   // Faster, the factor is the real one.
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 200.0, {}, {20, 0, 0}, {});
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 200.0, {}, {20, 0, 0}, {});
   st.Update();
   EXPECT_NEAR(st.LoadFactor.z, (-3.0 - kG0) / kG0, 1e-9);
 }
@@ -640,8 +641,8 @@ TEST(StateUpdate, BallAngleLagsItsTarget) {
   STATE st;
   // A steady side acceleration of 2 m/s^2 in level flight.
   st.BodyAcc[1] = 2.0;
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 1000.0, {}, {80, 0, 0}, {});
-  const double target = std::atan2(-2.0 / kG0, 1.0) / kDeg;
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, {80, 0, 0}, {});
+  const double target = std::atan2(-2.0 / kG0, 1.0) / kDegToRad;
   st.dt = 0.0;
   st.Update();
   EXPECT_NEAR(st.BallDeg, target, 1e-12);
@@ -665,7 +666,7 @@ TEST(StateUpdate, BallAngleLagsItsTarget) {
 
 TEST(StateUpdate, NaNStatesAreListed) {
   STATE st;
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 1000.0, {}, {80, 0, 0}, {});
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, {80, 0, 0}, {});
   st.state[3] = std::nan("");
   st.state[10] = std::nan("");
   testing::internal::CaptureStderr();
@@ -730,7 +731,7 @@ TEST(StateArrays, DefaultsAndAppendedStates) {
     EXPECT_EQ(st.ds_dt_local[i], 0.0);
   }
   // An evaluation of the longer vector copies every state into the local copy.
-  SetState(st.state, 50 * kDeg, 20 * kDeg, 1000.0, {}, {80, 0, 0}, {});
+  SetState(st.state, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {}, {80, 0, 0}, {});
   st.state[31] = 4.5;
   st.Unpack(st.state);
   EXPECT_EQ(st.state_local[31], 4.5);
@@ -739,10 +740,10 @@ TEST(StateArrays, DefaultsAndAppendedStates) {
 TEST(StateInit, StartValues) {
   STATE st;
   STATE_START start;
-  start.latitude = 50 * kDeg;
-  start.longitude = 20 * kDeg;
+  start.latitude = 50 * kDegToRad;
+  start.longitude = 20 * kDegToRad;
   start.altitude = 1500.0;
-  start.heading = 135 * kDeg;
+  start.heading = 135 * kDegToRad;
   start.heading_deg = 135.0;
   start.airspeed = 70.0;
   start.freeze_time = 2.0;
@@ -764,17 +765,17 @@ TEST(StateInit, StartValues) {
   EXPECT_EQ(st.HeadingDeg, 135.0);
   EXPECT_EQ(st.GroundValid, 1);
   EXPECT_EQ(st.GroundPoint.y, 2.0);
-  ExpectVec(st.EulerLocal, {0, 0, 135 * kDeg}, 0.0, "local attitude");
-  const VECTOR3 want = EulerOf(EcefToBody(50 * kDeg, 20 * kDeg, 0, 0, 135 * kDeg));
+  ExpectVec(st.EulerLocal, {0, 0, 135 * kDegToRad}, 0.0, "local attitude");
+  const VECTOR3 want = EulerOf(EcefToBody(50 * kDegToRad, 20 * kDegToRad, 0, 0, 135 * kDegToRad));
   ExpectVec(st.EulerEcef, want, 1e-12, "attitude to earth axes");
 }
 
 TEST(StateInit, FromTheExecutivesBuffer) {
   ACF_BUFFER buffer;
-  buffer.Start.dLatitude = -20 * kDeg;
-  buffer.Start.dLongitude = 45 * kDeg;
+  buffer.Start.dLatitude = -20 * kDegToRad;
+  buffer.Start.dLongitude = 45 * kDegToRad;
   buffer.Start.dAltitude = 800.0;
-  buffer.Start.dHeading = 270 * kDeg;
+  buffer.Start.dHeading = 270 * kDegToRad;
   buffer.Start.dHeadingDeg = 270.0;
   buffer.Start.dAirspeed = 95.0;
   buffer.Start.dFreezeTime = 3.0;
@@ -786,20 +787,20 @@ TEST(StateInit, FromTheExecutivesBuffer) {
   STATE st;
   st.Init(&buffer);
   EXPECT_EQ(st.Buffer, &buffer);
-  EXPECT_EQ(st.Latitude, -20 * kDeg);
+  EXPECT_EQ(st.Latitude, -20 * kDegToRad);
   EXPECT_EQ(st.HeightAGL, 800.0);
   EXPECT_EQ(st.TAS, 95.0);
   EXPECT_EQ(st.FreezeTime, 3.0);
   EXPECT_EQ(st.GravityType, 1);
   EXPECT_EQ(st.GroundValid, 1);
   EXPECT_EQ(st.GroundNormal.y, 1.0);
-  const VECTOR3 want = EulerOf(EcefToBody(-20 * kDeg, 45 * kDeg, 0, 0, 270 * kDeg));
+  const VECTOR3 want = EulerOf(EcefToBody(-20 * kDegToRad, 45 * kDegToRad, 0, 0, 270 * kDegToRad));
   EXPECT_NEAR(AngleDiff(st.EulerEcef.x, want.x), 0.0, 1e-12);
   EXPECT_NEAR(AngleDiff(st.EulerEcef.y, want.y), 0.0, 1e-12);
   EXPECT_NEAR(AngleDiff(st.EulerEcef.z, want.z), 0.0, 1e-12);
 
   // Every evaluation reads the air at the aircraft from the buffer.
-  SetState(st.state, -20 * kDeg, 45 * kDeg, 800.0, {0, 0, 270 * kDeg}, {66, 0, 0}, {});
+  SetState(st.state, -20 * kDegToRad, 45 * kDegToRad, 800.0, {0, 0, 270 * kDegToRad}, {66, 0, 0}, {});
   buffer.dSoundSpeed = 300.0;
   buffer.dDensity = 0.8;
   st.Update();

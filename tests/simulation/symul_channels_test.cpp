@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 #include "simulation/actuator.h"
 #include "simulation/control_channels.h"
 #include "simulation/controls.h"
@@ -32,7 +33,7 @@ using sample_run::QuietRun;
 using sample_run::load;
 using sample_run::light_cruise;
 
-constexpr double kDeg = 57.29577951308232;
+using units::kRadToDeg;
 
 // The light aircraft with augmentation and pilot gains, flown with the
 // given switches on.
@@ -132,7 +133,7 @@ TEST(SymulChannels, EverySwitchOffLeavesChannelsInertAndDeflectionsAsCommanded) 
   for (int a = 0; a < 3; ++a) {
     EXPECT_EQ(m.dCommand[a], f.Base(a)) << a;
     const ACTUATOR& act = *m.Actuator[a];
-    EXPECT_NEAR(d[12 + a], (act.K * f.Base(a) / kDeg - s[12 + a]) / act.T, 1e-9) << a;
+    EXPECT_NEAR(d[12 + a], (act.K * f.Base(a) / kRadToDeg - s[12 + a]) / act.T, 1e-9) << a;
   }
   f.run->Pass(PHASE_FLY);
   EXPECT_EQ(f.run->out().dElevator, m.dCommand[SYMUL::AXIS_ELEVATOR]);
@@ -154,7 +155,7 @@ TEST(SymulChannels, PitchAugmentationAddsKTimesQWithinItsAuthority) {
     std::vector<double> s = f.State();
     s[STATE::Q] = q;
     f.Evaluate(s, 0.0);
-    const double increment = std::max(-limit, std::min(limit, kDeg * 0.5 * q));
+    const double increment = std::max(-limit, std::min(limit, kRadToDeg * 0.5 * q));
     EXPECT_NEAR(m.dCommand[0] - f.Base(0), increment, 1e-9);
     EXPECT_EQ(m.dCommand[1], f.Base(1));
   }
@@ -166,7 +167,7 @@ TEST(SymulChannels, PitchAugmentationAddsKTimesQWithinItsAuthority) {
   const double up = m.dCommand[0];
   s[STATE::Q] -= 2e-4;
   f.Evaluate(s, 0.0);
-  EXPECT_NEAR((up - m.dCommand[0]) / 2e-4, kDeg * 0.5, 1e-6);
+  EXPECT_NEAR((up - m.dCommand[0]) / 2e-4, kRadToDeg * 0.5, 1e-6);
 }
 
 TEST(SymulChannels, RegulatorWithoutGainsReportsOncePerPassAndLeavesThePilotsDeflections) {

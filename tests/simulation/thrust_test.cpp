@@ -7,11 +7,12 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+using units::kDegToRad;
 
 TEST(Thrust, DirectionFromIncidenceAngles) {
   struct {
@@ -24,16 +25,16 @@ TEST(Thrust, DirectionFromIncidenceAngles) {
     // Pitched up by alfa: the z component is -tan(alfa) times the x one;
     // yawed by beta: the y component is tan(beta) times it.
     EXPECT_GT(d.x, 0.0);
-    EXPECT_NEAR(d.z / d.x, -std::tan(c.alfa * kDeg), 1e-15);
-    EXPECT_NEAR(d.y / d.x, std::tan(c.beta * kDeg), 1e-15);
+    EXPECT_NEAR(d.z / d.x, -std::tan(c.alfa * kDegToRad), 1e-15);
+    EXPECT_NEAR(d.y / d.x, std::tan(c.beta * kDegToRad), 1e-15);
   }
   const VECTOR3 level = THRUST::Direction(0.0, 0.0);
   EXPECT_EQ(level.x, 1.0);
   EXPECT_EQ(level.y, 0.0);
   EXPECT_EQ(level.z, 0.0);
   const VECTOR3 five = THRUST::Direction(5.0, 0.0);
-  EXPECT_NEAR(five.z, -std::sin(5.0 * kDeg), 1e-15);
-  EXPECT_NEAR(five.x, std::cos(5.0 * kDeg), 1e-15);
+  EXPECT_NEAR(five.z, -std::sin(5.0 * kDegToRad), 1e-15);
+  EXPECT_NEAR(five.x, std::cos(5.0 * kDegToRad), 1e-15);
 }
 
 ENGINE_STATE engine(double x, double y, double z, double alfa, double beta, double thrust,
@@ -67,9 +68,9 @@ TEST(Thrust, ForceAndMomentOfTwoEngines) {
   EXPECT_EQ(t.Total(), 2500.0);
   t.Compute(VECTOR3{0.1, 0.2, 0.3});
 
-  const double f1[3] = {1000.0 * std::cos(5 * kDeg), 0.0, -1000.0 * std::sin(5 * kDeg)};
-  const double n2 = std::sqrt(1.0 + std::tan(2 * kDeg) * std::tan(2 * kDeg));
-  const double f2[3] = {1500.0 / n2, 1500.0 * std::tan(2 * kDeg) / n2, 0.0};
+  const double f1[3] = {1000.0 * std::cos(5 * kDegToRad), 0.0, -1000.0 * std::sin(5 * kDegToRad)};
+  const double n2 = std::sqrt(1.0 + std::tan(2 * kDegToRad) * std::tan(2 * kDegToRad));
+  const double f2[3] = {1500.0 / n2, 1500.0 * std::tan(2 * kDegToRad) / n2, 0.0};
   EXPECT_NEAR(t.Force.x, f1[0] + f2[0], 1e-9);
   EXPECT_NEAR(t.Force.y, f1[1] + f2[1], 1e-9);
   EXPECT_NEAR(t.Force.z, f1[2] + f2[2], 1e-9);
