@@ -2,7 +2,8 @@
 #   make test  - install dependencies, build with sanitizers, run every test
 #   make run   - install dependencies, optimised build, run TARN on the sample
 #   make fuzz  - install clang, build the reader fuzz targets (libFuzzer with
-#                ASan + UBSan) and run each for FUZZ_TIME seconds
+#                ASan + UBSan) and run each for FUZZ_TIME seconds (FUZZ_RUNS
+#                executions at most when set)
 JOBS        ?= $(shell nproc)
 TEST_BUILD  ?= build/test
 RUN_BUILD   ?= build/release

@@ -216,8 +216,19 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   set.AxisSystem =
       read_number(XmlManager, doc, p + ".AxisSystem", v, kWarning, __LINE__) ? to_int(v) : 1;
 
+  // A required table read without a fault but left empty (its element is
+  // missing or has dimension 0) refuses the set, as a missing required
+  // table file does in a data folder.
+  auto read_table = [&](const std::string& element, int id) {
+    if (!ReadXmlTab(doc, element, table_of(set, id))) return false;
+    if (AERO_DATA::IsOptional(id) || table_of(set, id).iDim != 0) return true;
+    XmlManager.AddMessage(format("XML data error ( %s ): a required table that is missing or empty.", element.c_str()),
+                          kError, kSource, __LINE__);
+    return false;
+  };
+
   // 6. Maximum angle of attack (required) and the derivative tables.
-  valid = ReadXmlTab(doc, p + ".AlphaMax", table_of(set, AC_Alfa_max)) && valid;
+  valid = read_table(p + ".AlphaMax", AC_Alfa_max) && valid;
   // The derivative tables may be missing, but one that is there must be usable.
   for (const TABLE_ELEMENT& t : kPrimTables) {
     valid = ReadXmlTab(doc, p + "." + t.name, table_of(set, t.table)) && valid;
@@ -256,7 +267,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     case 1: {
       bool tables_ok = true;
       for (const TABLE_ELEMENT& t : kSepCharTables) {
-        tables_ok = ReadXmlTab(doc, p + ".SepChar." + t.name, table_of(set, t.table)) && tables_ok;
+        tables_ok = read_table(p + ".SepChar." + t.name, t.table) && tables_ok;
       }
       // Optional: read only when the element is there, and like the
       // derivative tables above a malformed one fails the set.

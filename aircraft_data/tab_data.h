@@ -105,6 +105,12 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   int NY = 0;
   int NZ = 0;
   int iDataOK = 0;     // 1 when the table may be written or printed
+  // Counts the changes of the arrays, counts, codes, extrapolation flags and
+  // orders
+  // (not of the values in place): a reader that keeps what it found in the
+  // table sees from it whether that still holds. Whoever writes those
+  // members directly counts the change too.
+  unsigned iRevision = 0;
   int ParX = FV_NONE;  // flight-variable code of each axis
   int ParY = FV_NONE;
   int ParZ = FV_NONE;

@@ -24,13 +24,14 @@ std::vector<double> envelope_table(const std::vector<ENVELOPE_POINT>& rows) {
 
 int EnvelopeOutData::Update(ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT* vmin,
                             const ENVELOPE_POINT* vmax, int32_t n, double ceiling,
-                            double mach_data) {
+                            double mach_data, double alpha_data) {
   status = 0;
   data.vVmin.clear();
   data.vVmax.clear();
   data.iNoAlt = 0;
   data.dHTeo = 0.0;
   data.dMachData = 0.0;
+  data.dAlphaData = 0.0;
   if (n < 0 || (n > 0 && (!vmin || !vmax))) {
     std::fprintf(stderr, "EnvelopeOutData:Update - Wrong envelope rows (%d)\n", n);
     return status;
@@ -38,6 +39,7 @@ int EnvelopeOutData::Update(ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT* vmi
   data.iNoAlt = n;
   data.dHTeo = ceiling;
   data.dMachData = mach_data > 0.0 ? mach_data : 0.0;
+  data.dAlphaData = alpha_data > 0.0 ? alpha_data : 0.0;
   for (int32_t i = 0; i < n; ++i) {
     data.vVmin.push_back(vmin[i]);
     data.vVmax.push_back(vmax[i]);
@@ -50,10 +52,15 @@ bool EnvelopeOutData::BeyondData(const ENVELOPE_OUT_STRUCT& data, const ENVELOPE
   return data.dMachData > 0.0 && row.dMach > data.dMachData;
 }
 
+bool EnvelopeOutData::BeyondAlphaData(const ENVELOPE_OUT_STRUCT& data, const ENVELOPE_POINT& row) {
+  return data.dAlphaData > 0.0 && row.dAlpha > data.dAlphaData;
+}
+
 void EnvelopeOutData::Clear(ENVELOPE_OUT_STRUCT& data) {
   data.iNoAlt = 0;
   data.dHTeo = 0.0;
   data.dMachData = 0.0;
+  data.dAlphaData = 0.0;
   data.vVmin.clear();
   data.vVmax.clear();
 }
@@ -77,8 +84,14 @@ bool EnvelopeOutData::WriteToTXT(const ENVELOPE_OUT_STRUCT& data, std::FILE* f) 
     const ENVELOPE_POINT& hi = data.vVmax[i];
     std::fprintf(f, " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf   %8.3lf %8.1lf %8.1lf %8.1lf", lo.dH,
                  lo.dMach, lo.dTAS, lo.dEAS, lo.dIAS, hi.dMach, hi.dTAS, hi.dEAS, hi.dIAS);
-    if (BeyondData(data, lo) || BeyondData(data, hi))
+    const bool mach = BeyondData(data, lo) || BeyondData(data, hi);
+    const bool alpha = BeyondAlphaData(data, lo) || BeyondAlphaData(data, hi);
+    if (mach && alpha)
+      std::fprintf(f, "   beyond the data (Mach > %.2f; alpha > %.1f deg)", data.dMachData, data.dAlphaData);
+    else if (mach)
       std::fprintf(f, "   beyond the data (Mach > %.2f)", data.dMachData);
+    else if (alpha)
+      std::fprintf(f, "   beyond the data (alpha > %.1f deg)", data.dAlphaData);
     std::fprintf(f, "\n");
   }
   std::fprintf(f, "\n");
@@ -111,6 +124,18 @@ bool EnvelopeOutData::WriteToXML(const ENVELOPE_OUT_STRUCT& data, XML_TB_DOC& do
                          doc.writeDouble(env + ".MachDataLimit", data.dMachData), "Error") &&
          ok;
     ok = WriteDVectorToXML(beyond, doc, env + ".BeyondData", static_cast<int>(rows), 1) && ok;
+  }
+  if (data.dAlphaData > 0.0) {
+    // Per row 1 where the minimum or the maximum speed's trim lies beyond
+    // the last angle-of-attack node of the aero tables.
+    std::vector<double> beyond;
+    const std::size_t rows = std::min(data.vVmin.size(), data.vVmax.size());
+    for (std::size_t i = 0; i < rows; ++i)
+      beyond.push_back(BeyondAlphaData(data, data.vVmin[i]) || BeyondAlphaData(data, data.vVmax[i]) ? 1.0 : 0.0);
+    ok = xml_field_check(kSource, 146, "xml->writeDouble( myField, myStruct.dAlphaData )",
+                         doc.writeDouble(env + ".AlphaDataLimit", data.dAlphaData), "Error") &&
+         ok;
+    ok = WriteDVectorToXML(beyond, doc, env + ".BeyondAlphaData", static_cast<int>(rows), 1) && ok;
   }
   return ok;
 }

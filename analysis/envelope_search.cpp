@@ -9,12 +9,17 @@ namespace {
 
 using S = ENVELOPE_SEARCH;
 
+constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+
 void copy_limit(const TRIM_POINT& t, ENVELOPE_POINT* row) {
   row->dTAS = t.dTAS;
   row->dEAS = t.dEAS;
   row->dIAS = t.dIAS;
   row->dMach = t.dMach;
   row->dH = t.dH;
+  // The trim state's body velocities give the angle of attack.
+  const double u = t.dX0[LIN_U], w = t.dX0[LIN_W];
+  row->dAlpha = (u == 0.0 && w == 0.0) ? 0.0 : std::atan2(w, u) * kDegPerRad;
 }
 
 // One trim of a search and what it gave.
@@ -333,6 +338,7 @@ ENVELOPE_FILL fill_envelope_levels(const SPEED_LIMITS& search, double step, int 
         m->dEAS = 0.5 * (lo_ok.dEAS + hi_ok.dEAS);
         m->dIAS = 0.5 * (lo_ok.dIAS + hi_ok.dIAS);
         m->dMach = 0.5 * (lo_ok.dMach + hi_ok.dMach);
+        m->dAlpha = 0.5 * (lo_ok.dAlpha + hi_ok.dAlpha);
       }
       fill.vmin.push_back(mid_lo);
       fill.vmax.push_back(mid_hi);

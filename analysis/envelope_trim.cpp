@@ -22,6 +22,10 @@ class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
     t.dElev = output.dElevator;
     t.dAil = output.dAileron;
     t.dRud = output.dRudder;
+    // The body velocities of the trim state (the rest of it is the
+    // stability analysis's work).
+    t.dX0[LIN_U] = output.dU;
+    t.dX0[LIN_W] = output.dW;
     executive.InitPower(1);
     t.dThrustExcess = executive.PowerOutput().dThrustFull - output.dThrust;
     t.iTrimFail = executive.Buffer().iTrimFail;
@@ -51,19 +55,29 @@ bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w
 
 namespace {
 
-// Last node of the table's Mach axis; 0 when it has none.
-double last_mach_node(const TAB_DATA* t) {
-  if (t == nullptr || t->iDim == 0) return 0.0;
+constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+
+// Last node of the table's axis of flight variable `par`, times `scale`;
+// false when the table has no such axis.
+bool last_node(const TAB_DATA* t, int par_wanted, double scale, double* last) {
+  if (t == nullptr || t->iDim == 0) return false;
   const int par[3] = {t->ParX, t->ParY, t->ParZ};
   const double* grid[3] = {t->dTab_X, t->dTab_Y, t->dTab_Z};
   const int count[3] = {t->NX, t->NY, t->NZ};
   for (int k = 0; k < t->iDim && k < 3; ++k) {
-    if (par[k] != FV_MACH || grid[k] == nullptr || count[k] < 1) continue;
-    double last = grid[k][0];
-    for (int i = 1; i < count[k]; ++i) last = std::max(last, grid[k][i]);
-    return last;
+    if (par[k] != par_wanted || grid[k] == nullptr || count[k] < 1) continue;
+    double top = grid[k][0];
+    for (int i = 1; i < count[k]; ++i) top = std::max(top, grid[k][i]);
+    *last = top * scale;
+    return true;
   }
-  return 0.0;
+  return false;
+}
+
+// Last node of the table's Mach axis; 0 when it has none.
+double last_mach_node(const TAB_DATA* t) {
+  double last = 0.0;
+  return last_node(t, FV_MACH, 1.0, &last) ? last : 0.0;
 }
 
 }  // namespace
@@ -79,6 +93,22 @@ double data_mach_limit(const AIRPLANE_DATA* airplane, int set) {
     for (int i = 0; i < AC_COUNT; ++i) take(last_mach_node(s.AeroData.AeroChar[i]));
   if (airplane->Status == AIRPLANE_DATA::POWER_THRUST_TABLE) take(last_mach_node(airplane->Thrust));
   return limit;
+}
+
+double data_alpha_limit(const AIRPLANE_DATA* airplane, int set) {
+  if (airplane == nullptr) return 0.0;
+  const AERO_SET& s = airplane->Aero[set == 1 ? 1 : 0];
+  if (s.AeroData.AeroChar == nullptr) return 0.0;
+  bool any = false;
+  double limit = 0.0;
+  for (int i = 0; i < AC_COUNT; ++i) {
+    const TAB_DATA* t = s.AeroData.AeroChar[i];
+    double last = 0.0;
+    if (!last_node(t, FV_ALPHA_DEG, 1.0, &last) && !last_node(t, FV_ALPHA_RAD, kDegPerRad, &last)) continue;
+    if (!any || last < limit) limit = last;
+    any = true;
+  }
+  return any ? limit : 0.0;
 }
 
 int32_t run_initialize(CONDITION_RUNNER& runner) {

@@ -57,6 +57,12 @@ bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w
 // a Mach axis. Results above it come from extrapolated tables.
 double data_mach_limit(const AIRPLANE_DATA* airplane, int set);
 
+// The largest angle of attack [deg] the coefficient tables of aero set
+// `set` cover: the smallest last angle-of-attack node among its tables with
+// an angle-of-attack axis; 0 when none has one. A trim beyond it reads
+// extrapolated coefficients.
+double data_alpha_limit(const AIRPLANE_DATA* airplane, int set);
+
 // Level-flight trims and turns on an executive of its own.
 class EXEC_RUNNER : public CONDITION_RUNNER, public TRIM_SOURCE {
  public:

@@ -18,6 +18,7 @@ struct ENVELOPE_POINT {
   double dIAS = 0.0;     // indicated airspeed [m/s]
   double dMach = 0.0;
   double dH = 0.0;       // altitude of the analysed point [m]
+  double dAlpha = 0.0;   // angle of attack of the trim [deg]
 };
 
 // Methods of the range and endurance results, in storage order.

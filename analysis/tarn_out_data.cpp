@@ -43,8 +43,9 @@ int TARN_OUT_DATA::UpdateRange(TARN_OUT_SET& set, const RANGE_POINT* rows, int32
 
 int TARN_OUT_DATA::UpdateEnvelope(TARN_OUT_SET& set, const ENVELOPE_POINT* vmin,
                                   const ENVELOPE_POINT* vmax, int32_t n, double ceiling,
-                                  double mach_data) {
-  status = static_cast<uint8_t>(Envelope.Update(set.Envelope, vmin, vmax, n, ceiling, mach_data));
+                                  double mach_data, double alpha_data) {
+  status = static_cast<uint8_t>(
+      Envelope.Update(set.Envelope, vmin, vmax, n, ceiling, mach_data, alpha_data));
   return status;
 }
 

@@ -48,7 +48,8 @@ class TARN_OUT_DATA {
                    const STAB_POINT* fcsPoints, int32_t fcsNV, int32_t fcsNH, int32_t fcsFlag);
   int UpdateRange(TARN_OUT_SET& set, const RANGE_POINT* rows, int32_t nSpeeds, int32_t nAlt);
   int UpdateEnvelope(TARN_OUT_SET& set, const ENVELOPE_POINT* vmin, const ENVELOPE_POINT* vmax,
-                     int32_t n, double ceiling, double mach_data = 0.0);
+                     int32_t n, double ceiling, double mach_data = 0.0,
+                     double alpha_data = 0.0);
   int UpdateTurnFi(TARN_OUT_SET& set, const TURN_RESULTS& results, int set_no);
   int UpdateTurnRad(TARN_OUT_SET& set, const TURN_RESULTS& results, int set_no);
 

@@ -65,9 +65,11 @@ int TARN_OUT::UpdateEnvelope(const ENVELOPE_RESULTS& r) {
   return UpdateSets("TARN_OUT:UpdateEnvelope - Can not update envelope results.\n", r.iSet1,
                     r.iSet2, [&](int i) {
                       return i == 0 ? OutData[0].UpdateEnvelope(Set(0), r.pVmin1, r.pVmax1,
-                                                                r.iNoAlt1, r.dHTeo1, r.dMachData1)
+                                                                r.iNoAlt1, r.dHTeo1, r.dMachData1,
+                                                                r.dAlphaData1)
                                     : OutData[1].UpdateEnvelope(Set(1), r.pVmin2, r.pVmax2,
-                                                                r.iNoAlt2, r.dHTeo2, r.dMachData2);
+                                                                r.iNoAlt2, r.dHTeo2, r.dMachData2,
+                                                                r.dAlphaData2);
                     });
 }
 

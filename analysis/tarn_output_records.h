@@ -26,6 +26,10 @@ struct ENVELOPE_RESULTS {
   // the results files mark the rows beyond it.
   double dMachData1 = 0.0;
   double dMachData2 = 0.0;
+  // Largest angle of attack [deg] the aero tables of each set cover (0: no
+  // limit); the results files mark the rows whose trim lies beyond it.
+  double dAlphaData1 = 0.0;
+  double dAlphaData2 = 0.0;
 };
 
 // Range and endurance rows of both result sets, altitude-major

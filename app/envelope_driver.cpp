@@ -107,10 +107,13 @@ void TARN_MAIN::RunEnvelope() {
   }
 
   const double mach_data = pTarnData ? data_mach_limit(&pTarnData->Airplane, d) : 0.0;
+  const double alpha_data = pTarnData ? data_alpha_limit(&pTarnData->Airplane, d) : 0.0;
   chart.dMachData = mach_data;
+  chart.dAlphaData = alpha_data;
   ENVELOPE_RESULTS& rec = sEnvelopeResult;
   if (d == 1) {
     rec.dMachData2 = mach_data;
+    rec.dAlphaData2 = alpha_data;
     rec.iSet1 = 0;
     rec.iSet2 = 1;
     rec.iNoAlt2 = n;
@@ -119,6 +122,7 @@ void TARN_MAIN::RunEnvelope() {
     rec.dHTeo2 = fill.ceiling;
   } else {
     rec.dMachData1 = mach_data;
+    rec.dAlphaData1 = alpha_data;
     rec.iSet1 = 1;
     rec.iSet2 = 0;
     rec.iNoAlt1 = n;

@@ -11,8 +11,15 @@ void* MEMFUN::Allocate(uint64_t size, const char* name, int trace) {
   void* p = ::operator new(static_cast<size_t>(size));
   memset(p, 0, static_cast<size_t>(size));
   if (trace) {
-    std::cerr << "MEMFUN: object " << (name ? name : "(null)") << " allocated, address: "
-              << static_cast<const void*>(p) << "  size=" << size << std::endl;
+    std::ostringstream line;
+    line << "MEMFUN: object " << (name ? name : "(null)") << " allocated, address: "
+         << static_cast<const void*>(p) << "  size=" << size << '\n';
+    trace_line(line);
   }
   return p;
+}
+
+void trace_line(const std::ostringstream& line) {
+  const std::string text = line.str();
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }

@@ -9,13 +9,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <type_traits>
+
+// Writes one trace line to the standard error stream in a single write of
+// the stream (its buffering decides when it reaches the file: a program
+// that buffers the stream writes its traces in blocks).
+void trace_line(const std::ostringstream& line);
 
 class MEMFUN {
  public:
   // size bytes, every byte zero. With trace non-zero one line goes to the
-  // standard error stream (flushed):
+  // standard error stream (trace_line):
   //   "MEMFUN: object <name> allocated, address: <pointer>  size=<size>"
   // Exhaustion of memory throws std::bad_alloc; the result is never null.
   // Release with plain delete (or MEMFUN::Delete).
@@ -45,8 +52,10 @@ class MEMFUN {
       pointer = nullptr;
       return;
     }
-    std::cerr << "Warning! Pointer to : " << (name ? name : "(null)")
-              << " is NULL !!! No delete performed" << std::endl;
+    std::ostringstream line;
+    line << "Warning! Pointer to : " << (name ? name : "(null)")
+         << " is NULL !!! No delete performed\n";
+    trace_line(line);
   }
 };
 
@@ -59,7 +68,9 @@ class IOFUN {};
 template <class T>
 void delete_tab(T*& tab, const char* name) {
   if (!tab) return;
-  std::cerr << " Delete tab: " << (name ? name : "(null)") << " address = " << tab << std::endl;
+  std::ostringstream line;
+  line << " Delete tab: " << (name ? name : "(null)") << " address = " << tab << '\n';
+  trace_line(line);
   delete[] tab;
   tab = nullptr;
 }

@@ -26,7 +26,10 @@
 #include "aircraft_data/tarn_data.h"
 #include "aircraft_data/thrust_data.h"
 #include "foundation/interpolation.h"
+#include "foundation/paths.h"
 #include "foundation/tarn_config.h"
+#include "panels/flight_record_rows.h"
+#include "surface_grid/grid_arrays.h"
 
 namespace tarn_fuzz {
 
@@ -220,6 +223,52 @@ inline int performance_file(const uint8_t* data, size_t size, const std::string&
     }
   }
   return result;
+}
+
+// The surface grid's readers: the panel input (".INP") and panel data
+// (".DAT") files, the panel-method data file (solver and evaluation sets)
+// and its results file, each read from the bytes after the first, which
+// picks the reader. The reader's verdict.
+inline int surface_grid(const uint8_t* data, size_t size, const std::string& work_dir) {
+  if (size < 1) return -1;
+  const std::string path = work_dir + "/grid.dat";
+  if (!write_bytes(path, data + 1, size - 1)) return -1;
+  GridArrays grid;
+  switch (data[0] % 5) {
+    case 0: return grid.ReadInp(path.c_str());
+    case 1: return grid.ReadDat(path.c_str());
+    case 2: return grid.ReadPanelMethodDat(path.c_str(), 1);
+    case 3: return grid.ReadPanelMethodDat(path.c_str(), 2);
+    default: {
+      const int read = grid.ReadResults(path.c_str());
+      if (read == 0) grid.InterpolateCp();
+      return read;
+    }
+  }
+}
+
+// A flight-record text file, read as the flight results tab loads it (35
+// numbers a row, at most 36000 rows). An accepted file gives whole finite
+// rows; a refused one names the line in error. Anything else aborts.
+inline int flight_record(const uint8_t* data, size_t size, const std::string& work_dir) {
+  constexpr int kVariables = 35, kMaxRows = 36000;
+  const std::string path = work_dir + "/flight.txt";
+  if (!write_bytes(path, data, size)) return -1;
+  FILE* f = fopen_data_file(path.c_str());
+  if (!f) return -1;
+  std::vector<double> rows;
+  std::string error;
+  const bool read = read_flight_record_rows(f, kVariables, kMaxRows, rows, error);
+  std::fclose(f);
+  if (read) {
+    if (!error.empty() || rows.size() % kVariables != 0 || rows.size() > size_t{kMaxRows} * kVariables) std::abort();
+    for (double v : rows) {
+      if (!std::isfinite(v)) std::abort();
+    }
+    return 0;
+  }
+  if (!rows.empty() || error.rfind("line ", 0) != 0) std::abort();
+  return 1;
 }
 
 }  // namespace tarn_fuzz

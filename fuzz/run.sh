@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built in BUILD_DIR for SECONDS each:
 #   fuzz/run.sh BUILD_DIR SECONDS [target ...]     (default: every target)
-# FUZZ_PARALLEL targets run at a time (default 2). Each target's corpus
+# FUZZ_PARALLEL targets run at a time (default 2); with FUZZ_RUNS set a
+# target also stops after that many executions. Each target's corpus
 # (BUILD_DIR/corpus/<target>) is seeded from the sample data and the test
 # fixtures; crashes, timeouts, out-of-memory inputs and inputs slower than a
 # second go to BUILD_DIR/artifacts/<target>/, and each log to
@@ -15,7 +16,7 @@ SECONDS_EACH=${2:-600}
 shift 2 || true
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PARALLEL=${FUZZ_PARALLEL:-2}
-ALL=(table_file text_folder xml_aircraft configuration performance_file batch_file surface_grid)
+ALL=(table_file text_folder xml_aircraft configuration performance_file batch_file surface_grid flight_record)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -54,6 +55,13 @@ seed() {
       cp "$FIX"/aircraft_data/perf/*.txt "$dir"/ ;;
     batch_file)
       cp "$ROOT"/data/batch/*.txt "$dir"/ ;;
+    flight_record)
+      # A header line and rows of 35 numbers, as a recording writes them,
+      # and the committed regression inputs.
+      cp "$ROOT"/fuzz/regressions/flight_record/*-* "$dir"/ 2>/dev/null
+      awk 'BEGIN { printf "T U V W X Y Hagl Hasl\n";
+                   for (r = 0; r < 40; ++r) { for (c = 0; c < 35; ++c) printf " %.6f", r * 0.05 + c * 1.5; printf "\n" } }' \
+        > "$dir/seed_recording" ;;
     surface_grid)
       # The first byte picks the reader: 0 .INP, 1 .DAT, 2 and 3 the
       # panel-method data file, 4 the results file.
@@ -78,7 +86,10 @@ run_one() {
   local longest
   longest=$(find "$BUILD/corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
   [ "${longest:-0}" -lt 4096 ] && longest=4096
+  local runs_limit=()
+  [ -n "${FUZZ_RUNS:-}" ] && runs_limit=(-runs="$FUZZ_RUNS")
   "$BUILD/${target}_fuzz" "$BUILD/corpus/$target" -max_total_time="$SECONDS_EACH" -max_len="$longest" \
+    "${runs_limit[@]}" \
     -timeout=10 -report_slow_units=1 -malloc_limit_mb=512 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$artifacts" \
     > "$BUILD/logs/$target.log" 2>&1
@@ -87,7 +98,7 @@ run_one() {
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/logs/$target.log" | grep -o '[0-9]*$')
   local found
   found=$(ls "$artifacts" 2>/dev/null | wc -l)
-  echo "$target: exit $status, ${runs:-?} executions in ${SECONDS_EACH}s, $found finding(s) in $artifacts"
+  echo "$target: exit $status, ${runs:-?} executions (at most ${SECONDS_EACH}s), $found finding(s) in $artifacts"
 }
 
 running=0

@@ -13,6 +13,7 @@
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
 #include "foundation/vector3.h"
+#include "panels/flight_record_rows.h"
 #include "panels/flight_results.h"
 #include "simulation/acf_records.h"
 
@@ -319,27 +320,6 @@ void FLIGHT_RECORD::SaveAs(const char* name) {
   std::fclose(f);
 }
 
-namespace {
-
-// One line without its end into line: 1, 0 when it is longer than
-// kMaxRecordLine (the rest of it is skipped), -1 at the end of the file.
-constexpr size_t kMaxRecordLine = 65536;
-int read_record_line(FILE* f, std::string& line) {
-  line.clear();
-  int c = 0;
-  bool any = false, too_long = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < kMaxRecordLine) line.push_back(static_cast<char>(c));
-    else too_long = true;
-  }
-  if (!any) return -1;
-  return too_long ? 0 : 1;
-}
-
-}  // namespace
-
 bool FLIGHT_RECORD::Load(const char* name) {
   if (!pResults || !pResults->iReplotRequest) return false;
   pLoadFile = fopen_data_file(name);
@@ -351,50 +331,7 @@ bool FLIGHT_RECORD::Load(const char* name) {
   // Every row on its own line: all kVariables numbers or the file is
   // refused, with the line that is wrong.
   std::vector<double> rows;
-  std::string line;
-  int line_number = 1;
-  skip_line(pLoadFile);
-  sLoadError.clear();
-  {
-    C_NUMERIC_SCOPE numbers;
-    while (static_cast<long>(rows.size()) < static_cast<long>(kCsvRows) * kVariables) {
-      const int got = read_record_line(pLoadFile, line);
-      if (got < 0) break;
-      ++line_number;
-      if (got == 0) {
-        sLoadError = "line " + std::to_string(line_number) + " is longer than a row can be";
-        break;
-      }
-      const char* p = line.c_str();
-      while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
-      if (!*p) continue;  // blank line
-      double row[kVariables];
-      int n = 0;
-      while (*p) {
-        char* end = nullptr;
-        const double v = std::strtod(p, &end);
-        if (end == p || !std::isfinite(v)) {
-          n = -1;
-          break;
-        }
-        if (n == kVariables) {
-          n = kVariables + 1;
-          break;
-        }
-        row[n++] = v;
-        p = end;
-        while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
-      }
-      if (n != kVariables) {
-        sLoadError = "line " + std::to_string(line_number) +
-                     (n < 0 ? ": a value that is not a finite number" :
-                      n > kVariables ? ": more than " + std::to_string(kVariables) + " values" :
-                      ": " + std::to_string(n) + " values instead of " + std::to_string(kVariables));
-        break;
-      }
-      rows.insert(rows.end(), row, row + kVariables);
-    }
-  }
+  read_flight_record_rows(pLoadFile, kVariables, kCsvRows, rows, sLoadError);
   std::fclose(pLoadFile);
   pLoadFile = nullptr;
   if (!sLoadError.empty()) {

@@ -40,8 +40,12 @@ void take_vector(VECTOR3& target, const VECTOR3& value) {
   if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) target = value;
 }
 
+// At most size - 1 characters of src, terminated (no formatting on the pass).
 void copy_string(char* dest, std::size_t size, const char* src) {
-  std::snprintf(dest, size, "%.*s", static_cast<int>(size - 1), src);
+  if (size == 0) return;
+  const std::size_t n = strnlen(src, size - 1);
+  std::memmove(dest, src, n);
+  dest[n] = '\0';
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "simulation/aerodynamics.h"
 
 #include <cmath>
-#include <typeinfo>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <typeinfo>
 
+#include "foundation/interpolation.h"
 #include "foundation/scalar_helpers.h"
 #include "simulation/acf_buffer.h"
 
@@ -36,6 +39,28 @@ namespace {
 
 // The table of coefficient i of an array, or null when the array is missing.
 TAB_DATA* table_of(TAB_DATA** array, int i) { return array ? array[i] : nullptr; }
+
+// Linear blend over an axis's interval, in the form of the table
+// interpolation: ((x - x0) v1 + (x1 - x) v0) / (x1 - x0).
+inline double blend(const AERODYNAMICS::AXIS_SEARCH& a, double v0, double v1) {
+  return (a.below * v1 + a.above * v0) / a.width;
+}
+
+// Orders below 1 count as 1 (linear), as in the table lookups.
+bool linear_axis(const TAB_DATA& t, int axis) { return t.iOrder[axis] <= 1; }
+
+bool flight_variable(int code) { return static_cast<unsigned>(code) < static_cast<unsigned>(kFlightVarCount); }
+
+// A table whose intervals the shared axis searches can give: linear in one
+// or two flight variables.
+bool shared_lookup(const TAB_DATA& t) {
+  if (!t.dTab_Val) return false;
+  if (t.iDim == 1) return linear_axis(t, 0) && flight_variable(t.ParX);
+  if (t.iDim == 2)
+    return linear_axis(t, 0) && linear_axis(t, 1) && flight_variable(t.ParX) &&
+           flight_variable(t.ParY);
+  return false;
+}
 
 }  // namespace
 
@@ -92,17 +117,28 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
   dArea = set.S;
   dSpan = set.B;
   dMAC = set.MAC;
+  nAxes = 0;
   for (int id = 0; id < AC_COUNT; ++id) {
     Tab[id] = (set.AeroData.AeroChar && id < set.AeroData.NAeroChar) ? set.AeroData.AeroChar[id]
                                                                       : nullptr;
     const TAB_DATA* t = Tab[id];
+    AxisX[id] = AxisY[id] = -1;
     if (!t || t->iDim == 0) {
       LookupKind[id] = LOOKUP_SKIP;
+    } else if (typeid(*t) == typeid(TAB_DATA) && shared_lookup(*t)) {
+      LookupKind[id] = LOOKUP_SHARED;
+      AxisX[id] = static_cast<int8_t>(AxisOf(t->ParX, t->dTab_X, t->NX, t->iExtr[0]));
+      BoundGrid[id][0] = t->dTab_X;
+      BoundValues[id] = t->dTab_Val;
+      BoundRevision[id] = t->iRevision;
+      if (t->iDim == 2) {
+        AxisY[id] = static_cast<int8_t>(AxisOf(t->ParY, t->dTab_Y, t->NY, t->iExtr[1]));
+        BoundGrid[id][1] = t->dTab_Y;
+      }
     } else {
-      LookupKind[id] = typeid(*t) == typeid(TAB_DATA) ? LOOKUP_SHARED : LOOKUP_PLAIN;
+      LookupKind[id] = LOOKUP_PLAIN;
     }
   }
-  for (unsigned& h : SearchHint) h = 0;
   DelCoeff = set.DelCoeff;
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
@@ -170,13 +206,108 @@ double AERODYNAMICS::HighAngleFactor(double alpha, double alpha_max) {
   return clamp_d(0.0, 1.0, 1.0 - ratio);
 }
 
-double AERODYNAMICS::Lookup(int id) {
+int AERODYNAMICS::AxisOf(int code, const double* grid, int n, int flag) {
+  for (int k = 0; k < nAxes; ++k) {
+    const AXIS_SEARCH& a = Axis[k];
+    if (a.code != code || a.n != n || a.flag != flag) continue;
+    if (a.grid == grid || std::memcmp(a.grid, grid, sizeof(double) * static_cast<size_t>(n)) == 0)
+      return k;
+  }
+  AXIS_SEARCH& a = Axis[nAxes];
+  a = AXIS_SEARCH();
+  a.grid = grid;
+  a.n = n;
+  a.code = code;
+  a.flag = flag;
+  return nAxes++;
+}
+
+namespace {
+
+// min_d and max_d of the scalar helpers, as the table lookups hold an
+// argument on its grid (interp_clamp).
+inline double lower_of(double a, double b) { return b < a ? b : a; }
+inline double higher_of(double a, double b) { return b > a ? b : a; }
+
+inline double clamp_to_grid(double x, const double* grid, int n) {
+  if (grid[n - 1] - grid[0] < 0) return higher_of(lower_of(x, grid[0]), grid[n - 1]);
+  return lower_of(higher_of(x, grid[0]), grid[n - 1]);
+}
+
+// interp_search_from for a grid of two or more nodes: the interval kept from
+// the last search when it still holds x, a new search otherwise.
+inline unsigned search_from(const double* grid, int n, double x, unsigned* hint) {
+  const unsigned h = *hint;
+  const unsigned last = static_cast<unsigned>(n - 2);
+  if (h <= last && grid[n - 1] >= grid[0]) {
+    const bool below_first = x <= grid[0];
+    const bool above_last = x >= grid[n - 1];
+    if (below_first || above_last) {
+      if ((below_first ? 0u : last) == h) return h;
+    } else if (grid[h] <= x && x < grid[h + 1] && grid[h] < grid[h + 1]) {
+      return h;
+    }
+  }
+  *hint = interp_search(grid, n, x);
+  return *hint;
+}
+
+}  // namespace
+
+void AERODYNAMICS::SearchAxes() {
+  for (int k = 0; k < nAxes; ++k) {
+    AXIS_SEARCH& a = Axis[k];
+    double x = Par[a.code];
+    a.nan = std::isnan(x) ? 1 : 0;
+    if (!a.nan && a.n >= 2) {
+      if (a.flag == 0) x = clamp_to_grid(x, a.grid, a.n);
+      const unsigned i = search_from(a.grid, a.n, x, &a.hint);
+      a.i = i;
+      a.below = x - a.grid[i];
+      a.above = a.grid[i + 1] - x;
+      a.width = a.grid[i + 1] - a.grid[i];
+    }
+    a.x = x;
+  }
+}
+
+inline double AERODYNAMICS::Interpolate(int id) {
   TAB_DATA* t = Tab[id];
+  // The binding's view of the table must still hold (grids, flags and
+  // codes can be changed while a set stays bound).
+  if (t->iRevision != BoundRevision[id]) return t->Value(Par, kFlightVarCount);
+  const AXIS_SEARCH& ax = Axis[AxisX[id]];
+  const AXIS_SEARCH* ay = AxisY[id] < 0 ? nullptr : &Axis[AxisY[id]];
+
+  // The shared axes hold the arguments and intervals the table's own
+  // lookup would find (same grid nodes and flags): the same value.
+  const double* v = BoundValues[id];
+  if (ax.nan || (ay && ay->nan)) return std::numeric_limits<double>::quiet_NaN();
+  if (!ay || ay->n == 1) {
+    if (ax.n == 1) return v[0];
+    const unsigned i = ax.i;
+    return blend(ax, v[i], v[i + 1]);
+  }
+  const double* column0 = v + static_cast<size_t>(ax.n) * ay->i;
+  const double* column1 = column0 + ax.n;
+  double f0, f1;
+  if (ax.n == 1) {
+    f0 = column0[0];
+    f1 = column1[0];
+  } else {
+    const unsigned i = ax.i;
+    f0 = blend(ax, column0[i], column0[i + 1]);
+    f1 = blend(ax, column1[i], column1[i + 1]);
+  }
+  return blend(*ay, f0, f1);
+}
+
+inline double AERODYNAMICS::Lookup(int id) {
   switch (LookupKind[id]) {
     case LOOKUP_SHARED:
-      return t->ValueFrom(Par, kFlightVarCount, SearchHint);
+      return Interpolate(id);
     case LOOKUP_PLAIN:
-      return t->Value(Par, kFlightVarCount);
+      return Tab[id]->Value(Par, kFlightVarCount);
     default:
       return 0.0;
   }
@@ -243,6 +374,7 @@ void AERODYNAMICS::Compute(const VECTOR3& velocity, const VECTOR3& rates) {
   Par[FV_DA_RAD] = In.dAilerons * kDegToRad;
 
   // 5. Path.
+  SearchAxes();
   if (AeroDataType != 0 || In.iSeparateTables)
     ComputeTables(p, q, r);
   else
@@ -301,13 +433,13 @@ void AERODYNAMICS::ComputeTables(double p, double q, double r) {
   val[AC_Cz] *= dGroundA;
   val[AC_Cm] *= dGroundA;
 
-  // 8. Flap lift fades out towards the maximum angle of attack.
-  const double high_angle = HighAngleFactor(dAlpha, val[AC_Alfa_max]);
-
-  // 9. Increments and the static build-up (deflections in radians).
+  // 8-9. Increments and the static build-up (deflections in radians); the
+  // flap lift fades out towards the maximum angle of attack (the factor,
+  // within 0..1, is not formed for a flap increment of 0).
   const double (*row)[4] = DelCoeff.Coeff;
   const int flap = In.iFlapRow == 1 ? DEL_COEFF::FLAPS2 : DEL_COEFF::FLAPS1;
   const double f = In.dFlaps * row[flap][DEL_COEFF::RANGE];
+  const double high_angle = f != 0.0 ? HighAngleFactor(dAlpha, val[AC_Alfa_max]) : 0.0;
   const double b = In.dAirBrake * row[DEL_COEFF::AIRBRAKE][DEL_COEFF::RANGE];
   const double g = min_d(In.dGear * row[DEL_COEFF::LANDGEAR][DEL_COEFF::RANGE], kGearIncrementLimit);
   const double de = Par[FV_DH_RAD], dr = Par[FV_DV_RAD], da = Par[FV_DA_RAD];

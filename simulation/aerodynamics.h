@@ -118,12 +118,32 @@ class AERODYNAMICS : public MEMFUN {
   // Table values of the last evaluation (as scaled by it), by AERO_CHAR_ID.
   double Val[AC_COUNT] = {};
   // How each table is looked up, fixed when the set is bound: an empty or
-  // missing table is skipped (its value is 0), a plain linear table starts
-  // its interval searches from the intervals found last on the same
-  // variables, any other table is looked up as it stands.
+  // missing table is skipped (its value is 0), a plain linear table of one
+  // or two variables takes its intervals from the shared axis searches, any
+  // other table is looked up as it stands.
   enum { LOOKUP_SKIP = 0, LOOKUP_SHARED = 1, LOOKUP_PLAIN = 2 };
   int8_t LookupKind[AC_COUNT] = {};
-  unsigned SearchHint[kFlightVarCount] = {};
+  // One interval search per distinct grid axis and evaluation: the axes of
+  // the shared tables with the same flight variable, nodes and
+  // extrapolation flag are one axis, searched once for every table on it.
+  struct AXIS_SEARCH {
+    const double* grid = nullptr;
+    int n = 0;
+    int code = 0;       // flight variable
+    int flag = 0;       // extrapolation flag (0: the argument is held on the grid)
+    unsigned hint = ~0u;  // interval of the previous evaluation
+    double x = 0.0;     // argument of this evaluation (held on the grid when flag is 0)
+    unsigned i = 0;     // its interval (grids of two or more nodes)
+    double below = 0.0, above = 0.0, width = 0.0;  // x - x_i, x_i+1 - x, x_i+1 - x_i
+    int nan = 0;        // the argument is NaN: every table on the axis gives NaN
+  };
+  AXIS_SEARCH Axis[2 * AC_COUNT];
+  int nAxes = 0;
+  int8_t AxisX[AC_COUNT] = {};  // axis of each shared table's X and Y (-1: none)
+  int8_t AxisY[AC_COUNT] = {};
+  const double* BoundGrid[AC_COUNT][2] = {};  // the table's own grids when it was bound
+  const double* BoundValues[AC_COUNT] = {};   // and its values
+  unsigned BoundRevision[AC_COUNT] = {};      // its revision then (TAB_DATA::iRevision)
 
   // Results: body-axis coefficients, then lift and drag, then loads.
   double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
@@ -169,6 +189,13 @@ class AERODYNAMICS : public MEMFUN {
 
  private:
   double Lookup(int id);
+  // The axis of a grid (a new one when no bound axis has the same grid).
+  int AxisOf(int code, const double* grid, int n, int flag);
+  // Searches every bound axis at the flight variables of this evaluation.
+  void SearchAxes();
+  // A shared table's value from its axes' intervals; a table changed since
+  // the binding (another revision) is looked up as it stands.
+  double Interpolate(int id);
   void ComputeTables(double p, double q, double r);
   void ComputeMatrices(double p, double q, double r);
   void ToBodyAxes();

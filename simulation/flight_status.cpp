@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,7 +18,9 @@ constexpr double kImpactSinkRate_m_s = -15.0;
 constexpr double kBelowGround_m = -1.0;
 
 void set_message(FLIGHT_CHECK_RESULT& r, const char* text) {
-  std::snprintf(r.message, sizeof r.message, "%s", text);
+  const size_t n = strnlen(text, sizeof r.message - 1);
+  std::memcpy(r.message, text, n);
+  r.message[n] = '\0';
 }
 
 // Code of a collision of the given point number.

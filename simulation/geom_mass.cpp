@@ -2,6 +2,7 @@
 #include "simulation/geom_mass.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "aircraft_data/tarn_data.h"
 
@@ -97,6 +98,14 @@ void GEOM_MASS::MassMatrix(const double* rate_derivatives) {
   const double* d = rate_derivatives ? rate_derivatives : kZero;
   const double* a = d;      // with respect to w-dot
   const double* b = d + 6;  // with respect to v-dot
+  double inputs[kMatrixInputs];
+  for (int i = 0; i < kRateDerivatives; ++i) inputs[i] = d[i];
+  const double properties[10] = {Mass, Sx, Sy, Sz, J.m[0], J.m[4], J.m[8], J.m[1], J.m[2], J.m[5]};
+  for (int i = 0; i < 10; ++i) inputs[kRateDerivatives + i] = properties[i];
+  if (matrix_built_ && std::memcmp(inputs, matrix_inputs_, sizeof inputs) == 0) return;
+  std::memcpy(matrix_inputs_, inputs, sizeof inputs);
+  matrix_built_ = true;
+
   const double jxx = J.m[0], jyy = J.m[4], jzz = J.m[8];
   const double jxy = -J.m[1], jxz = -J.m[2], jyz = -J.m[5];
   const double M = Mass;

@@ -68,7 +68,8 @@ class GEOM_MASS : public MEMFUN {
   void Compute(const AIRPLANE_DATA* aircraft);
 
   // Rebuilds the mass matrix from the mass properties and the aerodynamic
-  // rate derivatives (kRateDerivatives values; null means all zero).
+  // rate derivatives (kRateDerivatives values; null means all zero); the
+  // matrix is left as it is when they are the ones it was built from.
   void MassMatrix(const double* rate_derivatives);
 
   // Gravity force M g and moment r_cg x M g for the gravity vector g_body
@@ -85,4 +86,9 @@ class GEOM_MASS : public MEMFUN {
   void ReleaseArrays();
   // The reduction of the last mass matrix solved with.
   mutable MATRIX6_LU lu_;
+  // What the mass matrix was last built from: the rate derivatives, mass,
+  // first moments and inertia terms (bit for bit).
+  static constexpr int kMatrixInputs = kRateDerivatives + 10;
+  double matrix_inputs_[kMatrixInputs] = {};
+  bool matrix_built_ = false;
 };

@@ -123,6 +123,9 @@ int LANDING_GEAR::Read(const AIRPLANE_DATA& airplane) {
     dRunDrag[i] = w.MaxRunDrag;
     dCBreak[i] = w.MaxBrakeForce;
   }
+  dReach = 0.0;
+  for (int i = 0; i < n; ++i) dReach = std::max(dReach, std::sqrt(Wheel_BC[i].Dot(Wheel_BC[i])));
+  iHeightsStale = 0;
   return 0;
 }
 
@@ -148,8 +151,33 @@ void LANDING_GEAR::Update(double left_brake, double right_brake, int runway_stat
   iGearDown = gear_lever > 0.7 ? 1 : 0;
 }
 
+bool LANDING_GEAR::ClearOfGround(const GEAR_INPUT& in) {
+  if (iNWheels < 1) return true;
+  VECTOR3 normal = in.GroundNormal;
+  normal.Normalize();
+  const double height = normal.Dot(in.Position) + in.dGroundOffset;
+  if (!(height > dReach + kClearance_m)) return false;
+  if (!iHeightsStale) {
+    for (int i = 0; i < iNWheels; ++i) {
+      Forces[i].Zero();
+      Moments[i].Zero();
+      ForcesStat[i].Zero();
+      MomentStat[i].Zero();
+    }
+    iHeightsStale = 1;
+  }
+  TotalForce.Zero();
+  TotalMoment.Zero();
+  return true;
+}
+
 void LANDING_GEAR::Contact(const GEAR_INPUT& in) {
   if (iNWheels < 1) return;
+  // Heights not formed while the gear was clear of the ground are taken as
+  // they are: the rate limit holds back jumps of the ground plane, and the
+  // aircraft itself moves far less than the limit in one evaluation.
+  const bool fresh = iHeightsStale != 0;
+  iHeightsStale = 0;
   VECTOR3 normal = in.GroundNormal;
   normal.Normalize();
   for (int i = 0; i < iNWheels; ++i) {
@@ -158,7 +186,7 @@ void LANDING_GEAR::Contact(const GEAR_INPUT& in) {
     if (in.dHeightAboveGround > kHighAbove_m) a = std::fabs(a);
     a = std::max(a, -kMaxPenetration_m);
     dHwzRob[i] = a;
-    if (in.dTime < kFilterStart_s || std::fabs(a - dHwz[i]) < kMaxHeightJump_m) {
+    if (in.dTime < kFilterStart_s || fresh || std::fabs(a - dHwz[i]) < kMaxHeightJump_m) {
       dHwz[i] = a;
     } else {
       dHwz[i] += a > dHwz[i] ? kMaxHeightJump_m : -kMaxHeightJump_m;

@@ -92,6 +92,13 @@ class LANDING_GEAR : public MEMFUN {
   void Update(double left_brake, double right_brake, int runway_state, double gear_lever);
   // The same from the buffer's wheel brakes, runway state and gear lever.
   void Update(const ACF_BUFFER& buffer);
+  // True when no wheel can touch the ground: the reference point is higher
+  // above the ground plane than the farthest wheel is from it (dReach) plus
+  // kClearance_m. The loads are then zero (TotalForce, TotalMoment and the
+  // per-wheel loads cleared) and the wheel heights are not formed: Contact
+  // and Compute are not needed, and the next Contact takes the heights
+  // without the rate limit.
+  bool ClearOfGround(const GEAR_INPUT& in);
   // Wheel heights above the ground plane, filtered.
   void Contact(const GEAR_INPUT& in);
   // Wheel loads, then the standstill hold; result in TotalForce/TotalMoment.
@@ -104,6 +111,10 @@ class LANDING_GEAR : public MEMFUN {
   static constexpr double kMaxHeightJump_m = 10.0;  // per evaluation
   static constexpr double kHoldSpeed_m_s = 0.2;     // standstill hold at or below
   static constexpr double kHoldGain_N = 10000.0;
+  static constexpr double kClearance_m = 1.0;       // margin of ClearOfGround
+
+  double dReach = 0.0;         // largest distance of a wheel from the reference point [m]
+  int32_t iHeightsStale = 0;   // 1 while the heights were not formed (clear of the ground)
 
  private:
   void Release();

@@ -31,9 +31,7 @@ double Length(const VECTOR3& v) { return std::sqrt(v.Dot(v)); }
 
 // Euler-angle rates (phi', theta', psi') of body rates for the angles phi,
 // theta; at |cos theta| <= 1e-14 phi' = p and psi' = 0 with a warning.
-VECTOR3 EulerRates(const VECTOR3& omega, double phi, double theta) {
-  const double sp = std::sin(phi), cp = std::cos(phi);
-  const double ct = std::cos(theta);
+VECTOR3 EulerRates(const VECTOR3& omega, double sp, double cp, double ct, double theta) {
   const double p = omega.x, q = omega.y, r = omega.z;
   const double theta_dot = q * cp - r * sp;
   const double qr = q * sp + r * cp;
@@ -42,6 +40,10 @@ VECTOR3 EulerRates(const VECTOR3& omega, double phi, double theta) {
   }
   std::fprintf(stderr, "WARNING!!! cos_teta %f \n", ct);
   return {p, theta_dot, 0.0};
+}
+
+VECTOR3 EulerRates(const VECTOR3& omega, double phi, double theta) {
+  return EulerRates(omega, std::sin(phi), std::cos(phi), std::cos(theta), theta);
 }
 
 }  // namespace
@@ -157,8 +159,52 @@ void STATE::EndStep() {
 // ------------------------------------------------------------ evaluation
 
 void STATE::Unpack(const double* s) {
-  for (int i = 0; i < NStates; ++i) {
-    if (std::isnan(s[i])) std::fprintf(stderr, "NaN in s[%d]\n", i);
+  UnpackLoads(s);
+
+  HeadingDeg = wrap_degrees(Psi * kRadToDeg, 2);
+  OmegaEcef = MulTransposed(EcefToBodyM, Omega);
+  OmegaLocal = MATRIX3::MulVector(BodyToLocalM, Omega);
+  GravEcef = VECTOR3::MulScalar(DownEcef, Gravity);
+
+  const VECTOR3 acc_ref = EyeLoadFactor();
+  AccEcef = MulTransposed(EcefToBodyM, acc_ref);
+  AngAccEcef = MulTransposed(EcefToBodyM, AccAng);
+
+  // Mach number of the flow, that is of the air-relative velocity.
+  Mach = SoundSpeed > 0.0 ? Length(VelAir) / SoundSpeed : 0.0;
+
+  for (int i = 0; i < NStates; ++i) state_local[i] = s[i];
+  state_local[PHI] = Phi;
+  state_local[THETA] = Theta;
+  state_local[PSI] = Psi;
+
+  const double symmetric = std::sqrt(VelAir.x * VelAir.x + VelAir.z * VelAir.z);
+  Beta = symmetric < kLowSpeed_m_s ? 0.0 : std::atan2(VelAir.y, symmetric);
+}
+
+VECTOR3 STATE::EyeLoadFactor() {
+  VelMag = Length(Vel);
+  AccLin.Set(BodyAcc[0], BodyAcc[1], BodyAcc[2]);
+  AccAng.Set(BodyAcc[3], BodyAcc[4], BodyAcc[5]);
+  const VECTOR3 transport = Cross(Omega, Vel);
+  const VECTOR3 acc_ref = VECTOR3::Add(AccLin, transport);
+
+  // Load factor at the pilot's eye.
+  VECTOR3 a_eye = acc_ref;
+  a_eye.AddAssign(Cross(AccAng, EyeBody));
+  a_eye.AddAssign(Cross(Omega, Cross(Omega, EyeBody)));
+  LoadFactor = VECTOR3::DivScalar(VECTOR3::Sub(a_eye, GravBody), g0);
+  if (OnGround && VelMag < kLowSpeed_m_s) LoadFactor.Normalize();
+  return acc_ref;
+}
+
+void STATE::UnpackLoads(const double* s, bool local_attitude) {
+  bool nan = false;
+  for (int i = 0; i < NStates; ++i) nan |= std::isnan(s[i]);
+  if (nan) {
+    for (int i = 0; i < NStates; ++i) {
+      if (std::isnan(s[i])) std::fprintf(stderr, "NaN in s[%d]\n", i);
+    }
   }
   ReadAir();
 
@@ -176,7 +222,12 @@ void STATE::Unpack(const double* s) {
   // Frames: ECEF -> body from the state's angles; the columns of the local
   // axes matrix are north, east and down in ECEF, so its transpose takes
   // ECEF to local.
-  euler_dcm(EcefToBodyM, EulerEcef.z, EulerEcef.y, EulerEcef.x);
+  const double sin_phi = std::sin(EulerEcef.x), cos_phi = std::cos(EulerEcef.x);
+  const double sin_theta = std::sin(EulerEcef.y), cos_theta = std::cos(EulerEcef.y);
+  const double sin_psi = std::sin(EulerEcef.z), cos_psi = std::cos(EulerEcef.z);
+  SinEcef.Set(sin_phi, sin_theta, sin_psi);
+  CosEcef.Set(cos_phi, cos_theta, cos_psi);
+  dcm_from_sincos(EcefToBodyM, SinEcef.z, CosEcef.z, SinEcef.y, CosEcef.y, SinEcef.x, CosEcef.x);
   MATRIX3 local_axes;
   earth_axes_matrix(local_axes, -Latitude, Longitude);
   EcefToLocalM = MATRIX3::Transpose(local_axes);
@@ -184,56 +235,60 @@ void STATE::Unpack(const double* s) {
 
   // The local attitude is that of the local-to-body matrix, the transpose
   // of body-to-local: no second set of frame matrices is needed.
-  EulerLocal = LocalAttitudeOf(BodyToLocalM);
-  Phi = EulerLocal.x;
-  Theta = EulerLocal.y;
-  Psi = EulerLocal.z;
-  HeadingDeg = wrap_degrees(Psi * kRadToDeg, 2);
+  LocalAttitudeFresh = local_attitude ? 1 : 0;
+  if (local_attitude) {
+    EulerLocal = LocalAttitudeOf(BodyToLocalM);
+    Phi = EulerLocal.x;
+    Theta = EulerLocal.y;
+    Psi = EulerLocal.z;
+  }
 
-  VelMag = Length(Vel);
   VelEcef = MulTransposed(EcefToBodyM, Vel);
   VelLocal = MATRIX3::MulVector(BodyToLocalM, Vel);
-  OmegaEcef = MulTransposed(EcefToBodyM, Omega);
-  OmegaLocal = MATRIX3::MulVector(BodyToLocalM, Omega);
 
   // The local down direction is the third column of the local axes.
   DownEcef.Set(local_axes.m[2], local_axes.m[5], local_axes.m[8]);
   DownBody = MATRIX3::MulVector(EcefToBodyM, DownEcef);
-  const double g = GravityType == 1 ? normal_gravity(Latitude, Altitude) : kStandardGravity_m_s2;
-  GravEcef = VECTOR3::MulScalar(DownEcef, g);
-  GravBody = VECTOR3::MulScalar(DownBody, g);
+  Gravity = GravityType == 1 ? normal_gravity(Latitude, Altitude) : kStandardGravity_m_s2;
+  GravBody = VECTOR3::MulScalar(DownBody, Gravity);
 
   HeightAGL = Altitude - TerrainHeight;
-  AccLin.Set(BodyAcc[0], BodyAcc[1], BodyAcc[2]);
-  AccAng.Set(BodyAcc[3], BodyAcc[4], BodyAcc[5]);
-  const VECTOR3 transport = Cross(Omega, Vel);
-  const VECTOR3 acc_ref = VECTOR3::Add(AccLin, transport);
-  AccEcef = MulTransposed(EcefToBodyM, acc_ref);
-  AngAccEcef = MulTransposed(EcefToBodyM, AccAng);
-
-  // Load factor at the pilot's eye.
-  VECTOR3 a_eye = acc_ref;
-  a_eye.AddAssign(Cross(AccAng, EyeBody));
-  a_eye.AddAssign(Cross(Omega, Cross(Omega, EyeBody)));
-  LoadFactor = VECTOR3::DivScalar(VECTOR3::Sub(a_eye, GravBody), g0);
-  if (OnGround && VelMag < kLowSpeed_m_s) LoadFactor.Normalize();
-
   VelAir = MulTransposed(BodyToLocalM, VECTOR3::Sub(VelLocal, Wind));
-  // Mach number of the flow, that is of the air-relative velocity.
-  Mach = SoundSpeed > 0.0 ? Length(VelAir) / SoundSpeed : 0.0;
-
-  for (int i = 0; i < NStates; ++i) state_local[i] = s[i];
-  state_local[PHI] = Phi;
-  state_local[THETA] = Theta;
-  state_local[PSI] = Psi;
-
-  const double symmetric = std::sqrt(VelAir.x * VelAir.x + VelAir.z * VelAir.z);
-  Beta = symmetric < kLowSpeed_m_s ? 0.0 : std::atan2(VelAir.y, symmetric);
 }
 
 void STATE::Update() {
   Unpack(state);
+  FilterBall();
+  UpdateOutputs();
+}
 
+void STATE::UpdateSubstep() {
+  Unpack(state);
+  FilterBall();
+}
+
+void STATE::UpdateInnerSubstep(bool local_attitude) {
+  UnpackLoads(state, local_attitude);
+  EyeLoadFactor();
+  FilterBall();
+}
+
+void STATE::FinishUpdate() {
+  FilterBall();
+  UpdateOutputs();
+}
+
+void STATE::FilterBall() {
+  const double ball = atan2_half(-LoadFactor.y, -LoadFactor.z) * kRadToDeg;
+  if (dt != 0.0) {
+    BallDeg = (kBallLag_s * BallDeg + dt * ball) / (dt + kBallLag_s);
+    if (std::fabs(BallDeg - ball) < kBallSnap_deg) BallDeg = ball;
+  } else {
+    BallDeg = ball;
+  }
+}
+
+void STATE::UpdateOutputs() {
   EyeEcef = BodyPointToEcef(EyeBody);
   ecef_to_geodetic(EyeEcef, EyeGeodetic);
 
@@ -249,14 +304,6 @@ void STATE::Update() {
   const double den = VelAir.x * VelAir.x + VelAir.z * VelAir.z;
   AlphaDot = den > 0.0 ? (VelAir.x * AccLin.z - VelAir.z * AccLin.x) / den : 0.0;
 
-  const double ball = atan2_half(-LoadFactor.y, -LoadFactor.z) * kRadToDeg;
-  if (dt != 0.0) {
-    BallDeg = (kBallLag_s * BallDeg + dt * ball) / (dt + kBallLag_s);
-    if (std::fabs(BallDeg - ball) < kBallSnap_deg) BallDeg = ball;
-  } else {
-    BallDeg = ball;
-  }
-
   DynPressure = 0.5 * AirDensity * TAS * TAS;
 
   state_local[X] += VelLocal.x * dtSub;
@@ -269,7 +316,7 @@ void STATE::Kinematics(double* d) {
   d[X] = VelEcef.x;
   d[Y] = VelEcef.y;
   d[Z] = VelEcef.z;
-  const VECTOR3 rates = EulerRates(Omega, EulerEcef.x, EulerEcef.y);
+  const VECTOR3 rates = EulerRates(Omega, SinEcef.x, CosEcef.x, CosEcef.y, EulerEcef.y);
   d[PHI] = rates.x;
   d[THETA] = rates.y;
   d[PSI] = rates.z;
@@ -278,10 +325,12 @@ void STATE::Kinematics(double* d) {
   ds_dt_local[X] = VelLocal.x;
   ds_dt_local[Y] = VelLocal.y;
   ds_dt_local[Z] = VelLocal.z;
-  const VECTOR3 local_rates = EulerRates(Omega, Phi, Theta);
-  ds_dt_local[PHI] = local_rates.x;
-  ds_dt_local[THETA] = local_rates.y;
-  ds_dt_local[PSI] = local_rates.z;
+  if (LocalAttitudeFresh) {
+    const VECTOR3 local_rates = EulerRates(Omega, Phi, Theta);
+    ds_dt_local[PHI] = local_rates.x;
+    ds_dt_local[THETA] = local_rates.y;
+    ds_dt_local[PSI] = local_rates.z;
+  }
 }
 
 // ---------------------------------------------------- equations of motion
@@ -307,7 +356,7 @@ int STATE::SolveMotion(GEOM_MASS& gm, const double* rate_derivatives, const doub
                        double* d) {
   gm.MassMatrix(rate_derivatives);
   bool nan = false;
-  for (int k = 0; k < 36; ++k) nan = nan || std::isnan(gm.MassMat.m[k]);
+  for (int k = 0; k < 36; ++k) nan |= std::isnan(gm.MassMat.m[k]);
   if (nan) {
     std::fprintf(stderr, "Masy: \n");
     for (int i = 0; i < 6; ++i) {

@@ -9,8 +9,9 @@
 // aircraft; "local" angles are the attitude relative to them.
 //
 // The aircraft model owns one: every derivative evaluation starts with
-// Unpack, forms the loads (InertialTerms, the weight of GEOM_MASS and the
-// parts' loads) and ends with SolveMotion, which solves the equations of
+// UnpackLoads (the part of Unpack the loads need), forms the loads
+// (InertialTerms, the weight of GEOM_MASS and the parts' loads) and ends
+// with SolveMotion, which solves the equations of
 // motion through the mass matrix and writes the kinematics. The integrators,
 // the trim, the linearisation and the flight-status checks work through
 // these operations. Nothing on the derivative path allocates or flushes; a
@@ -89,6 +90,7 @@ class STATE : public MEMFUN {
   VECTOR3 DownBody;   // the same in body axes
   VECTOR3 GravEcef;   // gravity [m/s^2], ECEF axes
   VECTOR3 GravBody;   // gravity [m/s^2], body axes
+  double Gravity = {};  // its magnitude [m/s^2]
 
   // ---------------------------------------------------------- ground
   int32_t GroundValid = {};
@@ -102,7 +104,10 @@ class STATE : public MEMFUN {
   MATRIX3 BodyToLocalM;     // body -> NED
   MATRIX3 EcefToLocalM;     // ECEF -> NED
   VECTOR3 EulerEcef;        // phiE, thetaE, psiE [rad] (copy of the state)
+  VECTOR3 SinEcef;          // their sines and cosines
+  VECTOR3 CosEcef;
   VECTOR3 EulerLocal;       // phi, theta, psi [rad] relative to NED
+  int32_t LocalAttitudeFresh = 1;  // 1 when the last unpack formed the local attitude
 
   // ------------------------------------------------------- velocities
   VECTOR3 OmegaEcef;        // angular velocity, ECEF axes [rad/s]
@@ -199,9 +204,29 @@ class STATE : public MEMFUN {
 
   // Every derived quantity from the state array s (12 rigid states first).
   void Unpack(const double* s);
+  // The part of Unpack one evaluation of the loads and the equations of
+  // motion uses: velocities and rates, geodetic position and height above
+  // the ground, frames and local attitude, gravity in body axes and the
+  // air-relative velocity. The rest (heading, load factor, ECEF
+  // accelerations and rates, Mach number, sideslip, the local state copy)
+  // keeps the values of the last Unpack. Without local_attitude the local
+  // attitude (EulerLocal, Phi, Theta, Psi) is not formed either, and the
+  // next Kinematics leaves the local Euler rates of ds_dt_local as they are.
+  void UnpackLoads(const double* s, bool local_attitude = true);
   // Unpack of the state, then eye position, speeds, flow angles, ball
   // angle, dynamic pressure and the local position integration.
   void Update();
+  // Update in two halves for the substeps of a pass, whose outputs the
+  // pass's last Update replaces: UpdateSubstep unpacks the state and moves
+  // the lagged ball angle (all a substep needs); FinishUpdate, at the same
+  // state, moves the ball again and forms the other outputs. The two give
+  // what two Updates of that state give.
+  void UpdateSubstep();
+  void FinishUpdate();
+  // What a substep before the pass's last one needs instead of
+  // UpdateSubstep, whose other outputs the last substep replaces: the
+  // loads' unpack of the state (UnpackLoads), the load factor and the ball.
+  void UpdateInnerSubstep(bool local_attitude);
   // Writes the rigid-body derivatives into d (accelerations, ECEF velocity,
   // Euler rates) and the local derivatives into ds_dt_local.
   void Kinematics(double* d);
@@ -252,6 +277,15 @@ class STATE : public MEMFUN {
   double HeightAboveGround() const;
 
  private:
+  // The ball angle's lag step from the present load factor.
+  void FilterBall();
+  // Speed, accelerations and the load factor at the pilot's eye of the
+  // unpacked state and the last accelerations; returns the acceleration of
+  // the reference point (body axes).
+  VECTOR3 EyeLoadFactor();
+  // Eye position, speeds, flow angles, dynamic pressure and the local
+  // position integration of the unpacked state.
+  void UpdateOutputs();
   void ReleaseArrays();
   void CreateArrays();
   // Air data from the buffer when one is bound.

@@ -272,13 +272,26 @@ void SYMUL::Step(int32_t phase) {
   PreStep();
   const int n = State->NStates;
   for (int k = 0; k < State->SubSteps; ++k) {
+    // From the second substep on the state is still unpacked as the last
+    // substep left it: its first evaluation needs no second unpack.
+    iStateUnpacked = k > 0 ? 1 : 0;
+    iFlightPass = 1;
     Integrate(State->Time, State->dtSub, n);
+    iFlightPass = 0;
+    iStateUnpacked = 0;
     State->NumericCheck();
-    State->Update();
+    if (k + 1 < State->SubSteps)
+      State->UpdateInnerSubstep(LawsUseAttitude());
+    else
+      State->UpdateSubstep();
     History(State->Time, State->state);
     State->AdvanceTime();
   }
-  State->Update();
+  // The last substep's state is unpacked: the outputs of the pass.
+  if (State->SubSteps > 0)
+    State->FinishUpdate();
+  else
+    State->Update();
   UpdateOutputs();
   State->CheckFlight(AlphaLimitFlag());
   State->EndStep();

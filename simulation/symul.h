@@ -55,6 +55,13 @@ class SYMUL : public ACF_MODEL {
   int32_t iLqrRefSet = 0;          // the regulator has its reference state
   int32_t iLqrReady = 0;           // the regulator's gain tables are available
   int32_t iGroundWarned = 0;       // the ground-point warning was written
+  // 1 while the state array is unpacked (STATE::Unpack) as it stands: an
+  // evaluation at an equal state then takes the unpacked values.
+  int32_t iStateUnpacked = 0;
+  // 1 while a flight pass integrates: nothing reads the local Euler rates
+  // (STATE::ds_dt_local) of its evaluations, which form the local attitude
+  // only for the control laws that use it.
+  int32_t iFlightPass = 0;
   double TrimState[kRigidStates] = {};  // rigid-body states after the initialisation
   double dTrimTheta = 0.0;         // [rad], local axes
   double dTrimPhi = 0.0;
@@ -203,6 +210,9 @@ class SYMUL : public ACF_MODEL {
   // correction and the limited augmentation increment of the channels that
   // are on.
   double AxisCommand(int axis, double base_deg, const double* s) const;
+  // The control laws of this evaluation read the local attitude (a pilot
+  // model or the regulator is on).
+  bool LawsUseAttitude() const;
 
   // |alpha| beyond the aircraft's maximum angle of attack.
   int AlphaLimitFlag() const;

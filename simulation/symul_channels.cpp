@@ -151,6 +151,12 @@ double SYMUL::AxisCommand(int axis, double base_deg, const double* s) const {
   return u;
 }
 
+bool SYMUL::LawsUseAttitude() const {
+  for (int a = 0; a < AXIS_COUNT; ++a)
+    if (Pilot[a] && Pilot[a]->On) return true;
+  return Buffer->iLoop[LOOP_LQR] && iLqrReady && Lqr;
+}
+
 // s is unpacked into the state (STATE::Unpack) by the caller.
 void SYMUL::ControlLaws(double* d, const double* s, double t) {
   ACF_BUFFER& b = *Buffer;

@@ -2,6 +2,7 @@
 // motion) and its integration steps.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "simulation/acf_buffer.h"
 #include "simulation/actuator.h"
@@ -114,8 +115,14 @@ void SYMUL::LoadSums(const double* s, double* out) {
     in.Rates = State->Omega;
     in.OtherForces = force;
     in.dThrust = Thrust->Total();
-    Gear->Contact(in);
-    Gear->Compute(in);
+    // High above the ground (where the integration's ground repair does not
+    // look at the wheel heights) a gear that cannot touch adds nothing.
+    const bool clear = State->HeightAGL > kRepairHeight_m && State->Time > kRepairTime_s &&
+                       Gear->ClearOfGround(in);
+    if (!clear) {
+      Gear->Contact(in);
+      Gear->Compute(in);
+    }
     force.AddAssign(Gear->TotalForce);
     moment.AddAssign(Gear->TotalMoment);
   }
@@ -170,12 +177,14 @@ void SYMUL::ForceDiagnostics(const VECTOR3& gear_moment) {
 
 void SYMUL::Derivatives(double* d, const double* s, int n, double t) {
   ++nDerivatives;
-  State->Unpack(s);
+  const bool unpacked = iStateUnpacked &&
+                        std::memcmp(s, State->state, sizeof(double) * static_cast<size_t>(n)) == 0;
+  iStateUnpacked = 0;
+  if (!unpacked) State->UnpackLoads(s, !iFlightPass || LawsUseAttitude());
   ControlLaws(d, s, t);
   LoadSums(s, dForces);
   if (count_nan(dForces, 6) > 0) print_array(" Forces: ", dForces, 6);
   State->SolveMotion(*GeoMas, Aero->RateDeriv.d, dForces, d);
-  (void)n;
 }
 
 void SYMUL::RungeKuttaGill(const double* y, double* d, double* out, int n, double h, double t) {

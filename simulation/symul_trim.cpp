@@ -1,6 +1,7 @@
 // Initial state of the model: the trim of an airborne start (damped Newton
 // iteration with restarts from a closed-form first guess), the ground start,
 // and the trim state built from the six trim unknowns.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -208,14 +209,19 @@ void SYMUL::Equilibrium(double* s, double* d) {
 
   if (!st.iAirborne) {
     // The height of the reference point with the first two wheels on the
-    // ground; left as it is without two wheels at different x.
+    // ground. Without two wheels at different x there is no such line: the
+    // aircraft starts level with the lower of them (or its only wheel) on
+    // the ground, rather than with its reference point at the ground and
+    // the wheels sunk into it, which the gear springs would fling upwards.
     const AIRPLANE_DATA* aircraft = b.pAirplane;
-    if (aircraft && aircraft->NWheels >= 2 && aircraft->Wheels) {
+    if (aircraft && aircraft->NWheels >= 1 && aircraft->Wheels) {
       const WHEEL_DATA& wa = aircraft->Wheels[0];
-      const WHEEL_DATA& wb = aircraft->Wheels[1];
-      if (wa.x != wb.x) {
+      if (aircraft->NWheels >= 2 && aircraft->Wheels[1].x != wa.x) {
+        const WHEEL_DATA& wb = aircraft->Wheels[1];
         const double slope = (wa.z - wb.z) / (wa.x - wb.x);
         st.dAltitude = wa.z - wa.x * slope;
+      } else {
+        st.dAltitude = aircraft->NWheels >= 2 ? std::max(wa.z, aircraft->Wheels[1].z) : wa.z;
       }
     }
   } else if (st.iTrimOnInit) {

@@ -151,6 +151,35 @@ void GridArrays::DropPanels() {
   vPanels.clear();
 }
 
+const char* GridArrays::CountFits(FILE* f, const char* what, long long count, long long numbers) {
+  if (numbers <= 0) return nullptr;
+  const long here = std::ftell(f);
+  long long left = 0;
+  if (here >= 0 && std::fseek(f, 0, SEEK_END) == 0) {
+    const long end = std::ftell(f);
+    left = end > here ? end - here : 0;
+  }
+  if (here < 0 || 2 * numbers - 1 <= left) {
+    if (here >= 0) std::fseek(f, here, SEEK_SET);
+    return nullptr;
+  }
+  // The line of the claim: one more than the line ends before f's position,
+  // not counting the end of the claim's own line when it was read whole.
+  long line = 1;
+  std::rewind(f);
+  for (long i = 0; i + 1 < here; ++i) {
+    const int c = std::fgetc(f);
+    if (c == EOF) break;
+    if (c == '\n') ++line;
+  }
+  std::fseek(f, here, SEEK_SET);
+  char text[200];
+  std::snprintf(text, sizeof text, "line %ld: %lld %s claimed, more than the %lld bytes after it can hold", line,
+                count, what, left);
+  why_ = text;
+  return why_.c_str();
+}
+
 int GridArrays::RefuseInp(FILE* f, const char* path, const char* why) {
   if (f) std::fclose(f);
   std::fprintf(stderr, "[.INP] file format error (%s): %s\n", path, why ? why : "unreadable");
@@ -199,6 +228,11 @@ int GridArrays::ReadPanelsBody(FILE* f, const char** why) {
     if (why) *why = "panel count out of range";
     return kGridFormatError;
   }
+  // A panel row: its number and twelve coordinates.
+  if (const char* too_many = CountFits(f, "panels", n, (1 + kCoordsPerPanel) * static_cast<long long>(n))) {
+    if (why) *why = too_many;
+    return kGridFormatError;
+  }
   iNpan = static_cast<int>(n);
   std::memcpy(dHead, head, sizeof dHead);
   dScale = scale;
@@ -222,6 +256,12 @@ int GridArrays::ReadPointsBody(FILE* f, const char** why) {
   }
   if (n < 0 || n > kGridMaxPanels || m < 0 || m > kGridMaxPoints) {
     if (why) *why = "panel or point count out of range";
+    return kGridFormatError;
+  }
+  // A point row: its number and three coordinates; a panel row: its number
+  // and four point positions.
+  if (const char* too_many = CountFits(f, "panels and points", n + m, 4LL * m + 5LL * n)) {
+    if (why) *why = too_many;
     return kGridFormatError;
   }
   iNpan = static_cast<int>(n);
@@ -338,6 +378,11 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
     *why = "too many trailing-edge lines";
     return kGridFormatError;
   }
+  // A line: its point count and two more numbers.
+  if (const char* too_many = CountFits(f, "trailing-edge lines", lines, 3LL * lines)) {
+    *why = too_many;
+    return kGridFormatError;
+  }
   iNlines = lines >= 1 ? lines : 1;
   const long long entries = iMaxEntries, count = iNlines;
   dXkw = grid_create_doubles("dXkw", 3 * entries * count);
@@ -348,6 +393,11 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
     const int points = iKw[s];
     if (points > iMaxEntries) {
       *why = "too many points on a trailing-edge line";
+      return kGridFormatError;
+    }
+    // A point: three coordinates and its panel.
+    if (const char* too_many = CountFits(f, "trailing-edge points", points, 4LL * points)) {
+      *why = too_many;
       return kGridFormatError;
     }
     for (int p = 0; p < points; ++p) {
@@ -408,6 +458,10 @@ int GridArrays::ReadStripRows(FILE* f, long long stride, int count, int* entries
       *why = "too many entries in a strip";
       return kGridFormatError;
     }
+    if (const char* too_many = CountFits(f, "strip entries", c, c + 1LL)) {
+      *why = too_many;
+      return kGridFormatError;
+    }
     for (int t = 0; t <= c; ++t) std::fscanf(f, "%d", &iIpas[t * stride + s]);
   }
   return 0;
@@ -440,7 +494,12 @@ const char* GridArrays::ReadDatHeader(FILE* f, const char* path, long* n, long* 
   if (*n < 0 || *n > kGridMaxPanels) return "panel count out of range";
   if (*strips < 0 || *strips > iMaxStrips) return "strip count out of range";
   if (*wake < 0 || *wake > kGridWakeCapacity) return "wake panel count out of range";
-  return nullptr;
+  // Then the panel rows (number and twelve coordinates), the wake count, the
+  // wake rows, the neighbour rows (number and eight neighbours) and the
+  // strip rows (at least four numbers).
+  const long long rows = 1 + kCoordsPerPanel, neighbours = 1 + kNeighbours;
+  return CountFits(f, "panels, wake panels and strips", *n + *wake + *strips,
+                   (rows + neighbours) * *n + 1 + rows * *wake + 4 * *strips);
 }
 
 int GridArrays::ReadDat(const char* path) {
@@ -467,6 +526,10 @@ int GridArrays::ReadDat(const char* path) {
   ReadPanelRows(f, dX, iNpan, 0, iNpan);
   scan_line1(f, "%d", &iNwake);
   if (iNwake < 0 || iNwake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
+  if (const char* too_many = CountFits(f, "wake panels", iNwake,
+                                       (1 + kCoordsPerPanel) * static_cast<long long>(iNwake) +
+                                           (1 + kNeighbours) * static_cast<long long>(iNpan) + 4LL * iNstrips))
+    return RefuseDat(f, path, too_many);
   CreateWakeArrays();
   const char* why = nullptr;
   if (ReadDatTables(f, &why) != 0) return RefuseDat(f, path, why);

@@ -77,8 +77,10 @@ class GridArrays {
 
   // Reads an ".INP" file. kGridReadOk; kGridOpenError after
   // "[.INP] file open error (<path>)"; kGridFormatError (with a message
-  // naming the file) when a header does not parse or a count or index is
-  // out of range. After either error the object holds no panels.
+  // naming the file) when a header does not parse, a count or index is out
+  // of range, or a count claims more rows than the bytes after it can hold
+  // (the message names its line). After either error the object holds no
+  // panels.
   int ReadInp(const char* path);
   // Reads a ".DAT" file; results and failures as ReadInp ("[.DAT] ...").
   int ReadDat(const char* path);
@@ -271,6 +273,12 @@ class GridArrays {
   int ReadPanelRows(FILE* f, double* x, int stride, int first, int count);
   int ReadDatTables(FILE* f, const char** why);
   void ReleaseWorkArrays();
+  // Null when the bytes from f's position to its end can hold `numbers`
+  // numbers (each at least one character and a separator, the last without
+  // one); else why not - the line of f's position, the count claimed (what,
+  // count) and the bytes left - kept in why_ until the next call.
+  const char* CountFits(FILE* f, const char* what, long long count, long long numbers);
+  std::string why_;
 };
 
 // Appends a component list read from the open file (count line, then N rows

@@ -92,6 +92,10 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   scan_line1(f, "%d", &iNwake);
   // The wake rows follow the panels in arrays sized from the header.
   if (iNwake < 0 || iNwake > W0 + S) return RefuseDat(f, path, "wake panel count above the header's");
+  if (const char* too_many = CountFits(f, "wake panels", iNwake,
+                                       (1 + kCoordsPerPanel) * static_cast<long long>(iNwake) +
+                                           (1 + kNeighbours) * static_cast<long long>(N) + 4LL * S))
+    return RefuseDat(f, path, too_many);
   iNnww = grid_create_ints("iNnww", kPmStripColumns * static_cast<long long>(S));
   iIpas = grid_create_ints("iIpas", static_cast<long long>(S) * iMaxEntries);
   pm_strip_layout_ = true;

@@ -57,9 +57,11 @@ void ENVELOPE_GRAPH::SetPointCount(int count) {
   n = std::min(std::max(count, 0), (VminTab && VmaxTab) ? iRows : 0);
   delete_tab(XX, "XX");
   XX = new double[static_cast<size_t>(kBlocks) * (n > 0 ? n : 1)]();
+  dAlphaTop = 0.0;
   for (int i = 0; i < n; ++i) {
     const ENVELOPE_POINT& lo = VminTab[i];
     const ENVELOPE_POINT& hi = VmaxTab[i];
+    dAlphaTop = std::max(dAlphaTop, std::max(lo.dAlpha, hi.dAlpha));
     XX[i] = lo.dH;
     XX[1 * n + i] = lo.dMach;
     XX[2 * n + i] = lo.dTAS;
@@ -112,16 +114,25 @@ void ENVELOPE_GRAPH::SetTitles() {
   // The left line is the lowest speed of a level trim at the angle-of-attack
   // limit with the thrust's share of lift, the right one where the thrust
   // equals the drag.
-  int len = std::snprintf(cNote, sizeof cNote,
-                          "Left: minimum speed (trim at the alpha limit, thrust included); "
-                          "right: maximum speed (thrust = drag)");
-  if (dMachData > 0.0 && XX != nullptr) {
-    double top = 0.0;
-    for (int i = 0; i < n; ++i) top = std::max(top, std::max(XX[n + i], XX[5 * n + i]));
-    if (top > dMachData && len > 0 && len < static_cast<int>(sizeof cNote))
-      std::snprintf(cNote + len, sizeof cNote - len, "; beyond the data above Mach %.2f", dMachData);
-  }
+  std::snprintf(cNote, sizeof cNote,
+                "Left: minimum speed (trim at the alpha limit, thrust included); "
+                "right: maximum speed (thrust = drag)");
   graph->lower_caption = cNote;
+  // Where the rows leave the aircraft data the title says so (the lower
+  // caption has no room left).
+  double top_mach = 0.0;
+  if (XX != nullptr)
+    for (int i = 0; i < n; ++i) top_mach = std::max(top_mach, std::max(XX[n + i], XX[5 * n + i]));
+  const bool mach = dMachData > 0.0 && top_mach > dMachData;
+  const bool alpha = dAlphaData > 0.0 && dAlphaTop > dAlphaData;
+  if (mach || alpha) {
+    int len = std::snprintf(cTitle, sizeof cTitle, "%s; beyond the data above", graph->upper_caption);
+    if (mach && len > 0 && len < static_cast<int>(sizeof cTitle))
+      len += std::snprintf(cTitle + len, sizeof cTitle - len, " Mach %.2f%s", dMachData, alpha ? " and" : "");
+    if (alpha && len > 0 && len < static_cast<int>(sizeof cTitle))
+      std::snprintf(cTitle + len, sizeof cTitle - len, " alpha %.1f deg", dAlphaData);
+    graph->upper_caption = cTitle;
+  }
   graph->x_log = 0;
   graph->y_log = 0;
   graph->colours = iColor;

@@ -1,8 +1,8 @@
 // ENVELOPE_GRAPH: the flight-envelope chart of the Envelope tab and the
 // rows it draws - altitude against the minimum and the maximum airspeed of
 // the chosen kind (0 Mach, 1 TAS, 2 EAS, 3 IAS [m/s]), two blue lines and
-// no legend; the lower caption says which speeds the lines are and where
-// they lie beyond the aircraft data. FindSpeedLimits runs the speed-limit search with the toolkit
+// no legend; the lower caption says which speeds the lines are, the title
+// where they lie beyond the aircraft data. FindSpeedLimits runs the speed-limit search with the toolkit
 // kept responsive between trims.
 #pragma once
 
@@ -28,8 +28,9 @@ class ENVELOPE_GRAPH {
 
   void FreeTables();
   void AllocTables(int count);
-  // Copies the first n rows of both tables into the plot array, then frees
-  // the tables. n is held in [0, the rows allocated].
+  // Copies the first n rows of both tables into the plot array (and their
+  // largest angle of attack into dAlphaTop), then frees the tables. n is
+  // held in [0, the rows allocated].
   void SetPointCount(int n);
   void SetCurves(int kind);
   void SetTitles();
@@ -53,7 +54,13 @@ class ENVELOPE_GRAPH {
   ENVELOPE_POINT* VmaxTab = nullptr;
   int iRows = 0;  // rows allocated in the tables
   // Largest Mach number the aircraft data cover (0: no limit); SetTitles
-  // names the speeds beyond it in the chart's lower caption.
+  // names it in the chart's title when the rows go beyond it.
   double dMachData = 0.0;
+  // Largest angle of attack [deg] the aero tables cover (0: no limit), and
+  // the largest trim angle of attack of the rows SetPointCount took;
+  // SetTitles names the limit in the title when the rows go beyond it.
+  double dAlphaData = 0.0;
+  double dAlphaTop = 0.0;
   char cNote[200] = {};
+  char cTitle[128] = {};
 };

@@ -160,8 +160,8 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
   // Shown here when it can be: a chart inside a window or group that is not
   // shown stays hidden and draws nothing.
   if (!shown() && (!window() || window()->shown()) && (!parent() || parent()->visible_r())) show();
+  if (!shown()) return;
   BeginFrame(plot_background);
-  if (!MakeCurrentTarget()) return;
   DrawAxes(static_cast<float>(x_min), static_cast<float>(y_min), static_cast<float>(x_step),
            static_cast<float>(y_step), static_cast<float>(x_range), static_cast<float>(y_range), cXcom, cYcom,
            cLUp, cLLo, x_decimals, y_decimals, x_label_width, y_label_width, plot_axis_colour, text_colour);
@@ -179,7 +179,6 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
     DrawCurvePoints(2, hx, hy, plot_axis_colour, zero_line_stipple, zero_line_style, zero_line_width, false);
     DrawCurvePoints(2, vx, vy, plot_axis_colour, zero_line_stipple, zero_line_style, zero_line_width, false);
   }
-  MakeCurrentTarget();
   redraw();
 }
 
@@ -189,7 +188,7 @@ void Plot2D::DrawCurve(const double* x, const double* y, int n, int colour, floa
 
 void Plot2D::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                         const char* const* names) {
-  if (n <= 0 || !names || !MakeCurrentTarget()) return;
+  if (n <= 0 || !names || !shown()) return;
   DrawLegendBox(plot2d_legend_box(PlotArea(), n, chart_longest_name(n, names), LegendTextWidth(n, names)), n,
                 colours, stipples, markers, names);
 }

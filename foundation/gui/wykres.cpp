@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -47,8 +48,9 @@ bool framebuffer_objects_available() {
 
 // ------------------------------------------------------------ chart text
 // Text is rendered by the toolkit (anti-aliased, any installed font) into
-// an off-screen pixmap, turned into a coverage mask and painted into the
-// chart's picture with blending. Masks are kept for the texts drawn again
+// an off-screen pixmap when the owner draws it (no OpenGL involved), turned
+// into a coverage mask and painted into the chart's picture with blending
+// when the picture is painted. Masks are kept for the texts drawn again
 // in the next pictures.
 
 struct TEXT_MASK {
@@ -59,14 +61,17 @@ struct TEXT_MASK {
 
 class TEXT_MASKS {
  public:
-  const TEXT_MASK* Get(const char* text, int font, int size) {
+  // Shared with the recorded pictures that paint it: a mask dropped from
+  // the cache stays alive for them.
+  std::shared_ptr<const TEXT_MASK> Get(const char* text, int font, int size) {
     std::string key = std::to_string(font) + ':' + std::to_string(size) + ':' + text;
     auto it = masks_.find(key);
-    if (it != masks_.end()) return &it->second;
+    if (it != masks_.end()) return it->second;
     if (masks_.size() >= kMaxMasks) masks_.clear();
-    TEXT_MASK mask;
-    if (!Render(text, font, size, &mask)) return nullptr;
-    return &masks_.emplace(std::move(key), std::move(mask)).first->second;
+    auto mask = std::make_shared<TEXT_MASK>();
+    if (!Render(text, font, size, mask.get())) return nullptr;
+    masks_.emplace(std::move(key), mask);
+    return mask;
   }
 
  private:
@@ -112,7 +117,7 @@ class TEXT_MASKS {
     return true;
   }
 
-  std::map<std::string, TEXT_MASK> masks_;
+  std::map<std::string, std::shared_ptr<const TEXT_MASK>> masks_;
 };
 
 TEXT_MASKS& text_masks() {
@@ -283,7 +288,9 @@ CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, in
   c.y_y = logical_h - 20;
   c.x_x = logical_w - 5 - 8 * len_x;
   c.x_y = 15;
-  c.lower_x = left + (c.x_x - left - 20 - 8 * len_lower) / 2;
+  // Centred in its room, but never started left of the chart's edge (a
+  // caption longer than its estimated room would lose its beginning).
+  c.lower_x = std::max(c.y_x, left + (c.x_x - left - 20 - 8 * len_lower) / 2);
   c.lower_y = 15;
   c.upper_x = static_cast<int>(std::trunc((area.right - area.left - 8 * len_upper) * 0.5 + area.left)) + 8 * len_y;
   c.upper_y = logical_h - 20;
@@ -502,6 +509,7 @@ void WYKRES::FreeTarget() {
   }
   fbo_ = colour_buffer_ = 0;
   fbo_context_ = nullptr;
+  painted_ops_ = 0;
 }
 
 void WYKRES::hide() {
@@ -510,6 +518,8 @@ void WYKRES::hide() {
 }
 
 void WYKRES::flush() {
+  // A read-back may have left the picture bound for reading; the toolkit
+  // selects the window's own buffers before it calls draw().
   if (context() && fbo_) {
     make_current();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -527,6 +537,38 @@ void WYKRES::Reset() {
   x_log = y_log = 0;
   x_usable_ = y_usable_ = true;
   mode(FL_DOUBLE | FL_RGB | FL_DEPTH);
+}
+
+void WYKRES::Record(std::function<void()> op) {
+  if (ops_.empty()) {
+    ops_w_ = w();
+    ops_h_ = h();
+  }
+  ops_.push_back(std::move(op));
+}
+
+void WYKRES::RecordVertices(unsigned mode, std::vector<CHART_POINT> vertices) {
+  if (vertices.empty()) return;
+  Record([mode, v = std::move(vertices)] {
+    glBegin(mode);
+    for (const CHART_POINT& p : v) glVertex2d(p.x, p.y);
+    glEnd();
+  });
+}
+
+void WYKRES::RecordStipple(bool on, unsigned short pattern) {
+  Record([on, pattern] {
+    glLineStipple(1, pattern);
+    if (on) {
+      glEnable(GL_LINE_STIPPLE);
+    } else {
+      glDisable(GL_LINE_STIPPLE);
+    }
+  });
+}
+
+void WYKRES::RecordLineWidth(float width) {
+  Record([width] { glLineWidth(width); });
 }
 
 // Context current. Creates the off-screen picture for the widget's present
@@ -559,20 +601,26 @@ bool WYKRES::EnsureTarget() {
       fbo_ = colour_buffer_ = 0;
     }
   }
-  if (fbo_) {
-    CHART_RGB c = kPalette[kStartColour];
-    glViewport(0, 0, w, h);
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
   return true;
 }
 
-bool WYKRES::MakeCurrentTarget() {
-  if (!shown()) return false;
-  make_current();
-  if (!context()) return false;
-  EnsureTarget();
+bool WYKRES::PictureCurrent() const {
+  return fbo_ && fbo_context_ == context() && fbo_w_ == std::max(1, w()) && fbo_h_ == std::max(1, h()) &&
+         painted_ops_ == ops_.size();
+}
+
+// Context current. Paints the recorded drawing not yet in the picture: all
+// of it into a new picture (or into the back buffer where there are no
+// framebuffer objects), else only what was recorded since the last paint.
+void WYKRES::PaintPicture() {
+  if (EnsureTarget() || !fbo_) {
+    // What was recorded for another size (the widget was resized since) is
+    // laid out for that size: the new picture starts empty, as a picture of
+    // the new size.
+    painted_ops_ = ops_w_ == w() && ops_h_ == h() ? 0 : ops_.size();
+    if (!fbo_) painted_ops_ = 0;
+    fresh_ = true;
+  }
   if (fbo_) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   } else {
@@ -585,39 +633,74 @@ bool WYKRES::MakeCurrentTarget() {
   glOrtho(0, logical_w, 0, logical_h, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  if (fresh_) {
+    fresh_ = false;
+    const CHART_RGB c = kPalette[kStartColour];
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (size_t i = painted_ops_; i < ops_.size(); ++i) ops_[i]();
+  painted_ops_ = ops_.size();
+  glFlush();
+}
+
+bool WYKRES::MakeCurrentTarget() {
+  if (!shown()) return false;
+  FinishPicture();
+  if (!PictureCurrent() && visible_r()) {
+    // The paint request brings the picture up to date.
+    redraw();
+    Fl::flush();
+  }
+  if (!shown()) return false;
+  make_current();
+  if (!context()) return false;
+  // Shown but not mapped (a hidden tab): no paint request reaches the
+  // window, so the picture is brought up to date here, with its context.
+  if (!PictureCurrent()) PaintPicture();
+  if (fbo_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  } else {
+    glReadBuffer(GL_BACK);
+  }
+  glViewport(0, 0, std::max(1, w()), std::max(1, h()));
   return true;
 }
 
 void WYKRES::draw() {
   if (!context()) return;
-  const bool fresh = EnsureTarget();
-  if (fbo_ && !fresh) FinishPicture();
+  FinishPicture();
+  PaintPicture();
   if (fbo_) {
-    make_current();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, fbo_w_, fbo_h_, 0, 0, fbo_w_, fbo_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  } else if (fresh || !valid()) {
-    BeginFrame(kStartColour);
   }
 }
 
 void WYKRES::BeginFrame(int colour) {
-  if (!MakeCurrentTarget()) return;
+  if (!shown()) return;
   CHART_RGB c{color[0], color[1], color[2]};
   chart_palette(colour, &c);
-  glClearColor(c.r, c.g, c.b, 1.0f);
   background_color = colour;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_LINE_SMOOTH);
-  glEnable(GL_POINT_SMOOTH);
-  glEnable(GL_POLYGON_SMOOTH);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glFlush();
   NewPictureState();
+  // A new picture: what was recorded before is dropped and painted over.
+  ops_.clear();
+  painted_ops_ = 0;
+  Record([c] {
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_POLYGON_SMOOTH);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+  });
 }
 
 void WYKRES::NewPictureState() {
@@ -646,7 +729,10 @@ void WYKRES::SetRGB(float r, float g, float b) {
   color[2] = b;
 }
 
-void WYKRES::ApplyColor() { glColor3f(color[0], color[1], color[2]); }
+void WYKRES::ApplyColor() {
+  const float r = color[0], g = color[1], b = color[2];
+  Record([r, g, b] { glColor3f(r, g, b); });
+}
 
 void WYKRES::UseColor(int colour) {
   SetColor(colour);
@@ -655,7 +741,8 @@ void WYKRES::UseColor(int colour) {
 
 void WYKRES::SetClearColor(int colour) {
   SetColor(colour);
-  glClearColor(color[0], color[1], color[2], 1.0f);
+  const float r = color[0], g = color[1], b = color[2];
+  Record([r, g, b] { glClearColor(r, g, b, 1.0f); });
 }
 
 CHART_AXIS WYKRES::XAxis() const {
@@ -680,31 +767,33 @@ CHART_AXIS WYKRES::YAxis() const {
   return a;
 }
 
-// Paints text with its baseline starting at logical (x, y), in the current
-// colour.
+// Text with its baseline starting at logical (x, y), in the current colour.
+// The mask is rendered now; it is painted with the picture.
 void WYKRES::DrawText(const char* text, int x, int y, int font, int size) {
   if (!text || !*text || size < 1) return;
   if (font < 0 || font > 15) font = FL_HELVETICA;
-  const TEXT_MASK* mask = text_masks().Get(text, font, size);
+  std::shared_ptr<const TEXT_MASK> mask = text_masks().Get(text, font, size);
   if (!mask) return;
-  std::vector<unsigned char> rgba(static_cast<size_t>(mask->w) * mask->h * 4);
   const unsigned char r = static_cast<unsigned char>(std::lround(color[0] * 255));
   const unsigned char g = static_cast<unsigned char>(std::lround(color[1] * 255));
   const unsigned char b = static_cast<unsigned char>(std::lround(color[2] * 255));
-  for (size_t i = 0; i < mask->coverage.size(); ++i) {
-    rgba[4 * i] = r;
-    rgba[4 * i + 1] = g;
-    rgba[4 * i + 2] = b;
-    rgba[4 * i + 3] = mask->coverage[i];
-  }
-  const int px = static_cast<int>(std::floor(static_cast<double>(x) * w() / logical_w));
-  const int py = static_cast<int>(std::floor(static_cast<double>(y) * h() / logical_h));
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glWindowPos2i(px - 1, py - mask->descent);
-  glDrawPixels(mask->w, mask->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  Record([this, mask, r, g, b, x, y] {
+    std::vector<unsigned char> rgba(static_cast<size_t>(mask->w) * mask->h * 4);
+    for (size_t i = 0; i < mask->coverage.size(); ++i) {
+      rgba[4 * i] = r;
+      rgba[4 * i + 1] = g;
+      rgba[4 * i + 2] = b;
+      rgba[4 * i + 3] = mask->coverage[i];
+    }
+    const int px = static_cast<int>(std::floor(static_cast<double>(x) * w() / logical_w));
+    const int py = static_cast<int>(std::floor(static_cast<double>(y) * h() / logical_h));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glWindowPos2i(px - 1, py - mask->descent);
+    glDrawPixels(mask->w, mask->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  });
 }
 
 void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,
@@ -718,28 +807,19 @@ void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double
   char label[kLabelBuffer];
   for (const CHART_MAJOR_TICK& t : ticks.majors) {
     UseColor(axis_color);
-    glBegin(GL_LINES);
     if (is_x) {
-      glVertex2f(t.pos, bottom - 6);
-      glVertex2f(t.pos, plot_bottom);
+      RecordVertices(GL_LINES, {{double(t.pos), bottom - 6.0}, {double(t.pos), plot_bottom}});
     } else {
-      glVertex2f(left - 5, t.pos);
-      glVertex2f(plot_left, t.pos);
+      RecordVertices(GL_LINES, {{left - 5.0, double(t.pos)}, {plot_left, double(t.pos)}});
     }
-    glEnd();
     if (grid) {
-      glEnable(GL_LINE_STIPPLE);
-      glLineStipple(1, kGridStipple);
-      glBegin(GL_LINES);
+      RecordStipple(true, kGridStipple);
       if (is_x) {
-        glVertex2f(t.pos, plot_bottom);
-        glVertex2f(t.pos, plot_top);
+        RecordVertices(GL_LINES, {{double(t.pos), plot_bottom}, {double(t.pos), plot_top}});
       } else {
-        glVertex2f(plot_left, t.pos);
-        glVertex2f(plot_right, t.pos);
+        RecordVertices(GL_LINES, {{plot_left, double(t.pos)}, {plot_right, double(t.pos)}});
       }
-      glEnd();
-      glLineStipple(1, kSolid);
+      RecordStipple(true, kSolid);
     }
     chart_format_label(label, sizeof label, t.value, t.width, t.decimals);
     UseColor(text_colour);
@@ -755,24 +835,25 @@ void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double
     UseColor(axis_color);
   }
   UseColor(axis_color);
-  glBegin(GL_LINES);
+  std::vector<CHART_POINT> minor;
+  minor.reserve(2 * ticks.minors.size());
   for (int m : ticks.minors) {
     if (is_x) {
-      glVertex2f(m, bottom - 3);
-      glVertex2f(m, plot_bottom);
+      minor.push_back({double(m), bottom - 3.0});
+      minor.push_back({double(m), plot_bottom});
     } else {
-      glVertex2f(left - 2, m);
-      glVertex2f(plot_left, m);
+      minor.push_back({left - 2.0, double(m)});
+      minor.push_back({plot_left, double(m)});
     }
   }
-  glEnd();
+  RecordVertices(GL_LINES, std::move(minor));
 }
 
 void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, float x_range, float y_range,
                       const char* x_caption, const char* y_caption, const char* upper_caption,
                       const char* lower_caption, int x_decimals, int y_decimals, int x_label_width,
                       int y_label_width, int axis_colour, int text_colour) {
-  if (!MakeCurrentTarget()) return;
+  if (!shown()) return;
   const int fs = chart_font_size(w(), h());
   axis_color = axis_colour;
   // Decade labels of a logarithmic y axis may be longer than the caller's
@@ -792,16 +873,11 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
   x_usable_ = xa.usable;
   y_usable_ = ya.usable;
 
-  glDisable(GL_LINE_STIPPLE);
-  glLineStipple(1, kSolid);
-  glLineWidth(1);
+  RecordStipple(false, kSolid);
+  RecordLineWidth(1);
   UseColor(axis_colour);
-  glBegin(GL_LINE_LOOP);
-  glVertex2f(area.left, area.bottom);
-  glVertex2f(area.left, area.top);
-  glVertex2f(area.right, area.top);
-  glVertex2f(area.right, area.bottom);
-  glEnd();
+  RecordVertices(GL_LINE_LOOP, {{area.left, area.bottom}, {area.left, area.top}, {area.right, area.top},
+                                {area.right, area.bottom}});
 
   const CHART_CAPTIONS c =
       chart_caption_positions(area, logical_w, logical_h, text_length(x_caption), text_length(y_caption),
@@ -818,7 +894,7 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
     x_caption_box = CHART_BOX{c.x_x - 2.0, c.x_y - cd - 1, c.x_x + cw + 2, c.x_y + ca + 1};
   }
 
-  glEnable(GL_LINE_STIPPLE);
+  RecordStipple(true, kSolid);
   DrawAxisTicks(YAxis(), false, y_min, y_step, y_range, y_label_width, y_decimals, fs, text_colour, y_caption_box);
   DrawAxisTicks(XAxis(), true, x_min, x_step, x_range, x_label_width, x_decimals, fs, text_colour, x_caption_box);
 
@@ -828,7 +904,6 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
   DrawText(lower_caption, c.lower_x, c.lower_y, FL_HELVETICA, fs);
   DrawText(upper_caption, c.upper_x, c.upper_y, FL_HELVETICA, fs);
   UseColor(axis_colour);
-  glFlush();
 }
 
 void WYKRES::DrawCurve(int n, const double* x, const double* y, int colour, int stipple, int style,
@@ -838,15 +913,19 @@ void WYKRES::DrawCurve(int n, const double* x, const double* y, int colour, int 
 
 void WYKRES::ClipToPlot(bool on) {
   if (!on) {
-    glDisable(GL_SCISSOR_TEST);
+    Record([] { glDisable(GL_SCISSOR_TEST); });
     return;
   }
-  // The plot area in pixels, the frame line included.
-  const double sx = static_cast<double>(w()) / logical_w, sy = static_cast<double>(h()) / logical_h;
-  const int x0 = static_cast<int>(std::floor(plot_left * sx)), x1 = static_cast<int>(std::ceil(plot_right * sx));
-  const int y0 = static_cast<int>(std::floor(plot_bottom * sy)), y1 = static_cast<int>(std::ceil(plot_top * sy));
-  glScissor(x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1));
-  glEnable(GL_SCISSOR_TEST);
+  // The plot area in pixels of the picture as painted, the frame line
+  // included.
+  const double left = plot_left, right = plot_right, bottom = plot_bottom, top = plot_top;
+  Record([this, left, right, bottom, top] {
+    const double sx = static_cast<double>(w()) / logical_w, sy = static_cast<double>(h()) / logical_h;
+    const int x0 = static_cast<int>(std::floor(left * sx)), x1 = static_cast<int>(std::ceil(right * sx));
+    const int y0 = static_cast<int>(std::floor(bottom * sy)), y1 = static_cast<int>(std::ceil(top * sy));
+    glScissor(x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1));
+    glEnable(GL_SCISSOR_TEST);
+  });
 }
 
 void WYKRES::MarkOutside(double lx, double ly) {
@@ -858,42 +937,39 @@ void WYKRES::MarkOutside(double lx, double ly) {
   if (!edge_marks_.insert(key).second) return;
   CHART_POINT tri[3];
   chart_edge_triangle(at, dir, marker_size, tri);
-  glBegin(GL_TRIANGLES);
-  for (const CHART_POINT& v : tri) glVertex2d(v.x, v.y);
-  glEnd();
+  RecordVertices(GL_TRIANGLES, {tri[0], tri[1], tri[2]});
 }
 
 void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour, int stipple, int style,
                              float width, bool count) {
-  if (!MakeCurrentTarget()) return;
-  if (n <= 0 || !x || !y) return;
+  if (!shown() || n <= 0 || !x || !y) return;
   SetColor(colour);
   ApplyColor();
   ClipToPlot(true);
-  glEnable(GL_LINE_STIPPLE);
   const CHART_AXIS xa = XAxis(), ya = YAxis();
   const CHART_AREA area = PlotArea();
   if (style < 10) {
-    glLineStipple(1, static_cast<unsigned short>(stipple));
-    glLineWidth(width > 0 ? width : 1.0f);
+    RecordStipple(true, static_cast<unsigned short>(stipple));
+    RecordLineWidth(width > 0 ? width : 1.0f);
+    std::vector<CHART_POINT> segments;  // separate segments: the stipple restarts at every point
+    segments.reserve(2 * static_cast<size_t>(n));
     CHART_POINT p{chart_position_truncated(xa, x[0]), chart_position_truncated(ya, y[0])};
-    glBegin(GL_LINES);  // separate segments: the stipple restarts at every point
     for (int i = 0; i < n; ++i) {
       const CHART_POINT next{chart_position(xa, x[i]), chart_position(ya, y[i])};
       CHART_POINT q = next;
       if (chart_clip_segment(area, &p, &q)) {
-        glVertex2d(p.x, p.y);
-        glVertex2d(q.x, q.y);
+        segments.push_back(p);
+        segments.push_back(q);
       }
       p = next;
     }
-    glEnd();
-    glLineWidth(1);
-    glLineStipple(1, kSolid);
+    RecordVertices(GL_LINES, std::move(segments));
+    RecordLineWidth(1);
+    RecordStipple(true, kSolid);
   }
   if (style % 10 > 0) DrawMarkers(style % 10, x, y, n);
   if (count && xa.usable && ya.usable) {
-    glDisable(GL_LINE_STIPPLE);
+    RecordStipple(false, kSolid);
     const double h = marker_size / 2 + 1;
     for (int i = 0; i < n; ++i) {
       if (std::isnan(x[i]) || std::isnan(y[i])) continue;
@@ -907,10 +983,9 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
         MarkOutside(lx, ly);
       }
     }
-    glEnable(GL_LINE_STIPPLE);
+    RecordStipple(true, kSolid);
   }
   ClipToPlot(false);
-  glFlush();
 }
 
 void WYKRES::DrawCurveVector(const std::vector<double>& x, const std::vector<double>& y, int colour,
@@ -938,22 +1013,22 @@ void WYKRES::DrawMarker(int marker, int x, int y) {
   const CHART_MARKER_SHAPE s = chart_marker_shape(marker, x, y, marker_size);
   if (s.kind == CHART_MARKER_SHAPE::NONE) return;
   ApplyColor();
-  glLineWidth(s.line_width);
-  glBegin(s.kind == CHART_MARKER_SHAPE::LOOP ? GL_LINE_LOOP : GL_LINES);
-  for (int i = 0; i < s.count; ++i) glVertex2d(s.vertex[i].x, s.vertex[i].y);
-  glEnd();
-  glLineWidth(1);
+  RecordLineWidth(s.line_width);
+  RecordVertices(s.kind == CHART_MARKER_SHAPE::LOOP ? GL_LINE_LOOP : GL_LINES,
+                 std::vector<CHART_POINT>(s.vertex, s.vertex + s.count));
+  RecordLineWidth(1);
 }
 
 void WYKRES::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                         const char* const* names) {
-  if (n <= 0 || !names || !MakeCurrentTarget()) return;
+  if (n <= 0 || !names || !shown()) return;
   DrawLegendBox(chart_legend_box(PlotArea(), n, chart_longest_name(n, names), LegendTextWidth(n, names)), n,
                 colours, stipples, markers, names);
 }
 
 float WYKRES::LegendTextWidth(int n, const char* const* names) {
   if (n <= 0 || !names || w() <= 0) return 0;
+  fl_open_display();
   fl_font(FL_HELVETICA, kLegendFontSize);
   double widest = 0;
   for (int i = 0; i < n; ++i)
@@ -963,40 +1038,26 @@ float WYKRES::LegendTextWidth(int n, const char* const* names) {
 
 void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
                            const int* markers, const char* const* names) {
-  if (n <= 0 || !colours || !stipples || !markers || !names) return;
-  if (!MakeCurrentTarget()) return;
+  if (n <= 0 || !colours || !stipples || !markers || !names || !shown()) return;
   taken_boxes_.push_back(CHART_BOX{box.left, box.bottom, box.right, box.top});
-  glDisable(GL_LINE_STIPPLE);
+  const std::vector<CHART_POINT> corners = {
+      {box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
+  RecordStipple(false, kSolid);
   UseColor(background_color);
-  glBegin(GL_QUADS);
-  glVertex2f(box.left, box.bottom);
-  glVertex2f(box.right, box.bottom);
-  glVertex2f(box.right, box.top);
-  glVertex2f(box.left, box.top);
-  glEnd();
+  RecordVertices(GL_QUADS, corners);
   UseColor(axis_color);
-  glBegin(GL_LINE_LOOP);
-  glVertex2f(box.left, box.bottom);
-  glVertex2f(box.right, box.bottom);
-  glVertex2f(box.right, box.top);
-  glVertex2f(box.left, box.top);
-  glEnd();
-  glEnable(GL_LINE_STIPPLE);
+  RecordVertices(GL_LINE_LOOP, corners);
   for (int i = 0; i < n; ++i) {
     const float y = box.first_row_y - 15.0f * i;
     UseColor(colours[i]);
-    glLineStipple(1, static_cast<unsigned short>(stipples[i]));
-    glBegin(GL_LINES);
-    glVertex2f(box.line_x0, y);
-    glVertex2f(box.line_x1, y);
-    glEnd();
-    glLineStipple(1, kSolid);
+    RecordStipple(true, static_cast<unsigned short>(stipples[i]));
+    RecordVertices(GL_LINES, {{box.line_x0, y}, {box.line_x1, y}});
+    RecordStipple(true, kSolid);
     DrawMarker(markers[i], static_cast<int>(std::trunc(box.marker_x)), static_cast<int>(std::trunc(y)));
     UseColor(axis_color);
     DrawText(names[i], static_cast<int>(std::trunc(box.line_x1)) + 10,
              static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
   }
-  glFlush();
 }
 
 void WYKRES::TextAt(const char* text, float x, float y, int colour, int font, int size) {
@@ -1004,8 +1065,7 @@ void WYKRES::TextAt(const char* text, float x, float y, int colour, int font, in
 }
 
 void WYKRES::TextLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size) {
-  if (n <= 0 || !texts) return;
-  if (!MakeCurrentTarget()) return;
+  if (n <= 0 || !texts || !shown()) return;
   if (size < 0) size = (w() + h()) / 80;
   const double lx = chart_position(XAxis(), x), ly = chart_position(YAxis(), y);
   if (!std::isfinite(lx) || !std::isfinite(ly) || std::fabs(lx) > 1e6 || std::fabs(ly) > 1e6) return;
@@ -1015,7 +1075,6 @@ void WYKRES::TextLinesAt(int n, const char* const* texts, float x, float y, int 
     DrawText(texts[i], px, py, font, size);
     py -= size;
   }
-  glFlush();
 }
 
 void WYKRES::MeasureText(const char* text, int font, int size, double* w_out, double* ascent, double* descent) {
@@ -1066,14 +1125,10 @@ void WYKRES::PaintNotes() {
   }
   const double line_h = asc + desc + 2;
   const CHART_BOX box{x - 3, y - 1, x + widest + 3, y + line_h * lines.size() + 1};
-  glDisable(GL_LINE_STIPPLE);
+  RecordStipple(false, kSolid);
   UseColor(background_color);
-  glBegin(GL_QUADS);
-  glVertex2d(box.left, box.bottom);
-  glVertex2d(box.right, box.bottom);
-  glVertex2d(box.right, box.top);
-  glVertex2d(box.left, box.top);
-  glEnd();
+  RecordVertices(GL_QUADS, {{box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top},
+                            {box.left, box.top}});
   UseColor(axis_color);
   for (size_t i = 0; i < lines.size(); ++i) {
     // The outside-points note on the lowest line, further notes above it.
@@ -1119,8 +1174,7 @@ void WYKRES::FinishPicture() {
       pending_labels_.empty()) {
     return;
   }
-  if (!MakeCurrentTarget()) return;
+  if (!shown()) return;
   PaintNotes();
   PaintLabels();
-  glFlush();
 }

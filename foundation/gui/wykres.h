@@ -10,11 +10,16 @@
 // are in pixels. Colours are indices of the 16-colour palette (0 black to 15
 // white).
 //
-// The picture lives in an off-screen framebuffer the size of the widget:
-// the drawing operations paint into it, draw() (the toolkit's paint request)
-// only presents it, and saved pictures are read back from it. Owners draw
-// outside the paint request (BeginFrame, DrawAxes, curves, legend, texts)
-// and then call redraw(). Nothing is drawn while the widget is not shown.
+// The picture lives in an off-screen framebuffer the size of the widget.
+// Owners draw outside the paint request (BeginFrame, DrawAxes, curves,
+// legend, texts) and then call redraw(): the drawing operations only work
+// out the layout and record the OpenGL drawing of the picture; no OpenGL
+// call is made there. draw() (the toolkit's paint request, the widget's
+// context current) creates or resizes the off-screen picture, paints what
+// was recorded into it and presents it; saved pictures are read back from
+// it after a paint request. Nothing is recorded while the widget is not
+// shown; a picture recorded before a resize or a new context is painted
+// again into the new off-screen picture.
 //
 // The free functions below hold the chart's arithmetic (layout, tick walk,
 // labels, clipping, marker shapes) and need no display.
@@ -23,6 +28,7 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -190,12 +196,14 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // Scales, origins and plot area to zero; logical size 640 x 480, marker
   // size 8, linear axes.
   void Reset();
-  // Paint request: presents the off-screen picture (a new picture starts
-  // light grey).
+  // Paint request: creates the off-screen picture for the present size when
+  // there is none (it starts light grey), paints into it what was recorded
+  // since the last paint request (all of it into a new picture), then
+  // presents it.
   void draw() override;
-  // The toolkit's redraw, with the picture unbound first: the drawing
-  // operations leave it bound, and the toolkit selects the window's own
-  // buffers before it calls draw().
+  // The toolkit's redraw, with the picture unbound first: a read-back leaves
+  // it bound, and the toolkit selects the window's own buffers before it
+  // calls draw().
   void flush() override;
   // Frees the picture with the widget's own context current before the
   // toolkit destroys the context.
@@ -238,9 +246,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // A note drawn inside the frame at its bottom left, one line per note
   // above the outside-points note.
   void AddNote(const char* text);
-  // Paints what waits for the end of the picture: the note on the points
-  // that could not be placed, the notes, and the region labels. draw() calls
-  // it before presenting; anything reading the picture back calls it first.
+  // Adds what waits for the end of the picture: the note on the points
+  // that could not be placed, the notes, and the region labels. draw() and
+  // MakeCurrentTarget call it before painting.
   void FinishPicture();
   // Points of the curves of this picture that fall outside the plot area
   // (or have no position on a logarithmic axis).
@@ -255,9 +263,12 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   static double MinD(double a, double b) { return a < b ? a : b; }
   static double MaxD(double a, double b) { return a > b ? a : b; }
 
-  // Makes the widget's context current with the off-screen picture as the
-  // drawing and reading target, the viewport over the whole widget and the
-  // logical projection. False (nothing made current) while not shown.
+  // For reading the picture back: brings it up to date (a paint request
+  // through the toolkit; for a window that is shown but not mapped, such as
+  // a chart on a hidden tab, painted here with its own context), then makes
+  // the widget's context current with the off-screen picture bound and the
+  // viewport over the whole widget. False (nothing made current) while not
+  // shown.
   bool MakeCurrentTarget();
 
   // The axes of the last DrawAxes.
@@ -282,12 +293,24 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // axis colour, one row per curve (sample line, marker, name).
   void DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
                      const int* markers, const char* const* names);
-  // Width of the widest of n legend names as drawn, in logical units (the
-  // context must be current).
+  // Width of the widest of n legend names as drawn, in logical units.
   float LegendTextWidth(int n, const char* const* names);
 
  private:
+  // Context current: creates the off-screen picture for the present size
+  // when there is none; true when a new one was made.
   bool EnsureTarget();
+  // Context current: paints what was recorded and is not yet in the
+  // picture (all of it into a new picture).
+  void PaintPicture();
+  // The off-screen picture exists for this context and size and holds all
+  // that was recorded.
+  bool PictureCurrent() const;
+  // The recording of the picture's OpenGL drawing, painted by PaintPicture.
+  void Record(std::function<void()> op);
+  void RecordVertices(unsigned mode, std::vector<CHART_POINT> vertices);
+  void RecordStipple(bool on, unsigned short pattern);
+  void RecordLineWidth(float width);
   // Deletes the picture (with its own context current when that is still
   // the widget's) and forgets it.
   void FreeTarget();
@@ -326,6 +349,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
   std::set<std::pair<int, int>> edge_marks_;
 
+  std::vector<std::function<void()>> ops_;  // the picture since BeginFrame
+  size_t painted_ops_ = 0;                    // how many of them the picture holds
+  int ops_w_ = 0, ops_h_ = 0;                 // the widget's size when they were recorded
+  bool fresh_ = false;                        // a new picture, not yet cleared
   unsigned fbo_ = 0;
   unsigned colour_buffer_ = 0;
   int fbo_w_ = 0, fbo_h_ = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -87,7 +89,12 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
     bool refused;
     const char* reason;  // part of the text reader's reason ("" : any); the
                          // XML reader may refuse earlier with its own words
+    // A table left out after writing: its file in the text folder and its
+    // element (the first <element ...>) in the XML file.
+    const char* file = nullptr;
+    const char* element = nullptr;
   };
+  const char* const kMissing = "a required table that is missing or empty";
   const std::vector<CASE> cases = {
       {"no defect", [](AIRPLANE_DATA&) {}, false, ""},
       {"NaN drag value", [](AIRPLANE_DATA& a) { table(a, AC_Cx).dTab_Val[0] = kNaN; }, true, ""},
@@ -103,11 +110,27 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       {"NaN elevator gearing", [](AIRPLANE_DATA& a) { a.Elevator.A = kNaN; }, true, "elevator gearing A is nan"},
       {"infinite c.g.", [](AIRPLANE_DATA& a) { a.Masses[0].x = kInf; }, true, "mass element 1 x is inf"},
       {"NaN thrust", [](AIRPLANE_DATA& a) { a.Thrust->dTab_Val[0] = kNaN; }, true, ""},
+      {"lift table missing", [](AIRPLANE_DATA&) {}, true, kMissing, "aero/Cz.txt", "CZ"},
+      {"maximum alpha table missing", [](AIRPLANE_DATA&) {}, true, kMissing, "aero/Alfa_max.txt", "AlphaMax"},
+      {"rudder yaw derivative missing", [](AIRPLANE_DATA&) {}, true, kMissing, "aero/CndDv.txt", "CNDDV"},
+      {"optional aileron yaw derivative missing", [](AIRPLANE_DATA&) {}, false, "", "aero/CndDl.txt", "CNDDL"},
+      {"optional alpha-dot derivative missing", [](AIRPLANE_DATA&) {}, false, "", "aero/Cmda_prim.txt",
+       "CMAlphaPrim"},
   };
   int n = 0;
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
     const WRITTEN w = write_both(c.defect, "parity" + std::to_string(n++));
+    if (c.file) {
+      ASSERT_EQ(std::remove((w.folder + c.file).c_str()), 0) << c.file;
+      std::string text = tarn_test::read_file(w.xml);
+      const size_t open = text.find(std::string("<") + c.element + " ");
+      const size_t close = text.find(std::string("</") + c.element + ">", open);
+      ASSERT_NE(open, std::string::npos) << c.element;
+      ASSERT_NE(close, std::string::npos) << c.element;
+      text.erase(open, close + std::strlen(c.element) + 3 - open);
+      ASSERT_TRUE(tarn_test::write_file(w.xml, text));
+    }
     const READ text = read_txt(w.folder);
     const READ xml = read_xml(w.xml);
     EXPECT_EQ(text.result, c.refused ? -1 : 0) << text.error << "\n" << text.log;
@@ -116,6 +139,10 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       EXPECT_NE(text.error.find(c.reason), std::string::npos) << text.error;
       EXPECT_FALSE(text.error.empty());
       EXPECT_FALSE(xml.error.empty());
+      if (c.file) {
+        EXPECT_NE(text.error.find(c.file), std::string::npos) << text.error;
+        EXPECT_NE(xml.error.find(std::string(".") + c.element + " ): " + kMissing), std::string::npos) << xml.error;
+      }
     } else {
       EXPECT_EQ(text.error, "");
       EXPECT_EQ(xml.error, "");

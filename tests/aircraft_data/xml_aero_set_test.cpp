@@ -51,7 +51,7 @@ void put_tab1(XML_TB_DOC& doc, const std::string& t, int dim, const std::vector<
 }
 
 // A complete valid set of data type 1 below p: S 20 m^2, B 10 m, MAC 2 m,
-// named "Test set", every SepChar table empty.
+// named "Test set".
 void put_set(XML_TB_DOC& doc, const std::string& p) {
   for (const std::string& g : {p, p + ".Ref", p + ".DelCoeff", p + ".GEffect", p + ".SepChar"}) {
     ASSERT_TRUE(doc.writeStruct(g));
@@ -73,7 +73,15 @@ void put_set(XML_TB_DOC& doc, const std::string& p) {
     put_tab1(doc, p + "." + name, 0, {}, {});
   }
   ASSERT_TRUE(doc.writeDouble(p + ".AeroDataType", 1));
-  for (const char* name : kSepChar) put_tab1(doc, p + ".SepChar." + name, 0, {}, {});
+  // Every required coefficient table holds one node; the optional CNDDL is
+  // empty.
+  for (const char* name : kSepChar) {
+    if (std::string(name) == "CNDDL") {
+      put_tab1(doc, p + ".SepChar." + name, 0, {}, {});
+    } else {
+      put_tab1(doc, p + ".SepChar." + name, 1, {0}, {0});
+    }
+  }
 }
 
 int read_set(TARN_DATA& d, const XML_TB_DOC& doc, int index, const std::string& p) {
@@ -457,7 +465,13 @@ TEST(XmlAeroSet, DataTypesAndSepCharTables) {
     const char* stderr_line;
   };
   const CASE cases[] = {
-      {"empty_alpha_max", [](XML_TB_DOC& doc) { doc.writeDouble("root.Aero.AlphaMax.dim", 0); }, 0,
+      // A required table may not be empty or missing (as its file in a data
+      // folder); the optional CNDDL may.
+      {"empty_alpha_max", [](XML_TB_DOC& doc) { doc.writeDouble("root.Aero.AlphaMax.dim", 0); }, -1,
+       "XML Aero.SepChar error\n"},
+      {"empty_lift_table", [](XML_TB_DOC& doc) { put_tab1(doc, "root.Aero.SepChar.CZ", 0, {}, {}); }, -1,
+       "XML Aero.SepChar error\n"},
+      {"empty_cnddl", [](XML_TB_DOC& doc) { put_tab1(doc, "root.Aero.SepChar.CNDDL", 0, {}, {}); }, 0,
        "XML Aero data were read successfully\n"},
       {"malformed_cnddl",
        [](XML_TB_DOC& doc) {

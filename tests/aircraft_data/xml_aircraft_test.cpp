@@ -339,7 +339,11 @@ TEST(XmlAircraftRead, BaseFileFillsEveryBlock) {
   ASSERT_EQ(cl.iDim, 3);
   EXPECT_EQ(cl.ParZ, 18);
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(cl.dTab_Val[i], 0.1 * (i + 1), 1e-12) << i;
-  EXPECT_EQ(s.AeroData.AeroChar[AC_Cm]->iDim, 0);
+  // The required tables without data in the file hold one node; the
+  // optional CNDDL stays empty.
+  EXPECT_EQ(s.AeroData.AeroChar[AC_Cm]->iDim, 1);
+  EXPECT_EQ(s.AeroData.AeroChar[AC_Cm]->NX, 1);
+  EXPECT_EQ(s.AeroData.AeroChar[AC_CndDl]->iDim, 0);
   EXPECT_EQ(a.iAero2, 0);
 
   // Only the one-set information: no summary box, no report window.

@@ -7,7 +7,10 @@
 //   limit, where the thrust (along the body axis) carries part of the
 //   weight, V^2 = 2 W / (rho S (CL + CD tan alpha)); Performance's is the
 //   lift-only stall speed V^2 = 2 W / (rho S CLmax) while it still climbs
-//   at CLmax (else where its climb rate falls to 0 on the slow side);
+//   at CLmax. Where it does not, both are where the thrust meets the drag
+//   on the slow side: Performance's with the weight on the lift alone,
+//   TARN's with the thrust inclined by the trim's alpha,
+//   q S CL = W - T sin(alpha) and q S CD = T cos(alpha);
 // - maximum speed: both balance the same thrust table against the drag,
 //   TARN's of the trimmed aircraft, Performance's of its drag polar; the
 //   speeds differ as the square root of the two drag coefficients;
@@ -38,6 +41,34 @@ STD_ATMOSPHERE air(double H) {
   STD_ATMOSPHERE a;
   a.Compute(std::max(H, 10.0));
   return a;
+}
+
+// The slowest level flight on Performance's polar and thrust at H where
+// the thrust, inclined by alpha [deg] to the flight path, balances the
+// drag: q S CL = W - T sin(alpha), q S CD(CL) = T cos(alpha); found by a
+// scan up from a third of the lift-only stall speed and a bisection of the
+// first sign change. 0 when there is none below 3 x that speed.
+double slow_thrust_limited_speed(PERFORMANCE_CALC& calc, PERF_DATA& pd, double H, double W, double alpha_deg) {
+  const double rho = air(H).rho, S = pd.dSref;
+  const double a = alpha_deg * 3.14159265358979323846 / 180.0;
+  auto excess = [&](double V) {
+    const double T = pd.AvailablePower(H, V);
+    const double q = 0.5 * rho * V * V;
+    return T * std::cos(a) - q * S * calc.PolarCD((W - T * std::sin(a)) / (q * S));
+  };
+  const double v_stall = std::sqrt(2 * W / (rho * S * pd.dCLmax));
+  double lo = v_stall / 3;
+  for (double v = lo + 0.05; v < 3 * v_stall; v += 0.05) {
+    if (excess(v) < 0) {
+      lo = v;
+      continue;
+    }
+    if (v == lo + 0.05 && excess(lo) >= 0) return 0.0;  // no slow side to find
+    double hi = v;
+    for (int k = 0; k < 40; ++k) (excess(0.5 * (lo + hi)) < 0 ? lo : hi) = 0.5 * (lo + hi);
+    return 0.5 * (lo + hi);
+  }
+  return 0.0;
 }
 
 
@@ -104,12 +135,19 @@ TEST(EnvelopeCrossTool, TarnAndPerformanceAgreeOnBothSamples) {
         EXPECT_NEAR(lo.dTAS, v_trim, kTolerance * v_trim);
         EXPECT_NEAR(calc.dVVmin[i], v_stall, kTolerance * v_stall);
       } else {
-        // Both short of thrust on the slow side of the drag curve: TARN's
-        // thrust still carries part of the weight there, so its minimum lies
-        // lower, above its own stall speed with thrust.
-        EXPECT_GT(lo.dTAS, v_trim - kTolerance * v_trim);
-        EXPECT_GT(calc.dVVmin[i], v_stall);
-        EXPECT_LE(lo.dTAS, calc.dVVmin[i]);
+        // Both short of thrust on the slow side of the drag curve. Solved
+        // here on the same polar and thrust: with the weight on the lift
+        // alone (Performance's model) and with the thrust inclined by
+        // TARN's trim alpha at its minimum speed (TARN's model); each tool
+        // agrees with its own, so the thrust's share of lift accounts for
+        // the gap between them.
+        const double v_lift_only = slow_thrust_limited_speed(calc, pd, H, W, 0.0);
+        const double v_inclined = slow_thrust_limited_speed(calc, pd, H, W, lo.dAlpha);
+        ASSERT_GT(v_lift_only, 0.0);
+        ASSERT_GT(v_inclined, 0.0);
+        EXPECT_NEAR(calc.dVVmin[i], v_lift_only, kTolerance * v_lift_only);
+        EXPECT_NEAR(lo.dTAS, v_inclined, kTolerance * v_inclined);
+        EXPECT_NEAR(lo.dTAS / calc.dVVmin[i], v_inclined / v_lift_only, kTolerance * v_inclined / v_lift_only);
       }
       if (std::string(sample.folder) == "light/") EXPECT_NEAR(calc.dVVmin[i], lo.dTAS, kTolerance * lo.dTAS);
 
@@ -134,20 +172,32 @@ TEST(EnvelopeCrossTool, TarnAndPerformanceAgreeOnBothSamples) {
     const ENVELOPE_FILL f = analysis_sample::quiet([&] { return fill_envelope(*run.runner, step, 1, 0); });
     EXPECT_NEAR(f.ceiling, pd.dCeiling, kTolerance * pd.dCeiling);
 
-    // Range and endurance at equal lift coefficient, fuel and reserve at the
-    // range altitude; a propeller's by the ratio of the two efficiencies.
-    POLAR_DATA polar;
-    analysis_sample::quiet([&] { return polar.Build(&a, 1, pd.dAltRE); });
-    const double rho_re = air(pd.dAltRE).rho;
-    for (int k = 2; k < calc.nCL; k += 4) {
-      SCOPED_TRACE(calc.dCL[k]);
-      const double V = calc.dVER[k];
-      ASSERT_EQ(polar.RangeEndurance(rho_re, V), 0);
-      const double ratio = sample.engine % 2 == 1 ? 1.0 : pd.PropEfficiency(V) / POLAR_DATA::kPropEfficiency;
-      EXPECT_NEAR(calc.dRange[0][k], ratio * polar.dRangeCL, kTolerance * ratio * polar.dRangeCL);
-      EXPECT_NEAR(calc.dEndur[0][k], ratio * polar.dEndurCL, kTolerance * ratio * polar.dEndurCL);
-      EXPECT_NEAR(calc.dRange[1][k], ratio * polar.dRangeV1, kTolerance * ratio * polar.dRangeV1);
-      EXPECT_NEAR(calc.dEndur[1][k], ratio * polar.dEndurV1, kTolerance * ratio * polar.dEndurV1);
+    // Range and endurance at equal lift coefficient (equal speed and mass),
+    // fuel and reserve, at sea level and the two altitudes; a propeller's by
+    // the ratio of the two efficiencies (1 with a thrust-power table).
+    ASSERT_NEAR(pd.dMFuel, a.dFuelMass, 1e-3);  // the file's three decimals
+    ASSERT_DOUBLE_EQ(pd.dFuelReserve, a.dFuelReserve / 100);
+    for (double H : {0.0, 3000.0, 5000.0}) {
+      SCOPED_TRACE(testing::Message() << "range and endurance at " << H << " m");
+      pd.dAltRE = H;
+      analysis_sample::quiet([&] {
+        calc.RangeIfClimbValid();
+        return 0;
+      });
+      ASSERT_EQ(calc.rangeValid, 1);
+      POLAR_DATA polar;
+      analysis_sample::quiet([&] { return polar.Build(&a, 1, H); });
+      const double rho = air(H).rho;
+      for (int k = 2; k < calc.nCL; k += 4) {
+        SCOPED_TRACE(calc.dCL[k]);
+        const double V = calc.dVER[k];
+        ASSERT_EQ(polar.RangeEndurance(rho, V), 0);
+        const double ratio = sample.engine % 2 == 1 ? 1.0 : pd.PropEfficiency(V) / POLAR_DATA::kPropEfficiency;
+        EXPECT_NEAR(calc.dRange[0][k], ratio * polar.dRangeCL, kTolerance * ratio * polar.dRangeCL);
+        EXPECT_NEAR(calc.dEndur[0][k], ratio * polar.dEndurCL, kTolerance * ratio * polar.dEndurCL);
+        EXPECT_NEAR(calc.dRange[1][k], ratio * polar.dRangeV1, kTolerance * ratio * polar.dRangeV1);
+        EXPECT_NEAR(calc.dEndur[1][k], ratio * polar.dEndurV1, kTolerance * ratio * polar.dEndurV1);
+      }
     }
   }
 }

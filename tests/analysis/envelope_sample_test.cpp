@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "aircraft_data/thrust_data.h"
+#include "analysis/envelope_out_data.h"
 #include "analysis/envelope_search.h"
 #include "analysis/envelope_trim.h"
 #include "foundation/atmosphere.h"
 #include "tests/analysis/analysis_sample.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -91,6 +94,83 @@ TEST(EnvelopeSample, DataMachLimitIsTheThrustTablesLastNode) {
   ENVELOPE_POINT lo, hi;
   ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, 0.0, 0.0, 0); }), 1);
   EXPECT_GT(hi.dMach, data_mach_limit(&f16->Airplane, 0));
+}
+
+// Each envelope row carries the angle of attack of its trim: at the
+// minimum speed the sample's alpha limit, at the maximum speed the angle
+// whose lift carries the weight. The samples' aero tables end at the last
+// angle-of-attack node named in data/README.md, which no trim of theirs
+// passes; a set whose limit lies beyond it gives minimum-speed rows beyond
+// the data, and the results file says so on those rows.
+TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  const struct {
+    const char* folder;
+    double last_alpha_node;  // deg
+  } samples[] = {{"light/", 15.0}, {"f16/", 45.0}};
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.folder);
+    auto data = analysis_sample::load(sample.folder);
+    ASSERT_TRUE(data);
+    AIRPLANE_DATA& a = data->Airplane;
+    EXPECT_DOUBLE_EQ(data_alpha_limit(&a, 0), sample.last_alpha_node);
+    double v[kFlightVarCount] = {};
+    const double alpha_max = a.Aero[0].AeroData.AeroChar[AC_Alfa_max]->Value(v) * kDeg;
+    analysis_sample::RUNNER run(*data);
+    ENVELOPE_POINT lo, hi;
+    ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, 0.0, 0.0, 0); }), 1);
+    // The minimum speed trims just inside the alpha limit (within the
+    // search's last speed step).
+    EXPECT_LE(lo.dAlpha, alpha_max + 1e-6);
+    EXPECT_GT(lo.dAlpha, alpha_max - 0.5);
+    EXPECT_LE(lo.dAlpha, data_alpha_limit(&a, 0));
+    if (std::string(sample.folder) == "light/") {
+      // At the maximum speed the sample's linear lift and pitching moment
+      // (data/README.md: CL = 0.307 + 4.41 alpha + 0.43 de, Cm = 0.04 -
+      // 0.613 alpha - 1.122 de, per rad) trimmed, Cm = 0, carry the weight
+      // (the thrust lies within two degrees of the velocity).
+      STD_ATMOSPHERE atm;
+      atm.Compute(10.0);
+      const double q = 0.5 * atm.rho * hi.dTAS * hi.dTAS;
+      const double cl = a.Masses[0].M * g / (q * a.Aero[0].S);
+      const double de_per_alpha = -0.613 / 1.122, de0 = 0.04 / 1.122;
+      const double alpha = (cl - 0.307 - 0.43 * de0) / (4.41 + 0.43 * de_per_alpha);
+      EXPECT_NEAR(hi.dAlpha, alpha * kDeg, 0.05);
+    }
+  }
+
+  // The light sample with its alpha limit raised to 18 deg, beyond its
+  // tables' last node.
+  auto data = analysis_sample::load("light/");
+  ASSERT_TRUE(data);
+  AIRPLANE_DATA& a = data->Airplane;
+  TAB_DATA& limit = *a.Aero[0].AeroData.AeroChar[AC_Alfa_max];
+  const int cells = std::max(limit.NX, 1) * std::max(limit.NY, 1) * std::max(limit.NZ, 1);
+  for (int i = 0; i < cells; ++i) limit.dTab_Val[i] = 18.0 / kDeg;
+  analysis_sample::RUNNER run(*data);
+  const ENVELOPE_FILL f = analysis_sample::quiet([&] { return fill_envelope(*run.runner, 2000.0, 0, 0); });
+  ASSERT_GE(f.levels, 2);
+  const double table_end = data_alpha_limit(&a, 0);
+  ASSERT_DOUBLE_EQ(table_end, 15.0);
+  EXPECT_GT(f.vmin[0].dAlpha, table_end);
+  EXPECT_LT(f.vmax[0].dAlpha, table_end);
+  EnvelopeOutData out;
+  ENVELOPE_OUT_STRUCT env;
+  ASSERT_EQ(out.Update(env, f.vmin.data(), f.vmax.data(), f.levels, f.ceiling, 0.0, table_end), 1);
+  const std::string file = tarn_test::make_temp_dir("envelope_alpha") + "/envelope.txt";
+  std::FILE* fp = std::fopen(file.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  out.WriteToTXT(env, fp);
+  std::fclose(fp);
+  const std::string text = tarn_test::read_file(file);
+  int noted = 0;
+  for (size_t p = text.find("   beyond the data (alpha > 15.0 deg)\n"); p != std::string::npos;
+       p = text.find("   beyond the data (alpha > 15.0 deg)\n", p + 1))
+    ++noted;
+  int beyond = 0;
+  for (int i = 0; i < f.levels; ++i) beyond += f.vmin[i].dAlpha > table_end ? 1 : 0;
+  EXPECT_GE(beyond, 1);
+  EXPECT_EQ(noted, beyond) << text;
 }
 
 TEST(EnvelopeSample, BandsCloseAtCeilingAndStallSpeedAtSeaLevel) {

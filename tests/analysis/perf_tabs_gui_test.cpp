@@ -212,21 +212,51 @@ TEST_F(PerfTab, EnvelopeDrawsTheEnvelopeInTheChosenSpeed) {
   EXPECT_STREQ(tab->graph->upper_caption, "Envelope: H(TAS)");
   EXPECT_STREQ(tab->graph->y_caption, "Altitude [m]");
   // The lower caption says which speeds the lines are; a data limit below
-  // the fastest row adds where the chart leaves the data.
+  // the fastest row, or below the largest trim angle of attack (the alpha
+  // limit at the minimum speed), adds to the title where the chart leaves
+  // the data; at the limit itself nothing is added.
   const std::string which = tab->graph->lower_caption;
   EXPECT_NE(which.find("minimum speed (trim at the alpha limit, thrust included)"), std::string::npos) << which;
   EXPECT_NE(which.find("maximum speed (thrust = drag)"), std::string::npos) << which;
   EXPECT_EQ(which.find("beyond the data"), std::string::npos);
-  graph.dMachData = 0.5 * graph.XX[5 * graph.n];  // half the sea-level maximum's Mach
+  EXPECT_GT(graph.dAlphaTop, 10.0);
+  const double mach = 0.5 * graph.XX[5 * graph.n];  // half the sea-level maximum's Mach
+  char mach_text[32], alpha_text[32];
+  std::snprintf(mach_text, sizeof mach_text, "%.2f", mach);
+  std::snprintf(alpha_text, sizeof alpha_text, "%.1f", graph.dAlphaTop - 1.0);
+  const struct {
+    double mach, alpha;
+    std::string title;
+  } cases[] = {
+      {mach, 0.0, std::string("Envelope: H(TAS); beyond the data above Mach ") + mach_text},
+      {0.0, graph.dAlphaTop - 1.0, std::string("Envelope: H(TAS); beyond the data above alpha ") + alpha_text + " deg"},
+      {mach, graph.dAlphaTop - 1.0,
+       std::string("Envelope: H(TAS); beyond the data above Mach ") + mach_text + " and alpha " + alpha_text + " deg"},
+      {0.0, graph.dAlphaTop, "Envelope: H(TAS)"},
+      {0.0, 0.0, "Envelope: H(TAS)"},
+  };
+  for (const auto& c : cases) {
+    graph.dMachData = c.mach;
+    graph.dAlphaData = c.alpha;
+    graph.SetTitles();
+    EXPECT_EQ(std::string(tab->graph->upper_caption), c.title);
+    EXPECT_EQ(std::string(tab->graph->lower_caption), which);
+  }
+  graph.dMachData = mach;
+  graph.dAlphaData = graph.dAlphaTop - 1.0;
   graph.SetTitles();
-  char beyond[64];
-  std::snprintf(beyond, sizeof beyond, "beyond the data above Mach %.2f", graph.dMachData);
-  EXPECT_NE(std::string(tab->graph->lower_caption).find(beyond), std::string::npos) << tab->graph->lower_caption;
+  PICTURE shown;
+  Shoot(tab->graph, "envelope_beyond", &shown);
   graph.dMachData = 0.0;
+  graph.dAlphaData = 0.0;
   graph.SetTitles();
   PICTURE p;
   Shoot(tab->graph, "envelope", &p);
   ASSERT_GT(p.w, 0);
+  // The longer title is drawn: more ink above the plot than the plain one.
+  const CHART_AREA title = tab->graph->chart->PlotArea();
+  EXPECT_GT(dark_pixels(shown, title.top + 2, kChartLogicalHeight),
+            dark_pixels(p, title.top + 2, kChartLogicalHeight) + 300);
   for (int c = 0; c < 2; ++c)
     EXPECT_GT(curve_coverage(p, tab->graph->chart, graph.pX[c], graph.pY[c], graph.n, 1), 0.8) << c;
   const CHART_AREA a = tab->graph->chart->PlotArea();

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -570,13 +572,33 @@ TEST_F(ResultsFiles, XmlOfOneGroupAndOfASelection) {
             (std::vector<std::string>{"Description", "RangeAndEndurance"}));
 }
 
-// Envelope rows above the last Mach node of the aircraft data carry a note
-// in the text file and a flag in the XML file; without a limit nothing does.
+// Envelope rows above the last Mach node of the aircraft data, or whose
+// trim lies beyond the last angle-of-attack node of the aero tables, carry
+// a note in the text file and a flag in the XML file; without a limit
+// nothing does.
 TEST_F(ResultsFiles, EnvelopeRowsBeyondTheDataSaySo) {
   std::vector<ENVELOPE_POINT> vmin, vmax;
   envelope_rows(vmin, vmax);  // maximum Mach 0.353, 0.324, 0.294
-  for (double limit : {0.34, 0.0}) {
-    SCOPED_TRACE(limit);
+  for (int r = 0; r < 3; ++r) {
+    vmin[r].dAlpha = 12.0 + 2 * r;  // 12, 14, 16 deg at the minimum speed
+    vmax[r].dAlpha = 1.5;
+  }
+  struct CASE {
+    double mach, alpha;
+    const char* notes[3];  // expected end of each row's line ("" none)
+  } cases[] = {
+      {0.34, 0.0, {"   beyond the data (Mach > 0.34)", "", ""}},
+      {0.0, 15.0, {"", "", "   beyond the data (alpha > 15.0 deg)"}},
+      {0.34, 13.0,
+       {"   beyond the data (Mach > 0.34)", "   beyond the data (alpha > 13.0 deg)",
+        "   beyond the data (alpha > 13.0 deg)"}},
+      {0.30, 11.0,
+       {"   beyond the data (Mach > 0.30; alpha > 11.0 deg)", "   beyond the data (Mach > 0.30; alpha > 11.0 deg)",
+        "   beyond the data (alpha > 11.0 deg)"}},
+      {0.0, 0.0, {"", "", ""}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Mach " << c.mach << " alpha " << c.alpha);
     TARN_OUT out;
     out.setName(1, set_name(1));
     ENVELOPE_RESULTS env;
@@ -585,31 +607,56 @@ TEST_F(ResultsFiles, EnvelopeRowsBeyondTheDataSaySo) {
     env.pVmin1 = vmin.data();
     env.pVmax1 = vmax.data();
     env.dHTeo1 = kCeiling;
-    env.dMachData1 = limit;
+    env.dMachData1 = c.mach;
+    env.dAlphaData1 = c.alpha;
     out.UpdateEnvelope(env);
     ASSERT_TRUE(SaveText(out, "beyond.txt", SAVE_ENVELOPE));
     const std::string text = tarn_test::read_file(path("beyond.txt"));
-    const std::string note = "   beyond the data (Mach > 0.34)\n";
-    const size_t found = text.find(note);
-    if (limit == 0.0) {
-      EXPECT_EQ(text.find("beyond the data"), std::string::npos);
-    } else {
-      ASSERT_NE(found, std::string::npos) << text;
-      EXPECT_EQ(text.find("beyond the data", found + note.size()), std::string::npos);  // one row only
-      const size_t line = text.rfind('\n', found) + 1;
-      EXPECT_EQ(text.substr(line, 12), "       0.00 ");  // the sea-level row
+    int noted = 0;
+    for (int r = 0; r < 3; ++r) {
+      char head[32];
+      std::snprintf(head, sizeof head, "\n %10.2f ", vmin[r].dH);  // the row's altitude opens its line
+      const size_t at = text.find(head);
+      ASSERT_NE(at, std::string::npos) << head << "\n" << text;
+      const size_t eol = text.find('\n', at + 1);
+      const std::string line = text.substr(at + 1, eol - at - 1);
+      const std::string note = c.notes[r];
+      if (note.empty()) {
+        EXPECT_EQ(line.find("beyond"), std::string::npos) << line;
+      } else {
+        ++noted;
+        ASSERT_GE(line.size(), note.size());
+        EXPECT_EQ(line.substr(line.size() - note.size()), note) << line;
+      }
     }
+    size_t count = 0;
+    for (size_t p = text.find("beyond the data"); p != std::string::npos; p = text.find("beyond the data", p + 1))
+      ++count;
+    EXPECT_EQ(count, static_cast<size_t>(noted));  // no other line says so
+
     CaptureStderr();
     ASSERT_TRUE(out.SaveXML(path("beyond.xml").c_str(), SAVE_ENVELOPE));
     GetCapturedStderr();
     TiXmlDocument doc;
     ASSERT_TRUE(LoadXml("beyond.xml", doc));
     const std::string e = "root.Output_1.Envelope";
-    if (limit == 0.0) {
+    if (c.mach == 0.0) {
+      EXPECT_EQ(at(doc, e + ".MachDataLimit"), nullptr);
       EXPECT_EQ(at(doc, e + ".BeyondData"), nullptr);
     } else {
-      EXPECT_EQ(field(doc, e + ".MachDataLimit").values, std::vector<double>{0.34});
-      expect_column(field(doc, e + ".BeyondData"), 3, 1, 0, {1, 0, 0}, "beyond");
+      EXPECT_EQ(field(doc, e + ".MachDataLimit").values, std::vector<double>{c.mach});
+      std::vector<double> want;
+      for (int r = 0; r < 3; ++r) want.push_back(std::max(vmin[r].dMach, vmax[r].dMach) > c.mach ? 1 : 0);
+      expect_column(field(doc, e + ".BeyondData"), 3, 1, 0, want, "beyond");
+    }
+    if (c.alpha == 0.0) {
+      EXPECT_EQ(at(doc, e + ".AlphaDataLimit"), nullptr);
+      EXPECT_EQ(at(doc, e + ".BeyondAlphaData"), nullptr);
+    } else {
+      EXPECT_EQ(field(doc, e + ".AlphaDataLimit").values, std::vector<double>{c.alpha});
+      std::vector<double> want;
+      for (int r = 0; r < 3; ++r) want.push_back(std::max(vmin[r].dAlpha, vmax[r].dAlpha) > c.alpha ? 1 : 0);
+      expect_column(field(doc, e + ".BeyondAlphaData"), 3, 1, 0, want, "beyond alpha");
     }
   }
 }

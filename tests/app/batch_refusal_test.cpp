@@ -353,6 +353,70 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
   RunCases(cases);
 }
 
+// The pitching-moment table of the light sample made a function of angle of
+// attack and altitude: the sample's own values up to 1000 m and a constant
+// nose-up 5 above 1001 m, which no elevator deflection balances - every
+// condition above 1001 m fails to trim.
+void untrimmable_above_1000_m(const std::string& data) {
+  ASSERT_TRUE(tarn_test::write_file(data + "aero/Cm.txt",
+                                    "\t2\t# Dimension\n\t3 4\t# ParY ParX\n\t4 2\t# Rows ( NY ) Columns ( NX )\n"
+                                    "\t\t-5.0\t15.0\n"
+                                    "0\t0.09349\t-0.12048\n1000\t0.09349\t-0.12048\n"
+                                    "1001\t5\t5\n30000\t5\t5\n"));
+}
+
+// The results section of trimmed conditions: its rows (the lines after the
+// dashes up to the first blank one).
+int trim_rows(const std::string& results) {
+  const size_t head = results.find("Trim results");
+  if (head == std::string::npos) return -1;
+  size_t at = results.find("\n---", head);
+  if (at == std::string::npos) return -1;
+  at = results.find('\n', at + 1) + 1;
+  int rows = 0;
+  while (at < results.size() && results[at] != '\n') {
+    ++rows;
+    at = results.find('\n', at);
+    if (at == std::string::npos) break;
+    ++at;
+  }
+  return rows;
+}
+
+// Item: a batch in which more than half of the conditions (or every one)
+// do not trim ends with exit 6 after writing what it has; half or fewer is
+// a success.
+TEST_F(BatchRefusalTest, BatchWhereMostConditionsDoNotTrimEndsWithItsOwnCode) {
+  struct TRIM_CASE {
+    const char* what;
+    const char* altitudes;  // grid over 0 .. 3000 m, 60 m/s
+    int code;
+    const char* message;
+    int trimmed;  // rows of the results' trim section
+  };
+  const TRIM_CASE trim_cases[] = {
+      {"no condition trims", "1500 3000 750", 6,
+       "TARN batch: 3 of 3 conditions did not trim (more than half); results saved to out/res.txt", 0},
+      {"two of three do not trim", "0 3000 1500", 6,
+       "TARN batch: 2 of 3 conditions did not trim (more than half); results saved to out/res.txt", 1},
+      {"one of three does not trim", "0 1500 750", 0, "TARN batch: stability results saved to out/res.txt", 2},
+  };
+  std::vector<CASE> cases;
+  for (const TRIM_CASE& t : trim_cases) {
+    CASE c{t.what, with([&](BATCH& b) { b.altitudes = t.altitudes; }), "light", untrimmable_above_1000_m, t.code,
+           t.message};
+    const int trimmed = t.trimmed;
+    c.check = [trimmed](const std::string& work) {
+      // The results are written all the same, with the trimmed conditions.
+      const std::string results = tarn_test::read_file(work + "/out/res.txt");
+      EXPECT_NE(results.find("STABILITY"), std::string::npos) << results;
+      EXPECT_EQ(trim_rows(results), trimmed) << results;
+    };
+    cases.push_back(c);
+  }
+  RunCases(cases);
+}
+
 // The section of a results text between two headings.
 std::string section(const std::string& text, const std::string& from, const std::string& to) {
   const size_t a = text.find(from);

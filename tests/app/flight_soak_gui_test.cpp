@@ -2,7 +2,7 @@
 // starts it (child process, temporary HOME) with glibc's heap checking on,
 // the F-16 sample flown from Start and Run with the simulation tab shown
 // (artificial horizon and 3-D view drawing every pass), with and without
-// keys held on the X server, and once with a chart tab shown in between.
+// keys held on the X server, and with a chart tab shown in between.
 // No flight may end the program, and no heap report may appear.
 //
 // The suite runs a short form. By hand, longer:
@@ -10,7 +10,9 @@
 // (TARN_SOAK_PROGRAM names another build's TARN to fly.) Each flight starts
 // a fresh program; flight k flies without keys (k % 3 == 0), with arrow keys
 // held in turn (1) or with the results tab shown for a while in the middle
-// of the flight (2).
+// of the flight (2; the chart's picture checked on the screen). After a
+// flight of the third kind the program shows the results tab again and
+// flies once more, half as long.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,11 +47,14 @@ std::string program_path() {
 const std::vector<std::string> kSampleArgs = {"F-16 sample", std::string(TARN_SOURCE_DIR) + "/data/f16/"};
 
 // Places in the main window (the simulation tab sits at 1, 32): the
-// "Idle", "Start" and "Run" buttons and the middle of the horizon.
+// "Idle", "Start", "Run" and "Stop" buttons and the middle of the horizon.
 constexpr int kTabX = 1, kTabY = 32;
 constexpr int kCommandX = kTabX + 50;
-constexpr int kIdleY = kTabY + 170, kStartY = kTabY + 195, kRunY = kTabY + 220;
+constexpr int kIdleY = kTabY + 170, kStartY = kTabY + 195, kRunY = kTabY + 220, kStopY = kTabY + 245;
 constexpr int kHorizonX = kTabX + 390 + 75, kHorizonY = kTabY + 507 + 40;
+// Points scattered over the results tab's chart (window coordinates), off
+// each other's grid lines.
+constexpr int kChartPoints[][2] = {{153, 251}, {283, 447}, {421, 353}, {557, 223}, {649, 479}};
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -141,6 +146,44 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     XDestroyImage(image);
     return p;
   }
+  // The window's picture as a PNG file (for a failure's report).
+  std::string Snapshot(Window w, const std::string& name) {
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(display_, w, &at)) return "";
+    XImage* image = XGetImage(display_, w, 0, 0, at.width, at.height, AllPlanes, ZPixmap);
+    if (!image) return "";
+    tarn_gui_test::IMAGE png;
+    png.w = at.width;
+    png.h = at.height;
+    png.rgb.resize(static_cast<size_t>(png.w) * png.h * 3);
+    for (int y = 0; y < png.h; ++y) {
+      for (int x = 0; x < png.w; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        unsigned char* c = &png.rgb[3 * (static_cast<size_t>(y) * png.w + x)];
+        c[0] = (p >> 16) & 0xff;
+        c[1] = (p >> 8) & 0xff;
+        c[2] = p & 0xff;
+      }
+    }
+    XDestroyImage(image);
+    const char* keep = std::getenv("TARN_SOAK_SNAPSHOTS");
+    const std::string path = (keep && *keep ? std::string(keep) : home_) + "/" + name + ".png";
+    return tarn_gui_test::save_png(png, path) ? path : "";
+  }
+  // The results chart presents its picture: the white background of a
+  // plotted flight, or the light grey of a picture with nothing drawn yet
+  // (the window's own background is a lighter grey), at one of the points
+  // at least (curves, grid lines and texts cover some).
+  bool ChartPresented(Window w) {
+    for (const auto& at : kChartPoints) {
+      const unsigned long p = Pixel(w, at[0], at[1]);
+      const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      const bool white = r > 240 && g > 240 && b > 240;
+      const bool empty = std::abs(r - 168) <= 3 && std::abs(g - 168) <= 3 && std::abs(b - 168) <= 3;
+      if (white || empty) return true;
+    }
+    return false;
+  }
   // The horizon shows sky or ground at its upper middle.
   bool HorizonDrawn(Window w) {
     const unsigned long p = Pixel(w, kHorizonX, kHorizonY);
@@ -189,19 +232,25 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); })) << AllErr();
     ASSERT_FALSE(program.Ended()) << AllErr();
 
-    Click(kCommandX, kStartY);
-    // The model is built (and trimmed) a few passes into INITIALIZE.
-    ASSERT_TRUE(tarn_gui_test::pump_until(
-        [&] { return UserErr().find("Initial values:") != std::string::npos || program.Ended(); }))
-        << AllErr();
-    ASSERT_TRUE(Fly(program, 1.0, [](double) {})) << AllErr();
-    Click(kCommandX, kRunY);
-    ASSERT_TRUE(tarn_gui_test::pump_until([&] {
-      return UserErr().find("FLY phase (INITIALIZATION successfull)") != std::string::npos || program.Ended();
-    })) << AllErr();
+    // Start, then Run once the model is built (and trimmed) a few passes
+    // into INITIALIZE; the k-th flight of this program.
+    auto start_and_run = [&](int k) {
+      Click(kCommandX, kStartY);
+      ASSERT_TRUE(tarn_gui_test::pump_until(
+          [&] { return count_of(UserErr(), "Initial values:") >= k || program.Ended(); }))
+          << AllErr();
+      ASSERT_TRUE(Fly(program, 1.0, [](double) {})) << AllErr();
+      Click(kCommandX, kRunY);
+      ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+        return count_of(UserErr(), "FLY phase (INITIALIZATION successfull)") >= k || program.Ended();
+      })) << AllErr();
+      ASSERT_FALSE(program.Ended()) << AllErr();
+    };
+    start_and_run(1);
+    if (HasFatalFailure()) return;
 
     const KeySym arrows[] = {XK_Left, XK_Up, XK_Right, XK_Down};
-    bool chart_shown = false, back = false;
+    bool chart_shown = false, presented = false, back = false;
     const bool flown = Fly(program, seconds, [&](double t) {
       if (mode == 1) {
         // Each arrow held for 0.3 s of every 0.5 s, in turn.
@@ -219,6 +268,8 @@ class FlightSoak : public tarn_gui_test::GuiTest {
         if (!chart_shown && t > seconds / 3) {
           Tap(XK_F6);
           chart_shown = true;
+        } else if (chart_shown && !presented) {
+          presented = ChartPresented(w);
         } else if (chart_shown && !back && t > 2 * seconds / 3) {
           Tap(XK_F5);
           back = true;
@@ -227,8 +278,25 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     });
     ReleaseKeys();
     ASSERT_TRUE(flown) << "the program ended in flight\n" << AllErr();
+    int flights_flown = 1;
     if (mode == 2) {
+      EXPECT_TRUE(presented) << "the results chart showed no picture in flight";
       EXPECT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }));
+      // The flight stopped, the results tab shown with its chart, then the
+      // simulation tab again and a second flight.
+      Click(kCommandX, kStopY);
+      ASSERT_TRUE(Fly(program, 1.0, [](double) {})) << AllErr();
+      Tap(XK_F6);
+      EXPECT_TRUE(tarn_gui_test::pump_until([&] { return ChartPresented(w) || program.Ended(); }))
+          << "the results chart shows no picture: " << Snapshot(w, "results_tab");
+      ASSERT_FALSE(program.Ended()) << AllErr();
+      Tap(XK_F5);
+      Click(kCommandX, kIdleY);
+      ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); })) << AllErr();
+      start_and_run(2);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(Fly(program, seconds / 2.0, [](double) {})) << "the program ended in flight\n" << AllErr();
+      flights_flown = 2;
     }
 
     Click(kCommandX, kIdleY);
@@ -239,8 +307,9 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << err;
     EXPECT_EQ(WEXITSTATUS(status), 0) << err;
     EXPECT_FALSE(has_heap_report(err)) << err;
-    EXPECT_EQ(count_of(err, "FLY phase (INITIALIZATION successfull)"), 1) << err;
-    std::fprintf(stderr, "flight %d (mode %d): %.0f s flown, program ended normally\n", flight, mode, seconds);
+    EXPECT_EQ(count_of(err, "FLY phase (INITIALIZATION successfull)"), flights_flown) << err;
+    std::fprintf(stderr, "flight %d (mode %d): %d flight(s), %.0f s flown, program ended normally\n", flight, mode,
+                 flights_flown, flights_flown == 2 ? 1.5 * seconds : seconds);
   }
 
   Display* display_ = nullptr;

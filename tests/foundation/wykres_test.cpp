@@ -243,6 +243,8 @@ TEST(ChartCaptions, PositionsFromLengths) {
   EXPECT_EQ(c.upper_y, 460);
   // A lower caption too long for its room: the halving truncates toward zero.
   EXPECT_EQ(chart_caption_positions(area, 640, 480, 7, 0, 0, 70).lower_x, 15);  // 30 + (-31 / 2)
+  // Longer still: it starts at the chart's edge, where the y caption does.
+  EXPECT_EQ(chart_caption_positions(area, 640, 480, 7, 0, 0, 99).lower_x, 5);  // not 30 + (-263 / 2)
 }
 
 TEST(ChartClipping, SegmentsAgainstThePlotArea) {

@@ -103,4 +103,14 @@ TEST(FuzzRegressions, PerformanceFiles) {
          [&](const uint8_t* d, size_t n) { return tarn_fuzz::performance_file(d, n, dir); });
 }
 
+TEST(FuzzRegressions, SurfaceGrids) {
+  const std::string dir = tarn_test::make_temp_dir("replay_grid");
+  replay("surface_grid", [&](const uint8_t* d, size_t n) { return tarn_fuzz::surface_grid(d, n, dir); });
+}
+
+TEST(FuzzRegressions, FlightRecords) {
+  const std::string dir = tarn_test::make_temp_dir("replay_flight");
+  replay("flight_record", [&](const uint8_t* d, size_t n) { return tarn_fuzz::flight_record(d, n, dir); });
+}
+
 }  // namespace

@@ -685,6 +685,57 @@ TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
   EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDeg), 1e-12);
 }
 
+// The tables of a set share their interval searches by grid: every table
+// value of an evaluation is exactly the table's own lookup at the flight
+// variables of that evaluation, inside and beyond the grids, also after
+// tables were rebuilt on other grids or changed their extrapolation while
+// the set stayed bound.
+TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&tarn.Airplane, 0), 1);
+  TAB_DATA** tables = tarn.Airplane.Aero[0].AeroData.AeroChar;
+  int shared = 0;
+  for (int id = 0; id < AC_COUNT; ++id) shared += aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SHARED;
+  ASSERT_GT(shared, 10);
+  ASSERT_LT(aero.nAxes, shared);  // tables share axes
+
+  std::srand(5);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * std::rand() / RAND_MAX; };
+  auto check = [&](const char* stage) {
+    for (int k = 0; k < 200; ++k) {
+      const double V = uniform(20.0, 400.0);
+      const double alpha = uniform(-40.0, 70.0) * kDeg, beta = uniform(-25.0, 25.0) * kDeg;
+      aero.SetAtmosphere(uniform(0.3, 1.3), 340.0, 2000.0);
+      aero.SetDeflections(uniform(-30.0, 30.0), uniform(-25.0, 25.0), uniform(-35.0, 35.0));
+      aero.Compute(VECTOR3{V * std::cos(alpha) * std::cos(beta), V * std::sin(beta),
+                           V * std::sin(alpha) * std::cos(beta)},
+                   VECTOR3{uniform(-2.0, 2.0), uniform(-1.0, 1.0), uniform(-1.0, 1.0)});
+      for (int id = 0; id < AC_COUNT; ++id) {
+        if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
+        ASSERT_EQ(aero.Val[id], aero.Tab[id]->Value(aero.Par, kFlightVarCount))
+            << stage << ": table " << id << ", condition " << k;
+      }
+    }
+  };
+  check("as bound");
+
+  // Cm gets another alpha grid (a copy with its nodes moved), CzdDh holds
+  // its arguments on the grid, CmdQ extrapolates.
+  TAB_DATA* cm = tables[AC_Cm];
+  ASSERT_EQ(cm->iDim, 2);
+  std::vector<double> x(cm->dTab_X, cm->dTab_X + cm->NX), y(cm->dTab_Y, cm->dTab_Y + cm->NY);
+  std::vector<double> v(cm->dTab_Val, cm->dTab_Val + cm->NX * cm->NY);
+  for (double& node : x) node *= 0.9;
+  const int par[3] = {cm->ParX, cm->ParY, FV_NONE};
+  cm->Set(2, par, v.data(), 1.0, x.data(), cm->NX, y.data(), cm->NY, nullptr, 0);
+  tables[AC_CzdDh]->SetExtrapolationFor(tables[AC_CzdDh]->ParX, 0);
+  tables[AC_CmdQ]->SetExtrapolationFor(tables[AC_CmdQ]->ParX, 1);
+  check("changed while bound");
+}
+
 TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
   // The sample's second set holds the same build-up as compact matrices
   // (six decimals): at the shared nodes both paths give the same body-axis

@@ -77,6 +77,34 @@ TEST(CsvRow, SameTextAsPrintfForEveryKindOfValue) {
   EXPECT_EQ(rows, 400);
 }
 
+// Values whose digits lie next to a rounding boundary of their column:
+// halfway cases of the printed digits and their neighbours a few units of
+// the last place away, and values whose scaled magnitude is near the limit
+// of exact integers.
+TEST(CsvRow, SameTextAsPrintfNextToRoundingBoundaries) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<long long> units(0, 99999999);
+  std::uniform_int_distribution<int> nudge(-4, 4);
+  std::uniform_int_distribution<int> magnitude(0, 14);
+  int rows = 0;
+  for (int k = 0; k < 300; ++k) {
+    ACF_OUTPUT o;
+    for (double* f : fields(o)) {
+      // Every column has 2 to 8 decimals: a halfway point of one of them,
+      // scaled into a wide range of magnitudes, moved by a few ulps.
+      const int decimals = 2 + k % 7;
+      double v = (static_cast<double>(units(random)) + 0.5) / std::pow(10.0, decimals);
+      v *= std::pow(10.0, magnitude(random) - 4);
+      for (int n = nudge(random); n != 0; n += n > 0 ? -1 : 1)
+        v = std::nextafter(v, n > 0 ? 1e300 : -1e300);
+      *f = k % 3 == 0 ? -v : v;
+    }
+    ASSERT_EQ(format_row(o), printf_row(o)) << "row " << k;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 300);
+}
+
 TEST(CsvRow, RowIgnoresADecimalCommaLocale) {
   ACF_OUTPUT o;
   o.dTime = 1.5;

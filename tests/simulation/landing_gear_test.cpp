@@ -408,6 +408,60 @@ TEST_F(GearFixture, HeightRateLimitAfterTenSeconds) {
   }
 }
 
+// The gear is clear of the ground while the reference point is higher above
+// the plane than its farthest wheel (here 5 m away) plus 1 m: the loads are
+// then zero without forming the heights, which the next contact takes as
+// they are even after the rate limit has begun.
+TEST_F(GearFixture, ClearOfTheGroundAboveTheReachOfEveryWheel) {
+  Load({wheel(3.0, 0.0, 4.0), wheel(-1.0, 2.0, 1.5), wheel(-1.0, -2.0, 1.5)});
+  EXPECT_NEAR(gear_.dReach, 5.0, 1e-12);
+  GEAR_INPUT low = level(4.5);  // wheel 0 is 0.5 m above the ground
+  low.dTime = 20.0;
+  low.Velocity.Set(60.0, 0.0, 3.0);
+  EXPECT_FALSE(gear_.ClearOfGround(low));
+  GEAR_INPUT touching = level(3.8);  // wheel 0 compressed by 0.2 m
+  touching.dTime = 20.0;
+  touching.dHeightAboveGround = 0.0;
+  touching.Velocity.Set(60.0, 0.0, 0.0);
+  Run(touching);
+  ASSERT_LT(gear_.TotalForce.z, 0.0);
+  ASSERT_NE(gear_.Forces[0].z, 0.0);
+  // The heights last formed 100 m up, before the rate limit begins.
+  GEAR_INPUT high = level(100.0);
+  high.dTime = 5.0;
+  gear_.Contact(high);
+  ASSERT_NEAR(gear_.dHwz[0], 96.0, 1e-12);
+
+  struct { double H; bool clear; } cases[] = {{5.9, false}, {6.0, false}, {6.01, true}, {500.0, true}};
+  for (const auto& c : cases) {
+    GEAR_INPUT in = level(c.H);
+    in.dTime = 20.0;
+    EXPECT_EQ(gear_.ClearOfGround(in), c.clear) << "H=" << c.H;
+  }
+  // Clear: no load anywhere, per wheel or in total.
+  ASSERT_TRUE(gear_.ClearOfGround(level(100.0)));
+  EXPECT_EQ(gear_.TotalForce.z, 0.0);
+  EXPECT_EQ(gear_.TotalMoment.y, 0.0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gear_.Forces[i].z, 0.0) << i;
+    EXPECT_EQ(gear_.Moments[i].y, 0.0) << i;
+  }
+  // Back low after a clear stretch (the heights last formed 100 m up): the
+  // heights are taken unfiltered, as a gear that never stopped following
+  // them would hold them (the rate limit alone would give 86 m).
+  GEAR_INPUT back = level(4.5);
+  back.dTime = 40.0;
+  gear_.Contact(back);
+  EXPECT_NEAR(gear_.dHwz[0], 0.5, 1e-12);
+  EXPECT_NEAR(gear_.dHwz[1], 3.0, 1e-12);
+  // The stale mark is spent: the rate limit holds again for a jump.
+  GEAR_INPUT jump = level(30.0);
+  jump.dTime = 40.1;
+  jump.dHeightAboveGround = 0.0;
+  gear_.Contact(jump);
+  EXPECT_NEAR(gear_.dHwz[0], 10.5, 1e-12);
+}
+
 TEST_F(GearFixture, UpdateFlagsAndOneWheelOnly) {
   Load({wheel(0.0, 0.0, 1.0)});
   gear_.Update(1.0, 1.0, 7, 0.7);  // only wheel 0, which never brakes

@@ -241,13 +241,16 @@ TEST(Trim, GroundStartRunsTheSettlingStepsAndRestsOnTheWheels) {
 TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
   struct Case {
     const char* name;
+    const char* folder;  // sample aircraft
     int wheels;          // wheel count left to the aircraft
     bool equal_x;        // the first two wheels at the same x
   };
-  const Case cases[] = {{"one wheel", 1, false}, {"two wheels at equal x", 3, true}};
+  const Case cases[] = {{"one wheel", "light/", 1, false},
+                        {"two wheels at equal x", "light/", 3, true},
+                        {"F-16, two wheels at equal x", "f16/", 3, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AIRCRAFT light = load("light/");
+    AIRCRAFT light = load(c.folder);
     ASSERT_TRUE(light);
     AIRPLANE_DATA& a = light->Airplane;
     ASSERT_GE(a.NWheels, 3);
@@ -261,13 +264,16 @@ TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
     {
       QuietRun run(&a, o);
       ASSERT_EQ(run.Initialize(), 0);
-      // The start altitude stays as given (0 after the ground-start rule).
+      // The ground start puts the lowest wheel on the ground (the reference
+      // point at its depth), the aircraft level.
       // Neither wheel set carries the aircraft upright (a lone nose wheel;
       // the centre of mass outside the three wheels), so it tips over during
       // the settling and the height afterwards only shows that it stayed at
-      // the ground: 20 s of free fall would take it about 2 km away.
+      // the ground: 20 s of free fall would take it about 2 km away. It
+      // starts level with its lowest wheel on the ground, not sunk into it
+      // (which threw it hundreds of metres up).
       const double fall = 0.5 * 9.80665 * 20.0 * 20.0;
-      EXPECT_LT(std::fabs(run.out().dHeightAboveGround), 0.01 * fall);
+      EXPECT_LT(std::fabs(run.out().dHeightAboveGround), 0.01 * fall) << run.out().dHeightAboveGround;
       for (double v : {run.out().dU, run.out().dAltitude, run.out().dTheta})
         EXPECT_TRUE(std::isfinite(v));
     }

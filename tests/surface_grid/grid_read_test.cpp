@@ -448,3 +448,66 @@ TEST(GridSample, F16GridReadsItsPanels) {
 }
 
 }  // namespace
+
+// Every count a grid file gives is bounded by the bytes after it (a number
+// is at least one character and a separator): a short file claiming many
+// rows is refused at once, naming the file, the claim's line and the bytes
+// left, before any array of that size is made. A file holding exactly the
+// shortest rows for its counts still reads.
+TEST_F(GridRead, CountsTheRemainingBytesCannotHoldAreRefusedWithTheirLine) {
+  enum READER { INP, DAT, PANEL_METHOD };
+  const std::string one_row = "1 0 0 0 0 0 0 0 0 0 0 0 0";  // 13 numbers, 25 bytes
+  const std::string neigh = "1 0 0 0 0 0 0 0 0";           // 9 numbers
+  struct CASE {
+    const char* what;
+    READER reader;
+    std::string text;
+    const char* claim;  // "" for a file that reads
+  } const cases[] = {
+      {"30000 panels in a short file", INP, "PANELS\nver 4.0 0\n 30000 0 0 0 0 0 1\n" + one_row + "\n",
+       "line 3: 30000 panels claimed, more than the 27 bytes"},
+      {"bare body of 2 panels and one row", INP, " 2 0 0 0 0 0 1\n" + one_row + "\n", "line 1: 2 panels claimed"},
+      {"one panel, shortest row", INP, "PANELS\nver 4.0 0\n 1 0 0 0 0 0 1\n" + one_row, ""},
+      {"one panel, row a number short", INP, "PANELS\nver 4.0 0\n 1 0 0 0 0 0 1\n" + one_row.substr(0, 23),
+       "line 3: 1 panels claimed"},
+      {"points claimed beyond the file", INP, "POINTS\nver 4.0 0\n 1 40000 0 0 0 0 0 1\n1 0 0 0\n",
+       "line 3: 40001 panels and points claimed"},
+      {"trailing-edge lines beyond the file", INP,
+       "PANELS\nver 4.0 0\n 1 0 0 0 0 0 1\n" + one_row + "\n999\n1 0 0\n", "line 5: 999 trailing-edge lines"},
+      {"trailing-edge points beyond the file", INP,
+       "PANELS\nver 4.0 0\n 1 0 0 0 0 0 1\n" + one_row + "\n1\n900 0 0\n0 0 0 1\n",
+       "line 6: 900 trailing-edge points"},
+      {"panel data header beyond the file", DAT, "ver 4.0 0\n 30000 1 0 0 0 0 0 0\n" + one_row + "\n",
+       "line 2: 30001 panels, wake panels and strips claimed"},
+      {"panel data header without a version line", DAT, " 30000 0 0 0 0 0 0 0\n", "line 1: 30000 panels"},
+      {"wake count beyond the file", DAT, "ver 4.0 0\n 1 0 0 0 0 0 0 0\n" + one_row + "\n 5000\n" + neigh + "\n",
+       "line 4: 5000 wake panels claimed"},
+      {"strip entries beyond the file", DAT,
+       "ver 4.0 0\n 1 1 0 0 0 0 0 0\n" + one_row + "\n 0\n" + neigh + "\n1 0 0 900 1 2\n",
+       "line 6: 900 strip entries claimed"},
+      {"panel-method data of 30000 panels", PANEL_METHOD, "ver 4.0 1\n 30000 1 1 0 0 0 0 0\n" + one_row + "\n",
+       "line 2: 30002 panels, wake panels and strips claimed"},
+      {"panel-method wake beyond the file", PANEL_METHOD,
+       "ver 4.0 1\n 1 1 1 0 0 0 0 0\n" + one_row + "\n 2\n" + one_row + "\n" + neigh + "\n1 0 0 0 0\n",
+       "line 4: 2 wake panels claimed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file("short.grid", c.text);
+    testing::internal::CaptureStderr();
+    const int read = c.reader == INP   ? grid.ReadInp(path.c_str())
+                     : c.reader == DAT ? grid.ReadDat(path.c_str())
+                                       : grid.ReadPanelMethodDat(path.c_str(), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!*c.claim) {
+      EXPECT_EQ(read, kGridReadOk) << err;
+      EXPECT_EQ(grid.iNpan, 1);
+      continue;
+    }
+    EXPECT_EQ(read, kGridFormatError);
+    const std::string prefix = c.reader == INP ? "[.INP]" : "[.DAT]";
+    EXPECT_NE(err.find(prefix + " file format error (" + path + "): " + c.claim), std::string::npos) << err;
+    expect_no_panels();
+    EXPECT_EQ(grid.dAi, nullptr);
+  }
+}
