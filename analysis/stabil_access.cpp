@@ -12,9 +12,8 @@ void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, in
     const STAB_POINT& p = points[i];
     if (p.iTrimFail != 0) continue;
     const EIGEN_RESULT& e = p.Eigen;
-    int j = 0;
-    while (j < EIGEN_RESULT::kN && e.iMode[j] != mode) ++j;
-    if (j == EIGEN_RESULT::kN) continue;
+    const int j = stab_mode_row_root(p, mode);
+    if (j < 0) continue;
     STB_CHART_POINT& c = out[found++];
     c.dUFreq = e.dUFreq[j];
     c.dDampR = e.dDampR[j];
@@ -38,12 +37,44 @@ void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, in
   }
 }
 
+int stab_mode_row_root(const STAB_POINT& p, int32_t mode) {
+  for (int j = 0; j < EIGEN_RESULT::kN; ++j)
+    if (p.Eigen.iMode[j] == mode) return j;
+  return -1;
+}
+
+namespace {
+
+// Roots j and k form a complex conjugate pair (equal to rounding).
+bool conjugates(const EIGEN_RESULT& e, int j, int k) {
+  if (j == k || e.dIm[j] == 0.0) return false;
+  const double scale = 1e-9 * (1.0 + std::fabs(e.dRe[j]) + std::fabs(e.dIm[j]));
+  return std::fabs(e.dRe[j] - e.dRe[k]) <= scale && std::fabs(e.dIm[j] + e.dIm[k]) <= scale;
+}
+
+}  // namespace
+
+bool stab_root_shown(const STAB_POINT& p, int j) {
+  const EIGEN_RESULT& e = p.Eigen;
+  if (j < 0 || j >= EIGEN_RESULT::kN) return false;
+  const int32_t mode = e.iMode[j];
+  if (mode <= MODE_UNIDENTIFIED || mode >= MODE_COUNT) return false;
+  const int row = stab_mode_row_root(p, mode);
+  return row == j || conjugates(e, row, j);
+}
+
 int stab_other_roots(const STAB_POINT& p, int* index) {
   const EIGEN_RESULT& e = p.Eigen;
+  bool candidate[EIGEN_RESULT::kN];
+  for (int j = 0; j < EIGEN_RESULT::kN; ++j) candidate[j] = !stab_root_shown(p, j) || e.dRe[j] > 0.0;
   int n = 0;
   for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
-    if (e.dIm[j] < 0.0) continue;  // the pair's other member
-    if (e.iMode[j] == MODE_UNIDENTIFIED || e.dRe[j] > 0.0) index[n++] = j;
+    if (!candidate[j]) continue;
+    // A pair is listed once, by its member with Im > 0.
+    bool partner = false;
+    if (e.dIm[j] < 0.0)
+      for (int k = 0; k < EIGEN_RESULT::kN && !partner; ++k) partner = candidate[k] && conjugates(e, j, k);
+    if (!partner) index[n++] = j;
   }
   return n;
 }

@@ -50,7 +50,8 @@ class STB_RES_MAN : public MEMFUN {
 
   // For each of the count records in order: skipped when its iTrimFail is
   // non-zero or none of its eight eigenvalues carries mode; otherwise the
-  // first eigenvalue index with that code fills out[found++]. count < 1
+  // first eigenvalue index with that code (stab_mode_row_root) fills
+  // out[found++]. count < 1
   // gives found = 0 and leaves out untouched. Never fails.
   static void collect_mode_points(int32_t mode, const STAB_POINT* points, int32_t count, STB_CHART_POINT* out,
                                   int32_t& found);
@@ -79,7 +80,21 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 // unstable line. Empty when nothing is missing or unstable.
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
 
-// The roots of a point that no mode claimed, or that are unstable: for a
-// complex pair only its member with Im >= 0. Indices into Eigen; returns
-// their number (at most 8).
+// The index of the root a mode's table row and chart point show at a
+// condition: the first of its eight roots that carries the mode code; -1
+// when none does. collect_mode_points selects by it.
+int stab_mode_row_root(const STAB_POINT& p, int32_t mode);
+
+// True when root j of the point is shown by a mode row: it is the root
+// stab_mode_row_root picks for its mode code, or that root's conjugate.
+// Roots of code 0, further roots of a code already shown and indices out of
+// range are not.
+bool stab_root_shown(const STAB_POINT& p, int j);
+
+// The roots of a point that no mode row shows (unidentified, or a second
+// root of a mode already shown), and the unstable ones (Re > 0) whether
+// shown or not: the complement of the mode rows, so that every root appears
+// somewhere. A listed complex pair appears once, by its member with Im > 0
+// (a member whose conjugate is not among the eight stands alone). Indices into Eigen, in root order; returns their
+// number (at most 8).
 int stab_other_roots(const STAB_POINT& p, int* index);

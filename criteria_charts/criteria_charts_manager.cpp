@@ -194,15 +194,34 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
   }
   text += section;
   // What the mode tables and charts cannot show: modes missing at some
-  // conditions, roots no mode claimed, unstable roots.
+  // conditions, roots no mode claimed, unstable roots; then, per valid
+  // condition, every root no mode row shows and every unstable root, with
+  // its time to halve or to double.
   const std::string notes = stab_grid_notes(stab_grid_summary(table, points), 0);
-  if (!notes.empty()) {
+  std::string others;
+  for (int i = 0; i < points; ++i) {
+    const STAB_POINT& p = table[i];
+    if (p.iTrimFail != 0) continue;
+    int index[EIGEN_RESULT::kN];
+    const int n = stab_other_roots(p, index);
+    const EIGEN_RESULT& e = p.Eigen;
+    for (int k = 0; k < n; ++k) {
+      const int j = index[k];
+      line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d)%s", i + 1, p.dH, p.dTAS, e.dRe[j],
+           e.dIm[j], e.iMode[j], mode_long_name(e.iMode[j]));
+      if (e.dRe[j] > 0.0) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
+      else line(others, "  T1/2 %.3f s\n", e.dTHalf[j]);
+    }
+  }
+  if (!notes.empty() || !others.empty()) {
     text += "\n\n\tUnidentified and unstable roots:\n\n";
     for (std::size_t at = 0; at < notes.size();) {
       const std::size_t end = notes.find('\n', at);
       text += "\t" + notes.substr(at, end - at) + "\n";
       at = end + 1;
     }
+    if (!notes.empty() && !others.empty()) text += "\n";
+    text += others;
   }
   // The working buffers of the two sections are released here.
   trace_release("cTemp", section.data());

@@ -452,7 +452,10 @@ void TARN_GRAPH::Lines(std::initializer_list<const char*> lines, double x, doubl
 }
 
 void TARN_GRAPH::NotIdentified(double x, double y) {
-  if (iShown == 1 && iData == 0) Text(cDynRes, x, y, kNotIdentifiedColour, kNotIdentifiedFont, kNotIdentifiedSize);
+  // Results handed to the chart count as shown: the chart's first drawing
+  // comes before its first ShowData and must already say so.
+  const bool shown = iShown == 1 || (pResults != nullptr && iNoTot > 0);
+  if (shown && iData == 0) Text(cDynRes, x, y, kNotIdentifiedColour, kNotIdentifiedFont, kNotIdentifiedSize);
 }
 
 void TARN_GRAPH::Draw() {

@@ -174,7 +174,7 @@ class TARN_GRAPH : public STB_RES_MAN {
   void Text(const char* text, double x, double y, int colour, int font, int size);
   void Lines(std::initializer_list<const char*> lines, double x, double y, int colour, int font, int size);
   // cDynRes at (x, y) in colour 12, font 13, size 16 once the chart was
-  // shown and holds no point.
+  // shown or given results, and holds no point.
   void NotIdentified(double x, double y);
   // The grid notes of this chart and its companion inside the frame.
   void DrawGridNote();

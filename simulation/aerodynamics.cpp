@@ -122,6 +122,7 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
   dSpan = set.B;
   dMAC = set.MAC;
   nAxes = 0;
+  AxisNodes.clear();
   for (int id = 0; id < AC_COUNT; ++id) {
     Tab[id] = (set.AeroData.AeroChar && id < set.AeroData.NAeroChar) ? set.AeroData.AeroChar[id]
                                                                       : nullptr;
@@ -143,6 +144,8 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
       LookupKind[id] = LOOKUP_PLAIN;
     }
   }
+  for (int k = 0; k < nAxes; ++k)
+    Axis[k].grid = AxisNodes.data() + Axis[k].first;
   DelCoeff = set.DelCoeff;
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
@@ -211,15 +214,18 @@ double AERODYNAMICS::HighAngleFactor(double alpha, double alpha_max) {
 }
 
 int AERODYNAMICS::AxisOf(int code, const double* grid, int n, int flag) {
+  // AxisNodes may still move while the set is bound: SetData points the
+  // axes at their nodes at the end.
+  const size_t bytes = sizeof(double) * static_cast<size_t>(n);
   for (int k = 0; k < nAxes; ++k) {
     const AXIS_SEARCH& a = Axis[k];
     if (a.code != code || a.n != n || a.flag != flag) continue;
-    if (a.grid == grid || std::memcmp(a.grid, grid, sizeof(double) * static_cast<size_t>(n)) == 0)
-      return k;
+    if (std::memcmp(AxisNodes.data() + a.first, grid, bytes) == 0) return k;
   }
   AXIS_SEARCH& a = Axis[nAxes];
   a = AXIS_SEARCH();
-  a.grid = grid;
+  a.first = AxisNodes.size();
+  AxisNodes.insert(AxisNodes.end(), grid, grid + n);
   a.n = n;
   a.code = code;
   a.flag = flag;

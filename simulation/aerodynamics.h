@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "aircraft_data/aero_data.h"
 #include "aircraft_data/tarn_data.h"
@@ -125,7 +126,8 @@ class AERODYNAMICS : public MEMFUN {
   // the shared tables with the same flight variable, nodes and
   // extrapolation flag are one axis, searched once for every table on it.
   struct AXIS_SEARCH {
-    const double* grid = nullptr;
+    const double* grid = nullptr;  // the axis's own copy of the nodes (in AxisNodes)
+    size_t first = 0;   // where they start in AxisNodes
     int n = 0;
     int code = 0;       // flight variable
     int flag = 0;       // extrapolation flag (0: the argument is held on the grid)
@@ -137,6 +139,9 @@ class AERODYNAMICS : public MEMFUN {
   };
   AXIS_SEARCH Axis[2 * AC_COUNT];
   int nAxes = 0;
+  // The nodes of every axis, copied when the set is bound: a table rebuilt
+  // later frees its own grid, the axis keeps searching its copy.
+  std::vector<double> AxisNodes;
   int8_t AxisX[AC_COUNT] = {};  // axis of each shared table's X and Y (-1: none)
   int8_t AxisY[AC_COUNT] = {};
   const double* BoundGrid[AC_COUNT][2] = {};  // the table's own grids when it was bound

@@ -39,7 +39,9 @@ inline std::vector<STAB_POINT> stability_points(int set) {
       const double im[8] = {2.0 + 0.1 * k, -(2.0 + 0.1 * k), 0.2, -0.2, 1.2, -1.2, 0.0, 0.0};
       for (int j = 0; j < 8; ++j) {
         p.Eigen.iMode[j] = modes[j];
-        p.Eigen.dRe[j] = -(0.25 * (j + 1)) - 0.01 * k - 0.001 * i;
+        // The two members of a pair share their real part.
+        const int first = im[j] < 0 ? j - 1 : j;
+        p.Eigen.dRe[j] = -(0.25 * (first + 1)) - 0.01 * k - 0.001 * i;
         p.Eigen.dIm[j] = im[j];
         p.Eigen.dUFreq[j] = 1 + j + 0.5 * k;
         p.Eigen.dDampR[j] = 0.1 * (j + 1);

@@ -111,3 +111,73 @@ TEST(CollectModePoints, EmptyAndFailedRowsFindNothingAndLeaveTheBufferAlone) {
 }
 
 }  // namespace
+
+// The other-roots list is the complement of the mode rows (plus the unstable
+// roots): a root whose mode code an earlier root already has is listed, a
+// pair once by its +Im member, a conjugate missing from the eight leaves its
+// member standing alone.
+TEST(StabOtherRoots, ListsEveryRootNoModeRowShows) {
+  using stab_fixture::set_root;
+  struct R {
+    int mode;
+    double re, im;
+  };
+  struct CASE {
+    const char* name;
+    std::vector<R> roots;  // exactly eight, in order
+    std::vector<int> listed;
+  };
+  const R sp_p{MODE_SHORT_PERIOD, -1, 1.5}, sp_m{MODE_SHORT_PERIOD, -1, -1.5};
+  const R ph_p{MODE_PHUGOID, -0.005, 0.07}, ph_m{MODE_PHUGOID, -0.005, -0.07};
+  const R dr_p{MODE_DUTCH_ROLL, -0.4, 3.3}, dr_m{MODE_DUTCH_ROLL, -0.4, -3.3};
+  const R roll{MODE_ROLL, -3.1, 0}, spiral{MODE_SPIRAL, -0.01, 0};
+  const CASE cases[] = {
+      {"all five modes", {sp_p, sp_m, ph_p, ph_m, dr_p, dr_m, roll, spiral}, {}},
+      {"second Dutch roll root, conjugate not among the eight",
+       {sp_p, sp_m, ph_p, ph_m, dr_p, dr_m, {MODE_DUTCH_ROLL, -11.6, 3.96}, spiral},
+       {6}},
+      {"second Dutch roll pair, -Im first",
+       {sp_p, sp_m, ph_p, ph_m, dr_p, dr_m, {MODE_DUTCH_ROLL, -9, -2}, {MODE_DUTCH_ROLL, -9, 2}},
+       {7}},
+      {"lone -Im root of a taken code",
+       {sp_p, sp_m, ph_p, ph_m, dr_p, dr_m, {MODE_SHORT_PERIOD, -7, -1}, roll},
+       {6}},
+      {"second real root of the roll code",
+       {sp_p, sp_m, ph_p, ph_m, dr_p, dr_m, roll, {MODE_ROLL, -12, 0}},
+       {7}},
+      {"mode pair stored -Im first is shown",
+       {sp_m, sp_p, ph_p, ph_m, dr_m, dr_p, roll, spiral},
+       {}},
+      {"unidentified pair once, unstable spiral though shown",
+       {sp_p, sp_m, {MODE_UNIDENTIFIED, -0.2, 0.5}, {MODE_UNIDENTIFIED, -0.2, -0.5}, dr_p, dr_m, roll,
+        {MODE_SPIRAL, 0.02, 0}},
+       {2, 7}},
+      {"unstable phugoid pair once",
+       {sp_p, sp_m, {MODE_PHUGOID, 0.01, 0.1}, {MODE_PHUGOID, 0.01, -0.1}, dr_p, dr_m, roll, spiral},
+       {2}},
+  };
+  for (const CASE& c : cases) {
+    ASSERT_EQ(c.roots.size(), 8u) << c.name;
+    STAB_POINT p;
+    for (int j = 0; j < 8; ++j) set_root(p.Eigen, j, c.roots[j].mode, c.roots[j].re, c.roots[j].im);
+    int index[8];
+    const int n = stab_other_roots(p, index);
+    EXPECT_EQ(std::vector<int>(index, index + n), c.listed) << c.name;
+    // No root falls through: each is the chosen root of its mode's row (or
+    // that root's conjugate), or is listed, or is a listed root's conjugate.
+    for (int j = 0; j < 8; ++j) {
+      const R& z = c.roots[j];
+      bool seen = false;
+      for (int k = 0; k < n; ++k)
+        seen = seen || (c.roots[index[k]].re == z.re && std::fabs(c.roots[index[k]].im) == std::fabs(z.im));
+      if (z.mode > 0) {
+        STB_CHART_POINT row;
+        int32_t found = 0;
+        STB_RES_MAN::collect_mode_points(z.mode, &p, 1, &row, found);
+        ASSERT_EQ(found, 1) << c.name;
+        seen = seen || (row.dRe == z.re && std::fabs(row.dIm) == std::fabs(z.im));
+      }
+      EXPECT_TRUE(seen) << c.name << ": root " << j;
+    }
+  }
+}

@@ -257,17 +257,17 @@ TEST(ChartBase, LongSetNamesAreCutToTheLegendText) {
   EXPECT_EQ(w.legend[0].name.substr(0, 14), "H= 0.7 [km]   ");
 }
 
-TEST(ChartBase, NotIdentifiedOnlyAfterTheFirstShowing) {
+// A chart never given results says nothing; given results without a point
+// of its mode it says so from its first drawing on, before any ShowData.
+TEST(ChartBase, NotIdentifiedFromTheFirstDrawingOfResults) {
   std::vector<STAB_POINT> t = rows_with_phugoid({false});
   SC_PH_ICAO chart;
   RECORDING_WINDOW w;
   chart.SetWindow(&w);
-  chart.SetData(t.data(), 1, 2);
-  EXPECT_EQ(chart.iData, 0);
   chart.Draw();
   EXPECT_EQ(w.FindText("Not identified Phugoid"), nullptr);
-  chart.ShowData();
-  EXPECT_TRUE(w.curves.empty());
+  chart.SetData(t.data(), 1, 2);
+  EXPECT_EQ(chart.iData, 0);
   chart.Draw();
   const REC_TEXT* note = w.FindText("Not identified Phugoid");
   ASSERT_NE(note, nullptr);
@@ -276,6 +276,8 @@ TEST(ChartBase, NotIdentifiedOnlyAfterTheFirstShowing) {
   EXPECT_EQ(note->colour, 12);
   EXPECT_EQ(note->font, 13);
   EXPECT_EQ(note->size, 16);
+  chart.ShowData();
+  EXPECT_TRUE(w.curves.empty());
 }
 
 }  // namespace

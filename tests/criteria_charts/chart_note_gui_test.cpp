@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,37 @@ TEST_P(ChartNoteOnScreen, TheNoteStandsAtTheTopLeftOfTheFrame) {
     EXPECT_LT(red.Width(), 1.3 * widest + 10);
     EXPECT_LT(red.left, (area.left + 0.25 * (area.right - area.left)) * image.w / kChartLogicalWidth);
   }
+}
+
+// A chart drawn once only (the stability tab's first showing of a fresh
+// analysis) already carries its whole note: the picture of the first
+// drawing is that of a second one, and a chart without any point shows its
+// "not identified" text in red below the note's band too.
+TEST_P(ChartNoteOnScreen, TheFirstDrawingAlreadyShowsTheNote) {
+  const NOTE_CASE& c = GetParam();
+  const std::vector<STAB_POINT> t = table(c);
+  CRITERIA_CHARTS m;
+  m.SetWindow(plot);
+  m.SetBackground(0);
+  m.SetData(t.data(), 3, 1, nullptr, 0, 0, 0);
+  const tarn_gui_test::IMAGE first = Show(m, c, 0);
+  ASSERT_EQ(first.w, 640);
+  EXPECT_TRUE(tarn_gui_test::save_png(first, chart_picture::png_dir() + "/note_once_" + c.name + ".png"));
+  const CHART_AREA area = plot->PlotArea();
+  const double band = (note_lines(c).size() + 2.0) * kNoteSize;
+  const RED note = red_in_band(first, area.left, area.top - band, area.top);
+  const RED below = red_in_band(first, area.left, area.bottom, area.top - band);
+  if (!note_lines(c).empty()) EXPECT_GT(note.count, 40 * static_cast<int>(note_lines(c).size()));
+  else EXPECT_EQ(note.count, 0);
+  if (c.missing == 3) EXPECT_GT(below.count, 40);
+  const tarn_gui_test::IMAGE second = Show(m, c, 0);
+  ASSERT_EQ(second.w, first.w);
+  ASSERT_EQ(second.h, first.h);
+  int differ = 0;
+  for (int row = 0; row < first.h; ++row)
+    for (int x = 0; x < first.w; ++x)
+      if (std::memcmp(first.at(x, row), second.at(x, row), 3) != 0) ++differ;
+  EXPECT_EQ(differ, 0);
 }
 
 const NOTE_CASE kNoteCases[] = {

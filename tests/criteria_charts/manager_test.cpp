@@ -364,6 +364,12 @@ std::string expected_set(bool thrust) {
   for (const char* mode : {"phugoid", "Dutch roll", "roll", "spiral"})
     s += std::string("\t") + mode + " not identified at 6 of 6 conditions\n";
   s += "\troots no mode claimed at 6 of 6 conditions\n";
+  // Then every root no mode row shows, condition by condition.
+  s += "\n";
+  for (int n = 0; n < 6; ++n)
+    for (int j = 2; j <= 8; ++j)
+      s += "\tPoint " + std::to_string(n + 1) + "  H= " + heights[n / 3] + " [m]  V= " + speeds[n % 3] +
+           " [m/s]    0.00000    0.00000 - (0)unidentified  T1/2 0.000 s\n";
   return s;
 }
 
@@ -400,7 +406,15 @@ TEST(StabilityReport, UnstableRootsAreMarkedWithTheirTimeToDouble) {
   ASSERT_NE(marked, std::string::npos);
   EXPECT_GT(marked, point2);
   EXPECT_LT(marked, text.find("Point 3\n"));
-  EXPECT_EQ(text.find(doubles, marked + 1), std::string::npos);
+  // Listed again, once, among the unidentified and unstable roots.
+  const size_t section = text.find("\tUnidentified and unstable roots:\n");
+  ASSERT_NE(section, std::string::npos);
+  const size_t listed = text.find(doubles, marked + 1);
+  ASSERT_NE(listed, std::string::npos);
+  EXPECT_GT(listed, section);
+  EXPECT_NE(text.rfind("\tPoint 2  H=     1000 [m]  V=     80.0 [m/s]    0.25000    0.00000 - (0)unidentified", listed),
+            std::string::npos);
+  EXPECT_EQ(text.find(doubles, listed + 1), std::string::npos);
   EXPECT_NE(text.find("\tunstable root at 1 of 6 conditions (largest +0.2500 1/s, unidentified, doubles in 2.8 s)\n"),
             std::string::npos);
 }
