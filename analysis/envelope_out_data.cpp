@@ -113,29 +113,23 @@ bool EnvelopeOutData::WriteToXML(const ENVELOPE_OUT_STRUCT& data, XML_TB_DOC& do
   ok = WriteDVectorToXML(envelope_table(data.vVmax), doc, env + ".Vmax",
                          static_cast<int>(data.vVmax.size()), kEnvelopeColumns) &&
        ok;
-  if (data.dMachData > 0.0) {
-    // Per row 1 where the minimum or the maximum speed lies beyond the
-    // data's last Mach node.
-    std::vector<double> beyond;
+  // Per limit the limit itself and, per row, 1 where the minimum or the
+  // maximum speed's trim lies beyond it (the last Mach node of the data,
+  // the last angle-of-attack node of the aero tables).
+  using BEYOND = bool (*)(const ENVELOPE_OUT_STRUCT&, const ENVELOPE_POINT&);
+  auto write_beyond = [&](double limit, int line, const char* statement, const char* limit_field,
+                          const char* rows_field, BEYOND beyond) {
+    if (!(limit > 0.0)) return;
+    std::vector<double> flags;
     const std::size_t rows = std::min(data.vVmin.size(), data.vVmax.size());
     for (std::size_t i = 0; i < rows; ++i)
-      beyond.push_back(BeyondData(data, data.vVmin[i]) || BeyondData(data, data.vVmax[i]) ? 1.0 : 0.0);
-    ok = xml_field_check(kSource, 134, "xml->writeDouble( myField, myStruct.dMachData )",
-                         doc.writeDouble(env + ".MachDataLimit", data.dMachData), "Error") &&
-         ok;
-    ok = WriteDVectorToXML(beyond, doc, env + ".BeyondData", static_cast<int>(rows), 1) && ok;
-  }
-  if (data.dAlphaData > 0.0) {
-    // Per row 1 where the minimum or the maximum speed's trim lies beyond
-    // the last angle-of-attack node of the aero tables.
-    std::vector<double> beyond;
-    const std::size_t rows = std::min(data.vVmin.size(), data.vVmax.size());
-    for (std::size_t i = 0; i < rows; ++i)
-      beyond.push_back(BeyondAlphaData(data, data.vVmin[i]) || BeyondAlphaData(data, data.vVmax[i]) ? 1.0 : 0.0);
-    ok = xml_field_check(kSource, 146, "xml->writeDouble( myField, myStruct.dAlphaData )",
-                         doc.writeDouble(env + ".AlphaDataLimit", data.dAlphaData), "Error") &&
-         ok;
-    ok = WriteDVectorToXML(beyond, doc, env + ".BeyondAlphaData", static_cast<int>(rows), 1) && ok;
-  }
+      flags.push_back(beyond(data, data.vVmin[i]) || beyond(data, data.vVmax[i]) ? 1.0 : 0.0);
+    ok = xml_field_check(kSource, line, statement, doc.writeDouble(env + limit_field, limit), "Error") && ok;
+    ok = WriteDVectorToXML(flags, doc, env + rows_field, static_cast<int>(rows), 1) && ok;
+  };
+  write_beyond(data.dMachData, 134, "xml->writeDouble( myField, myStruct.dMachData )", ".MachDataLimit",
+               ".BeyondData", BeyondData);
+  write_beyond(data.dAlphaData, 146, "xml->writeDouble( myField, myStruct.dAlphaData )", ".AlphaDataLimit",
+               ".BeyondAlphaData", BeyondAlphaData);
   return ok;
 }

@@ -98,3 +98,17 @@ bool stab_root_shown(const STAB_POINT& p, int j);
 // (a member whose conjugate is not among the eight stands alone). Indices into Eigen, in root order; returns their
 // number (at most 8).
 int stab_other_roots(const STAB_POINT& p, int* index);
+
+// Calls visit(i, point, j) for every root stab_other_roots lists, point by
+// point in table order (i the point's index, j the root's index into its
+// Eigen), passing over points whose trim failed.
+template <class VISIT>
+void for_each_other_root(const STAB_POINT* points, int64_t total, VISIT&& visit) {
+  for (int64_t i = 0; i < total; ++i) {
+    const STAB_POINT& p = points[i];
+    if (p.iTrimFail != 0) continue;
+    int index[EIGEN_RESULT::kN];
+    const int n = stab_other_roots(p, index);
+    for (int k = 0; k < n; ++k) visit(i, p, index[k]);
+  }
+}

@@ -34,21 +34,14 @@ void append_trim_row(std::vector<double>& table, const STAB_POINT& p) {
 // Rows of the roots no mode claimed and of the unstable roots of every
 // valid point, in table order.
 void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int64_t total) {
-  for (int64_t i = 0; i < total; ++i) {
-    const STAB_POINT& p = points[i];
-    if (p.iTrimFail != 0) continue;
-    int index[EIGEN_RESULT::kN];
-    const int n = stab_other_roots(p, index);
+  for_each_other_root(points, total, [&](int64_t, const STAB_POINT& p, int j) {
     const EIGEN_RESULT& e = p.Eigen;
-    for (int k = 0; k < n; ++k) {
-      const int j = index[k];
-      const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
-                                     e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
-                                     e.dPeriod[j], e.dTHalf[j], p.dNAlpha,  double(e.iMode[j]),
-                                     e.dRe[j] > 0.0 ? 1.0 : 0.0};
-      table.insert(table.end(), row, row + SOC_COUNT);
-    }
-  }
+    const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
+                                   e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
+                                   e.dPeriod[j], e.dTHalf[j], p.dNAlpha,  double(e.iMode[j]),
+                                   e.dRe[j] > 0.0 ? 1.0 : 0.0};
+    table.insert(table.end(), row, row + SOC_COUNT);
+  });
 }
 
 // The heading of a table of roots (the twelve columns of one root, then

@@ -199,20 +199,13 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
   // its time to halve or to double.
   const std::string notes = stab_grid_notes(stab_grid_summary(table, points), 0);
   std::string others;
-  for (int i = 0; i < points; ++i) {
-    const STAB_POINT& p = table[i];
-    if (p.iTrimFail != 0) continue;
-    int index[EIGEN_RESULT::kN];
-    const int n = stab_other_roots(p, index);
+  for_each_other_root(table, points, [&](int64_t i, const STAB_POINT& p, int j) {
     const EIGEN_RESULT& e = p.Eigen;
-    for (int k = 0; k < n; ++k) {
-      const int j = index[k];
-      line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d)%s", i + 1, p.dH, p.dTAS, e.dRe[j],
-           e.dIm[j], e.iMode[j], mode_long_name(e.iMode[j]));
-      if (e.dRe[j] > 0.0) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
-      else line(others, "  T1/2 %.3f s\n", e.dTHalf[j]);
-    }
-  }
+    line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d)%s", static_cast<int>(i + 1), p.dH,
+         p.dTAS, e.dRe[j], e.dIm[j], e.iMode[j], mode_long_name(e.iMode[j]));
+    if (e.dRe[j] > 0.0) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
+    else line(others, "  T1/2 %.3f s\n", e.dTHalf[j]);
+  });
   if (!notes.empty() || !others.empty()) {
     text += "\n\n\tUnidentified and unstable roots:\n\n";
     for (std::size_t at = 0; at < notes.size();) {

@@ -181,9 +181,14 @@ TEST_P(ChartNoteOnScreen, TheFirstDrawingAlreadyShowsTheNote) {
   const double band = (note_lines(c).size() + 2.0) * kNoteSize;
   const RED note = red_in_band(first, area.left, area.top - band, area.top);
   const RED below = red_in_band(first, area.left, area.bottom, area.top - band);
-  if (!note_lines(c).empty()) EXPECT_GT(note.count, 40 * static_cast<int>(note_lines(c).size()));
-  else EXPECT_EQ(note.count, 0);
-  if (c.missing == 3) EXPECT_GT(below.count, 40);
+  if (!note_lines(c).empty()) {
+    EXPECT_GT(note.count, 40 * static_cast<int>(note_lines(c).size()));
+  } else {
+    EXPECT_EQ(note.count, 0);
+  }
+  if (c.missing == 3) {
+    EXPECT_GT(below.count, 40);
+  }
   const tarn_gui_test::IMAGE second = Show(m, c, 0);
   ASSERT_EQ(second.w, first.w);
   ASSERT_EQ(second.h, first.h);
