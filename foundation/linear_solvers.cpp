@@ -62,6 +62,22 @@ void back_substitute(double* B, double* A, int n, int nrhs) {
 
 }  // namespace
 
+// Row of the largest |A(i, k)| for i >= k (the first of equal ones) and
+// that magnitude: the partial pivoting of GEN_SOLV and MATRIX6_LU.
+static int pivot_row(double* A, int n, int k, double* pivot) {
+  double best = std::fabs(at(A, n, k, k));
+  int row = k;
+  for (int i = k + 1; i < n; ++i) {
+    const double v = std::fabs(at(A, n, i, k));
+    if (v > best) {
+      best = v;
+      row = i;
+    }
+  }
+  *pivot = best;
+  return row;
+}
+
 int GEN_SOLV(double* B, double* A, int* perm, int n, int nrhs, double tol) {
   if (n <= 0) return 0;
   for (int i = 0; i < n; ++i) perm[i] = i;
@@ -111,15 +127,8 @@ int GEN_SOLV(double* B, double* A, int* perm, int n, int nrhs, double tol) {
 int GEN_SOLV(double* B, double* A, int n, int nrhs, double tol) {
   if (n <= 0) return 0;
   for (int k = 0; k < n; ++k) {
-    double pivot = std::fabs(at(A, n, k, k));
-    int prow = k;
-    for (int i = k + 1; i < n; ++i) {
-      const double a = std::fabs(at(A, n, i, k));
-      if (a > pivot) {
-        pivot = a;
-        prow = i;
-      }
-    }
+    double pivot = 0.0;
+    const int prow = pivot_row(A, n, k, &pivot);
     if (tol > pivot) {
       std::fprintf(stderr, "ERR: GEN_SOLV , ierr = %d\n", k);
       return k + 1;
@@ -345,15 +354,8 @@ int MATRIX6_LU::Factor(const MATRIX6& a) {
   for (int k = 0; k < 36; ++k) A[k] = a.m[k];
   for (int k = 0; k < n; ++k) {
     // GEN_SOLV's step k without the right-hand side.
-    double pivot = std::fabs(at(A, n, k, k));
-    int prow = k;
-    for (int i = k + 1; i < n; ++i) {
-      const double v = std::fabs(at(A, n, i, k));
-      if (v > pivot) {
-        pivot = v;
-        prow = i;
-      }
-    }
+    double pivot = 0.0;
+    const int prow = pivot_row(A, n, k, &pivot);
     prow_[k] = prow;
     if (kMatrix6Tolerance > pivot) {
       status_ = k + 1;
