@@ -10,10 +10,14 @@
 // characteristic tables (AERO_CHAR_SET). Coefficients given in velocity axes
 // are turned into body axes after the sum.
 //
-// The model frame sets the inputs (atmosphere, deflections [deg], levers
-// 0..1, switches) before every Compute; the data panels bind their own
-// instance with SetData to draw the data. Compute allocates nothing and
-// prints nothing except a single report of a NaN velocity or rate.
+// The model frame sets the input record (AERO_INPUT: atmosphere,
+// deflections [deg], levers 0..1, switches) before every Compute, which
+// leaves everything it finds in one result record (AERO_RESULT: flight
+// condition, table values, coefficients, forces and moments); the plain
+// functions below are its steps that need no tables. The data panels bind
+// their own instance with SetData to draw the data. Compute allocates
+// nothing and prints nothing except a single report of a NaN velocity or
+// rate (AERO_MEMORY remembers it).
 #pragma once
 
 #include <cstdint>
@@ -81,6 +85,62 @@ struct AERO_INPUT {
   int32_t iSeparateTables = 0;   // 1: one table per coefficient even for a compact set
 };
 
+// What one evaluation gives: the flight condition it saw, the table values
+// it used, the coefficients and the loads. Coefficients are in body axes
+// (x forward, y right, z down) once the evaluation is over.
+struct AERO_RESULT {
+  // Flight condition.
+  double dV = 0.0;      // [m/s]
+  double dMach = 0.0;
+  double dAlpha = 0.0;  // [rad]
+  double dBeta = 0.0;   // [rad], within +-30 deg
+  double dSinAlpha = 0.0, dCosAlpha = 1.0, dSinBeta = 0.0, dCosBeta = 1.0;
+  double dPbar = 0.0, dQbar = 0.0, dRbar = 0.0;  // p b/(2V), q c/(2V), r b/(2V)
+  double dGroundA = 1.0;  // ground-effect factor of Cx, Cz, Cm
+  double dGroundG = 1.0;  // its square, applied to the rate derivatives
+  double Par[kFlightVarCount] = {};  // flight-variable vector of the lookups
+
+  // Table values (as scaled by the evaluation), by AERO_CHAR_ID.
+  double Val[AC_COUNT] = {};
+
+  // Coefficients, then lift and drag, then loads.
+  double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
+  double dLiftToDrag = 0.0, dCDrag = 0.0, dCLift = 0.0;
+  VECTOR3 Force;   // [N]
+  VECTOR3 Moment;  // [N m]
+  RATE_DERIV_RECORD RateDeriv;
+};
+
+// Kept from evaluation to evaluation.
+struct AERO_MEMORY {
+  int32_t iNaNReported = 0;  // 1 once a NaN velocity or rate has been reported
+};
+
+// Reference lengths and area of the bound set.
+struct AERO_GEOMETRY {
+  double dSpan = 0.0;  // b [m]
+  double dMAC = 0.0;   // c [m]
+  double dArea = 0.0;  // S [m^2]
+};
+
+// The flight condition of the air-relative body velocity [m/s]: speed, Mach
+// (0 without a speed of sound), angle of attack, sideslip held within
+// +-30 deg, and their sines and cosines.
+void aero_flight_condition(const VECTOR3& velocity, double sound_speed, AERO_RESULT& out);
+
+// Ground-effect factor of Cx, Cz, Cm (and its square for the rate
+// derivatives): 1 + dCL cos(pi/2 h/H) below the height H [m] when the
+// ground effect is on, else 1.
+void aero_ground_effect(const AERO_INPUT& in, double height_m, double del_clift, AERO_RESULT& out);
+
+// Velocity-axis coefficients of out turned into body axes.
+void aero_to_body_axes(AERO_RESULT& out);
+
+// From the body-axis coefficients: lift and drag coefficients and their
+// ratio, forces and moments at the dynamic pressure of the flight
+// condition, and the w-dot and v-dot derivatives of the table values.
+void aero_loads(const AERO_INPUT& in, const AERO_GEOMETRY& geometry, AERO_RESULT& out);
+
 class AERODYNAMICS : public MEMFUN {
  public:
   static constexpr double kBetaLimit_rad = 0.5235987755982988;  // 30 deg
@@ -88,9 +148,7 @@ class AERODYNAMICS : public MEMFUN {
 
   int32_t AeroDataType = 1;  // 0 compact matrices, otherwise one table per coefficient
   int32_t AxisSystem = 0;    // 0 body axes, 1 velocity axes
-  double dSpan = 0.0;        // b [m]
-  double dMAC = 0.0;         // c [m]
-  double dArea = 0.0;        // S [m^2]
+  AERO_GEOMETRY Geometry;
 
   // The set's coefficient tables, by AERO_CHAR_ID (not owned).
   TAB_DATA* Tab[AC_COUNT] = {};
@@ -103,19 +161,6 @@ class AERODYNAMICS : public MEMFUN {
   AERO_INPUT In;
   VECTOR3 RefPoint;  // centre of gravity [m], body axes
 
-  // Flight condition of the last evaluation.
-  double dV = 0.0;     // [m/s]
-  double dMach = 0.0;
-  double dAlpha = 0.0;  // [rad]
-  double dBeta = 0.0;   // [rad], within +-30 deg
-  double dSinAlpha = 0.0, dCosAlpha = 1.0, dSinBeta = 0.0, dCosBeta = 1.0;
-  double dPbar = 0.0, dQbar = 0.0, dRbar = 0.0;  // p b/(2V), q c/(2V), r b/(2V)
-  double dGroundA = 1.0;  // ground-effect factor of Cx, Cz, Cm
-  double dGroundG = 1.0;  // its square, applied to the rate derivatives
-  double Par[kFlightVarCount] = {};  // flight-variable vector of the lookups
-
-  // Table values of the last evaluation (as scaled by it), by AERO_CHAR_ID.
-  double Val[AC_COUNT] = {};
   // How each table is looked up, fixed when the set is bound: an empty or
   // missing table is skipped (its value is 0), a plain linear table of one
   // or two variables takes its intervals from the shared axis searches, any
@@ -148,15 +193,8 @@ class AERODYNAMICS : public MEMFUN {
   const double* BoundValues[AC_COUNT] = {};   // and its values
   unsigned BoundRevision[AC_COUNT] = {};      // its revision then (TAB_DATA::iRevision)
 
-  // Results: body-axis coefficients, then lift and drag, then loads.
-  double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
-  double dLiftToDrag = 0.0, dCDrag = 0.0, dCLift = 0.0;
-  double Fx = 0.0, Fy = 0.0, Fz = 0.0, L = 0.0, M = 0.0, N = 0.0;
-  VECTOR3 Force;   // [N]
-  VECTOR3 Moment;  // [N m]
-  RATE_DERIV_RECORD RateDeriv;
-
-  int32_t iNaNReported = 0;  // 1 once a NaN velocity or rate has been reported
+  AERO_RESULT Out;      // of the last evaluation
+  AERO_MEMORY Memory;
 
   AERODYNAMICS();
   virtual ~AERODYNAMICS();
@@ -201,6 +239,5 @@ class AERODYNAMICS : public MEMFUN {
   double Interpolate(int id);
   void ComputeTables(double p, double q, double r);
   void ComputeMatrices(double p, double q, double r);
-  void ToBodyAxes();
   void ReportNaN(const VECTOR3& velocity, const VECTOR3& rates);
 };
