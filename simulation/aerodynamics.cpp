@@ -144,8 +144,22 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
       LookupKind[id] = LOOKUP_PLAIN;
     }
   }
-  for (int k = 0; k < nAxes; ++k)
-    Axis[k].grid = AxisNodes.data() + Axis[k].first;
+  for (int k = 0; k < nAxes; ++k) {
+    AXIS_SEARCH& a = Axis[k];
+    a.grid = AxisNodes.data() + a.first;
+    a.first_node = a.grid[0];
+    a.last_node = a.grid[a.n - 1];
+    a.descending = a.last_node - a.first_node < 0 ? 1 : 0;
+    a.rising = 1;
+    for (int i = 0; i + 1 < a.n; ++i) a.rising = a.rising && a.grid[i] < a.grid[i + 1];
+  }
+  for (int id = 0; id < AC_COUNT; ++id) {
+    if (LookupKind[id] != LOOKUP_SHARED) continue;
+    const bool along_x = Axis[AxisX[id]].n >= 2;
+    const bool along_y = AxisY[id] >= 0 && Axis[AxisY[id]].n >= 2;
+    Form[id] = along_y ? (along_x ? FORM_GRID : FORM_COLUMN) : (along_x ? FORM_LINE : FORM_NODE);
+  }
+  GroupTables();
   DelCoeff = set.DelCoeff;
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
@@ -239,46 +253,36 @@ namespace {
 inline double lower_of(double a, double b) { return b < a ? b : a; }
 inline double higher_of(double a, double b) { return b > a ? b : a; }
 
-inline double clamp_to_grid(double x, const double* grid, int n) {
-  if (grid[n - 1] - grid[0] < 0) return higher_of(lower_of(x, grid[0]), grid[n - 1]);
-  return lower_of(higher_of(x, grid[0]), grid[n - 1]);
-}
-
-// interp_search_from for a grid of two or more nodes: the interval kept from
-// the last search when it still holds x, a new search otherwise.
-inline unsigned search_from(const double* grid, int n, double x, unsigned* hint) {
-  const unsigned h = *hint;
-  const unsigned last = static_cast<unsigned>(n - 2);
-  if (h <= last && grid[n - 1] >= grid[0]) {
-    const bool below_first = x <= grid[0];
-    const bool above_last = x >= grid[n - 1];
-    if (below_first || above_last) {
-      if ((below_first ? 0u : last) == h) return h;
-    } else if (grid[h] <= x && x < grid[h + 1] && grid[h] < grid[h + 1]) {
-      return h;
-    }
-  }
-  *hint = interp_search(grid, n, x);
-  return *hint;
-}
-
 }  // namespace
 
 void AERODYNAMICS::SearchAxes() {
+  const double* par = Out.Par;
+  int nan = 0;
   for (int k = 0; k < nAxes; ++k) {
     AXIS_SEARCH& a = Axis[k];
-    double x = Out.Par[a.code];
+    double x = par[a.code];
     a.nan = std::isnan(x) ? 1 : 0;
+    nan |= a.nan;
     if (!a.nan && a.n >= 2) {
-      if (a.flag == 0) x = clamp_to_grid(x, a.grid, a.n);
-      const unsigned i = search_from(a.grid, a.n, x, &a.hint);
-      a.i = i;
-      a.below = x - a.grid[i];
-      a.above = a.grid[i + 1] - x;
-      a.width = a.grid[i + 1] - a.grid[i];
+      const double* grid = a.grid;
+      if (a.flag == 0)
+        x = a.descending ? higher_of(lower_of(x, a.first_node), a.last_node)
+                         : lower_of(higher_of(x, a.first_node), a.last_node);
+      // On strictly rising nodes the interval of the previous evaluation
+      // is the search's answer whenever it holds x (never before the first
+      // search: its nodes are NaN); otherwise search.
+      if (!(a.rising && a.node0 <= x && x < a.node1)) {
+        const unsigned i = interp_search(grid, a.n, x);
+        a.i = i;
+        a.node0 = grid[i];
+        a.node1 = grid[i + 1];
+        a.width = a.node1 - a.node0;
+      }
+      a.below = x - a.node0;
+      a.above = a.node1 - x;
     }
-    a.x = x;
   }
+  AxesNaN = nan;
 }
 
 inline double AERODYNAMICS::Interpolate(int id) {
@@ -312,10 +316,108 @@ inline double AERODYNAMICS::Interpolate(int id) {
   return blend(*ay, f0, f1);
 }
 
+inline double AERODYNAMICS::Blend(int id) const {
+  const double* v = BoundValues[id];
+  switch (Form[id]) {
+    case FORM_LINE: {
+      const AXIS_SEARCH& ax = Axis[AxisX[id]];
+      return blend(ax, v[ax.i], v[ax.i + 1]);
+    }
+    case FORM_GRID: {
+      const AXIS_SEARCH& ax = Axis[AxisX[id]];
+      const AXIS_SEARCH& ay = Axis[AxisY[id]];
+      const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
+      const double* column1 = column0 + ax.n;
+      const unsigned i = ax.i;
+      const double f0 = blend(ax, column0[i], column0[i + 1]);
+      const double f1 = blend(ax, column1[i], column1[i + 1]);
+      return blend(ay, f0, f1);
+    }
+    case FORM_COLUMN: {
+      const AXIS_SEARCH& ay = Axis[AxisY[id]];
+      return blend(ay, v[ay.i], v[ay.i + 1]);
+    }
+    default:
+      return v[0];
+  }
+}
+
+void AERODYNAMICS::GroupTables() {
+  nLines = nGrids = nNodes = nPlain = nSkipped = nShared = 0;
+  for (int id = 0; id < AC_COUNT; ++id) {
+    const int8_t id8 = static_cast<int8_t>(id);
+    if (LookupKind[id] == LOOKUP_SKIP) {
+      Skipped[nSkipped++] = id8;
+      continue;
+    }
+    if (LookupKind[id] == LOOKUP_PLAIN) {
+      Plain[nPlain++] = id8;
+      continue;
+    }
+    SharedRevision[nShared] = &Tab[id]->iRevision;
+    SharedBound[nShared++] = BoundRevision[id];
+    BLEND_STEP step;
+    step.values = BoundValues[id];
+    step.id = id;
+    switch (Form[id]) {
+      case FORM_LINE:
+        step.first = &Axis[AxisX[id]];
+        Lines[nLines++] = step;
+        break;
+      case FORM_COLUMN:
+        step.first = &Axis[AxisY[id]];
+        Lines[nLines++] = step;
+        break;
+      case FORM_GRID:
+        step.first = &Axis[AxisX[id]];
+        step.second = &Axis[AxisY[id]];
+        Grids[nGrids++] = step;
+        break;
+      default:
+        Nodes[nNodes++] = id8;
+        break;
+    }
+  }
+}
+
+void AERODYNAMICS::TableValues() {
+  double* const val = Out.Val;
+  // The grouped lookups hold while every shared table is as it was bound
+  // and no argument is NaN; otherwise each table is looked up alone.
+  unsigned changed = 0;
+  for (int k = 0; k < nShared; ++k) changed |= *SharedRevision[k] ^ SharedBound[k];
+  if (changed || AxesNaN) {
+    for (int id = 0; id < AC_COUNT; ++id) val[id] = Lookup(id);
+    return;
+  }
+  for (int k = 0; k < nLines; ++k) {
+    const BLEND_STEP& s = Lines[k];
+    const AXIS_SEARCH& a = *s.first;
+    val[s.id] = blend(a, s.values[a.i], s.values[a.i + 1]);
+  }
+  for (int k = 0; k < nGrids; ++k) {
+    const BLEND_STEP& s = Grids[k];
+    const AXIS_SEARCH& ax = *s.first;
+    const AXIS_SEARCH& ay = *s.second;
+    const double* column0 = s.values + static_cast<size_t>(ax.n) * ay.i;
+    const double* column1 = column0 + ax.n;
+    const unsigned i = ax.i;
+    const double f0 = blend(ax, column0[i], column0[i + 1]);
+    const double f1 = blend(ax, column1[i], column1[i + 1]);
+    val[s.id] = blend(ay, f0, f1);
+  }
+  for (int k = 0; k < nNodes; ++k) val[Nodes[k]] = BoundValues[Nodes[k]][0];
+  for (int k = 0; k < nPlain; ++k) val[Plain[k]] = Tab[Plain[k]]->Value(Out.Par, kFlightVarCount);
+  for (int k = 0; k < nSkipped; ++k) val[Skipped[k]] = 0.0;
+}
+
 inline double AERODYNAMICS::Lookup(int id) {
   switch (LookupKind[id]) {
     case LOOKUP_SHARED:
-      return Interpolate(id);
+      // A NaN argument (the rare case) takes the lookup that answers NaN
+      // for it, as does a table changed since the binding.
+      if (AxesNaN || Tab[id]->iRevision != BoundRevision[id]) return Interpolate(id);
+      return Blend(id);
     case LOOKUP_PLAIN:
       return Tab[id]->Value(Out.Par, kFlightVarCount);
     default:
@@ -326,9 +428,11 @@ inline double AERODYNAMICS::Lookup(int id) {
 void AERODYNAMICS::ReportNaN(const VECTOR3& velocity, const VECTOR3& rates) {
   const VECTOR3 at_ref = VECTOR3::Add(velocity, VECTOR3::Cross(RefPoint, rates));
   const double v[6] = {at_ref.x, at_ref.y, at_ref.z, rates.x, rates.y, rates.z};
+  // A NaN among the six makes their sum NaN: the sum clears the usual case.
+  if (Memory.iNaNReported || !std::isnan(v[0] + v[1] + v[2] + v[3] + v[4] + v[5])) return;
   bool nan = false;
   for (double x : v) nan = nan || std::isnan(x);
-  if (!nan || Memory.iNaNReported) return;
+  if (!nan) return;
   // Once per binding: the integrator's own numeric check stops the flight.
   Memory.iNaNReported = 1;
   fprintf(stderr, "Aero - Vel: ");
@@ -470,47 +574,54 @@ void AERODYNAMICS::ComputeTables(double p, double q, double r) {
     out.dPbar = out.dQbar = out.dRbar = 0.0;
   }
 
-  // 7. Static coefficients and the control and sideslip derivatives.
+  // 7. Every table: the static coefficients, the control and sideslip
+  // derivatives, then (scaled in 10) the rate and acceleration derivatives.
   double* const val = out.Val;
-  static constexpr int kStatic[] = {AC_Alfa_max, AC_Cx,     AC_Cz,      AC_Cm,      AC_CzdDh,
-                                    AC_CmdDh,    AC_CldDl,  AC_CndDl,   AC_CldDv,   AC_CndDv,
-                                    AC_CydDv,    AC_CydBeta, AC_CldBeta, AC_CndBeta};
-  for (int id : kStatic) val[id] = Lookup(id);
+  TableValues();
   val[AC_Cx] *= out.dGroundA;
   val[AC_Cz] *= out.dGroundA;
   val[AC_Cm] *= out.dGroundA;
 
   // 8-9. Increments and the static build-up (deflections in radians); the
   // flap lift fades out towards the maximum angle of attack (the factor,
-  // within 0..1, is not formed for a flap increment of 0).
+  // within 0..1, is not formed for a flap increment of 0). Levers at 0 add
+  // no increments.
   const double (*row)[4] = DelCoeff.Coeff;
   const int flap = In.iFlapRow == 1 ? DEL_COEFF::FLAPS2 : DEL_COEFF::FLAPS1;
   const double f = In.dFlaps * row[flap][DEL_COEFF::RANGE];
-  const double high_angle = f != 0.0 ? HighAngleFactor(out.dAlpha, val[AC_Alfa_max]) : 0.0;
   const double b = In.dAirBrake * row[DEL_COEFF::AIRBRAKE][DEL_COEFF::RANGE];
-  const double g = min_d(In.dGear * row[DEL_COEFF::LANDGEAR][DEL_COEFF::RANGE], kGearIncrementLimit);
+  const double gear_range = row[DEL_COEFF::LANDGEAR][DEL_COEFF::RANGE];
+  const double g = In.dGear != 0.0 ? min_d(In.dGear * gear_range, kGearIncrementLimit) : 0.0;
   const double* const par = out.Par;
   const double de = par[FV_DH_RAD], dr = par[FV_DV_RAD], da = par[FV_DA_RAD];
   const double beta = out.dBeta;
 
-  const double cz = val[AC_Cz] + row[flap][DEL_COEFF::DCZ] * f * high_angle +
-                    row[DEL_COEFF::AIRBRAKE][DEL_COEFF::DCZ] * b +
-                    row[DEL_COEFF::LANDGEAR][DEL_COEFF::DCZ] * g;
-  out.CX = -(val[AC_Cx] + row[flap][DEL_COEFF::DCX] * f + row[DEL_COEFF::AIRBRAKE][DEL_COEFF::DCX] * b +
-             row[DEL_COEFF::LANDGEAR][DEL_COEFF::DCX] * g);
+  double cx = val[AC_Cx];
+  double cz = val[AC_Cz];
+  double cm = val[AC_Cm] + val[AC_CmdDh] * de;
+  if (f != 0.0 || b != 0.0 || g != 0.0) {
+    const double high_angle = f != 0.0 ? HighAngleFactor(out.dAlpha, val[AC_Alfa_max]) : 0.0;
+    const double* flaps = row[flap];
+    const double* brake = row[DEL_COEFF::AIRBRAKE];
+    const double* gear = row[DEL_COEFF::LANDGEAR];
+    cz = cz + flaps[DEL_COEFF::DCZ] * f * high_angle + brake[DEL_COEFF::DCZ] * b +
+         gear[DEL_COEFF::DCZ] * g;
+    cx = cx + flaps[DEL_COEFF::DCX] * f + brake[DEL_COEFF::DCX] * b + gear[DEL_COEFF::DCX] * g;
+    cm = cm + flaps[DEL_COEFF::DCM] * f + brake[DEL_COEFF::DCM] * b + gear[DEL_COEFF::DCM] * g;
+  }
+  out.CX = -cx;
   out.CZ = -(cz + val[AC_CzdDh] * de);
   out.Cl = val[AC_CldBeta] * beta + val[AC_CldDv] * dr + val[AC_CldDl] * da;
   out.Cn = val[AC_CndBeta] * beta + val[AC_CndDv] * dr + val[AC_CndDl] * da;
   out.CY = val[AC_CydBeta] * beta + val[AC_CydDv] * dr;
-  out.Cm = val[AC_Cm] + val[AC_CmdDh] * de + row[flap][DEL_COEFF::DCM] * f +
-           row[DEL_COEFF::AIRBRAKE][DEL_COEFF::DCM] * b + row[DEL_COEFF::LANDGEAR][DEL_COEFF::DCM] * g;
+  out.Cm = cm;
 
   // 10. Rate and acceleration derivatives, scaled by the ground effect.
   static constexpr int kRate[] = {AC_CxdQ,      AC_CzdQ,      AC_CmdQ,      AC_Cmda_prim,
                                   AC_Czda_prim, AC_Cxda_prim, AC_Cydb_prim, AC_Cldb_prim,
                                   AC_Cndb_prim, AC_CldP,      AC_CldR,      AC_CndP,
                                   AC_CndR,      AC_CydP,      AC_CydR};
-  for (int id : kRate) val[id] = out.dGroundG * Lookup(id);
+  for (int id : kRate) val[id] = out.dGroundG * val[id];
 
   // 11. Rate terms (CxdQ and CzdQ act on the x-forward and z-down forces).
   out.CX += val[AC_CxdQ] * out.dQbar;

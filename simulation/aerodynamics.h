@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "aircraft_data/aero_data.h"
@@ -170,17 +171,24 @@ class AERODYNAMICS : public MEMFUN {
   // One interval search per distinct grid axis and evaluation: the axes of
   // the shared tables with the same flight variable, nodes and
   // extrapolation flag are one axis, searched once for every table on it.
+  static constexpr double kNoNode = std::numeric_limits<double>::quiet_NaN();
   struct AXIS_SEARCH {
     const double* grid = nullptr;  // the axis's own copy of the nodes (in AxisNodes)
     size_t first = 0;   // where they start in AxisNodes
     int n = 0;
     int code = 0;       // flight variable
     int flag = 0;       // extrapolation flag (0: the argument is held on the grid)
-    unsigned hint = ~0u;  // interval of the previous evaluation
-    double x = 0.0;     // argument of this evaluation (held on the grid when flag is 0)
-    unsigned i = 0;     // its interval (grids of two or more nodes)
+    unsigned i = 0;     // the argument's interval (grids of two or more nodes)
+    double node0 = kNoNode, node1 = kNoNode;  // its nodes x_i, x_i+1 (none before a search)
     double below = 0.0, above = 0.0, width = 0.0;  // x - x_i, x_i+1 - x, x_i+1 - x_i
     int nan = 0;        // the argument is NaN: every table on the axis gives NaN
+    // Fixed when the set is bound: the end nodes, whether the nodes
+    // descend, and whether they rise strictly (then the interval of the
+    // previous evaluation is kept without a search while it holds the
+    // argument).
+    double first_node = 0.0, last_node = 0.0;
+    int descending = 0;
+    int rising = 0;
   };
   AXIS_SEARCH Axis[2 * AC_COUNT];
   int nAxes = 0;
@@ -192,6 +200,30 @@ class AERODYNAMICS : public MEMFUN {
   const double* BoundGrid[AC_COUNT][2] = {};  // the table's own grids when it was bound
   const double* BoundValues[AC_COUNT] = {};   // and its values
   unsigned BoundRevision[AC_COUNT] = {};      // its revision then (TAB_DATA::iRevision)
+  // How a shared table blends its axes, fixed when the set is bound: its
+  // single value (every axis of one node), along X, along Y (X of one
+  // node) or over both.
+  enum { FORM_NODE = 0, FORM_LINE = 1, FORM_COLUMN = 2, FORM_GRID = 3 };
+  int8_t Form[AC_COUNT] = {};
+  int AxesNaN = 0;  // some axis's argument of this evaluation is NaN
+  // The tables grouped by how they are looked up, when the set is bound,
+  // so that an evaluation of the table path blends them in straight loops:
+  // along one axis (a line, or the column of a grid of one X node), over
+  // two axes, a single node, as they stand, or skipped.
+  struct BLEND_STEP {
+    const double* values = nullptr;
+    const AXIS_SEARCH* first = nullptr;   // blended first (X, or Y for a column)
+    const AXIS_SEARCH* second = nullptr;  // the Y of a grid
+    int id = 0;
+  };
+  BLEND_STEP Lines[AC_COUNT], Grids[AC_COUNT];
+  int nLines = 0, nGrids = 0;
+  int8_t Nodes[AC_COUNT] = {}, Plain[AC_COUNT] = {}, Skipped[AC_COUNT] = {};
+  int nNodes = 0, nPlain = 0, nSkipped = 0;
+  // The revision counters of the shared tables and their values when bound.
+  const unsigned* SharedRevision[AC_COUNT] = {};
+  unsigned SharedBound[AC_COUNT] = {};
+  int nShared = 0;
 
   AERO_RESULT Out;      // of the last evaluation
   AERO_MEMORY Memory;
@@ -237,6 +269,12 @@ class AERODYNAMICS : public MEMFUN {
   // A shared table's value from its axes' intervals; a table changed since
   // the binding (another revision) is looked up as it stands.
   double Interpolate(int id);
+  // The same for an evaluation without a NaN argument, by the table's form.
+  double Blend(int id) const;
+  // Every table's value of this evaluation into Out.Val (unscaled).
+  void TableValues();
+  // Groups the bound tables into the lists above.
+  void GroupTables();
   void ComputeTables(double p, double q, double r);
   void ComputeMatrices(double p, double q, double r);
   void ReportNaN(const VECTOR3& velocity, const VECTOR3& rates);

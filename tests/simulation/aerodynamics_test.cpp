@@ -727,6 +727,38 @@ TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
   };
   check("as bound");
 
+  // A slow sweep keeps most arguments in the interval of the evaluation
+  // before, and crosses nodes on the way: still every table's own value.
+  for (int k = 0; k <= 600; ++k) {
+    const double alpha = (-12.0 + 0.1 * k) * kDegToRad, beta = (-20.0 + 0.07 * k) * kDegToRad;
+    aero.SetDeflections(-25.0 + 0.1 * k, 0.05 * k - 15.0, 10.0 - 0.04 * k);
+    aero.Compute(VECTOR3{150.0 * std::cos(alpha) * std::cos(beta), 150.0 * std::sin(beta),
+                         150.0 * std::sin(alpha) * std::cos(beta)},
+                 VECTOR3{0.2, -0.1, 0.05});
+    for (int id = 0; id < AC_COUNT; ++id) {
+      if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
+      ASSERT_EQ(aero.Out.Val[id], aero.Tab[id]->Value(aero.Out.Par, kFlightVarCount))
+          << "sweep: table " << id << ", step " << k;
+    }
+  }
+
+  // A NaN deflection: the tables on its axes give NaN, the others their
+  // values; the next evaluation is whole again.
+  for (double elevator : {std::nan(""), 5.0}) {
+    aero.SetDeflections(elevator, 0.0, 0.0);
+    aero.Compute(VECTOR3{150.0, 0.0, 10.0}, VECTOR3{});
+    for (int id = 0; id < AC_COUNT; ++id) {
+      if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
+      const double own = aero.Tab[id]->Value(aero.Out.Par, kFlightVarCount);
+      if (std::isnan(own))
+        EXPECT_TRUE(std::isnan(aero.Out.Val[id])) << "table " << id;
+      else
+        EXPECT_EQ(aero.Out.Val[id], own) << "table " << id << ", elevator " << elevator;
+    }
+    const bool nan_expected = std::isnan(elevator);
+    EXPECT_EQ(std::isnan(aero.Out.Val[AC_Cm]), nan_expected);  // Cm is tabulated over the elevator
+  }
+
   // Cm gets another alpha grid (a copy with its nodes moved), CzdDh holds
   // its arguments on the grid, CmdQ extrapolates.
   TAB_DATA* cm = tables[AC_Cm];
