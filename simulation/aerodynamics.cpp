@@ -144,6 +144,12 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
       LookupKind[id] = LOOKUP_PLAIN;
     }
   }
+  AeroDataType = set.AeroDataType;
+  iCompactBound = 0;
+  if (AeroDataType == 0 && Links) {
+    Links->Link(set.AeroCharSet);
+    BindCompact();
+  }
   for (int k = 0; k < nAxes; ++k) {
     AXIS_SEARCH& a = Axis[k];
     a.grid = AxisNodes.data() + a.first;
@@ -164,9 +170,7 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
   dGEffectDelCLift = set.GEffect.DelCLift;
-  AeroDataType = set.AeroDataType;
   AxisSystem = set.AxisSystem;
-  if (AeroDataType == 0 && Links) Links->Link(set.AeroCharSet);
   return 1;
 }
 
@@ -225,6 +229,53 @@ double AERODYNAMICS::HighAngleFactor(double alpha, double alpha_max) {
   if (alpha_max == 0.0) return 0.0;
   const double ratio = 0.4 * std::pow(std::fabs(kRadToDeg * alpha), 1.1) / (alpha_max * kRadToDeg);
   return clamp_d(0.0, 1.0, 1.0 - ratio);
+}
+
+namespace {
+
+// A compact-set table the shared axes can give: plain, linear on each of
+// its dim axes.
+bool compact_shared(const TAB_DATA& t, int dim) {
+  if (typeid(t) != typeid(TAB_DATA) || t.iDim != dim || !t.dTab_Val) return false;
+  for (int axis = 0; axis < dim; ++axis)
+    if (!linear_axis(t, axis)) return false;
+  return true;
+}
+
+}  // namespace
+
+void AERODYNAMICS::BindCompact() {
+  const AERO_CHAR_LINKS& l = *Links;
+  TAB_DATA** const arrays[9] = {l.AeroChar0, l.AeroCharBeta, l.AeroCharQ, l.AeroCharP,
+                                l.AeroCharR, l.CtrlChar0,    l.CtrlCharElev, l.CtrlCharRud,
+                                l.CtrlCharAil};
+  for (int k = 0; k < 9; ++k) CompactArrays[k] = arrays[k];
+  // The sum's order: zero plane, then the sections with their variables.
+  TAB_DATA** const tables[kCompactTables] = {l.AeroChar0,    l.AeroCharBeta, l.AeroCharQ,
+                                             l.AeroCharP,    l.AeroCharR,    l.CtrlCharElev,
+                                             l.CtrlCharRud,  l.CtrlCharAil};
+  static constexpr int kCodes[kCompactTables] = {FV_NONE,  FV_BETA_DEG, FV_Q_DEG,
+                                                 FV_P_DEG, FV_R_DEG,    FV_DH_DEG,
+                                                 FV_DV_DEG, FV_DA_DEG};
+  nCompactShared = 0;
+  for (int i = 0; i < AERO_CHAR_LINKS::COEFF_COUNT; ++i) {
+    for (int s = 0; s < kCompactTables; ++s) {
+      COMPACT_TABLE& c = Compact[i][s];
+      c = COMPACT_TABLE();
+      c.table = table_of(tables[s], i);
+      c.code = kCodes[s];
+      const TAB_DATA* t = c.table;
+      const int dim = s == 0 ? 2 : 3;
+      if (!t || !compact_shared(*t, dim)) continue;
+      c.values = t->dTab_Val;
+      c.x = static_cast<int16_t>(AxisOf(FV_MACH, t->dTab_X, t->NX, t->iExtr[0]));
+      c.y = static_cast<int16_t>(AxisOf(FV_ALPHA_DEG, t->dTab_Y, t->NY, t->iExtr[1]));
+      if (dim == 3) c.z = static_cast<int16_t>(AxisOf(c.code, t->dTab_Z, t->NZ, t->iExtr[2]));
+      CompactRevision[nCompactShared] = &t->iRevision;
+      CompactBound[nCompactShared++] = t->iRevision;
+    }
+  }
+  iCompactBound = 1;
 }
 
 int AERODYNAMICS::AxisOf(int code, const double* grid, int n, int flag) {
@@ -340,6 +391,75 @@ inline double AERODYNAMICS::Blend(int id) const {
     default:
       return v[0];
   }
+}
+
+namespace {
+
+// A table over X and Y from the axes' intervals, as the bilinear lookup
+// forms it: along X in the two columns around the argument, then along Y;
+// an axis of one node gives its single column or value.
+inline double blend_xy(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
+                       const AERODYNAMICS::AXIS_SEARCH& ay) {
+  const unsigned i = ax.i;
+  if (ay.n == 1) return ax.n == 1 ? v[0] : blend(ax, v[i], v[i + 1]);
+  const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
+  const double* column1 = column0 + ax.n;
+  if (ax.n == 1) return blend(ay, column0[0], column1[0]);
+  const double f0 = blend(ax, column0[i], column0[i + 1]);
+  const double f1 = blend(ax, column1[i], column1[i + 1]);
+  return blend(ay, f0, f1);
+}
+
+// A table over X, Y and Z as the trilinear lookup forms it: the two layers
+// around the Z argument, then along Z.
+inline double blend_xyz(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
+                        const AERODYNAMICS::AXIS_SEARCH& ay, const AERODYNAMICS::AXIS_SEARCH& az) {
+  if (az.n == 1) return blend_xy(v, ax, ay);
+  const size_t layer = static_cast<size_t>(ax.n) * static_cast<size_t>(ay.n);
+  const double f0 = blend_xy(v + layer * az.i, ax, ay);
+  const double f1 = blend_xy(v + layer * (az.i + 1), ax, ay);
+  return blend(az, f0, f1);
+}
+
+}  // namespace
+
+bool AERODYNAMICS::CompactSum(double* out) {
+  if (!iCompactBound || AxesNaN || !Links) return false;
+  const AERO_CHAR_LINKS& l = *Links;
+  TAB_DATA** const linked[9] = {l.AeroChar0, l.AeroCharBeta, l.AeroCharQ, l.AeroCharP,
+                                l.AeroCharR, l.CtrlChar0,    l.CtrlCharElev, l.CtrlCharRud,
+                                l.CtrlCharAil};
+  bool same = true;
+  for (int k = 0; k < 9; ++k) same = same && linked[k] == CompactArrays[k];
+  unsigned changed = 0;
+  for (int k = 0; k < nCompactShared; ++k) changed |= *CompactRevision[k] ^ CompactBound[k];
+  if (!same || changed) return false;
+
+  const double* par = Out.Par;
+  const double mach = par[FV_MACH], alpha_deg = par[FV_ALPHA_DEG];
+  for (int i = 0; i < AERO_CHAR_LINKS::COEFF_COUNT; ++i) {
+    const COMPACT_TABLE* row = Compact[i];
+    const COMPACT_TABLE& zero = row[0];
+    double c0;
+    if (zero.x >= 0)
+      c0 = blend_xy(zero.values, Axis[zero.x], Axis[zero.y]);
+    else
+      c0 = zero.table ? zero.table->Value(mach, alpha_deg) : 0.0;
+    double sum = c0;
+    for (int s = 1; s < kCompactTables; ++s) {
+      const COMPACT_TABLE& c = row[s];
+      if (c.x >= 0) {
+        sum += blend_xyz(c.values, Axis[c.x], Axis[c.y], Axis[c.z]) - c0;
+        continue;
+      }
+      // As AERO_CHAR_LINKS::Sum: a section without data adds nothing.
+      TAB_DATA* t = c.table;
+      if (!t || t->iDim == 0) continue;
+      sum += t->Value(mach, alpha_deg, par[c.code]) - c0;
+    }
+    out[i] = sum;
+  }
+  return true;
 }
 
 void AERODYNAMICS::GroupTables() {
@@ -638,7 +758,7 @@ void AERODYNAMICS::ComputeMatrices(double p, double q, double r) {
 
   // 12-13. Characteristic tables.
   double c[AERO_CHAR_LINKS::COEFF_COUNT] = {};
-  if (Links)
+  if (Links && !CompactSum(c))
     Links->Sum(out.dMach, out.Par[FV_ALPHA_DEG], out.Par[FV_BETA_DEG], p * kRadToDeg,
                q * kRadToDeg, r * kRadToDeg, In.dElevator, In.dRudder, In.dAilerons, c);
   out.CZ = -c[AERO_CHAR_LINKS::CZ];

@@ -190,7 +190,12 @@ class AERODYNAMICS : public MEMFUN {
     int descending = 0;
     int rising = 0;
   };
-  AXIS_SEARCH Axis[2 * AC_COUNT];
+  // Room for both axes of every coefficient table and the three of every
+  // table of a compact set.
+  static constexpr int kCompactTables = 8;  // per coefficient: zero plane and seven sections
+  static constexpr int kMaxAxes =
+      2 * AC_COUNT + 3 * AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables;
+  AXIS_SEARCH Axis[kMaxAxes];
   int nAxes = 0;
   // The nodes of every axis, copied when the set is bound: a table rebuilt
   // later frees its own grid, the axis keeps searching its copy.
@@ -224,6 +229,23 @@ class AERODYNAMICS : public MEMFUN {
   const unsigned* SharedRevision[AC_COUNT] = {};
   unsigned SharedBound[AC_COUNT] = {};
   int nShared = 0;
+
+  // The tables of a bound compact set as the coefficient sum reads them
+  // (per coefficient the zero plane, then the sections beta, q, p, r,
+  // elevator, rudder, ailerons): a plain linear table of the expected
+  // shape blends on the shared axes, any other is looked up as it stands.
+  struct COMPACT_TABLE {
+    TAB_DATA* table = nullptr;        // null: the zero plane is 0, a section adds nothing
+    const double* values = nullptr;   // bound values of a shared table
+    int16_t x = -1, y = -1, z = -1;   // its axes (z for sections); x < 0: not shared
+    int code = FV_NONE;               // the section's flight variable
+  };
+  COMPACT_TABLE Compact[AERO_CHAR_LINKS::COEFF_COUNT][kCompactTables];
+  int iCompactBound = 0;  // 1 when Compact holds the linked arrays
+  TAB_DATA** CompactArrays[9] = {};  // the arrays it was taken from, in the Links order
+  const unsigned* CompactRevision[AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables] = {};
+  unsigned CompactBound[AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables] = {};
+  int nCompactShared = 0;
 
   AERO_RESULT Out;      // of the last evaluation
   AERO_MEMORY Memory;
@@ -275,6 +297,12 @@ class AERODYNAMICS : public MEMFUN {
   void TableValues();
   // Groups the bound tables into the lists above.
   void GroupTables();
+  // Takes the linked arrays' tables into Compact (their axes registered).
+  void BindCompact();
+  // The coefficient sum of a compact set from Compact and the shared axes
+  // (the same values as AERO_CHAR_LINKS::Sum); false, with out untouched,
+  // when the binding no longer holds or an argument is NaN.
+  bool CompactSum(double* out);
   void ComputeTables(double p, double q, double r);
   void ComputeMatrices(double p, double q, double r);
   void ReportNaN(const VECTOR3& velocity, const VECTOR3& rates);

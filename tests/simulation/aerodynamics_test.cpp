@@ -773,6 +773,67 @@ TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
   check("changed while bound");
 }
 
+// A compact set blends its characteristic tables on the shared axes: the
+// coefficients are exactly those of the linked arrays' own sum (a second
+// instance told that nothing is bound sums them table by table), inside and
+// beyond the grids, with a NaN argument and after a table was rebuilt.
+TEST(Aerodynamics, CompactSetSharedSearchesGiveTheLinkedSum) {
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  ASSERT_NE(tarn.Airplane.iAero2, 0);
+  AERODYNAMICS shared, linked;
+  ASSERT_EQ(shared.Read(&tarn.Airplane, 1), 1);
+  ASSERT_EQ(linked.Read(&tarn.Airplane, 1), 1);
+  ASSERT_EQ(shared.AeroDataType, 0);
+  ASSERT_EQ(shared.iCompactBound, 1);
+  ASSERT_GT(shared.nCompactShared, 40);  // every table of the sample's matrices
+  linked.iCompactBound = 0;
+
+  std::srand(11);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * std::rand() / RAND_MAX; };
+  auto compare = [&](const char* stage, double elevator) {
+    for (int k = 0; k < 150; ++k) {
+      const double V = uniform(30.0, 450.0);
+      const double alpha = uniform(-30.0, 60.0) * kDegToRad, beta = uniform(-35.0, 35.0) * kDegToRad;
+      const VECTOR3 vel{V * std::cos(alpha) * std::cos(beta), V * std::sin(beta),
+                        V * std::sin(alpha) * std::cos(beta)};
+      const VECTOR3 rates{uniform(-3.0, 3.0), uniform(-1.0, 1.0), uniform(-1.0, 1.0)};
+      const double de = std::isnan(elevator) ? elevator : uniform(-30.0, 30.0);
+      const double da = uniform(-25.0, 25.0), dr = uniform(-35.0, 35.0);
+      for (AERODYNAMICS* a : {&shared, &linked}) {
+        a->SetAtmosphere(0.9, 320.0, 3000.0);
+        a->SetDeflections(de, da, dr);
+        a->Compute(vel, rates);
+      }
+      const AERO_RESULT& s = shared.Out;
+      const AERO_RESULT& l = linked.Out;
+      const double got[6] = {s.CX, s.CY, s.CZ, s.Cl, s.Cm, s.Cn};
+      const double want[6] = {l.CX, l.CY, l.CZ, l.Cl, l.Cm, l.Cn};
+      for (int c = 0; c < 6; ++c) {
+        if (std::isnan(want[c])) {
+          ASSERT_TRUE(std::isnan(got[c])) << stage << ": coefficient " << c;
+        } else {
+          ASSERT_EQ(got[c], want[c]) << stage << ": coefficient " << c << ", condition " << k;
+        }
+      }
+    }
+  };
+  compare("as bound", 0.0);
+  compare("NaN elevator", std::nan(""));
+
+  // The beta section of Cm gets its sideslip nodes moved.
+  TAB_DATA* t = tarn.Airplane.Aero[1].AeroCharSet.AeroCharBeta[AERO_CHAR_LINKS::CM];
+  ASSERT_EQ(t->iDim, 3);
+  std::vector<double> x(t->dTab_X, t->dTab_X + t->NX), y(t->dTab_Y, t->dTab_Y + t->NY),
+      z(t->dTab_Z, t->dTab_Z + t->NZ), v(t->dTab_Val, t->dTab_Val + t->NX * t->NY * t->NZ);
+  for (double& node : z) node *= 1.3;
+  for (double& value : v) value += 0.01;
+  const int par[3] = {t->ParX, t->ParY, t->ParZ};
+  t->Set(3, par, v.data(), 1.0, x.data(), t->NX, y.data(), t->NY, z.data(), t->NZ);
+  compare("rebuilt while bound", 0.0);
+}
+
 TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
   // The sample's second set holds the same build-up as compact matrices
   // (six decimals): at the shared nodes both paths give the same body-axis
