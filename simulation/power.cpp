@@ -118,13 +118,19 @@ double lag(double omega, double target, double time_constant, double dt) {
 void POWER::Spool(double dt) {
   const int k = Degree();
   dFlight[FV_POWER_TOTAL] = 0.0;
+  // A characteristic without the running total among its variables gives
+  // every engine the same table thrust: looked up once.
+  const bool same_for_all =
+      Thrust && Thrust->ParX != FV_POWER_TOTAL && Thrust->ParY != FV_POWER_TOTAL;
+  const double shared_table = same_for_all && NEng > 0 ? TableThrust() : 0.0;
   for (int i = 0; i < NEng; ++i) {
     ENGINE_STATE& e = Engine[i];
-    double r = std::pow(dThrottle[i], k);
+    // x^1 is x: the power is only taken for a higher degree.
+    double r = k == 1 ? dThrottle[i] : std::pow(dThrottle[i], k);
     e.dOm1 = lag(e.dOm1, dOm1max[i] * r, dT1[i], dt);
     e.dOm2 = lag(e.dOm2, dOm2max[i] * r, dT2[i], dt);
     if (dOm2max[i] > 0.0) r = e.dOm2 / dOm2max[i];
-    const double table = TableThrust();
+    const double table = same_for_all ? shared_table : TableThrust();
     dFlight[FV_POWER_TOTAL] += table;
     e.dThrust = r * table;
   }

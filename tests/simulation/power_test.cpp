@@ -155,6 +155,40 @@ TEST(Power, EveryEngineRunsOnItsOwnThrottle) {
   EXPECT_EQ(out.Engine[1].dIx1, 2.0);
 }
 
+TEST(Power, ACharacteristicOverTheRunningTotalSeesTheEnginesBefore) {
+  // Thrust over Mach and the running total of the table thrusts of the
+  // engines before: T = 30000 + 5000 Mach - 0.25 total (bilinear is exact).
+  auto thrust = [](double mach, double total) { return 30000.0 + 5000.0 * mach - 0.25 * total; };
+  for (const bool over_total : {true, false}) {
+    SCOPED_TRACE(over_total);
+    AIRCRAFT ac(3);
+    ac.a.Status = 3;
+    if (over_total) {
+      const double mach[2] = {0.0, 1.0}, total[2] = {0.0, 200000.0};
+      double v[4];
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) v[i + 2 * j] = thrust(mach[i], total[j]);
+      const int par[3] = {POWER::FV_POWER_MACH, POWER::FV_POWER_TOTAL, FV_NONE};
+      ac.a.Thrust->Set(2, par, v, 1.0, mach, 2, total, 2, nullptr, 0);
+      ac.a.Thrust->iDegree = 1;
+    }
+    POWER p;
+    POWER_INPUT in = input_at(&ac.a, 0.4, 2000.0, 0.0, 0.0);
+    POWER_OUTPUT out;
+    ASSERT_EQ(p.Init(in, out), 0);
+    const double throttle[3] = {1.0, 0.5, 0.8};
+    for (int i = 0; i < 3; ++i) in.dThrottle[i] = throttle[i];
+    p.Step(in, out);
+    double total = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      const double table = over_total ? thrust(0.4, total) : table_thrust(0.4, 2000.0);
+      EXPECT_NEAR(out.Engine[i].dThrust, throttle[i] * table, 1e-8) << i;
+      total += table;
+    }
+    EXPECT_NEAR(p.dFlight[POWER::FV_POWER_TOTAL], total, 1e-7);
+  }
+}
+
 TEST(Power, GuardsAgainstDegreeZeroAndAnEmptyTable) {
   {
     // Degree 0 would make every throttle full thrust: it counts as 1.
