@@ -14,6 +14,7 @@
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "tests/simulation/sample_run.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using sample_run::AIRCRAFT;
 using sample_run::QuietRun;
 using sample_run::load;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kG = 9.80665;
 
 // Sum of |residuals| of the model's trim state, recomputed with the trim's
