@@ -527,7 +527,7 @@ TEST(SampleF16, PitchingMomentIsThePublishedTableBetweenTheNodes) {
         const double a = alpha / units::kRadToDeg;
         aero.SetDeflections(de, 0.0, 0.0);
         aero.Compute(VECTOR3{v * std::cos(a), 0.0, v * std::sin(a)}, VECTOR3{});
-        largest = std::max(largest, std::fabs(aero.Cm - reference(alpha, de)));
+        largest = std::max(largest, std::fabs(aero.Out.Cm - reference(alpha, de)));
         ++points;
       }
     }

@@ -204,7 +204,7 @@ TEST(Trim, GliderTrimsItsPitchAngleWithoutThrust) {
   ASSERT_NE(model, nullptr);
   EXPECT_LE(trim_residual(*model), 0.001);
   // A steady glide: tan(-gamma) = D / L of the trimmed state.
-  const double lift_to_drag = model->Aero->dLiftToDrag;
+  const double lift_to_drag = model->Aero->Out.dLiftToDrag;
   ASSERT_GT(lift_to_drag, 1.0);
   const double gamma_deg = -std::atan(1.0 / lift_to_drag) * 180.0 / kPi;
   EXPECT_NEAR(run.out().dPath, gamma_deg, 0.01);
