@@ -255,6 +255,17 @@ class SYMUL : public ACF_MODEL {
   INTEGRATION_WORK work_;
   std::vector<double> new_state_;
   std::vector<double> trim_state_;  // state order; trim uses the rigid part
+  // The trim's last attitude (local angles -> ECEF angles) and position
+  // (geodetic -> ECEF) conversions with their inputs: most trim states share
+  // them, so they are reused while the inputs are the same.
+  struct TRIM_FRAMES {
+    bool bAttitude = false, bPosition = false;
+    double dLocal[5] = {};     // roll, pitch, heading, latitude, longitude
+    double dEarth[3] = {};
+    double dGeodetic[3] = {};  // latitude, longitude, altitude
+    double dPosition[3] = {};
+  };
+  TRIM_FRAMES trim_frames_;
   std::vector<double> jacobian_;
 };
 
