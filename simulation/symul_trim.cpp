@@ -173,12 +173,19 @@ void SYMUL::SetEquilibrium(const double* x) {
   }
 
   const double v = st.dAirspeed;
-  s[STATE::U] = v * std::cos(alpha) * std::cos(beta);
-  s[STATE::V] = v * std::sin(beta);
-  s[STATE::W] = v * std::sin(alpha) * std::cos(beta);
-  s[STATE::P] = -omega * std::sin(theta);
-  s[STATE::Q] = omega * std::sin(phi) * std::cos(theta);
-  s[STATE::R] = omega * std::cos(phi) * std::cos(theta);
+  const double body_key[6] = {v, alpha, beta, omega, theta, phi};
+  if (!f.bBody || !same_values(f.dBodyKey, body_key, 6)) {
+    f.dBody[0] = v * std::cos(alpha) * std::cos(beta);
+    f.dBody[1] = v * std::sin(beta);
+    f.dBody[2] = v * std::sin(alpha) * std::cos(beta);
+    f.dBody[3] = -omega * std::sin(theta);
+    f.dBody[4] = omega * std::sin(phi) * std::cos(theta);
+    f.dBody[5] = omega * std::cos(phi) * std::cos(theta);
+    std::copy(body_key, body_key + 6, f.dBodyKey);
+    f.bBody = true;
+  }
+  const int body_states[6] = {STATE::U, STATE::V, STATE::W, STATE::P, STATE::Q, STATE::R};
+  for (int i = 0; i < 6; ++i) s[body_states[i]] = f.dBody[i];
   s[STATE::X] = f.dPosition[0];
   s[STATE::Y] = f.dPosition[1];
   s[STATE::Z] = f.dPosition[2];

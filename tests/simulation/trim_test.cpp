@@ -5,6 +5,7 @@
 // number of steps. The trace names each step of the trim with its values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -147,6 +148,48 @@ TEST(Trim, TheTraceNamesEachStepWithItsValues) {
   EXPECT_NEAR(std::stod(m[first + 3]), run.out().dElevator, 1e-6);
   EXPECT_NEAR(std::stod(m[first + 4]), run.out().dAileron, 1e-6);
   EXPECT_NEAR(std::stod(m[first + 5]), run.out().dRudder, 1e-6);
+}
+
+// The residuals of a set of unknowns do not depend on what was evaluated
+// before it: the trim reuses conversions while their inputs stay the same,
+// and every unknown (level and banked) reaches them.
+TEST(Trim, ResidualsDoNotDependOnTheEvaluationBefore) {
+  for (const double roll_deg : {0.0, 30.0}) {
+    SCOPED_TRACE(roll_deg);
+    AIRCRAFT f16 = load("f16/");
+    ASSERT_TRUE(f16);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = 2000.0;
+    o.dAirspeed = 170.0;
+    o.dRoll = roll_deg;
+    o.iTrimOnInit = 1;
+    QuietRun run(&f16->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    const double b[6] = {9000.0, -1.0, 0.5, -0.5, 0.02, 5.0};
+    double a[6] = {8000.0, -2.0, 1.0, 1.0, 0.05, 3.0};
+    double c[6] = {7000.0, 0.5, -1.0, 2.0, -0.04, 8.0};
+    double after_a[6], after_c[6], other[6];
+    model->iTrimMode = SYMUL::TRIM_RUNNING;
+    // Each unknown of b alone differs from a and c in the evaluation before.
+    for (int k = 0; k < 6; ++k) {
+      double a_k[6], c_k[6];
+      std::copy(b, b + 6, a_k);
+      std::copy(b, b + 6, c_k);
+      a_k[k] = a[k];
+      c_k[k] = c[k];
+      model->TrimResiduals(a_k, other);
+      model->TrimResiduals(b, after_a);
+      model->TrimResiduals(c_k, other);
+      model->TrimResiduals(b, after_c);
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(after_a[i], after_c[i]) << "unknown " << k << " residual " << i;
+      bool moved = false;
+      for (int i = 0; i < 6; ++i) moved = moved || other[i] != after_c[i];
+      EXPECT_TRUE(moved) << "unknown " << k << " changes no residual";
+    }
+    model->iTrimMode = SYMUL::TRIM_DONE;
+  }
 }
 
 TEST(Trim, BankedTrimTurnsAtTheRateOfACoordinatedTurn) {
