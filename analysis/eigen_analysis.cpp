@@ -181,10 +181,9 @@ bool EIGEN_ANALYSIS::Run(LINEAR_MODEL& model, int implicit) {
   Unpack(values, vectors, n);
   Characteristics();
 
-  std::vector<double> phase, mag;
-  NormaliseVectors(Vectors(), n, n, scale_.data(), 1, n, 6, phase, mag);
-  Recognise(phase, n, 0, n - 1, model.iWindAxes);
+  // The normalised vectors are the result and the basis of the recognition.
   NormaliseVectors(Vectors(), n, n, scale_.data(), 1, n, 6, phase_, phys_);
+  Recognise(phase_, n, 0, n - 1, model.iWindAxes);
   return ok;
 }
 
