@@ -761,15 +761,8 @@ int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
 int own_row(FILE* f, LineEnd mode, double* v, int n, double factor) {
   static thread_local LINE_BUFFER line;
   if (!next_value_line(f, mode, line)) return -1;
-  const char* p = line.Terminated();
-  int converted = 0;
-  while (converted < n) {
-    char* end = nullptr;
-    const double value = text_to_double(p, &end);
-    if (end == p) break;
-    v[converted++] = value * factor;
-    p = end;
-  }
+  const int converted = n > 0 ? text_to_doubles(line.Terminated(), v, n) : 0;
+  for (int i = 0; i < converted; ++i) v[i] *= factor;
   return converted;
 }
 

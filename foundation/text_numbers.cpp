@@ -22,13 +22,28 @@ int lower(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 // first character after them.
 inline const char* add_digits(const char* p, uint64_t* mantissa) {
   uint64_t m = *mantissa;
+  // Two at a time while there are two (the second is read only when the
+  // first is a digit, so never past the terminator).
   for (;;) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit > 9) break;
-    m = m * 10 + digit;
-    ++p;
+    const unsigned a = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+    if (a > 9) break;
+    const unsigned b = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+    if (b > 9) {
+      m = m * 10 + a;
+      ++p;
+      break;
+    }
+    m = m * 100 + a * 10 + b;
+    p += 2;
   }
   *mantissa = m;
+  return p;
+}
+
+// Skips the zeros at p, four at a time where there are four.
+inline const char* skip_zeros(const char* p) {
+  while (p[0] == '0' && p[1] == '0' && p[2] == '0' && p[3] == '0') p += 4;
+  while (*p == '0') ++p;
   return p;
 }
 
@@ -199,8 +214,9 @@ bool format_known(const char* format) {
   return true;
 }
 
-double convert_double(const char* text, char** end) {
+inline __attribute__((always_inline)) double convert_double(const char* text, char** end) {
   const char* p = text;
+  while (*p == ' ') ++p;
   while (is_space(static_cast<unsigned char>(*p))) ++p;
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
@@ -209,19 +225,15 @@ double convert_double(const char* text, char** end) {
   // after the leading zeros; only up to 15 are used) and the power of ten of
   // its last digit.
   uint64_t mantissa = 0;
-  const char* q = p;
-  while (*q == '0') ++q;
-  const char* first = q;
-  q = add_digits(q, &mantissa);
+  const char* first = skip_zeros(p);
+  const char* q = add_digits(first, &mantissa);
   long significant = q - first;
   size_t count = static_cast<size_t>(q - p);
   int scale = 0;
   if (*q == '.') {
     ++q;
     const char* fraction = q;
-    if (significant == 0) {
-      while (*q == '0') ++q;
-    }
+    if (significant == 0) q = skip_zeros(q);
     const char* taken = q;
     q = add_digits(q, &mantissa);
     significant += q - taken;
@@ -229,10 +241,10 @@ double convert_double(const char* text, char** end) {
     scale = -static_cast<int>(q - fraction < 100000 ? q - fraction : 100000);
   }
   // No digits (infinity, not-a-number, no number at all) or hexadecimal:
-  // the C library's own conversion.
-  if (count == 0 || (digits[0] == '0' && lower(digits[1]) == 'x')) return c_strtod(text, end);
+  // the C library's own conversion. (c | 0x20) is the lower case of a letter.
+  if (count == 0 || (digits[0] == '0' && (digits[1] | 0x20) == 'x')) return c_strtod(text, end);
   bool exponent_ok = true;
-  if (lower(*q) == 'e') {
+  if ((*q | 0x20) == 'e') {
     const char* r = q + 1;
     const bool exp_negative = *r == '-';
     if (*r == '-' || *r == '+') ++r;
@@ -270,6 +282,19 @@ double convert_double(const char* text, char** end) {
 }  // namespace
 
 double text_to_double(const char* text, char** end) { return convert_double(text, end); }
+
+int text_to_doubles(const char* text, double* v, int n) {
+  int converted = 0;
+  const char* p = text;
+  while (converted < n) {
+    char* end = nullptr;
+    const double value = convert_double(p, &end);
+    if (end == p) break;
+    v[converted++] = value;
+    p = end;
+  }
+  return converted;
+}
 
 int scan_double_stream(FILE* f, double* v) {
   STREAM_SOURCE in{f};

@@ -12,6 +12,10 @@
 
 // As strtod(text, end).
 double text_to_double(const char* text, char** end);
+// Up to n numbers one after the other, as text_to_double converts them,
+// each from where the last ended, into v; stops at the first text that is
+// no number. The count converted (targets beyond it keep their values).
+int text_to_doubles(const char* text, double* v, int n);
 
 // As fscanf(f, "%lf", v): 1 when converted, 0 when the characters there do
 // not make a number, EOF when the file ends before a number starts.
