@@ -33,7 +33,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using units::kDegToRad;
 
 // ----------------------------------------------------- the linear aircraft
