@@ -12,7 +12,7 @@ using units::kRadToDeg;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using units::kTwoPi;
 constexpr double kAngleScale = 90.0;     // divisor of theta and phi
 constexpr double kRelativeFloor = 0.001;
 constexpr double kRealTolerance = 1e-14;  // as the decomposition wrapper counts real roots

@@ -152,7 +152,7 @@ class LINEARIZER {
     }
     LOAD_POINT p;
     const double weight = m_.GeoMas->Mass * st.g0;
-    const double lift_down = m_.Aero->Force.z + m_.Thrust->Force.z;
+    const double lift_down = m_.Aero->Out.Force.z + m_.Thrust->Force.z;
     p.n = weight != 0.0 ? -lift_down / weight : 0.0;
     p.alpha = std::atan2(st.state[STATE::W], st.state[STATE::U]);
     return p;
@@ -279,14 +279,14 @@ double load_gradient(const LOAD_COLUMNS& loads, const LOAD_POINT& trim, bool par
 }
 
 void reference_values(SYMUL& model, ACF_LINEAR_BLOCK& block) {
-  block.dMAC = model.Aero->dMAC;
-  block.dSpan = model.Aero->dSpan;
-  block.dSref = model.Aero->dArea;
-  block.dClDa = model.Aero->Val[AC_CldDl];
-  block.dClp = model.Aero->Val[AC_CldP];
+  block.dMAC = model.Aero->Geometry.dMAC;
+  block.dSpan = model.Aero->Geometry.dSpan;
+  block.dSref = model.Aero->Geometry.dArea;
+  block.dClDa = model.Aero->Out.Val[AC_CldDl];
+  block.dClp = model.Aero->Out.Val[AC_CldP];
   block.dIx = model.GeoMas->J.m[0];
   block.dDensity = model.State->AirDensity;
-  block.dCLCD = model.Aero->dLiftToDrag;
+  block.dCLCD = model.Aero->Out.dLiftToDrag;
 }
 
 }  // namespace
@@ -321,8 +321,8 @@ LOAD_POINT open_loop_trim(SYMUL& model, LINEARIZER& lin, ACF_LINEAR_BLOCK& block
   double f0[kNcl];  // room for every column Evaluate may fill
   const LOAD_POINT trim = lin.Evaluate(f0);
   reference_values(model, block);
-  block.dCLTrim = model.Aero->dCLift;
-  block.dCDTrim = model.Aero->dCDrag;
+  block.dCLTrim = model.Aero->Out.dCLift;
+  block.dCDTrim = model.Aero->Out.dCDrag;
   const double* s = lin.Snapshot().state.data();
   const double x0[kN] = {s[STATE::U], s[STATE::V], s[STATE::W], s[STATE::P],
                          s[STATE::Q], s[STATE::R], model.State->Theta, model.State->Phi};

@@ -220,7 +220,7 @@ void SYMUL::SimpleSolution(double* x) {
   const double cm5 = table(Aero->Tab[AC_Cm], par);
 
   const double weight = GeoMas->Weight_N;
-  const double area = Aero->dArea;
+  const double area = Aero->Geometry.dArea;
   const double q_s = rho * area * v * v;
   const double alpha_deg = 2.0 * weight / (q_s * (cz5 - cz0) / kAlphaProbe_deg);
   par[FV_ALPHA_DEG] = alpha_deg;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using units::kRadToDeg;
 
 struct ROLL_CASE {
@@ -136,7 +136,7 @@ TEST(RollResponse, ZeroDampingEndsTheSearchWithEntriesNeverReached) {
   // Without damping the aileron moment accelerates the roll uniformly,
   // phi = a t^2 / 2 with a = L_da da / Ix (third-order Runge-Kutta is exact
   // for it): the history stops at the first sample past 90 deg, no later.
-  const double kPi = 3.14159265358979323846;
+  using units::kPi;
   const double qsb = 0.5 * in[6] * in[4] * in[4] * in[2] * in[3];
   const double accel = qsb * std::fabs(in[0]) * std::fabs(in[7]) * kPi / 180.0 / in[5];
   int expected = 1;

@@ -16,6 +16,7 @@
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "tests/simulation/sample_run.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using sample_run::AIRCRAFT;
 using sample_run::QuietRun;
 using sample_run::load;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kG = 9.80665;
 
 // Sum of |residuals| of the model's trim state, recomputed with the trim's
@@ -278,7 +279,7 @@ TEST(Trim, GliderTrimsItsPitchAngleWithoutThrust) {
   ASSERT_NE(model, nullptr);
   EXPECT_LE(trim_residual(*model), 0.001);
   // A steady glide: tan(-gamma) = D / L of the trimmed state.
-  const double lift_to_drag = model->Aero->dLiftToDrag;
+  const double lift_to_drag = model->Aero->Out.dLiftToDrag;
   ASSERT_GT(lift_to_drag, 1.0);
   const double gamma_deg = -std::atan(1.0 / lift_to_drag) * 180.0 / kPi;
   EXPECT_NEAR(run.out().dPath, gamma_deg, 0.01);
