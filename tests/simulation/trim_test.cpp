@@ -39,6 +39,16 @@ double trim_residual(SYMUL& model) {
   return sum;
 }
 
+// The options of an airborne start trimmed on initialisation.
+ACF_RUN_OPTIONS trimmed_start(double altitude, double airspeed, double roll_deg = 0.0) {
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = altitude;
+  o.dAirspeed = airspeed;
+  o.dRoll = roll_deg;
+  o.iTrimOnInit = 1;
+  return o;
+}
+
 TEST(Trim, WingsLevelTrimsHoldAltitudeAndAirspeed) {
   struct Case {
     const char* aircraft;
@@ -85,11 +95,7 @@ TEST(Trim, WingsLevelTrimsHoldAltitudeAndAirspeed) {
 TEST(Trim, F16AtSeaLevelAnd153MetresPerSecond) {
   AIRCRAFT f16 = load("f16/");
   ASSERT_TRUE(f16);
-  ACF_RUN_OPTIONS o;
-  o.dAltitude = 0.0;
-  o.dAirspeed = 153.0;
-  o.iTrimOnInit = 1;
-  QuietRun run(&f16->Airplane, o);
+  QuietRun run(&f16->Airplane, trimmed_start(0.0, 153.0));
   ASSERT_EQ(run.Initialize(), 0);
   // Level flight: the path angle is 0 and the pitch angle the angle of attack.
   EXPECT_NEAR(run.out().dPath, 0.0, 1e-9);
@@ -123,11 +129,7 @@ TEST(Trim, F16AtSeaLevelAnd153MetresPerSecond) {
 TEST(Trim, TheTraceNamesEachStepWithItsValues) {
   AIRCRAFT f16 = load("f16/");
   ASSERT_TRUE(f16);
-  ACF_RUN_OPTIONS o;
-  o.dAltitude = 2000.0;
-  o.dAirspeed = 170.0;
-  o.iTrimOnInit = 1;
-  QuietRun run(&f16->Airplane, o);
+  QuietRun run(&f16->Airplane, trimmed_start(2000.0, 170.0));
   ASSERT_EQ(run.Initialize(), 0);
   const std::string& err = run.Err();
   const std::string six = "(-?[0-9]+\\.[0-9]{6} ){6}\n";
@@ -159,12 +161,7 @@ TEST(Trim, ResidualsDoNotDependOnTheEvaluationBefore) {
     SCOPED_TRACE(roll_deg);
     AIRCRAFT f16 = load("f16/");
     ASSERT_TRUE(f16);
-    ACF_RUN_OPTIONS o;
-    o.dAltitude = 2000.0;
-    o.dAirspeed = 170.0;
-    o.dRoll = roll_deg;
-    o.iTrimOnInit = 1;
-    QuietRun run(&f16->Airplane, o);
+    QuietRun run(&f16->Airplane, trimmed_start(2000.0, 170.0, roll_deg));
     ASSERT_EQ(run.Initialize(), 0);
     SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
     ASSERT_NE(model, nullptr);
