@@ -1,6 +1,9 @@
 #include "aircraft_data/aero_data.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "aircraft_data/aircraft_check.h"
@@ -90,12 +93,19 @@ AERO_DATA::~AERO_DATA() {
   for (int i = 0; i < AC_COUNT; ++i) tables[i] = AeroChar[i];
   delete_tab(AeroChar, "AeroChar");
   for (int i = 0; i < AC_COUNT; ++i) MEMFUN::Delete(tables[i]);
+  // Trace names "cAeroCharName[<i>]" and "cAeroCharFile[<i>]".
   char trace_name[32];
+  auto indexed = [&trace_name](const char* prefix, int i) {
+    const size_t n = std::strlen(prefix);
+    std::memcpy(trace_name, prefix, n);
+    char* end = std::to_chars(trace_name + n, trace_name + sizeof trace_name - 2, i).ptr;
+    end[0] = ']';
+    end[1] = '\0';
+    return trace_name;
+  };
   for (int i = 0; i < AC_COUNT; ++i) {
-    snprintf(trace_name, sizeof trace_name, "cAeroCharName[%d]", i);
-    delete_tab(cAeroCharName[i], trace_name);
-    snprintf(trace_name, sizeof trace_name, "cAeroCharFile[%d]", i);
-    delete_tab(cAeroCharFile[i], trace_name);
+    delete_tab(cAeroCharName[i], indexed("cAeroCharName[", i));
+    delete_tab(cAeroCharFile[i], indexed("cAeroCharFile[", i));
   }
   delete_tab(cAeroCharName, "cAeroCharName");
   delete_tab(cAeroCharFile, "cAeroCharFile");
@@ -103,15 +113,15 @@ AERO_DATA::~AERO_DATA() {
 }
 
 void AERO_DATA::SetNames() {
-  for (int i = 0; i < AC_COUNT; ++i) {
-    snprintf(cAeroCharName[i], kNameSize, "%s", kAeroChars[i].long_name);
-  }
+  for (int i = 0; i < AC_COUNT; ++i) copy_bounded(cAeroCharName[i], kAeroChars[i].long_name, kNameSize);
 }
 
 void AERO_DATA::SetFileNames(int set) {
   const char* suffix = set == 1 ? ".txt" : "_2.txt";
   for (int i = 0; i < AC_COUNT; ++i) {
-    snprintf(cAeroCharFile[i], kFileSize, "%s%s", kAeroChars[i].short_name, suffix);
+    const size_t n = std::min(copy_bounded(cAeroCharFile[i], kAeroChars[i].short_name, kFileSize),
+                              static_cast<size_t>(kFileSize) - 1);
+    copy_bounded(cAeroCharFile[i] + n, suffix, kFileSize - n);
   }
 }
 

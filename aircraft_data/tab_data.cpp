@@ -210,8 +210,6 @@ const char* grid_fault(const double* g, int n, long long* index) {
 
 }  // namespace
 
-bool data_value_ok(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxDataMagnitude; }
-
 const char* TAB_DATA::ContentFault(char* axis, long long* index) const {
   *axis = 0;
   *index = 0;

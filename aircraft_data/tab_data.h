@@ -15,6 +15,8 @@
 // Units are those of the grids the file gives; the codes say which.
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -55,7 +57,7 @@ constexpr int kFlightVarCount = 20;
 // and its overflowing products out of the models.
 constexpr double kMaxDataMagnitude = 1e12;
 // True when v is finite and within kMaxDataMagnitude.
-bool data_value_ok(double v);
+inline bool data_value_ok(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxDataMagnitude; }
 
 // Control-deflection codes of the interpolation options, held by no vector:
 // 100 elevator, 101 ailerons, 102 rudder, 103..149 other control deflections.

@@ -19,6 +19,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "app/trace_buffer.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/out_window.h"
 #include "panels/command_codes.h"
@@ -94,6 +95,8 @@ void TARN_MAIN::Pass() {
     pAcf->Step(pAcfInput, pAcfOutput);
   }
   UpdateDisplays();
+  // The pass's traces go out together.
+  flush_error_stream();
 }
 
 void TARN_MAIN::TickClock() {

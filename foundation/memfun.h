@@ -12,12 +12,21 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <type_traits>
 
 // Writes one trace line to the standard error stream in a single write of
 // the stream (its buffering decides when it reaches the file: a program
 // that buffers the stream writes its traces in blocks).
-void trace_line(const std::ostringstream& line);
+void trace_line(const std::string& line);
+
+// The trace lines of the traced allocation, built without a string stream
+// (they come by the thousand while a model is built). An address is written
+// as the stream writes a pointer ("0x" and lower-case hexadecimal digits).
+void trace_null_delete(const char* name);
+void trace_delete_tab(const char* name, const void* address);
+// " Delete tab: <name> address = <text>" for a character array.
+void trace_delete_text(const char* name, const char* text);
 
 class MEMFUN {
  public:
@@ -52,10 +61,7 @@ class MEMFUN {
       pointer = nullptr;
       return;
     }
-    std::ostringstream line;
-    line << "Warning! Pointer to : " << (name ? name : "(null)")
-         << " is NULL !!! No delete performed\n";
-    trace_line(line);
+    trace_null_delete(name);
   }
 };
 
@@ -68,9 +74,13 @@ class IOFUN {};
 template <class T>
 void delete_tab(T*& tab, const char* name) {
   if (!tab) return;
-  std::ostringstream line;
-  line << " Delete tab: " << (name ? name : "(null)") << " address = " << tab << '\n';
-  trace_line(line);
+  using ELEMENT = typename std::remove_cv<T>::type;
+  if constexpr (std::is_same<ELEMENT, char>::value || std::is_same<ELEMENT, signed char>::value ||
+                std::is_same<ELEMENT, unsigned char>::value) {
+    trace_delete_text(name, reinterpret_cast<const char*>(tab));
+  } else {
+    trace_delete_tab(name, static_cast<const void*>(tab));
+  }
   delete[] tab;
   tab = nullptr;
 }

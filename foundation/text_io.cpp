@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <type_traits>
 
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ namespace {
 enum class LineEnd { General, LfOnly };
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+// A stream is read by one reader at a time: its characters are taken
+// without the stream's lock.
+inline int next_char(FILE* f) { return getc_unlocked(f); }
 bool is_white(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -27,10 +33,10 @@ bool is_white(int c) {
 // that ended the line ('\n' or '\r') or EOF.
 int consume_line(FILE* f, LineEnd mode) {
   int c;
-  while ((c = getc(f)) != EOF) {
+  while ((c = next_char(f)) != EOF) {
     if (c == '\n') return c;
     if (c == '\r' && mode == LineEnd::General) {
-      const int d = getc(f);
+      const int d = next_char(f);
       if (d != '\n' && d != EOF) ungetc(d, f);
       return c;
     }
@@ -41,7 +47,7 @@ int consume_line(FILE* f, LineEnd mode) {
 // Consumes the comment lines ahead; -1 when end of file came inside one.
 int skip_comment_lines(FILE* f, LineEnd mode) {
   for (;;) {
-    const int c = getc(f);
+    const int c = next_char(f);
     if (c == EOF) return 0;
     if (c != '#') {
       ungetc(c, f);
@@ -104,7 +110,13 @@ template <class T> int single_value(FILE* f, LineEnd mode, T* a) {
 template <class T> int value_array(FILE* f, LineEnd mode, T* v, int n, T factor) {
   skip_comment_lines(f, mode);
   int last = 0;
-  for (int i = 0; i < n; ++i) last = scan(f, ScanFormat<T>::one, &v[i]);
+  for (int i = 0; i < n; ++i) {
+    if constexpr (std::is_same<T, double>::value) {
+      last = scan_double_stream(f, &v[i]);
+    } else {
+      last = scan(f, ScanFormat<T>::one, &v[i]);
+    }
+  }
   if (n > 0 && last == EOF) return -1;
   consume_line(f, mode);
   for (int i = 0; i < n; ++i) scale(v[i], factor);
@@ -154,13 +166,13 @@ template <class... T> int lf_record(FILE* f, const char* format, T*... targets) 
 int scan_word(FILE* f, char* word, size_t size) {
   int c;
   do {
-    c = getc(f);
+    c = next_char(f);
   } while (c != EOF && is_white(c));
   if (c == EOF) return EOF;
   size_t n = 0;
   while (c != EOF && !is_white(c)) {
     if (n + 1 < size) word[n++] = static_cast<char>(c);
-    c = getc(f);
+    c = next_char(f);
   }
   if (c != EOF) ungetc(c, f);
   if (size > 0) word[n] = '\0';
@@ -177,14 +189,14 @@ size_t read_line_chars(FILE* f, char* text, size_t size, bool* at_eof) {
   int c;
   *at_eof = false;
   for (;;) {
-    c = getc(f);
+    c = next_char(f);
     if (c == EOF) {
       *at_eof = true;
       break;
     }
     if (c == '\n') break;
     if (c == '\r') {
-      const int d = getc(f);
+      const int d = next_char(f);
       if (d != '\n' && d != EOF) ungetc(d, f);
       break;
     }
@@ -229,10 +241,10 @@ int split_line(FILE* f, char (*table)[kWordRowSize], int rows, bool data_folder)
   int len = 0;
   if (data_folder && rows > 0) table[0][0] = '\0';
   for (;;) {
-    const int c = getc(f);
+    const int c = next_char(f);
     if (c == EOF || c == '\n') break;
     if (c == '\r') {
-      const int d = getc(f);
+      const int d = next_char(f);
       if (d != '\n' && d != EOF) ungetc(d, f);
       break;
     }
@@ -358,10 +370,10 @@ int read_raw_line(FILE* f, char* line, size_t size, int* count) {
   size_t n = 0;
   int c;
   for (;;) {
-    c = getc(f);
+    c = next_char(f);
     if (c == EOF || c == '\n') break;
     if (c == '\r') {
-      const int d = getc(f);
+      const int d = next_char(f);
       if (d == '\n') {
         c = d;
       } else if (d != EOF) {
@@ -383,13 +395,13 @@ int count_data_lines(FILE* f) {
   int lines = 0;
   bool data = false;
   for (;;) {
-    const int c = getc(f);
+    const int c = next_char(f);
     if (c == EOF || c == '\n' || c == '\r') {
       if (data) ++lines;
       data = false;
       if (c == EOF) break;
       if (c == '\r') {
-        const int d = getc(f);
+        const int d = next_char(f);
         if (d != '\n' && d != EOF) ungetc(d, f);
       }
       continue;
@@ -660,27 +672,79 @@ void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double 
 
 namespace {
 
+// The line buffer of the value-line readers, kept from line to line.
+struct LINE_BUFFER {
+  char* text = nullptr;
+  size_t capacity = 0;
+  size_t length = 0;
+  ~LINE_BUFFER() { free(text); }
+  void Clear() { length = 0; }
+  void Add(char c) {
+    if (length + 1 >= capacity) Grow(length + 2);
+    text[length++] = c;
+  }
+  void Grow(size_t need) {
+    size_t n = capacity < 256 ? 256 : capacity;
+    while (n < need) n *= 2;
+    char* bigger = static_cast<char*>(realloc(text, n));
+    if (!bigger) throw std::bad_alloc();
+    text = bigger;
+    capacity = n;
+  }
+  const char* Terminated() {
+    if (length + 1 > capacity) Grow(length + 1);
+    text[length] = '\0';
+    return text;
+  }
+};
+
+bool blank_text(const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (!is_white(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
 // Reads the next line that is neither a comment line nor blank into line,
 // without its line end. False when the file ends first.
-bool next_value_line(FILE* f, LineEnd mode, std::string& line) {
+bool next_value_line(FILE* f, LineEnd mode, LINE_BUFFER& line) {
+  if (mode == LineEnd::LfOnly) {
+    // A line ends at a line feed only: the stream's own line reader.
+    for (;;) {
+      ssize_t n = getline(&line.text, &line.capacity, f);
+      if (n <= 0) {
+        line.length = 0;
+        return false;
+      }
+      const bool ended = line.text[n - 1] == '\n';
+      if (ended) --n;
+      line.length = static_cast<size_t>(n);
+      if (line.text[0] == '#') {
+        if (!ended) return false;
+        continue;
+      }
+      if (!blank_text(line.text, line.length)) return true;
+      if (!ended) return false;
+    }
+  }
   for (;;) {
-    line.clear();
-    int c = getc(f);
+    line.Clear();
+    int c = next_char(f);
     if (c == EOF) return false;
     if (c == '#') {
       if (consume_line(f, mode) == EOF) return false;
       continue;
     }
     bool blank = true;
-    for (; c != EOF; c = getc(f)) {
+    for (; c != EOF; c = next_char(f)) {
       if (c == '\n') break;
-      if (c == '\r' && mode == LineEnd::General) {
-        const int d = getc(f);
+      if (c == '\r') {
+        const int d = next_char(f);
         if (d != '\n' && d != EOF) ungetc(d, f);
         break;
       }
       if (!is_white(c)) blank = false;
-      line += static_cast<char>(c);
+      line.Add(static_cast<char>(c));
     }
     if (!blank) return true;
     if (c == EOF) return false;
@@ -688,26 +752,17 @@ bool next_value_line(FILE* f, LineEnd mode, std::string& line) {
 }
 
 int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
-  std::string line;
+  static thread_local LINE_BUFFER line;
   if (!next_value_line(f, mode, line)) return -1;
-  C_NUMERIC_SCOPE c_numbers;
-  const int converted = vsscanf(line.c_str(), format, args);
+  const int converted = scan_text_values(line.Terminated(), format, args);
   return converted < 0 ? 0 : converted;
 }
 
 int own_row(FILE* f, LineEnd mode, double* v, int n, double factor) {
-  std::string line;
+  static thread_local LINE_BUFFER line;
   if (!next_value_line(f, mode, line)) return -1;
-  C_NUMERIC_SCOPE c_numbers;
-  const char* p = line.c_str();
-  int converted = 0;
-  while (converted < n) {
-    char* end = nullptr;
-    const double value = strtod(p, &end);
-    if (end == p) break;
-    v[converted++] = value * factor;
-    p = end;
-  }
+  const int converted = n > 0 ? text_to_doubles(line.Terminated(), v, n) : 0;
+  for (int i = 0; i < converted; ++i) v[i] *= factor;
   return converted;
 }
 
@@ -716,7 +771,7 @@ int count_line_ends(FILE* f, long upto, int* last) {
   int lines = 0;
   int previous = EOF;
   for (long i = 0; i < upto; ++i) {
-    const int c = getc(f);
+    const int c = next_char(f);
     if (c == EOF) break;
     if (c == '\n' || (previous == '\r' && c != '\n')) ++lines;
     previous = c;
@@ -790,7 +845,7 @@ int64_t max_numbers_left(FILE* f) {
 int read_doubles_all(FILE* f, double* v, int n, double factor) {
   skip_comment_lines(f, LineEnd::General);
   int converted = 0;
-  while (converted < n && scan(f, "%lf", &v[converted]) == 1) ++converted;
+  while (converted < n && scan_double_stream(f, &v[converted]) == 1) ++converted;
   if (converted < n) return converted;
   consume_line(f, LineEnd::General);
   for (int i = 0; i < n; ++i) v[i] *= factor;

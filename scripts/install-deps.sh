@@ -13,7 +13,7 @@ PACKAGES=(
   libtinyxml-dev
   python3
   libalglib-dev
-  liblapack-dev libblas-dev
+  liblapack-dev libblas-dev libgfortran-12-dev
   xvfb xauth x11-utils libxtst-dev
   fonts-dejavu-core
   locales

@@ -99,11 +99,26 @@ FILE* open_exact(const std::string& path, const std::string& mode, bool text_rea
   }
   if (!text_read || !S_ISREG(st.st_mode)) return f;
 
-  std::string bytes;
+  // Looked for first without keeping the bytes: most files hold no CR LF.
   char chunk[65536];
   size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  if (ferror(f) || bytes.find("\r\n") == std::string::npos) {
+  bool crlf = false;
+  bool cr_last = false;  // the chunk before ended with a CR
+  while (!crlf && (n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    crlf = cr_last && chunk[0] == '\n';
+    const char* end = chunk + n;
+    for (const char* p = chunk; !crlf && (p = static_cast<const char*>(memchr(p, '\r', end - p)));) {
+      crlf = p + 1 < end && p[1] == '\n';
+      ++p;
+    }
+    cr_last = chunk[n - 1] == '\r';
+  }
+  std::string bytes;
+  if (crlf && !ferror(f)) {
+    rewind(f);
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  }
+  if (!crlf || ferror(f)) {
     rewind(f);  // nothing to translate: keep the real file
     return f;
   }

@@ -82,6 +82,35 @@ TEST(PlatformFiles, TextReadTurnsCrLfIntoLf) {
   for (const CASE& c : cases) EXPECT_EQ(read_with_mode(path, c.mode), c.expected) << c.mode;
 }
 
+// The check for CR LF reads the file in blocks of 64 KiB: a pair split by
+// the block boundary, or lying beyond the first block, is found; a lone CR
+// at a block's end is no pair.
+TEST(PlatformFiles, CrLfIsFoundAcrossAndBeyondTheFirstBlock) {
+  const std::string dir = make_temp_dir("blocks");
+  const size_t block = 65536;
+  struct CASE {
+    std::string bytes;
+    std::string expected;
+    bool translated;
+  };
+  const CASE cases[] = {
+      {std::string(block - 1, 'x') + "\r\ny", std::string(block - 1, 'x') + "\ny", true},
+      {std::string(block + 4464, 'x') + "a\r\nb", std::string(block + 4464, 'x') + "a\nb", true},
+      {std::string(block - 1, 'x') + "\ry\n", std::string(block - 1, 'x') + "\ry\n", false},
+  };
+  int n = 0;
+  for (const CASE& c : cases) {
+    const std::string path = dir + "/f" + std::to_string(n++) + ".txt";
+    ASSERT_TRUE(write_file(path, c.bytes));
+    FILE* f = platform_fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    // A translated file is read from memory (no descriptor of its own).
+    EXPECT_EQ(fileno(f) < 0, c.translated) << n;
+    EXPECT_TRUE(read_stream(f) == c.expected) << n;  // not printed: 64 KiB
+    fclose(f);
+  }
+}
+
 TEST(PlatformFiles, TranslatedStreamSeeksAndTells) {
   const std::string dir = make_temp_dir("seek");
   const std::string path = dir + "/lines.txt";

@@ -1,0 +1,379 @@
+// Locale-free number conversion of the text-file readers.
+#include "foundation/text_numbers.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+// The "C" locale's classes.
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_xdigit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int lower(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// Appends the decimal digits at p to *mantissa (modulo 2^64); returns the
+// first character after them.
+inline const char* add_digits(const char* p, uint64_t* mantissa) {
+  uint64_t m = *mantissa;
+  // Two at a time while there are two (the second is read only when the
+  // first is a digit, so never past the terminator).
+  for (;;) {
+    const unsigned a = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+    if (a > 9) break;
+    const unsigned b = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+    if (b > 9) {
+      m = m * 10 + a;
+      ++p;
+      break;
+    }
+    m = m * 100 + a * 10 + b;
+    p += 2;
+  }
+  *mantissa = m;
+  return p;
+}
+
+// Skips the zeros at p, four at a time where there are four.
+inline const char* skip_zeros(const char* p) {
+  while (p[0] == '0' && p[1] == '0' && p[2] == '0' && p[3] == '0') p += 4;
+  while (*p == '0') ++p;
+  return p;
+}
+
+double c_strtod(const char* text, char** end) {
+  C_NUMERIC_SCOPE c_numbers;
+  return strtod(text, end);
+}
+
+// The characters a scan collected for one number; short ones stay on the
+// stack.
+class NUMBER_TEXT {
+ public:
+  void Add(char c) {
+    if (n_ + 1 < kSmall) {
+      small_[n_++] = c;
+      return;
+    }
+    if (large_.empty()) large_.assign(small_, n_);
+    large_.push_back(c);
+    ++n_;
+  }
+  size_t Size() const { return n_; }
+  char Last() const { return n_ == 0 ? '\0' : Text()[n_ - 1]; }
+  // Terminated text.
+  const char* Text() const {
+    if (!large_.empty()) return large_.c_str();
+    small_[n_] = '\0';
+    return small_;
+  }
+
+ private:
+  static constexpr size_t kSmall = 96;
+  mutable char small_[kSmall];
+  std::string large_;
+  size_t n_ = 0;
+};
+
+// Sources of characters for the scanners: a stream, or a terminated text
+// whose terminator is its end.
+struct STREAM_SOURCE {
+  FILE* f;
+  int Get() { return getc_unlocked(f); }
+  void Unget(int c) {
+    if (c != EOF) ungetc(c, f);
+  }
+};
+
+struct TEXT_SOURCE {
+  const char* p;
+  int Get() { return *p ? static_cast<unsigned char>(*p++) : EOF; }
+  void Unget(int c) {
+    if (c != EOF) --p;
+  }
+};
+
+enum class SCAN { Converted, Failed, Input, Special };
+
+// One "%lf" conversion, the white space before it already skipped and the
+// first character c read (not EOF). The characters that may belong to a
+// number are collected as the scanf family collects them (sign, digits, one
+// point, an exponent with its sign; a hexadecimal number after "0x"), the
+// first one that may not is put back, and the collected text is converted.
+// A text that converts only in part still gives its value (the rest stays
+// consumed). "inf" and "nan" are answered SCAN::Special with their first
+// letter put back and *negative telling the sign already consumed.
+template <class SOURCE>
+SCAN scan_float(SOURCE& in, int c, double* v, bool* negative) {
+  NUMBER_TEXT text;
+  size_t sign = 0;
+  *negative = false;
+  if (c == '-' || c == '+') {
+    sign = 1;
+    *negative = c == '-';
+    text.Add(static_cast<char>(c));
+    c = in.Get();
+    if (c == EOF) return SCAN::Failed;
+  }
+  if (lower(c) == 'n' || lower(c) == 'i') {
+    in.Unget(c);
+    return SCAN::Special;
+  }
+  bool hex = false;
+  bool got_digit = false, got_dot = false, got_e = false;
+  char exp_char = 'e';
+  if (c == '0') {
+    text.Add('0');
+    c = in.Get();
+    if (lower(c) == 'x') {
+      text.Add(static_cast<char>(c));
+      hex = true;
+      exp_char = 'p';
+      c = in.Get();
+    } else {
+      got_digit = true;
+    }
+  }
+  while (c != EOF) {
+    if (is_digit(c) || (!got_e && hex && is_xdigit(c))) {
+      text.Add(static_cast<char>(c));
+      got_digit = true;
+    } else if (got_e && text.Last() == exp_char && (c == '-' || c == '+')) {
+      text.Add(static_cast<char>(c));
+    } else if (got_digit && !got_e && lower(c) == exp_char) {
+      text.Add(exp_char);
+      got_e = got_dot = true;
+    } else if (!got_dot && c == '.') {
+      text.Add('.');
+      got_dot = true;
+    } else {
+      in.Unget(c);
+      break;
+    }
+    c = in.Get();
+  }
+  if (text.Size() == sign || (hex && text.Size() == 2 + sign)) return SCAN::Failed;
+  char* end = nullptr;
+  const double value = hex ? c_strtod(text.Text(), &end) : text_to_double(text.Text(), &end);
+  if (end == text.Text()) return SCAN::Failed;
+  *v = value;
+  return SCAN::Converted;
+}
+
+// One "%d" conversion of a text, the white space before it already skipped
+// and the first character c read (not EOF).
+SCAN scan_int(TEXT_SOURCE& in, int c, int* v) {
+  NUMBER_TEXT text;
+  if (c == '-' || c == '+') {
+    text.Add(static_cast<char>(c));
+    c = in.Get();
+  }
+  size_t digits = 0;
+  while (is_digit(c)) {
+    text.Add(static_cast<char>(c));
+    ++digits;
+    c = in.Get();
+  }
+  in.Unget(c);
+  if (digits == 0) return SCAN::Failed;
+  long value = 0;
+  if (digits <= 18) {
+    const char* p = text.Text();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    for (; *p; ++p) value = value * 10 + (*p - '0');
+    if (negative) value = -value;
+  } else {
+    value = strtol(text.Text(), nullptr, 10);
+  }
+  // The scanf family stores the long it converted into the int.
+  *v = static_cast<int>(value);
+  return SCAN::Converted;
+}
+
+// The directives of a format the text scanner knows: "%lf", "%d" and white
+// space.
+bool format_known(const char* format) {
+  for (const char* p = format; *p;) {
+    if (is_space(static_cast<unsigned char>(*p))) {
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd') {
+      p += 2;
+    } else if (p[0] == '%' && p[1] == 'l' && p[2] == 'f') {
+      p += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline __attribute__((always_inline)) double convert_double(const char* text, char** end) {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  while (is_space(static_cast<unsigned char>(*p))) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* digits = p;
+  // The digits as one integer (exact while there are at most 19 of them
+  // after the leading zeros; only up to 15 are used) and the power of ten of
+  // its last digit.
+  uint64_t mantissa = 0;
+  const char* first = skip_zeros(p);
+  const char* q = add_digits(first, &mantissa);
+  long significant = q - first;
+  size_t count = static_cast<size_t>(q - p);
+  int scale = 0;
+  if (*q == '.') {
+    ++q;
+    const char* fraction = q;
+    if (significant == 0) q = skip_zeros(q);
+    const char* taken = q;
+    q = add_digits(q, &mantissa);
+    significant += q - taken;
+    count += static_cast<size_t>(q - fraction);
+    scale = -static_cast<int>(q - fraction < 100000 ? q - fraction : 100000);
+  }
+  // No digits (infinity, not-a-number, no number at all) or hexadecimal:
+  // the C library's own conversion. (c | 0x20) is the lower case of a letter.
+  if (count == 0 || (digits[0] == '0' && (digits[1] | 0x20) == 'x')) return c_strtod(text, end);
+  bool exponent_ok = true;
+  if ((*q | 0x20) == 'e') {
+    const char* r = q + 1;
+    const bool exp_negative = *r == '-';
+    if (*r == '-' || *r == '+') ++r;
+    if (is_digit(*r)) {
+      int exponent = 0;
+      for (; is_digit(*r); ++r) {
+        if (exponent < 100000) exponent = exponent * 10 + (*r - '0');
+        else exponent_ok = false;
+      }
+      scale += exp_negative ? -exponent : exponent;
+      q = r;
+    }
+  }
+  // At most 15 significant digits and a power of ten within 10^22: both
+  // are doubles exactly, so one multiplication or division rounds once -
+  // the correctly rounded value, which is what strtod gives.
+  static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (exponent_ok && significant <= 15 && scale >= -22 && scale <= 22) {
+    double value = static_cast<double>(mantissa);
+    value = scale < 0 ? value / kPowers[-scale] : value * kPowers[scale];
+    if (end) *end = const_cast<char*>(q);
+    return negative ? -value : value;
+  }
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(digits, q, value, std::chars_format::general);
+  // Out of range (strtod's overflow and underflow answers) or anything the
+  // conversion did not take whole: the C library's conversion.
+  if (result.ec != std::errc() || result.ptr != q) return c_strtod(text, end);
+  if (end) *end = const_cast<char*>(q);
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+double text_to_double(const char* text, char** end) { return convert_double(text, end); }
+
+int text_to_doubles(const char* text, double* v, int n) {
+  int converted = 0;
+  const char* p = text;
+  while (converted < n) {
+    char* end = nullptr;
+    const double value = convert_double(p, &end);
+    if (end == p) break;
+    v[converted++] = value;
+    p = end;
+  }
+  return converted;
+}
+
+int scan_double_stream(FILE* f, double* v) {
+  STREAM_SOURCE in{f};
+  int c;
+  do {
+    c = in.Get();
+  } while (is_space(c));
+  if (c == EOF) return EOF;
+  bool negative = false;
+  switch (scan_float(in, c, v, &negative)) {
+    case SCAN::Converted:
+      return 1;
+    case SCAN::Special: {
+      // "inf", "infinity" and "nan": the sign is consumed, the rest is
+      // scanned by the C library exactly as it would have been after it.
+      double special = 0.0;
+      int n;
+      {
+        C_NUMERIC_SCOPE c_numbers;
+        n = fscanf(f, "%lf", &special);
+      }
+      if (n != 1) return 0;
+      *v = negative ? -special : special;
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int scan_text_values(const char* text, const char* format, va_list args) {
+  if (!format_known(format)) {
+    C_NUMERIC_SCOPE c_numbers;
+    return vsscanf(text, format, args);
+  }
+  va_list again;
+  va_copy(again, args);
+  TEXT_SOURCE in{text};
+  int done = 0;
+  bool special = false;
+  bool input_failure = false;
+  for (const char* p = format; *p && !special;) {
+    if (is_space(static_cast<unsigned char>(*p))) {
+      ++p;
+      continue;
+    }
+    int c;
+    do {
+      c = in.Get();
+    } while (is_space(c));
+    if (c == EOF) {
+      input_failure = true;
+      break;
+    }
+    SCAN outcome;
+    if (p[1] == 'd') {
+      outcome = scan_int(in, c, va_arg(args, int*));
+      p += 2;
+    } else {
+      bool negative = false;
+      outcome = scan_float(in, c, va_arg(args, double*), &negative);
+      p += 3;
+    }
+    if (outcome == SCAN::Special) {
+      special = true;
+    } else if (outcome != SCAN::Converted) {
+      break;
+    } else {
+      ++done;
+    }
+  }
+  // The text ended before anything was converted: EOF, as the C library.
+  int result = (input_failure && done == 0) ? EOF : done;
+  if (special) {
+    // Infinity or not-a-number in the line: the C library scans the line
+    // again from its start (the values before it come out the same).
+    C_NUMERIC_SCOPE c_numbers;
+    result = vsscanf(text, format, again);
+  }
+  va_end(again);
+  return result;
+}

@@ -1,0 +1,284 @@
+// Locale-free number conversion: the same values, results and consumed
+// characters as the C library's strtod, fscanf "%lf" and vsscanf.
+#include "foundation/text_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "foundation/text_io_locale.h"
+
+namespace {
+
+uint64_t bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+double reference_strtod(const char* text, char** end) {
+  C_NUMERIC_SCOPE c_numbers;
+  return strtod(text, end);
+}
+
+// Same value (bit for bit, so also the sign of zero and of not-a-number)
+// and the same end as strtod.
+void expect_like_strtod(const std::string& text) {
+  char* end_ref = nullptr;
+  char* end = nullptr;
+  const double ref = reference_strtod(text.c_str(), &end_ref);
+  const double got = text_to_double(text.c_str(), &end);
+  EXPECT_EQ(bits(got), bits(ref)) << "\"" << text << "\": " << got << " against " << ref;
+  EXPECT_EQ(end - text.c_str(), end_ref - text.c_str()) << "\"" << text << "\"";
+}
+
+// Texts built from the characters that matter to a number's grammar.
+std::string random_text(std::mt19937& rng, size_t length, const char* alphabet) {
+  const size_t n = std::strlen(alphabet);
+  std::string s;
+  for (size_t i = 0; i < length; ++i) s += alphabet[rng() % n];
+  return s;
+}
+
+// A decimal number of the kinds the data files hold and of the awkward
+// ones: up to 30 digits, a point anywhere, an exponent of any size.
+std::string random_decimal(std::mt19937& rng) {
+  std::string s;
+  if (rng() % 3 == 0) s += (rng() % 2) ? '-' : '+';
+  const int digits = 1 + static_cast<int>(rng() % 30);
+  const int point = static_cast<int>(rng() % (digits + 2)) - 1;
+  for (int i = 0; i < digits; ++i) {
+    if (i == point) s += '.';
+    s += static_cast<char>('0' + (i < 3 && rng() % 3 == 0 ? 0 : rng() % 10));
+  }
+  if (rng() % 3 == 0) {
+    s += (rng() % 2) ? 'e' : 'E';
+    if (rng() % 2) s += (rng() % 2) ? '-' : '+';
+    const int range[4] = {9, 30, 330, 100000};
+    s += std::to_string(rng() % range[rng() % 4]);
+  }
+  return s;
+}
+
+TEST(TextToDouble, AgreesWithStrtodOnAwkwardTexts) {
+  const char* cases[] = {
+      "0", "-0", "+0", "0.0", "-0.000", "  \t\n12.5", "1.", ".5", "-.5", "+.5e1", ".", "-", "+",
+      "-.", "", "   ", "1e", "1e+", "1e-x", "1E5", "1.5.3", "1..2", "007", "0.1", "0.2", "0.3",
+      "123456789012345", "1234567890123456", "12345678901234567890123",
+      "9007199254740993", "9007199254740992.5", "2.2250738585072011e-308",
+      "2.2250738585072014e-308", "4.9e-324", "2.4703282292062327e-324", "1e-400", "1e400",
+      "-1e400", "1.7976931348623157e308", "1.7976931348623159e308", "0x1p3", "0X1.8P1", "0x",
+      "-0x10", "inf", "-INF", "infinity", "nan", "-nan", "NAN(12)", "in", "na", "e5", "1e0000000000005",
+      "1e-99999999999", "0e99999999999", "0.000000000000000000000000000001", "100000000000000000000000",
+      "1e22", "1e23", "3.14159265358979323846264338327950288", "-10.000000  0.2", "12abc",
+      "1,5", "0.1e-22", "123.456e-20", "5e-22", "5e22", "0.0000001234e10"};
+  for (const char* text : cases) expect_like_strtod(text);
+}
+
+TEST(TextToDouble, AgreesWithStrtodOnGeneratedNumbers) {
+  std::mt19937 rng(20261214);
+  for (int i = 0; i < 20000; ++i) expect_like_strtod(random_decimal(rng) + (i % 2 ? " 7" : ""));
+  // Printed doubles of every magnitude, shortest and full precision.
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t b = (static_cast<uint64_t>(rng()) << 32) | rng();
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v)) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, i % 2 ? "%.17g" : "%.6f", v);
+    expect_like_strtod(text);
+  }
+  for (int i = 0; i < 20000; ++i) expect_like_strtod(random_text(rng, 1 + rng() % 12, "0123456789.eE+- xinfa"));
+}
+
+TEST(TextToDouble, IgnoresTheCurrentLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  char* end = nullptr;
+  const char text[] = "2.75 1,5";
+  const double v = text_to_double(text, &end);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_EQ(v, 2.75);
+  EXPECT_EQ(end, text + 4);
+}
+
+// Every number of the sample aircraft files converts as strtod converts it.
+void collect_files(const std::string& folder, std::vector<std::string>* files) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      collect_files(path, files);
+    } else if (path.size() > 4 && (path.compare(path.size() - 4, 4, ".txt") == 0 ||
+                                   path.compare(path.size() - 4, 4, ".cfg") == 0 ||
+                                   path.compare(path.size() - 4, 4, ".inp") == 0)) {
+      files->push_back(path);
+    }
+  }
+  closedir(dir);
+}
+
+TEST(TextToDouble, EveryNumberOfTheSampleAircraft) {
+  std::vector<std::string> files;
+  for (const char* sample : {"f16", "light"}) collect_files(std::string(TARN_SOURCE_DIR) + "/data/" + sample, &files);
+  ASSERT_GE(files.size(), 20u);
+  long numbers = 0;
+  for (const std::string& path : files) {
+    std::ifstream in(path);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    for (size_t i = 0; i < text.size();) {
+      const char c = text[i];
+      const bool starts = (c >= '0' && c <= '9') || ((c == '-' || c == '.') && i + 1 < text.size());
+      if (!starts) {
+        ++i;
+        continue;
+      }
+      const char* p = text.c_str() + i;
+      char* end_ref = nullptr;
+      char* end = nullptr;
+      const double ref = reference_strtod(p, &end_ref);
+      const double got = text_to_double(p, &end);
+      ASSERT_EQ(bits(got), bits(ref)) << path << " at " << i;
+      ASSERT_EQ(end, end_ref) << path << " at " << i;
+      if (end_ref != p) ++numbers;
+      i = end_ref > p ? static_cast<size_t>(end_ref - text.c_str()) : i + 1;
+    }
+  }
+  EXPECT_GT(numbers, 10000);
+}
+
+// The stream scanner against fscanf "%lf" on the same content: every scan
+// gives the same result and value and leaves the stream at the same place.
+void expect_stream_like_fscanf(const std::string& content) {
+  FILE* ref = std::tmpfile();
+  FILE* got = std::tmpfile();
+  ASSERT_TRUE(ref && got);
+  std::fwrite(content.data(), 1, content.size(), ref);
+  std::fwrite(content.data(), 1, content.size(), got);
+  std::rewind(ref);
+  std::rewind(got);
+  for (int scans = 0; scans < 200; ++scans) {
+    double a = -7.25, b = -7.25;
+    int ra;
+    {
+      C_NUMERIC_SCOPE c_numbers;
+      ra = std::fscanf(ref, "%lf", &a);
+    }
+    const int rb = scan_double_stream(got, &b);
+    ASSERT_EQ(rb, ra) << "\"" << content << "\" scan " << scans;
+    EXPECT_EQ(bits(b), bits(a)) << "\"" << content << "\" scan " << scans;
+    ASSERT_EQ(std::ftell(got), std::ftell(ref)) << "\"" << content << "\" scan " << scans;
+    if (ra == EOF) break;
+    if (ra == 0) {
+      // A failed scan leaves the rest where the next reader of the file
+      // would start: skip one character, as a reader moving on would.
+      const int ca = std::fgetc(ref);
+      const int cb = std::fgetc(got);
+      ASSERT_EQ(cb, ca);
+      if (ca == EOF) break;
+    }
+  }
+  std::fclose(ref);
+  std::fclose(got);
+}
+
+TEST(ScanDoubleStream, AgreesWithFscanf) {
+  const char* cases[] = {"", "   ", "1 2 3", "-10.000000  0.200000\n  3", "1e5x", "1e", "1e+", "1e-q 4",
+                         "1.5.3", "..5", "-", "+-5", "-x", "0x1p3 0x 0xg", "0X1.8P+1", "inf -inf nan -nan",
+                         "infinity", "infinit 5", "-nax 3", "in 2", "\n\n#1\n2", "5e-400 1e400",
+                         "00012.50e0002", "1.e5", ".e5", "0e", "0.", "-.", "12345678901234567890123 4"};
+  for (const char* text : cases) expect_stream_like_fscanf(text);
+  std::mt19937 rng(56);
+  for (int i = 0; i < 3000; ++i) {
+    expect_stream_like_fscanf(random_text(rng, 1 + rng() % 24, "0123456789.eE+- \nxXpPinfa#"));
+  }
+  for (int i = 0; i < 1000; ++i) {
+    std::string s;
+    for (int k = 0; k < 8; ++k) s += random_decimal(rng) + (k % 3 ? " " : "\n");
+    expect_stream_like_fscanf(s);
+  }
+}
+
+int reference_vsscanf(const char* text, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  C_NUMERIC_SCOPE c_numbers;
+  const int n = vsscanf(text, format, args);
+  va_end(args);
+  return n;
+}
+
+int our_scan(const char* text, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = scan_text_values(text, format, args);
+  va_end(args);
+  return n;
+}
+
+// Formats of up to six values, in the readers' use.
+struct FORMAT_CASE {
+  const char* format;
+  const char* kinds;  // 'd' int, 'f' double, per value
+};
+
+TEST(ScanTextValues, AgreesWithVsscanf) {
+  const FORMAT_CASE formats[] = {{"%lf", "f"},
+                                 {"%d", "d"},
+                                 {"%lf %lf", "ff"},
+                                 {"%d %d", "dd"},
+                                 {"%lf %lf %lf %lf", "ffff"},
+                                 {"%d %d %d %d %d %d", "dddddd"},
+                                 {"%d%lf", "df"},
+                                 {" %lf\t%d ", "fd"},
+                                 {"%lf, %lf", "ff"}};  // a comma: handed to vsscanf
+  std::mt19937 rng(1956);
+  std::vector<std::string> lines = {"", " ", "1 2 3 4 5 6", "-3.5 2e3 7", "12 x", "1e 2", "inf 2",
+                                    "2 nan", "99999999999 -99999999999 2147483648", "+-1", "0x1A 3",
+                                    "-0 +0", "1.5,2.5", "  7\t8  9 10 11 12 13"};
+  for (int i = 0; i < 4000; ++i) lines.push_back(random_text(rng, rng() % 30, "0123456789.eE+- \txinfa#,"));
+  for (int i = 0; i < 2000; ++i) lines.push_back(random_decimal(rng) + " " + random_decimal(rng) + " " + random_decimal(rng));
+  for (const std::string& line : lines) {
+    for (const FORMAT_CASE& fc : formats) {
+      int ia[6] = {-1, -1, -1, -1, -1, -1}, ib[6] = {-1, -1, -1, -1, -1, -1};
+      double da[6] = {-1, -1, -1, -1, -1, -1}, db[6] = {-1, -1, -1, -1, -1, -1};
+      void* pa[6];
+      void* pb[6];
+      const int n = static_cast<int>(std::strlen(fc.kinds));
+      for (int k = 0; k < n; ++k) {
+        pa[k] = fc.kinds[k] == 'd' ? static_cast<void*>(&ia[k]) : static_cast<void*>(&da[k]);
+        pb[k] = fc.kinds[k] == 'd' ? static_cast<void*>(&ib[k]) : static_cast<void*>(&db[k]);
+      }
+      for (int k = n; k < 6; ++k) pa[k] = pb[k] = nullptr;
+      const int ra = reference_vsscanf(line.c_str(), fc.format, pa[0], pa[1], pa[2], pa[3], pa[4], pa[5]);
+      const int rb = our_scan(line.c_str(), fc.format, pb[0], pb[1], pb[2], pb[3], pb[4], pb[5]);
+      ASSERT_EQ(rb, ra) << "\"" << line << "\" with \"" << fc.format << "\"";
+      for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(ib[k], ia[k]) << "\"" << line << "\" with \"" << fc.format << "\" value " << k;
+        EXPECT_EQ(bits(db[k]), bits(da[k])) << "\"" << line << "\" with \"" << fc.format << "\" value " << k;
+      }
+    }
+  }
+}
+
+}  // namespace
