@@ -123,11 +123,10 @@ double ellipsoid_height(double p, double Z, double s, double c) {
 
 }  // namespace
 
-void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
+void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out, LATLON_TRIG& trig, bool angles) {
   const double X = ecef.x;
   const double Y = ecef.y;
   const double Z = ecef.z;
-  const double lon = std::atan2(Y, X);
   const double p = std::sqrt(X * X + Y * Y);
 
   // Away from the axis and the centre the latitude iterates on its tangent,
@@ -150,7 +149,15 @@ void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
         if (converged || std::isnan(next)) break;
       }
       const double c = 1.0 / std::sqrt(1.0 + T * T);
-      out.Set(std::atan(T), lon, ellipsoid_height(p, Z, T * c, c));
+      trig.sin_lat = T * c;
+      trig.cos_lat = c;
+      trig.sin_lon = Y / p;
+      trig.cos_lon = X / p;
+      if (angles) {
+        out.x = std::atan(T);
+        out.y = std::atan2(Y, X);
+      }
+      out.z = ellipsoid_height(p, Z, trig.sin_lat, c);
       return;
     }
   }
@@ -164,7 +171,21 @@ void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
     lat = next;
     if (converged || std::isnan(next)) break;
   }
-  out.Set(lat, lon, ellipsoid_height(p, Z, std::sin(lat), std::cos(lat)));
+  const double lon = std::atan2(Y, X);
+  trig.sin_lat = std::sin(lat);
+  trig.cos_lat = std::cos(lat);
+  trig.sin_lon = std::sin(lon);
+  trig.cos_lon = std::cos(lon);
+  if (angles) {
+    out.x = lat;
+    out.y = lon;
+  }
+  out.z = ellipsoid_height(p, Z, trig.sin_lat, trig.cos_lat);
+}
+
+void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out) {
+  LATLON_TRIG trig;
+  ecef_to_geodetic(ecef, out, trig);
 }
 
 void latlon_unit_vector(VECTOR3& out, double latitude, double longitude) {
@@ -175,7 +196,11 @@ void latlon_unit_vector(VECTOR3& out, double latitude, double longitude) {
 double standard_gravity() { return kStandardGravity_m_s2; }
 
 double normal_gravity(double latitude, double height) {
-  const double s = std::sin(latitude) * std::sin(latitude);
+  return normal_gravity_of_sine(std::sin(latitude), height);
+}
+
+double normal_gravity_of_sine(double sin_latitude, double height) {
+  const double s = sin_latitude * sin_latitude;
   const double g0 = kGammaEquator_m_s2 * (1.0 + kSomigliana * s) / std::sqrt(1.0 - kWgs84E2 * s);
   const double q = height / kWgs84A_m;
   return g0 * (1.0 - kTwoOverA_1_m * (kOnePlusFPlusM - kTwoF * s) * height + 3.0 * q * q);
@@ -184,6 +209,16 @@ double normal_gravity(double latitude, double height) {
 void earth_axes_matrix(MATRIX3& out, double a, double b) {
   const double sa = std::sin(a), ca = std::cos(a);
   const double sb = std::sin(b), cb = std::cos(b);
+  const double m[9] = {sa * cb, -sb, -cb * ca,  //
+                       sb * sa, cb,  -sb * ca,  //
+                       ca,      0.0, sa};
+  for (int i = 0; i < 9; ++i) out.m[i] = m[i];
+}
+
+void local_axes_matrix(MATRIX3& out, const LATLON_TRIG& trig) {
+  // earth_axes_matrix with sin a = -sin(latitude), cos a = cos(latitude).
+  const double sa = -trig.sin_lat, ca = trig.cos_lat;
+  const double sb = trig.sin_lon, cb = trig.cos_lon;
   const double m[9] = {sa * cb, -sb, -cb * ca,  //
                        sb * sa, cb,  -sb * ca,  //
                        ca,      0.0, sa};

@@ -38,6 +38,21 @@ void wrap_radians3(VECTOR3& v, int mode);
 void geodetic_to_ecef(const VECTOR3& geodetic, VECTOR3& out);
 // Iterative; the Earth's centre gives latitude 0 and height -a.
 void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out);
+
+// Sines and cosines of a latitude and a longitude.
+struct LATLON_TRIG {
+  double sin_lat = 0.0;
+  double cos_lat = 1.0;
+  double sin_lon = 0.0;
+  double cos_lon = 1.0;
+};
+// ecef_to_geodetic that also gives the sines and cosines of the latitude
+// and longitude as the iteration forms them (from the tangent of the
+// latitude and the distance from the axis), without further trigonometric
+// calls. They agree with std::sin and std::cos of the angles to a few units
+// in the last place. Without angles only the height (out.z) and the sines
+// and cosines are formed; out.x and out.y are left as they are.
+void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out, LATLON_TRIG& trig, bool angles = true);
 // (cos lat cos lon, cos lat sin lon, sin lat).
 void latlon_unit_vector(VECTOR3& out, double latitude, double longitude);
 
@@ -45,11 +60,16 @@ void latlon_unit_vector(VECTOR3& out, double latitude, double longitude);
 double standard_gravity();
 // WGS-84 normal gravity [m/s^2] at geodetic latitude [rad] and height [m].
 double normal_gravity(double latitude, double height);
+// The same from the sine of the latitude.
+double normal_gravity_of_sine(double sin_latitude, double height);
 
 // Rows (sin a cos b, -sin b, -cos b cos a), (sin b sin a, cos b,
 // -sin b cos a), (cos a, 0, sin a). With a = -latitude and b = longitude its
 // columns are the unit north, east and down vectors in Earth-fixed axes.
 void earth_axes_matrix(MATRIX3& out, double a, double b);
+// earth_axes_matrix(out, -latitude, longitude) from the sines and cosines of
+// the latitude and longitude: the columns are north, east and down.
+void local_axes_matrix(MATRIX3& out, const LATLON_TRIG& trig);
 
 // Euler angles referred to the Earth-fixed axes -> local NED axes (flag 0),
 // or the other way (flag != 0). Output pitch in [-pi/2, pi/2], roll and yaw

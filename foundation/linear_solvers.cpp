@@ -365,6 +365,7 @@ int MATRIX6_LU::Factor(const MATRIX6& a) {
       for (int j = 0; j < n; ++j) std::swap(at(A, n, prow, j), at(A, n, k, j));
     }
     const double f = 1.0 / at(A, n, k, k);
+    inverse_pivot_[k] = f;
     for (int j = k + 1; j < n; ++j) at(A, n, k, j) *= f;
     const double* column_k = A + static_cast<size_t>(n) * k;
     for (int i = k + 1; i < n; ++i) below_[k][i] = column_k[i];
@@ -391,8 +392,7 @@ int MATRIX6_LU::Solve(const double b[6], double x[6]) const {
   const double* A = reduced_;
   for (int k = 0; k < n; ++k) {
     if (prow_[k] != k) std::swap(x[prow_[k]], x[k]);
-    const double f = 1.0 / A[k + n * k];
-    x[k] *= f;
+    x[k] *= inverse_pivot_[k];
     const double bk = x[k];
     for (int i = k + 1; i < n; ++i) x[i] -= below_[k][i] * bk;
   }

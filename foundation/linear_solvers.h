@@ -127,6 +127,7 @@ class MATRIX6_LU {
   MATRIX6 key_;             // the matrix as given
   double reduced_[36] = {};  // upper triangle (unit diagonal implied) and pivots
   double below_[6][6] = {};  // multipliers of each step, as they stood at that step
+  double inverse_pivot_[6] = {};  // 1 / pivot of each step
   int prow_[6] = {};
   int status_ = 0;
   bool factored_ = false;

@@ -54,9 +54,12 @@ void ENVIRONMENT::Wind() {
   const double course = WindCourse * kDegToRad;
   WindNED.Set(WindHorizSpeed * std::cos(course), WindHorizSpeed * std::sin(course),
               WindVertSpeed);
-  ned_to_ecef_vector(WindECEF, WindNED, dLatitude, dLongitude);
+  // The steady wind and the gusts share the local axes at the aircraft.
+  MATRIX3 local_axes;
+  earth_axes_matrix(local_axes, -dLatitude, dLongitude);
+  WindECEF = MATRIX3::MulVector(local_axes, WindNED);
   if (WS_flag) Microburst();
-  Gusts();
+  GustsIn(local_axes);
 }
 
 VECTOR3 ENVIRONMENT::ShearAt(double z, double north, double east) const {
@@ -91,6 +94,12 @@ void ENVIRONMENT::Microburst() {
 }
 
 void ENVIRONMENT::Gusts() {
+  MATRIX3 local_axes;
+  earth_axes_matrix(local_axes, -dLatitude, dLongitude);
+  GustsIn(local_axes);
+}
+
+void ENVIRONMENT::GustsIn(const MATRIX3& local_axes) {
   const int k = iGustCounter;
   for (int i = 0; i < 3; ++i)
     if (k % kGustPeriod[i] == 0) fGust[i] = static_cast<float>(random_uniform(-1.0, 1.0));
@@ -103,8 +112,6 @@ void ENVIRONMENT::Gusts() {
   const VECTOR3 gust{(2.0 * level / au) * std::sin(15.0 * t) * fGust[0],
                      (2.0 * level / av) * std::sin(15.0 * t) * fGust[1],
                      (2.0 * std::sin(2.0 * t) + std::sin(20.0 * t)) * 2.0 * level * fGust[2]};
-  VECTOR3 ecef;
-  ned_to_ecef_vector(ecef, gust, dLatitude, dLongitude);
   WindNED.AddAssign(gust);
-  WindECEF.AddAssign(ecef);
+  WindECEF.AddAssign(MATRIX3::MulVector(local_axes, gust));
 }

@@ -87,4 +87,8 @@ class ENVIRONMENT : public MEMFUN {
   // horizontal offset (north, east) [m] from it: the NED wind it adds.
   // Zero outside its height bands.
   VECTOR3 ShearAt(double z, double north, double east) const;
+
+ private:
+  // Gusts with the local axes at the aircraft (columns north, east, down).
+  void GustsIn(const MATRIX3& local_axes);
 };

@@ -1,6 +1,7 @@
 // Masses, inertia and collision points (see geom_mass.h).
 #include "simulation/geom_mass.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -104,9 +105,9 @@ void GEOM_MASS::MassMatrix(const double* rate_derivatives) {
   for (int i = 0; i < kRateDerivatives; ++i) inputs[i] = d[i];
   const double properties[10] = {Mass, Sx, Sy, Sz, J.m[0], J.m[4], J.m[8], J.m[1], J.m[2], J.m[5]};
   for (int i = 0; i < 10; ++i) inputs[kRateDerivatives + i] = properties[i];
-  if (matrix_built_ && std::memcmp(inputs, matrix_inputs_, sizeof inputs) == 0) return;
+  if (matrix_build_ > 0 && std::memcmp(inputs, matrix_inputs_, sizeof inputs) == 0) return;
   std::memcpy(matrix_inputs_, inputs, sizeof inputs);
-  matrix_built_ = true;
+  ++matrix_build_;
 
   const double jxx = J.m[0], jyy = J.m[4], jzz = J.m[8];
   const double jxy = -J.m[1], jxz = -J.m[2], jyz = -J.m[5];
@@ -120,6 +121,9 @@ void GEOM_MASS::MassMatrix(const double* rate_derivatives) {
       -Sy, Sx - b[5],     -a[5],         -jxz, -jyz, jzz,
   };
   MassMat.Set(rows);
+  bool nan = false;
+  for (double value : rows) nan |= std::isnan(value);
+  matrix_nan_ = nan;
 }
 
 void GEOM_MASS::Weight(const VECTOR3& g_body) {
@@ -131,7 +135,10 @@ int GEOM_MASS::Solve(const double loads[6], double acc[6]) const {
   // The matrix is reduced again only when it has changed: without the
   // acceleration derivatives of the aerodynamics it stays the same from
   // one evaluation to the next.
-  if (!lu_.Holds(MassMat)) lu_.Factor(MassMat);
+  if (lu_build_ != matrix_build_ || !lu_.Factored()) {
+    lu_.Factor(MassMat);
+    lu_build_ = matrix_build_;
+  }
   double x[6];
   const int status = lu_.Solve(loads, x);
   for (int i = 0; i < 6; ++i) acc[i] = status == 0 ? x[i] : 0.0;

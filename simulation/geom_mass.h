@@ -43,7 +43,9 @@ class GEOM_MASS : public MEMFUN {
   double Sx = 0.0;  // first moments sum(m x), sum(m y), sum(m z) [kg m]
   double Sy = 0.0;
   double Sz = 0.0;
-  MATRIX6 MassMat;     // rows X, Y, Z, L, M, N; columns u', v', w', p', q', r'
+  // Rows X, Y, Z, L, M, N; columns u', v', w', p', q', r'. Written by
+  // MassMatrix alone: Solve keeps its reduction until MassMatrix changes it.
+  MATRIX6 MassMat;
   double Weight_N = 0.0;  // 9.80665 M [N]
 
   int32_t nCollision = 0;             // collision points
@@ -71,6 +73,8 @@ class GEOM_MASS : public MEMFUN {
   // rate derivatives (kRateDerivatives values; null means all zero); the
   // matrix is left as it is when they are the ones it was built from.
   void MassMatrix(const double* rate_derivatives);
+  // Whether the mass matrix holds a NaN (found when it was built).
+  bool MassMatrixHasNaN() const { return matrix_nan_; }
 
   // Gravity force M g and moment r_cg x M g for the gravity vector g_body
   // [m/s^2] in body axes.
@@ -84,11 +88,14 @@ class GEOM_MASS : public MEMFUN {
 
  private:
   void ReleaseArrays();
-  // The reduction of the last mass matrix solved with.
+  // The reduction of the last mass matrix solved with, and the build of the
+  // matrix it was made from (matrix_build_ counts the builds).
   mutable MATRIX6_LU lu_;
+  mutable unsigned long lu_build_ = 0;
+  unsigned long matrix_build_ = 0;
   // What the mass matrix was last built from: the rate derivatives, mass,
   // first moments and inertia terms (bit for bit).
   static constexpr int kMatrixInputs = kRateDerivatives + 10;
   double matrix_inputs_[kMatrixInputs] = {};
-  bool matrix_built_ = false;
+  bool matrix_nan_ = false;
 };

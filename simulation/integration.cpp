@@ -15,6 +15,9 @@ void INTEGRATION_WORK::Resize(int count) {
   if (count == n) return;
   n = count < 0 ? 0 : count;
   const size_t size = static_cast<size_t>(n);
+  // Arrays large enough already are kept: a step over fewer states than
+  // the last one allocates nothing.
+  if (q.size() >= size) return;
   q.assign(size, 0.0);
   s1.assign(size, 0.0);
   k1.assign(size, 0.0);

@@ -27,7 +27,8 @@ struct INTEGRATION_WORK {
   std::vector<double> matrix;  // n x n, column-major (GEN_SOLV)
   std::vector<int> perm;
 
-  // Sizes every array for n states (only when n changes).
+  // Sizes every array for at least n states (only when n grows beyond the
+  // largest count so far); n is then count.
   void Resize(int count);
 };
 
@@ -43,9 +44,23 @@ constexpr RKG_STAGE kRkgStages[4] = {
     {0.1666666667, 0.33333333, 0.5, 1.0},
 };
 
+// One Gill stage's update of the state out and the accumulator q from the
+// stage's derivatives d (n values each; three separate arrays, which lets
+// the compiler work on several states at once).
+inline void rkg_stage_update(const RKG_STAGE& stage, double h, const double* __restrict__ d,
+                             double* __restrict__ out, double* __restrict__ q, int n) {
+  const double a = stage.a, b = stage.b, c = stage.c;
+  for (int j = 0; j < n; ++j) {
+    const double k = h * d[j];
+    const double g = a * k - b * q[j];
+    out[j] += g;
+    q[j] = 3.0 * g - c * k + q[j];
+  }
+}
+
 // One Runge-Kutta-Gill step of size h from (t, y): out := y(t + h). d is the
 // derivative buffer of the right-hand side (n values; holds the last stage's
-// derivatives afterwards). out must not alias y.
+// derivatives afterwards). out must not alias y or d.
 template <class RHS>
 void runge_kutta_gill(RHS& f, const double* y, double* d, double* out, int n, double h, double t,
                       INTEGRATION_WORK& w) {
@@ -57,12 +72,7 @@ void runge_kutta_gill(RHS& f, const double* y, double* d, double* out, int n, do
   }
   for (const RKG_STAGE& stage : kRkgStages) {
     f(d, out, n, t + stage.time_fraction * h);
-    for (int j = 0; j < n; ++j) {
-      const double k = h * d[j];
-      const double g = stage.a * k - stage.b * q[j];
-      out[j] += g;
-      q[j] = 3.0 * g - stage.c * k + q[j];
-    }
+    rkg_stage_update(stage, h, d, out, q, n);
   }
 }
 
@@ -139,6 +149,20 @@ void clamp_body_rates(double* s);
 
 // Number of NaN values among n.
 int count_nan(const double* values, int n);
+
+// Whether any of the n values is NaN. A quick screen first: x - x is 0 for
+// every finite x and NaN for NaN and the infinities, and its sums are formed
+// in independent lanes the compiler can pack; only a NaN sum needs the
+// exact count.
+inline bool any_nan(const double* values, int n) {
+  double lane[4] = {0.0, 0.0, 0.0, 0.0};
+  int j = 0;
+  for (; j + 4 <= n; j += 4)
+    for (int k = 0; k < 4; ++k) lane[k] += values[j + k] - values[j + k];
+  for (; j < n; ++j) lane[0] += values[j] - values[j];
+  const double sum = (lane[0] + lane[1]) + (lane[2] + lane[3]);
+  return sum == sum ? false : count_nan(values, n) > 0;
+}
 
 // Low-speed ground repair of the rigid-body states s (u, v, w, p, q, r
 // first). distances: ground distance [m] of each wheel, count of them; the

@@ -8,6 +8,7 @@
 #include "foundation/scalar_helpers.h"
 #include "foundation/units.h"
 #include "simulation/geom_mass.h"
+#include "simulation/integration.h"
 
 using units::kRadToDeg;
 using units::kStandardGravity_m_s2;
@@ -33,20 +34,23 @@ VECTOR3 MulTransposed(const MATRIX3& M, const VECTOR3& x) { return MATRIX3::Vect
 double Length(const VECTOR3& v) { return std::sqrt(v.Dot(v)); }
 
 // Euler-angle rates (phi', theta', psi') of body rates for the angles phi,
-// theta; at |cos theta| <= 1e-14 phi' = p and psi' = 0 with a warning.
-VECTOR3 EulerRates(const VECTOR3& omega, double sp, double cp, double ct, double theta) {
+// theta given by their sines and cosines: psi' = (q sin phi + r cos phi) /
+// cos theta and phi' = p + psi' sin theta. At |cos theta| <= 1e-14 phi' = p
+// and psi' = 0 with a warning.
+VECTOR3 EulerRates(const VECTOR3& omega, double sp, double cp, double st, double ct) {
   const double p = omega.x, q = omega.y, r = omega.z;
   const double theta_dot = q * cp - r * sp;
   const double qr = q * sp + r * cp;
   if (std::fabs(ct) > kEulerSingularity) {
-    return {p + qr * std::tan(theta), theta_dot, qr / ct};
+    const double psi_dot = qr / ct;
+    return {p + psi_dot * st, theta_dot, psi_dot};
   }
   std::fprintf(stderr, "WARNING!!! cos_teta %f \n", ct);
   return {p, theta_dot, 0.0};
 }
 
 VECTOR3 EulerRates(const VECTOR3& omega, double phi, double theta) {
-  return EulerRates(omega, std::sin(phi), std::cos(phi), std::cos(theta), theta);
+  return EulerRates(omega, std::sin(phi), std::cos(phi), std::sin(theta), std::cos(theta));
 }
 
 }  // namespace
@@ -201,10 +205,8 @@ VECTOR3 STATE::EyeLoadFactor() {
   return acc_ref;
 }
 
-void STATE::UnpackLoads(const double* s, bool local_attitude) {
-  bool nan = false;
-  for (int i = 0; i < NStates; ++i) nan |= std::isnan(s[i]);
-  if (nan) {
+void STATE::UnpackLoads(const double* s, bool angles) {
+  if (any_nan(s, NStates)) {
     for (int i = 0; i < NStates; ++i) {
       if (std::isnan(s[i])) std::fprintf(stderr, "NaN in s[%d]\n", i);
     }
@@ -216,10 +218,16 @@ void STATE::UnpackLoads(const double* s, bool local_attitude) {
   PosEcef.Set(s[X], s[Y], s[Z]);
   EulerEcef.Set(s[PHI], s[THETA], s[PSI]);
 
+  // The geodetic position with the sines and cosines of its latitude and
+  // longitude, which the local axes and the gravity take without
+  // trigonometric calls.
   VECTOR3 geodetic;
-  ecef_to_geodetic(PosEcef, geodetic);
-  Latitude = geodetic.x;
-  Longitude = geodetic.y;
+  LATLON_TRIG latlon;
+  ecef_to_geodetic(PosEcef, geodetic, latlon, angles);
+  if (angles) {
+    Latitude = geodetic.x;
+    Longitude = geodetic.y;
+  }
   Altitude = geodetic.z;
 
   // Frames: ECEF -> body from the state's angles; the columns of the local
@@ -232,14 +240,14 @@ void STATE::UnpackLoads(const double* s, bool local_attitude) {
   CosEcef.Set(cos_phi, cos_theta, cos_psi);
   dcm_from_sincos(EcefToBodyM, SinEcef.z, CosEcef.z, SinEcef.y, CosEcef.y, SinEcef.x, CosEcef.x);
   MATRIX3 local_axes;
-  earth_axes_matrix(local_axes, -Latitude, Longitude);
+  local_axes_matrix(local_axes, latlon);
   EcefToLocalM = MATRIX3::Transpose(local_axes);
   BodyToLocalM = MATRIX3::Mul(EcefToLocalM, MATRIX3::Transpose(EcefToBodyM));
 
   // The local attitude is that of the local-to-body matrix, the transpose
   // of body-to-local: no second set of frame matrices is needed.
-  LocalAttitudeFresh = local_attitude ? 1 : 0;
-  if (local_attitude) {
+  LocalAttitudeFresh = angles ? 1 : 0;
+  if (angles) {
     EulerLocal = LocalAttitudeOf(BodyToLocalM);
     Phi = EulerLocal.x;
     Theta = EulerLocal.y;
@@ -252,7 +260,8 @@ void STATE::UnpackLoads(const double* s, bool local_attitude) {
   // The local down direction is the third column of the local axes.
   DownEcef.Set(local_axes.m[2], local_axes.m[5], local_axes.m[8]);
   DownBody = MATRIX3::MulVector(EcefToBodyM, DownEcef);
-  Gravity = GravityType == 1 ? normal_gravity(Latitude, Altitude) : kStandardGravity_m_s2;
+  Gravity = GravityType == 1 ? normal_gravity_of_sine(latlon.sin_lat, Altitude)
+                             : kStandardGravity_m_s2;
   GravBody = VECTOR3::MulScalar(DownBody, Gravity);
 
   HeightAGL = Altitude - TerrainHeight;
@@ -270,8 +279,8 @@ void STATE::UpdateSubstep() {
   FilterBall();
 }
 
-void STATE::UpdateInnerSubstep(bool local_attitude) {
-  UnpackLoads(state, local_attitude);
+void STATE::UpdateInnerSubstep(bool angles) {
+  UnpackLoads(state, angles);
   EyeLoadFactor();
   FilterBall();
 }
@@ -319,7 +328,7 @@ void STATE::Kinematics(double* d) {
   d[X] = VelEcef.x;
   d[Y] = VelEcef.y;
   d[Z] = VelEcef.z;
-  const VECTOR3 rates = EulerRates(Omega, SinEcef.x, CosEcef.x, CosEcef.y, EulerEcef.y);
+  const VECTOR3 rates = EulerRates(Omega, SinEcef.x, CosEcef.x, SinEcef.y, CosEcef.y);
   d[PHI] = rates.x;
   d[THETA] = rates.y;
   d[PSI] = rates.z;
@@ -358,9 +367,7 @@ VECTOR3 STATE::InertialMoment() const {
 int STATE::SolveMotion(GEOM_MASS& gm, const double* rate_derivatives, const double loads[6],
                        double* d) {
   gm.MassMatrix(rate_derivatives);
-  bool nan = false;
-  for (int k = 0; k < 36; ++k) nan |= std::isnan(gm.MassMat.m[k]);
-  if (nan) {
+  if (gm.MassMatrixHasNaN()) {
     std::fprintf(stderr, "Masy: \n");
     for (int i = 0; i < 6; ++i) {
       for (int j = 0; j < 6; ++j) std::fprintf(stderr, " %f ", gm.MassMat(i, j));

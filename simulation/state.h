@@ -208,10 +208,12 @@ class STATE : public MEMFUN {
   // the ground, frames and local attitude, gravity in body axes and the
   // air-relative velocity. The rest (heading, load factor, ECEF
   // accelerations and rates, Mach number, sideslip, the local state copy)
-  // keeps the values of the last Unpack. Without local_attitude the local
-  // attitude (EulerLocal, Phi, Theta, Psi) is not formed either, and the
-  // next Kinematics leaves the local Euler rates of ds_dt_local as they are.
-  void UnpackLoads(const double* s, bool local_attitude = true);
+  // keeps the values of the last Unpack. Without angles neither the local
+  // attitude (EulerLocal, Phi, Theta, Psi) nor the latitude and longitude
+  // angles are formed (nothing of the loads reads them: the frames and the
+  // gravity take the sines and cosines of the position), and the next
+  // Kinematics leaves the local Euler rates of ds_dt_local as they are.
+  void UnpackLoads(const double* s, bool angles = true);
   // Unpack of the state, then eye position, speeds, flow angles, ball
   // angle, dynamic pressure and the local position integration.
   void Update();
@@ -225,7 +227,7 @@ class STATE : public MEMFUN {
   // What a substep before the pass's last one needs instead of
   // UpdateSubstep, whose other outputs the last substep replaces: the
   // loads' unpack of the state (UnpackLoads), the load factor and the ball.
-  void UpdateInnerSubstep(bool local_attitude);
+  void UpdateInnerSubstep(bool angles);
   // Writes the rigid-body derivatives into d (accelerations, ECEF velocity,
   // Euler rates) and the local derivatives into ds_dt_local.
   void Kinematics(double* d);

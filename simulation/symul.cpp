@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
@@ -333,10 +334,12 @@ void SYMUL::UpdateOutputs() {
 
 void SYMUL::History(double time, const double* state) {
   if (!(time > HistTime[0])) return;
-  for (int k = kHistoryLength - 1; k > 0; --k) {
-    HistTime[k] = HistTime[k - 1];
-    for (int i = 0; i < kRigidStates; ++i) HistState[i][k] = HistState[i][k - 1];
-  }
+  std::memmove(&HistTime[1], &HistTime[0], sizeof(double) * (kHistoryLength - 1));
+  // The rows lie back to back: one move of the whole table by one sample
+  // shifts every row; what it carries from the end of a row into the start
+  // of the next is replaced by the new sample.
+  std::memmove(&HistState[0][1], &HistState[0][0],
+               sizeof(double) * (kRigidStates * kHistoryLength - 1));
   HistTime[0] = time;
   for (int i = 0; i < kRigidStates; ++i) HistState[i][0] = state[i];
 }

@@ -223,6 +223,10 @@ class SYMUL : public ACF_MODEL {
   // The control laws of this evaluation read the local attitude (a pilot
   // model or the regulator is on).
   bool LawsUseAttitude() const;
+  // One past the last state a step can move: the rigid-body states and the
+  // states of the channels that are on. The states of a channel that is off
+  // have zero derivatives, so a step leaves them as they are.
+  int MovingStates() const;
 
   // |alpha| beyond the aircraft's maximum angle of attack.
   int AlphaLimitFlag() const;

@@ -159,6 +159,27 @@ bool SYMUL::LawsUseAttitude() const {
   return Buffer->iLoop[LOOP_LQR] && iLqrReady && Lqr;
 }
 
+namespace {
+
+// One past the largest of the n state indices, or end when that is larger.
+int states_end(int end, const int32_t* index, int n) {
+  for (int k = 0; k < n; ++k)
+    if (index[k] + 1 > end) end = index[k] + 1;
+  return end;
+}
+
+}  // namespace
+
+int SYMUL::MovingStates() const {
+  int end = kRigidStates;
+  for (int a = 0; a < AXIS_COUNT; ++a) {
+    if (Actuator[a] && Actuator[a]->On) end = states_end(end, Actuator[a]->Index, Actuator[a]->NStates);
+    if (Sas[a] && Sas[a]->On) end = states_end(end, Sas[a]->Index, Sas[a]->NStates);
+    if (Pilot[a] && Pilot[a]->On) end = states_end(end, Pilot[a]->Index, Pilot[a]->NOwn);
+  }
+  return end < State->NStates ? end : State->NStates;
+}
+
 // s is unpacked into the state (STATE::Unpack) by the caller.
 void SYMUL::ControlLaws(double* d, const double* s, double t) {
   ACF_BUFFER& b = *Buffer;

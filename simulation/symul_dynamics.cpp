@@ -183,7 +183,7 @@ void SYMUL::Derivatives(double* d, const double* s, int n, double t) {
   if (!unpacked) State->UnpackLoads(s, !iFlightPass || LawsUseAttitude());
   ControlLaws(d, s, t);
   LoadSums(s, dForces);
-  if (count_nan(dForces, 6) > 0) print_array(" Forces: ", dForces, 6);
+  if (any_nan(dForces, 6)) print_array(" Forces: ", dForces, 6);
   State->SolveMotion(*GeoMas, Aero->Out.RateDeriv.d, dForces, d);
 }
 
@@ -207,8 +207,12 @@ void SYMUL::Integrate(double t, double h, int n) {
   SwitchChannels();
   double* s = State->state;
   double* y = new_state_.data();
-  RungeKuttaGill(s, State->ds_dt, y, n, h, t);
-  if (count_nan(y, n) > 0) {
+  // The states of the channels that are off stay as they are: the step
+  // integrates the states up to the last one that can move.
+  const int moving = MovingStates() < n ? MovingStates() : n;
+  for (int i = moving; i < n; ++i) y[i] = s[i];
+  RungeKuttaGill(s, State->ds_dt, y, moving, h, t);
+  if (any_nan(y, n)) {
     std::fprintf(stderr, "dt = %f t = %f \n", h, t);
     print_array("state = ", s, n);
     print_array("derivatives = ", State->ds_dt, n);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "foundation/platform/random.h"
 #include "foundation/units.h"
@@ -138,6 +139,62 @@ TEST(Geodesy, EcefToGeodeticSpecialPoints) {
   EXPECT_FALSE(std::isfinite(out.z));
 }
 
+// The sines and cosines that come with the geodetic position are those of
+// its angles (to a few units in the last place), the position itself is the
+// plain conversion's, and the local axes built from them are the ones
+// earth_axes_matrix builds from the angles.
+TEST(Geodesy, EcefToGeodeticGivesTheSinesAndCosinesOfItsAngles) {
+  std::vector<VECTOR3> points;
+  const double lats[] = {-kPi / 2, -1.2, -0.3, 0.0, 0.1, 0.7854, 1.4, kPi / 2 - 1e-9, kPi / 2};
+  const double lons[] = {-3.0, -kPi / 2, 0.0, 0.5, 2.9, kPi};
+  const double heights[] = {-1000.0, 0.0, 5000.0, 100000.0};
+  for (double lat : lats) {
+    for (double lon : lons) {
+      for (double h : heights) {
+        VECTOR3 ecef;
+        geodetic_to_ecef(VECTOR3{lat, lon, h}, ecef);
+        points.push_back(ecef);
+      }
+    }
+  }
+  // On the axis, at the centre and deep inside (the second iteration).
+  points.push_back(VECTOR3{0.0, 0.0, 6356752.3});
+  points.push_back(VECTOR3{0.0, 0.0, -6000000.0});
+  points.push_back(VECTOR3{0.0, 0.0, 0.0});
+  points.push_back(VECTOR3{50000.0, 0.0, 100.0});
+  points.push_back(VECTOR3{0.0, -3000.0, -10.0});
+  for (const VECTOR3& p : points) {
+    VECTOR3 plain, geo;
+    LATLON_TRIG trig;
+    ecef_to_geodetic(p, plain);
+    ecef_to_geodetic(p, geo, trig);
+    EXPECT_EQ(geo.x, plain.x);
+    EXPECT_EQ(geo.y, plain.y);
+    EXPECT_EQ(geo.z, plain.z);
+    EXPECT_NEAR(trig.sin_lat, std::sin(geo.x), 4e-16) << p;
+    EXPECT_NEAR(trig.cos_lat, std::cos(geo.x), 4e-16) << p;
+    EXPECT_NEAR(trig.sin_lon, std::sin(geo.y), 4e-16) << p;
+    EXPECT_NEAR(trig.cos_lon, std::cos(geo.y), 4e-16) << p;
+    MATRIX3 from_trig, from_angles;
+    local_axes_matrix(from_trig, trig);
+    earth_axes_matrix(from_angles, -geo.x, geo.y);
+    ExpectMatNear(from_trig, from_angles, 1e-15);
+
+    // Without the angles: the same height, sines and cosines; latitude and
+    // longitude are left alone.
+    VECTOR3 height_only{-7.0, -8.0, 0.0};
+    LATLON_TRIG same;
+    ecef_to_geodetic(p, height_only, same, false);
+    EXPECT_EQ(height_only.x, -7.0);
+    EXPECT_EQ(height_only.y, -8.0);
+    EXPECT_EQ(height_only.z, geo.z);
+    EXPECT_EQ(same.sin_lat, trig.sin_lat);
+    EXPECT_EQ(same.cos_lat, trig.cos_lat);
+    EXPECT_EQ(same.sin_lon, trig.sin_lon);
+    EXPECT_EQ(same.cos_lon, trig.cos_lon);
+  }
+}
+
 TEST(Geodesy, Gravity) {
   EXPECT_EQ(standard_gravity(), 9.80665);
   EXPECT_DOUBLE_EQ(normal_gravity(0, 0), 9.7803253359);
@@ -147,6 +204,11 @@ TEST(Geodesy, Gravity) {
   EXPECT_NEAR(normal_gravity(kPi / 2, 0), 9.8321849378, 1e-9);
   // Free-air gradient at the equator about -3.086e-6 s^-2.
   EXPECT_NEAR((normal_gravity(0, 1000) - normal_gravity(0, 0)) / 1000, -3.086e-6, 0.005e-6);
+  for (double lat : {-1.3, -0.2, 0.0, 0.9, kPi / 2}) {
+    for (double h : {-100.0, 0.0, 9000.0}) {
+      EXPECT_EQ(normal_gravity_of_sine(std::sin(lat), h), normal_gravity(lat, h)) << lat << " " << h;
+    }
+  }
 }
 
 TEST(Geodesy, LocalAxesAreNorthEastDown) {

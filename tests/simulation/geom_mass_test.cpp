@@ -257,6 +257,31 @@ TEST(GeomMass, SolveKeepsTheMatrixAndReportsASingularOne) {
   for (int k = 0; k < 36; ++k) EXPECT_EQ(gm.MassMat.m[k], before.m[k]) << k;
   for (int i = 0; i < 6; ++i) EXPECT_EQ(first[i], second[i]) << i;
 
+  // Changed rate derivatives change the solution, and going back to the
+  // rigid-body matrix gives the first one again, bit for bit.
+  double rd[GEOM_MASS::kRateDerivatives] = {};
+  rd[2] = 40.0;   // Z with respect to w-dot
+  rd[4] = -90.0;  // M with respect to w-dot
+  gm.MassMatrix(rd);
+  double with_rates[6];
+  ASSERT_EQ(gm.Solve(loads, with_rates), 0);
+  for (int i = 0; i < 6; ++i) {
+    double sum = 0.0;
+    for (int j = 0; j < 6; ++j) sum += gm.MassMat(i, j) * with_rates[j];
+    EXPECT_NEAR(sum, loads[i], 1e-9 * 3000.0) << i;
+  }
+  EXPECT_NE(with_rates[2], first[2]);
+  gm.MassMatrix(nullptr);
+  double again[6];
+  ASSERT_EQ(gm.Solve(loads, again), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(again[i], first[i]) << i;
+  EXPECT_FALSE(gm.MassMatrixHasNaN());
+  rd[3] = std::nan("");
+  gm.MassMatrix(rd);
+  EXPECT_TRUE(gm.MassMatrixHasNaN());
+  gm.MassMatrix(nullptr);
+  EXPECT_FALSE(gm.MassMatrixHasNaN());
+
   // Massless points: no inertia at all, the matrix is singular.
   Aircraft massless({Element(0.0, 1.0, 0.0, 0.0)});
   ASSERT_EQ(gm.Read(massless.data), 0);

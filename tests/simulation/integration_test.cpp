@@ -213,4 +213,31 @@ TEST(StateRepairs, CountNaN) {
   EXPECT_EQ(count_nan(values, 1), 0);
 }
 
+// any_nan against a plain element-by-element test, for every length up to
+// nine and a NaN, an infinity or both at every position.
+TEST(StateRepairs, AnyNaNFindsEveryNaNAndNoInfinity) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double specials[] = {nan, inf, -inf, -nan};
+  for (int n = 0; n <= 9; ++n) {
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = 1.5 * i - 4.0;
+    EXPECT_FALSE(any_nan(values.data(), n)) << n;
+    for (int at = 0; at < n; ++at) {
+      for (double special : specials) {
+        std::vector<double> v = values;
+        v[static_cast<size_t>(at)] = special;
+        bool expected = false;
+        for (double x : v) expected = expected || std::isnan(x);
+        EXPECT_EQ(any_nan(v.data(), n), expected) << n << " " << at << " " << special;
+        // An infinity elsewhere does not hide the NaN, nor make one.
+        v[static_cast<size_t>(n - 1 - at)] = inf;
+        expected = false;
+        for (double x : v) expected = expected || std::isnan(x);
+        EXPECT_EQ(any_nan(v.data(), n), expected) << n << " " << at << " " << special;
+      }
+    }
+  }
+}
+
 }  // namespace

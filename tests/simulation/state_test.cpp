@@ -553,7 +553,12 @@ TEST(StateUpdate, FlowAnglesAndSpeeds) {
       {"still air", {100, 5, 8}, {0, 0, 0}, {100, 5, 8}},
       {"tailwind", {100, 0, 0}, {10, 0, 0}, {90, 0, 0}},
       {"wind from the left", {100, 0, 4}, {0, 20, 0}, {100, -20, 4}},
-      {"slow: no angles", {4, 1, 3}, {0, 0, 0}, {4, 1, 3}},
+      // Below the low-speed threshold (5 m/s) in u and in sqrt(u^2 + w^2):
+      // no angles; the symmetric speed just above it: sideslip, no alpha.
+      // (Both clear of the threshold, which rounding of the frames could
+      // tip either way.)
+      {"slow: no angles", {4, 1, 2.5}, {0, 0, 0}, {4, 1, 2.5}},
+      {"slow u: sideslip only", {4, 1, 3.1}, {0, 0, 0}, {4, 1, 3.1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -140,6 +140,41 @@ TEST(SymulChannels, EverySwitchOffLeavesChannelsInertAndDeflectionsAsCommanded) 
   EXPECT_EQ(f.run->out().dRudder, m.dCommand[SYMUL::AXIS_RUDDER]);
 }
 
+// A step integrates the rigid body and the channels that are on; the
+// states of the channels that are off stay exactly as they were.
+TEST(SymulChannels, StepsMoveOnlyTheStatesOfChannelsThatAreOn) {
+  struct Case {
+    const char* name;
+    std::vector<int> switches;
+    int moving;  // one past the last state that can move
+  };
+  const Case cases[] = {
+      {"actuators only", {}, 15},
+      {"roll augmentation (a lag)", {LOOP_SAS_A}, 16},
+      {"yaw augmentation", {LOOP_SAS_R}, 17},
+      {"pitch augmentation (no state)", {LOOP_SAS_E}, 15},
+      {"roll pilot", {LOOP_PILOT_A}, 27},
+      {"every law", kEveryLaw, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FLIGHT f(c.switches);
+    ASSERT_NE(f.model, nullptr);
+    SYMUL& m = *f.model;
+    f.run->Pass(PHASE_FLY);  // the actuators switch on with the first substep
+    EXPECT_EQ(m.MovingStates(), c.moving);
+    // Off channels: odd values that no law would leave alone.
+    for (int i = c.moving; i < m.State->NStates; ++i) m.State->state[i] = 0.01 * (i - 11);
+    const std::vector<double> before = f.State();
+    f.run->Pass(PHASE_FLY);
+    const std::vector<double> after = f.State();
+    for (int i = c.moving; i < m.State->NStates; ++i) EXPECT_EQ(after[i], before[i]) << i;
+    bool moved = false;
+    for (int i = 0; i < SYMUL::kRigidStates; ++i) moved = moved || after[i] != before[i];
+    EXPECT_TRUE(moved);
+  }
+}
+
 TEST(SymulChannels, PitchAugmentationAddsKTimesQWithinItsAuthority) {
   // Elevator gearing A = -25 deg, authority 5 %: at most 1.25 deg.
   FLIGHT f({LOOP_SAS_E}, [](FCS_PARAMS& p) {

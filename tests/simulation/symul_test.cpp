@@ -530,6 +530,24 @@ TEST(SymulOffered, HelpersOfferedToTheAnalyses) {
   EXPECT_DOUBLE_EQ(model->HistState[4][0], before0 + 0.25);
   EXPECT_DOUBLE_EQ(model->HistState[4][5], before5 + 0.25);
 
+  // The history keeps the newest sample first and drops the oldest; a
+  // sample not later than the newest is not taken.
+  const int kLength = SYMUL::kHistoryLength;
+  const double t0 = model->HistTime[0];
+  for (int k = 1; k <= kLength + 3; ++k) {
+    double sample[SYMUL::kRigidStates];
+    for (int i = 0; i < SYMUL::kRigidStates; ++i) sample[i] = 100.0 * i + k;
+    model->History(t0 + k, sample);
+  }
+  const double stale[SYMUL::kRigidStates] = {};
+  model->History(t0 + 1.5, stale);
+  for (int k = 0; k < kLength; ++k) {
+    const int sample = kLength + 3 - k;
+    EXPECT_EQ(model->HistTime[k], t0 + sample) << k;
+    for (int i = 0; i < SYMUL::kRigidStates; ++i)
+      EXPECT_EQ(model->HistState[i][k], 100.0 * i + sample) << i << " " << k;
+  }
+
   // Reinit starts the flight condition again: back at the start values.
   testing::internal::CaptureStderr();
   EXPECT_EQ(model->Reinit(), 0);
