@@ -16,7 +16,7 @@ using units::kRadToDeg;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 // Scale of the control tables: slopes per degree become slopes per radian.
 // Central-difference steps: rates and sideslip in radians (per second),
 // control deflections in degrees.

@@ -19,7 +19,7 @@ using units::kStandardGravity_m_s2;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kMetresPerKm = 1000.0;
 constexpr double kUnitsPerKilo = 1000.0;  // N per kN, W per kW
 

@@ -17,7 +17,7 @@ using units::kStandardGravity_m_s2;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 // One lookup of a coefficient table; an absent table reads 0.
 double table_value(AERO_DATA& aero, int id, const double* v) {

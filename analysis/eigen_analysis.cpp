@@ -12,7 +12,7 @@ using units::kRadToDeg;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using units::kTwoPi;
 constexpr double kAngleScale = 90.0;     // divisor of theta and phi
 constexpr double kRelativeFloor = 0.001;
 constexpr double kRealTolerance = 1e-14;  // as the decomposition wrapper counts real roots
@@ -181,10 +181,9 @@ bool EIGEN_ANALYSIS::Run(LINEAR_MODEL& model, int implicit) {
   Unpack(values, vectors, n);
   Characteristics();
 
-  std::vector<double> phase, mag;
-  NormaliseVectors(Vectors(), n, n, scale_.data(), 1, n, 6, phase, mag);
-  Recognise(phase, n, 0, n - 1, model.iWindAxes);
+  // The normalised vectors are the result and the basis of the recognition.
   NormaliseVectors(Vectors(), n, n, scale_.data(), 1, n, 6, phase_, phys_);
+  Recognise(phase_, n, 0, n - 1, model.iWindAxes);
   return ok;
 }
 

@@ -18,6 +18,7 @@
 
 #include "analysis/envelope_trim.h"
 #include "simulation/stab_records.h"
+#include "foundation/units.h"
 
 // Altitude x airspeed grid (m, m/s); a step is 0 when its count is below 2.
 struct TURN_GRID {
@@ -34,7 +35,7 @@ struct TURN_GRID {
 using TURN_PROGRESS = std::function<void(int counter, int total)>;
 
 struct REG_TURN {
-  static constexpr double kPi = 3.14159265358979323846;
+  static constexpr double kPi = units::kPi;
   static constexpr double kSmallestRate_rad_s = 1e-7;
   static constexpr double kFirstRoll_deg = 30.0;
   static constexpr double kFirstRollStep_deg = 15.0;

@@ -2,8 +2,8 @@
 
 #include "foundation/units.h"
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 using units::kDegToRad;
 using units::kRadToDeg;
@@ -32,8 +32,7 @@ void ROLL_RESPONSE::SetUp(double cl_da, double clp, double sref, double span, do
   dLp = qsb * dClp2 * dSpan / dV;
 }
 
-void ROLL_RESPONSE::Summary() {
-  ROLL_RESULT& r = Result;
+void ROLL_RESPONSE::Summary(ROLL_RESULT& r) const {
   const double p_ss = -dLda * dDa / dLp;  // [rad/s]
   r.dOmxConst = -(dDa * kRadToDeg) * dV / ((dClp2 / dClDa) * dSpan);
   r.dTR = -dIx / dLp;
@@ -43,8 +42,7 @@ void ROLL_RESPONSE::Summary() {
   for (int i = 0; i < ROLL_RESULT::kAngles; ++i) r.dPhiTab[i] = kBankTable_deg[i];
 }
 
-void ROLL_RESPONSE::Table() {
-  ROLL_RESULT& r = Result;
+void ROLL_RESPONSE::Table(ROLL_RESULT& r) const {
   for (int i = 0; i < ROLL_RESULT::kAngles; ++i) {
     r.dOmxTab[i] = 0.0;
     r.dTimeTab[i] = kNeverReached_s;
@@ -68,8 +66,7 @@ void ROLL_RESPONSE::Table() {
   }
 }
 
-void ROLL_RESPONSE::History() {
-  ROLL_RESULT& r = Result;
+void ROLL_RESPONSE::History(ROLL_RESULT& r) const {
   const double h = kSample_s;
   const double p_ss = -dLda * dDa / dLp;
   auto pdot = [&](double p) { return (dLda * dDa + dLp * p) / dIx; };
@@ -91,16 +88,17 @@ void ROLL_RESPONSE::History() {
     r.iCount = k;
     if (r.dPhi[k - 1] > 90.0) break;
   }
+  const size_t tail = static_cast<size_t>(ROLL_RESULT::kSamples - r.iCount);
+  for (double* a : {r.dT, r.dPhi, r.dOmx, r.dOmxDot}) std::fill_n(a + r.iCount, tail, 0.0);
 }
 
 void roll_response_compute(double* in, ROLL_RESULT& result) {
   if (in[7] == 0.0) in[7] = ROLL_RESPONSE::kDefaultStep_deg;
-  std::unique_ptr<ROLL_RESPONSE> roll(new ROLL_RESPONSE());
-  roll->SetUp(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7]);
-  roll->Summary();
-  roll->Table();
-  roll->History();
-  result = roll->Result;
+  ROLL_RESPONSE roll;
+  roll.SetUp(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7]);
+  roll.Summary(result);
+  roll.Table(result);
+  roll.History(result);
 }
 
 void roll_response_report(FILE* f, double v, double h, double ail_step_deg,

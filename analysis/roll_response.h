@@ -27,18 +27,19 @@ class ROLL_RESPONSE {
   double dDa = 0.0;        // -|aileron step| [rad]
   double dLp = 0.0;        // [N m s]
   double dLda = 0.0;       // [N m / rad]
-  ROLL_RESULT Result;
 
   void SetUp(double cl_da, double clp, double sref, double span, double v, double ix,
              double density, double ail_step_deg);
-  void Summary();
-  void Table();
-  void History();
+  // Each fills its own fields of r (together: every field).
+  void Summary(ROLL_RESULT& r) const;
+  void Table(ROLL_RESULT& r) const;
+  // The samples up to iCount; the rest of the sample arrays is cleared.
+  void History(ROLL_RESULT& r) const;
 };
 
-// The whole computation; an aileron step of 0 becomes 30 degrees in the
-// caller's value as well. inputs: Cl_da, Clp, Sref, span, V, Ix, density,
-// aileron step [deg].
+// The whole computation into every field of result; an aileron step of 0
+// becomes 30 degrees in the caller's value as well. inputs: Cl_da, Clp,
+// Sref, span, V, Ix, density, aileron step [deg].
 void roll_response_compute(double* inputs, ROLL_RESULT& result);
 
 // The report section of one roll response (bounded lines).

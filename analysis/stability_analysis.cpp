@@ -189,7 +189,7 @@ void STABILITY_ANALYSIS::RollResponse(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& out) 
   const ACF_LINEAR_BLOCK& lin = acf.Buffer().Linear;
   double inputs[8] = {lin.dClDa, lin.dClp,    lin.dSref,     lin.dSpan,
                       out.dTAS,  lin.dIx,     lin.dDensity,  lin.dAilStep};
-  ROLL_RESULT roll;
+  ROLL_RESULT& roll = out.Stab.Roll;
   roll_response_compute(inputs, roll);
   if (in.iReport != 0) {
     char path[ACF_INPUT::kPathSize + 16];
@@ -199,5 +199,4 @@ void STABILITY_ANALYSIS::RollResponse(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& out) 
       std::fclose(f);
     }
   }
-  out.Stab.Roll = roll;
 }

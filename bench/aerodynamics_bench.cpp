@@ -43,8 +43,8 @@ void BM_AeroCompute(benchmark::State& bench) {
     alpha = alpha > 20.0 * kDegToRad ? 2.0 * kDegToRad : alpha + 0.01 * kDegToRad;
     aero.Compute(VECTOR3{120.0 * std::cos(alpha), 4.0, 120.0 * std::sin(alpha)},
                  VECTOR3{0.05, -0.02, 0.01});
-    benchmark::DoNotOptimize(aero.Force);
-    benchmark::DoNotOptimize(aero.Moment);
+    benchmark::DoNotOptimize(aero.Out.Force);
+    benchmark::DoNotOptimize(aero.Out.Moment);
   }
 }
 // Argument: the set (0 one table per coefficient, 1 compact matrices).

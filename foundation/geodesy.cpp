@@ -12,8 +12,8 @@ using units::kStandardGravity_m_s2;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using units::kPi;
+using units::kTwoPi;
 
 // Turns beyond which an angle is reduced by fmod before the one-turn steps
 // (for larger angles the steps would be slow, or would no longer change the

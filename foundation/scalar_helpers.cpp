@@ -3,11 +3,12 @@
 
 #include <cmath>
 #include <utility>
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
+using units::kHalfPi;
+using units::kPi;
 
 template <typename T>
 T limit_abs_t(T a, T b) {

@@ -7,6 +7,8 @@
 namespace units {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;   // 6.283185307179586
+constexpr double kHalfPi = 0.5 * kPi;  // 1.5707963267948966
 
 // Angles: multiply degrees by kDegToRad for radians, radians by kRadToDeg
 // for degrees.

@@ -12,7 +12,7 @@ using units::kDegToRad;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kC = kHorizonCentre_px;
 constexpr double kS = kHorizonScale_px;
 constexpr int kLabelFontSize = 11;

@@ -3,10 +3,11 @@
 #include "panels/art_horizon_geometry.h"
 
 #include <cmath>
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kDiscStep = 2.0 * kPi / 199.0;  // 200 points from 0 to 2 pi
 constexpr double kFanStep = kPi / 100.0;
 constexpr double kLabelRight_u = 0.03;  // label offsets of a rung

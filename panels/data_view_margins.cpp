@@ -55,7 +55,7 @@ GRAPH2D_CLASS* DATA_VIEW::ChartOfMargins() const { return pMarginTab ? pMarginTa
 // ------------------------------------------------------------ the margins
 
 double DATA_VIEW::StaticMarginFine(double mach, double alpha_deg, AERODYNAMICS* set) {
-  if (!set || set->dMAC == 0) return 0;
+  if (!set || set->Geometry.dMAC == 0) return 0;
   double v[kFlightVarCount];
   flight_vector(mach, alpha_deg - kFineStep_deg, v);
   const double cm_lo = lookup(set->Tab[AC_Cm], v), cl_lo = lookup(set->Tab[AC_Cz], v);
@@ -63,12 +63,12 @@ double DATA_VIEW::StaticMarginFine(double mach, double alpha_deg, AERODYNAMICS* 
   const double cm_hi = lookup(set->Tab[AC_Cm], v), cl_hi = lookup(set->Tab[AC_Cz], v);
   if (cl_hi == cl_lo) return 0;
   const double x_cg = pMass ? pMass->r_cg.x : 0;
-  return 100 * x_cg / set->dMAC - 100 * (cm_hi - cm_lo) / (cl_hi - cl_lo);
+  return 100 * x_cg / set->Geometry.dMAC - 100 * (cm_hi - cm_lo) / (cl_hi - cl_lo);
 }
 
 double DATA_VIEW::StaticMargin(double mach, double alpha_deg, AERODYNAMICS* set) {
   const double fine = StaticMarginFine(mach, alpha_deg, set);
-  if (!set || set->dMAC == 0) return 0;
+  if (!set || set->Geometry.dMAC == 0) return 0;
   static const double kOffsets[4] = {-1.5, -0.5, 0.5, 1.5};
   static const double kWeights[4] = {-2, -3, 6, -1};
   double a = 0, b = 0, v[kFlightVarCount];
@@ -80,7 +80,7 @@ double DATA_VIEW::StaticMargin(double mach, double alpha_deg, AERODYNAMICS* set)
   a /= 6;
   b /= 6;
   const double x_cg = pMass ? pMass->r_cg.x : 0;
-  const double coarse = a == 0 ? 0 : 100 * x_cg / set->dMAC - 100 * b / a;
+  const double coarse = a == 0 ? 0 : 100 * x_cg / set->Geometry.dMAC - 100 * b / a;
   // IEEE division on purpose: a fine value of 0 gives an infinite (or, with
   // a coarse 0, an undefined) quotient, which keeps the fine value.
   if (std::fabs((coarse - fine) / fine) > kFallBack) return fine;
@@ -90,7 +90,7 @@ double DATA_VIEW::StaticMargin(double mach, double alpha_deg, AERODYNAMICS* set)
 double DATA_VIEW::ControlMargin(double mach, double alpha_deg, AERODYNAMICS* set) {
   const double h = StaticMargin(mach, alpha_deg, set);
   if (!set || !pMass || pMass->Mass == 0) return h;
-  const double k = kDensityTerm * set->dArea * set->dMAC / pMass->Mass;
+  const double k = kDensityTerm * set->Geometry.dArea * set->Geometry.dMAC / pMass->Mass;
   double v[kFlightVarCount];
   flight_vector(mach, alpha_deg, v);
   return h - 100 * k * lookup(set->Tab[AC_CmdQ], v);
@@ -138,7 +138,7 @@ std::string DATA_VIEW::MarginProblem(int set, bool* empty) const {
     return "";
   }
   if (!pMass || !(pMass->Mass > 0)) return "Margins cannot be computed: the aircraft has no mass.";
-  if (a->dMAC == 0)
+  if (a->Geometry.dMAC == 0)
     return std::string("Margins cannot be computed: the mean aerodynamic chord of the data set \"") + name +
            "\" is 0.";
   TAB_DATA* cm = a->Tab[AC_Cm];
@@ -327,7 +327,7 @@ MARGIN_AVERAGES DATA_VIEW::ComputeAverages(const AVERAGE_SETTINGS& s) {
       continue;
     }
     AERODYNAMICS* a = pAero[set];
-    const double k = kDensityTerm * a->dArea * a->dMAC / pMass->Mass;
+    const double k = kDensityTerm * a->Geometry.dArea * a->Geometry.dMAC / pMass->Mass;
     double sum_h = 0, sum_c = 0, v[kFlightVarCount];
     for (int i = 0; i <= ia; ++i) {
       const double alpha = s.alfa_min + kAverageStep * i;

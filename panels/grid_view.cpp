@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/gui/wykres.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr int kBackgroundColour = 8;  // dark grey 0.33
 constexpr double kNear = -20010.0;
 constexpr double kFar = 10000.0;
 constexpr float kAnimationStep = 0.1f;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = static_cast<float>(units::kPi);
 
 constexpr GLfloat kLightAmbient[4] = {0.3f, 0.35f, 0.4f, 1.0f};
 constexpr GLfloat kLightDiffuse[4] = {0.3f, 0.5f, 0.4f, 1.0f};

@@ -8,10 +8,11 @@
 #include "foundation/interpolation.h"
 #include "foundation/scalar_helpers.h"
 #include "performance/perf_data.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr int kFirstColour = 9;   // light blue
 constexpr int kSecondColour = 12; // light red
 

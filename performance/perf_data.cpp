@@ -9,10 +9,11 @@
 #include "foundation/interpolation.h"
 #include "foundation/modal_ui.h"
 #include "foundation/polar_fit.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 // Propeller efficiency polynomial in V [m/s], in percent.
 constexpr double kEtaA = -0.0084;

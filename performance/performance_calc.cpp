@@ -17,7 +17,7 @@ using units::kRadToDeg;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double g = kPerfGravity_m_s2;
 constexpr double kTwoG = 19.613;  // 2 g as the range formulas write it
 

@@ -99,9 +99,9 @@ void AERO_CHAR_LINKS::Sum(double mach, double alpha_deg, double beta_deg, double
 AERODYNAMICS::AERODYNAMICS() {
   Create();
   RefPoint.Zero();
-  Force.Zero();
-  Moment.Zero();
-  RateDeriv.Clear();
+  Out.Force.Zero();
+  Out.Moment.Zero();
+  Out.RateDeriv.Clear();
 }
 
 AERODYNAMICS::~AERODYNAMICS() { Destroy(); }
@@ -118,9 +118,9 @@ void AERODYNAMICS::Destroy() {
 }
 
 int AERODYNAMICS::SetData(AERO_SET& set) {
-  dArea = set.S;
-  dSpan = set.B;
-  dMAC = set.MAC;
+  Geometry.dArea = set.S;
+  Geometry.dSpan = set.B;
+  Geometry.dMAC = set.MAC;
   nAxes = 0;
   AxisNodes.clear();
   for (int id = 0; id < AC_COUNT; ++id) {
@@ -144,15 +144,33 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
       LookupKind[id] = LOOKUP_PLAIN;
     }
   }
-  for (int k = 0; k < nAxes; ++k)
-    Axis[k].grid = AxisNodes.data() + Axis[k].first;
+  AeroDataType = set.AeroDataType;
+  iCompactBound = 0;
+  if (AeroDataType == 0 && Links) {
+    Links->Link(set.AeroCharSet);
+    BindCompact();
+  }
+  for (int k = 0; k < nAxes; ++k) {
+    AXIS_SEARCH& a = Axis[k];
+    a.grid = AxisNodes.data() + a.first;
+    a.first_node = a.grid[0];
+    a.last_node = a.grid[a.n - 1];
+    a.descending = a.last_node - a.first_node < 0 ? 1 : 0;
+    a.rising = 1;
+    for (int i = 0; i + 1 < a.n; ++i) a.rising = a.rising && a.grid[i] < a.grid[i + 1];
+  }
+  for (int id = 0; id < AC_COUNT; ++id) {
+    if (LookupKind[id] != LOOKUP_SHARED) continue;
+    const bool along_x = Axis[AxisX[id]].n >= 2;
+    const bool along_y = AxisY[id] >= 0 && Axis[AxisY[id]].n >= 2;
+    Form[id] = along_y ? (along_x ? FORM_GRID : FORM_COLUMN) : (along_x ? FORM_LINE : FORM_NODE);
+  }
+  GroupTables();
   DelCoeff = set.DelCoeff;
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
   dGEffectDelCLift = set.GEffect.DelCLift;
-  AeroDataType = set.AeroDataType;
   AxisSystem = set.AxisSystem;
-  if (AeroDataType == 0 && Links) Links->Link(set.AeroCharSet);
   return 1;
 }
 
@@ -175,9 +193,9 @@ int AERODYNAMICS::Read(AIRPLANE_DATA* data, int set) {
   }
   const int r = SetDataSet(*data, set);
   if (r < 0) return r;
-  RateDeriv.Clear();
-  iNaNReported = 0;
-  Val[AC_CydP] = Val[AC_CydR] = Val[AC_CxdQ] = 0.0;
+  Out.RateDeriv.Clear();
+  Memory.iNaNReported = 0;
+  Out.Val[AC_CydP] = Out.Val[AC_CydR] = Out.Val[AC_CxdQ] = 0.0;
   return r;
 }
 
@@ -200,9 +218,9 @@ void AERODYNAMICS::SetLevers(double flaps, double air_brake, double gear) {
 }
 
 void AERODYNAMICS::GetAngles(double* alpha, double* beta, double* v) const {
-  if (alpha) *alpha = dAlpha;
-  if (beta) *beta = dBeta;
-  if (v) *v = dV;
+  if (alpha) *alpha = Out.dAlpha;
+  if (beta) *beta = Out.dBeta;
+  if (v) *v = Out.dV;
 }
 
 double AERODYNAMICS::HighAngleFactor(double alpha, double alpha_max) {
@@ -211,6 +229,53 @@ double AERODYNAMICS::HighAngleFactor(double alpha, double alpha_max) {
   if (alpha_max == 0.0) return 0.0;
   const double ratio = 0.4 * std::pow(std::fabs(kRadToDeg * alpha), 1.1) / (alpha_max * kRadToDeg);
   return clamp_d(0.0, 1.0, 1.0 - ratio);
+}
+
+namespace {
+
+// A compact-set table the shared axes can give: plain, linear on each of
+// its dim axes.
+bool compact_shared(const TAB_DATA& t, int dim) {
+  if (typeid(t) != typeid(TAB_DATA) || t.iDim != dim || !t.dTab_Val) return false;
+  for (int axis = 0; axis < dim; ++axis)
+    if (!linear_axis(t, axis)) return false;
+  return true;
+}
+
+}  // namespace
+
+void AERODYNAMICS::BindCompact() {
+  const AERO_CHAR_LINKS& l = *Links;
+  TAB_DATA** const arrays[9] = {l.AeroChar0, l.AeroCharBeta, l.AeroCharQ, l.AeroCharP,
+                                l.AeroCharR, l.CtrlChar0,    l.CtrlCharElev, l.CtrlCharRud,
+                                l.CtrlCharAil};
+  for (int k = 0; k < 9; ++k) CompactArrays[k] = arrays[k];
+  // The sum's order: zero plane, then the sections with their variables.
+  TAB_DATA** const tables[kCompactTables] = {l.AeroChar0,    l.AeroCharBeta, l.AeroCharQ,
+                                             l.AeroCharP,    l.AeroCharR,    l.CtrlCharElev,
+                                             l.CtrlCharRud,  l.CtrlCharAil};
+  static constexpr int kCodes[kCompactTables] = {FV_NONE,  FV_BETA_DEG, FV_Q_DEG,
+                                                 FV_P_DEG, FV_R_DEG,    FV_DH_DEG,
+                                                 FV_DV_DEG, FV_DA_DEG};
+  nCompactShared = 0;
+  for (int i = 0; i < AERO_CHAR_LINKS::COEFF_COUNT; ++i) {
+    for (int s = 0; s < kCompactTables; ++s) {
+      COMPACT_TABLE& c = Compact[i][s];
+      c = COMPACT_TABLE();
+      c.table = table_of(tables[s], i);
+      c.code = kCodes[s];
+      const TAB_DATA* t = c.table;
+      const int dim = s == 0 ? 2 : 3;
+      if (!t || !compact_shared(*t, dim)) continue;
+      c.values = t->dTab_Val;
+      c.x = static_cast<int16_t>(AxisOf(FV_MACH, t->dTab_X, t->NX, t->iExtr[0]));
+      c.y = static_cast<int16_t>(AxisOf(FV_ALPHA_DEG, t->dTab_Y, t->NY, t->iExtr[1]));
+      if (dim == 3) c.z = static_cast<int16_t>(AxisOf(c.code, t->dTab_Z, t->NZ, t->iExtr[2]));
+      CompactRevision[nCompactShared] = &t->iRevision;
+      CompactBound[nCompactShared++] = t->iRevision;
+    }
+  }
+  iCompactBound = 1;
 }
 
 int AERODYNAMICS::AxisOf(int code, const double* grid, int n, int flag) {
@@ -239,53 +304,43 @@ namespace {
 inline double lower_of(double a, double b) { return b < a ? b : a; }
 inline double higher_of(double a, double b) { return b > a ? b : a; }
 
-inline double clamp_to_grid(double x, const double* grid, int n) {
-  if (grid[n - 1] - grid[0] < 0) return higher_of(lower_of(x, grid[0]), grid[n - 1]);
-  return lower_of(higher_of(x, grid[0]), grid[n - 1]);
-}
-
-// interp_search_from for a grid of two or more nodes: the interval kept from
-// the last search when it still holds x, a new search otherwise.
-inline unsigned search_from(const double* grid, int n, double x, unsigned* hint) {
-  const unsigned h = *hint;
-  const unsigned last = static_cast<unsigned>(n - 2);
-  if (h <= last && grid[n - 1] >= grid[0]) {
-    const bool below_first = x <= grid[0];
-    const bool above_last = x >= grid[n - 1];
-    if (below_first || above_last) {
-      if ((below_first ? 0u : last) == h) return h;
-    } else if (grid[h] <= x && x < grid[h + 1] && grid[h] < grid[h + 1]) {
-      return h;
-    }
-  }
-  *hint = interp_search(grid, n, x);
-  return *hint;
-}
-
 }  // namespace
 
 void AERODYNAMICS::SearchAxes() {
+  const double* par = Out.Par;
+  int nan = 0;
   for (int k = 0; k < nAxes; ++k) {
     AXIS_SEARCH& a = Axis[k];
-    double x = Par[a.code];
+    double x = par[a.code];
     a.nan = std::isnan(x) ? 1 : 0;
+    nan |= a.nan;
     if (!a.nan && a.n >= 2) {
-      if (a.flag == 0) x = clamp_to_grid(x, a.grid, a.n);
-      const unsigned i = search_from(a.grid, a.n, x, &a.hint);
-      a.i = i;
-      a.below = x - a.grid[i];
-      a.above = a.grid[i + 1] - x;
-      a.width = a.grid[i + 1] - a.grid[i];
+      const double* grid = a.grid;
+      if (a.flag == 0)
+        x = a.descending ? higher_of(lower_of(x, a.first_node), a.last_node)
+                         : lower_of(higher_of(x, a.first_node), a.last_node);
+      // On strictly rising nodes the interval of the previous evaluation
+      // is the search's answer whenever it holds x (never before the first
+      // search: its nodes are NaN); otherwise search.
+      if (!(a.rising && a.node0 <= x && x < a.node1)) {
+        const unsigned i = interp_search(grid, a.n, x);
+        a.i = i;
+        a.node0 = grid[i];
+        a.node1 = grid[i + 1];
+        a.width = a.node1 - a.node0;
+      }
+      a.below = x - a.node0;
+      a.above = a.node1 - x;
     }
-    a.x = x;
   }
+  AxesNaN = nan;
 }
 
 inline double AERODYNAMICS::Interpolate(int id) {
   TAB_DATA* t = Tab[id];
   // The binding's view of the table must still hold (grids, flags and
   // codes can be changed while a set stays bound).
-  if (t->iRevision != BoundRevision[id]) return t->Value(Par, kFlightVarCount);
+  if (t->iRevision != BoundRevision[id]) return t->Value(Out.Par, kFlightVarCount);
   const AXIS_SEARCH& ax = Axis[AxisX[id]];
   const AXIS_SEARCH* ay = AxisY[id] < 0 ? nullptr : &Axis[AxisY[id]];
 
@@ -312,12 +367,179 @@ inline double AERODYNAMICS::Interpolate(int id) {
   return blend(*ay, f0, f1);
 }
 
+inline double AERODYNAMICS::Blend(int id) const {
+  const double* v = BoundValues[id];
+  switch (Form[id]) {
+    case FORM_LINE: {
+      const AXIS_SEARCH& ax = Axis[AxisX[id]];
+      return blend(ax, v[ax.i], v[ax.i + 1]);
+    }
+    case FORM_GRID: {
+      const AXIS_SEARCH& ax = Axis[AxisX[id]];
+      const AXIS_SEARCH& ay = Axis[AxisY[id]];
+      const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
+      const double* column1 = column0 + ax.n;
+      const unsigned i = ax.i;
+      const double f0 = blend(ax, column0[i], column0[i + 1]);
+      const double f1 = blend(ax, column1[i], column1[i + 1]);
+      return blend(ay, f0, f1);
+    }
+    case FORM_COLUMN: {
+      const AXIS_SEARCH& ay = Axis[AxisY[id]];
+      return blend(ay, v[ay.i], v[ay.i + 1]);
+    }
+    default:
+      return v[0];
+  }
+}
+
+namespace {
+
+// A table over X and Y from the axes' intervals, as the bilinear lookup
+// forms it: along X in the two columns around the argument, then along Y;
+// an axis of one node gives its single column or value.
+inline double blend_xy(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
+                       const AERODYNAMICS::AXIS_SEARCH& ay) {
+  const unsigned i = ax.i;
+  if (ay.n == 1) return ax.n == 1 ? v[0] : blend(ax, v[i], v[i + 1]);
+  const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
+  const double* column1 = column0 + ax.n;
+  if (ax.n == 1) return blend(ay, column0[0], column1[0]);
+  const double f0 = blend(ax, column0[i], column0[i + 1]);
+  const double f1 = blend(ax, column1[i], column1[i + 1]);
+  return blend(ay, f0, f1);
+}
+
+// A table over X, Y and Z as the trilinear lookup forms it: the two layers
+// around the Z argument, then along Z.
+inline double blend_xyz(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
+                        const AERODYNAMICS::AXIS_SEARCH& ay, const AERODYNAMICS::AXIS_SEARCH& az) {
+  if (az.n == 1) return blend_xy(v, ax, ay);
+  const size_t layer = static_cast<size_t>(ax.n) * static_cast<size_t>(ay.n);
+  const double f0 = blend_xy(v + layer * az.i, ax, ay);
+  const double f1 = blend_xy(v + layer * (az.i + 1), ax, ay);
+  return blend(az, f0, f1);
+}
+
+}  // namespace
+
+bool AERODYNAMICS::CompactSum(double* out) {
+  if (!iCompactBound || AxesNaN || !Links) return false;
+  const AERO_CHAR_LINKS& l = *Links;
+  TAB_DATA** const linked[9] = {l.AeroChar0, l.AeroCharBeta, l.AeroCharQ, l.AeroCharP,
+                                l.AeroCharR, l.CtrlChar0,    l.CtrlCharElev, l.CtrlCharRud,
+                                l.CtrlCharAil};
+  bool same = true;
+  for (int k = 0; k < 9; ++k) same = same && linked[k] == CompactArrays[k];
+  unsigned changed = 0;
+  for (int k = 0; k < nCompactShared; ++k) changed |= *CompactRevision[k] ^ CompactBound[k];
+  if (!same || changed) return false;
+
+  const double* par = Out.Par;
+  const double mach = par[FV_MACH], alpha_deg = par[FV_ALPHA_DEG];
+  for (int i = 0; i < AERO_CHAR_LINKS::COEFF_COUNT; ++i) {
+    const COMPACT_TABLE* row = Compact[i];
+    const COMPACT_TABLE& zero = row[0];
+    double c0;
+    if (zero.x >= 0)
+      c0 = blend_xy(zero.values, Axis[zero.x], Axis[zero.y]);
+    else
+      c0 = zero.table ? zero.table->Value(mach, alpha_deg) : 0.0;
+    double sum = c0;
+    for (int s = 1; s < kCompactTables; ++s) {
+      const COMPACT_TABLE& c = row[s];
+      if (c.x >= 0) {
+        sum += blend_xyz(c.values, Axis[c.x], Axis[c.y], Axis[c.z]) - c0;
+        continue;
+      }
+      // As AERO_CHAR_LINKS::Sum: a section without data adds nothing.
+      TAB_DATA* t = c.table;
+      if (!t || t->iDim == 0) continue;
+      sum += t->Value(mach, alpha_deg, par[c.code]) - c0;
+    }
+    out[i] = sum;
+  }
+  return true;
+}
+
+void AERODYNAMICS::GroupTables() {
+  nLines = nGrids = nNodes = nPlain = nSkipped = nShared = 0;
+  for (int id = 0; id < AC_COUNT; ++id) {
+    const int8_t id8 = static_cast<int8_t>(id);
+    if (LookupKind[id] == LOOKUP_SKIP) {
+      Skipped[nSkipped++] = id8;
+      continue;
+    }
+    if (LookupKind[id] == LOOKUP_PLAIN) {
+      Plain[nPlain++] = id8;
+      continue;
+    }
+    SharedRevision[nShared] = &Tab[id]->iRevision;
+    SharedBound[nShared++] = BoundRevision[id];
+    BLEND_STEP step;
+    step.values = BoundValues[id];
+    step.id = id;
+    switch (Form[id]) {
+      case FORM_LINE:
+        step.first = &Axis[AxisX[id]];
+        Lines[nLines++] = step;
+        break;
+      case FORM_COLUMN:
+        step.first = &Axis[AxisY[id]];
+        Lines[nLines++] = step;
+        break;
+      case FORM_GRID:
+        step.first = &Axis[AxisX[id]];
+        step.second = &Axis[AxisY[id]];
+        Grids[nGrids++] = step;
+        break;
+      default:
+        Nodes[nNodes++] = id8;
+        break;
+    }
+  }
+}
+
+void AERODYNAMICS::TableValues() {
+  double* const val = Out.Val;
+  // The grouped lookups hold while every shared table is as it was bound
+  // and no argument is NaN; otherwise each table is looked up alone.
+  unsigned changed = 0;
+  for (int k = 0; k < nShared; ++k) changed |= *SharedRevision[k] ^ SharedBound[k];
+  if (changed || AxesNaN) {
+    for (int id = 0; id < AC_COUNT; ++id) val[id] = Lookup(id);
+    return;
+  }
+  for (int k = 0; k < nLines; ++k) {
+    const BLEND_STEP& s = Lines[k];
+    const AXIS_SEARCH& a = *s.first;
+    val[s.id] = blend(a, s.values[a.i], s.values[a.i + 1]);
+  }
+  for (int k = 0; k < nGrids; ++k) {
+    const BLEND_STEP& s = Grids[k];
+    const AXIS_SEARCH& ax = *s.first;
+    const AXIS_SEARCH& ay = *s.second;
+    const double* column0 = s.values + static_cast<size_t>(ax.n) * ay.i;
+    const double* column1 = column0 + ax.n;
+    const unsigned i = ax.i;
+    const double f0 = blend(ax, column0[i], column0[i + 1]);
+    const double f1 = blend(ax, column1[i], column1[i + 1]);
+    val[s.id] = blend(ay, f0, f1);
+  }
+  for (int k = 0; k < nNodes; ++k) val[Nodes[k]] = BoundValues[Nodes[k]][0];
+  for (int k = 0; k < nPlain; ++k) val[Plain[k]] = Tab[Plain[k]]->Value(Out.Par, kFlightVarCount);
+  for (int k = 0; k < nSkipped; ++k) val[Skipped[k]] = 0.0;
+}
+
 inline double AERODYNAMICS::Lookup(int id) {
   switch (LookupKind[id]) {
     case LOOKUP_SHARED:
-      return Interpolate(id);
+      // A NaN argument (the rare case) takes the lookup that answers NaN
+      // for it, as does a table changed since the binding.
+      if (AxesNaN || Tab[id]->iRevision != BoundRevision[id]) return Interpolate(id);
+      return Blend(id);
     case LOOKUP_PLAIN:
-      return Tab[id]->Value(Par, kFlightVarCount);
+      return Tab[id]->Value(Out.Par, kFlightVarCount);
     default:
       return 0.0;
   }
@@ -326,62 +548,125 @@ inline double AERODYNAMICS::Lookup(int id) {
 void AERODYNAMICS::ReportNaN(const VECTOR3& velocity, const VECTOR3& rates) {
   const VECTOR3 at_ref = VECTOR3::Add(velocity, VECTOR3::Cross(RefPoint, rates));
   const double v[6] = {at_ref.x, at_ref.y, at_ref.z, rates.x, rates.y, rates.z};
+  // A NaN among the six makes their sum NaN: the sum clears the usual case.
+  if (Memory.iNaNReported || !std::isnan(v[0] + v[1] + v[2] + v[3] + v[4] + v[5])) return;
   bool nan = false;
   for (double x : v) nan = nan || std::isnan(x);
-  if (!nan || iNaNReported) return;
+  if (!nan) return;
   // Once per binding: the integrator's own numeric check stops the flight.
-  iNaNReported = 1;
+  Memory.iNaNReported = 1;
   fprintf(stderr, "Aero - Vel: ");
   for (double x : v) fprintf(stderr, " %f", x);
   fprintf(stderr, "\n");
 }
 
-void AERODYNAMICS::Compute(const VECTOR3& velocity, const VECTOR3& rates) {
+// ------------------------------------------------------- plain functions
+
+void aero_flight_condition(const VECTOR3& velocity, double sound_speed, AERO_RESULT& out) {
   const double u = velocity.x, v = velocity.y, w = velocity.z;
+  out.dV = std::sqrt(u * u + v * v + w * w);
+  out.dMach = sound_speed > 0.0 ? out.dV / sound_speed : 0.0;
+  out.dAlpha = atan2_safe(w, u);
+  out.dBeta = clamp_d(-AERODYNAMICS::kBetaLimit_rad, AERODYNAMICS::kBetaLimit_rad,
+                      atan2_safe(v, std::sqrt(u * u + w * w)));
+  out.dSinAlpha = std::sin(out.dAlpha);
+  out.dCosAlpha = std::cos(out.dAlpha);
+  out.dSinBeta = std::sin(out.dBeta);
+  out.dCosBeta = std::cos(out.dBeta);
+}
+
+void aero_ground_effect(const AERO_INPUT& in, double height_m, double del_clift, AERO_RESULT& out) {
+  if (in.iGroundEffect && height_m > 0.0 && in.dAltitude < height_m) {
+    out.dGroundA = 1.0 + del_clift * std::cos(0.5 * M_PI * in.dAltitude / height_m);
+    out.dGroundG = out.dGroundA * out.dGroundA;
+  } else {
+    out.dGroundA = out.dGroundG = 1.0;
+  }
+}
+
+void aero_to_body_axes(AERO_RESULT& out) {
+  const double ca = out.dCosAlpha, sa = out.dSinAlpha, cb = out.dCosBeta, sb = out.dSinBeta;
+  const double t = cb * out.CX - sb * out.CY;
+  const double u = cb * out.Cl - sb * out.Cm;
+  const double cy = cb * out.CY + sb * out.CX;
+  const double cz = ca * out.CZ + sa * t;
+  const double cx = ca * t - sa * out.CZ;
+  const double cm = sb * out.Cl + cb * out.Cm;
+  const double cl = ca * u - sa * out.Cn;
+  const double cn = ca * out.Cn + sa * u;
+  out.CX = cx;
+  out.CY = cy;
+  out.CZ = cz;
+  out.Cl = cl;
+  out.Cm = cm;
+  out.Cn = cn;
+}
+
+void aero_loads(const AERO_INPUT& in, const AERO_GEOMETRY& geometry, AERO_RESULT& out) {
+  // Lift and drag.
+  const double d_axis = out.CX * out.dCosAlpha + out.CZ * out.dSinAlpha;
+  const double l_axis = out.CZ * out.dCosAlpha - out.CX * out.dSinAlpha;
+  out.dCDrag = -d_axis;
+  out.dCLift = -l_axis;
+  out.dLiftToDrag = d_axis != 0.0 ? l_axis / d_axis : 0.0;
+
+  // Loads.
+  const double qs = 0.5 * in.dRho * out.dV * out.dV * geometry.dArea;
+  out.Force.Set(out.CX * qs, out.CY * qs, out.CZ * qs);
+  out.Moment.Set(out.Cl * qs * geometry.dSpan, out.Cm * qs * geometry.dMAC,
+                 out.Cn * qs * geometry.dSpan);
+
+  // Acceleration derivatives.
+  const double kc = 0.25 * in.dRho * geometry.dArea * geometry.dMAC;
+  const double kb = 0.25 * in.dRho * geometry.dArea * geometry.dSpan;
+  const double* val = out.Val;
+  RATE_DERIV_RECORD& rd = out.RateDeriv;
+  rd.Clear();
+  rd.d[RATE_DERIV_RECORD::X_WDOT] = kc * val[AC_Cxda_prim];
+  rd.d[RATE_DERIV_RECORD::Z_WDOT] = kc * val[AC_Czda_prim];
+  rd.d[RATE_DERIV_RECORD::M_WDOT] = kc * geometry.dMAC * val[AC_Cmda_prim];
+  rd.d[RATE_DERIV_RECORD::Y_VDOT] = kb * val[AC_Cydb_prim];
+  rd.d[RATE_DERIV_RECORD::L_VDOT] = kb * geometry.dSpan * val[AC_Cldb_prim];
+  rd.d[RATE_DERIV_RECORD::N_VDOT] = kb * geometry.dSpan * val[AC_Cndb_prim];
+}
+
+// ------------------------------------------------------------- evaluation
+
+void AERODYNAMICS::Compute(const VECTOR3& velocity, const VECTOR3& rates) {
   const double p = rates.x, q = rates.y, r = rates.z;
+  AERO_RESULT& out = Out;
 
   // 1. Flight condition.
-  dV = std::sqrt(u * u + v * v + w * w);
-  dMach = In.dSoundSpeed > 0.0 ? dV / In.dSoundSpeed : 0.0;
-  dAlpha = atan2_safe(w, u);
-  dBeta = clamp_d(-kBetaLimit_rad, kBetaLimit_rad, atan2_safe(v, std::sqrt(u * u + w * w)));
-  dSinAlpha = std::sin(dAlpha);
-  dCosAlpha = std::cos(dAlpha);
-  dSinBeta = std::sin(dBeta);
-  dCosBeta = std::cos(dBeta);
+  aero_flight_condition(velocity, In.dSoundSpeed, out);
 
   // 2. Numerical guard (report only).
   ReportNaN(velocity, rates);
 
   // 3. Ground effect.
-  if (In.iGroundEffect && dGEffectH > 0.0 && In.dAltitude < dGEffectH) {
-    dGroundA = 1.0 + dGEffectDelCLift * std::cos(0.5 * M_PI * In.dAltitude / dGEffectH);
-    dGroundG = dGroundA * dGroundA;
-  } else {
-    dGroundA = dGroundG = 1.0;
-  }
+  aero_ground_effect(In, dGEffectH, dGEffectDelCLift, out);
 
   // 4. Flight-variable vector.
-  Par[FV_MACH] = dMach;
-  Par[FV_TAS] = dV;
-  Par[FV_RHO] = In.dRho;
-  Par[FV_ALT] = In.dAltitude;
-  Par[FV_ALPHA_DEG] = dAlpha * kRadToDeg;
-  Par[FV_ALPHA_RAD] = dAlpha;
-  Par[FV_BETA_DEG] = dBeta * kRadToDeg;
-  Par[FV_BETA_RAD] = dBeta;
-  Par[FV_P_DEG] = p * kRadToDeg;
-  Par[FV_P_RAD] = p;
-  Par[FV_Q_DEG] = q * kRadToDeg;
-  Par[FV_Q_RAD] = q;
-  Par[FV_R_DEG] = r * kRadToDeg;
-  Par[FV_R_RAD] = r;
-  Par[FV_DH_DEG] = In.dElevator;
-  Par[FV_DH_RAD] = In.dElevator * kDegToRad;
-  Par[FV_DV_DEG] = In.dRudder;
-  Par[FV_DV_RAD] = In.dRudder * kDegToRad;
-  Par[FV_DA_DEG] = In.dAilerons;
-  Par[FV_DA_RAD] = In.dAilerons * kDegToRad;
+  double* const par = out.Par;
+  par[FV_MACH] = out.dMach;
+  par[FV_TAS] = out.dV;
+  par[FV_RHO] = In.dRho;
+  par[FV_ALT] = In.dAltitude;
+  par[FV_ALPHA_DEG] = out.dAlpha * kRadToDeg;
+  par[FV_ALPHA_RAD] = out.dAlpha;
+  par[FV_BETA_DEG] = out.dBeta * kRadToDeg;
+  par[FV_BETA_RAD] = out.dBeta;
+  par[FV_P_DEG] = p * kRadToDeg;
+  par[FV_P_RAD] = p;
+  par[FV_Q_DEG] = q * kRadToDeg;
+  par[FV_Q_RAD] = q;
+  par[FV_R_DEG] = r * kRadToDeg;
+  par[FV_R_RAD] = r;
+  par[FV_DH_DEG] = In.dElevator;
+  par[FV_DH_RAD] = In.dElevator * kDegToRad;
+  par[FV_DV_DEG] = In.dRudder;
+  par[FV_DV_RAD] = In.dRudder * kDegToRad;
+  par[FV_DA_DEG] = In.dAilerons;
+  par[FV_DA_RAD] = In.dAilerons * kDegToRad;
 
   // 5. Path.
   SearchAxes();
@@ -391,140 +676,109 @@ void AERODYNAMICS::Compute(const VECTOR3& velocity, const VECTOR3& rates) {
     ComputeMatrices(p, q, r);
 
   // 15. Velocity axes to body axes.
-  if (AxisSystem == 1) ToBodyAxes();
+  if (AxisSystem == 1) aero_to_body_axes(out);
 
-  // 16. Lift and drag.
-  const double d_axis = CX * dCosAlpha + CZ * dSinAlpha;
-  const double l_axis = CZ * dCosAlpha - CX * dSinAlpha;
-  dCDrag = -d_axis;
-  dCLift = -l_axis;
-  dLiftToDrag = d_axis != 0.0 ? l_axis / d_axis : 0.0;
-
-  // 17. Loads.
-  const double qs = 0.5 * In.dRho * dV * dV * dArea;
-  Fx = CX * qs;
-  Fy = CY * qs;
-  Fz = CZ * qs;
-  L = Cl * qs * dSpan;
-  M = Cm * qs * dMAC;
-  N = Cn * qs * dSpan;
-  Force.Set(Fx, Fy, Fz);
-  Moment.Set(L, M, N);
-
-  // 18. Acceleration derivatives.
-  const double kc = 0.25 * In.dRho * dArea * dMAC;
-  const double kb = 0.25 * In.dRho * dArea * dSpan;
-  RateDeriv.Clear();
-  RateDeriv.d[RATE_DERIV_RECORD::X_WDOT] = kc * Val[AC_Cxda_prim];
-  RateDeriv.d[RATE_DERIV_RECORD::Z_WDOT] = kc * Val[AC_Czda_prim];
-  RateDeriv.d[RATE_DERIV_RECORD::M_WDOT] = kc * dMAC * Val[AC_Cmda_prim];
-  RateDeriv.d[RATE_DERIV_RECORD::Y_VDOT] = kb * Val[AC_Cydb_prim];
-  RateDeriv.d[RATE_DERIV_RECORD::L_VDOT] = kb * dSpan * Val[AC_Cldb_prim];
-  RateDeriv.d[RATE_DERIV_RECORD::N_VDOT] = kb * dSpan * Val[AC_Cndb_prim];
+  // 16-18. Lift and drag, loads, acceleration derivatives.
+  aero_loads(In, Geometry, out);
 }
 
 void AERODYNAMICS::ComputeTables(double p, double q, double r) {
+  AERO_RESULT& out = Out;
   // 6. Non-dimensional rates.
-  if (dV > 0.0) {
-    dPbar = p * dSpan / (2.0 * dV);
-    dQbar = q * dMAC / (2.0 * dV);
-    dRbar = r * dSpan / (2.0 * dV);
+  const double span = Geometry.dSpan, mac = Geometry.dMAC;
+  if (out.dV > 0.0) {
+    out.dPbar = p * span / (2.0 * out.dV);
+    out.dQbar = q * mac / (2.0 * out.dV);
+    out.dRbar = r * span / (2.0 * out.dV);
   } else {
-    dPbar = dQbar = dRbar = 0.0;
+    out.dPbar = out.dQbar = out.dRbar = 0.0;
   }
 
-  // 7. Static coefficients and the control and sideslip derivatives.
-  double* const val = Val;
-  static constexpr int kStatic[] = {AC_Alfa_max, AC_Cx,     AC_Cz,      AC_Cm,      AC_CzdDh,
-                                    AC_CmdDh,    AC_CldDl,  AC_CndDl,   AC_CldDv,   AC_CndDv,
-                                    AC_CydDv,    AC_CydBeta, AC_CldBeta, AC_CndBeta};
-  for (int id : kStatic) val[id] = Lookup(id);
-  val[AC_Cx] *= dGroundA;
-  val[AC_Cz] *= dGroundA;
-  val[AC_Cm] *= dGroundA;
+  // 7. Every table: the static coefficients, the control and sideslip
+  // derivatives, then (scaled in 10) the rate and acceleration derivatives.
+  double* const val = out.Val;
+  TableValues();
+  val[AC_Cx] *= out.dGroundA;
+  val[AC_Cz] *= out.dGroundA;
+  val[AC_Cm] *= out.dGroundA;
 
   // 8-9. Increments and the static build-up (deflections in radians); the
   // flap lift fades out towards the maximum angle of attack (the factor,
-  // within 0..1, is not formed for a flap increment of 0).
+  // within 0..1, is not formed for a flap increment of 0). Levers at 0 add
+  // no increments.
   const double (*row)[4] = DelCoeff.Coeff;
   const int flap = In.iFlapRow == 1 ? DEL_COEFF::FLAPS2 : DEL_COEFF::FLAPS1;
   const double f = In.dFlaps * row[flap][DEL_COEFF::RANGE];
-  const double high_angle = f != 0.0 ? HighAngleFactor(dAlpha, val[AC_Alfa_max]) : 0.0;
   const double b = In.dAirBrake * row[DEL_COEFF::AIRBRAKE][DEL_COEFF::RANGE];
-  const double g = min_d(In.dGear * row[DEL_COEFF::LANDGEAR][DEL_COEFF::RANGE], kGearIncrementLimit);
-  const double de = Par[FV_DH_RAD], dr = Par[FV_DV_RAD], da = Par[FV_DA_RAD];
+  const double gear_range = row[DEL_COEFF::LANDGEAR][DEL_COEFF::RANGE];
+  const double g = In.dGear != 0.0 ? min_d(In.dGear * gear_range, kGearIncrementLimit) : 0.0;
+  const double* const par = out.Par;
+  const double de = par[FV_DH_RAD], dr = par[FV_DV_RAD], da = par[FV_DA_RAD];
+  const double beta = out.dBeta;
 
-  const double cz = val[AC_Cz] + row[flap][DEL_COEFF::DCZ] * f * high_angle +
-                    row[DEL_COEFF::AIRBRAKE][DEL_COEFF::DCZ] * b +
-                    row[DEL_COEFF::LANDGEAR][DEL_COEFF::DCZ] * g;
-  CX = -(val[AC_Cx] + row[flap][DEL_COEFF::DCX] * f + row[DEL_COEFF::AIRBRAKE][DEL_COEFF::DCX] * b +
-         row[DEL_COEFF::LANDGEAR][DEL_COEFF::DCX] * g);
-  CZ = -(cz + val[AC_CzdDh] * de);
-  Cl = val[AC_CldBeta] * dBeta + val[AC_CldDv] * dr + val[AC_CldDl] * da;
-  Cn = val[AC_CndBeta] * dBeta + val[AC_CndDv] * dr + val[AC_CndDl] * da;
-  CY = val[AC_CydBeta] * dBeta + val[AC_CydDv] * dr;
-  Cm = val[AC_Cm] + val[AC_CmdDh] * de + row[flap][DEL_COEFF::DCM] * f +
-       row[DEL_COEFF::AIRBRAKE][DEL_COEFF::DCM] * b + row[DEL_COEFF::LANDGEAR][DEL_COEFF::DCM] * g;
+  double cx = val[AC_Cx];
+  double cz = val[AC_Cz];
+  double cm = val[AC_Cm] + val[AC_CmdDh] * de;
+  if (f != 0.0 || b != 0.0 || g != 0.0) {
+    const double high_angle = f != 0.0 ? HighAngleFactor(out.dAlpha, val[AC_Alfa_max]) : 0.0;
+    const double* flaps = row[flap];
+    const double* brake = row[DEL_COEFF::AIRBRAKE];
+    const double* gear = row[DEL_COEFF::LANDGEAR];
+    cz = cz + flaps[DEL_COEFF::DCZ] * f * high_angle + brake[DEL_COEFF::DCZ] * b +
+         gear[DEL_COEFF::DCZ] * g;
+    cx = cx + flaps[DEL_COEFF::DCX] * f + brake[DEL_COEFF::DCX] * b + gear[DEL_COEFF::DCX] * g;
+    cm = cm + flaps[DEL_COEFF::DCM] * f + brake[DEL_COEFF::DCM] * b + gear[DEL_COEFF::DCM] * g;
+  }
+  out.CX = -cx;
+  out.CZ = -(cz + val[AC_CzdDh] * de);
+  out.Cl = val[AC_CldBeta] * beta + val[AC_CldDv] * dr + val[AC_CldDl] * da;
+  out.Cn = val[AC_CndBeta] * beta + val[AC_CndDv] * dr + val[AC_CndDl] * da;
+  out.CY = val[AC_CydBeta] * beta + val[AC_CydDv] * dr;
+  out.Cm = cm;
 
   // 10. Rate and acceleration derivatives, scaled by the ground effect.
   static constexpr int kRate[] = {AC_CxdQ,      AC_CzdQ,      AC_CmdQ,      AC_Cmda_prim,
                                   AC_Czda_prim, AC_Cxda_prim, AC_Cydb_prim, AC_Cldb_prim,
                                   AC_Cndb_prim, AC_CldP,      AC_CldR,      AC_CndP,
                                   AC_CndR,      AC_CydP,      AC_CydR};
-  for (int id : kRate) val[id] = dGroundG * Lookup(id);
+  for (int id : kRate) val[id] = out.dGroundG * val[id];
 
   // 11. Rate terms (CxdQ and CzdQ act on the x-forward and z-down forces).
-  CX += val[AC_CxdQ] * dQbar;
-  CZ += val[AC_CzdQ] * dQbar;
-  Cm += val[AC_CmdQ] * dQbar;
-  CY += val[AC_CydP] * dPbar + val[AC_CydR] * dRbar;
-  Cl += val[AC_CldP] * dPbar + val[AC_CldR] * dRbar;
-  Cn += val[AC_CndP] * dPbar + val[AC_CndR] * dRbar;
+  out.CX += val[AC_CxdQ] * out.dQbar;
+  out.CZ += val[AC_CzdQ] * out.dQbar;
+  out.Cm += val[AC_CmdQ] * out.dQbar;
+  out.CY += val[AC_CydP] * out.dPbar + val[AC_CydR] * out.dRbar;
+  out.Cl += val[AC_CldP] * out.dPbar + val[AC_CldR] * out.dRbar;
+  out.Cn += val[AC_CndP] * out.dPbar + val[AC_CndR] * out.dRbar;
 }
 
 void AERODYNAMICS::ComputeMatrices(double p, double q, double r) {
-  dPbar = dQbar = dRbar = 0.0;
+  AERO_RESULT& out = Out;
+  out.dPbar = out.dQbar = out.dRbar = 0.0;
 
   // 12-13. Characteristic tables.
   double c[AERO_CHAR_LINKS::COEFF_COUNT] = {};
-  if (Links)
-    Links->Sum(dMach, Par[FV_ALPHA_DEG], Par[FV_BETA_DEG], p * kRadToDeg, q * kRadToDeg,
-               r * kRadToDeg, In.dElevator, In.dRudder, In.dAilerons, c);
-  CZ = -c[AERO_CHAR_LINKS::CZ];
-  CX = -c[AERO_CHAR_LINKS::CX];
-  Cm = c[AERO_CHAR_LINKS::CM];
-  CY = c[AERO_CHAR_LINKS::CY];
-  Cl = c[AERO_CHAR_LINKS::CL];
-  Cn = c[AERO_CHAR_LINKS::CN];
+  if (Links && !CompactSum(c))
+    Links->Sum(out.dMach, out.Par[FV_ALPHA_DEG], out.Par[FV_BETA_DEG], p * kRadToDeg,
+               q * kRadToDeg, r * kRadToDeg, In.dElevator, In.dRudder, In.dAilerons, c);
+  out.CZ = -c[AERO_CHAR_LINKS::CZ];
+  out.CX = -c[AERO_CHAR_LINKS::CX];
+  out.Cm = c[AERO_CHAR_LINKS::CM];
+  out.CY = c[AERO_CHAR_LINKS::CY];
+  out.Cl = c[AERO_CHAR_LINKS::CL];
+  out.Cn = c[AERO_CHAR_LINKS::CN];
 
   // 14. The few per-coefficient tables this path reads; the others are not
   // evaluated and hold 0, so no value of another path is left behind.
-  for (double& v : Val) v = 0.0;
+  double* const val = out.Val;
+  for (int id = 0; id < AC_COUNT; ++id) val[id] = 0.0;
   static constexpr int kRead[] = {AC_Alfa_max,  AC_CldDl,     AC_CldP,
                                   AC_Cmda_prim, AC_Czda_prim, AC_Cxda_prim,
                                   AC_Cydb_prim, AC_Cldb_prim, AC_Cndb_prim};
-  for (int id : kRead) Val[id] = Lookup(id);
-  CX *= dGroundA;
-  CZ *= dGroundA;
-  Cm *= dGroundA;
-  Val[AC_Czda_prim] *= dGroundG;
-  Val[AC_Cmda_prim] *= dGroundG;
-}
-
-void AERODYNAMICS::ToBodyAxes() {
-  const double ca = dCosAlpha, sa = dSinAlpha, cb = dCosBeta, sb = dSinBeta;
-  const double t = cb * CX - sb * CY;
-  const double u = cb * Cl - sb * Cm;
-  const double cy = cb * CY + sb * CX;
-  const double cz = ca * CZ + sa * t;
-  const double cx = ca * t - sa * CZ;
-  const double cm = sb * Cl + cb * Cm;
-  const double cl = ca * u - sa * Cn;
-  const double cn = ca * Cn + sa * u;
-  CX = cx;
-  CY = cy;
-  CZ = cz;
-  Cl = cl;
-  Cm = cm;
-  Cn = cn;
+  for (int id : kRead) val[id] = Lookup(id);
+  out.CX *= out.dGroundA;
+  out.CZ *= out.dGroundA;
+  out.Cm *= out.dGroundA;
+  val[AC_Czda_prim] *= out.dGroundG;
+  val[AC_Cmda_prim] *= out.dGroundG;
 }

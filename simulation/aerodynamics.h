@@ -10,13 +10,18 @@
 // characteristic tables (AERO_CHAR_SET). Coefficients given in velocity axes
 // are turned into body axes after the sum.
 //
-// The model frame sets the inputs (atmosphere, deflections [deg], levers
-// 0..1, switches) before every Compute; the data panels bind their own
-// instance with SetData to draw the data. Compute allocates nothing and
-// prints nothing except a single report of a NaN velocity or rate.
+// The model frame sets the input record (AERO_INPUT: atmosphere,
+// deflections [deg], levers 0..1, switches) before every Compute, which
+// leaves everything it finds in one result record (AERO_RESULT: flight
+// condition, table values, coefficients, forces and moments); the plain
+// functions below are its steps that need no tables. The data panels bind
+// their own instance with SetData to draw the data. Compute allocates
+// nothing and prints nothing except a single report of a NaN velocity or
+// rate (AERO_MEMORY remembers it).
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "aircraft_data/aero_data.h"
@@ -81,6 +86,62 @@ struct AERO_INPUT {
   int32_t iSeparateTables = 0;   // 1: one table per coefficient even for a compact set
 };
 
+// What one evaluation gives: the flight condition it saw, the table values
+// it used, the coefficients and the loads. Coefficients are in body axes
+// (x forward, y right, z down) once the evaluation is over.
+struct AERO_RESULT {
+  // Flight condition.
+  double dV = 0.0;      // [m/s]
+  double dMach = 0.0;
+  double dAlpha = 0.0;  // [rad]
+  double dBeta = 0.0;   // [rad], within +-30 deg
+  double dSinAlpha = 0.0, dCosAlpha = 1.0, dSinBeta = 0.0, dCosBeta = 1.0;
+  double dPbar = 0.0, dQbar = 0.0, dRbar = 0.0;  // p b/(2V), q c/(2V), r b/(2V)
+  double dGroundA = 1.0;  // ground-effect factor of Cx, Cz, Cm
+  double dGroundG = 1.0;  // its square, applied to the rate derivatives
+  double Par[kFlightVarCount] = {};  // flight-variable vector of the lookups
+
+  // Table values (as scaled by the evaluation), by AERO_CHAR_ID.
+  double Val[AC_COUNT] = {};
+
+  // Coefficients, then lift and drag, then loads.
+  double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
+  double dLiftToDrag = 0.0, dCDrag = 0.0, dCLift = 0.0;
+  VECTOR3 Force;   // [N]
+  VECTOR3 Moment;  // [N m]
+  RATE_DERIV_RECORD RateDeriv;
+};
+
+// Kept from evaluation to evaluation.
+struct AERO_MEMORY {
+  int32_t iNaNReported = 0;  // 1 once a NaN velocity or rate has been reported
+};
+
+// Reference lengths and area of the bound set.
+struct AERO_GEOMETRY {
+  double dSpan = 0.0;  // b [m]
+  double dMAC = 0.0;   // c [m]
+  double dArea = 0.0;  // S [m^2]
+};
+
+// The flight condition of the air-relative body velocity [m/s]: speed, Mach
+// (0 without a speed of sound), angle of attack, sideslip held within
+// +-30 deg, and their sines and cosines.
+void aero_flight_condition(const VECTOR3& velocity, double sound_speed, AERO_RESULT& out);
+
+// Ground-effect factor of Cx, Cz, Cm (and its square for the rate
+// derivatives): 1 + dCL cos(pi/2 h/H) below the height H [m] when the
+// ground effect is on, else 1.
+void aero_ground_effect(const AERO_INPUT& in, double height_m, double del_clift, AERO_RESULT& out);
+
+// Velocity-axis coefficients of out turned into body axes.
+void aero_to_body_axes(AERO_RESULT& out);
+
+// From the body-axis coefficients: lift and drag coefficients and their
+// ratio, forces and moments at the dynamic pressure of the flight
+// condition, and the w-dot and v-dot derivatives of the table values.
+void aero_loads(const AERO_INPUT& in, const AERO_GEOMETRY& geometry, AERO_RESULT& out);
+
 class AERODYNAMICS : public MEMFUN {
  public:
   static constexpr double kBetaLimit_rad = 0.5235987755982988;  // 30 deg
@@ -88,9 +149,7 @@ class AERODYNAMICS : public MEMFUN {
 
   int32_t AeroDataType = 1;  // 0 compact matrices, otherwise one table per coefficient
   int32_t AxisSystem = 0;    // 0 body axes, 1 velocity axes
-  double dSpan = 0.0;        // b [m]
-  double dMAC = 0.0;         // c [m]
-  double dArea = 0.0;        // S [m^2]
+  AERO_GEOMETRY Geometry;
 
   // The set's coefficient tables, by AERO_CHAR_ID (not owned).
   TAB_DATA* Tab[AC_COUNT] = {};
@@ -103,19 +162,6 @@ class AERODYNAMICS : public MEMFUN {
   AERO_INPUT In;
   VECTOR3 RefPoint;  // centre of gravity [m], body axes
 
-  // Flight condition of the last evaluation.
-  double dV = 0.0;     // [m/s]
-  double dMach = 0.0;
-  double dAlpha = 0.0;  // [rad]
-  double dBeta = 0.0;   // [rad], within +-30 deg
-  double dSinAlpha = 0.0, dCosAlpha = 1.0, dSinBeta = 0.0, dCosBeta = 1.0;
-  double dPbar = 0.0, dQbar = 0.0, dRbar = 0.0;  // p b/(2V), q c/(2V), r b/(2V)
-  double dGroundA = 1.0;  // ground-effect factor of Cx, Cz, Cm
-  double dGroundG = 1.0;  // its square, applied to the rate derivatives
-  double Par[kFlightVarCount] = {};  // flight-variable vector of the lookups
-
-  // Table values of the last evaluation (as scaled by it), by AERO_CHAR_ID.
-  double Val[AC_COUNT] = {};
   // How each table is looked up, fixed when the set is bound: an empty or
   // missing table is skipped (its value is 0), a plain linear table of one
   // or two variables takes its intervals from the shared axis searches, any
@@ -125,19 +171,31 @@ class AERODYNAMICS : public MEMFUN {
   // One interval search per distinct grid axis and evaluation: the axes of
   // the shared tables with the same flight variable, nodes and
   // extrapolation flag are one axis, searched once for every table on it.
+  static constexpr double kNoNode = std::numeric_limits<double>::quiet_NaN();
   struct AXIS_SEARCH {
     const double* grid = nullptr;  // the axis's own copy of the nodes (in AxisNodes)
     size_t first = 0;   // where they start in AxisNodes
     int n = 0;
     int code = 0;       // flight variable
     int flag = 0;       // extrapolation flag (0: the argument is held on the grid)
-    unsigned hint = ~0u;  // interval of the previous evaluation
-    double x = 0.0;     // argument of this evaluation (held on the grid when flag is 0)
-    unsigned i = 0;     // its interval (grids of two or more nodes)
+    unsigned i = 0;     // the argument's interval (grids of two or more nodes)
+    double node0 = kNoNode, node1 = kNoNode;  // its nodes x_i, x_i+1 (none before a search)
     double below = 0.0, above = 0.0, width = 0.0;  // x - x_i, x_i+1 - x, x_i+1 - x_i
     int nan = 0;        // the argument is NaN: every table on the axis gives NaN
+    // Fixed when the set is bound: the end nodes, whether the nodes
+    // descend, and whether they rise strictly (then the interval of the
+    // previous evaluation is kept without a search while it holds the
+    // argument).
+    double first_node = 0.0, last_node = 0.0;
+    int descending = 0;
+    int rising = 0;
   };
-  AXIS_SEARCH Axis[2 * AC_COUNT];
+  // Room for both axes of every coefficient table and the three of every
+  // table of a compact set.
+  static constexpr int kCompactTables = 8;  // per coefficient: zero plane and seven sections
+  static constexpr int kMaxAxes =
+      2 * AC_COUNT + 3 * AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables;
+  AXIS_SEARCH Axis[kMaxAxes];
   int nAxes = 0;
   // The nodes of every axis, copied when the set is bound: a table rebuilt
   // later frees its own grid, the axis keeps searching its copy.
@@ -147,16 +205,50 @@ class AERODYNAMICS : public MEMFUN {
   const double* BoundGrid[AC_COUNT][2] = {};  // the table's own grids when it was bound
   const double* BoundValues[AC_COUNT] = {};   // and its values
   unsigned BoundRevision[AC_COUNT] = {};      // its revision then (TAB_DATA::iRevision)
+  // How a shared table blends its axes, fixed when the set is bound: its
+  // single value (every axis of one node), along X, along Y (X of one
+  // node) or over both.
+  enum { FORM_NODE = 0, FORM_LINE = 1, FORM_COLUMN = 2, FORM_GRID = 3 };
+  int8_t Form[AC_COUNT] = {};
+  int AxesNaN = 0;  // some axis's argument of this evaluation is NaN
+  // The tables grouped by how they are looked up, when the set is bound,
+  // so that an evaluation of the table path blends them in straight loops:
+  // along one axis (a line, or the column of a grid of one X node), over
+  // two axes, a single node, as they stand, or skipped.
+  struct BLEND_STEP {
+    const double* values = nullptr;
+    const AXIS_SEARCH* first = nullptr;   // blended first (X, or Y for a column)
+    const AXIS_SEARCH* second = nullptr;  // the Y of a grid
+    int id = 0;
+  };
+  BLEND_STEP Lines[AC_COUNT], Grids[AC_COUNT];
+  int nLines = 0, nGrids = 0;
+  int8_t Nodes[AC_COUNT] = {}, Plain[AC_COUNT] = {}, Skipped[AC_COUNT] = {};
+  int nNodes = 0, nPlain = 0, nSkipped = 0;
+  // The revision counters of the shared tables and their values when bound.
+  const unsigned* SharedRevision[AC_COUNT] = {};
+  unsigned SharedBound[AC_COUNT] = {};
+  int nShared = 0;
 
-  // Results: body-axis coefficients, then lift and drag, then loads.
-  double CX = 0.0, CY = 0.0, CZ = 0.0, Cl = 0.0, Cm = 0.0, Cn = 0.0;
-  double dLiftToDrag = 0.0, dCDrag = 0.0, dCLift = 0.0;
-  double Fx = 0.0, Fy = 0.0, Fz = 0.0, L = 0.0, M = 0.0, N = 0.0;
-  VECTOR3 Force;   // [N]
-  VECTOR3 Moment;  // [N m]
-  RATE_DERIV_RECORD RateDeriv;
+  // The tables of a bound compact set as the coefficient sum reads them
+  // (per coefficient the zero plane, then the sections beta, q, p, r,
+  // elevator, rudder, ailerons): a plain linear table of the expected
+  // shape blends on the shared axes, any other is looked up as it stands.
+  struct COMPACT_TABLE {
+    TAB_DATA* table = nullptr;        // null: the zero plane is 0, a section adds nothing
+    const double* values = nullptr;   // bound values of a shared table
+    int16_t x = -1, y = -1, z = -1;   // its axes (z for sections); x < 0: not shared
+    int code = FV_NONE;               // the section's flight variable
+  };
+  COMPACT_TABLE Compact[AERO_CHAR_LINKS::COEFF_COUNT][kCompactTables];
+  int iCompactBound = 0;  // 1 when Compact holds the linked arrays
+  TAB_DATA** CompactArrays[9] = {};  // the arrays it was taken from, in the Links order
+  const unsigned* CompactRevision[AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables] = {};
+  unsigned CompactBound[AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables] = {};
+  int nCompactShared = 0;
 
-  int32_t iNaNReported = 0;  // 1 once a NaN velocity or rate has been reported
+  AERO_RESULT Out;      // of the last evaluation
+  AERO_MEMORY Memory;
 
   AERODYNAMICS();
   virtual ~AERODYNAMICS();
@@ -199,8 +291,19 @@ class AERODYNAMICS : public MEMFUN {
   // A shared table's value from its axes' intervals; a table changed since
   // the binding (another revision) is looked up as it stands.
   double Interpolate(int id);
+  // The same for an evaluation without a NaN argument, by the table's form.
+  double Blend(int id) const;
+  // Every table's value of this evaluation into Out.Val (unscaled).
+  void TableValues();
+  // Groups the bound tables into the lists above.
+  void GroupTables();
+  // Takes the linked arrays' tables into Compact (their axes registered).
+  void BindCompact();
+  // The coefficient sum of a compact set from Compact and the shared axes
+  // (the same values as AERO_CHAR_LINKS::Sum); false, with out untouched,
+  // when the binding no longer holds or an argument is NaN.
+  bool CompactSum(double* out);
   void ComputeTables(double p, double q, double r);
   void ComputeMatrices(double p, double q, double r);
-  void ToBodyAxes();
   void ReportNaN(const VECTOR3& velocity, const VECTOR3& rates);
 };

@@ -7,10 +7,11 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/linear_solvers.h"
 #include "simulation/acf_buffer.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 }  // namespace
 

@@ -184,7 +184,7 @@ double DRYDEN_TURBULENCE::GustStep(double t, double dt, double h, double V, doub
 }
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using units::kTwoPi;
 }  // namespace
 
 void dft_forward(const double* x, int n, double* re, double* im) {

@@ -5,10 +5,11 @@
 #include <cstdlib>
 
 #include "simulation/white_noise.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr int kPhiIndex = 9;
 constexpr int kPsiIndex = 11;
 constexpr int kSideVelocityIndex = 1;

@@ -373,7 +373,7 @@ void SYMUL::HistoryAdd(int row, double value) {
 }
 
 int SYMUL::AlphaLimitFlag() const {
-  const double alpha_max = Aero->Val[AC_Alfa_max];
+  const double alpha_max = Aero->Out.Val[AC_Alfa_max];
   return std::fabs(State->Alpha) > alpha_max ? 1 : 0;
 }
 

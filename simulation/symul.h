@@ -255,6 +255,20 @@ class SYMUL : public ACF_MODEL {
   INTEGRATION_WORK work_;
   std::vector<double> new_state_;
   std::vector<double> trim_state_;  // state order; trim uses the rigid part
+  // The trim's last attitude (local angles -> ECEF angles), position
+  // (geodetic -> ECEF) and body velocity and rates with their inputs: most
+  // trim states share them, so they are reused while the inputs are the
+  // same.
+  struct TRIM_FRAMES {
+    bool bAttitude = false, bPosition = false, bBody = false;
+    double dLocal[5] = {};     // roll, pitch, heading, latitude, longitude
+    double dEarth[3] = {};
+    double dGeodetic[3] = {};  // latitude, longitude, altitude
+    double dPosition[3] = {};
+    double dBodyKey[6] = {};   // airspeed, alpha, beta, turn rate, pitch, roll
+    double dBody[6] = {};      // u, v, w, p, q, r
+  };
+  TRIM_FRAMES trim_frames_;
   std::vector<double> jacobian_;
 };
 

@@ -94,11 +94,11 @@ void SYMUL::LoadSums(const double* s, double* out) {
   ComputeParts(s);
 
   VECTOR3 force = State->InertialForce();
-  force.AddAssign(Aero->Force);
+  force.AddAssign(Aero->Out.Force);
   force.AddAssign(Thrust->Force);
   force.AddAssign(GeoMas->GravityForce);
   VECTOR3 moment = State->InertialMoment();
-  moment.AddAssign(Aero->Moment);
+  moment.AddAssign(Aero->Out.Moment);
   moment.AddAssign(Thrust->Moment);
   moment.AddAssign(GeoMas->GravityMoment);
 
@@ -140,7 +140,7 @@ void SYMUL::LoadSums(const double* s, double* out) {
 
   if (has_nan(State->FromMomentum) || has_nan(State->FromMomentum2) ||
       has_nan(State->FromAngMomentum) || has_nan(State->FromAngMomentum2) ||
-      has_nan(Aero->Moment) || has_nan(GeoMas->GravityMoment) || has_nan(Gear->TotalMoment) ||
+      has_nan(Aero->Out.Moment) || has_nan(GeoMas->GravityMoment) || has_nan(Gear->TotalMoment) ||
       has_nan(Thrust->Moment))
     ForceDiagnostics(Gear->TotalMoment);
 }
@@ -148,12 +148,12 @@ void SYMUL::LoadSums(const double* s, double* out) {
 void SYMUL::ForceDiagnostics(const VECTOR3& gear_moment) {
   if (iForceDiag == 0) {
     const VECTOR3 zero;
-    print_vector(" Force aero ", Aero->Force);
+    print_vector(" Force aero ", Aero->Out.Force);
     print_vector(" Force mass ", GeoMas->GravityForce);
     print_vector(" Force gear ", Gear->TotalForce);
     print_vector(" Force thrust ", Thrust->Force);
     print_vector(" Tune forces ", zero);
-    print_vector(" Moments aero ", Aero->Moment);
+    print_vector(" Moments aero ", Aero->Out.Moment);
     print_vector(" Moments mass ", GeoMas->GravityMoment);
     print_vector(" Moments gear ", gear_moment);
     print_vector(" Moments thrust ", Thrust->Moment);
@@ -184,7 +184,7 @@ void SYMUL::Derivatives(double* d, const double* s, int n, double t) {
   ControlLaws(d, s, t);
   LoadSums(s, dForces);
   if (count_nan(dForces, 6) > 0) print_array(" Forces: ", dForces, 6);
-  State->SolveMotion(*GeoMas, Aero->RateDeriv.d, dForces, d);
+  State->SolveMotion(*GeoMas, Aero->Out.RateDeriv.d, dForces, d);
 }
 
 void SYMUL::RungeKuttaGill(const double* y, double* d, double* out, int n, double h, double t) {

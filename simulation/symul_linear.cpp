@@ -135,11 +135,14 @@ class LINEARIZER {
     }
   }
 
-  // Derivatives in linear-model order at the current state array.
-  LOAD_POINT Evaluate(double* f) {
+  // Derivatives in linear-model order at the current state array; forces
+  // (if given) receives the six force and moment sums of the evaluation.
+  LOAD_POINT Evaluate(double* f, double* forces = nullptr) {
     STATE& st = *m_.State;
     const int n = st.NStates;
     m_.Derivatives(d_.data(), st.state, n, 0.0);
+    if (forces)
+      for (int r = 0; r < 6; ++r) forces[r] = m_.dForces[r];
     for (int i = 0; i < 6; ++i) f[i] = d_[static_cast<size_t>(i)];
     f[LIN_THETA] = st.ds_dt_local[STATE::THETA];
     f[LIN_PHI] = st.ds_dt_local[STATE::PHI];
@@ -149,7 +152,7 @@ class LINEARIZER {
     }
     LOAD_POINT p;
     const double weight = m_.GeoMas->Mass * st.g0;
-    const double lift_down = m_.Aero->Force.z + m_.Thrust->Force.z;
+    const double lift_down = m_.Aero->Out.Force.z + m_.Thrust->Force.z;
     p.n = weight != 0.0 ? -lift_down / weight : 0.0;
     p.alpha = std::atan2(st.state[STATE::W], st.state[STATE::U]);
     return p;
@@ -206,18 +209,66 @@ class LINEARIZER {
   VECTOR3 local0_;
 };
 
+// The two evaluations of one column: the derivatives in linear-model
+// order, the force and moment sums and the load point at the trim value of
+// the column's state minus and plus the step. exists: false for a column
+// with no model state behind it (nothing evaluated).
+struct COLUMN {
+  double fm[kNcl] = {}, fp[kNcl] = {};
+  double forces_m[6] = {}, forces_p[6] = {};
+  LOAD_POINT load_m, load_p;
+  bool exists = false;
+  // Central difference of row r.
+  double Slope(int r) const { return (fp[r] - fm[r]) / (2.0 * kStep); }
+  double ForceSlope(int r) const { return (forces_p[r] - forces_m[r]) / (2.0 * kStep); }
+};
+
+// The columns of a linear model by central differences, in order: put(c,
+// delta) sets the model to column c's trim value + delta (false when the
+// column has nothing behind it), both sides are evaluated, the model is
+// restored and take(c, column) forms the column.
+template <class PUT, class TAKE>
+void difference_columns(LINEARIZER& lin, int columns, PUT put, TAKE take) {
+  COLUMN col;
+  for (int c = 0; c < columns; ++c) {
+    col.exists = put(c, -kStep);
+    if (col.exists) {
+      col.load_m = lin.Evaluate(col.fm, col.forces_m);
+      put(c, kStep);
+      col.load_p = lin.Evaluate(col.fp, col.forces_p);
+    }
+    lin.Restore();
+    take(c, static_cast<const COLUMN&>(col));
+  }
+}
+
+// Perturbs linear state c (the state columns of every model).
+auto state_columns(LINEARIZER& lin) {
+  return [&lin](int c, double delta) { return lin.Perturb(c, delta); };
+}
+
+// The load points of the w and u columns, kept while the columns are formed.
+struct LOAD_COLUMNS {
+  LOAD_POINT m[2], p[2];
+  bool exists[2] = {false, false};
+  void Keep(int c, const COLUMN& col) {
+    const int k = c == LIN_W ? 0 : (c == LIN_U ? 1 : -1);
+    if (k < 0) return;
+    m[k] = col.load_m;
+    p[k] = col.load_p;
+    exists[k] = col.exists;
+  }
+};
+
 // Load-factor gradient n/alpha from the perturbations of w: a change of w
 // turns the flow at (nearly) constant speed, where a change of u mostly
 // changes the speed (n/alpha would then read -2/alpha) and leaves alpha
 // unchanged at alpha = 0. u is the fallback; never inf or NaN.
-double load_gradient(LINEARIZER& lin, int columns, const LOAD_POINT& trim, bool parabola) {
-  std::vector<double> f(static_cast<size_t>(columns));
-  for (int c : {LIN_W, LIN_U}) {
-    lin.Perturb(c, -kStep);
-    const LOAD_POINT m = lin.Evaluate(f.data());
-    lin.Perturb(c, kStep);
-    const LOAD_POINT p = lin.Evaluate(f.data());
-    lin.Restore();
+double load_gradient(const LOAD_COLUMNS& loads, const LOAD_POINT& trim, bool parabola) {
+  for (int k = 0; k < 2; ++k) {
+    if (!loads.exists[k]) continue;
+    const LOAD_POINT& m = loads.m[k];
+    const LOAD_POINT& p = loads.p[k];
     const bool degenerate = m.alpha == trim.alpha || p.alpha == trim.alpha || m.alpha == p.alpha;
     if (degenerate) continue;
     const double g = parabola ? parabola_slope(m.alpha, m.n, trim.alpha, trim.n, p.alpha, p.n)
@@ -228,69 +279,87 @@ double load_gradient(LINEARIZER& lin, int columns, const LOAD_POINT& trim, bool 
 }
 
 void reference_values(SYMUL& model, ACF_LINEAR_BLOCK& block) {
-  block.dMAC = model.Aero->dMAC;
-  block.dSpan = model.Aero->dSpan;
-  block.dSref = model.Aero->dArea;
-  block.dClDa = model.Aero->Val[AC_CldDl];
-  block.dClp = model.Aero->Val[AC_CldP];
+  block.dMAC = model.Aero->Geometry.dMAC;
+  block.dSpan = model.Aero->Geometry.dSpan;
+  block.dSref = model.Aero->Geometry.dArea;
+  block.dClDa = model.Aero->Out.Val[AC_CldDl];
+  block.dClp = model.Aero->Out.Val[AC_CldP];
   block.dIx = model.GeoMas->J.m[0];
   block.dDensity = model.State->AirDensity;
-  block.dCLCD = model.Aero->dLiftToDrag;
+  block.dCLCD = model.Aero->Out.dLiftToDrag;
+}
+
+}  // namespace
+
+namespace {
+
+// The open loop takes the deflections as inputs: the actuators stand aside
+// while it lives.
+class ACTUATORS_ASIDE {
+ public:
+  explicit ACTUATORS_ASIDE(ACTUATOR* const* actuators) : actuators_(actuators) {
+    for (int a = 0; a < SYMUL::AXIS_COUNT; ++a) {
+      on_[a] = actuators_[a] ? actuators_[a]->On : 0;
+      if (actuators_[a]) actuators_[a]->On = 0;
+    }
+  }
+  ~ACTUATORS_ASIDE() {
+    for (int a = 0; a < SYMUL::AXIS_COUNT; ++a)
+      if (actuators_[a]) actuators_[a]->On = on_[a];
+  }
+  ACTUATORS_ASIDE(const ACTUATORS_ASIDE&) = delete;
+  ACTUATORS_ASIDE& operator=(const ACTUATORS_ASIDE&) = delete;
+
+ private:
+  ACTUATOR* const* actuators_;
+  int on_[SYMUL::AXIS_COUNT] = {};
+};
+
+// The open-loop model's trim point: the evaluation there, the reference
+// values, the trim lift and drag coefficients and the eight trim states.
+LOAD_POINT open_loop_trim(SYMUL& model, LINEARIZER& lin, ACF_LINEAR_BLOCK& block) {
+  double f0[kNcl];  // room for every column Evaluate may fill
+  const LOAD_POINT trim = lin.Evaluate(f0);
+  reference_values(model, block);
+  block.dCLTrim = model.Aero->Out.dCLift;
+  block.dCDTrim = model.Aero->Out.dCDrag;
+  const double* s = lin.Snapshot().state.data();
+  const double x0[kN] = {s[STATE::U], s[STATE::V], s[STATE::W], s[STATE::P],
+                         s[STATE::Q], s[STATE::R], model.State->Theta, model.State->Phi};
+  for (int i = 0; i < kN; ++i) block.dX0ol[i] = x0[i];
+  return trim;
 }
 
 }  // namespace
 
 void SYMUL::Linearize() {
   ACF_LINEAR_BLOCK& block = Buffer->Linear;
-  // The open loop takes the deflections as inputs: actuators stand aside.
-  int on[AXIS_COUNT];
-  for (int a = 0; a < AXIS_COUNT; ++a) {
-    on[a] = Actuator[a] ? Actuator[a]->On : 0;
-    if (Actuator[a]) Actuator[a]->On = 0;
-  }
-  {
-    LINEARIZER lin(*this, kN);
-    double f0[kNcl], fm[kNcl], fp[kNcl];  // room for every column Evaluate may fill
-    const LOAD_POINT trim = lin.Evaluate(f0);
-    reference_values(*this, block);
-    block.dCLTrim = Aero->dCLift;
-    block.dCDTrim = Aero->dCDrag;
-    const double* s = lin.Snapshot().state.data();
-    const double x0[kN] = {s[STATE::U], s[STATE::V], s[STATE::W], s[STATE::P],
-                           s[STATE::Q], s[STATE::R], State->Theta, State->Phi};
-    for (int i = 0; i < kN; ++i) block.dX0ol[i] = x0[i];
+  ACTUATORS_ASIDE aside(Actuator);
+  LINEARIZER lin(*this, kN);
+  const LOAD_POINT trim = open_loop_trim(*this, lin, block);
+  LOAD_COLUMNS loads;
+  difference_columns(lin, kN, state_columns(lin), [&](int c, const COLUMN& col) {
+    for (int r = 0; r < kN; ++r) block.dAol[r][c] = col.Slope(r);
+    loads.Keep(c, col);
+  });
+  block.dNAlpha = load_gradient(loads, trim, true);
 
-    for (int c = 0; c < kN; ++c) {
-      lin.Perturb(c, -kStep);
-      lin.Evaluate(fm);
-      lin.Perturb(c, kStep);
-      lin.Evaluate(fp);
-      lin.Restore();
-      for (int r = 0; r < kN; ++r) block.dAol[r][c] = (fp[r] - fm[r]) / (2.0 * kStep);
-    }
-    block.dNAlpha = load_gradient(lin, kN, trim, true);
-
-    for (int k = 0; k < AXIS_COUNT; ++k) {
-      double* delta = lin.Deflection(k);
-      const double d0 = *delta;
-      *delta = d0 - kStep;
-      lin.Evaluate(fm);
-      lin.Restore();
-      *delta = d0 + kStep;
-      lin.Evaluate(fp);
-      lin.Restore();
-      for (int r = 0; r < kN; ++r) block.dBol[r][k] = (fp[r] - fm[r]) / (2.0 * kStep);
-      block.dDeflTrim[k] = d0;
-    }
-  }
-  for (int a = 0; a < AXIS_COUNT; ++a)
-    if (Actuator[a]) Actuator[a]->On = on[a];
+  // The control columns: each deflection about its trim value.
+  const auto deflection = [&lin](int k, double delta) {
+    lin.Restore();
+    *lin.Deflection(k) = lin.Snapshot().deflection[k] + delta;
+    return true;
+  };
+  difference_columns(lin, AXIS_COUNT, deflection, [&](int k, const COLUMN& col) {
+    for (int r = 0; r < kN; ++r) block.dBol[r][k] = col.Slope(r);
+    block.dDeflTrim[k] = lin.Snapshot().deflection[k];
+  });
 }
 
 void SYMUL::LinearizeClosedLoop() {
   ACF_LINEAR_BLOCK& block = Buffer->Linear;
   LINEARIZER lin(*this, kNcl);
-  std::vector<double> f0(kNcl), fm(kNcl), fp(kNcl);
+  std::vector<double> f0(kNcl);
   const LOAD_POINT trim = lin.Evaluate(f0.data());
   reference_values(*this, block);
   const double* s = lin.Snapshot().state.data();
@@ -301,65 +370,33 @@ void SYMUL::LinearizeClosedLoop() {
     const int k = c + (kRigidStates - kN);
     if (k < n) block.dX0cl[c] = s[k];
   }
-  for (int c = 0; c < kNcl; ++c) {
-    const bool exists = lin.Perturb(c, -kStep);
-    if (!exists) {
-      lin.Restore();
-      for (int r = 0; r < kNcl; ++r) block.dAcl[r][c] = 0.0;
-      continue;
-    }
-    lin.Evaluate(fm.data());
-    lin.Perturb(c, kStep);
-    lin.Evaluate(fp.data());
-    lin.Restore();
-    for (int r = 0; r < kNcl; ++r)
-      block.dAcl[r][c] = (fp[static_cast<size_t>(r)] - fm[static_cast<size_t>(r)]) / (2.0 * kStep);
-  }
-  block.dNAlpha = load_gradient(lin, kNcl, trim, false);
+  LOAD_COLUMNS loads;
+  difference_columns(lin, kNcl, state_columns(lin), [&](int c, const COLUMN& col) {
+    for (int r = 0; r < kNcl; ++r) block.dAcl[r][c] = col.exists ? col.Slope(r) : 0.0;
+    loads.Keep(c, col);
+  });
+  block.dNAlpha = load_gradient(loads, trim, false);
 }
 
 void SYMUL::LinearizeDescriptor() {
   ACF_LINEAR_BLOCK& block = Buffer->Linear;
-  int on[AXIS_COUNT];
-  for (int a = 0; a < AXIS_COUNT; ++a) {
-    on[a] = Actuator[a] ? Actuator[a]->On : 0;
-    if (Actuator[a]) Actuator[a]->On = 0;
-  }
-  {
-    LINEARIZER lin(*this, kN);
-    double f0[kNcl], fm[kNcl], fp[kNcl];
-    const LOAD_POINT trim = lin.Evaluate(f0);
-    // The mass matrix of the trim point, with its alpha-dot and beta-dot
-    // terms, multiplies the rate derivatives of the six equations.
-    const MATRIX6 mass = GeoMas->MassMat;
-    reference_values(*this, block);
-    block.dCLTrim = Aero->dCLift;
-    block.dCDTrim = Aero->dCDrag;
-    const double* s = lin.Snapshot().state.data();
-    const double x0[kN] = {s[STATE::U], s[STATE::V], s[STATE::W], s[STATE::P],
-                           s[STATE::Q], s[STATE::R], State->Theta, State->Phi};
-    for (int i = 0; i < kN; ++i) block.dX0ol[i] = x0[i];
-
-    for (int r = 0; r < kN; ++r)
-      for (int c = 0; c < kN; ++c) block.dE[r][c] = (r < 6 && c < 6) ? mass(r, c) : (r == c ? 1.0 : 0.0);
-    // Rows 0..5: the force and moment sums (inertial, aerodynamic, thrust
-    // and gravity loads; gravity follows the perturbed attitude, so the
-    // theta and phi columns carry the weight's components); rows 6, 7: the
-    // Euler-angle kinematics.
-    for (int c = 0; c < kN; ++c) {
-      double sm[6], sp[6];
-      lin.Perturb(c, -kStep);
-      lin.Evaluate(fm);
-      for (int r = 0; r < 6; ++r) sm[r] = dForces[r];
-      lin.Perturb(c, kStep);
-      lin.Evaluate(fp);
-      for (int r = 0; r < 6; ++r) sp[r] = dForces[r];
-      lin.Restore();
-      for (int r = 0; r < 6; ++r) block.dK[r][c] = (sp[r] - sm[r]) / (2.0 * kStep);
-      for (int r = 6; r < kN; ++r) block.dK[r][c] = (fp[r] - fm[r]) / (2.0 * kStep);
-    }
-    block.dNAlpha = load_gradient(lin, kN, trim, true);
-  }
-  for (int a = 0; a < AXIS_COUNT; ++a)
-    if (Actuator[a]) Actuator[a]->On = on[a];
+  ACTUATORS_ASIDE aside(Actuator);
+  LINEARIZER lin(*this, kN);
+  const LOAD_POINT trim = open_loop_trim(*this, lin, block);
+  // The mass matrix of the trim point, with its alpha-dot and beta-dot
+  // terms, multiplies the rate derivatives of the six equations.
+  const MATRIX6 mass = GeoMas->MassMat;
+  for (int r = 0; r < kN; ++r)
+    for (int c = 0; c < kN; ++c) block.dE[r][c] = (r < 6 && c < 6) ? mass(r, c) : (r == c ? 1.0 : 0.0);
+  // Rows 0..5: the force and moment sums (inertial, aerodynamic, thrust
+  // and gravity loads; gravity follows the perturbed attitude, so the
+  // theta and phi columns carry the weight's components); rows 6, 7: the
+  // Euler-angle kinematics.
+  LOAD_COLUMNS loads;
+  difference_columns(lin, kN, state_columns(lin), [&](int c, const COLUMN& col) {
+    for (int r = 0; r < 6; ++r) block.dK[r][c] = col.ForceSlope(r);
+    for (int r = 6; r < kN; ++r) block.dK[r][c] = col.Slope(r);
+    loads.Keep(c, col);
+  });
+  block.dNAlpha = load_gradient(loads, trim, true);
 }

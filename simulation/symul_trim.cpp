@@ -3,7 +3,10 @@
 // and the trim state built from the six trim unknowns.
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
@@ -43,9 +46,51 @@ const char* const kAttemptMessage[kAttempts - 1] = {
     "Newton - fourth iteration: ierr = %d res = %f \n",
     "Newton - fifth iteration: ierr = %d res = %f \n"};
 
-void print_six(const double* v) {
-  for (int i = 0; i < kUnknowns; ++i) std::fprintf(stderr, "%f ", v[i]);
-  std::fprintf(stderr, "\n");
+// Trace text gathered and written to the error stream with one write.
+class TRACE_TEXT {
+ public:
+  TRACE_TEXT() = default;
+  TRACE_TEXT(const TRACE_TEXT&) = delete;
+  TRACE_TEXT& operator=(const TRACE_TEXT&) = delete;
+  ~TRACE_TEXT() { Write(); }
+
+  TRACE_TEXT& Add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list args;
+    va_start(args, format);
+    char line[512];
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0) return *this;
+    if (static_cast<size_t>(n) < sizeof line) {
+      text_.append(line, static_cast<size_t>(n));
+    } else {
+      std::string longer(static_cast<size_t>(n) + 1, '\0');
+      va_start(args, format);
+      std::vsnprintf(&longer[0], longer.size(), format, args);
+      va_end(args);
+      text_.append(longer.data(), static_cast<size_t>(n));
+    }
+    return *this;
+  }
+  // The values as "%f " each, then a line end.
+  TRACE_TEXT& Values(const double* v, int n) {
+    for (int i = 0; i < n; ++i) Add("%f ", v[i]);
+    return Add("\n");
+  }
+  void Write() {
+    if (text_.empty()) return;
+    std::fwrite(text_.data(), 1, text_.size(), stderr);
+    text_.clear();
+  }
+
+ private:
+  std::string text_;
+};
+
+// A heading and the six values as one write.
+void print_six(const char* heading, const double* v) {
+  TRACE_TEXT t;
+  t.Add("%s", heading).Values(v, kUnknowns);
 }
 
 double sum_abs(const double* r) {
@@ -58,6 +103,12 @@ bool finite_six(const double* x) {
   for (int i = 0; i < kUnknowns; ++i)
     if (!std::isfinite(x[i])) return false;
   return true;
+}
+
+// True when the n values are the same bit for bit (0 and -0 differ: the
+// conversions may tell them apart).
+bool same_values(const double* a, const double* b, int n) {
+  return std::memcmp(a, b, sizeof(double) * static_cast<size_t>(n)) == 0;
 }
 
 // The table's value, 0 for a missing table.
@@ -94,29 +145,53 @@ void SYMUL::SetEquilibrium(const double* x) {
   const double theta = theta_deg * kDegToRad;
   const double alpha = alpha_deg * kDegToRad;
 
-  VECTOR3 local;
-  local.Set(phi, theta, st.dHeading);
-  VECTOR3 earth;
-  euler_ned_to_ecef(local, earth, st.dLatitude, st.dLongitude);
-  wrap_radians3(earth, 1);
-  VECTOR3 geo;
-  geo.Set(st.dLatitude, st.dLongitude, altitude);
-  VECTOR3 position;
-  geodetic_to_ecef(geo, position);
+  TRIM_FRAMES& f = trim_frames_;
+  const double local_key[5] = {phi, theta, st.dHeading, st.dLatitude, st.dLongitude};
+  if (!f.bAttitude || !same_values(f.dLocal, local_key, 5)) {
+    VECTOR3 local;
+    local.Set(phi, theta, st.dHeading);
+    VECTOR3 earth;
+    euler_ned_to_ecef(local, earth, st.dLatitude, st.dLongitude);
+    wrap_radians3(earth, 1);
+    std::copy(local_key, local_key + 5, f.dLocal);
+    f.dEarth[0] = earth.x;
+    f.dEarth[1] = earth.y;
+    f.dEarth[2] = earth.z;
+    f.bAttitude = true;
+  }
+  const double geo_key[3] = {st.dLatitude, st.dLongitude, altitude};
+  if (!f.bPosition || !same_values(f.dGeodetic, geo_key, 3)) {
+    VECTOR3 geo;
+    geo.Set(st.dLatitude, st.dLongitude, altitude);
+    VECTOR3 position;
+    geodetic_to_ecef(geo, position);
+    std::copy(geo_key, geo_key + 3, f.dGeodetic);
+    f.dPosition[0] = position.x;
+    f.dPosition[1] = position.y;
+    f.dPosition[2] = position.z;
+    f.bPosition = true;
+  }
 
   const double v = st.dAirspeed;
-  s[STATE::U] = v * std::cos(alpha) * std::cos(beta);
-  s[STATE::V] = v * std::sin(beta);
-  s[STATE::W] = v * std::sin(alpha) * std::cos(beta);
-  s[STATE::P] = -omega * std::sin(theta);
-  s[STATE::Q] = omega * std::sin(phi) * std::cos(theta);
-  s[STATE::R] = omega * std::cos(phi) * std::cos(theta);
-  s[STATE::X] = position.x;
-  s[STATE::Y] = position.y;
-  s[STATE::Z] = position.z;
-  s[STATE::PHI] = earth.x;
-  s[STATE::THETA] = earth.y;
-  s[STATE::PSI] = earth.z;
+  const double body_key[6] = {v, alpha, beta, omega, theta, phi};
+  if (!f.bBody || !same_values(f.dBodyKey, body_key, 6)) {
+    f.dBody[0] = v * std::cos(alpha) * std::cos(beta);
+    f.dBody[1] = v * std::sin(beta);
+    f.dBody[2] = v * std::sin(alpha) * std::cos(beta);
+    f.dBody[3] = -omega * std::sin(theta);
+    f.dBody[4] = omega * std::sin(phi) * std::cos(theta);
+    f.dBody[5] = omega * std::cos(phi) * std::cos(theta);
+    std::copy(body_key, body_key + 6, f.dBodyKey);
+    f.bBody = true;
+  }
+  const int body_states[6] = {STATE::U, STATE::V, STATE::W, STATE::P, STATE::Q, STATE::R};
+  for (int i = 0; i < 6; ++i) s[body_states[i]] = f.dBody[i];
+  s[STATE::X] = f.dPosition[0];
+  s[STATE::Y] = f.dPosition[1];
+  s[STATE::Z] = f.dPosition[2];
+  s[STATE::PHI] = f.dEarth[0];
+  s[STATE::THETA] = f.dEarth[1];
+  s[STATE::PSI] = f.dEarth[2];
 }
 
 void SYMUL::TrimResiduals(const double* x, double* residuals) {
@@ -145,7 +220,7 @@ void SYMUL::SimpleSolution(double* x) {
   const double cm5 = table(Aero->Tab[AC_Cm], par);
 
   const double weight = GeoMas->Weight_N;
-  const double area = Aero->dArea;
+  const double area = Aero->Geometry.dArea;
   const double q_s = rho * area * v * v;
   const double alpha_deg = 2.0 * weight / (q_s * (cz5 - cz0) / kAlphaProbe_deg);
   par[FV_ALPHA_DEG] = alpha_deg;
@@ -160,8 +235,7 @@ void SYMUL::SimpleSolution(double* x) {
   x[TRIM_X_THRUST] = thrust;
   x[TRIM_X_ALPHA] = alpha_deg;
   x[TRIM_X_ELEVATOR] = -((cm5 - cm0) / kAlphaProbe_deg) * alpha_deg / cmdh * kRadToDeg;
-  std::fprintf(stderr, "simple solution: ");
-  print_six(x);
+  print_six("simple solution: ", x);
 }
 
 int SYMUL::Newton(double* x, int n, double relaxation) {
@@ -237,16 +311,15 @@ void SYMUL::Equilibrium(double* s, double* d) {
     for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
 
     int ierr = Newton(x, kUnknowns, kRelaxation[0]);
-    std::fprintf(stderr, banked ? "  Newt initial solution thr,dh,dl,dv,Omega,theta:\n  "
-                                : "  Newt initial solution thr,dh,dl,dv,Beta,theta:\n  ");
-    print_six(x);
+    print_six(banked ? "  Newt initial solution thr,dh,dl,dv,Omega,theta:\n  "
+                     : "  Newt initial solution thr,dh,dl,dv,Beta,theta:\n  ",
+              x);
     if (ierr) {
       for (int i = SYMUL::TRIM_X_THRUST + 1; i < kUnknowns; ++i) x[i] = 0.0;
       x[TRIM_X_THRUST] = xs[TRIM_X_THRUST];
     }
     TrimResiduals(x, r);
-    std::fprintf(stderr, "  Newt initial residuals:\n  ");
-    print_six(r);
+    print_six("  Newt initial residuals:\n  ", r);
     double sum = sum_abs(r);
 
     int attempt = 0;
@@ -276,16 +349,14 @@ void SYMUL::Equilibrium(double* s, double* d) {
     }
     if (!accepted()) {
       if (!powered || x[TRIM_X_THRUST] < 0.0) x[TRIM_X_THRUST] = 0.0;
-      std::fprintf(stderr, "Equilibrium Equations solving problem: \n");
-      std::fprintf(stderr, "Residum: ");
-      print_six(r);
-      std::fprintf(stderr, "Solution: ");
-      print_six(x);
+      TRACE_TEXT t;
+      t.Add("Equilibrium Equations solving problem: \n").Add("Residum: ").Values(r, kUnknowns);
+      t.Add("Solution: ").Values(x, kUnknowns);
+      t.Write();
       for (int i = 0; i < kUnknowns; ++i) x[i] = xs[i];
       failed = 1;
     }
-    std::fprintf(stderr, "  Final residuals:\n  ");
-    print_six(r);
+    print_six("  Final residuals:\n  ", r);
   }
 
   // A solution that is not a number is a failed trim, and the aircraft
@@ -299,15 +370,17 @@ void SYMUL::Equilibrium(double* s, double* d) {
   Thrust->SetEqual(powered ? x[TRIM_X_THRUST] : 0.0);
   dTrimAltitude = st.dAltitude;
 
-  std::fprintf(stderr, "%s - Equilibrium Solution: \n", b.cModelName);
-  if (powered)
-    std::fprintf(stderr, banked ? "  Thrust, Omega, Pitch angle\n" : "  Thrust, Beta, Pitch angle\n");
-  else
-    std::fprintf(stderr, banked ? "  Alpha, Omega, Pitch angle\n" : "  Alpha, Beta, Pitch angle\n");
-  std::fprintf(stderr, "  %f %f %f\n", x[TRIM_X_THRUST], x[TRIM_X_BETA_OR_TURN], x[TRIM_X_ALPHA]);
-  std::fprintf(stderr, "  Controls deflection (elevator, ailerones, rudder)\n  ");
-  for (int i = TRIM_X_ELEVATOR; i <= TRIM_X_RUDDER; ++i) std::fprintf(stderr, "%f ", x[i]);
-  std::fprintf(stderr, "\n");
+  {
+    TRACE_TEXT t;
+    t.Add("%s - Equilibrium Solution: \n", b.cModelName);
+    if (powered)
+      t.Add(banked ? "  Thrust, Omega, Pitch angle\n" : "  Thrust, Beta, Pitch angle\n");
+    else
+      t.Add(banked ? "  Alpha, Omega, Pitch angle\n" : "  Alpha, Beta, Pitch angle\n");
+    t.Add("  %f %f %f\n", x[TRIM_X_THRUST], x[TRIM_X_BETA_OR_TURN], x[TRIM_X_ALPHA]);
+    t.Add("  Controls deflection (elevator, ailerones, rudder)\n  ")
+        .Values(x + TRIM_X_ELEVATOR, TRIM_X_RUDDER - TRIM_X_ELEVATOR + 1);
+  }
   std::fflush(stderr);
 
   SetEquilibrium(x);

@@ -14,6 +14,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "tests/support/test_support.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using tarn_test::make_temp_dir;
 using tarn_test::read_file;
 using tarn_test::write_file;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 // Counts the hook calls.
 class COUNTING_PERF_DATA : public PERF_DATA_BASE {

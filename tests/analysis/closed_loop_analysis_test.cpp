@@ -33,7 +33,6 @@ namespace {
 
 using analysed_run::RUN;
 
-constexpr double kDegPerRad = units::kRadToDeg;
 constexpr int kNcl = ACF_LINEAR_BLOCK::kNcl;
 constexpr double kH = 1500.0, kV = 60.0;  // the light aircraft's cruise
 
@@ -130,8 +129,8 @@ struct SHORT_PERIOD {
 };
 SHORT_PERIOD short_period(const double (&a)[8][8], const double (&b)[8][3], double k) {
   const double a_ww = a[LIN_W][LIN_W], a_qw = a[LIN_Q][LIN_W];
-  const double a_wq = a[LIN_W][LIN_Q] + b[LIN_W][LIN_ELEVATOR] * kDegPerRad * k;
-  const double a_qq = a[LIN_Q][LIN_Q] + b[LIN_Q][LIN_ELEVATOR] * kDegPerRad * k;
+  const double a_wq = a[LIN_W][LIN_Q] + b[LIN_W][LIN_ELEVATOR] * units::kRadToDeg * k;
+  const double a_qq = a[LIN_Q][LIN_Q] + b[LIN_Q][LIN_ELEVATOR] * units::kRadToDeg * k;
   SHORT_PERIOD sp;
   sp.omega = std::sqrt(a_ww * a_qq - a_wq * a_qw);
   sp.zeta = -(a_ww + a_qq) / (2.0 * sp.omega);
@@ -212,7 +211,7 @@ TEST(ClosedLoopLinearisation, AugmentationAndPilotsMatchAProbeAndTheChannelLaws)
   // Pitch-rate feedback without actuator: the elevator follows 57.3 K_q q
   // at once, so the q column gains the elevator column times 57.3 K_q.
   for (int row : {LIN_U, LIN_W, LIN_Q}) {
-    const double expected = plain.dA[row][LIN_Q] + plain.dB[row][LIN_ELEVATOR] * kDegPerRad * sas.K_q;
+    const double expected = plain.dA[row][LIN_Q] + plain.dB[row][LIN_ELEVATOR] * units::kRadToDeg * sas.K_q;
     EXPECT_NEAR(first.dAcl[row][LIN_Q], expected, 1e-4 * (std::fabs(expected) + 1e-3)) << row;
   }
   // Kinematics of level flight: theta' = q, phi' = p.

@@ -10,10 +10,11 @@
 
 #include "analysis/closed_loop_modes.h"
 #include "analysis/eigen_analysis.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kV = 100.0, kMAC = 2.0, kSpan = 10.0;
 // A partner component this many times smaller than the dominant one.
 constexpr double kWeak = 1e4;

@@ -13,10 +13,11 @@
 #include "foundation/atmosphere.h"
 #include "tests/analysis/analysis_sample.h"
 #include "tests/support/test_support.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double g = 9.80665;
 
 struct ENGINE {

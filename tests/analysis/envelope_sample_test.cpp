@@ -104,7 +104,6 @@ TEST(EnvelopeSample, DataMachLimitIsTheThrustTablesLastNode) {
 // passes; a set whose limit lies beyond it gives minimum-speed rows beyond
 // the data, and the results file says so on those rows.
 TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
-  constexpr double kDeg = units::kRadToDeg;
   const struct {
     const char* folder;
     double last_alpha_node;  // deg
@@ -116,7 +115,7 @@ TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
     AIRPLANE_DATA& a = data->Airplane;
     EXPECT_DOUBLE_EQ(data_alpha_limit(&a, 0), sample.last_alpha_node);
     double v[kFlightVarCount] = {};
-    const double alpha_max = a.Aero[0].AeroData.AeroChar[AC_Alfa_max]->Value(v) * kDeg;
+    const double alpha_max = a.Aero[0].AeroData.AeroChar[AC_Alfa_max]->Value(v) * units::kRadToDeg;
     analysis_sample::RUNNER run(*data);
     ENVELOPE_POINT lo, hi;
     ASSERT_EQ(analysis_sample::quiet([&] { return find_speed_limits(*run.runner, &lo, &hi, 0.0, 0.0, 0); }), 1);
@@ -136,7 +135,7 @@ TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
       const double cl = a.Masses[0].M * g / (q * a.Aero[0].S);
       const double de_per_alpha = -0.613 / 1.122, de0 = 0.04 / 1.122;
       const double alpha = (cl - 0.307 - 0.43 * de0) / (4.41 + 0.43 * de_per_alpha);
-      EXPECT_NEAR(hi.dAlpha, alpha * kDeg, 0.05);
+      EXPECT_NEAR(hi.dAlpha, alpha * units::kRadToDeg, 0.05);
     }
   }
 
@@ -147,7 +146,7 @@ TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
   AIRPLANE_DATA& a = data->Airplane;
   TAB_DATA& limit = *a.Aero[0].AeroData.AeroChar[AC_Alfa_max];
   const int cells = std::max(limit.NX, 1) * std::max(limit.NY, 1) * std::max(limit.NZ, 1);
-  for (int i = 0; i < cells; ++i) limit.dTab_Val[i] = 18.0 / kDeg;
+  for (int i = 0; i < cells; ++i) limit.dTab_Val[i] = 18.0 / units::kRadToDeg;
   analysis_sample::RUNNER run(*data);
   const ENVELOPE_FILL f = analysis_sample::quiet([&] { return fill_envelope(*run.runner, 2000.0, 0, 0); });
   ASSERT_GE(f.levels, 2);

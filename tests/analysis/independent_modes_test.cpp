@@ -198,7 +198,7 @@ TEST(IndependentModes, ReportedRootsAgreeWithTheTextbookLinearModel) {
 
     // The trim against this test's own balance: forces along the body axes
     // and the pitching moment about the c.g.
-    const double qs = 0.5 * air.rho * V * V * set.S, W = ms.m * sp::kG;
+    const double qs = 0.5 * air.rho * V * V * set.S, W = ms.m * units::kStandardGravity_m_s2;
     const double X = qs * d.CX + t.thrust - W * std::sin(t.theta);
     const double Z = qs * d.CZ + W * std::cos(t.theta);
     const double M = qs * cbar * d.Cm - ms.x_ref * qs * d.CZ;

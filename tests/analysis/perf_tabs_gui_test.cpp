@@ -37,10 +37,11 @@
 #include "foundation/tarn_config.h"
 #include "tests/analysis/analysis_sample.h"
 #include "tests/support/gui_harness.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 std::string png_dir() {
   const std::string dir = std::string(TARN_BINARY_DIR) + "/perf_tabs_png";

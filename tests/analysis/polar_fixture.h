@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/units.h"
 
 namespace polar_fixture {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kAlphaMax_deg = 13.0;
 constexpr double kCL0 = 0.0;
 constexpr double kCLa = 0.1;  // per degree

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using units::kRadToDeg;
 
 struct ROLL_CASE {
@@ -136,7 +136,7 @@ TEST(RollResponse, ZeroDampingEndsTheSearchWithEntriesNeverReached) {
   // Without damping the aileron moment accelerates the roll uniformly,
   // phi = a t^2 / 2 with a = L_da da / Ix (third-order Runge-Kutta is exact
   // for it): the history stops at the first sample past 90 deg, no later.
-  const double kPi = 3.14159265358979323846;
+  using units::kPi;
   const double qsb = 0.5 * in[6] * in[4] * in[4] * in[2] * in[3];
   const double accel = qsb * std::fabs(in[0]) * std::fabs(in[7]) * kPi / 180.0 / in[5];
   int expected = 1;
@@ -153,6 +153,33 @@ TEST(RollResponse, SteepResponseEndsTheHistoryEarly) {
   roll_response_compute(in, r);
   EXPECT_LT(r.iCount, 10);
   EXPECT_GT(r.dPhi[r.iCount - 1], 90.0);
+}
+
+// The result is written whole: a record that held an earlier, longer
+// history ends up as a fresh one does (samples past the count cleared).
+TEST(RollResponse, ReusedResultEqualsAFreshOne) {
+  double slow[8] = {0.08, -0.45, 16.2, 10.9, 55.0, 1285.0, 1.058, 10.0};
+  double steep[8] = {0.5, -0.05, 16.2, 10.9, 55.0, 100.0, 1.058, 30.0};
+  ROLL_RESULT reused;
+  roll_response_compute(slow, reused);
+  const int earlier = reused.iCount;
+  roll_response_compute(steep, reused);
+  ROLL_RESULT fresh;
+  roll_response_compute(steep, fresh);
+  ASSERT_LT(fresh.iCount, earlier);
+  EXPECT_EQ(reused.iCount, fresh.iCount);
+  EXPECT_EQ(reused.dTR, fresh.dTR);
+  for (int i = 0; i < ROLL_RESULT::kAngles; ++i) {
+    EXPECT_EQ(reused.dTimeTab[i], fresh.dTimeTab[i]);
+    EXPECT_EQ(reused.dOmxTab[i], fresh.dOmxTab[i]);
+  }
+  for (int k = 0; k < ROLL_RESULT::kSamples; ++k) {
+    const bool kept = k < fresh.iCount;
+    ASSERT_EQ(reused.dT[k], kept ? fresh.dT[k] : 0.0) << k;
+    ASSERT_EQ(reused.dPhi[k], kept ? fresh.dPhi[k] : 0.0) << k;
+    ASSERT_EQ(reused.dOmx[k], kept ? fresh.dOmx[k] : 0.0) << k;
+    ASSERT_EQ(reused.dOmxDot[k], kept ? fresh.dOmxDot[k] : 0.0) << k;
+  }
 }
 
 TEST(RollResponse, ReportSectionShowsTheStepAsUsed) {

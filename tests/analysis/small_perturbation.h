@@ -24,9 +24,6 @@
 
 namespace small_perturbation {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = units::kDegToRad;
-constexpr double kG = 9.80665;  // standard gravity [m/s^2]
 
 // ISA troposphere (15 deg C, 101325 Pa at sea level).
 struct ISA {
@@ -36,7 +33,7 @@ struct ISA {
 inline ISA isa(double h) {
   constexpr double kR = 287.05287, kLapse = 0.0065, kT0 = 288.15, kP0 = 101325.0;
   const double t = kT0 - kLapse * h;
-  const double p = kP0 * std::pow(t / kT0, kG / (kR * kLapse));
+  const double p = kP0 * std::pow(t / kT0, units::kStandardGravity_m_s2 / (kR * kLapse));
   return {p / (kR * t), std::sqrt(1.4 * kR * t)};
 }
 
@@ -117,11 +114,11 @@ inline BODY_DERIVATIVES body_derivatives(const AERO_SET& set, const TRIM& trim, 
     fv[FV_RHO] = rho;
     fv[FV_ALT] = trim.h;
     fv[FV_ALPHA_RAD] = a;
-    fv[FV_ALPHA_DEG] = a / kDeg;
+    fv[FV_ALPHA_DEG] = a / units::kDegToRad;
     fv[FV_BETA_RAD] = b;
-    fv[FV_BETA_DEG] = b / kDeg;
+    fv[FV_BETA_DEG] = b / units::kDegToRad;
     fv[FV_DH_DEG] = de;
-    fv[FV_DH_RAD] = de * kDeg;
+    fv[FV_DH_RAD] = de * units::kDegToRad;
   };
   double fv[kFlightVarCount];
   auto at = [&](int id, double a, double b = 0.0) {
@@ -134,7 +131,7 @@ inline BODY_DERIVATIVES body_derivatives(const AERO_SET& set, const TRIM& trim, 
   auto slope = [&](int id) { return (at(id, alpha + kDa) - at(id, alpha - kDa)) / (2.0 * kDa); };
 
   // Axis-system sums (wind axes for a velocity-axis set).
-  const double de_rad = de * kDeg;
+  const double de_rad = de * units::kDegToRad;
   const double cx = -at(AC_Cx, alpha), cz = -(at(AC_Cz, alpha) + at(AC_CzdDh, alpha) * de_rad);
   const double cm = at(AC_Cm, alpha) + at(AC_CmdDh, alpha) * de_rad;
   const double cx_a = -slope(AC_Cx), cz_a = -(slope(AC_Cz) + slope(AC_CzdDh) * de_rad);
@@ -269,8 +266,8 @@ inline ROOTS roots(const BODY_DERIVATIVES& c, const MASS& ms, const TRIM& t, dou
   const double ct = std::cos(t.theta), st = std::sin(t.theta);
   // Longitudinal: E x' = K x with
   //   E = [m -Xwd 0 0; 0 m-Zwd 0 0; 0 -Mwd Iy 0; 0 0 0 1].
-  const double K_lon[4][4] = {{Xu, Xw, Xq - m * w0, -m * kG * ct},
-                              {Zu, Zw, Zq + m * u0, -m * kG * st},
+  const double K_lon[4][4] = {{Xu, Xw, Xq - m * w0, -m * units::kStandardGravity_m_s2 * ct},
+                              {Zu, Zw, Zq + m * u0, -m * units::kStandardGravity_m_s2 * st},
                               {Mu_cg, Mw_cg, Mq_cg, 0.0},
                               {0.0, 0.0, 1.0, 0.0}};
   double A_lon[4][4];
@@ -282,7 +279,7 @@ inline ROOTS roots(const BODY_DERIVATIVES& c, const MASS& ms, const TRIM& t, dou
     A_lon[3][j] = K_lon[3][j];
   }
   // Lateral: E = [m 0 0 0; 0 Ix -Ixz 0; 0 -Ixz Iz 0; 0 0 0 1].
-  const double K_lat[4][4] = {{Yv, Yp + m * w0, Yr - m * u0, m * kG * ct},
+  const double K_lat[4][4] = {{Yv, Yp + m * w0, Yr - m * u0, m * units::kStandardGravity_m_s2 * ct},
                               {Lv, Lp, Lr, 0.0},
                               {Nv_cg, Np_cg, Nr_cg, 0.0},
                               {0.0, 1.0, st / ct, 0.0}};

@@ -17,12 +17,13 @@
 #include "simulation/controls.h"
 #include "simulation/state.h"
 #include "tests/analysis/analysed_run.h"
+#include "foundation/units.h"
 
 namespace {
 
 using analysed_run::RUN;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kG = 9.80665;
 
 TEST(Linearisation, IsRepeatableAndLeavesTheModelAsFound) {

@@ -39,13 +39,7 @@ const std::string kF16 = kData + "f16/";
 const std::string kLight = kData + "light/";
 const std::string kXml = kData + "xml/f16.xml";
 
-constexpr double kFt = 0.3048;                 // m
-constexpr double kLbm = 0.45359237;            // kg
-constexpr double kG0 = 9.80665;                // m/s^2
-constexpr double kLbf = kLbm * kG0;            // N
-constexpr double kSlug = kLbf / kFt;           // kg
-constexpr double kSlugFt2 = kSlug * kFt * kFt; // kg m^2
-constexpr double kDeg = units::kRadToDeg;  // deg per rad
+constexpr double kSlugFt2 = units::kSlug_kg * units::kFt_m * units::kFt_m; // kg m^2
 
 // Deletes an aircraft without its release traces on the test output.
 struct QUIET_DELETE {
@@ -88,15 +82,15 @@ std::vector<double> vector_of(const FLIGHT& f) {
   v[FV_MACH] = f.mach;
   v[FV_ALT] = f.alt;
   v[FV_ALPHA_DEG] = f.alpha;
-  v[FV_ALPHA_RAD] = f.alpha / kDeg;
+  v[FV_ALPHA_RAD] = f.alpha / units::kRadToDeg;
   v[FV_BETA_DEG] = f.beta;
-  v[FV_BETA_RAD] = f.beta / kDeg;
+  v[FV_BETA_RAD] = f.beta / units::kRadToDeg;
   v[FV_DH_DEG] = f.de;
-  v[FV_DH_RAD] = f.de / kDeg;
+  v[FV_DH_RAD] = f.de / units::kRadToDeg;
   v[FV_DV_DEG] = f.dr;
-  v[FV_DV_RAD] = f.dr / kDeg;
+  v[FV_DV_RAD] = f.dr / units::kRadToDeg;
   v[FV_DA_DEG] = f.da;
-  v[FV_DA_RAD] = f.da / kDeg;
+  v[FV_DA_RAD] = f.da / units::kRadToDeg;
   return v;
 }
 
@@ -318,7 +312,7 @@ TEST(SampleF16, TablesGiveThePublishedFigures) {
   auto d = load(kF16, false);
   const AERO_SET& s1 = d->Airplane.Aero[0];
   auto at = [&](int id, FLIGHT f) { return value(s1, id, f); };
-  const double de_rad = 12.0 / kDeg;
+  const double de_rad = 12.0 / units::kRadToDeg;
 
   // Basic coefficients (CX0, CZ0, Cm0 tables of the source).
   EXPECT_NEAR(at(AC_Cx, {10, 0, 12}), -0.006, 1e-5);
@@ -333,23 +327,23 @@ TEST(SampleF16, TablesGiveThePublishedFigures) {
   } cm_cases[] = {{40, 24, -0.041}, {45, 12, -0.006}, {0, -24, 0.186}, {-5, -12, 0.077}};
   for (const auto& c : cm_cases) {
     const FLIGHT f{c.alpha, 0, c.de};
-    EXPECT_NEAR(at(AC_Cm, f) + at(AC_CmdDh, f) * c.de / kDeg, c.cm0, 2e-5) << c.alpha << " " << c.de;
+    EXPECT_NEAR(at(AC_Cm, f) + at(AC_CmdDh, f) * c.de / units::kRadToDeg, c.cm0, 2e-5) << c.alpha << " " << c.de;
   }
   // Elevator lift: CZ_de = -0.19 per de/25 deg.
   EXPECT_NEAR(at(AC_CzdDh, {10}) * de_rad, 0.19 * 12.0 / 25.0, 1e-5);
   // Aileron and rudder derivatives per radian (normalised by 20 and 30 deg).
-  EXPECT_NEAR(at(AC_CldDl, {20, 30}), -0.003 * kDeg / 20, 1e-5);
-  EXPECT_NEAR(at(AC_CndDl, {35, -20}), 0.016 * kDeg / 20, 1e-5);
-  EXPECT_NEAR(at(AC_CldDv, {30, -10}), -0.002 * kDeg / 30, 1e-5);
-  EXPECT_NEAR(at(AC_CndDv, {-10, 30}), -0.062 * kDeg / 30, 1e-5);
-  EXPECT_NEAR(at(AC_CydDv, {0}), 0.086 * kDeg / 30, 1e-5);
-  EXPECT_NEAR(at(AC_CydBeta, {0}), -0.02 * kDeg, 1e-5);
+  EXPECT_NEAR(at(AC_CldDl, {20, 30}), -0.003 * units::kRadToDeg / 20, 1e-5);
+  EXPECT_NEAR(at(AC_CndDl, {35, -20}), 0.016 * units::kRadToDeg / 20, 1e-5);
+  EXPECT_NEAR(at(AC_CldDv, {30, -10}), -0.002 * units::kRadToDeg / 30, 1e-5);
+  EXPECT_NEAR(at(AC_CndDv, {-10, 30}), -0.062 * units::kRadToDeg / 30, 1e-5);
+  EXPECT_NEAR(at(AC_CydDv, {0}), 0.086 * units::kRadToDeg / 30, 1e-5);
+  EXPECT_NEAR(at(AC_CydBeta, {0}), -0.02 * units::kRadToDeg, 1e-5);
   // Sideslip: table times beta is sign(beta)*C0(alpha, |beta|); the book's
   // (2nd/3rd edition) rolling-moment table.
-  EXPECT_NEAR(at(AC_CldBeta, {15, 30}) * 30 / kDeg, -0.047, 2e-5);
-  EXPECT_NEAR(at(AC_CldBeta, {25, -10}) * -10 / kDeg, 0.037, 2e-5);
-  EXPECT_NEAR(at(AC_CndBeta, {45, -20}) * -20 / kDeg, 0.041, 2e-5);
-  EXPECT_NEAR(at(AC_CndBeta, {0, 5}) * 5 / kDeg, 0.018, 2e-5);
+  EXPECT_NEAR(at(AC_CldBeta, {15, 30}) * 30 / units::kRadToDeg, -0.047, 2e-5);
+  EXPECT_NEAR(at(AC_CldBeta, {25, -10}) * -10 / units::kRadToDeg, 0.037, 2e-5);
+  EXPECT_NEAR(at(AC_CndBeta, {45, -20}) * -20 / units::kRadToDeg, 0.041, 2e-5);
+  EXPECT_NEAR(at(AC_CndBeta, {0, 5}) * 5 / units::kRadToDeg, 0.018, 2e-5);
   // Rate derivatives per non-dimensional rate, corrected printings.
   EXPECT_NEAR(at(AC_CzdQ, {-5}), -25.8, 1e-5);
   EXPECT_NEAR(at(AC_CmdQ, {-5}), -5.40, 1e-5);
@@ -362,20 +356,20 @@ TEST(SampleF16, TablesGiveThePublishedFigures) {
   EXPECT_NEAR(at(AC_CndR, {40}), -1.02, 1e-5);
   for (int id = AC_Cmda_prim; id <= AC_Cndb_prim; ++id) EXPECT_EQ(s1.AeroData.AeroChar[id]->iDim, 0);
   // Largest angle of attack: largest lift of the tables (35 deg).
-  EXPECT_NEAR(at(AC_Alfa_max, {0, 0, 0, 0, 0, 0.5}), 35.0 / kDeg, 1e-5);
+  EXPECT_NEAR(at(AC_Alfa_max, {0, 0, 0, 0, 0, 0.5}), 35.0 / units::kRadToDeg, 1e-5);
 
   // Reference geometry, mass (the book's 636.94 slug) and inertias.
   for (const AERO_SET& s : d->Airplane.Aero) {
-    EXPECT_NEAR(s.S, 300 * kFt * kFt, 1e-6);
-    EXPECT_NEAR(s.B, 30 * kFt, 1e-6);
-    EXPECT_NEAR(s.MAC, 11.32 * kFt, 1e-6);
+    EXPECT_NEAR(s.S, 300 * units::kFt_m * units::kFt_m, 1e-6);
+    EXPECT_NEAR(s.B, 30 * units::kFt_m, 1e-6);
+    EXPECT_NEAR(s.MAC, 11.32 * units::kFt_m, 1e-6);
     EXPECT_EQ(s.AxisSystem, 0);
   }
   EXPECT_EQ(d->Airplane.Aero[0].AeroDataType, 1);
   EXPECT_EQ(d->Airplane.Aero[1].AeroDataType, 0);
   ASSERT_EQ(d->Airplane.NConfig, 1);
   const MASS_ELEMENT& m = d->Airplane.Masses[0];
-  EXPECT_NEAR(m.M, 636.94 * kSlug, 1e-3);
+  EXPECT_NEAR(m.M, 636.94 * units::kSlug_kg, 1e-3);
   EXPECT_NEAR(m.Ix, 9496 * kSlugFt2, 1e-3);
   EXPECT_NEAR(m.Iy, 55814 * kSlugFt2, 1e-3);
   EXPECT_NEAR(m.Iz, 63100 * kSlugFt2, 1e-3);
@@ -397,9 +391,9 @@ TEST(SampleF16, TablesGiveThePublishedFigures) {
   EXPECT_EQ(t.iDegree, 1);
   EXPECT_EQ(t.ParX, FV_MACH);
   EXPECT_EQ(t.ParY, FV_ALT);
-  EXPECT_NEAR(t.Value(0.6, 0.0), 12640 * kLbf, 1e-4);
-  EXPECT_NEAR(t.Value(1.0, 50000 * kFt), 2310 * kLbf, 1e-4);
-  EXPECT_NEAR(t.Value(0.2, 30000 * kFt), 4040 * kLbf, 1e-4);
+  EXPECT_NEAR(t.Value(0.6, 0.0), 12640 * units::kLbf_N, 1e-4);
+  EXPECT_NEAR(t.Value(1.0, 50000 * units::kFt_m), 2310 * units::kLbf_N, 1e-4);
+  EXPECT_NEAR(t.Value(0.2, 30000 * units::kFt_m), 4040 * units::kLbf_N, 1e-4);
   ASSERT_EQ(d->Airplane.NEng, 1);
   const ENGINE_DATA& e = d->Airplane.Engines[0];
   EXPECT_NEAR(e.Ix1 * e.Om1max, 160 * kSlugFt2, 0.1);
@@ -414,9 +408,9 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   const AERO_SET& s = d->Airplane.Aero[0];
   EXPECT_EQ(s.AeroDataType, 1);
   EXPECT_EQ(s.AxisSystem, 1);
-  EXPECT_NEAR(s.S, 174 * kFt * kFt, 1e-6);
-  EXPECT_NEAR(s.B, 36 * kFt, 1e-6);
-  EXPECT_NEAR(s.MAC, 4.9 * kFt, 1e-6);
+  EXPECT_NEAR(s.S, 174 * units::kFt_m * units::kFt_m, 1e-6);
+  EXPECT_NEAR(s.B, 36 * units::kFt_m, 1e-6);
+  EXPECT_NEAR(s.MAC, 4.9 * units::kFt_m, 1e-6);
   auto at = [&](int id, double alpha) { return value(s, id, FLIGHT{alpha}); };
   const struct {
     int id;
@@ -440,9 +434,9 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   // exact for a parabola).
   EXPECT_NEAR(at(AC_Cx, 0), 0.032, 1e-5);
   EXPECT_NEAR(at(AC_Cm, 0), 0.04, 1e-5);
-  EXPECT_NEAR((at(AC_Cz, 10) - at(AC_Cz, 0)) * kDeg / 10, 4.41, 1e-3);
-  EXPECT_NEAR((at(AC_Cm, 10) - at(AC_Cm, 0)) * kDeg / 10, -0.613, 1e-3);
-  EXPECT_NEAR((at(AC_Cx, 1) - at(AC_Cx, -1)) * kDeg / 2, 0.121, 5e-4);
+  EXPECT_NEAR((at(AC_Cz, 10) - at(AC_Cz, 0)) * units::kRadToDeg / 10, 4.41, 1e-3);
+  EXPECT_NEAR((at(AC_Cm, 10) - at(AC_Cm, 0)) * units::kRadToDeg / 10, -0.613, 1e-3);
+  EXPECT_NEAR((at(AC_Cx, 1) - at(AC_Cx, -1)) * units::kRadToDeg / 2, 0.121, 5e-4);
   // CD = CD0 + k CL^2 over the whole range: k from the slope, CD0 from CD1.
   const double k = 0.121 / (2 * 0.307 * 4.41), cd0 = 0.032 - k * 0.307 * 0.307;
   for (int i = 0; i <= 80; ++i) {
@@ -455,7 +449,7 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   }
 
   const MASS_ELEMENT& m = d->Airplane.Masses[0];
-  EXPECT_NEAR(m.M, 2650 * kLbm, 1e-3);
+  EXPECT_NEAR(m.M, 2650 * units::kLbm_kg, 1e-3);
   EXPECT_NEAR(m.Ix, 948 * kSlugFt2, 1e-3);
   EXPECT_NEAR(m.Iy, 1346 * kSlugFt2, 1e-3);
   EXPECT_NEAR(m.Iz, 1967 * kSlugFt2, 1e-3);
@@ -467,15 +461,15 @@ TEST(SampleLight, TablesGiveThePublishedDerivatives) {
   STD_ATMOSPHERE air;
   air.Compute(0.0);
   const double rho0 = air.rho, a0 = air.a;
-  air.Compute(5000 * kFt);
+  air.Compute(5000 * units::kFt_m);
   const double shaft0 = 230 * 745.69987158227022;
   const double shaft = shaft0 * (air.rho / rho0 - 0.2) / 0.8;
   THRUST_DATA& t = *d->Airplane.Thrust;
   EXPECT_EQ(t.iDegree, 1);
   EXPECT_NEAR(t.Value(0.0, 0.0), 2 * 0.8 * shaft0 / 80, 1e-2);
   EXPECT_NEAR(t.Value(0.12, 0.0), 0.8 * shaft0 / 80 * (2 - 0.12 * a0 / 80), 1e-2);
-  EXPECT_NEAR(t.Value(0.28, 5000 * kFt) * 0.28 * air.a, 0.8 * shaft, 1e-2 * 0.28 * air.a);
-  EXPECT_NEAR(t.Value(0.0, 5000 * kFt), 2 * 0.8 * shaft / 80, 1e-2);
+  EXPECT_NEAR(t.Value(0.28, 5000 * units::kFt_m) * 0.28 * air.a, 0.8 * shaft, 1e-2 * 0.28 * air.a);
+  EXPECT_NEAR(t.Value(0.0, 5000 * units::kFt_m), 2 * 0.8 * shaft / 80, 1e-2);
 }
 
 // The F-16's pitching moment as the simulation's aerodynamics forms it,
@@ -530,10 +524,10 @@ TEST(SampleF16, PitchingMomentIsThePublishedTableBetweenTheNodes) {
       const double alpha = -10.0 + 55.0 * i / 149;
       for (int j = 0; j < 98; ++j) {
         const double de = -25.0 + 50.0 * j / 97;
-        const double a = alpha / kDeg;
+        const double a = alpha / units::kRadToDeg;
         aero.SetDeflections(de, 0.0, 0.0);
         aero.Compute(VECTOR3{v * std::cos(a), 0.0, v * std::sin(a)}, VECTOR3{});
-        largest = std::max(largest, std::fabs(aero.Cm - reference(alpha, de)));
+        largest = std::max(largest, std::fabs(aero.Out.Cm - reference(alpha, de)));
         ++points;
       }
     }
@@ -567,7 +561,7 @@ TEST(SampleF16, MatricesBuildBackToTheTables) {
     double q = 1e30;
     for (int k = 0; k < 2; ++k) {
       const double x = at.dTable[(first_plane + k) * plane_rows * AT_NCOLS + col];
-      q = std::min(q, std::fabs(x) / kDeg * length / (2 * mach * sound));
+      q = std::min(q, std::fabs(x) / units::kRadToDeg * length / (2 * mach * sound));
     }
     return q;
   };
@@ -618,11 +612,11 @@ TEST(SampleF16, MatricesBuildBackToTheTables) {
       std::vector<double> de(b.dTab_Z, b.dTab_Z + b.NZ), cm;
       for (double e : de) {
         const FLIGHT g{alpha, 0, e};
-        cm.push_back(value(s1, AC_Cm, g) + value(s1, AC_CmdDh, g) * e / kDeg);
+        cm.push_back(value(s1, AC_Cm, g) + value(s1, AC_CmdDh, g) * e / units::kRadToDeg);
       }
       double lo = 1e30, hi = -1e30;
       for (size_t k = 0; k + 1 < de.size(); ++k) {
-        const double s = (cm[k + 1] - cm[k]) / ((de[k + 1] - de[k]) / kDeg);
+        const double s = (cm[k + 1] - cm[k]) / ((de[k + 1] - de[k]) / units::kRadToDeg);
         lo = std::min(lo, s);
         hi = std::max(hi, s);
       }
@@ -719,7 +713,7 @@ TEST(SampleFiles, GridsAreWellFormedPanelFiles) {
   const struct {
     std::string folder;
     double half_span;
-  } grids[] = {{kF16, 15 * kFt}, {kLight, 18 * kFt}};
+  } grids[] = {{kF16, 15 * units::kFt_m}, {kLight, 18 * units::kFt_m}};
   for (const auto& g : grids) {
     std::ifstream in(g.folder + "grid/grid.inp");
     ASSERT_TRUE(in) << g.folder;

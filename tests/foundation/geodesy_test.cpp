@@ -6,10 +6,11 @@
 #include <limits>
 
 #include "foundation/platform/random.h"
+#include "foundation/units.h"
 
 namespace {
 
-const double kPi = 3.141592653589793;
+using units::kPi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 

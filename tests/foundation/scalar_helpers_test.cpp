@@ -6,11 +6,12 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "foundation/units.h"
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kPi = 3.141592653589793;
+using units::kPi;
 
 TEST(ScalarHelpers, MinMaxFollowTheSecondArgumentOnlyWhenItWins) {
   struct Case {

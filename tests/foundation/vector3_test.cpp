@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 void expect_vec(const VECTOR3& v, double x, double y, double z, double tol = 0.0) {
   if (tol == 0.0) {

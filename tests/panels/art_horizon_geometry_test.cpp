@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using units::kDegToRad;
 
 TEST(HorizonGeometry, PositiveRollTurnsCounterClockwise) {

@@ -22,7 +22,7 @@ namespace {
 
 using tarn_gui_test::IMAGE;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using units::kDegToRad;
 
 // Colours of the instrument in 8-bit channels.

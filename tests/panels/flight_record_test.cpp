@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 // WGS-84.
 constexpr double kA = 6378137.0;
 constexpr double kF = 1.0 / 298.257223563;

@@ -16,10 +16,11 @@
 #include "performance/power_plant.h"
 #include "tests/performance/perf_file_builder.h"
 #include "tests/support/test_support.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double g = 9.8065;
 using perf_test::PERF_FILE;
 

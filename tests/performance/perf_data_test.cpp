@@ -11,10 +11,11 @@
 #include "analysis/drag_polar.h"
 #include "tests/performance/perf_file_builder.h"
 #include "tests/support/test_support.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using perf_test::PERF_FILE;
 
 // Reads the file into data; the read's own trace is kept off the output.

@@ -17,6 +17,7 @@
 #include "performance/perf_data.h"
 #include "performance/performance_calc.h"
 #include "tests/support/test_support.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -158,7 +159,8 @@ TEST(PerfSamples, LightSampleFliesLikeTheType) {
   // Range and endurance burn fuel for shaft power = thrust power / 0.8: the
   // largest are the propeller's Breguet figures at the parabolic polar's
   // best lift-to-drag ratio and its minimum-power lift coefficient.
-  const double kPi = 3.14159265358979323846, g = 9.8065;
+  using units::kPi;
+  const double g = units::kPerfGravity_m_s2;
   air.Compute(p.dAltRE);
   const double m1 = p.dMTOW, m2 = p.dMTOW - (1 - p.dFuelReserve) * p.dMFuel;
   const double eta = PERF_DATA_BASE::kPropellerEfficiency, sfc = p.dSFCavg;

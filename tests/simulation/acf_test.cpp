@@ -19,10 +19,11 @@
 #include "foundation/geodesy.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/acf_driver.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -33,7 +33,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 using units::kDegToRad;
 
 // ----------------------------------------------------- the linear aircraft
@@ -231,7 +231,10 @@ void set_flight(AERODYNAMICS& aero, const FLIGHT& f, double rho, double a_sound)
   aero.Compute(VECTOR3{f.u, f.v, f.w}, VECTOR3{f.p, f.q, f.r});
 }
 
-COEFFS got(const AERODYNAMICS& a) { return COEFFS{{a.CX, a.CY, a.CZ, a.Cl, a.Cm, a.Cn}}; }
+COEFFS got(const AERODYNAMICS& a) {
+  const AERO_RESULT& o = a.Out;
+  return COEFFS{{o.CX, o.CY, o.CZ, o.Cl, o.Cm, o.Cn}};
+}
 
 // --------------------------------------------------------------- the cases
 
@@ -269,24 +272,22 @@ TEST(Aerodynamics, LinearSetGivesCoefficientsTimesDynamicPressure) {
 
     const double V = speed_of(c.f);
     const double qs = 0.5 * rho * V * V * kS;
-    EXPECT_NEAR(aero.dV, V, 1e-12);
-    EXPECT_NEAR(aero.dMach, V / a_sound, 1e-15);
-    EXPECT_NEAR(aero.Fx, e.c[0] * qs, 1e-9 * qs);
-    EXPECT_NEAR(aero.Fy, e.c[1] * qs, 1e-9 * qs);
-    EXPECT_NEAR(aero.Fz, e.c[2] * qs, 1e-9 * qs);
-    EXPECT_NEAR(aero.L, e.c[3] * qs * kB, 1e-9 * qs * kB);
-    EXPECT_NEAR(aero.M, e.c[4] * qs * kC, 1e-9 * qs * kC);
-    EXPECT_NEAR(aero.N, e.c[5] * qs * kB, 1e-9 * qs * kB);
-    EXPECT_EQ(aero.Force.x, aero.Fx);
-    EXPECT_EQ(aero.Moment.z, aero.N);
+    EXPECT_NEAR(aero.Out.dV, V, 1e-12);
+    EXPECT_NEAR(aero.Out.dMach, V / a_sound, 1e-15);
+    EXPECT_NEAR(aero.Out.Force.x, e.c[0] * qs, 1e-9 * qs);
+    EXPECT_NEAR(aero.Out.Force.y, e.c[1] * qs, 1e-9 * qs);
+    EXPECT_NEAR(aero.Out.Force.z, e.c[2] * qs, 1e-9 * qs);
+    EXPECT_NEAR(aero.Out.Moment.x, e.c[3] * qs * kB, 1e-9 * qs * kB);
+    EXPECT_NEAR(aero.Out.Moment.y, e.c[4] * qs * kC, 1e-9 * qs * kC);
+    EXPECT_NEAR(aero.Out.Moment.z, e.c[5] * qs * kB, 1e-9 * qs * kB);
 
     // Lift and drag from the body coefficients.
     const double a = std::atan2(c.f.w, c.f.u);
     const double lift = -(e.c[2] * std::cos(a) - e.c[0] * std::sin(a));
     const double drag = -(e.c[0] * std::cos(a) + e.c[2] * std::sin(a));
-    EXPECT_NEAR(aero.dCLift, lift, 1e-12);
-    EXPECT_NEAR(aero.dCDrag, drag, 1e-12);
-    EXPECT_NEAR(aero.dLiftToDrag, lift / drag, 1e-9);
+    EXPECT_NEAR(aero.Out.dCLift, lift, 1e-12);
+    EXPECT_NEAR(aero.Out.dCDrag, drag, 1e-12);
+    EXPECT_NEAR(aero.Out.dLiftToDrag, lift / drag, 1e-9);
   }
 }
 
@@ -303,9 +304,9 @@ TEST(Aerodynamics, SideslipIsEvaluatedAtItsLimit) {
   const double u = 100.0;
   for (const auto& c : cases) {
     set_flight(aero, {u, c.v, 0.0, 0, 0, 0, 0, 0, 0}, rho, 340.0);
-    EXPECT_NEAR(aero.dBeta, c.beta_deg * kDegToRad, 1e-15) << c.v;
-    EXPECT_NEAR(aero.CY, ac.lin.CydBeta * c.beta_deg * kDegToRad, 1e-12) << c.v;
-    EXPECT_NEAR(aero.Cl, ac.lin.CldBeta * c.beta_deg * kDegToRad, 1e-12) << c.v;
+    EXPECT_NEAR(aero.Out.dBeta, c.beta_deg * kDegToRad, 1e-15) << c.v;
+    EXPECT_NEAR(aero.Out.CY, ac.lin.CydBeta * c.beta_deg * kDegToRad, 1e-12) << c.v;
+    EXPECT_NEAR(aero.Out.Cl, ac.lin.CldBeta * c.beta_deg * kDegToRad, 1e-12) << c.v;
   }
 }
 
@@ -317,15 +318,17 @@ TEST(Aerodynamics, ZeroSpeedGivesZeroLoadsInEveryConfiguration) {
       AERODYNAMICS aero;
       ASSERT_EQ(aero.Read(&ac.data, 0), 1);
       set_flight(aero, {0, 0, 0, 0.3, -0.2, 0.1, 5.0, 3.0, -2.0}, 1.2, 340.0);
-      EXPECT_EQ(aero.dV, 0.0);
-      EXPECT_EQ(aero.dMach, 0.0);
-      EXPECT_EQ(aero.dAlpha, 0.0);
-      EXPECT_EQ(aero.dBeta, 0.0);
-      EXPECT_EQ(aero.dPbar, 0.0);
-      EXPECT_EQ(aero.dQbar, 0.0);
-      EXPECT_EQ(aero.dRbar, 0.0);
-      for (double x : {aero.Fx, aero.Fy, aero.Fz, aero.L, aero.M, aero.N}) EXPECT_EQ(x, 0.0);
-      for (double x : {aero.CX, aero.CY, aero.CZ, aero.Cl, aero.Cm, aero.Cn})
+      EXPECT_EQ(aero.Out.dV, 0.0);
+      EXPECT_EQ(aero.Out.dMach, 0.0);
+      EXPECT_EQ(aero.Out.dAlpha, 0.0);
+      EXPECT_EQ(aero.Out.dBeta, 0.0);
+      EXPECT_EQ(aero.Out.dPbar, 0.0);
+      EXPECT_EQ(aero.Out.dQbar, 0.0);
+      EXPECT_EQ(aero.Out.dRbar, 0.0);
+      const AERO_RESULT& o = aero.Out;
+      for (double x : {o.Force.x, o.Force.y, o.Force.z, o.Moment.x, o.Moment.y, o.Moment.z})
+        EXPECT_EQ(x, 0.0);
+      for (double x : {aero.Out.CX, aero.Out.CY, aero.Out.CZ, aero.Out.Cl, aero.Out.Cm, aero.Out.Cn})
         EXPECT_FALSE(std::isnan(x));
     }
 }
@@ -360,11 +363,11 @@ TEST(Aerodynamics, PitchRateTermsAreAddedToTheAxisForces) {
   const double V = 80.0, q = 0.3;
   set_flight(aero, {V, 0, 0, 0, q, 0, 0, 0, 0}, 1.0, 340.0);
   const double qhat = q * kC / (2 * V);
-  EXPECT_NEAR(aero.dQbar, qhat, 1e-15);
-  EXPECT_NEAR(aero.CX, zero.CxdQ * qhat, 1e-15);
-  EXPECT_NEAR(aero.CZ, zero.CzdQ * qhat, 1e-15);
-  EXPECT_GT(aero.CX, 0.0);
-  EXPECT_LT(aero.CZ, 0.0);
+  EXPECT_NEAR(aero.Out.dQbar, qhat, 1e-15);
+  EXPECT_NEAR(aero.Out.CX, zero.CxdQ * qhat, 1e-15);
+  EXPECT_NEAR(aero.Out.CZ, zero.CzdQ * qhat, 1e-15);
+  EXPECT_GT(aero.Out.CX, 0.0);
+  EXPECT_LT(aero.Out.CZ, 0.0);
 }
 
 TEST(Aerodynamics, GroundEffectScalesStaticAndRateTerms) {
@@ -390,22 +393,22 @@ TEST(Aerodynamics, GroundEffectScalesStaticAndRateTerms) {
       const FLIGHT f{70.0, 0.0, 6.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
       aero.SetAtmosphere(1.2, 340.0, c.altitude);
       aero.Compute(VECTOR3{f.u, f.v, f.w}, VECTOR3{f.p, f.q, f.r});
-      EXPECT_NEAR(aero.dGroundA, c.a, 1e-15);
-      EXPECT_NEAR(aero.dGroundG, c.a * c.a, 1e-15);
+      EXPECT_NEAR(aero.Out.dGroundA, c.a, 1e-15);
+      EXPECT_NEAR(aero.Out.dGroundG, c.a * c.a, 1e-15);
       const double alpha = std::atan2(f.w, f.u);
       if (type == 1) {
         const LINEAR_MODEL& m = ac.lin;
         const double qb = f.q * kC / (2 * std::hypot(f.u, f.w));
-        EXPECT_NEAR(aero.CX, -c.a * (m.cx0 + m.cxa * alpha) + c.a * c.a * m.CxdQ * qb, 1e-12);
-        EXPECT_NEAR(aero.Cm, c.a * (m.cm0 + m.cma * alpha) + c.a * c.a * m.CmdQ * qb, 1e-12);
-        EXPECT_NEAR(aero.Val[AC_Czda_prim], c.a * c.a * m.Czda, 1e-15);
+        EXPECT_NEAR(aero.Out.CX, -c.a * (m.cx0 + m.cxa * alpha) + c.a * c.a * m.CxdQ * qb, 1e-12);
+        EXPECT_NEAR(aero.Out.Cm, c.a * (m.cm0 + m.cma * alpha) + c.a * c.a * m.CmdQ * qb, 1e-12);
+        EXPECT_NEAR(aero.Out.Val[AC_Czda_prim], c.a * c.a * m.Czda, 1e-15);
       } else {
         COEFFS e = expected_matrices(ac.mat, f);
-        EXPECT_NEAR(aero.CX, c.a * e.c[0], 1e-12);
-        EXPECT_NEAR(aero.CZ, c.a * e.c[2], 1e-12);
-        EXPECT_NEAR(aero.Cm, c.a * e.c[4], 1e-12);
-        EXPECT_NEAR(aero.CY, e.c[1], 1e-12);
-        EXPECT_NEAR(aero.Val[AC_Cmda_prim], c.a * c.a * ac.lin.Cmda, 1e-15);
+        EXPECT_NEAR(aero.Out.CX, c.a * e.c[0], 1e-12);
+        EXPECT_NEAR(aero.Out.CZ, c.a * e.c[2], 1e-12);
+        EXPECT_NEAR(aero.Out.Cm, c.a * e.c[4], 1e-12);
+        EXPECT_NEAR(aero.Out.CY, e.c[1], 1e-12);
+        EXPECT_NEAR(aero.Out.Val[AC_Cmda_prim], c.a * c.a * ac.lin.Cmda, 1e-15);
       }
     }
 }
@@ -448,9 +451,9 @@ TEST(Aerodynamics, IncrementsOfFlapsAirBrakeAndGear) {
     aero.Compute(VECTOR3{60.0 * std::cos(alpha), 0.0, 60.0 * std::sin(alpha)}, VECTOR3{});
     const double R = 1.0 - 0.4 * std::pow(6.0, 1.1) / (zero.alfa_max / kDegToRad);
     const double f = c.flaps * fmul, b = c.brake * bmul, g = c.gear_term;
-    EXPECT_NEAR(aero.CX, -(fx * f + bx * b + gx * g), 1e-14);
-    EXPECT_NEAR(aero.CZ, -(fz * f * R + bz * b + gz * g), 1e-14);
-    EXPECT_NEAR(aero.Cm, fm * f + bm * b + gm * g, 1e-14);
+    EXPECT_NEAR(aero.Out.CX, -(fx * f + bx * b + gx * g), 1e-14);
+    EXPECT_NEAR(aero.Out.CZ, -(fz * f * R + bz * b + gz * g), 1e-14);
+    EXPECT_NEAR(aero.Out.Cm, fm * f + bm * b + gm * g, 1e-14);
   }
 }
 
@@ -503,7 +506,7 @@ TEST(Aerodynamics, RateDerivativeRecordHoldsQuarterRhoSTimesLengths) {
     const double want[12] = {kc * m.Cxda, 0, kc * m.Czda,      0, kc * kC * m.Cmda,      0,
                              0,           kb * m.Cydb, 0, kb * kB * m.Cldb, 0, kb * kB * m.Cndb};
     for (int i = 0; i < 12; ++i)
-      EXPECT_NEAR(aero.RateDeriv.d[i], want[i], 1e-12) << "type " << type << " element " << i;
+      EXPECT_NEAR(aero.Out.RateDeriv.d[i], want[i], 1e-12) << "type " << type << " element " << i;
   }
 }
 
@@ -537,8 +540,9 @@ TEST(Aerodynamics, EmptySetGivesZeroNotNaN) {
     aero.SetAtmosphere(1.2, 340.0, 0.0);
     aero.Compute(VECTOR3{50.0 * std::cos(alpha), 0.0, 50.0 * std::sin(alpha)},
                  VECTOR3{0.1, 0.1, 0.1});
-    for (double x : {aero.CX, aero.CY, aero.CZ, aero.Cl, aero.Cm, aero.Cn, aero.Fx, aero.Fy,
-                     aero.Fz, aero.L, aero.M, aero.N, aero.dLiftToDrag, aero.dCLift})
+    const AERO_RESULT& o = aero.Out;
+    for (double x : {o.CX, o.CY, o.CZ, o.Cl, o.Cm, o.Cn, o.Force.x, o.Force.y, o.Force.z, o.Moment.x,
+                     o.Moment.y, o.Moment.z, o.dLiftToDrag, o.dCLift})
       EXPECT_EQ(x, 0.0) << alpha;
   }
   }
@@ -553,12 +557,12 @@ TEST(Aerodynamics, SecondSetIsRefusedWhenTheAircraftHasNone) {
   EXPECT_EQ(aero.Read(&ac.data, 1), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("second aerodynamic data set"),
             std::string::npos);
-  EXPECT_EQ(aero.dArea, 0.0);
+  EXPECT_EQ(aero.Geometry.dArea, 0.0);
   EXPECT_EQ(aero.Tab[AC_Cx], nullptr);
 
   ac.data.iAero2 = 1;
   EXPECT_EQ(aero.Read(&ac.data, 1), 1);
-  EXPECT_EQ(aero.dArea, 99.0);
+  EXPECT_EQ(aero.Geometry.dArea, 99.0);
   EXPECT_EQ(aero.Tab[AC_Cx], ac.data.Aero[1].AeroData.AeroChar[AC_Cx]);
   EXPECT_EQ(aero.Read(nullptr, 0), -1);
 }
@@ -570,19 +574,19 @@ TEST(Aerodynamics, ReadBindsTheBuffersAircraftAndSet) {
   buffer->pAirplane = &ac.data;
   buffer->iAeroSet = 1;
   AERODYNAMICS aero;
-  aero.RateDeriv.d[4] = 3.0;
-  aero.Val[AC_CxdQ] = 1.0;
+  aero.Out.RateDeriv.d[4] = 3.0;
+  aero.Out.Val[AC_CxdQ] = 1.0;
   testing::internal::CaptureStderr();
   EXPECT_EQ(aero.Read(*buffer), -1);  // no second set read
   testing::internal::GetCapturedStderr();
   ac.data.iAero2 = 1;
   EXPECT_EQ(aero.Read(*buffer), 1);
-  EXPECT_EQ(aero.dArea, 42.0);
-  EXPECT_EQ(aero.RateDeriv.d[4], 0.0);
-  EXPECT_EQ(aero.Val[AC_CxdQ], 0.0);
+  EXPECT_EQ(aero.Geometry.dArea, 42.0);
+  EXPECT_EQ(aero.Out.RateDeriv.d[4], 0.0);
+  EXPECT_EQ(aero.Out.Val[AC_CxdQ], 0.0);
   buffer->iAeroSet = 0;
   EXPECT_EQ(aero.Read(*buffer), 1);
-  EXPECT_EQ(aero.dArea, kS);
+  EXPECT_EQ(aero.Geometry.dArea, kS);
 }
 
 TEST(Aerodynamics, TablesAreBoundByName) {
@@ -659,31 +663,31 @@ TEST(Aerodynamics, F16SampleAtTenDegreesMatchesItsTables) {
   aero.SetAtmosphere(1.0, a_sound, 2000.0);
   aero.SetDeflections(0.0, 0.0, 0.0);
   aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
-  EXPECT_NEAR(aero.dMach, 0.3, 1e-15);
+  EXPECT_NEAR(aero.Out.dMach, 0.3, 1e-15);
 
   const std::string t = folder + "aero/";
   const double cx = node_value(t + "Cx.txt", 10.0, 0.0);  // alpha x elevator
   const double cz = node_value(t + "Cz.txt", 10.0, 0.0);  // alpha x sideslip
   const double cm = node_value(t + "Cm.txt", 10.0, 0.0);
-  EXPECT_NEAR(aero.CX, -cx, 1e-12);
-  EXPECT_NEAR(aero.CZ, -cz, 1e-12);
-  EXPECT_NEAR(aero.Cm, cm, 1e-12);
-  EXPECT_NEAR(aero.CY, 0.0, 1e-15);
-  EXPECT_NEAR(aero.Cl, 0.0, 1e-15);
-  EXPECT_NEAR(aero.Cn, 0.0, 1e-15);
+  EXPECT_NEAR(aero.Out.CX, -cx, 1e-12);
+  EXPECT_NEAR(aero.Out.CZ, -cz, 1e-12);
+  EXPECT_NEAR(aero.Out.Cm, cm, 1e-12);
+  EXPECT_NEAR(aero.Out.CY, 0.0, 1e-15);
+  EXPECT_NEAR(aero.Out.Cl, 0.0, 1e-15);
+  EXPECT_NEAR(aero.Out.Cn, 0.0, 1e-15);
   // Lift of an F-16 at 10 deg is clearly positive.
-  EXPECT_GT(aero.dCLift, 0.5);
+  EXPECT_GT(aero.Out.dCLift, 0.5);
 
   // Elevator 12 deg: Cm at that deflection plus CmdDh times it (Cm is a
   // table over alpha and elevator, CmdDh over alpha; CzdDh is constant: a
   // two-node table over alpha).
   aero.SetDeflections(12.0, 0.0, 0.0);
   aero.Compute(VECTOR3{V * std::cos(alpha), 0.0, V * std::sin(alpha)}, VECTOR3{});
-  EXPECT_NEAR(aero.CX, -node_value(t + "Cx.txt", 10.0, 12.0), 1e-12);
-  EXPECT_NEAR(aero.Cm,
+  EXPECT_NEAR(aero.Out.CX, -node_value(t + "Cx.txt", 10.0, 12.0), 1e-12);
+  EXPECT_NEAR(aero.Out.Cm,
               node_value(t + "Cm.txt", 10.0, 12.0) + node_value(t + "CmdDh.txt", 10.0, 0.0) * 12.0 * kDegToRad,
               1e-12);
-  EXPECT_NEAR(aero.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDegToRad), 1e-12);
+  EXPECT_NEAR(aero.Out.CZ, -(cz + node_value(t + "CzdDh.txt", -10.0, 0.0) * 12.0 * kDegToRad), 1e-12);
 }
 
 // The tables of a set share their interval searches by grid: every table
@@ -716,12 +720,44 @@ TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
                    VECTOR3{uniform(-2.0, 2.0), uniform(-1.0, 1.0), uniform(-1.0, 1.0)});
       for (int id = 0; id < AC_COUNT; ++id) {
         if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
-        ASSERT_EQ(aero.Val[id], aero.Tab[id]->Value(aero.Par, kFlightVarCount))
+        ASSERT_EQ(aero.Out.Val[id], aero.Tab[id]->Value(aero.Out.Par, kFlightVarCount))
             << stage << ": table " << id << ", condition " << k;
       }
     }
   };
   check("as bound");
+
+  // A slow sweep keeps most arguments in the interval of the evaluation
+  // before, and crosses nodes on the way: still every table's own value.
+  for (int k = 0; k <= 600; ++k) {
+    const double alpha = (-12.0 + 0.1 * k) * kDegToRad, beta = (-20.0 + 0.07 * k) * kDegToRad;
+    aero.SetDeflections(-25.0 + 0.1 * k, 0.05 * k - 15.0, 10.0 - 0.04 * k);
+    aero.Compute(VECTOR3{150.0 * std::cos(alpha) * std::cos(beta), 150.0 * std::sin(beta),
+                         150.0 * std::sin(alpha) * std::cos(beta)},
+                 VECTOR3{0.2, -0.1, 0.05});
+    for (int id = 0; id < AC_COUNT; ++id) {
+      if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
+      ASSERT_EQ(aero.Out.Val[id], aero.Tab[id]->Value(aero.Out.Par, kFlightVarCount))
+          << "sweep: table " << id << ", step " << k;
+    }
+  }
+
+  // A NaN deflection: the tables on its axes give NaN, the others their
+  // values; the next evaluation is whole again.
+  for (double elevator : {std::nan(""), 5.0}) {
+    aero.SetDeflections(elevator, 0.0, 0.0);
+    aero.Compute(VECTOR3{150.0, 0.0, 10.0}, VECTOR3{});
+    for (int id = 0; id < AC_COUNT; ++id) {
+      if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
+      const double own = aero.Tab[id]->Value(aero.Out.Par, kFlightVarCount);
+      if (std::isnan(own))
+        EXPECT_TRUE(std::isnan(aero.Out.Val[id])) << "table " << id;
+      else
+        EXPECT_EQ(aero.Out.Val[id], own) << "table " << id << ", elevator " << elevator;
+    }
+    const bool nan_expected = std::isnan(elevator);
+    EXPECT_EQ(std::isnan(aero.Out.Val[AC_Cm]), nan_expected);  // Cm is tabulated over the elevator
+  }
 
   // Cm gets another alpha grid (a copy with its nodes moved), CzdDh holds
   // its arguments on the grid, CmdQ extrapolates.
@@ -735,6 +771,67 @@ TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
   tables[AC_CzdDh]->SetExtrapolationFor(tables[AC_CzdDh]->ParX, 0);
   tables[AC_CmdQ]->SetExtrapolationFor(tables[AC_CmdQ]->ParX, 1);
   check("changed while bound");
+}
+
+// A compact set blends its characteristic tables on the shared axes: the
+// coefficients are exactly those of the linked arrays' own sum (a second
+// instance told that nothing is bound sums them table by table), inside and
+// beyond the grids, with a NaN argument and after a table was rebuilt.
+TEST(Aerodynamics, CompactSetSharedSearchesGiveTheLinkedSum) {
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  ASSERT_NE(tarn.Airplane.iAero2, 0);
+  AERODYNAMICS shared, linked;
+  ASSERT_EQ(shared.Read(&tarn.Airplane, 1), 1);
+  ASSERT_EQ(linked.Read(&tarn.Airplane, 1), 1);
+  ASSERT_EQ(shared.AeroDataType, 0);
+  ASSERT_EQ(shared.iCompactBound, 1);
+  ASSERT_GT(shared.nCompactShared, 40);  // every table of the sample's matrices
+  linked.iCompactBound = 0;
+
+  std::srand(11);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * std::rand() / RAND_MAX; };
+  auto compare = [&](const char* stage, double elevator) {
+    for (int k = 0; k < 150; ++k) {
+      const double V = uniform(30.0, 450.0);
+      const double alpha = uniform(-30.0, 60.0) * kDegToRad, beta = uniform(-35.0, 35.0) * kDegToRad;
+      const VECTOR3 vel{V * std::cos(alpha) * std::cos(beta), V * std::sin(beta),
+                        V * std::sin(alpha) * std::cos(beta)};
+      const VECTOR3 rates{uniform(-3.0, 3.0), uniform(-1.0, 1.0), uniform(-1.0, 1.0)};
+      const double de = std::isnan(elevator) ? elevator : uniform(-30.0, 30.0);
+      const double da = uniform(-25.0, 25.0), dr = uniform(-35.0, 35.0);
+      for (AERODYNAMICS* a : {&shared, &linked}) {
+        a->SetAtmosphere(0.9, 320.0, 3000.0);
+        a->SetDeflections(de, da, dr);
+        a->Compute(vel, rates);
+      }
+      const AERO_RESULT& s = shared.Out;
+      const AERO_RESULT& l = linked.Out;
+      const double got[6] = {s.CX, s.CY, s.CZ, s.Cl, s.Cm, s.Cn};
+      const double want[6] = {l.CX, l.CY, l.CZ, l.Cl, l.Cm, l.Cn};
+      for (int c = 0; c < 6; ++c) {
+        if (std::isnan(want[c])) {
+          ASSERT_TRUE(std::isnan(got[c])) << stage << ": coefficient " << c;
+        } else {
+          ASSERT_EQ(got[c], want[c]) << stage << ": coefficient " << c << ", condition " << k;
+        }
+      }
+    }
+  };
+  compare("as bound", 0.0);
+  compare("NaN elevator", std::nan(""));
+
+  // The beta section of Cm gets its sideslip nodes moved.
+  TAB_DATA* t = tarn.Airplane.Aero[1].AeroCharSet.AeroCharBeta[AERO_CHAR_LINKS::CM];
+  ASSERT_EQ(t->iDim, 3);
+  std::vector<double> x(t->dTab_X, t->dTab_X + t->NX), y(t->dTab_Y, t->dTab_Y + t->NY),
+      z(t->dTab_Z, t->dTab_Z + t->NZ), v(t->dTab_Val, t->dTab_Val + t->NX * t->NY * t->NZ);
+  for (double& node : z) node *= 1.3;
+  for (double& value : v) value += 0.01;
+  const int par[3] = {t->ParX, t->ParY, t->ParZ};
+  t->Set(3, par, v.data(), 1.0, x.data(), t->NX, y.data(), t->NY, z.data(), t->NZ);
+  compare("rebuilt while bound", 0.0);
 }
 
 TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
@@ -760,10 +857,10 @@ TEST(Aerodynamics, F16CompactSetAgreesWithItsTableSet) {
         a->SetDeflections(de, 0.0, 0.0);
         a->Compute(vel, VECTOR3{});
       }
-      EXPECT_NEAR(matrices.CX, tables.CX, 2e-6);
-      EXPECT_NEAR(matrices.CZ, tables.CZ, 2e-6);
-      EXPECT_NEAR(matrices.Cm, tables.Cm, 2e-6);
-      EXPECT_NEAR(matrices.CY, 0.0, 1e-12);
+      EXPECT_NEAR(matrices.Out.CX, tables.Out.CX, 2e-6);
+      EXPECT_NEAR(matrices.Out.CZ, tables.Out.CZ, 2e-6);
+      EXPECT_NEAR(matrices.Out.Cm, tables.Out.Cm, 2e-6);
+      EXPECT_NEAR(matrices.Out.CY, 0.0, 1e-12);
     }
 }
 

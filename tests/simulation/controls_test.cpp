@@ -10,10 +10,11 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 // Sine-corrected stick, written from the law itself.
 double shaped(double u, double k) { return u - k * std::sin(kPi * u); }

@@ -14,6 +14,7 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/platform/random.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
 constexpr double kFt = 0.3048;
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 // sigma [m/s] of the wind law below 1000 ft: a tenth of 15 + 30 level knots.
 double sigma_low(double level) { return 0.514444444 * (15 + 30 * level) * 0.1; }

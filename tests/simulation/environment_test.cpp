@@ -10,10 +10,11 @@
 #include "foundation/geodesy.h"
 #include "foundation/platform/random.h"
 #include "simulation/acf_buffer.h"
+#include "foundation/units.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 TEST(Environment, SteadyWindByCourseAtTheEquator) {
   // At latitude 0, longitude 0 north is ECEF +z, east +y and down -x.

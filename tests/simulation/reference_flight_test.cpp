@@ -15,6 +15,7 @@
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "tests/simulation/sample_run.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using sample_run::AIRCRAFT;
 using sample_run::QuietRun;
 using sample_run::load;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kG = 9.80665;
 
 ACF_RUN_OPTIONS light_at(double altitude, double airspeed) {

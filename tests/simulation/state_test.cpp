@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using units::kPi;
 using units::kDegToRad;
 constexpr double kG0 = 9.80665;
 // WGS-84

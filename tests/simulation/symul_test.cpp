@@ -19,6 +19,7 @@
 #include "simulation/lqr_control.h"
 #include "simulation/state.h"
 #include "tests/simulation/sample_run.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using sample_run::QuietRun;
 using sample_run::load;
 using sample_run::light_cruise;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 
 TEST(SymulInit, InitializeBuildsTheModelAndItsPartsInOrder) {
   AIRCRAFT light = load("light/");

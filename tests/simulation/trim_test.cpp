@@ -2,10 +2,12 @@
 // altitudes and airspeeds hold their flight, a banked trim turns at
 // g tan(phi)/V with 1/cos(phi) g, an elevator beyond 90 degrees is refused,
 // a glider trims its pitch angle, and a ground start settles in the Part's
-// number of steps.
+// number of steps. The trace names each step of the trim with its values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "aircraft_data/tarn_data.h"
@@ -14,6 +16,7 @@
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "tests/simulation/sample_run.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ using sample_run::AIRCRAFT;
 using sample_run::QuietRun;
 using sample_run::load;
 
-constexpr double kPi = 3.14159265358979323846;
+using units::kPi;
 constexpr double kG = 9.80665;
 
 // Sum of |residuals| of the model's trim state, recomputed with the trim's
@@ -114,6 +117,82 @@ TEST(Trim, F16AtSeaLevelAnd153MetresPerSecond) {
   EXPECT_LT(run.in().fThrottle, 1.0f);
 }
 
+// The trim's trace: each step with its six values ("%f " each) in order,
+// and the solution block naming the trimmed thrust, sideslip, angle of
+// attack and deflections that the output record reports.
+TEST(Trim, TheTraceNamesEachStepWithItsValues) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  ACF_RUN_OPTIONS o;
+  o.dAltitude = 2000.0;
+  o.dAirspeed = 170.0;
+  o.iTrimOnInit = 1;
+  QuietRun run(&f16->Airplane, o);
+  ASSERT_EQ(run.Initialize(), 0);
+  const std::string& err = run.Err();
+  const std::string six = "(-?[0-9]+\\.[0-9]{6} ){6}\n";
+  const std::regex steps("simple solution: " + six + " before Newton \n" +
+                         "  Newt initial solution thr,dh,dl,dv,Beta,theta:\n  " + six +
+                         "  Newt initial residuals:\n  " + six + "  Final residuals:\n  " + six +
+                         "ACF Dynamic Model - Equilibrium Solution: \n"
+                         "  Thrust, Beta, Pitch angle\n"
+                         "  (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+)\n"
+                         "  Controls deflection \\(elevator, ailerones, rudder\\)\n"
+                         "  (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) \n"
+                         "po equ \n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(err, m, steps)) << err;
+  const size_t first = 5;  // the groups after the four lines of six values
+  EXPECT_NEAR(std::stod(m[first]), run.out().dThrust, 1e-6 + 1e-9 * run.out().dThrust);
+  EXPECT_NEAR(std::stod(m[first + 1]), run.out().dBeta, 1e-6);
+  EXPECT_NEAR(std::stod(m[first + 2]), run.out().dAlpha, 1e-6);
+  EXPECT_NEAR(std::stod(m[first + 3]), run.out().dElevator, 1e-6);
+  EXPECT_NEAR(std::stod(m[first + 4]), run.out().dAileron, 1e-6);
+  EXPECT_NEAR(std::stod(m[first + 5]), run.out().dRudder, 1e-6);
+}
+
+// The residuals of a set of unknowns do not depend on what was evaluated
+// before it: the trim reuses conversions while their inputs stay the same,
+// and every unknown (level and banked) reaches them.
+TEST(Trim, ResidualsDoNotDependOnTheEvaluationBefore) {
+  for (const double roll_deg : {0.0, 30.0}) {
+    SCOPED_TRACE(roll_deg);
+    AIRCRAFT f16 = load("f16/");
+    ASSERT_TRUE(f16);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = 2000.0;
+    o.dAirspeed = 170.0;
+    o.dRoll = roll_deg;
+    o.iTrimOnInit = 1;
+    QuietRun run(&f16->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    const double b[6] = {9000.0, -1.0, 0.5, -0.5, 0.02, 5.0};
+    double a[6] = {8000.0, -2.0, 1.0, 1.0, 0.05, 3.0};
+    double c[6] = {7000.0, 0.5, -1.0, 2.0, -0.04, 8.0};
+    double after_a[6], after_c[6], other[6];
+    model->iTrimMode = SYMUL::TRIM_RUNNING;
+    // Each unknown of b alone differs from a and c in the evaluation before.
+    for (int k = 0; k < 6; ++k) {
+      double a_k[6], c_k[6];
+      std::copy(b, b + 6, a_k);
+      std::copy(b, b + 6, c_k);
+      a_k[k] = a[k];
+      c_k[k] = c[k];
+      model->TrimResiduals(a_k, other);
+      model->TrimResiduals(b, after_a);
+      model->TrimResiduals(c_k, other);
+      model->TrimResiduals(b, after_c);
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(after_a[i], after_c[i]) << "unknown " << k << " residual " << i;
+      bool moved = false;
+      for (int i = 0; i < 6; ++i) moved = moved || other[i] != after_c[i];
+      EXPECT_TRUE(moved) << "unknown " << k << " changes no residual";
+    }
+    model->iTrimMode = SYMUL::TRIM_DONE;
+  }
+}
+
 TEST(Trim, BankedTrimTurnsAtTheRateOfACoordinatedTurn) {
   struct Case {
     const char* aircraft;
@@ -203,7 +282,7 @@ TEST(Trim, GliderTrimsItsPitchAngleWithoutThrust) {
   ASSERT_NE(model, nullptr);
   EXPECT_LE(trim_residual(*model), 0.001);
   // A steady glide: tan(-gamma) = D / L of the trimmed state.
-  const double lift_to_drag = model->Aero->dLiftToDrag;
+  const double lift_to_drag = model->Aero->Out.dLiftToDrag;
   ASSERT_GT(lift_to_drag, 1.0);
   const double gamma_deg = -std::atan(1.0 / lift_to_drag) * 180.0 / kPi;
   EXPECT_NEAR(run.out().dPath, gamma_deg, 0.01);
