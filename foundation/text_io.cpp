@@ -21,13 +21,13 @@ namespace {
 enum class LineEnd { General, LfOnly };
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
+bool is_white(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A stream is read by one reader at a time: its characters are taken
 // without the stream's lock.
 inline int next_char(FILE* f) { return getc_unlocked(f); }
-bool is_white(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Consumes up to and including the next line end. Returns the character
 // that ended the line ('\n' or '\r') or EOF.

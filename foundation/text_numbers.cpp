@@ -99,7 +99,7 @@ struct TEXT_SOURCE {
   }
 };
 
-enum class SCAN { Converted, Failed, Input, Special };
+enum class SCAN { Converted, Failed, Special };
 
 // One "%lf" conversion, the white space before it already skipped and the
 // first character c read (not EOF). The characters that may belong to a
