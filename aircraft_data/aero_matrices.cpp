@@ -16,8 +16,6 @@ using units::kRadToDeg;
 
 namespace {
 
-using units::kPi;
-// Scale of the control tables: slopes per degree become slopes per radian.
 // Central-difference steps: rates and sideslip in radians (per second),
 // control deflections in degrees.
 constexpr double kRateStep_rad = 0.01;

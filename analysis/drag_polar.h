@@ -14,13 +14,14 @@
 #include <cstdint>
 
 #include "aircraft_data/perf_data.h"
+#include "foundation/units.h"
 
 struct AIRPLANE_DATA;
 
 class POLAR_DATA {
  public:
   static constexpr int kPoints = 31;
-  static constexpr double kTwoGravity_m_s2 = 19.6133;
+  static constexpr double kTwoGravity_m_s2 = 2.0 * units::kStandardGravity_m_s2;
   // The one propeller efficiency of both programs: shaft power = thrust
   // power / efficiency.
   static constexpr double kPropEfficiency = PERF_DATA_BASE::kPropellerEfficiency;

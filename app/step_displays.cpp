@@ -181,8 +181,6 @@ void TARN_MAIN::UpdateDisplays() {
 
   // 8: gains the model loaded itself count as loaded.
   if (iLqrLoaded == 0) iLqrLoaded = out.iLqrState;
-
-  std::fflush(stderr);
 }
 
 void TARN_MAIN::ReadGrid() {

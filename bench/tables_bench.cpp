@@ -9,6 +9,7 @@
 
 #include "aircraft_data/aero_data.h"
 #include "aircraft_data/tab_data.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr int kStates = 64;
 std::vector<std::vector<double>> flight_states() {
   LCG rng;
   std::vector<std::vector<double>> states(kStates, std::vector<double>(kFlightVarCount));
-  const double deg = 3.14159265358979323846 / 180.0;
+  const double deg = units::kDegToRad;
   for (auto& v : states) {
     v[FV_MACH] = 0.1 + 0.85 * rng.Next();
     v[FV_TAS] = v[FV_MACH] * 340.0;

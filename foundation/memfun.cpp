@@ -64,7 +64,6 @@ void* MEMFUN::Allocate(uint64_t size, const char* name, int trace) {
   return p;
 }
 
-void trace_line(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); }
 
 void trace_null_delete(const char* name) {
   write_trace({"Warning! Pointer to : ", name ? name : "(null)", " is NULL !!! No delete performed\n"});

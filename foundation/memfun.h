@@ -15,11 +15,6 @@
 #include <string>
 #include <type_traits>
 
-// Writes one trace line to the standard error stream in a single write of
-// the stream (its buffering decides when it reaches the file: a program
-// that buffers the stream writes its traces in blocks).
-void trace_line(const std::string& line);
-
 // The trace lines of the traced allocation, built without a string stream
 // (they come by the thousand while a model is built). An address is written
 // as the stream writes a pointer ("0x" and lower-case hexadecimal digits).
@@ -31,7 +26,7 @@ void trace_delete_text(const char* name, const char* text);
 class MEMFUN {
  public:
   // size bytes, every byte zero. With trace non-zero one line goes to the
-  // standard error stream (trace_line):
+  // standard error stream, in one write:
   //   "MEMFUN: object <name> allocated, address: <pointer>  size=<size>"
   // Exhaustion of memory throws std::bad_alloc; the result is never null.
   // Release with plain delete (or MEMFUN::Delete).

@@ -32,7 +32,6 @@
 
 using units::kPerfGravity_m_s2;
 
-// Standard gravity of every performance computation [m/s^2].
 // W per kW and N per kN.
 constexpr double kPerfUnitsPerKilo = 1000.0;
 

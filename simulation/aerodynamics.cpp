@@ -133,12 +133,10 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
     } else if (typeid(*t) == typeid(TAB_DATA) && shared_lookup(*t)) {
       LookupKind[id] = LOOKUP_SHARED;
       AxisX[id] = static_cast<int8_t>(AxisOf(t->ParX, t->dTab_X, t->NX, t->iExtr[0]));
-      BoundGrid[id][0] = t->dTab_X;
       BoundValues[id] = t->dTab_Val;
       BoundRevision[id] = t->iRevision;
       if (t->iDim == 2) {
         AxisY[id] = static_cast<int8_t>(AxisOf(t->ParY, t->dTab_Y, t->NY, t->iExtr[1]));
-        BoundGrid[id][1] = t->dTab_Y;
       }
     } else {
       LookupKind[id] = LOOKUP_PLAIN;

@@ -202,7 +202,6 @@ class AERODYNAMICS : public MEMFUN {
   std::vector<double> AxisNodes;
   int8_t AxisX[AC_COUNT] = {};  // axis of each shared table's X and Y (-1: none)
   int8_t AxisY[AC_COUNT] = {};
-  const double* BoundGrid[AC_COUNT][2] = {};  // the table's own grids when it was bound
   const double* BoundValues[AC_COUNT] = {};   // and its values
   unsigned BoundRevision[AC_COUNT] = {};      // its revision then (TAB_DATA::iRevision)
   // How a shared table blends its axes, fixed when the set is bound: its

@@ -1,5 +1,6 @@
 // The aircraft model's right-hand side (force and moment sums, equations of
 // motion) and its integration steps.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -209,7 +210,7 @@ void SYMUL::Integrate(double t, double h, int n) {
   double* y = new_state_.data();
   // The states of the channels that are off stay as they are: the step
   // integrates the states up to the last one that can move.
-  const int moving = MovingStates() < n ? MovingStates() : n;
+  const int moving = std::min(MovingStates(), n);
   for (int i = moving; i < n; ++i) y[i] = s[i];
   RungeKuttaGill(s, State->ds_dt, y, moving, h, t);
   if (any_nan(y, n)) {

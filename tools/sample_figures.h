@@ -26,7 +26,6 @@ using units::kStandardGravity_m_s2;
 // Exact conversion factors (international foot and pound, standard gravity).
 constexpr double kFt2_m2 = kFt_m * kFt_m;
 constexpr double kSlugFt2_kgm2 = kSlug_kg * kFt_m * kFt_m;  // 1.3558179483...
-using units::kPi;
 
 // A grid table: values[r][c] belongs to row node rows[r] and column c.
 struct FIGURE_TABLE {

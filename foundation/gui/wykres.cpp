@@ -613,13 +613,13 @@ bool WYKRES::PictureCurrent() const {
 // of it into a new picture (or into the back buffer where there are no
 // framebuffer objects), else only what was recorded since the last paint.
 void WYKRES::PaintPicture() {
-  if (EnsureTarget() || !fbo_) {
+  const bool fresh = EnsureTarget() || !fbo_;
+  if (fresh) {
     // What was recorded for another size (the widget was resized since) is
     // laid out for that size: the new picture starts empty, as a picture of
     // the new size.
     painted_ops_ = ops_w_ == w() && ops_h_ == h() ? 0 : ops_.size();
     if (!fbo_) painted_ops_ = 0;
-    fresh_ = true;
   }
   if (fbo_) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -633,8 +633,7 @@ void WYKRES::PaintPicture() {
   glOrtho(0, logical_w, 0, logical_h, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  if (fresh_) {
-    fresh_ = false;
+  if (fresh) {
     const CHART_RGB c = kPalette[kStartColour];
     glDisable(GL_SCISSOR_TEST);
     glClearColor(c.r, c.g, c.b, 1.0f);

@@ -18,8 +18,9 @@
 // context current) creates or resizes the off-screen picture, paints what
 // was recorded into it and presents it; saved pictures are read back from
 // it after a paint request. Nothing is recorded while the widget is not
-// shown; a picture recorded before a resize or a new context is painted
-// again into the new off-screen picture.
+// shown; a picture recorded for the same size is painted again into a new
+// off-screen picture (a new context), one recorded for another size is
+// dropped and the owner draws it anew.
 //
 // The free functions below hold the chart's arithmetic (layout, tick walk,
 // labels, clipping, marker shapes) and need no display.
@@ -352,7 +353,6 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<std::function<void()>> ops_;  // the picture since BeginFrame
   size_t painted_ops_ = 0;                    // how many of them the picture holds
   int ops_w_ = 0, ops_h_ = 0;                 // the widget's size when they were recorded
-  bool fresh_ = false;                        // a new picture, not yet cleared
   unsigned fbo_ = 0;
   unsigned colour_buffer_ = 0;
   int fbo_w_ = 0, fbo_h_ = 0;

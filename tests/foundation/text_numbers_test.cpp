@@ -106,7 +106,8 @@ TEST(TextToDouble, AgreesWithStrtodOnGeneratedNumbers) {
 
 TEST(TextToDouble, IgnoresTheCurrentLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  // The install script provides the locale; its decimal comma is the trap.
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
   char* end = nullptr;
   const char text[] = "2.75 1,5";
   const double v = text_to_double(text, &end);
