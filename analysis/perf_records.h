@@ -52,3 +52,6 @@ constexpr long kPerfMaxGridPoints = 100000;
 inline bool perf_grid_ok(int nH, int nV) {
   return nH >= 1 && nV >= 1 && static_cast<long>(nH) * nV <= kPerfMaxGridPoints;
 }
+
+// What the turn and range commands say of a grid perf_grid_ok refuses.
+inline constexpr char kPerfGridRefused[] = "The altitude and airspeed ranges give no grid that can be computed !";

@@ -7,7 +7,6 @@
 #include "analysis/drag_polar.h"
 #include "simulation/indicators.h"
 
-const char kRangeGridRefused[] = "The altitude and airspeed ranges give no grid that can be computed !";
 
 namespace {
 
@@ -31,7 +30,7 @@ int32_t fill_range_levels(const RANGE_SPEED_LIMITS& search, AIRPLANE_DATA* airpl
   t->iSetDone[0] = t->iSetDone[1] = 0;
   t->message.clear();
   if (!perf_grid_ok(t->iNoAlt, t->iNoSpeeds)) {
-    t->message = kRangeGridRefused;
+    t->message = kPerfGridRefused;
     return -1;
   }
   t->rows.assign(static_cast<size_t>(2) * t->iNoAlt * t->iNoSpeeds, RANGE_POINT());

@@ -60,14 +60,13 @@ using RANGE_PROGRESS = std::function<void(int percent)>;
 // (vmin out, vmax out, H, start speed, set 0 or 1) -> as find_speed_limits.
 using RANGE_SPEED_LIMITS = std::function<int32_t(ENVELOPE_POINT*, ENVELOPE_POINT*, double, double, int)>;
 
-extern const char kRangeGridRefused[];
 
 // Runs the command: each pass (one, or two when both sets are chosen) goes
 // up the altitudes, each search starting from the minimum speed of the
 // altitude before (carried on into the second pass), and ends at the first
 // altitude without both limits. An altitude whose asked airspeeds lie
 // outside its band holds no data. 0 when computed (some rows may hold no
-// data); -1 when the grid is refused (no rows; message kRangeGridRefused)
+// data); -1 when the grid is refused (no rows; message kPerfGridRefused)
 // or the mass, fuel or fuel-consumption inputs are (table.message says why
 // and every row holds no data).
 int32_t fill_range_levels(const RANGE_SPEED_LIMITS& search, AIRPLANE_DATA* airplane,

@@ -77,7 +77,7 @@ void TARN_MAIN::RunRangeEndurance() {
   tab.compute_requested = 0;
   if (compute) {
     if (!pTarnData) {
-      modal_ui().Alert(kRangeGridRefused);
+      modal_ui().Alert(kPerfGridRefused);
     } else {
       ComputeRange(settings);
     }
@@ -122,7 +122,7 @@ void TARN_MAIN::ComputeRange(const RANGE_SETTINGS& settings) {
   pRangeOut = new_range_table(2 * per_set);
   if (!pRangeOut) {
     s.iRangeNH = s.iRangeNV = s.iRangePasses = 0;
-    modal_ui().Alert(kRangeGridRefused);
+    modal_ui().Alert(kPerfGridRefused);
     return;
   }
   std::copy(table.rows.begin(), table.rows.end(), pRangeOut);

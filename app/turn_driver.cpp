@@ -24,7 +24,6 @@
 
 namespace {
 
-const char kGridRefused[] = "The altitude and airspeed ranges give no grid that can be computed !";
 
 // A press noted by the tab's callback or a button held down; either is
 // taken.
@@ -97,7 +96,7 @@ void TARN_MAIN::RunTurns() {
 
   const bool fixed = take_press(tab.compute_fixed, tab.fixed_requested);
   const bool minimum = take_press(tab.compute_min, tab.min_requested);
-  if ((fixed || minimum) && !grid_ok) modal_ui().Alert(kGridRefused);
+  if ((fixed || minimum) && !grid_ok) modal_ui().Alert(kPerfGridRefused);
   TURN_TABLES& t = s.sTurnTables;
   char* label = s.cTurnProgress;
   const TURN_PROGRESS progress = [&w, label](int counter, int total) {

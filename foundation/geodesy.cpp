@@ -206,23 +206,25 @@ double normal_gravity_of_sine(double sin_latitude, double height) {
   return g0 * (1.0 - kTwoOverA_1_m * (kOnePlusFPlusM - kTwoF * s) * height + 3.0 * q * q);
 }
 
-void earth_axes_matrix(MATRIX3& out, double a, double b) {
-  const double sa = std::sin(a), ca = std::cos(a);
-  const double sb = std::sin(b), cb = std::cos(b);
+namespace {
+
+// The axes matrix from the sines and cosines of its two angles a and b.
+void axes_from_sines(MATRIX3& out, double sa, double ca, double sb, double cb) {
   const double m[9] = {sa * cb, -sb, -cb * ca,  //
                        sb * sa, cb,  -sb * ca,  //
                        ca,      0.0, sa};
   for (int i = 0; i < 9; ++i) out.m[i] = m[i];
 }
 
+}  // namespace
+
+void earth_axes_matrix(MATRIX3& out, double a, double b) {
+  axes_from_sines(out, std::sin(a), std::cos(a), std::sin(b), std::cos(b));
+}
+
 void local_axes_matrix(MATRIX3& out, const LATLON_TRIG& trig) {
   // earth_axes_matrix with sin a = -sin(latitude), cos a = cos(latitude).
-  const double sa = -trig.sin_lat, ca = trig.cos_lat;
-  const double sb = trig.sin_lon, cb = trig.cos_lon;
-  const double m[9] = {sa * cb, -sb, -cb * ca,  //
-                       sb * sa, cb,  -sb * ca,  //
-                       ca,      0.0, sa};
-  for (int i = 0; i < 9; ++i) out.m[i] = m[i];
+  axes_from_sines(out, -trig.sin_lat, trig.cos_lat, trig.sin_lon, trig.cos_lon);
 }
 
 void euler_change_frame(const VECTOR3& in, VECTOR3& out, double latitude, double longitude,

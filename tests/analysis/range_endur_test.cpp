@@ -130,7 +130,7 @@ TEST(RangeCommand, GridsBeyondTheLimitAreRefusedBeforeAnySearch) {
   s.dDH = 0.1;  // 200001 altitudes
   RANGE_TABLE t;
   EXPECT_EQ(range_compute(m, &f.data->Airplane, s, &t), -1);
-  EXPECT_EQ(t.message, kRangeGridRefused);
+  EXPECT_EQ(t.message, kPerfGridRefused);
   EXPECT_TRUE(t.rows.empty());
   EXPECT_TRUE(m.speeds.empty());
 }
