@@ -2,7 +2,8 @@
 // 0.03 s per pass through INITIALIZE (trimmed airborne start) and 300 s of
 // level flight of the F-16 sample (text data folder, aerodynamic set 1 and
 // the compact matrices of set 2) and of the light sample; one airborne trim;
-// one ground start; one right-hand-side evaluation; one CSV row. Reported
+// one ground start; one right-hand-side evaluation (at one state, and at two
+// states in turn); one CSV row. Reported
 // counters: sim_s_per_s (simulated seconds per CPU second of the flights),
 // evals_per_s and ns_per_eval (derivative evaluations, over the thread's CPU
 // time) and, where the kernel offers the hardware instruction counter
@@ -153,7 +154,11 @@ BENCHMARK(BM_LevelFlight300s)
     ->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)
     ->ArgName("aircraft")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// One right-hand-side evaluation at the trimmed state.
+// One right-hand-side evaluation at the trimmed state. Evaluated again and
+// again at the same state, it takes the frames of its position and attitude
+// from the previous evaluation (as the trim's evaluations do);
+// BM_DerivativesMoving below alternates two states, as the integration's
+// stages do, and forms them every time.
 void BM_Derivatives(benchmark::State& bench) {
   const int which = static_cast<int>(bench.range(0));
   ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
@@ -177,6 +182,41 @@ void BM_Derivatives(benchmark::State& bench) {
   ReportInstructions(bench, counter, counter.Stop(), evaluations);
 }
 BENCHMARK(BM_Derivatives)->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)->ArgName("aircraft");
+
+// One evaluation at two states in turn: the trimmed one and one a
+// substep's flight further on (position moved by the velocity over 0.01 s,
+// attitude turned by 1e-4 rad about each angle).
+void BM_DerivativesMoving(benchmark::State& bench) {
+  const int which = static_cast<int>(bench.range(0));
+  ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
+  driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
+  if (driver.Initialize() != 0) {
+    bench.SkipWithError("model not built");
+    return;
+  }
+  SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
+  STATE& st = *model->State;
+  const int n = st.NStates;
+  std::vector<double> s0(st.state, st.state + n), s1 = s0;
+  st.Unpack(s0.data());
+  const double dt = 0.01;
+  s1[STATE::X] += st.VelEcef.x * dt;
+  s1[STATE::Y] += st.VelEcef.y * dt;
+  s1[STATE::Z] += st.VelEcef.z * dt;
+  for (int i = STATE::PHI; i <= STATE::PSI; ++i) s1[static_cast<size_t>(i)] += 1e-4;
+  const double* states[2] = {s0.data(), s1.data()};
+  std::vector<double> d(static_cast<size_t>(n));
+  INSTRUCTION_COUNTER counter;
+  int64_t evaluations = 0;
+  counter.Start();
+  for (auto _ : bench) {
+    model->Derivatives(d.data(), states[evaluations & 1], n, 0.0);
+    benchmark::DoNotOptimize(d.data());
+    ++evaluations;
+  }
+  ReportInstructions(bench, counter, counter.Stop(), evaluations);
+}
+BENCHMARK(BM_DerivativesMoving)->Arg(F16_SET1)->Arg(LIGHT)->ArgName("aircraft");
 
 // One airborne trim of the F-16 (set 1) at 5000 m and 150 m/s.
 void BM_AirborneTrim(benchmark::State& bench) {

@@ -50,6 +50,33 @@ inline double blend(const AERODYNAMICS::AXIS_SEARCH& a, double v0, double v1) {
   return (a.below * v1 + a.above * v0) / a.width;
 }
 
+// A table over X and Y whose axes both have two or more nodes, as the
+// bilinear lookup forms it: along X in the two columns around the
+// argument, then along Y.
+inline double blend_grid(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
+                         const AERODYNAMICS::AXIS_SEARCH& ay) {
+  const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
+  const double* column1 = column0 + ax.n;
+  const unsigned i = ax.i;
+  const double f0 = blend(ax, column0[i], column0[i + 1]);
+  const double f1 = blend(ax, column1[i], column1[i + 1]);
+  return blend(ay, f0, f1);
+}
+
+// A table over X alone; an axis of one node gives its single value.
+inline double blend_x(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax) {
+  return ax.n == 1 ? v[0] : blend(ax, v[ax.i], v[ax.i + 1]);
+}
+
+// A table over X and Y, either axis possibly of one node (its single
+// column or row).
+inline double blend_xy(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
+                       const AERODYNAMICS::AXIS_SEARCH& ay) {
+  if (ay.n == 1) return blend_x(v, ax);
+  if (ax.n == 1) return blend(ay, v[ay.i], v[ay.i + 1]);
+  return blend_grid(v, ax, ay);
+}
+
 // Orders below 1 count as 1 (linear), as in the table lookups.
 bool linear_axis(const TAB_DATA& t, int axis) { return t.iOrder[axis] <= 1; }
 
@@ -346,42 +373,16 @@ inline double AERODYNAMICS::Interpolate(int id) {
   // lookup would find (same grid nodes and flags): the same value.
   const double* v = BoundValues[id];
   if (ax.nan || (ay && ay->nan)) return std::numeric_limits<double>::quiet_NaN();
-  if (!ay || ay->n == 1) {
-    if (ax.n == 1) return v[0];
-    const unsigned i = ax.i;
-    return blend(ax, v[i], v[i + 1]);
-  }
-  const double* column0 = v + static_cast<size_t>(ax.n) * ay->i;
-  const double* column1 = column0 + ax.n;
-  double f0, f1;
-  if (ax.n == 1) {
-    f0 = column0[0];
-    f1 = column1[0];
-  } else {
-    const unsigned i = ax.i;
-    f0 = blend(ax, column0[i], column0[i + 1]);
-    f1 = blend(ax, column1[i], column1[i + 1]);
-  }
-  return blend(*ay, f0, f1);
+  return ay ? blend_xy(v, ax, *ay) : blend_x(v, ax);
 }
 
 inline double AERODYNAMICS::Blend(int id) const {
   const double* v = BoundValues[id];
   switch (Form[id]) {
-    case FORM_LINE: {
-      const AXIS_SEARCH& ax = Axis[AxisX[id]];
-      return blend(ax, v[ax.i], v[ax.i + 1]);
-    }
-    case FORM_GRID: {
-      const AXIS_SEARCH& ax = Axis[AxisX[id]];
-      const AXIS_SEARCH& ay = Axis[AxisY[id]];
-      const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
-      const double* column1 = column0 + ax.n;
-      const unsigned i = ax.i;
-      const double f0 = blend(ax, column0[i], column0[i + 1]);
-      const double f1 = blend(ax, column1[i], column1[i + 1]);
-      return blend(ay, f0, f1);
-    }
+    case FORM_LINE:
+      return blend_x(v, Axis[AxisX[id]]);
+    case FORM_GRID:
+      return blend_grid(v, Axis[AxisX[id]], Axis[AxisY[id]]);
     case FORM_COLUMN: {
       const AXIS_SEARCH& ay = Axis[AxisY[id]];
       return blend(ay, v[ay.i], v[ay.i + 1]);
@@ -392,21 +393,6 @@ inline double AERODYNAMICS::Blend(int id) const {
 }
 
 namespace {
-
-// A table over X and Y from the axes' intervals, as the bilinear lookup
-// forms it: along X in the two columns around the argument, then along Y;
-// an axis of one node gives its single column or value.
-inline double blend_xy(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
-                       const AERODYNAMICS::AXIS_SEARCH& ay) {
-  const unsigned i = ax.i;
-  if (ay.n == 1) return ax.n == 1 ? v[0] : blend(ax, v[i], v[i + 1]);
-  const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
-  const double* column1 = column0 + ax.n;
-  if (ax.n == 1) return blend(ay, column0[0], column1[0]);
-  const double f0 = blend(ax, column0[i], column0[i + 1]);
-  const double f1 = blend(ax, column1[i], column1[i + 1]);
-  return blend(ay, f0, f1);
-}
 
 // A table over X, Y and Z as the trilinear lookup forms it: the two layers
 // around the Z argument, then along Z.
@@ -515,14 +501,7 @@ void AERODYNAMICS::TableValues() {
   }
   for (int k = 0; k < nGrids; ++k) {
     const BLEND_STEP& s = Grids[k];
-    const AXIS_SEARCH& ax = *s.first;
-    const AXIS_SEARCH& ay = *s.second;
-    const double* column0 = s.values + static_cast<size_t>(ax.n) * ay.i;
-    const double* column1 = column0 + ax.n;
-    const unsigned i = ax.i;
-    const double f0 = blend(ax, column0[i], column0[i + 1]);
-    const double f1 = blend(ax, column1[i], column1[i + 1]);
-    val[s.id] = blend(ay, f0, f1);
+    val[s.id] = blend_grid(s.values, *s.first, *s.second);
   }
   for (int k = 0; k < nNodes; ++k) val[Nodes[k]] = BoundValues[Nodes[k]][0];
   for (int k = 0; k < nPlain; ++k) val[Plain[k]] = Tab[Plain[k]]->Value(Out.Par, kFlightVarCount);
@@ -562,15 +541,29 @@ void AERODYNAMICS::ReportNaN(const VECTOR3& velocity, const VECTOR3& rates) {
 
 void aero_flight_condition(const VECTOR3& velocity, double sound_speed, AERO_RESULT& out) {
   const double u = velocity.x, v = velocity.y, w = velocity.z;
+  const double symmetric = std::sqrt(u * u + w * w);  // speed in the symmetry plane
   out.dV = std::sqrt(u * u + v * v + w * w);
   out.dMach = sound_speed > 0.0 ? out.dV / sound_speed : 0.0;
   out.dAlpha = atan2_safe(w, u);
-  out.dBeta = clamp_d(-AERODYNAMICS::kBetaLimit_rad, AERODYNAMICS::kBetaLimit_rad,
-                      atan2_safe(v, std::sqrt(u * u + w * w)));
-  out.dSinAlpha = std::sin(out.dAlpha);
-  out.dCosAlpha = std::cos(out.dAlpha);
-  out.dSinBeta = std::sin(out.dBeta);
-  out.dCosBeta = std::cos(out.dBeta);
+  const double beta = atan2_safe(v, symmetric);
+  out.dBeta = clamp_d(-AERODYNAMICS::kBetaLimit_rad, AERODYNAMICS::kBetaLimit_rad, beta);
+  // The sines and cosines of the flow angles are the velocity's direction
+  // cosines: no trigonometric call unless the sideslip is held at its
+  // limit (or an angle is 0 because its speed is).
+  if (symmetric > 0.0) {
+    out.dSinAlpha = w / symmetric;
+    out.dCosAlpha = u / symmetric;
+  } else {
+    out.dSinAlpha = std::sin(out.dAlpha);
+    out.dCosAlpha = std::cos(out.dAlpha);
+  }
+  if (out.dV > 0.0 && out.dBeta == beta) {
+    out.dSinBeta = v / out.dV;
+    out.dCosBeta = symmetric / out.dV;
+  } else {
+    out.dSinBeta = std::sin(out.dBeta);
+    out.dCosBeta = std::cos(out.dBeta);
+  }
 }
 
 void aero_ground_effect(const AERO_INPUT& in, double height_m, double del_clift, AERO_RESULT& out) {
@@ -739,7 +732,9 @@ void AERODYNAMICS::ComputeTables(double p, double q, double r) {
                                   AC_Czda_prim, AC_Cxda_prim, AC_Cydb_prim, AC_Cldb_prim,
                                   AC_Cndb_prim, AC_CldP,      AC_CldR,      AC_CndP,
                                   AC_CndR,      AC_CydP,      AC_CydR};
-  for (int id : kRate) val[id] = out.dGroundG * val[id];
+  // (A factor of exactly 1, out of the ground effect, changes nothing.)
+  if (out.dGroundG != 1.0)
+    for (int id : kRate) val[id] = out.dGroundG * val[id];
 
   // 11. Rate terms (CxdQ and CzdQ act on the x-forward and z-down forces).
   out.CX += val[AC_CxdQ] * out.dQbar;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
@@ -47,10 +48,6 @@ VECTOR3 EulerRates(const VECTOR3& omega, double sp, double cp, double st, double
   }
   std::fprintf(stderr, "WARNING!!! cos_teta %f \n", ct);
   return {p, theta_dot, 0.0};
-}
-
-VECTOR3 EulerRates(const VECTOR3& omega, double phi, double theta) {
-  return EulerRates(omega, std::sin(phi), std::cos(phi), std::sin(theta), std::cos(theta));
 }
 
 }  // namespace
@@ -205,6 +202,70 @@ VECTOR3 STATE::EyeLoadFactor() {
   return acc_ref;
 }
 
+namespace {
+
+void bits_of(const VECTOR3& v, uint64_t key[3]) {
+  std::memcpy(&key[0], &v.x, sizeof v.x);
+  std::memcpy(&key[1], &v.y, sizeof v.y);
+  std::memcpy(&key[2], &v.z, sizeof v.z);
+}
+
+bool same_bits(const uint64_t a[3], const uint64_t b[3]) {
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+}
+
+}  // namespace
+
+void STATE::PositionFrames(bool angles) {
+  uint64_t key[3];
+  POSITION_FRAME& position = position_frame_;
+  bits_of(PosEcef, key);
+  const bool position_kept = position.valid && same_bits(key, position.key);
+  if (!position_kept || (angles && !position.angles)) {
+    // The geodetic position with the sines and cosines of its latitude and
+    // longitude, which the local axes and the gravity take without
+    // trigonometric calls.
+    ecef_to_geodetic(PosEcef, position.geodetic, position.trig, angles);
+    position.angles = angles ? 1 : 0;
+    MATRIX3 local_axes;
+    local_axes_matrix(local_axes, position.trig);
+    // The columns of the local axes matrix are north, east and down in
+    // ECEF, so its transpose takes ECEF to local.
+    position.ecef_to_local = MATRIX3::Transpose(local_axes);
+    position.down.Set(local_axes.m[2], local_axes.m[5], local_axes.m[8]);
+    for (int i = 0; i < 3; ++i) position.key[i] = key[i];
+    position.valid = 1;
+  }
+
+  ATTITUDE_FRAME& attitude = attitude_frame_;
+  bits_of(EulerEcef, key);
+  const bool attitude_kept = attitude.valid && same_bits(key, attitude.key);
+  if (!attitude_kept) {
+    // ECEF -> body from the state's angles.
+    const double sin_phi = std::sin(EulerEcef.x), cos_phi = std::cos(EulerEcef.x);
+    const double sin_theta = std::sin(EulerEcef.y), cos_theta = std::cos(EulerEcef.y);
+    const double sin_psi = std::sin(EulerEcef.z), cos_psi = std::cos(EulerEcef.z);
+    attitude.sin.Set(sin_phi, sin_theta, sin_psi);
+    attitude.cos.Set(cos_phi, cos_theta, cos_psi);
+    dcm_from_sincos(attitude.ecef_to_body, sin_psi, cos_psi, sin_theta, cos_theta, sin_phi,
+                    cos_phi);
+    for (int i = 0; i < 3; ++i) attitude.key[i] = key[i];
+    attitude.valid = 1;
+  }
+  SinEcef = attitude.sin;
+  CosEcef = attitude.cos;
+  EcefToBodyM = attitude.ecef_to_body;
+  EcefToLocalM = position.ecef_to_local;
+
+  const bool kept = position_kept && attitude_kept;
+  if (!kept || !local_frame_.valid) {
+    local_frame_.body_to_local = MATRIX3::Mul(EcefToLocalM, MATRIX3::Transpose(EcefToBodyM));
+    local_frame_.valid = 1;
+    local_frame_.angles = 0;
+  }
+  BodyToLocalM = local_frame_.body_to_local;
+}
+
 void STATE::UnpackLoads(const double* s, bool angles) {
   if (any_nan(s, NStates)) {
     for (int i = 0; i < NStates; ++i) {
@@ -218,37 +279,23 @@ void STATE::UnpackLoads(const double* s, bool angles) {
   PosEcef.Set(s[X], s[Y], s[Z]);
   EulerEcef.Set(s[PHI], s[THETA], s[PSI]);
 
-  // The geodetic position with the sines and cosines of its latitude and
-  // longitude, which the local axes and the gravity take without
-  // trigonometric calls.
-  VECTOR3 geodetic;
-  LATLON_TRIG latlon;
-  ecef_to_geodetic(PosEcef, geodetic, latlon, angles);
+  PositionFrames(angles);
+  const POSITION_FRAME& position = position_frame_;
   if (angles) {
-    Latitude = geodetic.x;
-    Longitude = geodetic.y;
+    Latitude = position.geodetic.x;
+    Longitude = position.geodetic.y;
   }
-  Altitude = geodetic.z;
-
-  // Frames: ECEF -> body from the state's angles; the columns of the local
-  // axes matrix are north, east and down in ECEF, so its transpose takes
-  // ECEF to local.
-  const double sin_phi = std::sin(EulerEcef.x), cos_phi = std::cos(EulerEcef.x);
-  const double sin_theta = std::sin(EulerEcef.y), cos_theta = std::cos(EulerEcef.y);
-  const double sin_psi = std::sin(EulerEcef.z), cos_psi = std::cos(EulerEcef.z);
-  SinEcef.Set(sin_phi, sin_theta, sin_psi);
-  CosEcef.Set(cos_phi, cos_theta, cos_psi);
-  dcm_from_sincos(EcefToBodyM, SinEcef.z, CosEcef.z, SinEcef.y, CosEcef.y, SinEcef.x, CosEcef.x);
-  MATRIX3 local_axes;
-  local_axes_matrix(local_axes, latlon);
-  EcefToLocalM = MATRIX3::Transpose(local_axes);
-  BodyToLocalM = MATRIX3::Mul(EcefToLocalM, MATRIX3::Transpose(EcefToBodyM));
+  Altitude = position.geodetic.z;
 
   // The local attitude is that of the local-to-body matrix, the transpose
   // of body-to-local: no second set of frame matrices is needed.
   LocalAttitudeFresh = angles ? 1 : 0;
   if (angles) {
-    EulerLocal = LocalAttitudeOf(BodyToLocalM);
+    if (!local_frame_.angles) {
+      local_frame_.euler = LocalAttitudeOf(BodyToLocalM);
+      local_frame_.angles = 1;
+    }
+    EulerLocal = local_frame_.euler;
     Phi = EulerLocal.x;
     Theta = EulerLocal.y;
     Psi = EulerLocal.z;
@@ -257,10 +304,9 @@ void STATE::UnpackLoads(const double* s, bool angles) {
   VelEcef = MulTransposed(EcefToBodyM, Vel);
   VelLocal = MATRIX3::MulVector(BodyToLocalM, Vel);
 
-  // The local down direction is the third column of the local axes.
-  DownEcef.Set(local_axes.m[2], local_axes.m[5], local_axes.m[8]);
+  DownEcef = position.down;
   DownBody = MATRIX3::MulVector(EcefToBodyM, DownEcef);
-  Gravity = GravityType == 1 ? normal_gravity_of_sine(latlon.sin_lat, Altitude)
+  Gravity = GravityType == 1 ? normal_gravity_of_sine(position.trig.sin_lat, Altitude)
                              : kStandardGravity_m_s2;
   GravBody = VECTOR3::MulScalar(DownBody, Gravity);
 
@@ -338,7 +384,20 @@ void STATE::Kinematics(double* d) {
   ds_dt_local[Y] = VelLocal.y;
   ds_dt_local[Z] = VelLocal.z;
   if (LocalAttitudeFresh) {
-    const VECTOR3 local_rates = EulerRates(Omega, Phi, Theta);
+    uint64_t key[2];
+    std::memcpy(&key[0], &Phi, sizeof Phi);
+    std::memcpy(&key[1], &Theta, sizeof Theta);
+    LOCAL_TRIG& t = local_trig_;
+    if (!t.valid || ((key[0] ^ t.key[0]) | (key[1] ^ t.key[1])) != 0) {
+      t.sin_phi = std::sin(Phi);
+      t.cos_phi = std::cos(Phi);
+      t.sin_theta = std::sin(Theta);
+      t.cos_theta = std::cos(Theta);
+      t.key[0] = key[0];
+      t.key[1] = key[1];
+      t.valid = 1;
+    }
+    const VECTOR3 local_rates = EulerRates(Omega, t.sin_phi, t.cos_phi, t.sin_theta, t.cos_theta);
     ds_dt_local[PHI] = local_rates.x;
     ds_dt_local[THETA] = local_rates.y;
     ds_dt_local[PSI] = local_rates.z;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "foundation/geodesy.h"
 #include "foundation/memfun.h"
 #include "foundation/vector3.h"
 
@@ -213,6 +214,8 @@ class STATE : public MEMFUN {
   // angles are formed (nothing of the loads reads them: the frames and the
   // gravity take the sines and cosines of the position), and the next
   // Kinematics leaves the local Euler rates of ds_dt_local as they are.
+  // A position or attitude bit for bit equal to the last one's takes its
+  // frames (and its geodetic position and local attitude) from it.
   void UnpackLoads(const double* s, bool angles = true);
   // Unpack of the state, then eye position, speeds, flow angles, ball
   // angle, dynamic pressure and the local position integration.
@@ -278,6 +281,51 @@ class STATE : public MEMFUN {
   double HeightAboveGround() const;
 
  private:
+  // The frames of the last unpack, each kept with the exact bits of the
+  // position or attitude it came from: an unpack at the same position (every
+  // evaluation of the trim, most of the linearisation's) or the same
+  // attitude takes them again instead of recomputing them, with the same
+  // numbers. The geodetic angles and the local attitude are kept only once
+  // an unpack with angles has formed them.
+  struct POSITION_FRAME {
+    uint64_t key[3] = {};
+    int32_t valid = 0;
+    int32_t angles = 0;    // 1 when geodetic.x and .y hold latitude and longitude
+    VECTOR3 geodetic;      // latitude, longitude [rad], height [m]
+    LATLON_TRIG trig;
+    MATRIX3 ecef_to_local;
+    VECTOR3 down;          // local down unit vector, ECEF axes
+  };
+  struct ATTITUDE_FRAME {
+    uint64_t key[3] = {};
+    int32_t valid = 0;
+    VECTOR3 sin, cos;      // of phiE, thetaE, psiE
+    MATRIX3 ecef_to_body;
+  };
+  // Body -> local of a position and an attitude frame that both held, and
+  // the local attitude formed from it.
+  struct LOCAL_FRAME {
+    int32_t valid = 0;
+    int32_t angles = 0;
+    MATRIX3 body_to_local;
+    VECTOR3 euler;
+  };
+  // Sines and cosines of a local roll and pitch for the local Euler rates,
+  // kept with the exact bits of the two angles.
+  struct LOCAL_TRIG {
+    uint64_t key[2] = {};
+    int32_t valid = 0;
+    double sin_phi = 0.0, cos_phi = 1.0, sin_theta = 0.0, cos_theta = 1.0;
+  };
+  POSITION_FRAME position_frame_;
+  ATTITUDE_FRAME attitude_frame_;
+  LOCAL_FRAME local_frame_;
+  LOCAL_TRIG local_trig_;
+
+  // The geodetic position (with its angles when asked for), the frames and
+  // the local down direction of PosEcef and EulerEcef, from the kept ones
+  // where the bits match.
+  void PositionFrames(bool angles);
   // The ball angle's lag step from the present load factor.
   void FilterBall();
   // Speed, accelerations and the load factor at the pilot's eye of the

@@ -82,7 +82,10 @@ void SYMUL::ComputeParts(const double* s) {
 }
 
 void SYMUL::ForcesMoments(const double* s, double* out, double) {
-  State->Unpack(s);
+  // The loads read only what UnpackLoads forms; the rest of an unpack
+  // (load factor, Mach number, sideslip, the local state copy) waits for
+  // the next full unpack.
+  State->UnpackLoads(s);
   // Without the control laws the surfaces are the deflections as they stand.
   dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
   dCommand[AXIS_AILERON] = Ctrl->dAileron;
@@ -139,11 +142,19 @@ void SYMUL::LoadSums(const double* s, double* out) {
   out[4] = moment.y;
   out[5] = moment.z;
 
-  if (has_nan(State->FromMomentum) || has_nan(State->FromMomentum2) ||
-      has_nan(State->FromAngMomentum) || has_nan(State->FromAngMomentum2) ||
-      has_nan(Aero->Out.Moment) || has_nan(GeoMas->GravityMoment) || has_nan(Gear->TotalMoment) ||
-      has_nan(Thrust->Moment))
-    ForceDiagnostics(Gear->TotalMoment);
+  // A NaN among the terms makes their sum NaN, which clears the usual case
+  // with one test; only then is each term looked at.
+  const VECTOR3* const terms[] = {&State->FromMomentum,    &State->FromMomentum2,
+                                  &State->FromAngMomentum, &State->FromAngMomentum2,
+                                  &Aero->Out.Moment,       &GeoMas->GravityMoment,
+                                  &Gear->TotalMoment,      &Thrust->Moment};
+  double sum = 0.0;
+  for (const VECTOR3* v : terms) sum += v->x + v->y + v->z;
+  if (std::isnan(sum)) {
+    bool nan = false;
+    for (const VECTOR3* v : terms) nan = nan || has_nan(*v);
+    if (nan) ForceDiagnostics(Gear->TotalMoment);
+  }
 }
 
 void SYMUL::ForceDiagnostics(const VECTOR3& gear_moment) {

@@ -310,6 +310,49 @@ TEST(Aerodynamics, SideslipIsEvaluatedAtItsLimit) {
   }
 }
 
+// The flow angles of the air-relative velocity and their sines and cosines
+// (formed from the velocity's direction), in every quadrant, on the axes,
+// with the sideslip at its limit and at rest.
+TEST(Aerodynamics, FlowAnglesAndTheirSinesAndCosines) {
+  const double limit = AERODYNAMICS::kBetaLimit_rad;
+  const struct {
+    const char* name;
+    VECTOR3 v;
+  } cases[] = {
+      {"level", {150.0, 0.0, 0.0}},
+      {"climbing with sideslip", {150.0, 8.0, 14.0}},
+      {"descending, sideslip to the left", {80.0, -6.0, -9.0}},
+      {"flying backwards", {-40.0, 3.0, 12.0}},
+      {"backwards and down", {-40.0, -3.0, -12.0}},
+      {"straight down the z axis", {0.0, 0.0, 35.0}},
+      {"sideslip beyond the limit", {50.0, 60.0, 5.0}},
+      {"sideslip beyond the limit, left", {50.0, -60.0, -5.0}},
+      {"sideways only", {0.0, 20.0, 0.0}},
+      {"at rest", {0.0, 0.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AERO_RESULT out;
+    aero_flight_condition(c.v, 340.0, out);
+    const double u = c.v.x, v = c.v.y, w = c.v.z;
+    const double speed = std::sqrt(u * u + v * v + w * w);
+    const double alpha = (u == 0.0 && w == 0.0) ? 0.0 : std::atan2(w, u);
+    double beta = (v == 0.0 && u * u + w * w == 0.0) ? 0.0 : std::atan2(v, std::hypot(u, w));
+    beta = std::fmin(limit, std::fmax(-limit, beta));
+    EXPECT_NEAR(out.dV, speed, 1e-12);
+    EXPECT_NEAR(out.dMach, speed / 340.0, 1e-15);
+    EXPECT_EQ(out.dAlpha, alpha);
+    EXPECT_NEAR(out.dBeta, beta, 1e-15);
+    EXPECT_NEAR(out.dSinAlpha, std::sin(alpha), 1e-15);
+    EXPECT_NEAR(out.dCosAlpha, std::cos(alpha), 1e-15);
+    EXPECT_NEAR(out.dSinBeta, std::sin(beta), 1e-15);
+    EXPECT_NEAR(out.dCosBeta, std::cos(beta), 1e-15);
+    // Unit directions.
+    EXPECT_NEAR(out.dSinAlpha * out.dSinAlpha + out.dCosAlpha * out.dCosAlpha, 1.0, 1e-15);
+    EXPECT_NEAR(out.dSinBeta * out.dSinBeta + out.dCosBeta * out.dCosBeta, 1.0, 1e-15);
+  }
+}
+
 TEST(Aerodynamics, ZeroSpeedGivesZeroLoadsInEveryConfiguration) {
   for (int type : {0, 1})
     for (int axes : {0, 1}) {

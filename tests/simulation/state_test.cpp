@@ -219,6 +219,113 @@ TEST(StateUnpack, FramesAgainstHandComputedAxes) {
   }
 }
 
+// An unpack keeps the frames of its position and attitude for the next one:
+// whatever came before, every derived quantity and the kinematics are those
+// of a fresh state that unpacks the same state vector alone.
+TEST(StateUnpack, KeptFramesAgreeWithAFreshUnpack) {
+  double a[12], moved[12], turned[12], other[12];
+  SetState(a, 50 * kDegToRad, 20 * kDegToRad, 2000.0, {0.2, 0.1, 1.2}, {120, 3, -5}, {0.1, -0.2, 0.05});
+  // The same position with other ECEF angles, and the same ECEF angles at
+  // another position.
+  for (int i = 0; i < 12; ++i) turned[i] = moved[i] = a[i];
+  turned[STATE::THETA] += 0.05;
+  turned[STATE::PSI] -= 0.3;
+  moved[STATE::X] += 250.0;
+  moved[STATE::Z] -= 120.0;
+  SetState(other, -33 * kDegToRad, 151 * kDegToRad, 50.0, {-0.4, 0.3, -2.0}, {60, -2, 4}, {0.3, 0.2, -0.1});
+
+  struct STEP {
+    const double* s;
+    bool angles;
+  };
+  struct Case {
+    const char* name;
+    std::vector<STEP> before;
+    STEP target;
+  };
+  const Case cases[] = {
+      {"the same state again", {{a, true}}, {a, true}},
+      {"moved with the same attitude", {{a, true}}, {moved, true}},
+      {"turned at the same position", {{a, true}}, {turned, true}},
+      {"back after another state", {{a, true}, {other, true}}, {a, true}},
+      {"angles after an unpack without them", {{a, false}}, {a, true}},
+      {"without angles after one with them", {{other, true}, {a, true}}, {a, false}},
+      {"moved, then turned back", {{turned, true}, {moved, false}}, {turned, true}},
+  };
+  const VECTOR3 wind{4.0, -3.0, 0.5};
+  auto unpack = [&](STATE& st, const STEP& step) {
+    st.GravityType = 1;
+    st.Wind = wind;
+    st.TerrainHeight = 120.0;
+    if (step.angles)
+      st.Unpack(step.s);
+    else
+      st.UnpackLoads(step.s, false);
+  };
+  auto expect_same = [](const VECTOR3& got, const VECTOR3& want, const char* what) {
+    EXPECT_EQ(got.x, want.x) << what;
+    EXPECT_EQ(got.y, want.y) << what;
+    EXPECT_EQ(got.z, want.z) << what;
+  };
+  auto expect_same_matrix = [](const MATRIX3& got, const MATRIX3& want, const char* what) {
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(got.m[i], want.m[i]) << what << " element " << i;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    STATE kept, fresh;
+    for (const STEP& step : c.before) unpack(kept, step);
+    unpack(kept, c.target);
+    unpack(fresh, c.target);
+
+    EXPECT_EQ(kept.Altitude, fresh.Altitude);
+    EXPECT_EQ(kept.HeightAGL, fresh.HeightAGL);
+    EXPECT_EQ(kept.Gravity, fresh.Gravity);
+    expect_same_matrix(kept.EcefToBodyM, fresh.EcefToBodyM, "ECEF to body");
+    expect_same_matrix(kept.EcefToLocalM, fresh.EcefToLocalM, "ECEF to local");
+    expect_same_matrix(kept.BodyToLocalM, fresh.BodyToLocalM, "body to local");
+    expect_same(kept.SinEcef, fresh.SinEcef, "sines");
+    expect_same(kept.CosEcef, fresh.CosEcef, "cosines");
+    expect_same(kept.DownEcef, fresh.DownEcef, "down ECEF");
+    expect_same(kept.GravBody, fresh.GravBody, "gravity body");
+    expect_same(kept.VelEcef, fresh.VelEcef, "ECEF velocity");
+    expect_same(kept.VelLocal, fresh.VelLocal, "local velocity");
+    expect_same(kept.VelAir, fresh.VelAir, "air velocity");
+    EXPECT_EQ(kept.LocalAttitudeFresh, fresh.LocalAttitudeFresh);
+    if (c.target.angles) {
+      EXPECT_EQ(kept.Latitude, fresh.Latitude);
+      EXPECT_EQ(kept.Longitude, fresh.Longitude);
+      expect_same(kept.EulerLocal, fresh.EulerLocal, "local attitude");
+      EXPECT_EQ(kept.HeadingDeg, fresh.HeadingDeg);
+    }
+
+    double dk[12], df[12];
+    kept.Kinematics(dk);
+    fresh.Kinematics(df);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(dk[i], df[i]) << "derivative " << i;
+    if (c.target.angles) {
+      for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(kept.ds_dt_local[i], fresh.ds_dt_local[i]) << "local derivative " << i;
+    }
+  }
+}
+
+// The local Euler rates follow local angles set by hand after an unpack.
+TEST(StateMotion, LocalEulerRatesFollowTheLocalAngles) {
+  STATE st;
+  double s[12];
+  SetState(s, 50 * kDegToRad, 20 * kDegToRad, 1000.0, {0.3, 0.2, 1.0}, {}, {0.2, -0.3, 0.4});
+  st.Unpack(s);
+  double d[12];
+  st.Kinematics(d);
+  st.Phi = -0.6;
+  st.Theta = 0.45;
+  st.Kinematics(d);
+  const double p = 0.2, q = -0.3, r = 0.4, f = -0.6, t = 0.45;
+  EXPECT_NEAR(st.ds_dt_local[STATE::PHI], p + (q * std::sin(f) + r * std::cos(f)) * std::tan(t), 1e-14);
+  EXPECT_NEAR(st.ds_dt_local[STATE::THETA], q * std::cos(f) - r * std::sin(f), 1e-14);
+  EXPECT_NEAR(st.ds_dt_local[STATE::PSI], (q * std::sin(f) + r * std::cos(f)) / std::cos(t), 1e-14);
+}
+
 TEST(StateUnpack, PoleAttitudeToEarthAxes) {
   // At the north pole on longitude 0 north is -X, east +Y and down -Z: a
   // level aircraft heading north is rolled and yawed half a turn against
