@@ -337,6 +337,16 @@ void AERODYNAMICS::SearchAxes() {
   for (int k = 0; k < nAxes; ++k) {
     AXIS_SEARCH& a = Axis[k];
     double x = par[a.code];
+    // An argument bit for bit that of the last evaluation (a deflection or
+    // the air data within a pass) has its interval and distances already.
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if (a.searched && bits == a.argument_bits) {
+      nan |= a.nan;
+      continue;
+    }
+    a.argument_bits = bits;
+    a.searched = 1;
     a.nan = std::isnan(x) ? 1 : 0;
     nan |= a.nan;
     if (!a.nan && a.n >= 2) {

@@ -182,6 +182,10 @@ class AERODYNAMICS : public MEMFUN {
     double node0 = kNoNode, node1 = kNoNode;  // its nodes x_i, x_i+1 (none before a search)
     double below = 0.0, above = 0.0, width = 0.0;  // x - x_i, x_i+1 - x, x_i+1 - x_i
     int nan = 0;        // the argument is NaN: every table on the axis gives NaN
+    // The bits of the argument the interval and distances were formed for
+    // (valid once the axis has been searched): an equal argument keeps them.
+    uint64_t argument_bits = 0;
+    int searched = 0;
     // Fixed when the set is bound: the end nodes, whether the nodes
     // descend, and whether they rise strictly (then the interval of the
     // previous evaluation is kept without a search while it holds the

@@ -785,9 +785,26 @@ TEST(Aerodynamics, SharedSearchesGiveEveryTablesOwnValue) {
     }
   }
 
+  // Arguments held from one evaluation to the next (deflections, air data)
+  // while others move, and a condition repeated exactly after another:
+  // still every table's own value.
+  aero.SetAtmosphere(0.7, 320.0, 3000.0);
+  aero.SetDeflections(-4.0, 2.5, -1.5);
+  const VECTOR3 rates{0.1, 0.05, -0.02};
+  const double alphas_deg[] = {3.0, 7.5, 3.0, 3.0, -2.0, 7.5};
+  for (double alpha_deg : alphas_deg) {
+    const double alpha = alpha_deg * kDegToRad;
+    aero.Compute(VECTOR3{180.0 * std::cos(alpha), 4.0, 180.0 * std::sin(alpha)}, rates);
+    for (int id = 0; id < AC_COUNT; ++id) {
+      if (aero.LookupKind[id] == AERODYNAMICS::LOOKUP_SKIP) continue;
+      ASSERT_EQ(aero.Out.Val[id], aero.Tab[id]->Value(aero.Out.Par, kFlightVarCount))
+          << "held arguments: table " << id << ", alpha " << alpha_deg;
+    }
+  }
+
   // A NaN deflection: the tables on its axes give NaN, the others their
   // values; the next evaluation is whole again.
-  for (double elevator : {std::nan(""), 5.0}) {
+  for (double elevator : {std::nan(""), std::nan(""), 5.0, 5.0}) {
     aero.SetDeflections(elevator, 0.0, 0.0);
     aero.Compute(VECTOR3{150.0, 0.0, 10.0}, VECTOR3{});
     for (int id = 0; id < AC_COUNT; ++id) {
