@@ -183,9 +183,11 @@ void BM_Derivatives(benchmark::State& bench) {
 }
 BENCHMARK(BM_Derivatives)->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)->ArgName("aircraft");
 
-// One evaluation at two states in turn: the trimmed one and one a
-// substep's flight further on (position moved by the velocity over 0.01 s,
-// attitude turned by 1e-4 rad about each angle).
+// One evaluation at two states in turn, as the integration's stages see
+// them: the trimmed one and an Euler step of 0.01 s from it (every state
+// moved by its derivative) with the attitude turned by 1e-4 rad about each
+// angle and w changed by 0.01 m/s (the trimmed rates and accelerations are
+// 0).
 void BM_DerivativesMoving(benchmark::State& bench) {
   const int which = static_cast<int>(bench.range(0));
   ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
@@ -195,17 +197,15 @@ void BM_DerivativesMoving(benchmark::State& bench) {
     return;
   }
   SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
-  STATE& st = *model->State;
-  const int n = st.NStates;
-  std::vector<double> s0(st.state, st.state + n), s1 = s0;
-  st.Unpack(s0.data());
-  const double dt = 0.01;
-  s1[STATE::X] += st.VelEcef.x * dt;
-  s1[STATE::Y] += st.VelEcef.y * dt;
-  s1[STATE::Z] += st.VelEcef.z * dt;
-  for (int i = STATE::PHI; i <= STATE::PSI; ++i) s1[static_cast<size_t>(i)] += 1e-4;
-  const double* states[2] = {s0.data(), s1.data()};
+  const int n = model->State->NStates;
+  std::vector<double> s0(model->State->state, model->State->state + n), s1 = s0;
   std::vector<double> d(static_cast<size_t>(n));
+  model->Derivatives(d.data(), s0.data(), n, 0.0);
+  const double dt = 0.01;
+  for (size_t i = 0; i < s1.size(); ++i) s1[i] += dt * d[i];
+  for (int i = STATE::PHI; i <= STATE::PSI; ++i) s1[static_cast<size_t>(i)] += 1e-4;
+  s1[STATE::W] += 0.01;
+  const double* states[2] = {s0.data(), s1.data()};
   INSTRUCTION_COUNTER counter;
   int64_t evaluations = 0;
   counter.Start();
