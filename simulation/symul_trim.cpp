@@ -194,12 +194,57 @@ void SYMUL::SetEquilibrium(const double* x) {
   s[STATE::PSI] = f.dEarth[2];
 }
 
+// Opens the trim's reuse of its evaluations; the outermost scope starts and
+// ends with nothing to reuse.
+class SYMUL::TRIM_REUSE_SCOPE {
+ public:
+  explicit TRIM_REUSE_SCOPE(TRIM_REUSE& reuse) : reuse_(reuse) {
+    if (reuse_.iOpen++ == 0) reuse_.Forget();
+  }
+  ~TRIM_REUSE_SCOPE() {
+    if (--reuse_.iOpen == 0) reuse_.Forget();
+  }
+  TRIM_REUSE_SCOPE(const TRIM_REUSE_SCOPE&) = delete;
+  TRIM_REUSE_SCOPE& operator=(const TRIM_REUSE_SCOPE&) = delete;
+
+ private:
+  TRIM_REUSE& reuse_;
+};
+
 void SYMUL::TrimResiduals(const double* x, double* residuals) {
+  TRIM_REUSE& reuse = trim_reuse_;
+  const bool reusing = iTrimReuse != 0 && reuse.iOpen > 0;
+  // The same unknowns as the evaluation just before: every part already
+  // holds what this evaluation would leave in it.
+  if (reusing && reuse.bResiduals && same_values(reuse.dX, x, kUnknowns)) {
+    std::copy(reuse.dResiduals, reuse.dResiduals + 6, residuals);
+    return;
+  }
   for (double& v : trim_state_) v = 0.0;
   Thrust->SetEqual(Buffer->iPowerStatus != 0 ? x[TRIM_X_THRUST] : 0.0);
   dTrimAltitude = Start->dAltitude;
   SetEquilibrium(x);
-  ForcesMoments(trim_state_.data(), residuals, 0.0);
+  const double* s = trim_state_.data();
+  if (reusing && reuse.bUnpacked && same_values(reuse.dState, s, kRigidStates)) {
+    // The state is unpacked as it stands (only the thrust or the
+    // deflections moved): the loads at the deflections as they are, as
+    // ForcesMoments forms them.
+    dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
+    dCommand[AXIS_AILERON] = Ctrl->dAileron;
+    dCommand[AXIS_RUDDER] = Ctrl->dRudder;
+    LoadSums(s, residuals);
+  } else {
+    ForcesMoments(s, residuals, 0.0);
+    // A state with a NaN is unpacked every time, with its messages.
+    reuse.bUnpacked = reusing && std::all_of(s, s + kRigidStates, [](double v) { return std::isfinite(v); });
+    if (reuse.bUnpacked) std::copy(s, s + kRigidStates, reuse.dState);
+  }
+  // Residuals with a NaN are formed again, with their diagnostics.
+  reuse.bResiduals = reusing && finite_six(residuals);
+  if (reuse.bResiduals) {
+    std::copy(x, x + kUnknowns, reuse.dX);
+    std::copy(residuals, residuals + 6, reuse.dResiduals);
+  }
 }
 
 void SYMUL::SimpleSolution(double* x) {
@@ -243,6 +288,7 @@ int SYMUL::Newton(double* x, int n, double relaxation) {
   double jac[kUnknowns * kUnknowns];
   int pivot[kUnknowns];
   if (n != kUnknowns) return 1;
+  TRIM_REUSE_SCOPE reuse(trim_reuse_);
   TrimResiduals(x, r);
   double previous = 1e20;
   for (int i = 0;; ++i) {
@@ -261,7 +307,7 @@ int SYMUL::Newton(double* x, int n, double relaxation) {
     }
     double delta[kUnknowns];
     for (int k = 0; k < n; ++k) delta[k] = r[k];
-    if (lapack_solve(delta, jac, pivot, n, 1) != 0) {
+    if (small_lu_solve(delta, jac, pivot, n) != 0) {
       std::fprintf(stderr, "Newton End: err_old = %f err = %f\n", e, e);
       return 1;
     }
@@ -301,6 +347,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
       }
     }
   } else if (st.iTrimOnInit) {
+    TRIM_REUSE_SCOPE reuse(trim_reuse_);
     SimpleSolution(xs);
     if (!powered) xs[TRIM_X_THRUST] = 0.0;
     if (banked) xs[TRIM_X_BETA_OR_TURN] = std::tan(st.dRoll) * kTurnGravity / st.dAirspeed;
