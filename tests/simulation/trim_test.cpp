@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -154,6 +155,36 @@ TEST(Trim, TheTraceNamesEachStepWithItsValues) {
   EXPECT_NEAR(std::stod(m[first + 3]), run.out().dElevator, 1e-6);
   EXPECT_NEAR(std::stod(m[first + 4]), run.out().dAileron, 1e-6);
   EXPECT_NEAR(std::stod(m[first + 5]), run.out().dRudder, 1e-6);
+}
+
+// The six values of a trace line are written as printf's "%f " writes
+// them: the first guess of several conditions of both samples (values of
+// every size and sign, zeros among them) against the same values formatted
+// by printf.
+TEST(Trim, TraceValuesAreWrittenAsPrintfWritesThem) {
+  for (const char* aircraft : {"f16/", "light/"}) {
+    SCOPED_TRACE(aircraft);
+    AIRCRAFT data = load(aircraft);
+    ASSERT_TRUE(data);
+    QuietRun run(&data->Airplane, trimmed_start(1000.0, std::string(aircraft) == "f16/" ? 150.0 : 50.0));
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    for (const double airspeed : {40.0, 55.5, 123.456, 310.0}) {
+      model->Start->dAirspeed = airspeed;
+      double x[6];
+      testing::internal::CaptureStderr();
+      model->SimpleSolution(x);
+      const std::string trace = testing::internal::GetCapturedStderr();
+      std::string expected = "simple solution: ";
+      for (double v : x) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%f ", v);
+        expected += text;
+      }
+      EXPECT_EQ(trace, expected + "\n");
+    }
+  }
 }
 
 // The residuals of a set of unknowns do not depend on what was evaluated
