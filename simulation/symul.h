@@ -277,6 +277,15 @@ class SYMUL : public ACF_MODEL {
     double dPosition[3] = {};
     double dBodyKey[6] = {};   // airspeed, alpha, beta, turn rate, pitch, roll
     double dBody[6] = {};      // u, v, w, p, q, r
+    // Sine and cosine of the last value of each angle of the body terms.
+    enum { ALPHA = 0, BETA, THETA, PHI, ANGLES };
+    struct TRIG {
+      bool bSet = false;
+      double dAngle = 0.0, dSin = 0.0, dCos = 0.0;
+    };
+    TRIG Angle[ANGLES];
+    // The entry of one angle, formed again when the angle changed.
+    const TRIG& Trig(int which, double angle);
   };
   TRIM_FRAMES trim_frames_;
   // What the trim's evaluations may reuse while a trim runs (open > 0):

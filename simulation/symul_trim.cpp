@@ -134,6 +134,17 @@ double table(TAB_DATA* t, const double* par) { return t ? t->Value(par) : 0.0; }
 
 }  // namespace
 
+const SYMUL::TRIM_FRAMES::TRIG& SYMUL::TRIM_FRAMES::Trig(int which, double angle) {
+  TRIG& t = Angle[which];
+  if (!t.bSet || !same_values(&t.dAngle, &angle, 1)) {
+    t.dAngle = angle;
+    t.dSin = std::sin(angle);
+    t.dCos = std::cos(angle);
+    t.bSet = true;
+  }
+  return t;
+}
+
 void SYMUL::SetEquilibrium(const double* x) {
   const ACF_START& st = *Start;
   double* s = trim_state_.data();
@@ -193,12 +204,18 @@ void SYMUL::SetEquilibrium(const double* x) {
   const double v = st.dAirspeed;
   const double body_key[6] = {v, alpha, beta, omega, theta, phi};
   if (!f.bBody || !same_values(f.dBodyKey, body_key, 6)) {
-    f.dBody[0] = v * std::cos(alpha) * std::cos(beta);
-    f.dBody[1] = v * std::sin(beta);
-    f.dBody[2] = v * std::sin(alpha) * std::cos(beta);
-    f.dBody[3] = -omega * std::sin(theta);
-    f.dBody[4] = omega * std::sin(phi) * std::cos(theta);
-    f.dBody[5] = omega * std::cos(phi) * std::cos(theta);
+    // Each angle's sine and cosine are kept while the angle stays: a
+    // sideslip step leaves alpha and theta, an alpha step leaves beta.
+    const TRIM_FRAMES::TRIG& a = f.Trig(TRIM_FRAMES::ALPHA, alpha);
+    const TRIM_FRAMES::TRIG& b = f.Trig(TRIM_FRAMES::BETA, beta);
+    const TRIM_FRAMES::TRIG& t = f.Trig(TRIM_FRAMES::THETA, theta);
+    const TRIM_FRAMES::TRIG& r = f.Trig(TRIM_FRAMES::PHI, phi);
+    f.dBody[0] = v * a.dCos * b.dCos;
+    f.dBody[1] = v * b.dSin;
+    f.dBody[2] = v * a.dSin * b.dCos;
+    f.dBody[3] = -omega * t.dSin;
+    f.dBody[4] = omega * r.dSin * t.dCos;
+    f.dBody[5] = omega * r.dCos * t.dCos;
     std::copy(body_key, body_key + 6, f.dBodyKey);
     f.bBody = true;
   }
