@@ -195,8 +195,10 @@ class SYMUL : public ACF_MODEL {
   // attack [deg]); the deflections are stored into the controls as they are.
   void SetEquilibrium(const double* x);
   // The six force and moment sums at the trim state of x (scaled by 0.1 m
-  // while the trim runs).
+  // while the trim runs): those ForcesMoments gives at that state.
   void TrimResiduals(const double* x, double* residuals);
+  // The state (state order, NStates values) of the last trim evaluation.
+  const double* TrimEvaluationState() const { return trim_state_.data(); }
   // Closed-form first guess of the unknowns.
   void SimpleSolution(double* x);
   // Damped Newton iteration with a central-difference Jacobian: 0 converged

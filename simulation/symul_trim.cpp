@@ -259,21 +259,22 @@ void SYMUL::TrimResiduals(const double* x, double* residuals) {
   Thrust->SetEqual(Buffer->iPowerStatus != 0 ? x[TRIM_X_THRUST] : 0.0);
   dTrimAltitude = Start->dAltitude;
   SetEquilibrium(x);
+  // The loads of ForcesMoments at the trim state, from the part of the
+  // unpack the loads read (the residuals read nothing else, and the
+  // initialisation unpacks the trimmed state in full afterwards); a state
+  // unpacked as it stands (only the thrust or the deflections moved) is not
+  // unpacked again.
   const double* s = trim_state_.data();
-  if (reusing && reuse.bUnpacked && same_values(reuse.dState, s, kRigidStates)) {
-    // The state is unpacked as it stands (only the thrust or the
-    // deflections moved): the loads at the deflections as they are, as
-    // ForcesMoments forms them.
-    dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
-    dCommand[AXIS_AILERON] = Ctrl->dAileron;
-    dCommand[AXIS_RUDDER] = Ctrl->dRudder;
-    LoadSums(s, residuals);
-  } else {
-    ForcesMoments(s, residuals, 0.0);
+  if (!(reusing && reuse.bUnpacked && same_values(reuse.dState, s, kRigidStates))) {
+    State->UnpackLoads(s, false);
     // A state with a NaN is unpacked every time, with its messages.
     reuse.bUnpacked = reusing && std::all_of(s, s + kRigidStates, [](double v) { return std::isfinite(v); });
     if (reuse.bUnpacked) std::copy(s, s + kRigidStates, reuse.dState);
   }
+  dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
+  dCommand[AXIS_AILERON] = Ctrl->dAileron;
+  dCommand[AXIS_RUDDER] = Ctrl->dRudder;
+  LoadSums(s, residuals);
   // Residuals with a NaN are formed again, with their diagnostics.
   reuse.bResiduals = reusing && finite_six(residuals);
   if (reuse.bResiduals) {

@@ -293,6 +293,49 @@ TEST(Trim, ReusingEvaluationsGivesTheSolutionOfFreshOnes) {
   }
 }
 
+// The trim's residuals are the force and moment sums ForcesMoments forms
+// at the same state, thrust and deflections after a full unpack, bit for
+// bit: level and banked, both samples, at the trim and away from it.
+TEST(Trim, ResidualsAreTheLoadsOfAFullUnpack) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed, roll_deg, gear;
+  };
+  const Case cases[] = {{"f16/", 2000.0, 170.0, 0.0, 0.0},
+                        {"f16/", 8000.0, 250.0, 45.0, 0.0},
+                        {"light/", 1500.0, 60.0, 0.0, 1.0},
+                        {"light/", 20.0, 45.0, -15.0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aircraft) + " roll " + std::to_string(c.roll_deg));
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o = trimmed_start(c.altitude, c.airspeed, c.roll_deg);
+    o.dGear = c.gear;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    const int n = model->State->NStates;
+    const double thrust = model->Thrust->Total();
+    const double de = model->Ctrl->dElevator;
+    const double turn = c.roll_deg == 0.0 ? 0.5 : 0.03;
+    const double xs[][6] = {{thrust, de, 0.0, 0.0, 0.0, 4.0},
+                            {0.8 * thrust, de - 2.0, 1.5, -1.0, turn, 7.5},
+                            {1.3 * thrust + 10.0, 3.0, -0.5, 2.0, -turn, -2.0}};
+    testing::internal::CaptureStderr();
+    model->iTrimMode = SYMUL::TRIM_RUNNING;
+    for (const auto& x : xs) {
+      double trim[6], full[6];
+      model->TrimResiduals(x, trim);
+      const std::vector<double> s(model->TrimEvaluationState(), model->TrimEvaluationState() + n);
+      model->ForcesMoments(s.data(), full, 0.0);
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(trim[i], full[i]) << "residual " << i;
+    }
+    model->iTrimMode = SYMUL::TRIM_DONE;
+    testing::internal::GetCapturedStderr();
+  }
+}
+
 TEST(Trim, BankedTrimTurnsAtTheRateOfACoordinatedTurn) {
   struct Case {
     const char* aircraft;
