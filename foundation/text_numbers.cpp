@@ -2,6 +2,7 @@
 #include "foundation/text_numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -279,6 +280,58 @@ inline __attribute__((always_inline)) double convert_double(const char* text, ch
   return negative ? -value : value;
 }
 
+// ------------------------------------------------------ fixed-point text
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// Largest scaled magnitude of the short path (2^40): the product v 10^N is
+// then within 2^-13 of its exact value.
+constexpr double kShortPathLimit = 1099511627776.0;
+// Distance from a half unit that the product's rounding error cannot cross.
+constexpr double kHalfMargin = 1.0 / 1024.0;
+
+// "00" to "99": the digits of a number are written two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of units written so that they end at end, with zeros
+// in front up to min_digits (at most 16) digits; returns where they start.
+// The 16 bytes before end are overwritten. The digits below 10^8 are taken
+// in 32-bit arithmetic, which is cheaper than dividing the whole 64 bits.
+char* put_digits_backwards(char* end, uint64_t units, int min_digits) {
+  constexpr uint32_t kEightDigits = 100000000;
+  std::memset(end - 16, '0', 16);
+  char* q = end;
+  uint32_t rest = 0;
+  if (units >= kEightDigits) {
+    const uint64_t high = units / kEightDigits;
+    uint32_t low = static_cast<uint32_t>(units - high * kEightDigits);
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t pair = low % 100;
+      low /= 100;
+      q -= 2;
+      std::memcpy(q, kDigitPairs + 2 * pair, 2);
+    }
+    rest = static_cast<uint32_t>(high);  // below 2^41 / 10^8
+  } else {
+    rest = static_cast<uint32_t>(units);
+  }
+  while (rest >= 100) {
+    const uint32_t pair = rest % 100;
+    rest /= 100;
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * pair, 2);
+  }
+  if (rest >= 10) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * rest, 2);
+  } else {
+    *--q = static_cast<char>('0' + rest);
+  }
+  return end - q < min_digits ? end - min_digits : q;
+}
+
 }  // namespace
 
 double text_to_double(const char* text, char** end) { return convert_double(text, end); }
@@ -376,4 +429,42 @@ int scan_text_values(const char* text, const char* format, va_list args) {
   }
   va_end(again);
   return result;
+}
+
+// Fixed-point text of v with the given decimals, as printf's "%.Nf" writes
+// it (correctly rounded, "-" kept for a negative value that rounds to 0),
+// without the locale. Ordinary values take a short path: v 10^N rounded to
+// an integer is the exact rounding of v unless the product lies next to a
+// half unit; those, like very large values and non-numbers, go through
+// std::to_chars.
+char* format_fixed(char* p, char* end, double v, int decimals) {
+  if (decimals >= 0 && decimals <= 9 && end - p >= 64) {
+    const double scaled = std::fabs(v) * kPow10[decimals];
+    if (scaled < kShortPathLimit) {
+      const uint64_t whole = static_cast<uint64_t>(scaled);  // below 2^40: exact
+      const double fraction = scaled - static_cast<double>(whole);
+      if (std::fabs(fraction - 0.5) > kHalfMargin) {
+        const uint64_t units = whole + (fraction > 0.5 ? 1u : 0u);
+        if (std::signbit(v)) *p++ = '-';
+        // Below 2^40 + 1: at most 13 digits, at least one before the point.
+        // The parts are copied 16 bytes at a time (fixed-size copies the
+        // compiler makes plain moves of); the room for 64 bytes at p and
+        // the 16 spare bytes after the digits take the excess.
+        char digits[48];
+        char* const last = digits + 32;
+        std::memset(last, 0, 16);
+        const char* first = put_digits_backwards(last, units, decimals + 1);
+        const long integer = (last - first) - decimals;
+        std::memcpy(p, first, 16);
+        p += integer;
+        if (decimals > 0) {
+          *p++ = '.';
+          std::memcpy(p, first + integer, 16);
+          p += decimals;
+        }
+        return p;
+      }
+    }
+  }
+  return std::to_chars(p, end, v, std::chars_format::fixed, decimals).ptr;
 }

@@ -11,7 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "foundation/text_io.h"
-#include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 #include "foundation/units.h"
 #include "foundation/vector3.h"
 #include "panels/flight_record_rows.h"
@@ -159,11 +159,62 @@ void FLIGHT_RECORD::WriteTextHeader(FILE* f) const {
   std::fputc('\n', f);
 }
 
+namespace {
+
+// Decimals of the rows' "%f" numbers.
+constexpr int kRowDecimals = 6;
+// Room for one number of a row and its separator: the longest fixed-point
+// text of a double (309 digits, sign, point, decimals) and a spare byte.
+constexpr size_t kNumberRoom = 320;
+
+// Rows formatted without the locale into one block of about 64 kB, which
+// goes to the file when it is full and at the end.
+class ROW_WRITER {
+ public:
+  // numbers: the most numbers a row holds.
+  ROW_WRITER(FILE* f, int numbers)
+      : f_(f), text_(kBlockBytes + static_cast<size_t>(numbers) * kNumberRoom + 64) {}
+  ROW_WRITER(const ROW_WRITER&) = delete;
+  ROW_WRITER& operator=(const ROW_WRITER&) = delete;
+  ~ROW_WRITER() { Flush(); }
+  // Before each row: beyond the block there is room for a whole row (its
+  // numbers, separators, a short text and the line end).
+  void BeginRow() {
+    if (used_ >= kBlockBytes) Flush();
+  }
+  void Number(double v) {
+    char* p = text_.data() + used_;
+    used_ = static_cast<size_t>(format_fixed(p, p + kNumberRoom, v, kRowDecimals) - text_.data());
+  }
+  void Text(const char* t) {
+    const size_t n = std::strlen(t);
+    std::memcpy(text_.data() + used_, t, n);
+    used_ += n;
+  }
+  void Char(char c) { text_[used_++] = c; }
+  void Flush() {
+    if (used_ > 0) std::fwrite(text_.data(), 1, used_, f_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockBytes = 64 * 1024;
+  FILE* f_;
+  std::vector<char> text_;
+  size_t used_ = 0;
+};
+
+}  // namespace
+
 void FLIGHT_RECORD::WriteTextRows(FILE* f) const {
-  C_NUMERIC_SCOPE numbers;
+  ROW_WRITER out(f, kVariables);
   for (int r = 0; r < iRows; ++r) {
-    for (int v = 0; v < kVariables; ++v) std::fprintf(f, "%f\t", Value(v, r));
-    std::fputc('\n', f);
+    out.BeginRow();
+    for (int v = 0; v < kVariables; ++v) {
+      out.Number(Value(v, r));
+      out.Char('\t');
+    }
+    out.Char('\n');
   }
 }
 
@@ -173,16 +224,19 @@ void FLIGHT_RECORD::WriteCsvHeader(FILE* f) const {
 }
 
 void FLIGHT_RECORD::WriteCsvRows(FILE* f) const {
-  C_NUMERIC_SCOPE numbers;
+  ROW_WRITER out(f, kCsvVariables);
   const int rows = iRows < iRowWAT ? iRows : iRowWAT;
   for (int r = 0; r < rows; ++r) {
+    out.BeginRow();
     for (int v = 0; v < kCsvVariables; ++v) {
-      if (v == kCsvEntityTypeColumn)
-        std::fputs(kCsvEntityType, f);
-      else
-        std::fprintf(f, v == 0 ? "%lf" : ";%lf", CsvValue(v, r));
+      if (v == kCsvEntityTypeColumn) {
+        out.Text(kCsvEntityType);
+      } else {
+        if (v > 0) out.Char(';');
+        out.Number(CsvValue(v, r));
+      }
     }
-    std::fputc('\n', f);
+    out.Char('\n');
   }
 }
 

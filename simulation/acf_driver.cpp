@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/text_numbers.h"
+
 ACF_DRIVER::ACF_DRIVER(AIRPLANE_DATA* aircraft, const ACF_RUN_OPTIONS& o,
                        ACF_MODEL_FACTORY* factory)
     : acf(factory), dStep(o.dStep > 0.0 ? o.dStep : 0.02) {
@@ -76,48 +78,6 @@ void acf_csv_header(FILE* file) {
 
 namespace {
 
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr uint64_t kPow10Int[] = {1,      10,      100,      1000,      10000,
-                                  100000, 1000000, 10000000, 100000000, 1000000000};
-// Largest scaled magnitude of the short path (2^40): the product v 10^N is
-// then within 2^-13 of its exact value.
-constexpr double kShortPathLimit = 1099511627776.0;
-// Distance from a half unit that the product's rounding error cannot cross.
-constexpr double kHalfMargin = 1.0 / 1024.0;
-
-// Fixed-point text of v with the given decimals, as printf's "%.Nf" writes
-// it (correctly rounded, "-" kept for a negative value that rounds to 0),
-// without the locale. Ordinary values take a short path: v 10^N rounded to
-// an integer is the exact rounding of v unless the product lies next to a
-// half unit; those, like very large values and non-numbers, go through
-// std::to_chars.
-char* put_fixed(char* p, char* end, double v, int decimals) {
-  if (decimals >= 0 && decimals <= 9 && end - p >= 64) {
-    const double scaled = std::fabs(v) * kPow10[decimals];
-    if (scaled < kShortPathLimit) {
-      const uint64_t whole = static_cast<uint64_t>(scaled);  // below 2^40: exact
-      const double fraction = scaled - static_cast<double>(whole);
-      if (std::fabs(fraction - 0.5) > kHalfMargin) {
-        uint64_t units = whole + (fraction > 0.5 ? 1u : 0u);
-        if (std::signbit(v)) *p++ = '-';
-        const uint64_t unit = kPow10Int[decimals];
-        p = std::to_chars(p, end, units / unit).ptr;
-        if (decimals > 0) {
-          *p++ = '.';
-          units %= unit;
-          for (int k = decimals - 1; k >= 0; --k) {
-            p[k] = static_cast<char>('0' + units % 10);
-            units /= 10;
-          }
-          p += decimals;
-        }
-        return p;
-      }
-    }
-  }
-  return std::to_chars(p, end, v, std::chars_format::fixed, decimals).ptr;
-}
-
 char* put_int(char* p, char* end, int v) { return std::to_chars(p, end, v).ptr; }
 
 }  // namespace
@@ -139,20 +99,20 @@ size_t acf_csv_format(char* text, size_t size, const ACF_OUTPUT& o) {
   const FIELD wind[] = {{&o.WindNed.x, 4}, {&o.WindNed.y, 4}, {&o.WindNed.z, 4}};
   char* p = text;
   char* const end = text + size;
-  p = put_fixed(p, end, o.dTime, 4);
+  p = format_fixed(p, end, o.dTime, 4);
   for (int v : {o.iPhase, o.iStatus}) {
     if (p < end) *p++ = ',';
     p = put_int(p, end, v);
   }
   for (const FIELD& f : fields) {
     if (p < end) *p++ = ',';
-    p = put_fixed(p, end, *f.value, f.decimals);
+    p = format_fixed(p, end, *f.value, f.decimals);
   }
   if (p < end) *p++ = ',';
   p = put_int(p, end, o.iOnGround);
   for (const FIELD& f : wind) {
     if (p < end) *p++ = ',';
-    p = put_fixed(p, end, *f.value, f.decimals);
+    p = format_fixed(p, end, *f.value, f.decimals);
   }
   if (p < end) *p++ = '\n';
   return static_cast<size_t>(p - text);

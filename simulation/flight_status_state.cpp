@@ -7,7 +7,8 @@
 #include "simulation/state.h"
 
 int STATE::NumericCheck() {
-  const int count = count_nan(state, NStates) + SolveFailures;
+  // The quick screen first: a state without NaN needs no count.
+  const int count = (any_nan(state, NStates) ? count_nan(state, NStates) : 0) + SolveFailures;
   SolveFailures = 0;
   if (count > 0) {
     Status = FLIGHT_NUMERICAL;

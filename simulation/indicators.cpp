@@ -83,11 +83,18 @@ double INDICATORS::CAS(double V, double H) {
 
 double INDICATORS::CAS(double V, double p, double rho) const {
   if (!(p > 0.0) || !(rho > 0.0)) return 0.0;
+  CAS_MEMO& m = cas_memo_;
+  if (m.valid && V == m.V && p == m.p && rho == m.rho && a0 == m.a0 && p0 == m.p0 &&
+      rho0 == m.rho0)
+    return m.cas;
   const double eas = V * std::sqrt(rho / rho0);
   const double ratio = eas / a0;
   const double mach2 = ratio * ratio * (p0 / p);
   const double q = (std::pow(1.0 + kHalfKappaMinus1 * mach2, kImpactExponent) - 1.0) * p / p0;
-  return a0 * std::sqrt(kTwoOverKappaMinus1) * std::sqrt(std::pow(q + 1.0, kRecoveryExponent) - 1.0);
+  const double cas =
+      a0 * std::sqrt(kTwoOverKappaMinus1) * std::sqrt(std::pow(q + 1.0, kRecoveryExponent) - 1.0);
+  m = CAS_MEMO{V, p, rho, a0, p0, rho0, cas, 1};
+  return cas;
 }
 
 double INDICATORS::TasFromCas(double Vc, double p, double rho) const {

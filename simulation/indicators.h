@@ -10,6 +10,8 @@
 // endurance driver builds its own. Nothing here allocates after construction.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/atmosphere.h"
 #include "foundation/memfun.h"
 #include "foundation/vector3.h"
@@ -67,4 +69,15 @@ class INDICATORS : public MEMFUN {
   void RecomputeConstants();
   // Reference pressure and temperature of the lowest pressure-altitude layer.
   void SetReference(double p, double T);
+
+ private:
+  // The last calibrated airspeed and everything it was computed from: the
+  // model asks for the same one twice a pass (the indicated airspeed is the
+  // calibrated one while the flow angles are inside the probe's limits).
+  struct CAS_MEMO {
+    double V = {}, p = {}, rho = {}, a0 = {}, p0 = {}, rho0 = {};
+    double cas = {};
+    int32_t valid = {};
+  };
+  mutable CAS_MEMO cas_memo_;
 };

@@ -104,7 +104,13 @@ double PILOT_MODEL::Error(const double* state, const double* attitude) const {
 void PILOT_MODEL::Derivatives(double* derivatives, const double* state, double t,
                               const double* attitude) {
   if (!On) {
-    for (int k = 0; k < NOwn; ++k) derivatives[Index[k]] = 0.0;
+    if (NOwn == kOwnStates) {
+      // Init numbers the own states one after the other: one block of zeros.
+      double* own = derivatives + Index[0];
+      for (int k = 0; k < kOwnStates; ++k) own[k] = 0.0;
+    } else {
+      for (int k = 0; k < NOwn; ++k) derivatives[Index[k]] = 0.0;
+    }
     return;
   }
   const double x1 = state[Index[X1]];

@@ -141,7 +141,8 @@ void SYMUL::LqrReferenceDeflections() {
   for (int a = 0; a < AXIS_COUNT; ++a) dLqrRefDeflection[a] = *deflection(*Ctrl, a);
 }
 
-double SYMUL::AxisCommand(int axis, double base_deg, const double* s) const {
+// Inline: the control laws call it for every axis of every evaluation.
+inline double SYMUL::AxisCommand(int axis, double base_deg, const double* s) const {
   double u = base_deg / kRadToDeg;
   Pilot[axis]->Output(u, s);
   if (Sas[axis]->On) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/tarn_data.h"
 #include "simulation/acf_driver.h"
@@ -49,6 +50,29 @@ bool number(const char* text, double& value) {
   value = v;
   return true;
 }
+
+// The CSV rows are formatted into one block, which goes to the stream when
+// the room left could not take another row, and at the end.
+class ROW_BLOCK {
+ public:
+  explicit ROW_BLOCK(FILE* to) : to_(to), text_(16 * kCsvRowMax) {}
+  ROW_BLOCK(const ROW_BLOCK&) = delete;
+  ROW_BLOCK& operator=(const ROW_BLOCK&) = delete;
+  ~ROW_BLOCK() { Flush(); }
+  void Add(const ACF_OUTPUT& out) {
+    if (text_.size() - used_ < kCsvRowMax) Flush();
+    used_ += acf_csv_format(text_.data() + used_, text_.size() - used_, out);
+  }
+  void Flush() {
+    if (used_ > 0) std::fwrite(text_.data(), 1, used_, to_);
+    used_ = 0;
+  }
+
+ private:
+  FILE* to_;
+  std::vector<char> text_;
+  size_t used_ = 0;
+};
 
 bool ends_with(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
@@ -154,13 +178,15 @@ int main(int argc, char** argv) {
       // with, also after a trimmed start has set the trimmed throttle.
       if (throttle >= 0.0) driver.in.fThrottle = static_cast<float>(throttle);
       acf_csv_header(csv);
+      ROW_BLOCK rows(csv);
       const long n = static_cast<long>(passes), stride = static_cast<long>(every);
       for (long k = 0; k < n; ++k) {
         driver.Fly(1, nullptr);
         // Every Nth pass, and the pass that stopped the flight.
-        if ((k + 1) % stride == 0 || driver.out.iStatus < 0) acf_csv_row(csv, driver.out);
+        if ((k + 1) % stride == 0 || driver.out.iStatus < 0) rows.Add(driver.out);
         if (driver.out.iStatus < 0) break;
       }
+      rows.Flush();
       if (driver.out.iStatus < 0) status = 3;
     }
   }

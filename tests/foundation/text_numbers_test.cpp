@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -280,6 +281,48 @@ TEST(ScanTextValues, AgreesWithVsscanf) {
       }
     }
   }
+}
+
+// The fixed-point writer gives printf's characters for every number of
+// decimals it may be asked for (0 to 9 and beyond), for special values, for
+// values on and beside a rounding boundary, over a wide range of
+// magnitudes, in a comma-decimal locale too.
+TEST(FormatFixed, AgreesWithPrintf) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> values = {0.0,  -0.0,    0.5,     1.5,    2.5,     -0.5,   0.05,  0.15,
+                                0.25, 9.9999,  99.5,    1e-300, 5e-324,  1e15,   1e300, -1.7e308,
+                                inf,  -inf,    nan,     -nan,   0.1 + 0.2, 123456789.5, 1e8, 99999999.5};
+  std::mt19937_64 rng(2718);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 14);
+  for (int k = 0; k < 3000; ++k) values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+  // Halfway points of each number of decimals, and their neighbours.
+  for (int d = 0; d <= 9; ++d)
+    for (long long u : {0LL, 7LL, 123LL, 99999999LL, 100000000LL, 4503599LL}) {
+      const double half = (static_cast<double>(u) + 0.5) / std::pow(10.0, d);
+      values.push_back(half);
+      values.push_back(std::nextafter(half, 1e300));
+      values.push_back(-std::nextafter(half, -1e300));
+    }
+  const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  std::vector<char> text(400);
+  int checked = 0;
+  for (int decimals : {0, 1, 2, 3, 4, 6, 8, 9, 12}) {
+    for (double v : values) {
+      char want[400];
+      {
+        C_NUMERIC_SCOPE c_numbers;
+        std::snprintf(want, sizeof want, "%.*f", decimals, v);
+      }
+      char* end = format_fixed(text.data(), text.data() + text.size(), v, decimals);
+      ASSERT_EQ(std::string(text.data(), end), want) << decimals << " decimals";
+      ++checked;
+    }
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_NE(comma, nullptr) << "scripts/install-deps.sh makes this locale";
+  EXPECT_EQ(checked, 9 * static_cast<int>(values.size()));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -68,7 +69,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 std::string fmt(const char* format, double v) {
-  char buf[64];
+  char buf[512];  // room for the largest doubles in a fixed format
   std::snprintf(buf, sizeof buf, format, v);
   return buf;
 }
@@ -232,6 +233,51 @@ TEST_F(FlightRecordTest, SavedCsvFileHasTheKeysAndTheEntityTypeText) {
       EXPECT_EQ(fields[v].substr(fields[v].find('.') + 1).size(), 6u) << kKeys[v];  // "%lf"
     }
   }
+}
+
+// Whatever the record holds - zeros of either sign, values next to a
+// rounding boundary of the sixth decimal, very large and very small values,
+// infinities and not-a-numbers - the saved rows carry exactly printf's
+// "%f" digits, across more rows than the writer keeps in one block.
+TEST_F(FlightRecordTest, SavedRowsHoldPrintfsDigitsForEveryKindOfValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> values = {
+      0.0,       -0.0,     -0.0000004, 0.0000005, 0.0000015, 2.0000025,   104.25,
+      -273.15,   1e300,    -1.7e308,   inf,       -inf,      nan,         -nan,
+      0.1 + 0.2, 49.9999995, 123456789.1234565, 5e-320, -1e-7, 1099511.6277765, 36000.5};
+  const int rows = 150;
+  FLIGHT_RECORD record(nullptr, &config);
+  Record(record, rows);
+  ASSERT_EQ(record.iRows, rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int v = 0; v < 35; ++v)
+      record.dWyn[static_cast<long>(v) * record.iRowDim + r] = values[(v + 3 * r) % values.size()];
+    for (int v = 0; v < 23; ++v)
+      record.dWynWAT[static_cast<long>(v) * record.iRowWAT + r] = values[(v + 5 * r) % values.size()];
+  }
+  const std::string name = dir + "/awkward.txt";
+  record.SaveAs(name.c_str());
+
+  std::string text;
+  for (const char* h : kShort) text += std::string(h) + "\t";
+  text += "\n";
+  std::string csv = kKeys[0];
+  for (int v = 1; v < 23; ++v) csv += std::string(";") + kKeys[v];
+  csv += "\n";
+  for (int r = 0; r < rows; ++r) {
+    for (int v = 0; v < 35; ++v) text += fmt("%f", record.Value(v, r)) + "\t";
+    text += "\n";
+    for (int v = 0; v < 23; ++v) {
+      if (v == 13)
+        csv += ";1.2.222.1.2.1";
+      else
+        csv += fmt(v == 0 ? "%lf" : ";%lf", record.CsvValue(v, r));
+    }
+    csv += "\n";
+  }
+  EXPECT_EQ(tarn_test::read_file(name), text);
+  EXPECT_EQ(tarn_test::read_file(dir + "/awkward.csv"), csv);
 }
 
 TEST_F(FlightRecordTest, SaveAsNamesTheCsvFileAfterTheLastExtension) {

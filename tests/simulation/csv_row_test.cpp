@@ -105,6 +105,29 @@ TEST(CsvRow, SameTextAsPrintfNextToRoundingBoundaries) {
   EXPECT_EQ(rows, 300);
 }
 
+// Columns whose rounded value has eight digits or more are written as a
+// high and a low part: values on either side of that split, with zeros
+// inside the low part, at every column width, as printf writes them.
+TEST(CsvRow, SameTextAsPrintfAcrossTheEightDigitSplit) {
+  const long long units[] = {0,           9,           99999999,      100000000,
+                             100000001,   100000010,   1000000000,    1200000034,
+                             99999999999, 10000000000, 1099511627775, 100000000000};
+  const int decimals[] = {2, 3, 4, 5, 6, 8};
+  int rows = 0;
+  for (long long u : units) {
+    for (int d : decimals) {
+      ACF_OUTPUT o;
+      // A quarter unit above u: rounds down to u, away from a halfway case.
+      const double v = (static_cast<double>(u) + 0.25) / std::pow(10.0, d);
+      int k = 0;
+      for (double* f : fields(o)) *f = (k++ % 2 == 0) ? v : -v;
+      ASSERT_EQ(format_row(o), printf_row(o)) << "units " << u << " decimals " << d;
+      ++rows;
+    }
+  }
+  EXPECT_EQ(rows, 72);
+}
+
 TEST(CsvRow, RowIgnoresADecimalCommaLocale) {
   ACF_OUTPUT o;
   o.dTime = 1.5;

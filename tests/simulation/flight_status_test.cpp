@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "simulation/acf_buffer.h"
 #include "simulation/state.h"
@@ -213,6 +214,46 @@ TEST(StateCheckFlight, WritesTheBufferAndTheCrashLine) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(buffer.iStatus, c.expected_status) << c.name;
     EXPECT_STREQ(buffer.cMessage, c.expected_message) << c.name;
+  }
+}
+
+// The numeric check counts NaN components only (an infinite component is
+// no NaN), adds the failed solutions of the equations of motion, and only
+// a count above zero sets the status and writes the line.
+TEST(StateNumericCheck, CountsNaNComponentsAndFailedSolutions) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<int> nan_at;
+    std::vector<int> inf_at;
+    int solve_failures;
+    int expected;
+  };
+  const Case cases[] = {
+      {"clean", {}, {}, 0, 0},
+      {"infinite only", {}, {2, 11}, 0, 0},
+      {"one NaN in the last state", {11}, {}, 0, 1},
+      {"NaN in the first and a middle state", {0, 6}, {3}, 0, 2},
+      {"failed solutions", {}, {}, 2, 2},
+      {"both", {5}, {}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    STATE state;
+    for (int i : c.nan_at) state.state[i] = nan;
+    for (int i : c.inf_at) state.state[i] = inf;
+    state.SolveFailures = c.solve_failures;
+    state.Status = 0;
+    testing::internal::CaptureStderr();
+    const int count = state.NumericCheck();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count, c.expected) << c.name;
+    EXPECT_EQ(state.SolveFailures, 0) << c.name;
+    EXPECT_EQ(state.Status, c.expected > 0 ? 10 : 0) << c.name;
+    EXPECT_EQ(err, c.expected > 0
+                       ? "General Numerical Error = " + std::to_string(c.expected) + " \n"
+                       : std::string())
+        << c.name;
   }
 }
 

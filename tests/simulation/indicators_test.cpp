@@ -129,6 +129,40 @@ TEST(Indicators, IndicatedAirspeedLimitsTheFlowAngles) {
   }
 }
 
+// One indicator record asked again and again, with repeats, with arguments
+// that differ in one place only, and after its sea-level constants change,
+// answers exactly as a fresh record does.
+TEST(Indicators, RepeatedCalibratedAirspeedsEqualFreshOnes) {
+  const Air low = StandardDay(1000.0), high = StandardDay(9000.0);
+  struct Call {
+    double V, p, rho;
+  };
+  const Call calls[] = {{120.0, low.p, low.rho},   {120.0, low.p, low.rho},
+                        {120.0, high.p, low.rho},  {120.0, high.p, high.rho},
+                        {120.0, high.p, high.rho}, {-120.0, high.p, high.rho},
+                        {0.0, low.p, low.rho},     {-0.0, low.p, low.rho},
+                        {250.5, low.p, low.rho},   {120.0, low.p, low.rho}};
+  INDICATORS kept;
+  for (const Call& c : calls) {
+    INDICATORS fresh;
+    EXPECT_EQ(kept.CAS(c.V, c.p, c.rho), fresh.CAS(c.V, c.p, c.rho))
+        << c.V << " " << c.p << " " << c.rho;
+  }
+  // Another sea-level day: the same arguments give that day's answer.
+  const double before = kept.CAS(150.0, low.p, low.rho);
+  kept.Atmosphere.SetConditions(0.0, 288.15 + 20.0, 101325.0 - 2000.0);
+  kept.RecomputeConstants();
+  INDICATORS other;
+  other.Atmosphere.SetConditions(0.0, 288.15 + 20.0, 101325.0 - 2000.0);
+  other.RecomputeConstants();
+  const double after = kept.CAS(150.0, low.p, low.rho);
+  EXPECT_EQ(after, other.CAS(150.0, low.p, low.rho));
+  EXPECT_NE(after, before);
+  // So do the indicated airspeeds, which go through the same formula.
+  const VECTOR3 body{140.0, 5.0, 12.0};
+  EXPECT_EQ(kept.IAS(body, high.p, high.rho), other.IAS(body, high.p, high.rho));
+}
+
 TEST(Indicators, NoAirGivesNoAirspeed) {
   INDICATORS ind;
   EXPECT_EQ(ind.CAS(100.0, 0.0, 1.0), 0.0);

@@ -115,6 +115,20 @@ TEST(FlyHeadless, StartOptionsAndRowsWritten) {
   EXPECT_EQ(tarn_test::read_file(file), fly("'" + kLight + "' --passes 3").out);
 }
 
+// A run long enough for its rows to go out in several blocks: every pass's
+// row is there once, in order, and the file and the standard output agree.
+TEST(FlyHeadless, LongRunWritesEveryRowOnceInOrder) {
+  const std::string args = "'" + kLight + "' --passes 1600 --trim";
+  const RUN r = fly(args);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.rows.size(), 1600u);
+  for (size_t k = 0; k < r.rows.size(); ++k)
+    ASSERT_NEAR(r.at(k, "time"), 0.02 * static_cast<double>(k + 1), 1e-9) << "row " << k;
+  const std::string file = tarn_test::make_temp_dir("fly_headless_long") + "/run.csv";
+  EXPECT_EQ(fly(args + " --out '" + file + "'").out, "");
+  EXPECT_EQ(tarn_test::read_file(file), r.out);
+}
+
 // A trimmed climb: the flight path holds the angle asked for.
 TEST(FlyHeadless, TrimmedClimbKeepsItsPathAngle) {
   const RUN r = fly("'" + kLight + "' --trim --path 3 --airspeed 50 --passes 1500 --every 25");
