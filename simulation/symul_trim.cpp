@@ -2,17 +2,16 @@
 // iteration with restarts from a closed-form first guess), the ground start,
 // and the trim state built from the six trim unknowns.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
 #include "foundation/linear_solvers.h"
+#include "foundation/text_numbers.h"
 #include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
@@ -74,23 +73,13 @@ class TRACE_TEXT {
     }
     return *this;
   }
-  // The values as "%f " each, then a line end (finite values written by
-  // std::to_chars, which gives printf's digits without its cost).
+  // The values as "%f " each, then a line end.
   TRACE_TEXT& Values(const double* v, int n) {
     for (int i = 0; i < n; ++i) {
-      if (!std::isfinite(v[i])) {
-        Add("%f ", v[i]);
-        continue;
-      }
-      char digits[400];  // the largest double has 309 digits before the point
-      const std::to_chars_result r =
-          std::to_chars(digits, digits + sizeof digits - 1, v[i], std::chars_format::fixed, 6);
-      if (r.ec != std::errc()) {
-        Add("%f ", v[i]);
-        continue;
-      }
-      *r.ptr = ' ';
-      text_.append(digits, static_cast<size_t>(r.ptr + 1 - digits));
+      char digits[400];  // the largest doubles have 309 digits before the point
+      const char* end = format_fixed(digits, digits + sizeof digits, v[i], 6);
+      text_.append(digits, static_cast<size_t>(end - digits));
+      text_.push_back(' ');
     }
     text_.push_back('\n');
     return *this;
