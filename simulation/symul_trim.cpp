@@ -453,7 +453,6 @@ void SYMUL::Equilibrium(double* s, double* d) {
     t.Add("  Controls deflection (elevator, ailerones, rudder)\n  ")
         .Values(x + TRIM_X_ELEVATOR, TRIM_X_RUDDER - TRIM_X_ELEVATOR + 1);
   }
-  std::fflush(stderr);
 
   SetEquilibrium(x);
   const int n = State->NStates;
@@ -462,6 +461,6 @@ void SYMUL::Equilibrium(double* s, double* d) {
     d[i] = 0.0;
   }
   iTrimMode = TRIM_APPLIED;
+  // The trace goes out with the executive's flush at the end of the pass.
   std::fprintf(stderr, "po equ \n");
-  std::fflush(stderr);
 }
