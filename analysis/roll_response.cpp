@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kFirstStep_s = 1e-4;
 constexpr double kSteadyChange = 1e-6;
+constexpr int kExactEvery = 32;  // search steps between two direct transients
 const double kBankTable_deg[ROLL_RESULT::kAngles] = {30.0, 45.0, 60.0, 90.0};
 
 }  // namespace
@@ -50,18 +51,35 @@ void ROLL_RESPONSE::Table(ROLL_RESULT& r) const {
   if (dLda == 0.0) return;
   const double p_ss = -dLda * dDa / dLp;
   double t = 0.0, phi = 0.0, step = kFirstStep_s, previous = 0.0;
+  // The transient exp(L_p t / Ix) shrinks by the same factor every step of
+  // one size. It is carried as a running product and taken afresh from t
+  // every kExactEvery steps and after the step changes, so it never drifts
+  // more than a few roundings from the direct value.
+  double factor = std::exp(dLp * step / dIx), transient = 1.0;
+  int exact_in = 0;  // steps until the transient is taken afresh
   int i = 0;
   // Bounded in time: a zero or undefined damping never reaches the table.
   while (i < ROLL_RESULT::kAngles && t < kSearchLimit_s) {
     t += step;
-    const double p = p_ss * (1.0 - std::exp(dLp * t / dIx));
+    if (exact_in == 0) {
+      transient = std::exp(dLp * t / dIx);
+      exact_in = kExactEvery;
+    } else {
+      transient *= factor;
+    }
+    --exact_in;
+    const double p = p_ss * (1.0 - transient);
     phi += step * p * kRadToDeg;
     if (phi > r.dPhiTab[i]) {
       r.dOmxTab[i] = p * kRadToDeg;
       r.dTimeTab[i] = t;
       ++i;
     }
-    if (std::fabs(p - previous) < kSteadyChange) step = kSample_s;
+    if (std::fabs(p - previous) < kSteadyChange && step != kSample_s) {
+      step = kSample_s;
+      factor = std::exp(dLp * step / dIx);
+      exact_in = 0;
+    }
     previous = p;
   }
 }

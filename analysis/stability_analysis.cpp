@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "analysis/closed_loop_modes.h"
 #include "analysis/eigen_analysis.h"
@@ -141,8 +140,10 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
 
   EIGEN_RESULT eigen;
   bool found = false;
-  std::vector<double> analysed;
+  // The matrix actually analysed, for the report.
+  const double* analysed = nullptr;
   int n = LIN_STATE_COUNT;
+  std::unique_ptr<LINEAR_MODEL> lm;
   if (closed) {
     std::unique_ptr<CLOSED_LOOP_MODEL> cl(new CLOSED_LOOP_MODEL());
     std::memcpy(cl->dA, lin.dAcl, sizeof cl->dA);
@@ -161,22 +162,22 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
     }
     rec->GetResults(eigen);
     n = ACF_LINEAR_BLOCK::kNcl;
-    analysed.assign(&lin.dAcl[0][0], &lin.dAcl[0][0] + n * n);
+    analysed = &lin.dAcl[0][0];
   } else {
-    std::unique_ptr<LINEAR_MODEL> lm(new LINEAR_MODEL());
+    lm.reset(new LINEAR_MODEL());
     std::memcpy(lm->dA, lin.dAol, sizeof lm->dA);
     std::memcpy(lm->dX0, lin.dX0ol, sizeof lm->dX0);
     lm->dMAC = lin.dMAC;
     lm->dSpan = lin.dSpan;
     lm->dLD = lin.dCLCD;
     found = lm->Eigenvalues(eigen);
-    analysed.assign(&lm->dA[0][0], &lm->dA[0][0] + n * n);
+    analysed = &lm->dA[0][0];
   }
 
   if (in.iReport != 0) {
     FILE* f = open_report(in);
     if (f != nullptr) {
-      WriteReport(f, in.iReport, in.dAirspeed, in.dAltitude, analysed.data(), n, found, eigen);
+      WriteReport(f, in.iReport, in.dAirspeed, in.dAltitude, analysed, n, found, eigen);
       std::fclose(f);
     }
   }

@@ -19,7 +19,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
-#include "app/trace_buffer.h"
+#include "foundation/memfun.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/out_window.h"
 #include "panels/command_codes.h"

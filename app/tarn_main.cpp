@@ -26,7 +26,6 @@
 #include "app/batch_mode.h"
 #include "app/batch_params.h"
 #include "app/main_window.h"
-#include "app/trace_buffer.h"
 #include "foundation/gui/button_latch.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
@@ -57,32 +56,6 @@
 #include "surface_grid/grid_arrays.h"
 
 namespace {
-
-// The toolkit's boxes; the buffered traces are written out before a box
-// waits on the user, so the error file is complete while it shows.
-class FLUSHING_FLTK_UI final : public FLTK_MODAL_UI {
- public:
-  void Alert(const std::string& text) override {
-    flush_error_stream();
-    FLTK_MODAL_UI::Alert(text);
-  }
-  void Message(const std::string& text) override {
-    flush_error_stream();
-    FLTK_MODAL_UI::Message(text);
-  }
-  int Choice(const std::string& question, const char* b0, const char* b1, const char* b2) override {
-    flush_error_stream();
-    return FLTK_MODAL_UI::Choice(question, b0, b1, b2);
-  }
-  void Report(const std::string& title, const std::string& text) override {
-    flush_error_stream();
-    FLTK_MODAL_UI::Report(title, text);
-  }
-  CHOOSER_ANSWER Chooser(const CHOOSER_REQUEST& request) override {
-    flush_error_stream();
-    return FLTK_MODAL_UI::Chooser(request);
-  }
-};
 
 // Frees memory of an object whose destructor is deliberately not run (the
 // panel windows, the clock, the exchange records and the main window: their
@@ -401,7 +374,7 @@ void run_tarn(int argc, char** argv) {
   std::cout.setf(std::ios::showpoint);
   // A batch run never waits on a window, whether a display is there or
   // not; without one nothing may even open it.
-  static FLUSHING_FLTK_UI fltk_ui;
+  static FLTK_MODAL_UI fltk_ui;
   static BATCH_UI batch_ui;
   const bool batch = is_batch_run(argc, argv);
   const bool headless = is_headless_batch_run(argc, argv);

@@ -2,7 +2,8 @@
 // 20 altitudes (0..10000 m) x 20 airspeeds (120..300 m/s), each point
 // trimmed, linearised, eigen-analysed and its modes recognised (no report,
 // as grids write none); and one condition with its report "stab.out"
-// rewritten. The model's traces go to /dev/null while the clock runs.
+// rewritten. The model's traces go to /dev/null while the clock runs,
+// through a fully buffered error stream as in the main program.
 // Reported: time per grid and per point, points per second, and the
 // standard error of the repetitions.
 #include <benchmark/benchmark.h>
@@ -19,8 +20,18 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "foundation/memfun.h"
 
 namespace {
+
+// The main program buffers its error stream from its first line
+// (buffer_error_stream in main), so a grid's thousands of trace lines go
+// out in blocks; the benchmark does the same to measure what the program
+// does.
+[[maybe_unused]] const bool kBufferedErrors = [] {
+  buffer_error_stream();
+  return true;
+}();
 
 // Standard and diagnostic output to /dev/null while alive.
 class SILENCE {

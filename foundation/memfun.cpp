@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <initializer_list>
 #include <new>
@@ -23,6 +26,18 @@ size_t address_text(char* text, const void* p) {
   text[1] = 'x';
   return static_cast<size_t>(
       std::to_chars(text + 2, text + 2 + 2 * sizeof(uintptr_t), reinterpret_cast<uintptr_t>(p), 16).ptr - text);
+}
+
+std::terminate_handler g_next_terminate = nullptr;
+
+// An uncaught exception ends the process without the writing-out of a
+// normal exit: what the error stream holds goes out first, and the stream
+// is unbuffered for the runtime's own report that follows.
+[[noreturn]] void flush_then_terminate() {
+  std::fflush(stderr);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  if (g_next_terminate) g_next_terminate();
+  std::abort();
 }
 
 // Writes the parts as one trace line (one write of the stream), put
@@ -46,6 +61,12 @@ void write_trace(std::initializer_list<std::string_view> parts) {
 }
 
 }  // namespace
+
+void buffer_error_stream() {
+  static char buffer[1 << 16];
+  std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+  if (std::get_terminate() != flush_then_terminate) g_next_terminate = std::set_terminate(flush_then_terminate);
+}
 
 void* MEMFUN::Allocate(uint64_t size, const char* name, int trace) {
   // No object can be larger than the address difference type.

@@ -5,6 +5,11 @@
 // order of creation. IOFUN marks the classes that read and write
 // '#'-commented text files. delete_tab is the traced release of a named
 // array. Neither base has data members or virtual operations.
+//
+// Building one model writes hundreds of these lines, so the programs keep
+// the error stream fully buffered (buffer_error_stream, first thing in
+// main) and write it out at the end of every pass of their loops, before a
+// message box waits on the user, and at exit.
 #pragma once
 
 #include <cstddef>
@@ -23,10 +28,22 @@ void trace_delete_tab(const char* name, const void* address);
 // " Delete tab: <name> address = <text>" for a character array.
 void trace_delete_text(const char* name, const char* text);
 
+// Makes the error stream fully buffered with a buffer of its own, so that
+// the traces go out in blocks and never one system call per line. Call it
+// first thing, before anything is written to the stream. Every write to the
+// stream shares the buffer, so traces and error messages stay in order.
+// Normal exit (return from main, std::exit) writes out what is held; an
+// uncaught exception writes it out before the runtime reports the exception
+// and ends the process.
+void buffer_error_stream();
+
+// Writes out what the error stream holds.
+inline void flush_error_stream() { std::fflush(stderr); }
+
 class MEMFUN {
  public:
   // size bytes, every byte zero. With trace non-zero one line goes to the
-  // standard error stream, in one write:
+  // standard error stream, in one piece:
   //   "MEMFUN: object <name> allocated, address: <pointer>  size=<size>"
   // Exhaustion of memory throws std::bad_alloc; the result is never null.
   // Release with plain delete (or MEMFUN::Delete).

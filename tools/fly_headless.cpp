@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/memfun.h"
 #include "simulation/acf_driver.h"
 
 namespace {
@@ -84,9 +85,9 @@ bool ends_with(const std::string& s, const char* tail) {
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   // The model's traces (thousands of lines while it is built) go out in
-  // blocks; the stream is flushed when the program ends, also on an error.
-  static char trace_buffer[1 << 16];
-  std::setvbuf(stderr, trace_buffer, _IOFBF, sizeof trace_buffer);
+  // blocks; the stream is written out when the program ends, also on an
+  // error.
+  buffer_error_stream();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       usage(stdout);

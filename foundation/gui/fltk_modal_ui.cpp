@@ -9,6 +9,7 @@
 #include <FL/fl_draw.H>
 
 #include "foundation/gui/out_window.h"
+#include "foundation/memfun.h"
 
 namespace {
 
@@ -90,9 +91,15 @@ std::string FLTK_MODAL_UI::Fitted(const std::string& text) const {
   return wrap_to_width(text, message_font_, message_size_, widest);
 }
 
-void FLTK_MODAL_UI::Alert(const std::string& text) { fl_alert("%s", Fitted(text).c_str()); }
+void FLTK_MODAL_UI::Alert(const std::string& text) {
+  flush_error_stream();
+  fl_alert("%s", Fitted(text).c_str());
+}
 
-void FLTK_MODAL_UI::Message(const std::string& text) { fl_message("%s", Fitted(text).c_str()); }
+void FLTK_MODAL_UI::Message(const std::string& text) {
+  flush_error_stream();
+  fl_message("%s", Fitted(text).c_str());
+}
 
 void FLTK_MODAL_UI::SetMessageFont(int font, int size) {
   message_font_ = font;
@@ -101,10 +108,12 @@ void FLTK_MODAL_UI::SetMessageFont(int font, int size) {
 }
 
 int FLTK_MODAL_UI::Choice(const std::string& question, const char* b0, const char* b1, const char* b2) {
+  flush_error_stream();
   return fl_choice("%s", b0, b1, b2, Fitted(question).c_str());
 }
 
 void FLTK_MODAL_UI::Report(const std::string& title, const std::string& text) {
+  flush_error_stream();
   auto found = reports_.find(title);
   if (found == reports_.end()) {
     found = reports_.emplace(title, std::make_unique<OUT_WINDOW>()).first;
@@ -117,6 +126,7 @@ void FLTK_MODAL_UI::Report(const std::string& title, const std::string& text) {
 }
 
 CHOOSER_ANSWER FLTK_MODAL_UI::Chooser(const CHOOSER_REQUEST& request) {
+  flush_error_stream();
   Fl_Native_File_Chooser chooser;
   chooser.type(native_type(request.kind));
   int options = chooser.options();

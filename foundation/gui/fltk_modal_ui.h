@@ -4,7 +4,9 @@
 // is an OUT_WINDOW of its own (one per title, reused), and the chooser is the
 // native file chooser, after which LC_NUMERIC is "C" again whatever the
 // dialog library did to it. A line too wide for the screen is broken so
-// that every box fits on it. Main thread only.
+// that every box fits on it. Whatever the (buffered) error stream holds is
+// written out before a box or window shows, so the error file is complete
+// while the user reads it. Main thread only.
 #pragma once
 
 #include <map>

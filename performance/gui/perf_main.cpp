@@ -33,6 +33,7 @@
 #include "foundation/gui/plot2d.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/interpolation.h"
+#include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/platform/clock.h"
@@ -160,6 +161,8 @@ void PERF_MAIN::Run() {
     AeroPass();
     PowerPass();
     PerformancePass();
+    // The pass's traces and messages go out together.
+    flush_error_stream();
     sleep_ms(kPassSleep_ms);
   }
 }

@@ -1,13 +1,16 @@
 // Entry point of the Performance program: one PERF_MAIN, started from the
 // command line ("Performance [data file [range-and-endurance altitude]]"),
-// run until its main window is gone, then destroyed.
+// run until its main window is gone, then destroyed. The error stream is
+// buffered from the start (the allocation traces go out in blocks).
 #include <clocale>
 
 #include "foundation/gui/fltk_modal_ui.h"
+#include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
 #include "performance/gui/perf_main.h"
 
 int main(int argc, char** argv) {
+  buffer_error_stream();
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   FLTK_MODAL_UI dialogs;

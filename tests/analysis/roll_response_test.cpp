@@ -1,8 +1,9 @@
 // Roll response of the one-degree-of-freedom roll model against its closed
 // forms: p(t) = p_ss (1 - e^(-t/tau)), phi(t) = p_ss (t - tau (1 - e^(-t/tau))),
 // tau = -Ix/L_p, p_ss = -L_da da/L_p; the table times, the default and
-// negative aileron steps, a zero aileron derivative, and the bounded search
-// when the roll damping is zero.
+// negative aileron steps, a zero aileron derivative, the bounded search
+// when the roll damping is zero, and the table search step by step against
+// the direct formula.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,6 +100,70 @@ TEST(RollResponse, AgreesWithTheFirstOrderClosedForms) {
     }
     EXPECT_GT(r.dPhi[r.iCount - 1], 90.0);
   }
+}
+
+// The search's rate, taken directly from its formula at every step (one
+// exponential per step), as the reference for the search the analysis runs.
+struct REFERENCE_TABLE {
+  double time[4], rate[4];
+  int coarse_passes = 0;  // angles passed with the 0.05 s step
+};
+
+REFERENCE_TABLE reference_table(const ROLL_RESPONSE& roll) {
+  const double angles[4] = {30, 45, 60, 90};
+  REFERENCE_TABLE ref;
+  for (int i = 0; i < 4; ++i) {
+    ref.time[i] = ROLL_RESPONSE::kNeverReached_s;
+    ref.rate[i] = 0.0;
+  }
+  const double p_ss = -roll.dLda * roll.dDa / roll.dLp;
+  double t = 0.0, phi = 0.0, step = 1e-4, previous = 0.0;
+  for (int i = 0; i < 4 && t < ROLL_RESPONSE::kSearchLimit_s;) {
+    t += step;
+    const double p = p_ss * (1.0 - std::exp(roll.dLp * t / roll.dIx));
+    phi += step * p * kRadToDeg;
+    if (phi > angles[i]) {
+      ref.rate[i] = p * kRadToDeg;
+      ref.time[i] = t;
+      ref.coarse_passes += step == 0.05 ? 1 : 0;
+      ++i;
+    }
+    if (std::fabs(p - previous) < 1e-6) step = 0.05;
+    previous = p;
+  }
+  return ref;
+}
+
+// The table search passes the same steps as the direct formula: the same
+// times and the same rates up to a few roundings, also when the steady
+// rate (and the coarse step) comes before the angles are passed, and when
+// the search ends on its bound with angles never passed.
+TEST(RollResponse, TableSearchFollowsTheDirectFormulaStepByStep) {
+  const ROLL_CASE cases[] = {
+      kCases[0],
+      kCases[1],
+      {"steady long before 90 degrees", 0.08, -0.45, 16.2, 10.9, 55.0, 1285.0, 1.058, 3.0},
+      {"90 degrees beyond the bound", 0.08, -0.45, 16.2, 10.9, 55.0, 1285.0, 1.058, 2.0},
+      {"slow roll, large inertia", 0.02, -0.6, 50.0, 18.0, 80.0, 60000.0, 0.5, 5.0},
+  };
+  int coarse = 0, bounded = 0;
+  for (const ROLL_CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    ROLL_RESPONSE roll;
+    roll.SetUp(c.cl_da, c.clp, c.sref, c.span, c.v, c.ix, c.rho, c.step_deg);
+    ROLL_RESULT r;
+    roll.Summary(r);
+    roll.Table(r);
+    const REFERENCE_TABLE ref = reference_table(roll);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(r.dTimeTab[i], ref.time[i]) << r.dPhiTab[i];
+      EXPECT_NEAR(r.dOmxTab[i], ref.rate[i], 1e-11 * std::fabs(ref.rate[i])) << r.dPhiTab[i];
+    }
+    coarse += ref.coarse_passes > 0 ? 1 : 0;
+    bounded += ref.time[3] == ROLL_RESPONSE::kNeverReached_s ? 1 : 0;
+  }
+  EXPECT_GE(coarse, 2) << "cases passing angles with the coarse step";
+  EXPECT_GE(bounded, 1) << "a case ending on the search's bound";
 }
 
 TEST(RollResponse, NegativeStepEqualsItsMagnitude) {

@@ -1,14 +1,18 @@
 // The toolkit gateway under a real display: message boxes show the text as
 // it is and answer by the clicked button, reports open console windows, the
 // native (GTK) chooser answers through the gateway and leaves LC_NUMERIC at
-// "C", and the text buffer's transcoding warning takes the gateway.
+// "C", the text buffer's transcoding warning takes the gateway, and the
+// buffered error stream is written out before a box waits on the user.
 #include "foundation/gui/fltk_modal_ui.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -128,6 +132,58 @@ TEST_F(GatewayTest, MessageFontIsTheFontOfTheBoxesThatFollow) {
   modal_ui().SetMessageFont(FL_HELVETICA, FL_NORMAL_SIZE);  // as the toolkit starts
   const SHOWN plain = shown_font([&] { modal_ui().Message(text); });
   EXPECT_EQ(plain.font, FL_HELVETICA);
+}
+
+// The programs hold their error stream in a buffer; whatever it holds is in
+// the error file by the time a box waits on the user.
+TEST_F(GatewayTest, BoxesShowOnlyAfterTheErrorStreamIsWrittenOut) {
+  const std::string path = tarn_test::make_temp_dir("boxes") + "/TARN.err";
+  const auto size_of = [&] {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1L;
+  };
+  const struct {
+    const char* kind;
+    std::function<void()> show;
+    const char* button;
+  } boxes[] = {
+      {"alert", [] { modal_ui().Alert("Load data file failed"); }, "Close"},
+      {"message", [] { modal_ui().Message("Stability analysis finished !"); }, "Close"},
+      {"choice", [] { modal_ui().Choice("Create the folder?", "No", "Yes", nullptr); }, "No"},
+  };
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  dup2(fd, STDERR_FILENO);
+  close(fd);
+  static char buffer[4096];
+  std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+  std::string written;
+  long held[3] = {}, shown[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::string line = std::string("MEMFUN: object (unknown) before the ") + boxes[i].kind + "\n";
+    std::fputs(line.c_str(), stderr);
+    written += line;
+    held[i] = size_of();
+    WithBox(boxes[i].show, [&](Fl_Window* box) {
+      shown[i] = size_of();
+      ClickButton(box, boxes[i].button);
+    });
+  }
+  std::fflush(stderr);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  long before = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(held[i], before) << boxes[i].kind << ": the line is held until a box shows";
+    before += static_cast<long>(std::string("MEMFUN: object (unknown) before the ").size() +
+                                std::string(boxes[i].kind).size() + 1);
+    EXPECT_EQ(shown[i], before) << boxes[i].kind;
+  }
+  EXPECT_EQ(tarn_test::read_file(path), written);
 }
 
 TEST_F(GatewayTest, ChoiceAnswersTheIndexOfTheClickedButton) {
