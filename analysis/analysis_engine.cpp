@@ -38,6 +38,22 @@ T* new_table(int n) {
   return new T[static_cast<size_t>(n)]();
 }
 
+// The table of a grid of n points: the last grid's table when it was made
+// for as many points (the grid writes every point again), else a new one.
+template <class T>
+void grid_table(T*& table, int32_t& points, int n, const char* name) {
+  if (table != nullptr && points == n) return;
+  delete_tab(table, name);
+  table = new_table<T>(n);
+  points = n;
+}
+
+template <class T>
+void drop_table(T*& table, int32_t& points, const char* name) {
+  delete_tab(table, name);
+  points = 0;
+}
+
 }  // namespace
 
 void TEXT_PROGRESS::Percent(int percent, const char* text) {
@@ -75,10 +91,10 @@ ANALYSIS_ENGINE::~ANALYSIS_ENGINE() {
 }
 
 void ANALYSIS_ENGINE::FreeTables() {
-  delete_tab(EnvelTab, "EnvelTab");
-  delete_tab(StabilOut, "StabilOut");
-  delete_tab(StabilOutFcs, "StabilOutFcs");
-  delete_tab(StabilOutRob, "StabilOutRob");
+  drop_table(EnvelTab, nEnvelTabPoints_, "EnvelTab");
+  drop_table(StabilOut, nStabilOutPoints_, "StabilOut");
+  drop_table(StabilOutFcs, nStabilOutFcsPoints_, "StabilOutFcs");
+  drop_table(StabilOutRob, nStabilOutRobPoints_, "StabilOutRob");
 }
 
 int ANALYSIS_ENGINE::GridCount(double min, double max, double step) {
@@ -290,19 +306,17 @@ bool ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
   const bool any10 = any_of(iSwitch, 0, LOOP_COUNT - 1);
   const int n = nH * nV;
   if (mode == KIND_TRIM) {
-    delete_tab(EnvelTab, "EnvelTab");
-    EnvelTab = new_table<TRIM_POINT>(n);
+    grid_table(EnvelTab, nEnvelTabPoints_, n, "EnvelTab");
   } else if (mode == KIND_OPEN_LOOP) {
-    delete_tab(StabilOut, "StabilOut");
-    StabilOut = new_table<STAB_POINT>(n);
+    grid_table(StabilOut, nStabilOutPoints_, n, "StabilOut");
   } else {
     in.iClosedLoop = 1;
-    delete_tab(StabilOut, "StabilOut");
-    delete_tab(StabilOutFcs, "StabilOutFcs");
-    delete_tab(StabilOutRob, "StabilOutRob");
-    StabilOut = new_table<STAB_POINT>(n);
-    StabilOutRob = new_table<STAB_POINT>(n);
-    if (any10) StabilOutFcs = new_table<STAB_POINT>(n);
+    grid_table(StabilOut, nStabilOutPoints_, n, "StabilOut");
+    grid_table(StabilOutRob, nStabilOutRobPoints_, n, "StabilOutRob");
+    if (any10)
+      grid_table(StabilOutFcs, nStabilOutFcsPoints_, n, "StabilOutFcs");
+    else
+      drop_table(StabilOutFcs, nStabilOutFcsPoints_, "StabilOutFcs");
   }
   nHalloc = nH;
   nValloc = nV;

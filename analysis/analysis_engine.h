@@ -161,6 +161,10 @@ class ANALYSIS_ENGINE {
   SWEEP_STEP LogStep(int pass, const STAB_POINT* reference) const;
   void FreeTables();
 
+  // Points each result table was made for: a grid of as many points writes
+  // every one of them again, into the same table.
+  int32_t nEnvelTabPoints_ = 0, nStabilOutPoints_ = 0;
+  int32_t nStabilOutFcsPoints_ = 0, nStabilOutRobPoints_ = 0;
   STABILITY_ANALYSIS analysis_;
   double dClock_ = 0.0;
 };

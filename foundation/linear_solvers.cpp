@@ -1,10 +1,12 @@
 // Dense linear solvers (see linear_solvers.h).
 #include "foundation/linear_solvers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -155,6 +157,103 @@ int lapack_solve_alloc(double* B, double* A, int n, int nrhs) {
   if (n < 0) return -1;
   std::vector<int> ipiv(n > 0 ? static_cast<size_t>(n) : 1u);
   return lapack_solve(B, A, ipiv.data(), n, nrhs);
+}
+
+namespace {
+
+// Row interchanges i <-> piv[i] for i in [first, last) on the columns
+// 0..columns-1 of the block at a (leading dimension ld); 0-based pivots.
+void interchange_rows(double* a, int ld, int columns, int first, int last, const int* piv) {
+  for (int i = first; i < last; ++i) {
+    const int p = piv[i];
+    if (p == i) continue;
+    for (int j = 0; j < columns; ++j) std::swap(a[i + ld * j], a[p + ld * j]);
+  }
+}
+
+// LU with partial pivoting of the m x n block at a, split in halves of
+// columns recursively; 0-based pivots relative to the block's first row.
+// Returns 0, or k when U(k-1, k-1) is exactly zero.
+int lu_recursive(double* a, int ld, int m, int n, int* piv) {
+  if (m == 1) {
+    piv[0] = 0;
+    return a[0] == 0.0 ? 1 : 0;
+  }
+  if (n == 1) {
+    // The first largest magnitude (a NaN never wins a comparison).
+    int p = 0;
+    double largest = std::fabs(a[0]);
+    for (int i = 1; i < m; ++i) {
+      if (std::fabs(a[i]) > largest) {
+        p = i;
+        largest = std::fabs(a[i]);
+      }
+    }
+    piv[0] = p;
+    if (a[p] == 0.0) return 1;
+    if (p != 0) std::swap(a[0], a[p]);
+    if (std::fabs(a[0]) >= std::numeric_limits<double>::min()) {
+      const double reciprocal = 1.0 / a[0];
+      for (int i = 1; i < m; ++i) a[i] *= reciprocal;
+    } else {
+      for (int i = 1; i < m; ++i) a[i] /= a[0];
+    }
+    return 0;
+  }
+  const int n1 = std::min(m, n) / 2;
+  const int n2 = n - n1;
+  int info = lu_recursive(a, ld, m, n1, piv);
+  double* a12 = a + ld * n1;
+  interchange_rows(a12, ld, n2, 0, n1, piv);
+  // A12 := inverse(L11) A12, L11 unit lower triangular.
+  for (int j = 0; j < n2; ++j) {
+    double* b = a12 + ld * j;
+    for (int k = 0; k < n1; ++k) {
+      if (b[k] == 0.0) continue;
+      for (int i = k + 1; i < n1; ++i) b[i] -= b[k] * a[i + ld * k];
+    }
+  }
+  // A22 := A22 - A21 A12, column by column, one product term at a time.
+  double* a22 = a12 + n1;
+  const int m2 = m - n1;
+  for (int j = 0; j < n2; ++j) {
+    for (int l = 0; l < n1; ++l) {
+      const double t = -a12[l + ld * j];
+      const double* a21 = a + n1 + ld * l;
+      double* c = a22 + ld * j;
+      for (int i = 0; i < m2; ++i) c[i] = c[i] + t * a21[i];
+    }
+  }
+  const int info2 = lu_recursive(a22, ld, m2, n2, piv + n1);
+  if (info == 0 && info2 > 0) info = info2 + n1;
+  const int k = std::min(m, n);
+  for (int i = n1; i < k; ++i) piv[i] += n1;
+  interchange_rows(a, ld, n1, n1, k, piv);
+  return info;
+}
+
+}  // namespace
+
+int small_lu_solve(double* b, double* A, int* ipiv, int n) {
+  if (n < 0 || n > kSmallSolveMax) return -1;
+  if (n == 0) return 0;
+  int piv[kSmallSolveMax];
+  const int info = lu_recursive(A, n, n, n, piv);
+  for (int i = 0; i < n; ++i) ipiv[i] = piv[i] + 1;
+  if (info != 0) return info;
+  for (int i = 0; i < n; ++i)
+    if (piv[i] != i) std::swap(b[i], b[piv[i]]);
+  // L y = P b (unit lower), then U x = y, both skipping zero entries.
+  for (int k = 0; k < n; ++k) {
+    if (b[k] == 0.0) continue;
+    for (int i = k + 1; i < n; ++i) b[i] -= b[k] * A[i + n * k];
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    if (b[k] == 0.0) continue;
+    b[k] /= A[k + n * k];
+    for (int i = 0; i < k; ++i) b[i] -= b[k] * A[i + n * k];
+  }
+  return 0;
 }
 
 int newton_solve(double* x, int n, NEWTON_RESIDUAL residual) {

@@ -38,6 +38,15 @@ int GEN_SOLV(double* B, double* A, int n, int nrhs, double tol);
 int lapack_solve(double* B, double* A, int* ipiv, int n, int nrhs);
 // The same with a pivot array allocated for the call.
 int lapack_solve_alloc(double* B, double* A, int n, int nrhs);
+// Solves A x = b for one right-hand side of a small system (n up to
+// kSmallSolveMax) with the arithmetic of lapack_solve step for step -
+// recursive LU with partial pivoting, the same pivots, operations and order
+// - so x, the reduced A and ipiv (1-based) agree with it bit for bit; it
+// only leaves out the library's per-call overhead. Returns lapack_solve's
+// info (0, or k > 0 when U(k-1, k-1) is exactly zero, b then untouched; -1
+// for n outside 0..kSmallSolveMax).
+constexpr int kSmallSolveMax = 32;
+int small_lu_solve(double* b, double* A, int* ipiv, int n);
 
 // Residual of a nonlinear system: writes F(x) into the n doubles F.
 using NEWTON_RESIDUAL = void (*)(const double* x, double* F, int n);

@@ -214,8 +214,8 @@ int32_t SYMUL::InitialValues() {
   }
 
   ResetChannels();
+  // The traces go out with the executive's flush at the end of the pass.
   std::fprintf(stderr, "po init \n");
-  std::fflush(stderr);
   return controls;
 }
 

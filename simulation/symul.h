@@ -195,13 +195,21 @@ class SYMUL : public ACF_MODEL {
   // attack [deg]); the deflections are stored into the controls as they are.
   void SetEquilibrium(const double* x);
   // The six force and moment sums at the trim state of x (scaled by 0.1 m
-  // while the trim runs).
+  // while the trim runs): those ForcesMoments gives at that state.
   void TrimResiduals(const double* x, double* residuals);
+  // The state (state order, NStates values) of the last trim evaluation.
+  const double* TrimEvaluationState() const { return trim_state_.data(); }
   // Closed-form first guess of the unknowns.
   void SimpleSolution(double* x);
   // Damped Newton iteration with a central-difference Jacobian: 0 converged
   // (or no further decrease), 1 failed.
   int Newton(double* x, int n, double relaxation);
+  // 1: while a trim runs (Equilibrium, Newton), an evaluation of the
+  // residuals at the unknowns of the evaluation just before takes its
+  // residuals, and one at an unchanged state (a thrust or deflection
+  // perturbed alone) takes its unpacked state instead of unpacking again.
+  // 0 evaluates everything afresh; the results are the same bit for bit.
+  int32_t iTrimReuse = 1;
 
   // Control channels: built with the model, reset after the initial values
   // and trim, switched at the start of every substep; ControlLaws writes the
@@ -271,8 +279,32 @@ class SYMUL : public ACF_MODEL {
     double dPosition[3] = {};
     double dBodyKey[6] = {};   // airspeed, alpha, beta, turn rate, pitch, roll
     double dBody[6] = {};      // u, v, w, p, q, r
+    // Sine and cosine of the last value of each angle of the body terms.
+    enum { ALPHA = 0, BETA, THETA, PHI, ANGLES };
+    struct TRIG {
+      bool bSet = false;
+      double dAngle = 0.0, dSin = 0.0, dCos = 0.0;
+    };
+    TRIG Angle[ANGLES];
+    // The entry of one angle, formed again when the angle changed.
+    const TRIG& Trig(int which, double angle);
   };
   TRIM_FRAMES trim_frames_;
+  // What the trim's evaluations may reuse while a trim runs (open > 0):
+  // the unknowns and residuals of the last evaluation and the rigid-body
+  // state the model's STATE was last unpacked at. Nothing but the trim's
+  // evaluations touches the model while it is open.
+  struct TRIM_REUSE {
+    int iOpen = 0;
+    bool bResiduals = false, bUnpacked = false;
+    double dX[TRIM_X_COUNT] = {};
+    double dResiduals[6] = {};
+    double dState[kRigidStates] = {};
+    void Forget() { bResiduals = bUnpacked = false; }
+  };
+  TRIM_REUSE trim_reuse_;
+  // Opens the reuse for its lifetime (nested scopes share it).
+  class TRIM_REUSE_SCOPE;
   std::vector<double> jacobian_;
 };
 

@@ -3,6 +3,7 @@
 // u, v, w, p, q, r, theta, phi; theta and phi are the local Euler angles,
 // perturbed before they are turned into the model's attitude states.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "aircraft_data/aero_data.h"
@@ -127,6 +128,7 @@ class LINEARIZER {
     RestoreDeflections();
     m_.ThrustLawEnd();
     // One evaluation at the trim point leaves the parts as the trim left them.
+    m_.iStateUnpacked = unpacked_at_trim_ && AtTrimState() ? 1 : 0;
     m_.Derivatives(d_.data(), st.state, n, 0.0);
     for (int i = 0; i < n; ++i) {
       st.ds_dt[i] = snap_.ds_dt[static_cast<size_t>(i)];
@@ -140,7 +142,13 @@ class LINEARIZER {
   LOAD_POINT Evaluate(double* f, double* forces = nullptr) {
     STATE& st = *m_.State;
     const int n = st.NStates;
+    // At the trim state, unpacked there by the evaluation before (a
+    // deflection column's second side, the next column), the evaluation
+    // takes the unpacked state as it stands.
+    const bool at_trim = AtTrimState();
+    m_.iStateUnpacked = at_trim && unpacked_at_trim_ ? 1 : 0;
     m_.Derivatives(d_.data(), st.state, n, 0.0);
+    unpacked_at_trim_ = at_trim;
     if (forces)
       for (int r = 0; r < 6; ++r) forces[r] = m_.dForces[r];
     for (int i = 0; i < 6; ++i) f[i] = d_[static_cast<size_t>(i)];
@@ -202,11 +210,19 @@ class LINEARIZER {
   const MODEL_SNAPSHOT& Snapshot() const { return snap_; }
 
  private:
+  bool AtTrimState() const {
+    const STATE& st = *m_.State;
+    return std::memcmp(st.state, snap_.state.data(), sizeof(double) * snap_.state.size()) == 0;
+  }
+
   SYMUL& m_;
   int columns_;
   std::vector<double> d_;
   MODEL_SNAPSHOT snap_;
   VECTOR3 local0_;
+  // The last evaluation unpacked the trim state, and nothing unpacked
+  // another since.
+  bool unpacked_at_trim_ = false;
 };
 
 // The two evaluations of one column: the derivatives in linear-model

@@ -11,6 +11,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/geodesy.h"
 #include "foundation/linear_solvers.h"
+#include "foundation/text_numbers.h"
 #include "foundation/units.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
@@ -74,8 +75,14 @@ class TRACE_TEXT {
   }
   // The values as "%f " each, then a line end.
   TRACE_TEXT& Values(const double* v, int n) {
-    for (int i = 0; i < n; ++i) Add("%f ", v[i]);
-    return Add("\n");
+    for (int i = 0; i < n; ++i) {
+      char digits[400];  // the largest doubles have 309 digits before the point
+      const char* end = format_fixed(digits, digits + sizeof digits, v[i], 6);
+      text_.append(digits, static_cast<size_t>(end - digits));
+      text_.push_back(' ');
+    }
+    text_.push_back('\n');
+    return *this;
   }
   void Write() {
     if (text_.empty()) return;
@@ -115,6 +122,17 @@ bool same_values(const double* a, const double* b, int n) {
 double table(TAB_DATA* t, const double* par) { return t ? t->Value(par) : 0.0; }
 
 }  // namespace
+
+const SYMUL::TRIM_FRAMES::TRIG& SYMUL::TRIM_FRAMES::Trig(int which, double angle) {
+  TRIG& t = Angle[which];
+  if (!t.bSet || !same_values(&t.dAngle, &angle, 1)) {
+    t.dAngle = angle;
+    t.dSin = std::sin(angle);
+    t.dCos = std::cos(angle);
+    t.bSet = true;
+  }
+  return t;
+}
 
 void SYMUL::SetEquilibrium(const double* x) {
   const ACF_START& st = *Start;
@@ -175,12 +193,18 @@ void SYMUL::SetEquilibrium(const double* x) {
   const double v = st.dAirspeed;
   const double body_key[6] = {v, alpha, beta, omega, theta, phi};
   if (!f.bBody || !same_values(f.dBodyKey, body_key, 6)) {
-    f.dBody[0] = v * std::cos(alpha) * std::cos(beta);
-    f.dBody[1] = v * std::sin(beta);
-    f.dBody[2] = v * std::sin(alpha) * std::cos(beta);
-    f.dBody[3] = -omega * std::sin(theta);
-    f.dBody[4] = omega * std::sin(phi) * std::cos(theta);
-    f.dBody[5] = omega * std::cos(phi) * std::cos(theta);
+    // Each angle's sine and cosine are kept while the angle stays: a
+    // sideslip step leaves alpha and theta, an alpha step leaves beta.
+    const TRIM_FRAMES::TRIG& a = f.Trig(TRIM_FRAMES::ALPHA, alpha);
+    const TRIM_FRAMES::TRIG& b = f.Trig(TRIM_FRAMES::BETA, beta);
+    const TRIM_FRAMES::TRIG& t = f.Trig(TRIM_FRAMES::THETA, theta);
+    const TRIM_FRAMES::TRIG& r = f.Trig(TRIM_FRAMES::PHI, phi);
+    f.dBody[0] = v * a.dCos * b.dCos;
+    f.dBody[1] = v * b.dSin;
+    f.dBody[2] = v * a.dSin * b.dCos;
+    f.dBody[3] = -omega * t.dSin;
+    f.dBody[4] = omega * r.dSin * t.dCos;
+    f.dBody[5] = omega * r.dCos * t.dCos;
     std::copy(body_key, body_key + 6, f.dBodyKey);
     f.bBody = true;
   }
@@ -194,12 +218,58 @@ void SYMUL::SetEquilibrium(const double* x) {
   s[STATE::PSI] = f.dEarth[2];
 }
 
+// Opens the trim's reuse of its evaluations; the outermost scope starts and
+// ends with nothing to reuse.
+class SYMUL::TRIM_REUSE_SCOPE {
+ public:
+  explicit TRIM_REUSE_SCOPE(TRIM_REUSE& reuse) : reuse_(reuse) {
+    if (reuse_.iOpen++ == 0) reuse_.Forget();
+  }
+  ~TRIM_REUSE_SCOPE() {
+    if (--reuse_.iOpen == 0) reuse_.Forget();
+  }
+  TRIM_REUSE_SCOPE(const TRIM_REUSE_SCOPE&) = delete;
+  TRIM_REUSE_SCOPE& operator=(const TRIM_REUSE_SCOPE&) = delete;
+
+ private:
+  TRIM_REUSE& reuse_;
+};
+
 void SYMUL::TrimResiduals(const double* x, double* residuals) {
+  TRIM_REUSE& reuse = trim_reuse_;
+  const bool reusing = iTrimReuse != 0 && reuse.iOpen > 0;
+  // The same unknowns as the evaluation just before: every part already
+  // holds what this evaluation would leave in it.
+  if (reusing && reuse.bResiduals && same_values(reuse.dX, x, kUnknowns)) {
+    std::copy(reuse.dResiduals, reuse.dResiduals + 6, residuals);
+    return;
+  }
   for (double& v : trim_state_) v = 0.0;
   Thrust->SetEqual(Buffer->iPowerStatus != 0 ? x[TRIM_X_THRUST] : 0.0);
   dTrimAltitude = Start->dAltitude;
   SetEquilibrium(x);
-  ForcesMoments(trim_state_.data(), residuals, 0.0);
+  // The loads of ForcesMoments at the trim state, from the part of the
+  // unpack the loads read (the residuals read nothing else, and the
+  // initialisation unpacks the trimmed state in full afterwards); a state
+  // unpacked as it stands (only the thrust or the deflections moved) is not
+  // unpacked again.
+  const double* s = trim_state_.data();
+  if (!(reusing && reuse.bUnpacked && same_values(reuse.dState, s, kRigidStates))) {
+    State->UnpackLoads(s, false);
+    // A state with a NaN is unpacked every time, with its messages.
+    reuse.bUnpacked = reusing && std::all_of(s, s + kRigidStates, [](double v) { return std::isfinite(v); });
+    if (reuse.bUnpacked) std::copy(s, s + kRigidStates, reuse.dState);
+  }
+  dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
+  dCommand[AXIS_AILERON] = Ctrl->dAileron;
+  dCommand[AXIS_RUDDER] = Ctrl->dRudder;
+  LoadSums(s, residuals);
+  // Residuals with a NaN are formed again, with their diagnostics.
+  reuse.bResiduals = reusing && finite_six(residuals);
+  if (reuse.bResiduals) {
+    std::copy(x, x + kUnknowns, reuse.dX);
+    std::copy(residuals, residuals + 6, reuse.dResiduals);
+  }
 }
 
 void SYMUL::SimpleSolution(double* x) {
@@ -243,6 +313,7 @@ int SYMUL::Newton(double* x, int n, double relaxation) {
   double jac[kUnknowns * kUnknowns];
   int pivot[kUnknowns];
   if (n != kUnknowns) return 1;
+  TRIM_REUSE_SCOPE reuse(trim_reuse_);
   TrimResiduals(x, r);
   double previous = 1e20;
   for (int i = 0;; ++i) {
@@ -261,7 +332,7 @@ int SYMUL::Newton(double* x, int n, double relaxation) {
     }
     double delta[kUnknowns];
     for (int k = 0; k < n; ++k) delta[k] = r[k];
-    if (lapack_solve(delta, jac, pivot, n, 1) != 0) {
+    if (small_lu_solve(delta, jac, pivot, n) != 0) {
       std::fprintf(stderr, "Newton End: err_old = %f err = %f\n", e, e);
       return 1;
     }
@@ -301,6 +372,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
       }
     }
   } else if (st.iTrimOnInit) {
+    TRIM_REUSE_SCOPE reuse(trim_reuse_);
     SimpleSolution(xs);
     if (!powered) xs[TRIM_X_THRUST] = 0.0;
     if (banked) xs[TRIM_X_BETA_OR_TURN] = std::tan(st.dRoll) * kTurnGravity / st.dAirspeed;
@@ -381,7 +453,6 @@ void SYMUL::Equilibrium(double* s, double* d) {
     t.Add("  Controls deflection (elevator, ailerones, rudder)\n  ")
         .Values(x + TRIM_X_ELEVATOR, TRIM_X_RUDDER - TRIM_X_ELEVATOR + 1);
   }
-  std::fflush(stderr);
 
   SetEquilibrium(x);
   const int n = State->NStates;
@@ -390,6 +461,6 @@ void SYMUL::Equilibrium(double* s, double* d) {
     d[i] = 0.0;
   }
   iTrimMode = TRIM_APPLIED;
+  // The trace goes out with the executive's flush at the end of the pass.
   std::fprintf(stderr, "po equ \n");
-  std::fflush(stderr);
 }

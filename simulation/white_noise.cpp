@@ -1,9 +1,60 @@
 #include "simulation/white_noise.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/geodesy.h"
 #include "foundation/platform/random.h"
+
+namespace {
+
+constexpr int kSamples = WHITE_NOISE::kSamples;
+
+// Draws the samples of one seed uniform in [-1, 1] from the generator,
+// removes their mean and scales them to RMS 1; returns the RMS of the result.
+double draw_table(uint32_t seed, double* sample) {
+  tarn_srand(seed);
+  double mean = 0.0;
+  for (int i = 0; i < kSamples; ++i) {
+    sample[i] = random_uniform(-1.0, 1.0);
+    mean += sample[i];
+  }
+  mean /= kSamples;
+  double sum_sq = 0.0;
+  for (int i = 0; i < kSamples; ++i) {
+    sample[i] -= mean;
+    sum_sq += sample[i] * sample[i];
+  }
+  double rms = std::sqrt(sum_sq / kSamples);
+  if (rms > 0.0) {
+    for (int i = 0; i < kSamples; ++i) sample[i] /= rms;
+    sum_sq = 0.0;
+    for (int i = 0; i < kSamples; ++i) sum_sq += sample[i] * sample[i];
+    rms = std::sqrt(sum_sq / kSamples);
+  }
+  return rms;
+}
+
+// The table of seed 1, which every new or reset table starts with, drawn
+// once, and the generator's state after the drawing.
+struct FIRST_TABLE {
+  double sample[kSamples];
+  double rms;
+  uint32_t after;
+};
+
+const FIRST_TABLE& first_table() {
+  static const FIRST_TABLE table = [] {
+    FIRST_TABLE t;
+    t.rms = draw_table(1u, t.sample);
+    t.after = tarn_rand_state();
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
 
 WHITE_NOISE::WHITE_NOISE() { Reset(); }
 
@@ -13,28 +64,16 @@ void WHITE_NOISE::FillTimes(double start) {
 }
 
 double WHITE_NOISE::Generate() {
-  tarn_srand(static_cast<uint32_t>(Seed));
+  const uint32_t seed = static_cast<uint32_t>(Seed);
   Seed += 2;
-  double mean = 0.0;
-  for (double& s : Sample) {
-    s = random_uniform(-1.0, 1.0);
-    mean += s;
-  }
-  mean /= kSamples;
-  double sum_sq = 0.0;
-  for (double& s : Sample) {
-    s -= mean;
-    sum_sq += s * s;
-  }
-  double rms = std::sqrt(sum_sq / kSamples);
-  if (rms > 0.0) {
-    for (double& s : Sample) s /= rms;
-    sum_sq = 0.0;
-    for (double s : Sample) sum_sq += s * s;
-    rms = std::sqrt(sum_sq / kSamples);
-  }
   Cursor = 0;
-  return rms;
+  if (seed != 1u) return draw_table(seed, Sample);
+  // Seed 1 is drawn once: its samples, and the generator left as the
+  // drawing leaves it.
+  const FIRST_TABLE& first = first_table();
+  std::copy(first.sample, first.sample + kSamples, Sample);
+  tarn_srand(first.after);
+  return first.rms;
 }
 
 double WHITE_NOISE::Value(double t) {

@@ -16,3 +16,5 @@ int tarn_rand() {
 }
 
 void tarn_srand(uint32_t seed) { g_seed = seed; }
+
+uint32_t tarn_rand_state() { return g_seed; }

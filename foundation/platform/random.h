@@ -17,3 +17,6 @@ constexpr int TARN_RAND_MAX = 32767;
 int tarn_rand();
 // Restarts the sequence from the given seed.
 void tarn_srand(uint32_t seed);
+// The generator's state: tarn_srand() with it later continues the sequence
+// from here.
+uint32_t tarn_rand_state();

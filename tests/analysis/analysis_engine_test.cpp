@@ -155,6 +155,72 @@ TEST_F(AnalysisEngine, GridFillsAltitudeMajorTablesAndStoresTheRequestedAltitude
   EXPECT_EQ(e->Output->iPhase, PHASE_IDLE);
 }
 
+// Two result points hold the same results, bit for bit.
+void expect_same_point(const STAB_POINT& a, const STAB_POINT& b) {
+  const double sa[] = {a.dTAS, a.dEAS, a.dCAS, a.dIAS, a.dMach, a.dH, a.dThrust, a.dPath, a.dAlpha,
+                       a.dBeta, a.dElev, a.dAil, a.dRud, a.dNAlpha, a.dCLTrim, a.dCDTrim, a.dCLCD};
+  const double sb[] = {b.dTAS, b.dEAS, b.dCAS, b.dIAS, b.dMach, b.dH, b.dThrust, b.dPath, b.dAlpha,
+                       b.dBeta, b.dElev, b.dAil, b.dRud, b.dNAlpha, b.dCLTrim, b.dCDTrim, b.dCLCD};
+  EXPECT_EQ(std::memcmp(sa, sb, sizeof sa), 0);
+  EXPECT_EQ(a.iTrimFail, b.iTrimFail);
+  EXPECT_EQ(std::memcmp(&a.Eigen, &b.Eigen, sizeof(EIGEN_RESULT)), 0);
+  EXPECT_EQ(a.Roll.iCount, b.Roll.iCount);
+  EXPECT_EQ(std::memcmp(a.Roll.dPhi, b.Roll.dPhi, sizeof a.Roll.dPhi), 0);
+  EXPECT_EQ(std::memcmp(a.Roll.dOmx, b.Roll.dOmx, sizeof a.Roll.dOmx), 0);
+  EXPECT_EQ(a.Roll.dTR, b.Roll.dTR);
+}
+
+// A grid run after other grids on the same engine - of other airspeeds, of
+// another kind, with and without a closed loop - gives the tables a fresh
+// engine gives; a stability grid without a loop-closing switch has no
+// closed-loop table, whatever the grid before had.
+TEST_F(AnalysisEngine, AGridAfterOtherGridsGivesTheTablesOfAFreshEngine) {
+  auto grid = [&](ANALYSIS_ENGINE& e, int kind, double vmin, double vmax, int loop) {
+    e.iAnalysisKind = kind;
+    for (int k = 0; k < LOOP_COUNT; ++k) e.iSwitch[k] = k == loop ? 1 : 0;
+    e.SetEnvelope(folder_.c_str(), vmin, vmax, 500.0, 900.0, 2, 2, 0);
+    Quiet([&] { e.AnalyseEnvelope(nullptr); });
+  };
+  const int kOpen = ANALYSIS_ENGINE::KIND_OPEN_LOOP, kStability = ANALYSIS_ENGINE::KIND_STABILITY;
+  auto fresh_open = Engine();
+  grid(*fresh_open, kOpen, 50.0, 60.0, -1);
+  auto fresh_closed = Engine();
+  grid(*fresh_closed, kStability, 50.0, 60.0, LOOP_SAS_E);
+  auto fresh_trim = Engine();
+  grid(*fresh_trim, ANALYSIS_ENGINE::KIND_TRIM, 50.0, 60.0, -1);
+
+  auto e = Engine();
+  grid(*e, kOpen, 45.0, 65.0, -1);
+  grid(*e, kStability, 48.0, 58.0, LOOP_SAS_E);
+  grid(*e, ANALYSIS_ENGINE::KIND_TRIM, 52.0, 62.0, -1);
+  grid(*e, kOpen, 50.0, 60.0, -1);
+  ASSERT_NE(e->StabilOut, nullptr);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("open " + std::to_string(k));
+    expect_same_point(e->StabilOut[k], fresh_open->StabilOut[k]);
+  }
+  grid(*e, kStability, 50.0, 60.0, LOOP_SAS_E);
+  grid(*e, ANALYSIS_ENGINE::KIND_TRIM, 50.0, 60.0, -1);
+  ASSERT_NE(e->StabilOutFcs, nullptr);
+  ASSERT_NE(e->EnvelTab, nullptr);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("closed " + std::to_string(k));
+    expect_same_point(e->StabilOut[k], fresh_closed->StabilOut[k]);
+    expect_same_point(e->StabilOutFcs[k], fresh_closed->StabilOutFcs[k]);
+    expect_same_point(e->StabilOutRob[k], fresh_closed->StabilOutRob[k]);
+    EXPECT_EQ(std::memcmp(e->EnvelTab[k].dA, fresh_trim->EnvelTab[k].dA, sizeof e->EnvelTab[k].dA), 0);
+    EXPECT_EQ(std::memcmp(e->EnvelTab[k].dB, fresh_trim->EnvelTab[k].dB, sizeof e->EnvelTab[k].dB), 0);
+    EXPECT_EQ(e->EnvelTab[k].dTAS, fresh_trim->EnvelTab[k].dTAS);
+  }
+  grid(*e, kStability, 50.0, 60.0, -1);
+  EXPECT_EQ(e->StabilOutFcs, nullptr);
+  // A grid of more points.
+  e->iAnalysisKind = kOpen;
+  e->SetEnvelope(folder_.c_str(), 50.0, 60.0, 500.0, 900.0, 3, 2, 0);
+  Quiet([&] { e->AnalyseEnvelope(nullptr); });
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(e->StabilOut[k].dTAS, 50.0 + 5.0 * (k % 3), 1e-6) << k;
+}
+
 TEST_F(AnalysisEngine, ConditionsPerPointFollowTheSwitches) {
   struct Case {
     const char* name;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +153,70 @@ TEST(LapackSolve, SolvesAndReportsSingularityAndBadArguments) {
   EXPECT_EQ(lapack_solve_alloc(C, S.data(), -1, 1), -1);
   EXPECT_EQ(lapack_solve(C, S.data(), ipiv, 2, -1), -2);
   EXPECT_EQ(lapack_solve_alloc(C, S.data(), 0, 1), 0);
+}
+
+// The small solver against the library on the same arrays: solution,
+// reduced matrix (signs of zeros included) and pivots bit for bit, and the
+// same info. Matrices of sizes 1..8 of several kinds: dense, sparse with
+// exact and negative zeros, two decoupled blocks (as a wings-level trim's
+// Jacobian), tiny pivots below the smallest normal number, huge entries,
+// repeated rows and zero columns (singular).
+TEST(SmallLuSolve, AgreesWithLapackBitForBit) {
+  std::mt19937 random(20261215u);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> pick(0, 9);
+  int solved = 0, singular = 0;
+  for (int n = 1; n <= 8; ++n) {
+    for (int kind = 0; kind < 7; ++kind) {
+      for (int rep = 0; rep < 60; ++rep) {
+        std::vector<double> A(static_cast<size_t>(n * n));
+        std::vector<double> b(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j) {
+          for (int i = 0; i < n; ++i) {
+            double v = uniform(random) * (kind == 4 ? 1e150 : 1e3);
+            const int p = pick(random);
+            if (kind == 1 && p < 4) v = p < 2 ? 0.0 : -0.0;
+            if (kind == 2 && (i < n / 2) != (j < n / 2)) v = p < 5 ? 0.0 : -0.0;
+            if (kind == 3 && p < 3) v *= 1e-310;
+            if (kind == 6 && j == n / 2) v = 0.0;
+            A[static_cast<size_t>(i + n * j)] = v;
+          }
+          b[static_cast<size_t>(j)] = pick(random) < 2 ? 0.0 : uniform(random) * 100.0;
+        }
+        if (kind == 5 && n > 1)
+          for (int j = 0; j < n; ++j) A[static_cast<size_t>(n - 1 + n * j)] = A[static_cast<size_t>(n * j)];
+        std::vector<double> A1 = A, A2 = A, b1 = b, b2 = b;
+        std::vector<int> p1(static_cast<size_t>(n), -7), p2(static_cast<size_t>(n), -7);
+        const int info1 = lapack_solve(b1.data(), A1.data(), p1.data(), n, 1);
+        const int info2 = small_lu_solve(b2.data(), A2.data(), p2.data(), n);
+        SCOPED_TRACE("n " + std::to_string(n) + " kind " + std::to_string(kind) + " case " +
+                     std::to_string(rep));
+        ASSERT_EQ(info2, info1);
+        ASSERT_EQ(p2, p1);
+        ASSERT_EQ(std::memcmp(A2.data(), A1.data(), sizeof(double) * A.size()), 0);
+        ASSERT_EQ(std::memcmp(b2.data(), b1.data(), sizeof(double) * b.size()), 0);
+        (info1 == 0 ? solved : singular) += 1;
+      }
+    }
+  }
+  // Both outcomes were exercised.
+  EXPECT_GT(solved, 2000);
+  EXPECT_GT(singular, 100);
+}
+
+TEST(SmallLuSolve, SolvesAHandSolvedSystemAndRefusesBadSizes) {
+  std::vector<double> A = col_major(kRows, 3);
+  double b[3] = {kRhs[0], kRhs[1], kRhs[2]};
+  int ipiv[3];
+  ASSERT_EQ(small_lu_solve(b, A.data(), ipiv, 3), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(b[i], kSolution[i], 1e-13) << i;
+  EXPECT_EQ(ipiv[0], 2);  // the first column's largest element, 3, is in row 2 (1-based)
+  int more[kSmallSolveMax + 1];
+  double x = 1.0;
+  EXPECT_EQ(small_lu_solve(&x, A.data(), more, -1), -1);
+  EXPECT_EQ(small_lu_solve(&x, A.data(), more, kSmallSolveMax + 1), -1);
+  EXPECT_EQ(small_lu_solve(&x, A.data(), more, 0), 0);
+  EXPECT_EQ(x, 1.0);
 }
 
 void sqrt2_residual(const double* x, double* F, int) { F[0] = x[0] * x[0] - 2.0; }

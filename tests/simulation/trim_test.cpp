@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/aerodynamics.h"
+#include "simulation/controls.h"
 #include "simulation/state.h"
 #include "simulation/symul.h"
+#include "simulation/thrust.h"
 #include "tests/simulation/sample_run.h"
 #include "foundation/units.h"
 
@@ -153,6 +157,36 @@ TEST(Trim, TheTraceNamesEachStepWithItsValues) {
   EXPECT_NEAR(std::stod(m[first + 5]), run.out().dRudder, 1e-6);
 }
 
+// The six values of a trace line are written as printf's "%f " writes
+// them: the first guess of several conditions of both samples (values of
+// every size and sign, zeros among them) against the same values formatted
+// by printf.
+TEST(Trim, TraceValuesAreWrittenAsPrintfWritesThem) {
+  for (const char* aircraft : {"f16/", "light/"}) {
+    SCOPED_TRACE(aircraft);
+    AIRCRAFT data = load(aircraft);
+    ASSERT_TRUE(data);
+    QuietRun run(&data->Airplane, trimmed_start(1000.0, std::string(aircraft) == "f16/" ? 150.0 : 50.0));
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    for (const double airspeed : {40.0, 55.5, 123.456, 310.0}) {
+      model->Start->dAirspeed = airspeed;
+      double x[6];
+      testing::internal::CaptureStderr();
+      model->SimpleSolution(x);
+      const std::string trace = testing::internal::GetCapturedStderr();
+      std::string expected = "simple solution: ";
+      for (double v : x) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%f ", v);
+        expected += text;
+      }
+      EXPECT_EQ(trace, expected + "\n");
+    }
+  }
+}
+
 // The residuals of a set of unknowns do not depend on what was evaluated
 // before it: the trim reuses conversions while their inputs stay the same,
 // and every unknown (level and banked) reaches them.
@@ -187,6 +221,118 @@ TEST(Trim, ResidualsDoNotDependOnTheEvaluationBefore) {
       EXPECT_TRUE(moved) << "unknown " << k << " changes no residual";
     }
     model->iTrimMode = SYMUL::TRIM_DONE;
+  }
+}
+
+// The trim reuses the residuals of an evaluation repeated at the same
+// unknowns and the unpacked state of one where only the thrust or a
+// deflection moved. Trimming again with that reuse and without it gives the
+// same solution bit for bit, level and banked, for both samples, from the
+// trim's own start and through Newton from a start of its own.
+TEST(Trim, ReusingEvaluationsGivesTheSolutionOfFreshOnes) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed, roll_deg;
+  };
+  const Case cases[] = {{"f16/", 2000.0, 170.0, 0.0},
+                        {"f16/", 6000.0, 220.0, 30.0},
+                        {"light/", 1500.0, 60.0, 0.0},
+                        {"light/", 1000.0, 55.0, 20.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aircraft) + " roll " + std::to_string(c.roll_deg));
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o = trimmed_start(c.altitude, c.airspeed, c.roll_deg);
+    o.dGear = std::string(c.aircraft) == "light/" ? 1.0 : 0.0;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    const int n = model->State->NStates;
+
+    struct Result {
+      std::vector<double> s, d;
+      double deflections[3], thrust;
+      double x[6];
+      int ierr;
+    };
+    auto trim = [&](int reuse) {
+      Result r;
+      model->iTrimReuse = reuse;
+      r.s.assign(static_cast<size_t>(n), 0.0);
+      r.d.assign(static_cast<size_t>(n), 1.0);
+      testing::internal::CaptureStderr();
+      model->Equilibrium(r.s.data(), r.d.data());
+      r.deflections[0] = model->Ctrl->dElevator;
+      r.deflections[1] = model->Ctrl->dAileron;
+      r.deflections[2] = model->Ctrl->dRudder;
+      r.thrust = model->Thrust->Total();
+      // Newton alone from a start away from the solution.
+      const double start[6] = {0.5 * r.thrust, 0.0, 0.0, 0.0, 0.0, 2.0};
+      std::copy(start, start + 6, r.x);
+      model->iTrimMode = SYMUL::TRIM_RUNNING;
+      r.ierr = model->Newton(r.x, 6, 0.75);
+      model->iTrimMode = SYMUL::TRIM_DONE;
+      testing::internal::GetCapturedStderr();
+      return r;
+    };
+    const Result reused = trim(1);
+    const Result fresh = trim(0);
+    model->iTrimReuse = 1;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(reused.s[static_cast<size_t>(i)], fresh.s[static_cast<size_t>(i)]) << "state " << i;
+      EXPECT_EQ(reused.d[static_cast<size_t>(i)], fresh.d[static_cast<size_t>(i)]) << "derivative " << i;
+    }
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(reused.deflections[a], fresh.deflections[a]) << a;
+    EXPECT_EQ(reused.thrust, fresh.thrust);
+    EXPECT_EQ(reused.ierr, fresh.ierr);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(reused.x[k], fresh.x[k]) << "unknown " << k;
+    // The trim found is the one of the initialisation.
+    for (int i = 0; i < SYMUL::kRigidStates; ++i)
+      EXPECT_EQ(reused.s[static_cast<size_t>(i)], model->TrimState[i]) << "state " << i;
+  }
+}
+
+// The trim's residuals are the force and moment sums ForcesMoments forms
+// at the same state, thrust and deflections after a full unpack, bit for
+// bit: level and banked, both samples, at the trim and away from it.
+TEST(Trim, ResidualsAreTheLoadsOfAFullUnpack) {
+  struct Case {
+    const char* aircraft;
+    double altitude, airspeed, roll_deg, gear;
+  };
+  const Case cases[] = {{"f16/", 2000.0, 170.0, 0.0, 0.0},
+                        {"f16/", 8000.0, 250.0, 45.0, 0.0},
+                        {"light/", 1500.0, 60.0, 0.0, 1.0},
+                        {"light/", 20.0, 45.0, -15.0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aircraft) + " roll " + std::to_string(c.roll_deg));
+    AIRCRAFT data = load(c.aircraft);
+    ASSERT_TRUE(data);
+    ACF_RUN_OPTIONS o = trimmed_start(c.altitude, c.airspeed, c.roll_deg);
+    o.dGear = c.gear;
+    QuietRun run(&data->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0);
+    SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
+    ASSERT_NE(model, nullptr);
+    const int n = model->State->NStates;
+    const double thrust = model->Thrust->Total();
+    const double de = model->Ctrl->dElevator;
+    const double turn = c.roll_deg == 0.0 ? 0.5 : 0.03;
+    const double xs[][6] = {{thrust, de, 0.0, 0.0, 0.0, 4.0},
+                            {0.8 * thrust, de - 2.0, 1.5, -1.0, turn, 7.5},
+                            {1.3 * thrust + 10.0, 3.0, -0.5, 2.0, -turn, -2.0}};
+    testing::internal::CaptureStderr();
+    model->iTrimMode = SYMUL::TRIM_RUNNING;
+    for (const auto& x : xs) {
+      double trim[6], full[6];
+      model->TrimResiduals(x, trim);
+      const std::vector<double> s(model->TrimEvaluationState(), model->TrimEvaluationState() + n);
+      model->ForcesMoments(s.data(), full, 0.0);
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(trim[i], full[i]) << "residual " << i;
+    }
+    model->iTrimMode = SYMUL::TRIM_DONE;
+    testing::internal::GetCapturedStderr();
   }
 }
 

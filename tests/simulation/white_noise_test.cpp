@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/platform/random.h"
@@ -62,6 +63,37 @@ TEST(WhiteNoise, FirstTableIsTheSequenceOfSeedOneWithZeroMeanAndUnitRms) {
   const std::vector<double> second = reference_table(3);
   for (int i = 0; i < kN; ++i) ASSERT_NEAR(noise.Sample[i], second[i], 1e-13) << i;
   EXPECT_EQ(noise.Seed, 5);
+}
+
+// Every new or reset table starts with the same sequence of seed 1 and
+// leaves the generator where drawing that sequence leaves it, whatever the
+// generator did before: the gusts that draw from it next see the same
+// numbers.
+TEST(WhiteNoise, EveryFirstTableIsSeedOneAndLeavesTheGeneratorAfterIt) {
+  // The generator's next value after the 1000 draws of seed 1.
+  tarn_srand(1u);
+  for (int i = 0; i < kN; ++i) tarn_rand();
+  const int after_first = tarn_rand();
+
+  WHITE_NOISE first;
+  EXPECT_EQ(tarn_rand(), after_first);
+  const std::vector<double> expected = reference_table(1);
+  for (const uint32_t before : {7u, 12345u, 4000000000u}) {
+    SCOPED_TRACE(before);
+    tarn_srand(before);
+    WHITE_NOISE later;
+    EXPECT_EQ(tarn_rand(), after_first);
+    for (int i = 0; i < kN; ++i) ASSERT_EQ(later.Sample[i], first.Sample[i]) << i;
+    for (int i = 0; i < kN; ++i) ASSERT_NEAR(later.Sample[i], expected[i], 1e-13) << i;
+    // A reset table is the same again, after a table of another seed.
+    later.Generate();
+    EXPECT_NE(later.Sample[0], first.Sample[0]);
+    tarn_srand(before + 1u);
+    later.Reset();
+    EXPECT_EQ(tarn_rand(), after_first);
+    for (int i = 0; i < kN; ++i) ASSERT_EQ(later.Sample[i], first.Sample[i]) << i;
+    EXPECT_EQ(later.Seed, 3);
+  }
 }
 
 TEST(WhiteNoise, ValueReadsTheGridLinearly) {
