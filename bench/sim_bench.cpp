@@ -154,6 +154,17 @@ BENCHMARK(BM_LevelFlight300s)
     ->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)
     ->ArgName("aircraft")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The driver's model trimmed for level flight, or null with the bench
+// skipped when it cannot be built.
+SYMUL* TrimmedModel(benchmark::State& bench, ACF_DRIVER& driver, int which) {
+  driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
+  if (driver.Initialize() != 0) {
+    bench.SkipWithError("model not built");
+    return nullptr;
+  }
+  return dynamic_cast<SYMUL*>(driver.acf.Model());
+}
+
 // One right-hand-side evaluation at the trimmed state. Evaluated again and
 // again at the same state, it takes the frames of its position and attitude
 // from the previous evaluation (as the trim's evaluations do);
@@ -162,12 +173,8 @@ BENCHMARK(BM_LevelFlight300s)
 void BM_Derivatives(benchmark::State& bench) {
   const int which = static_cast<int>(bench.range(0));
   ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
-  driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
-  if (driver.Initialize() != 0) {
-    bench.SkipWithError("model not built");
-    return;
-  }
-  SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
+  SYMUL* model = TrimmedModel(bench, driver, which);
+  if (model == nullptr) return;
   const int n = model->State->NStates;
   std::vector<double> s(model->State->state, model->State->state + n);
   std::vector<double> d(static_cast<size_t>(n));
@@ -191,12 +198,8 @@ BENCHMARK(BM_Derivatives)->Arg(F16_SET1)->Arg(F16_SET2)->Arg(LIGHT)->ArgName("ai
 void BM_DerivativesMoving(benchmark::State& bench) {
   const int which = static_cast<int>(bench.range(0));
   ACF_DRIVER driver(&Sample(which).Airplane, Level(which));
-  driver.in.iAeroSet = which == F16_SET2 ? 1 : 0;
-  if (driver.Initialize() != 0) {
-    bench.SkipWithError("model not built");
-    return;
-  }
-  SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
+  SYMUL* model = TrimmedModel(bench, driver, which);
+  if (model == nullptr) return;
   const int n = model->State->NStates;
   std::vector<double> s0(model->State->state, model->State->state + n), s1 = s0;
   std::vector<double> d(static_cast<size_t>(n));
