@@ -258,6 +258,9 @@ class SYMUL : public ACF_MODEL {
   void ComputeParts(const double* s);
   // Force and moment sums of the unpacked state s.
   void LoadSums(const double* s, double* out);
+  // LoadSums with the surfaces at the deflections as they stand (no
+  // control laws): the loads of ForcesMoments and of the trim.
+  void StandingLoadSums(const double* s, double* out);
   void ForceDiagnostics(const VECTOR3& gear_moment);
   void ApplyDeflections(const double* s);
   // The engine law's thrust at the unpacked state.

@@ -86,7 +86,10 @@ void SYMUL::ForcesMoments(const double* s, double* out, double) {
   // (load factor, Mach number, sideslip, the local state copy) waits for
   // the next full unpack.
   State->UnpackLoads(s);
-  // Without the control laws the surfaces are the deflections as they stand.
+  StandingLoadSums(s, out);
+}
+
+void SYMUL::StandingLoadSums(const double* s, double* out) {
   dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
   dCommand[AXIS_AILERON] = Ctrl->dAileron;
   dCommand[AXIS_RUDDER] = Ctrl->dRudder;

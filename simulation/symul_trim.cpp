@@ -260,10 +260,7 @@ void SYMUL::TrimResiduals(const double* x, double* residuals) {
     reuse.bUnpacked = reusing && std::all_of(s, s + kRigidStates, [](double v) { return std::isfinite(v); });
     if (reuse.bUnpacked) std::copy(s, s + kRigidStates, reuse.dState);
   }
-  dCommand[AXIS_ELEVATOR] = Ctrl->dElevator;
-  dCommand[AXIS_AILERON] = Ctrl->dAileron;
-  dCommand[AXIS_RUDDER] = Ctrl->dRudder;
-  LoadSums(s, residuals);
+  StandingLoadSums(s, residuals);
   // Residuals with a NaN are formed again, with their diagnostics.
   reuse.bResiduals = reusing && finite_six(residuals);
   if (reuse.bResiduals) {
