@@ -27,6 +27,17 @@ constexpr double kWrapStepTurns = 1024.0;
 constexpr double kLatitudeTolerance = 1e-15;
 constexpr int kLatitudeMaxIterations = 1000;
 constexpr double kWgs84E2Prime = 0.006739496742276442;  // second eccentricity squared
+// Away from the axis the latitude's tangent takes Newton steps. A step
+// smaller than this (as an angle) leaves an error of the order of its square,
+// far below rounding: no further step is taken to confirm it.
+constexpr double kNewtonTolerance = 1e-8;
+// Newton steps are taken while the fixed-point map's slope stays below this
+// (everywhere but deep inside the Earth, where it nears 1); above it the
+// plain fixed-point step with the tight tolerance.
+constexpr double kNewtonMaxSlope = 0.5;
+constexpr double kOneOverA_1_m = 1.0 / kWgs84A_m;
+constexpr double kBOverA = kWgs84B_m / kWgs84A_m;
+constexpr double kAE2_m = kWgs84A_m * kWgs84E2;  // a e^2
 
 // Normal gravity (WGS-84): equatorial gravity, Somigliana constant, 2/a,
 // 1 + f + m and 2f.
@@ -127,37 +138,64 @@ void ecef_to_geodetic(const VECTOR3& ecef, VECTOR3& out, LATLON_TRIG& trig, bool
   const double X = ecef.x;
   const double Y = ecef.y;
   const double Z = ecef.z;
-  const double p = std::sqrt(X * X + Y * Y);
+  const double p2 = X * X + Y * Y;
+  const double p = std::sqrt(p2);
 
-  // Away from the axis and the centre the latitude iterates on its tangent,
-  // started from Bowring's estimate (within about 1e-11 rad of the fixed
-  // point, so one or two corrections reach the tolerance), without a
-  // trigonometric call per step.
+  // Away from the axis and the centre the latitude iterates on its tangent T,
+  // without a trigonometric call per step. T is the fixed point of
+  //   g(T) = Z/p + (a e^2/p) T / w,  w = sqrt(1 + (1 - e^2) T^2),
+  // with g'(T) = (a e^2/p) / w^3; Newton's step on T - g(T) is
+  //   T + w^2 ((Z/p - T) w + (a e^2/p) T) / (w^3 - a e^2/p).
+  // Bowring's estimate starts it within about 1e-11 rad of the fixed point
+  // near the Earth (1e-8 rad at 10,000 km), so one step reaches rounding.
   if (p > 0.0) {
-    const double t = Z * kWgs84A_m / (p * kWgs84B_m);
-    const double cu = 1.0 / std::sqrt(1.0 + t * t);
-    const double su = t * cu;
-    const double base = p - kWgs84E2 * kWgs84A_m * cu * cu * cu;
-    if (base > 0.0) {
-      double T = (Z + kWgs84E2Prime * kWgs84B_m * su * su * su) / base;
+    // Bowring's estimate, with its parametric latitude u (tan u = a Z / (b p))
+    // and the cubes of cos u and sin u cleared of their common divisor; in
+    // units of a. Its denominator is positive except deep inside the Earth.
+    const double pa2 = p2 * (kOneOverA_1_m * kOneOverA_1_m);
+    const double za = Z * kOneOverA_1_m;
+    const double za2 = za * za;
+    const double r = std::sqrt(kBOverA * kBOverA * pa2 + za2);
+    const double r3 = r * r * r;
+    const double base = r3 - kWgs84E2 * kBOverA * kBOverA * kBOverA * pa2;
+    double T = Z * (r3 + kWgs84E2Prime * kBOverA * za2) / (p * base);
+    if (base > 0.0 && std::isfinite(T)) {
+      const double inv_p = 1.0 / p;
+      const double z_p = Z * inv_p;
+      const double k = kAE2_m * inv_p;
       for (int i = 0; i < kLatitudeMaxIterations; ++i) {
-        const double es = kWgs84E * T / std::sqrt(1.0 + T * T);
-        const double next = (Z + kWgs84AE_m * es / std::sqrt(1.0 - es * es)) / p;
+        const double w2 = 1.0 + kWgs84OneMinusE2 * T * T;
+        const double w = std::sqrt(w2);
+        const double w3 = w2 * w;
+        const double d = w3 - k;
+        double next;
+        bool converged;
         // The angle between the two latitudes is atan((next - T) / (1 + T next)).
-        const bool converged = std::fabs(next - T) <= kLatitudeTolerance * (1.0 + T * next);
+        if (d >= (1.0 - kNewtonMaxSlope) * w3) {
+          next = T + w2 * ((z_p - T) * w + k * T) / d;
+          converged = std::fabs(next - T) <= kNewtonTolerance * (1.0 + T * next);
+        } else {
+          next = z_p + k * T / w;
+          converged = std::fabs(next - T) <= kLatitudeTolerance * (1.0 + T * next);
+        }
         T = next;
         if (converged || std::isnan(next)) break;
       }
       const double c = 1.0 / std::sqrt(1.0 + T * T);
-      trig.sin_lat = T * c;
+      const double s = T * c;
+      trig.sin_lat = s;
       trig.cos_lat = c;
-      trig.sin_lon = Y / p;
-      trig.cos_lon = X / p;
+      trig.sin_lon = Y * inv_p;
+      trig.cos_lon = X * inv_p;
       if (angles) {
         out.x = std::atan(T);
         out.y = std::atan2(Y, X);
       }
-      out.z = ellipsoid_height(p, Z, trig.sin_lat, c);
+      // The distance along the normal: (p - N cos)(cos) + (Z - N (1 - e^2) sin)(sin),
+      // that is p cos + Z sin - a sqrt(1 - e^2 sin^2), negative inside.
+      const double es = kWgs84E * s;
+      const double n = kWgs84A_m / std::sqrt(1.0 - es * es);
+      out.z = (p - n * c) * c + (Z - n * kWgs84OneMinusE2 * s) * s;
       return;
     }
   }

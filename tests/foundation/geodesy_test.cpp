@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -113,6 +115,113 @@ TEST(Geodesy, EcefToGeodeticInvertsFromMinus1000MetresTo100Km) {
         if (std::fabs(lat) < kPi / 2 - 1e-6) {
           EXPECT_NEAR(std::remainder(back.y - lon, 2 * kPi) * 6.4e6 * std::cos(lat), 0.0, 1e-8);
         }
+      }
+    }
+  }
+}
+
+// Geodetic position of an Earth-fixed point in extended precision: the
+// latitude iterated on its angle until it no longer changes, the height
+// as the distance along the normal, p cos + Z sin - a sqrt(1 - e^2 sin^2).
+struct PreciseGeodetic {
+  long double latitude, height, sin_lat, cos_lat, sin_lon, cos_lon;
+};
+
+PreciseGeodetic precise_geodetic(const VECTOR3& ecef) {
+  const long double a = 6378137.0L, e2 = 0.00669437999014133L;
+  const long double x = ecef.x, y = ecef.y, z = ecef.z;
+  const long double p = std::sqrt(x * x + y * y);
+  long double lat = std::atan2(z, p * (1.0L - e2));
+  for (int i = 0; i < 100000; ++i) {
+    const long double s = std::sin(lat);
+    const long double next = std::atan2(z + a * e2 * s / std::sqrt(1.0L - e2 * s * s), p);
+    if (next == lat) break;
+    lat = next;
+  }
+  const long double s = std::sin(lat), c = std::cos(lat);
+  return {lat, p * c + z * s - a * std::sqrt(1.0L - e2 * s * s), s, c, y / p, x / p};
+}
+
+// The Earth-fixed point of a geodetic position, in extended precision and
+// then rounded.
+VECTOR3 precise_ecef(long double lat, long double lon, long double h) {
+  const long double a = 6378137.0L, e2 = 0.00669437999014133L;
+  const long double s = std::sin(lat), c = std::cos(lat);
+  const long double n = a / std::sqrt(1.0L - e2 * s * s);
+  return VECTOR3{static_cast<double>((n + h) * c * std::cos(lon)),
+                 static_cast<double>((n + h) * c * std::sin(lon)),
+                 static_cast<double>((n * (1.0L - e2) + h) * s)};
+}
+
+// Units in the last place of a double near the value.
+double ulps(double got, long double want) {
+  if (want == 0.0L) return got == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+  return static_cast<double>(std::fabs(got - want) /
+                             (std::fabs(want) * std::numeric_limits<double>::epsilon()));
+}
+
+// Against the extended-precision conversion from the equator to the poles,
+// in every quadrant of longitude, from 10 km below the ellipsoid to 10,000
+// km above it: the latitude to rounding, the height to about a nanometre
+// (a unit in the last place of the Earth's radius is 0.9 nm) and the sines
+// and cosines to a few units in the last place.
+TEST(Geodesy, EcefToGeodeticAgreesWithExtendedPrecision) {
+  if (std::numeric_limits<long double>::digits < 60) GTEST_SKIP() << "no extended precision";
+  const long double half_pi = 1.5707963267948966192L;
+  const long double lats[] = {-half_pi, -half_pi + 1e-12L, -1.5707L, -1.4L, -1.0L, -0.6L,
+                              -0.2L,    -1e-7L,            0.0L,     1e-12L, 0.3L, 0.7853981L,
+                              1.1L,     1.5L,              1.5707L,  half_pi - 1e-9L, half_pi};
+  const long double lons[] = {-3.1L, -2.0L, -1.0L, 0.0L, 0.4L, 1.6L, 2.7L, 3.14159265358979L};
+  const long double heights[] = {-1e4L, -1000.0L, -0.5L, 0.0L, 0.5L, 300.0L, 5000.0L,
+                                 12000.0L, 1e5L, 1e6L, 3.6e6L, 1e7L};
+  double worst_lat = 0.0, worst_height = 0.0, worst_ulps = 0.0;
+  for (long double lat : lats) {
+    for (long double lon : lons) {
+      for (long double h : heights) {
+        const VECTOR3 ecef = precise_ecef(lat, lon, h);
+        const PreciseGeodetic want = precise_geodetic(ecef);
+        VECTOR3 got;
+        LATLON_TRIG trig;
+        ecef_to_geodetic(ecef, got, trig);
+        const double lat_error = static_cast<double>(std::fabs(got.x - want.latitude));
+        const double height_error = static_cast<double>(std::fabs(got.z - want.height));
+        EXPECT_LE(lat_error, 3e-16) << ecef;
+        EXPECT_LE(height_error, 2.5e-9) << ecef;
+        const long double lon_error = std::remainder(got.y - std::atan2(want.sin_lon, want.cos_lon),
+                                                     2.0L * 3.14159265358979323846L);
+        EXPECT_LE(std::fabs(lon_error), 3e-16L) << ecef;
+        const double trig_ulps[] = {ulps(trig.sin_lat, want.sin_lat), ulps(trig.cos_lat, want.cos_lat),
+                                    ulps(trig.sin_lon, want.sin_lon), ulps(trig.cos_lon, want.cos_lon)};
+        for (double u : trig_ulps) {
+          EXPECT_LE(u, 3.0) << ecef;
+          worst_ulps = std::max(worst_ulps, u);
+        }
+        worst_lat = std::max(worst_lat, lat_error);
+        worst_height = std::max(worst_height, height_error);
+      }
+    }
+  }
+  std::printf("largest errors: latitude %.3g rad, height %.3g m, sines and cosines %.3g ulp\n",
+              worst_lat, worst_height, worst_ulps);
+}
+
+// Deep inside the Earth, where the latitude's iteration contracts slowly
+// (tens to thousands of kilometres from the centre), it still converges to
+// the extended-precision answer (the problem itself loses digits there).
+TEST(Geodesy, EcefToGeodeticDeepInsideAgreesWithExtendedPrecision) {
+  if (std::numeric_limits<long double>::digits < 60) GTEST_SKIP() << "no extended precision";
+  const double radii[] = {45000.0, 60000.0, 85000.0, 120000.0, 1e6, 3e6};
+  const double directions[] = {0.0, 0.02, 0.3, 1.0, 1.5};  // latitude of the point's direction
+  for (double radius : radii) {
+    for (double direction : directions) {
+      for (double sign : {-1.0, 1.0}) {
+        const VECTOR3 ecef{radius * std::cos(direction) * 0.6, radius * std::cos(direction) * 0.8,
+                           sign * radius * std::sin(direction)};
+        const PreciseGeodetic want = precise_geodetic(ecef);
+        VECTOR3 got;
+        ecef_to_geodetic(ecef, got);
+        EXPECT_NEAR(got.x, static_cast<double>(want.latitude), 1e-13) << ecef;
+        EXPECT_NEAR(got.z, static_cast<double>(want.height), 5e-9) << ecef;
       }
     }
   }
