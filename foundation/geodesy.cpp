@@ -281,7 +281,11 @@ void euler_change_frame(const VECTOR3& in, VECTOR3& out, double latitude, double
   euler_from_dcm(Q, out);
 }
 
-void euler_from_dcm(const MATRIX3& Q, VECTOR3& out) {
+namespace {
+
+// The angles of euler_from_dcm, with the sines and cosines of the roll and
+// the pitch when trig is given.
+void euler_angles_of(const MATRIX3& Q, VECTOR3& out, ROLL_PITCH_TRIG* trig) {
   const double q11 = Q.m[0], q12 = Q.m[1], q13 = Q.m[2];
   const double q21 = Q.m[3], q23 = Q.m[5];
   const double q31 = Q.m[6], q33 = Q.m[8];
@@ -292,13 +296,43 @@ void euler_from_dcm(const MATRIX3& Q, VECTOR3& out) {
   if (cos_pitch > kGimbalLock) {
     roll = atan2_safe(q23, q33);
     yaw = atan2_safe(q12, q11);
+    if (trig) {
+      // The roll's sine and cosine are q23 and q33 over cos(pitch); their own
+      // hypotenuse keeps them consistent where the matrix is not quite
+      // orthonormal. Both 0 gives roll 0.
+      const double hypot2 = q23 * q23 + q33 * q33;
+      if (hypot2 == 0.0) {
+        trig->sin_roll = 0.0;
+        trig->cos_roll = 1.0;
+      } else {
+        const double inv = 1.0 / std::sqrt(hypot2);
+        trig->sin_roll = q23 * inv;
+        trig->cos_roll = q33 * inv;
+      }
+      trig->sin_pitch = -q13;
+      trig->cos_pitch = cos_pitch;
+    }
   } else {
     // Pitch +-90 deg: only roll - yaw (at +90) or roll + yaw (at -90) is
     // defined; with yaw = 0 these rolls reproduce the matrix.
     yaw = 0.0;
     roll = pitch > 0 ? atan2_safe(q21, q31) : atan2_safe(-q21, -q31);
+    if (trig) {
+      trig->sin_roll = std::sin(roll);
+      trig->cos_roll = std::cos(roll);
+      trig->sin_pitch = std::sin(pitch);
+      trig->cos_pitch = std::cos(pitch);
+    }
   }
   out.Set(roll, pitch, yaw);
+}
+
+}  // namespace
+
+void euler_from_dcm(const MATRIX3& Q, VECTOR3& out) { euler_angles_of(Q, out, nullptr); }
+
+void euler_from_dcm(const MATRIX3& Q, VECTOR3& out, ROLL_PITCH_TRIG& trig) {
+  euler_angles_of(Q, out, &trig);
 }
 
 void euler_ned_to_ecef(const VECTOR3& in, VECTOR3& out, double latitude, double longitude) {

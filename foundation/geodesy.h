@@ -81,6 +81,21 @@ void euler_ned_to_ecef(const VECTOR3& in, VECTOR3& out, double latitude, double 
 // Euler angles (roll, pitch, yaw) of a direction-cosine matrix (reference
 // axes to body axes), with the same ranges and pitch +-90 deg rule.
 void euler_from_dcm(const MATRIX3& dcm, VECTOR3& out);
+// Sines and cosines of a roll and a pitch angle.
+struct ROLL_PITCH_TRIG {
+  double sin_roll = 0.0;
+  double cos_roll = 1.0;
+  double sin_pitch = 0.0;
+  double cos_pitch = 1.0;
+};
+// euler_from_dcm that also gives the sines and cosines of the roll and the
+// pitch, taken from the matrix's elements (-q13 and the cosine of the pitch
+// it forms; q23 and q33 over their hypotenuse) without trigonometric calls.
+// They agree with std::sin and std::cos of the angles to a few units in the
+// last place, except that close to pitch +-90 deg the cosine of the pitch is
+// the matrix's own rather than that of the rounded angle. At pitch +-90 deg
+// (the rule above) they are std::sin and std::cos of the angles.
+void euler_from_dcm(const MATRIX3& dcm, VECTOR3& out, ROLL_PITCH_TRIG& trig);
 void euler_ecef_to_ned(const VECTOR3& in, VECTOR3& out, double latitude, double longitude);
 
 // NED offset from the reference point -> Earth-fixed position, and back.

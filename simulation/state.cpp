@@ -214,6 +214,13 @@ bool same_bits(const uint64_t a[3], const uint64_t b[3]) {
   return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
 }
 
+bool same_bits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof a);
+  std::memcpy(&y, &b, sizeof b);
+  return x == y;
+}
+
 }  // namespace
 
 void STATE::PositionFrames(bool angles) {
@@ -292,7 +299,7 @@ void STATE::UnpackLoads(const double* s, bool angles) {
   LocalAttitudeFresh = angles ? 1 : 0;
   if (angles) {
     if (!local_frame_.angles) {
-      local_frame_.euler = LocalAttitudeOf(BodyToLocalM);
+      local_frame_.euler = LocalAttitudeOf(BodyToLocalM, local_frame_.trig);
       local_frame_.angles = 1;
     }
     EulerLocal = local_frame_.euler;
@@ -384,20 +391,17 @@ void STATE::Kinematics(double* d) {
   ds_dt_local[Y] = VelLocal.y;
   ds_dt_local[Z] = VelLocal.z;
   if (LocalAttitudeFresh) {
-    uint64_t key[2];
-    std::memcpy(&key[0], &Phi, sizeof Phi);
-    std::memcpy(&key[1], &Theta, sizeof Theta);
-    LOCAL_TRIG& t = local_trig_;
-    if (!t.valid || ((key[0] ^ t.key[0]) | (key[1] ^ t.key[1])) != 0) {
-      t.sin_phi = std::sin(Phi);
-      t.cos_phi = std::cos(Phi);
-      t.sin_theta = std::sin(Theta);
-      t.cos_theta = std::cos(Theta);
-      t.key[0] = key[0];
-      t.key[1] = key[1];
-      t.valid = 1;
+    // The sines and cosines that came with the local attitude, unless the
+    // roll or pitch has been changed since the unpack.
+    ROLL_PITCH_TRIG t = local_frame_.trig;
+    if (!local_frame_.angles || !same_bits(Phi, local_frame_.euler.x) ||
+        !same_bits(Theta, local_frame_.euler.y)) {
+      t.sin_roll = std::sin(Phi);
+      t.cos_roll = std::cos(Phi);
+      t.sin_pitch = std::sin(Theta);
+      t.cos_pitch = std::cos(Theta);
     }
-    const VECTOR3 local_rates = EulerRates(Omega, t.sin_phi, t.cos_phi, t.sin_theta, t.cos_theta);
+    const VECTOR3 local_rates = EulerRates(Omega, t.sin_roll, t.cos_roll, t.sin_pitch, t.cos_pitch);
     ds_dt_local[PHI] = local_rates.x;
     ds_dt_local[THETA] = local_rates.y;
     ds_dt_local[PSI] = local_rates.z;
@@ -465,9 +469,17 @@ VECTOR3 STATE::LocalToBody(const VECTOR3& x) const { return MulTransposed(BodyTo
 VECTOR3 STATE::LocalToBody(double x, double y, double z) const { return LocalToBody(VECTOR3{x, y, z}); }
 
 VECTOR3 STATE::LocalAttitudeOf(const MATRIX3& body_to_local) {
+  ROLL_PITCH_TRIG trig;
+  return LocalAttitudeOf(body_to_local, trig);
+}
+
+VECTOR3 STATE::LocalAttitudeOf(const MATRIX3& body_to_local, ROLL_PITCH_TRIG& trig) {
   VECTOR3 local;
-  euler_from_dcm(MATRIX3::Transpose(body_to_local), local);
-  wrap_radians3(local, 1);
+  euler_from_dcm(MATRIX3::Transpose(body_to_local), local, trig);
+  // The angles lie in [-pi, pi]: wrapping into (-pi, pi] only turns -pi
+  // into pi (NaN stays).
+  if (local.x <= -units::kPi) local.x += units::kTwoPi;
+  if (local.z <= -units::kPi) local.z += units::kTwoPi;
   return local;
 }
 

@@ -277,6 +277,9 @@ class STATE : public MEMFUN {
   VECTOR3 LocalAttitude(const VECTOR3& earth_axes) const;
   // The local attitude of a body-to-local matrix, wrapped likewise.
   static VECTOR3 LocalAttitudeOf(const MATRIX3& body_to_local);
+  // The same with the sines and cosines of its roll and pitch, formed from
+  // the matrix (see euler_from_dcm).
+  static VECTOR3 LocalAttitudeOf(const MATRIX3& body_to_local, ROLL_PITCH_TRIG& trig);
   VECTOR3 EarthAxesAttitude(const VECTOR3& local) const;
   double HeightAboveGround() const;
 
@@ -303,24 +306,18 @@ class STATE : public MEMFUN {
     MATRIX3 ecef_to_body;
   };
   // Body -> local of a position and an attitude frame that both held, and
-  // the local attitude formed from it.
+  // the local attitude formed from it with the sines and cosines of its roll
+  // and pitch, which the local Euler rates take.
   struct LOCAL_FRAME {
     int32_t valid = 0;
     int32_t angles = 0;
     MATRIX3 body_to_local;
     VECTOR3 euler;
-  };
-  // Sines and cosines of a local roll and pitch for the local Euler rates,
-  // kept with the exact bits of the two angles.
-  struct LOCAL_TRIG {
-    uint64_t key[2] = {};
-    int32_t valid = 0;
-    double sin_phi = 0.0, cos_phi = 1.0, sin_theta = 0.0, cos_theta = 1.0;
+    ROLL_PITCH_TRIG trig;
   };
   POSITION_FRAME position_frame_;
   ATTITUDE_FRAME attitude_frame_;
   LOCAL_FRAME local_frame_;
-  LOCAL_TRIG local_trig_;
 
   // The geodetic position (with its angles when asked for), the frames and
   // the local down direction of PosEcef and EulerEcef, from the kept ones

@@ -438,6 +438,66 @@ TEST(Geodesy, EulerAnglesAtPlusAndMinusNinetyDegreesPitch) {
   }
 }
 
+// The sines and cosines of the roll and pitch that come with the angles
+// of a matrix agree with those of the angles; the angles are those of the
+// plain conversion. At pitch +-90 deg they are the trigonometric functions
+// of the angles themselves.
+TEST(Geodesy, EulerFromDcmGivesTheSinesAndCosinesOfRollAndPitch) {
+  const double half_pi = kPi / 2;
+  // Level, general, roll +-180 deg, near 0, near and at pitch +-90 deg.
+  const VECTOR3 attitudes[] = {
+      {0.0, 0.0, 0.0},          {0.3, 0.2, 1.0},          {-2.5, 1.2, -3.0},
+      {3.0, -1.4, 1.0},         {kPi, 0.1, -kPi},         {-kPi, -0.3, 2.0},
+      {1e-9, -1e-9, 0.5},       {-0.5 * kPi, 0.7, 0.0},   {0.9, half_pi - 1e-6, 0.4},
+      {-2.0, -half_pi + 1e-9, -1.0}, {0.4, half_pi, 0.0}, {-1.0, -half_pi, 0.0},
+  };
+  for (const VECTOR3& a : attitudes) {
+    MATRIX3 m;
+    euler_dcm(m, a.z, a.y, a.x);
+    VECTOR3 plain, with_trig;
+    ROLL_PITCH_TRIG trig;
+    euler_from_dcm(m, plain);
+    euler_from_dcm(m, with_trig, trig);
+    EXPECT_EQ(with_trig.x, plain.x) << a;
+    EXPECT_EQ(with_trig.y, plain.y) << a;
+    EXPECT_EQ(with_trig.z, plain.z) << a;
+    const double roll = plain.x, pitch = plain.y;
+    const double cos_pitch = std::sqrt(1.0 - std::min(1.0, m.m[2] * m.m[2]));
+    if (cos_pitch > 1e-12) {
+      EXPECT_NEAR(trig.sin_roll, std::sin(roll), 4e-16) << a;
+      EXPECT_NEAR(trig.cos_roll, std::cos(roll), 4e-16) << a;
+      EXPECT_NEAR(trig.sin_pitch, std::sin(pitch), 4e-16) << a;
+      EXPECT_NEAR(trig.cos_pitch, std::cos(pitch), 4e-16) << a;
+      // They rebuild the matrix with the yaw (near +-90 deg to what the
+      // rounding of q13 leaves of the pitch's cosine).
+      MATRIX3 again;
+      dcm_from_sincos(again, std::sin(plain.z), std::cos(plain.z), trig.sin_pitch, trig.cos_pitch,
+                      trig.sin_roll, trig.cos_roll);
+      ExpectMatNear(again, m, 1e-15 + 2.5e-16 / cos_pitch);
+    } else {
+      EXPECT_EQ(trig.sin_roll, std::sin(roll)) << a;
+      EXPECT_EQ(trig.cos_roll, std::cos(roll)) << a;
+      EXPECT_EQ(trig.sin_pitch, std::sin(pitch)) << a;
+      EXPECT_EQ(trig.cos_pitch, std::cos(pitch)) << a;
+    }
+  }
+  // Roll undefined (q23 = q33 = 0 away from +-90 deg pitch): roll 0.
+  MATRIX3 flat;
+  const double degenerate[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
+  for (int i = 0; i < 9; ++i) flat.m[i] = degenerate[i];
+  VECTOR3 angles;
+  ROLL_PITCH_TRIG trig;
+  euler_from_dcm(flat, angles, trig);
+  EXPECT_EQ(angles.x, 0.0);
+  EXPECT_EQ(trig.sin_roll, 0.0);
+  EXPECT_EQ(trig.cos_roll, 1.0);
+  // NaN stays NaN.
+  flat.m[5] = kNaN;
+  euler_from_dcm(flat, angles, trig);
+  EXPECT_TRUE(std::isnan(angles.x));
+  EXPECT_TRUE(std::isnan(trig.sin_roll));
+}
+
 TEST(Geodesy, GeneratorAndUniformNumbers) {
   tarn_srand(1);
   EXPECT_EQ(tarn_rand(), 41);

@@ -326,6 +326,55 @@ TEST(StateMotion, LocalEulerRatesFollowTheLocalAngles) {
   EXPECT_NEAR(st.ds_dt_local[STATE::PSI], (q * std::sin(f) + r * std::cos(f)) / std::cos(t), 1e-14);
 }
 
+// The local Euler rates take the sines and cosines of the local roll and
+// pitch from the body-to-local matrix: they are the textbook rates of the
+// unpacked local angles, from level flight to close to the vertical and
+// with the roll at +-180 deg; at pitch +-90 deg the rates fall back to
+// phi' = p, psi' = 0 as with the angles' own cosines.
+TEST(StateMotion, LocalEulerRatesOfTheUnpackedAttitude) {
+  const double half_pi = kPi / 2;
+  const VECTOR3 attitudes[] = {
+      {0.0, 0.0, 0.3},  {0.5, -0.7, 1.9},  {-2.9, 1.2, -3.0},   {kPi, 0.2, 0.0},
+      {-kPi, -0.4, 2.0}, {1.0, half_pi - 1e-5, 0.6}, {-0.3, -half_pi + 1e-7, -1.2},
+  };
+  const VECTOR3 pqr{0.2, -0.3, 0.4};
+  for (const VECTOR3& a : attitudes) {
+    SCOPED_TRACE(testing::Message() << a);
+    STATE st;
+    double s[12], d[12];
+    SetState(s, 35 * kDegToRad, -70 * kDegToRad, 3000.0, a, {80, 2, 5}, pqr);
+    st.Unpack(s);
+    st.Kinematics(d);
+    // The unpacked local attitude is the one set, to the rounding of the
+    // conversions (which grows as the pitch nears +-90 deg).
+    const double conversion = 1e-14 / std::fabs(std::cos(a.y));
+    EXPECT_NEAR(AngleDiff(st.Phi, a.x), 0.0, conversion);
+    EXPECT_NEAR(st.Theta, a.y, conversion);
+    const double f = st.Phi, t = st.Theta;
+    const double qr = pqr.y * std::sin(f) + pqr.z * std::cos(f);
+    const double scale = 1.0 / std::fabs(std::cos(t));
+    EXPECT_NEAR(st.ds_dt_local[STATE::PHI], pqr.x + qr * std::tan(t), 1e-15 * scale * scale);
+    EXPECT_NEAR(st.ds_dt_local[STATE::THETA], pqr.y * std::cos(f) - pqr.z * std::sin(f), 1e-15);
+    EXPECT_NEAR(st.ds_dt_local[STATE::PSI], qr / std::cos(t), 1e-15 * scale * scale);
+  }
+
+  // Pitch 90 deg: at latitude and longitude 0 the body axes along the ECEF
+  // axes point the nose straight up (the matrices hold exact zeros and ones).
+  STATE st;
+  double s[12] = {80, 2, 5, pqr.x, pqr.y, pqr.z, kA + 3000.0, 0, 0, 0, 0, 0};
+  st.Unpack(s);
+  ASSERT_EQ(st.BodyToLocalM.m[6], -1.0);
+  EXPECT_EQ(st.Theta, half_pi);
+  double d[12];
+  testing::internal::CaptureStderr();
+  st.Kinematics(d);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(st.ds_dt_local[STATE::PHI], pqr.x);
+  EXPECT_EQ(st.ds_dt_local[STATE::PSI], 0.0);
+  EXPECT_EQ(st.ds_dt_local[STATE::THETA], pqr.y * std::cos(st.Phi) - pqr.z * std::sin(st.Phi));
+  EXPECT_NE(err.find("WARNING!!! cos_teta"), std::string::npos) << err;
+}
+
 TEST(StateUnpack, PoleAttitudeToEarthAxes) {
   // At the north pole on longitude 0 north is -X, east +Y and down -Z: a
   // level aircraft heading north is rolled and yawed half a turn against
