@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "foundation/geodesy.h"
-#include "foundation/trig.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/trig.h"
 #include "foundation/units.h"
 #include "simulation/geom_mass.h"
 #include "simulation/integration.h"
