@@ -464,8 +464,10 @@ TEST(Geodesy, EulerFromDcmGivesTheSinesAndCosinesOfRollAndPitch) {
     const double roll = plain.x, pitch = plain.y;
     const double cos_pitch = std::sqrt(1.0 - std::min(1.0, m.m[2] * m.m[2]));
     if (cos_pitch > 1e-12) {
-      EXPECT_NEAR(trig.sin_roll, std::sin(roll), 4e-16) << a;
-      EXPECT_NEAR(trig.cos_roll, std::cos(roll), 4e-16) << a;
+      // The roll angle itself is rounded to a couple of units in its last
+      // place (up to 9e-16 rad near 180 deg).
+      EXPECT_NEAR(trig.sin_roll, std::sin(roll), 1e-15) << a;
+      EXPECT_NEAR(trig.cos_roll, std::cos(roll), 1e-15) << a;
       EXPECT_NEAR(trig.sin_pitch, std::sin(pitch), 4e-16) << a;
       EXPECT_NEAR(trig.cos_pitch, std::cos(pitch), 4e-16) << a;
       // They rebuild the matrix with the yaw (near +-90 deg to what the
