@@ -6,6 +6,7 @@
 #include "foundation/linear_solvers.h"
 #include "foundation/platform/random.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/trig.h"
 #include "foundation/units.h"
 
 using units::kStandardGravity_m_s2;
@@ -290,7 +291,7 @@ void euler_angles_of(const MATRIX3& Q, VECTOR3& out, ROLL_PITCH_TRIG* trig) {
   const double q21 = Q.m[3], q23 = Q.m[5];
   const double q31 = Q.m[6], q33 = Q.m[8];
   const double cos_pitch = std::sqrt(1.0 - min_d(1.0, q13 * q13));
-  const double pitch = std::atan2(-q13, cos_pitch);
+  const double pitch = arc_tan2(-q13, cos_pitch);
   double roll;
   double yaw;
   if (cos_pitch > kGimbalLock) {
