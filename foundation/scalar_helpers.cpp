@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <utility>
+#include "foundation/trig.h"
 #include "foundation/units.h"
 
 namespace {
@@ -168,7 +169,7 @@ int test_bit16(uint16_t word, int k) {
 
 double atan2_safe(double y, double x) {
   if (y == 0.0 && x == 0.0) return 0.0;
-  return std::atan2(y, x);
+  return arc_tan2(y, x);
 }
 
 double atan2_half(double y, double x) {

@@ -72,7 +72,8 @@ uint16_t set_bit16(uint16_t* word, int flag, int k);
 // 1 when bit k (0..15) of word is set, else 0 (also for k outside 0..15).
 int test_bit16(uint16_t word, int k);
 
-// 0 when both arguments are zero, else atan2(y, x) [rad].
+// 0 when both arguments are zero, else atan2(y, x) [rad] as arc_tan2 forms
+// it (within two ulps of the exact value).
 double atan2_safe(double y, double x);
 // atan2_safe(y, x) folded into [-pi/2, pi/2] by one half turn [rad].
 double atan2_half(double y, double x);

@@ -7,6 +7,7 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/scalar_helpers.h"
+#include "foundation/trig.h"
 #include "foundation/units.h"
 #include "simulation/geom_mass.h"
 #include "simulation/integration.h"
@@ -242,9 +243,10 @@ void STATE::PositionFrames(bool angles) {
   const bool attitude_kept = attitude.valid && same_bits(key, attitude.key);
   if (!attitude_kept) {
     // ECEF -> body from the state's angles.
-    const double sin_phi = std::sin(EulerEcef.x), cos_phi = std::cos(EulerEcef.x);
-    const double sin_theta = std::sin(EulerEcef.y), cos_theta = std::cos(EulerEcef.y);
-    const double sin_psi = std::sin(EulerEcef.z), cos_psi = std::cos(EulerEcef.z);
+    double sin_phi, cos_phi, sin_theta, cos_theta, sin_psi, cos_psi;
+    sin_cos(EulerEcef.x, &sin_phi, &cos_phi);
+    sin_cos(EulerEcef.y, &sin_theta, &cos_theta);
+    sin_cos(EulerEcef.z, &sin_psi, &cos_psi);
     attitude.sin.Set(sin_phi, sin_theta, sin_psi);
     attitude.cos.Set(cos_phi, cos_theta, cos_psi);
     dcm_from_sincos(attitude.ecef_to_body, sin_psi, cos_psi, sin_theta, cos_theta, sin_phi,

@@ -341,7 +341,8 @@ TEST(Aerodynamics, FlowAnglesAndTheirSinesAndCosines) {
     beta = std::fmin(limit, std::fmax(-limit, beta));
     EXPECT_NEAR(out.dV, speed, 1e-12);
     EXPECT_NEAR(out.dMach, speed / 340.0, 1e-15);
-    EXPECT_EQ(out.dAlpha, alpha);
+    // The angles come from arc_tan2, within two ulps of the library's.
+    EXPECT_NEAR(out.dAlpha, alpha, 1e-15);
     EXPECT_NEAR(out.dBeta, beta, 1e-15);
     EXPECT_NEAR(out.dSinAlpha, std::sin(alpha), 1e-15);
     EXPECT_NEAR(out.dCosAlpha, std::cos(alpha), 1e-15);
