@@ -374,7 +374,7 @@ int TARN_PERF_DATA::SetPolar(TARN_DATA& data, int set) {
   dCLmaxTO = dCLmaxL = kTakeOffLandingFactor * dCLmax;
   for (int i = 0; i < AC_COUNT && i < tables.NAeroChar; ++i) {
     for (int axis = 0; axis < 3; ++axis) tables.AeroChar[i]->iExtr[axis] = saved_extr[i][axis];
-    ++tables.AeroChar[i]->iRevision;
+    tables.AeroChar[i]->Revise();
   }
 
   return FitPolar();

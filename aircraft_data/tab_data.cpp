@@ -101,12 +101,12 @@ void TAB_DATA::DeleteTabs() {
   iDataOK = 0;
   ParX = ParY = ParZ = FV_NONE;
   iExtr[0] = iExtr[1] = iExtr[2] = 1;
-  ++iRevision;
+  Revise();
 }
 
 void TAB_DATA::Build(int dim, const int par[3], const double* val, double scale, const double* x,
                      int nx, const double* y, int ny, const double* z, int nz) {
-  ++iRevision;
+  Revise();
   if (dim < 1 || dim > 3) {
     fprintf(stderr, "TAB_DATA: Wrong tab dim (iDim = %d)\n", dim);
     iDataOK = 0;
@@ -588,7 +588,7 @@ double TAB_DATA::ValueFrom(const double* v, int nv, unsigned* hints) {
 
 void TAB_DATA::SetExtrapolation(const INTERP_OPTIONS& options, int on) {
   if (on == 0) return;
-  ++iRevision;
+  Revise();
   const int codes[3] = {ParX, ParY, ParZ};
   for (int axis = 0; axis < 3; ++axis) {
     const int index = INTERP_OPTIONS::FlagIndex(codes[axis]);
@@ -597,7 +597,7 @@ void TAB_DATA::SetExtrapolation(const INTERP_OPTIONS& options, int on) {
 }
 
 void TAB_DATA::SetExtrapolationFor(int code, int flag) {
-  ++iRevision;
+  Revise();
   const int codes[3] = {ParX, ParY, ParZ};
   for (int axis = 0; axis < 3; ++axis) {
     if (codes[axis] == code) iExtr[axis] = flag;

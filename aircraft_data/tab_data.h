@@ -15,8 +15,8 @@
 // Units are those of the grids the file gives; the codes say which.
 #pragma once
 
+#include <atomic>
 #include <cmath>
-
 #include <cstdint>
 #include <cstdio>
 
@@ -108,10 +108,9 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   int NZ = 0;
   int iDataOK = 0;     // 1 when the table may be written or printed
   // Counts the changes of the arrays, counts, codes, extrapolation flags and
-  // orders
-  // (not of the values in place): a reader that keeps what it found in the
-  // table sees from it whether that still holds. Whoever writes those
-  // members directly counts the change too.
+  // orders (not of the values in place): a reader that keeps what it found
+  // in the table sees from it whether that still holds. Whoever writes those
+  // members directly counts the change too, through Revise.
   unsigned iRevision = 0;
   int ParX = FV_NONE;  // flight-variable code of each axis
   int ParY = FV_NONE;
@@ -123,6 +122,17 @@ class TAB_DATA : public MEMFUN, public IOFUN {
 
   TAB_DATA() = default;
   virtual ~TAB_DATA();
+
+  // Counts one change of this table: its iRevision and the count of all
+  // tables' changes.
+  void Revise() {
+    ++iRevision;
+    revisions_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // Changes of every table of the process so far: a reader that keeps what
+  // it found in many tables sees from one unchanged count that none of them
+  // has changed (and looks at each table's iRevision when it has moved).
+  static uint64_t Revisions() { return revisions_.load(std::memory_order_relaxed); }
   TAB_DATA(const TAB_DATA&) = delete;
   TAB_DATA& operator=(const TAB_DATA&) = delete;
 
@@ -195,6 +205,8 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   void SetExtrapolationFor(int code, int flag);
 
  protected:
+  static inline std::atomic<uint64_t> revisions_{0};
+
   // Why a body was refused, for the messages written after it has been
   // emptied: the dimension the file gave and, when the fault lies past the
   // count lines, what it is with its axis ('X', 'Y', 'Z') or its line.

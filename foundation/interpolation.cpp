@@ -19,10 +19,17 @@ constexpr double kInverseTolerance = 1e-9;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Linear blend of two values over one interval, in the one form every linear
-// lookup uses.
-inline double blend(double x, double x0, double x1, double v0, double v1) {
-  return ((x - x0) * v1 + (x1 - x) * v0) / (x1 - x0);
+// A table over two axes (X fastest) at the spans of its arguments; an axis
+// of one node has no span and gives its single column or row.
+inline double layer_value(const double* table, int nx, int ny, const INTERP_SPAN& sx,
+                          const INTERP_SPAN& sy) {
+  if (ny == 1) return nx == 1 ? table[0] : interp_blend_at(sx, table);
+  if (nx == 1) return interp_blend_at(sy, table);
+  const double* column0 = table + static_cast<size_t>(nx) * sy.i;
+  const double* column1 = column0 + nx;
+  const double f0 = interp_blend_at(sx, column0);
+  const double f1 = interp_blend_at(sx, column1);
+  return interp_blend(sy, f0, f1);
 }
 
 // Lagrange basis over window nodes start..start+order (1-based) at x:
@@ -107,14 +114,21 @@ unsigned interp_search_from(const double* grid, int n, double x, unsigned* hint)
   return *hint;
 }
 
+INTERP_SPAN interp_span(const double* grid, int n, double x, int flag, unsigned* hint) {
+  if (flag == 0) x = interp_clamp(x, grid, n);
+  INTERP_SPAN span;
+  span.i = interp_search_from(grid, n, x, hint);
+  const double x0 = grid[span.i], x1 = grid[span.i + 1];
+  interp_span_at(x, x0, x1, interp_inverse_width(x0, x1), &span);
+  return span;
+}
+
 double interp_linear_from(const double* grid, const double* values, int n, double x, int flag,
                           unsigned* hint) {
   if (n < 1) return 0.0;
   if (std::isnan(x)) return kNaN;
   if (n == 1) return values[0];
-  if (flag == 0) x = interp_clamp(x, grid, n);
-  const unsigned i = interp_search_from(grid, n, x, hint);
-  return blend(x, grid[i], grid[i + 1], values[i], values[i + 1]);
+  return interp_blend_at(interp_span(grid, n, x, flag, hint), values);
 }
 
 double interp_bilinear_from(const double* gridx, const double* gridy, const double* table, int nx,
@@ -122,23 +136,10 @@ double interp_bilinear_from(const double* gridx, const double* gridy, const doub
                             unsigned* hinty) {
   if (nx < 1 || ny < 1) return 0.0;
   if (std::isnan(x) || std::isnan(y)) return kNaN;
-  if (ny == 1) return interp_linear_from(gridx, table, nx, x, flagx, hintx);
-  if (flagy == 0) y = interp_clamp(y, gridy, ny);
-  const unsigned j = interp_search_from(gridy, ny, y, hinty);
-  const double* column0 = table + static_cast<size_t>(nx) * j;
-  const double* column1 = column0 + nx;
-  double f0;
-  double f1;
-  if (nx == 1) {
-    f0 = column0[0];
-    f1 = column1[0];
-  } else {
-    if (flagx == 0) x = interp_clamp(x, gridx, nx);
-    const unsigned i = interp_search_from(gridx, nx, x, hintx);
-    f0 = blend(x, gridx[i], gridx[i + 1], column0[i], column0[i + 1]);
-    f1 = blend(x, gridx[i], gridx[i + 1], column1[i], column1[i + 1]);
-  }
-  return blend(y, gridy[j], gridy[j + 1], f0, f1);
+  INTERP_SPAN sx, sy;
+  if (nx >= 2) sx = interp_span(gridx, nx, x, flagx, hintx);
+  if (ny >= 2) sy = interp_span(gridy, ny, y, flagy, hinty);
+  return layer_value(table, nx, ny, sx, sy);
 }
 
 double interp_clamp(double x, const double* grid, int n) {
@@ -194,14 +195,17 @@ double interp_trilinear(const double* gridx, const double* gridy, const double* 
                         int flagx, int flagy, int flagz) {
   if (nx < 1 || ny < 1 || nz < 1) return 0.0;
   if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return kNaN;
-  if (nz == 1) return interp_2d(gridx, gridy, table, nx, ny, x, y, flagx, flagy, 1, 1);
-  if (flagz == 0) z = interp_clamp(z, gridz, nz);
-  const unsigned k = interp_search(gridz, nz, z);
+  // Each axis is placed once; both layers around z blend on the same spans.
+  unsigned fresh_x = ~0u, fresh_y = ~0u, fresh_z = ~0u;
+  INTERP_SPAN sx, sy;
+  if (nx >= 2) sx = interp_span(gridx, nx, x, flagx, &fresh_x);
+  if (ny >= 2) sy = interp_span(gridy, ny, y, flagy, &fresh_y);
+  if (nz == 1) return layer_value(table, nx, ny, sx, sy);
+  const INTERP_SPAN sz = interp_span(gridz, nz, z, flagz, &fresh_z);
   const size_t layer = static_cast<size_t>(nx) * static_cast<size_t>(ny);
-  const double f0 = interp_2d(gridx, gridy, table + layer * k, nx, ny, x, y, flagx, flagy, 1, 1);
-  const double f1 =
-      interp_2d(gridx, gridy, table + layer * (k + 1), nx, ny, x, y, flagx, flagy, 1, 1);
-  return blend(z, gridz[k], gridz[k + 1], f0, f1);
+  const double f0 = layer_value(table + layer * sz.i, nx, ny, sx, sy);
+  const double f1 = layer_value(table + layer * (sz.i + 1), nx, ny, sx, sy);
+  return interp_blend(sz, f0, f1);
 }
 
 double interp_3d(const double* gridx, const double* gridy, const double* gridz,

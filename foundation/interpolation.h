@@ -19,6 +19,8 @@
 // performance computations call them.
 #pragma once
 
+#include <cmath>
+
 // Interval index i in 0..n-2 holding x (0 for a grid of fewer than two nodes);
 // always in that range, also for a NaN x or a grid with NaN nodes.
 // On an interior node an ascending grid gives the interval starting there, a
@@ -31,6 +33,43 @@ unsigned interp_search(const double* grid, int n, double x);
 unsigned interp_search_from(const double* grid, int n, double x, unsigned* hint);
 // x held inside the grid's range.
 double interp_clamp(double x, const double* grid, int n);
+
+// Where an argument lies in one interval [x0, x1] of a grid, as every linear
+// blend uses it: the blend starts from the interval's end nearer to the
+// argument and moves by the fraction t of the interval's difference, so it
+// gives either node's value exactly there and a constant (v0 == v1) exactly
+// everywhere, also beyond the grid. The fraction is the distance from that
+// end times the interval's inverse width: an axis whose argument stays in
+// its interval divides by nothing, and the blends never divide.
+struct INTERP_SPAN {
+  unsigned i = 0;      // the interval: nodes i and i+1 of the grid
+  unsigned upper = 0;  // 1: the blend starts from node i+1, 0: from node i
+  double t = 0.0;      // signed fraction of the interval, from that node to x
+};
+// The inverse width of the interval from x0 to x1.
+inline double interp_inverse_width(double x0, double x1) { return 1.0 / (x1 - x0); }
+// Sets upper and t for x on the interval from x0 to x1 of the given inverse
+// width (i is the caller's).
+inline void interp_span_at(double x, double x0, double x1, double inverse_width,
+                           INTERP_SPAN* span) {
+  const double below = x - x0, above = x1 - x;
+  const bool upper = std::fabs(below) > std::fabs(above);
+  span->upper = upper ? 1u : 0u;
+  span->t = (upper ? -above : below) * inverse_width;
+}
+// The blend of v0 (node i) and v1 (node i+1).
+inline double interp_blend(const INTERP_SPAN& span, double v0, double v1) {
+  return (span.upper ? v1 : v0) + span.t * (v1 - v0);
+}
+// The blend of values[i] and values[i+1].
+inline double interp_blend_at(const INTERP_SPAN& span, const double* values) {
+  const double v0 = values[span.i], v1 = values[span.i + 1];
+  return values[span.i + span.upper] + span.t * (v1 - v0);
+}
+// The span of x on a grid of n >= 2 nodes for a linear lookup: x held on
+// the grid when flag is 0, the interval searched from *hint
+// (interp_search_from).
+INTERP_SPAN interp_span(const double* grid, int n, double x, int flag, unsigned* hint);
 // Linear value.
 double interp_linear(const double* grid, const double* values, int n, double x, int flag);
 // Linear value in an unsorted list of pairs (copies and sorts them by x).

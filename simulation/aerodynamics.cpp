@@ -44,10 +44,13 @@ namespace {
 // The table of coefficient i of an array, or null when the array is missing.
 TAB_DATA* table_of(TAB_DATA** array, int i) { return array ? array[i] : nullptr; }
 
-// Linear blend over an axis's interval, in the form of the table
-// interpolation: ((x - x0) v1 + (x1 - x) v0) / (x1 - x0).
+// Linear blends over an axis's interval, as the table lookups form them
+// (interp_blend): of two values, and of the values at the interval's nodes.
 inline double blend(const AERODYNAMICS::AXIS_SEARCH& a, double v0, double v1) {
-  return (a.below * v1 + a.above * v0) / a.width;
+  return interp_blend(a.span, v0, v1);
+}
+inline double blend_at(const AERODYNAMICS::AXIS_SEARCH& a, const double* v) {
+  return interp_blend_at(a.span, v);
 }
 
 // A table over X and Y whose axes both have two or more nodes, as the
@@ -55,17 +58,16 @@ inline double blend(const AERODYNAMICS::AXIS_SEARCH& a, double v0, double v1) {
 // argument, then along Y.
 inline double blend_grid(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
                          const AERODYNAMICS::AXIS_SEARCH& ay) {
-  const double* column0 = v + static_cast<size_t>(ax.n) * ay.i;
+  const double* column0 = v + static_cast<size_t>(ax.n) * ay.span.i;
   const double* column1 = column0 + ax.n;
-  const unsigned i = ax.i;
-  const double f0 = blend(ax, column0[i], column0[i + 1]);
-  const double f1 = blend(ax, column1[i], column1[i + 1]);
+  const double f0 = blend_at(ax, column0);
+  const double f1 = blend_at(ax, column1);
   return blend(ay, f0, f1);
 }
 
 // A table over X alone; an axis of one node gives its single value.
 inline double blend_x(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax) {
-  return ax.n == 1 ? v[0] : blend(ax, v[ax.i], v[ax.i + 1]);
+  return ax.n == 1 ? v[0] : blend_at(ax, v);
 }
 
 // A table over X and Y, either axis possibly of one node (its single
@@ -73,7 +75,7 @@ inline double blend_x(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax) {
 inline double blend_xy(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
                        const AERODYNAMICS::AXIS_SEARCH& ay) {
   if (ay.n == 1) return blend_x(v, ax);
-  if (ax.n == 1) return blend(ay, v[ay.i], v[ay.i + 1]);
+  if (ax.n == 1) return blend_at(ay, v);
   return blend_grid(v, ax, ay);
 }
 
@@ -191,6 +193,7 @@ int AERODYNAMICS::SetData(AERO_SET& set) {
     Form[id] = along_y ? (along_x ? FORM_GRID : FORM_COLUMN) : (along_x ? FORM_LINE : FORM_NODE);
   }
   GroupTables();
+  SharedSeen = CompactSeen = TAB_DATA::Revisions();
   DelCoeff = set.DelCoeff;
   iGEffectFlag = set.GEffect.Status;
   dGEffectH = set.GEffect.H;
@@ -359,13 +362,12 @@ void AERODYNAMICS::SearchAxes() {
       // search: its nodes are NaN); otherwise search.
       if (!(a.rising && a.node0 <= x && x < a.node1)) {
         const unsigned i = interp_search(grid, a.n, x);
-        a.i = i;
+        a.span.i = i;
         a.node0 = grid[i];
         a.node1 = grid[i + 1];
-        a.width = a.node1 - a.node0;
+        a.inverse_width = interp_inverse_width(a.node0, a.node1);
       }
-      a.below = x - a.node0;
-      a.above = a.node1 - x;
+      interp_span_at(x, a.node0, a.node1, a.inverse_width, &a.span);
     }
   }
   AxesNaN = nan;
@@ -394,8 +396,7 @@ inline double AERODYNAMICS::Blend(int id) const {
     case FORM_GRID:
       return blend_grid(v, Axis[AxisX[id]], Axis[AxisY[id]]);
     case FORM_COLUMN: {
-      const AXIS_SEARCH& ay = Axis[AxisY[id]];
-      return blend(ay, v[ay.i], v[ay.i + 1]);
+      return blend_at(Axis[AxisY[id]], v);
     }
     default:
       return v[0];
@@ -410,8 +411,8 @@ inline double blend_xyz(const double* v, const AERODYNAMICS::AXIS_SEARCH& ax,
                         const AERODYNAMICS::AXIS_SEARCH& ay, const AERODYNAMICS::AXIS_SEARCH& az) {
   if (az.n == 1) return blend_xy(v, ax, ay);
   const size_t layer = static_cast<size_t>(ax.n) * static_cast<size_t>(ay.n);
-  const double f0 = blend_xy(v + layer * az.i, ax, ay);
-  const double f1 = blend_xy(v + layer * (az.i + 1), ax, ay);
+  const double f0 = blend_xy(v + layer * az.span.i, ax, ay);
+  const double f1 = blend_xy(v + layer * (az.span.i + 1), ax, ay);
   return blend(az, f0, f1);
 }
 
@@ -425,9 +426,7 @@ bool AERODYNAMICS::CompactSum(double* out) {
                                 l.CtrlCharAil};
   bool same = true;
   for (int k = 0; k < 9; ++k) same = same && linked[k] == CompactArrays[k];
-  unsigned changed = 0;
-  for (int k = 0; k < nCompactShared; ++k) changed |= *CompactRevision[k] ^ CompactBound[k];
-  if (!same || changed) return false;
+  if (!same || !CompactTablesAsBound()) return false;
 
   const double* par = Out.Par;
   const double mach = par[FV_MACH], alpha_deg = par[FV_ALPHA_DEG];
@@ -494,20 +493,37 @@ void AERODYNAMICS::GroupTables() {
   }
 }
 
+bool AERODYNAMICS::SharedTablesAsBound() {
+  const uint64_t now = TAB_DATA::Revisions();
+  if (now == SharedSeen) return true;
+  unsigned changed = 0;
+  for (int k = 0; k < nShared; ++k) changed |= *SharedRevision[k] ^ SharedBound[k];
+  if (changed) return false;
+  SharedSeen = now;
+  return true;
+}
+
+bool AERODYNAMICS::CompactTablesAsBound() {
+  const uint64_t now = TAB_DATA::Revisions();
+  if (now == CompactSeen) return true;
+  unsigned changed = 0;
+  for (int k = 0; k < nCompactShared; ++k) changed |= *CompactRevision[k] ^ CompactBound[k];
+  if (changed) return false;
+  CompactSeen = now;
+  return true;
+}
+
 void AERODYNAMICS::TableValues() {
   double* const val = Out.Val;
   // The grouped lookups hold while every shared table is as it was bound
   // and no argument is NaN; otherwise each table is looked up alone.
-  unsigned changed = 0;
-  for (int k = 0; k < nShared; ++k) changed |= *SharedRevision[k] ^ SharedBound[k];
-  if (changed || AxesNaN) {
+  if (!SharedTablesAsBound() || AxesNaN) {
     for (int id = 0; id < AC_COUNT; ++id) val[id] = Lookup(id);
     return;
   }
   for (int k = 0; k < nLines; ++k) {
     const BLEND_STEP& s = Lines[k];
-    const AXIS_SEARCH& a = *s.first;
-    val[s.id] = blend(a, s.values[a.i], s.values[a.i + 1]);
+    val[s.id] = blend_at(*s.first, s.values);
   }
   for (int k = 0; k < nGrids; ++k) {
     const BLEND_STEP& s = Grids[k];

@@ -26,6 +26,7 @@
 
 #include "aircraft_data/aero_data.h"
 #include "aircraft_data/tarn_data.h"
+#include "foundation/interpolation.h"
 #include "foundation/memfun.h"
 #include "foundation/vector3.h"
 
@@ -178,9 +179,11 @@ class AERODYNAMICS : public MEMFUN {
     int n = 0;
     int code = 0;       // flight variable
     int flag = 0;       // extrapolation flag (0: the argument is held on the grid)
-    unsigned i = 0;     // the argument's interval (grids of two or more nodes)
+    // The argument's interval and place in it (grids of two or more nodes),
+    // as the table lookups form them.
+    INTERP_SPAN span;
     double node0 = kNoNode, node1 = kNoNode;  // its nodes x_i, x_i+1 (none before a search)
-    double below = 0.0, above = 0.0, width = 0.0;  // x - x_i, x_i+1 - x, x_i+1 - x_i
+    double inverse_width = 0.0;                // 1 / (x_i+1 - x_i)
     int nan = 0;        // the argument is NaN: every table on the axis gives NaN
     // The bits of the argument the interval and distances were formed for
     // (valid once the axis has been searched): an equal argument keeps them.
@@ -232,6 +235,10 @@ class AERODYNAMICS : public MEMFUN {
   const unsigned* SharedRevision[AC_COUNT] = {};
   unsigned SharedBound[AC_COUNT] = {};
   int nShared = 0;
+  // The count of every table's changes (TAB_DATA::Revisions) when the
+  // shared tables were last found as bound: while it stands, none of them
+  // is looked at.
+  uint64_t SharedSeen = 0;
 
   // The tables of a bound compact set as the coefficient sum reads them
   // (per coefficient the zero plane, then the sections beta, q, p, r,
@@ -249,6 +256,7 @@ class AERODYNAMICS : public MEMFUN {
   const unsigned* CompactRevision[AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables] = {};
   unsigned CompactBound[AERO_CHAR_LINKS::COEFF_COUNT * kCompactTables] = {};
   int nCompactShared = 0;
+  uint64_t CompactSeen = 0;  // as SharedSeen, for the compact set's tables
 
   AERO_RESULT Out;      // of the last evaluation
   AERO_MEMORY Memory;
@@ -298,6 +306,12 @@ class AERODYNAMICS : public MEMFUN {
   double Blend(int id) const;
   // Every table's value of this evaluation into Out.Val (unscaled).
   void TableValues();
+  // True while every shared table (of the coefficient tables or of the
+  // compact set) is as it was bound: after any table of the process has
+  // changed, their revisions are compared once and, when they still hold,
+  // the count of changes is taken as seen.
+  bool SharedTablesAsBound();
+  bool CompactTablesAsBound();
   // Groups the bound tables into the lists above.
   void GroupTables();
   // Takes the linked arrays' tables into Compact (their axes registered).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -873,3 +874,47 @@ TEST(TabData, NanArgumentsAnswerNanThroughEveryLookup) {
 }
 
 }  // namespace
+
+// Every change of a table's arrays, codes or flags counts once in the
+// table's own revision and once in the count of all tables' changes, so a
+// reader that remembers the count sees any change anywhere; lookups and
+// refused no-ops count nothing.
+TEST(TabData, EveryChangeCountsInTheTableAndInTheCountOfAllTables) {
+  const std::string dir = make_temp_dir("revisions") + "/";
+  ASSERT_TRUE(write_file(dir + "c.txt", "\t1\t# Dimension\n\t4\n\t2\t# NX\n -5 15\n -7.27 -7.27\n"));
+  TAB_DATA t, other;
+  set_from(other, table2d());
+  INTERP_OPTIONS options;
+  options.Opt[INTERP_OPTIONS::FlagIndex(FV_ALPHA_DEG)] = 0;
+  const std::vector<double> v = flight_vector();
+  struct STEP {
+    const char* what;
+    std::function<void()> run;
+    bool counts;
+  };
+  const STEP steps[] = {
+      {"Set", [&] { set_from(t, table3d()); }, true},
+      {"DeleteTabs", [&] { t.DeleteTabs(); }, true},
+      {"Build", [&] {  // fills the cleared table
+         const TABLE_DEF d = table1d();
+         t.Build(1, d.par, d.val.data(), 1.0, d.x.data(), 3, nullptr, 0, nullptr, 0);
+       }, true},
+      {"Read", [&] { ASSERT_EQ(t.Read(dir.c_str(), "c.txt", 1.0), 0); }, true},
+      {"SetExtrapolation", [&] { t.SetExtrapolation(options, 1); }, true},
+      {"SetExtrapolationFor", [&] { t.SetExtrapolationFor(FV_ALPHA_DEG, 1); }, true},
+      {"Copy", [&] { t.Copy(other); }, true},
+      {"Revise", [&] { t.Revise(); }, true},
+      {"Value", [&] { (void)t.Value(v.data()); (void)t.Value(0.3, 2.0); }, false},
+      {"SetExtrapolation off", [&] { t.SetExtrapolation(options, 0); }, false},
+  };
+  for (const STEP& s : steps) {
+    const unsigned own = t.iRevision;
+    const uint64_t all = TAB_DATA::Revisions();
+    const unsigned others = other.iRevision;
+    s.run();
+    const unsigned counted = t.iRevision - own;
+    EXPECT_EQ(counted > 0, s.counts) << s.what;
+    EXPECT_EQ(TAB_DATA::Revisions() - all, counted) << s.what;
+    EXPECT_EQ(other.iRevision, others) << s.what;
+  }
+}

@@ -148,11 +148,7 @@ TEST(Interpolation, NodesAreHitExactly) {
     for (int order = 1; order <= 3; ++order) {
       for (int flag : {0, 1}) {
         const double got = interp_1d(kGrid.data(), v.data(), 6, kGrid[i], flag, order);
-        if (order == 1) {
-          EXPECT_NEAR(got, v[i], 1e-15);
-        } else {
-          EXPECT_EQ(got, v[i]);
-        }
+        EXPECT_EQ(got, v[i]) << "node " << i << " order " << order << " flag " << flag;
       }
     }
   }
@@ -611,4 +607,88 @@ TEST(InterpolationHints, HintedSearchesAndValuesEqualThePlainOnes) {
     }
   }
   EXPECT_GT(taken_from_hint, 40);
+}
+
+// ---------------------------------------------------------------------------
+// The linear blend: node values exact at both ends of every interval, a
+// constant exactly constant, and within an ulp or two of the straight line.
+
+// Values with no short binary form, so a blend that rounds shows it.
+double odd_value(int k) { return std::sin(0.7 + 1.3 * k) * 3.7 + 0.1 * k; }
+
+TEST(InterpolationBlend, EveryNodeOfALinearTableIsItsValueExactly) {
+  const std::vector<double> gx = {-10.0, -4.3, 0.0, 0.1, 7.7, 45.0};
+  const std::vector<double> gy = {2.5, 1.25, -0.3, -9.0};  // descending
+  const std::vector<double> gz = {0.001, 0.3, 0.30001};
+  const int nx = 6, ny = 4, nz = 3;
+  std::vector<double> t(static_cast<size_t>(nx * ny * nz));
+  for (size_t k = 0; k < t.size(); ++k) t[k] = odd_value(static_cast<int>(k));
+  for (int flag : {0, 1}) {
+    for (int k = 0; k < nz; ++k) {
+      for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+          SCOPED_TRACE(testing::Message() << "node " << i << " " << j << " " << k << " flag " << flag);
+          const size_t at = static_cast<size_t>(i + nx * (j + ny * k));
+          EXPECT_EQ(interp_trilinear(gx.data(), gy.data(), gz.data(), t.data(), nx, ny, nz, gx[i],
+                                     gy[j], gz[k], flag, flag, flag),
+                    t[at]);
+          EXPECT_EQ(interp_3d(gx.data(), gy.data(), gz.data(), t.data(), nx, ny, nz, gx[i], gy[j],
+                              gz[k], flag, flag, flag, 1, 1, 1),
+                    t[at]);
+          if (k > 0) continue;
+          EXPECT_EQ(interp_bilinear(gx.data(), gy.data(), t.data(), nx, ny, gx[i], gy[j], flag, flag),
+                    t[at]);
+          if (j > 0) continue;
+          EXPECT_EQ(interp_linear(gx.data(), t.data(), nx, gx[i], flag), t[at]);
+          // The descending storage of the same line.
+          const std::vector<double> rg = reversed(gx);
+          const std::vector<double> rv = reversed({t.begin(), t.begin() + nx});
+          EXPECT_EQ(interp_linear(rg.data(), rv.data(), nx, gx[i], flag), t[at]);
+        }
+      }
+    }
+  }
+}
+
+TEST(InterpolationBlend, AConstantTableIsExactlyItsConstantInAndBeyondItsGrid) {
+  const std::vector<double> gx = {-5.0, 15.0};  // a two-node line, as the samples' constants
+  const std::vector<double> gy = {0.0, 0.35, 0.9, 1.4};
+  const std::vector<double> gz = {30.0, -2.0, -30.0};
+  const std::vector<double> xs = {-1e6, -40.0, -5.0, -4.999999, -1.0 / 3.0, 0.1, 5.0,
+                                  7.3,  14.99, 15.0, 15.000001, 123.456, 1e6};
+  for (double c : {-7.27, -1.7, 0.1, 1.0 / 3.0, 6.02e23, -1e-300}) {
+    const std::vector<double> line(2, c), grid(2 * 4, c), block(2 * 4 * 3, c);
+    for (double x : xs) {
+      for (int flag : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "constant " << c << " x " << x << " flag " << flag);
+        EXPECT_EQ(interp_linear(gx.data(), line.data(), 2, x, flag), c);
+        EXPECT_EQ(interp_1d(gx.data(), line.data(), 2, x, flag, 1), c);
+        const double y = 0.011 * x, z = -0.37 * x;  // in and beyond the other grids too
+        EXPECT_EQ(interp_bilinear(gx.data(), gy.data(), grid.data(), 2, 4, x, y, flag, flag), c);
+        EXPECT_EQ(interp_trilinear(gx.data(), gy.data(), gz.data(), block.data(), 2, 4, 3, x, y, z,
+                                   flag, flag, flag),
+                  c);
+      }
+    }
+  }
+}
+
+TEST(InterpolationBlend, ABlendIsWithinAFewUlpOfTheStraightLine) {
+  // The straight line through two nodes, in long double, at arguments
+  // spread over the interval and beyond both ends. The blend's error is a
+  // few roundings of the values' size (their difference carries theirs).
+  const double g[] = {0.3, 1.7};
+  for (int k = 0; k < 200; ++k) {
+    const double v[] = {odd_value(k), odd_value(k + 1000)};
+    for (int m = -20; m <= 120; ++m) {
+      const double x = 0.3 + 1.4 * m / 100.0 + 1e-7 * k;
+      const long double exact =
+          v[0] + (static_cast<long double>(x) - g[0]) * (static_cast<long double>(v[1]) - v[0]) /
+                     (static_cast<long double>(g[1]) - g[0]);
+      const double got = interp_linear(g, v, 2, x, 1);
+      const double scale = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(got)});
+      EXPECT_NEAR(got, static_cast<double>(exact), 4.0 * scale * std::numeric_limits<double>::epsilon())
+          << "k " << k << " x " << x;
+    }
+  }
 }

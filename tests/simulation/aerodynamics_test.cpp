@@ -946,4 +946,119 @@ TEST(Aerodynamics, EvaluationAllocatesAndPrintsNothing) {
   }
 }
 
+// A table of one constant value (the acceleration and rate derivatives of
+// the samples) gives exactly that value at every angle of attack, inside
+// and beyond its grid, so the mass matrix built from it stays the same
+// while only the angles move.
+TEST(Aerodynamics, ConstantTablesAreExactlyTheirConstantAtEveryAngle) {
+  SYNTHETIC ac(1, 0);
+  const LINEAR_MODEL& m = ac.lin;
+  AERODYNAMICS aero;
+  ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+  const struct {
+    int id;
+    double v;
+  } constants[] = {{AC_Alfa_max, m.alfa_max}, {AC_CzdDh, m.CzdDh}, {AC_CmdQ, m.CmdQ},
+                   {AC_Cmda_prim, m.Cmda},    {AC_Czda_prim, m.Czda}, {AC_Cndb_prim, m.Cndb},
+                   {AC_CydBeta, m.CydBeta},   {AC_CldP, m.CldP},     {AC_CydR, m.CydR}};
+  const double rho = 0.8;
+  const double kc = 0.25 * rho * kS * kC;
+  RATE_DERIV_RECORD first;
+  for (int k = 0; k <= 230; ++k) {
+    const double alpha_deg = -80.0 + 0.7 * k;  // the tables' grid is -10..45 deg
+    const double a = alpha_deg * kDegToRad;
+    set_flight(aero, FLIGHT{120.0 * std::cos(a), 3.0 - 0.05 * k, 120.0 * std::sin(a), 0.1, -0.2,
+                            0.05, 1.0, -2.0, 0.5},
+               rho, 330.0);
+    for (const auto& c : constants)
+      ASSERT_EQ(aero.Out.Val[c.id], c.v) << "table " << c.id << " at " << alpha_deg << " deg";
+    const RATE_DERIV_RECORD& rd = aero.Out.RateDeriv;
+    EXPECT_NEAR(rd.d[RATE_DERIV_RECORD::M_WDOT], kc * kC * m.Cmda, 1e-12 * std::fabs(kc * kC * m.Cmda));
+    if (k == 0) first = rd;
+    for (int i = 0; i < RATE_DERIV_RECORD::COUNT; ++i)
+      ASSERT_EQ(rd.d[i], first.d[i]) << "element " << i << " at " << alpha_deg << " deg";
+  }
+
+  // The light sample's acceleration derivatives are such tables: the value
+  // its file gives, at every angle.
+  const std::string folder = std::string(TARN_SOURCE_DIR) + "/data/light/";
+  TARN_DATA tarn;
+  ASSERT_EQ(tarn.ReadTxt(folder.c_str()), 0);
+  AERODYNAMICS light;
+  ASSERT_EQ(light.Read(&tarn.Airplane, 0), 1);
+  const double cmda = node_value(folder + "aero/Cmda_prim.txt", -5.0, 0.0);
+  const double czda = node_value(folder + "aero/Czda_prim.txt", 15.0, 0.0);
+  ASSERT_EQ(cmda, node_value(folder + "aero/Cmda_prim.txt", 15.0, 0.0));
+  light.SetAtmosphere(1.1, 336.0, 1000.0);
+  for (int k = 0; k <= 140; ++k) {
+    const double alpha_deg = -30.0 + 0.5 * k + 1e-3 * (k % 7);
+    const double a = alpha_deg * kDegToRad;
+    light.Compute(VECTOR3{55.0 * std::cos(a), 0.0, 55.0 * std::sin(a)}, VECTOR3{});
+    ASSERT_EQ(light.Out.Val[AC_Cmda_prim], cmda) << alpha_deg << " deg";
+    ASSERT_EQ(light.Out.Val[AC_Czda_prim], czda) << alpha_deg << " deg";
+  }
+}
+
+// A set stays bound while tables anywhere change: a change of a table the
+// set does not use leaves its lookups on the shared axes, a table of the set
+// edited after binding (other values and grid) is looked up afresh from
+// then on, in both data types.
+TEST(Aerodynamics, TablesChangedAfterBindingAreLookedUpAfresh) {
+  const FLIGHT flights[] = {{100.0, 5.0, 8.0, 0.1, 0.05, -0.03, -3.0, 2.0, 4.0},
+                            {60.0, -4.0, 45.0, -0.2, 0.3, 0.1, 7.0, -1.0, -6.0}};
+  for (int type : {1, 0}) {
+    SCOPED_TRACE(type == 1 ? "tables" : "matrices");
+    SYNTHETIC ac(type, 0);
+    AERODYNAMICS aero;
+    ASSERT_EQ(aero.Read(&ac.data, 0), 1);
+    LINEAR_MODEL lin = ac.lin;
+    MATRIX_MODEL mat = ac.mat;
+    auto expect_model = [&](const char* stage) {
+      for (const FLIGHT& f : flights) {
+        set_flight(aero, f, 1.0, 330.0);
+        const COEFFS e = type == 0 ? expected_matrices(mat, f) : expected_tables(lin, f);
+        const COEFFS g = got(aero);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(g.c[i], e.c[i], 1e-12) << stage << ", coefficient " << i;
+      }
+    };
+    const uint64_t& seen = type == 1 ? aero.SharedSeen : aero.CompactSeen;
+    expect_model("as bound");
+    EXPECT_EQ(seen, TAB_DATA::Revisions());
+
+    // A table of no set changes: the count moves, the set's tables are
+    // found as bound and the count is taken as seen.
+    TAB_DATA stray;
+    set_constant(&stray, 3.0);
+    EXPECT_NE(seen, TAB_DATA::Revisions());
+    expect_model("another table changed");
+    EXPECT_EQ(seen, TAB_DATA::Revisions());
+
+    // A table of the set gets other values on another grid.
+    if (type == 1) {
+      lin.cm0 = 0.05;
+      lin.cma = -1.1;
+      const int par[3] = {FV_ALPHA_RAD, FV_NONE, FV_NONE};
+      const double x[3] = {-0.5, 0.1, 2.0};
+      double v[3];
+      for (int i = 0; i < 3; ++i) v[i] = lin.cm0 + lin.cma * x[i];
+      ac.data.Aero[0].AeroData.AeroChar[AC_Cm]->Set(1, par, v, 1.0, x, 3, nullptr, 0, nullptr, 0);
+    } else {
+      const int cm = AERO_CHAR_LINKS::CM;
+      mat.q[cm] = -0.009;
+      const double mach[2] = {0.0, 2.0}, alpha[2] = {-20.0, 40.0}, z[3] = {-100.0, 50.0, 300.0};
+      double v3[12];
+      for (int c = 0; c < 3; ++c)
+        for (int a = 0; a < 2; ++a)
+          for (int k = 0; k < 2; ++k)
+            v3[k + 2 * (a + 2 * c)] = mat.c0[cm] + mat.ca[cm] * alpha[a] + mat.q[cm] * z[c];
+      const int par3[3] = {FV_MACH, FV_ALPHA_DEG, FV_Q_DEG};
+      ac.data.Aero[0].AeroCharSet.AeroCharQ[cm]->Set(3, par3, v3, 1.0, mach, 2, alpha, 2, z, 3);
+    }
+    expect_model("edited while bound");
+    // Another change elsewhere does not bring the old view back.
+    set_constant(&stray, 4.0);
+    expect_model("edited, then another table changed");
+  }
+}
+
 }  // namespace
