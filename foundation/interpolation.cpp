@@ -118,8 +118,7 @@ INTERP_SPAN interp_span(const double* grid, int n, double x, int flag, unsigned*
   if (flag == 0) x = interp_clamp(x, grid, n);
   INTERP_SPAN span;
   span.i = interp_search_from(grid, n, x, hint);
-  const double x0 = grid[span.i], x1 = grid[span.i + 1];
-  interp_span_at(x, x0, x1, interp_inverse_width(x0, x1), &span);
+  interp_span_at(x, grid[span.i], grid[span.i + 1], &span);
   return span;
 }
 

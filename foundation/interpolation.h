@@ -35,36 +35,32 @@ unsigned interp_search_from(const double* grid, int n, double x, unsigned* hint)
 double interp_clamp(double x, const double* grid, int n);
 
 // Where an argument lies in one interval [x0, x1] of a grid, as every linear
-// blend uses it: the blend starts from the interval's end nearer to the
-// argument and moves by the fraction t of the interval's difference, so it
-// gives either node's value exactly there and a constant (v0 == v1) exactly
-// everywhere, also beyond the grid. The fraction is the distance from that
-// end times the interval's inverse width: an axis whose argument stays in
-// its interval divides by nothing, and the blends never divide.
+// blend uses it: the distances from both ends and the width, formed once per
+// axis and argument; each blend is then ((x - x0) v1 + (x1 - x) v0) /
+// (x1 - x0) in exactly this form, except between two equal values, which
+// give that value itself (the form would round it to a neighbour of it as x
+// moves, so a constant table would not be constant).
 struct INTERP_SPAN {
   unsigned i = 0;      // the interval: nodes i and i+1 of the grid
-  unsigned upper = 0;  // 1: the blend starts from node i+1, 0: from node i
-  double t = 0.0;      // signed fraction of the interval, from that node to x
+  double below = 0.0;  // x - x0
+  double above = 0.0;  // x1 - x
+  double width = 0.0;  // x1 - x0
 };
-// The inverse width of the interval from x0 to x1.
-inline double interp_inverse_width(double x0, double x1) { return 1.0 / (x1 - x0); }
-// Sets upper and t for x on the interval from x0 to x1 of the given inverse
-// width (i is the caller's).
-inline void interp_span_at(double x, double x0, double x1, double inverse_width,
-                           INTERP_SPAN* span) {
-  const double below = x - x0, above = x1 - x;
-  const bool upper = std::fabs(below) > std::fabs(above);
-  span->upper = upper ? 1u : 0u;
-  span->t = (upper ? -above : below) * inverse_width;
+// Sets the distances and width of x on the interval from x0 to x1 (i is the
+// caller's).
+inline void interp_span_at(double x, double x0, double x1, INTERP_SPAN* span) {
+  span->below = x - x0;
+  span->above = x1 - x;
+  span->width = x1 - x0;
 }
 // The blend of v0 (node i) and v1 (node i+1).
 inline double interp_blend(const INTERP_SPAN& span, double v0, double v1) {
-  return (span.upper ? v1 : v0) + span.t * (v1 - v0);
+  if (v0 == v1) return v0;
+  return (span.below * v1 + span.above * v0) / span.width;
 }
 // The blend of values[i] and values[i+1].
 inline double interp_blend_at(const INTERP_SPAN& span, const double* values) {
-  const double v0 = values[span.i], v1 = values[span.i + 1];
-  return values[span.i + span.upper] + span.t * (v1 - v0);
+  return interp_blend(span, values[span.i], values[span.i + 1]);
 }
 // The span of x on a grid of n >= 2 nodes for a linear lookup: x held on
 // the grid when flag is 0, the interval searched from *hint

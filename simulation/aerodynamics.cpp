@@ -365,9 +365,8 @@ void AERODYNAMICS::SearchAxes() {
         a.span.i = i;
         a.node0 = grid[i];
         a.node1 = grid[i + 1];
-        a.inverse_width = interp_inverse_width(a.node0, a.node1);
       }
-      interp_span_at(x, a.node0, a.node1, a.inverse_width, &a.span);
+      interp_span_at(x, a.node0, a.node1, &a.span);
     }
   }
   AxesNaN = nan;

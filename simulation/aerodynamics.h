@@ -183,7 +183,6 @@ class AERODYNAMICS : public MEMFUN {
     // as the table lookups form them.
     INTERP_SPAN span;
     double node0 = kNoNode, node1 = kNoNode;  // its nodes x_i, x_i+1 (none before a search)
-    double inverse_width = 0.0;                // 1 / (x_i+1 - x_i)
     int nan = 0;        // the argument is NaN: every table on the axis gives NaN
     // The bits of the argument the interval and distances were formed for
     // (valid once the axis has been searched): an equal argument keeps them.
