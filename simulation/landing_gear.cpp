@@ -212,7 +212,10 @@ void LANDING_GEAR::Compute(const GEAR_INPUT& in) {
 }
 
 void LANDING_GEAR::WheelLoads(const GEAR_INPUT& in) {
-  const double runway_divisor = std::ldexp(1.0, iRCR);
+  // 2^iRCR; the runway state is a small count (RCR_DRY..RCR_ICE), the shift
+  // gives the same power of two as ldexp without a library call.
+  const double runway_divisor =
+      iRCR >= 0 && iRCR < 31 ? static_cast<double>(1u << iRCR) : std::ldexp(1.0, iRCR);
   const VECTOR3& v = in.Velocity;
   const VECTOR3& omega = in.Rates;
   for (int i = 0; i < iNWheels; ++i) {
