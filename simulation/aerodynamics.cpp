@@ -492,24 +492,30 @@ void AERODYNAMICS::GroupTables() {
   }
 }
 
-bool AERODYNAMICS::SharedTablesAsBound() {
+namespace {
+
+// True while each of the n tables is at the revision it was bound at; once
+// they are found so, the count of all tables' changes is taken as seen and
+// they are not looked at again until it moves.
+bool tables_as_bound(const unsigned* const* revision, const unsigned* bound, int n,
+                     uint64_t* seen) {
   const uint64_t now = TAB_DATA::Revisions();
-  if (now == SharedSeen) return true;
+  if (now == *seen) return true;
   unsigned changed = 0;
-  for (int k = 0; k < nShared; ++k) changed |= *SharedRevision[k] ^ SharedBound[k];
+  for (int k = 0; k < n; ++k) changed |= *revision[k] ^ bound[k];
   if (changed) return false;
-  SharedSeen = now;
+  *seen = now;
   return true;
 }
 
+}  // namespace
+
+bool AERODYNAMICS::SharedTablesAsBound() {
+  return tables_as_bound(SharedRevision, SharedBound, nShared, &SharedSeen);
+}
+
 bool AERODYNAMICS::CompactTablesAsBound() {
-  const uint64_t now = TAB_DATA::Revisions();
-  if (now == CompactSeen) return true;
-  unsigned changed = 0;
-  for (int k = 0; k < nCompactShared; ++k) changed |= *CompactRevision[k] ^ CompactBound[k];
-  if (changed) return false;
-  CompactSeen = now;
-  return true;
+  return tables_as_bound(CompactRevision, CompactBound, nCompactShared, &CompactSeen);
 }
 
 void AERODYNAMICS::TableValues() {
