@@ -19,8 +19,6 @@
 // performance computations call them.
 #pragma once
 
-#include <cmath>
-
 // Interval index i in 0..n-2 holding x (0 for a grid of fewer than two nodes);
 // always in that range, also for a NaN x or a grid with NaN nodes.
 // On an interior node an ascending grid gives the interval starting there, a
