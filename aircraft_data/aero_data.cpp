@@ -125,7 +125,8 @@ void AERO_DATA::SetFileNames(int set) {
   }
 }
 
-int AERO_DATA::Read(FILE* list, const char* folder) {
+int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
+  const std::string source = list_name ? std::string(list_name) + ": " : std::string();
   if (!list) return -1;
   int result = 0;
   bool optional_refused = false;
@@ -139,6 +140,8 @@ int AERO_DATA::Read(FILE* list, const char* folder) {
     if (cAeroCharFile[i][0] == '\0' || std::isnan(tune)) {
       fprintf(stderr, "AERO_DATA: list line %d (%s) lacks its file name or tune factor\n", i + 1,
               kAeroChars[i].short_name);
+      note_data_refusal(source + "list line " + std::to_string(i + 1) + " (" + kAeroChars[i].short_name +
+                        "): the file name or tune factor is missing or not a number");
       AeroChar[i]->DeleteTabs();
       return -1;
     }
@@ -146,6 +149,8 @@ int AERO_DATA::Read(FILE* list, const char* folder) {
       // The table files lie in the set's folder, and only there.
       fprintf(stderr, "AERO_DATA: list line %d names %s, which is not a file of %s\n", i + 1,
               cAeroCharFile[i], folder ? folder : "");
+      note_data_refusal(source + "list line " + std::to_string(i + 1) + ": the table file name \"" +
+                        cAeroCharFile[i] + "\" is outside the folder " + (folder ? folder : ""));
       AeroChar[i]->DeleteTabs();
       return -1;
     }

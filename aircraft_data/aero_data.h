@@ -92,8 +92,9 @@ class AERO_DATA {
   // when a required table stays empty or its file is refused (a wrong data
   // file), or when a list line lacks its file name or tune factor; -1 after
   // the whole list when an optional table's file is refused; else the
-  // result of the last table read.
-  int Read(FILE* list, const char* folder);
+  // result of the last table read. list_name names the list's file in the
+  // reason noted for a refused list line (note_data_refusal).
+  int Read(FILE* list, const char* folder, const char* list_name = nullptr);
   // Writes the list header and 29 lines (tune factor 1.0, default file names
   // of the set) to list and each table into folder.
   void Write(FILE* list, const char* folder, int set);

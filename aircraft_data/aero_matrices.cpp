@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "aircraft_data/aero_data.h"
+#include "aircraft_data/aircraft_check.h"
 #include "foundation/interpolation.h"
 #include "foundation/memfun.h"
 #include "foundation/units.h"
@@ -39,43 +41,38 @@ int checked_rows(int n_alpha, int n_mach, const int* sections, int n_sections, i
   return rows > INT_MAX ? -1 : static_cast<int>(rows);
 }
 
-// Common part of the two checks.
+// Common part of the two checks. A refusal is written to the error stream
+// and noted as the load's reason (note_data_refusal).
 int check_matrix(const char* kind, const char* source, const double* table, int n_alpha, int n_mach,
                  const char* const* section_names, const int* sections, int n_sections,
                  int rows_needed, int n_rows, int n_cols, int cols_needed) {
   const char* src = source ? source : "";
+  char why[160] = "";
   if (n_alpha < 1 || n_mach < 1) {
-    fprintf(
-        stderr,
-        "%s %s: needs at least one angle of attack and one Mach node (NAlpha = %d, NMach = %d)\n",
-        kind, src, n_alpha, n_mach);
-    return -1;
-  }
-  for (int s = 0; s < n_sections; ++s) {
-    if (sections[s] < kMinPlanes) {
-      fprintf(stderr, "%s %s: the %s section has %d planes, at least %d are needed\n", kind, src,
-              section_names[s], sections[s], kMinPlanes);
-      return -1;
+    snprintf(why, sizeof why, "needs at least one angle of attack and one Mach node (NAlpha = %d, NMach = %d)",
+             n_alpha, n_mach);
+  } else {
+    for (int s = 0; s < n_sections && !why[0]; ++s) {
+      if (sections[s] < kMinPlanes) {
+        snprintf(why, sizeof why, "the %s section has %d planes, at least %d are needed", section_names[s],
+                 sections[s], kMinPlanes);
+      }
     }
   }
-  if (rows_needed < 0) {
-    fprintf(stderr, "%s %s: the counts give too many rows\n", kind, src);
-    return -1;
+  if (why[0]) {
+  } else if (rows_needed < 0) {
+    snprintf(why, sizeof why, "the counts give too many rows");
+  } else if (n_rows != rows_needed) {
+    snprintf(why, sizeof why, "%d rows do not match the counts (%d rows needed)", n_rows, rows_needed);
+  } else if (n_cols != cols_needed) {
+    snprintf(why, sizeof why, "%d columns, %d needed", n_cols, cols_needed);
+  } else if (!table) {
+    snprintf(why, sizeof why, "no rows were read");
   }
-  if (n_rows != rows_needed) {
-    fprintf(stderr, "%s %s: %d rows do not match the counts (%d rows needed)\n", kind, src, n_rows,
-            rows_needed);
-    return -1;
-  }
-  if (n_cols != cols_needed) {
-    fprintf(stderr, "%s %s: %d columns, %d needed\n", kind, src, n_cols, cols_needed);
-    return -1;
-  }
-  if (!table) {
-    fprintf(stderr, "%s %s: no rows were read\n", kind, src);
-    return -1;
-  }
-  return 0;
+  if (!why[0]) return 0;
+  fprintf(stderr, "%s %s: %s\n", kind, src, why);
+  note_data_refusal(std::string(src) + ": " + why);
+  return -1;
 }
 
 }  // namespace

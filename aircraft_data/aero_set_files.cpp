@@ -7,6 +7,8 @@
 #include <string>
 
 #include "aircraft_data/tarn_data.h"
+
+#include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data_text_io.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
@@ -79,6 +81,8 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
   if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
       static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
     fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
+    note_data_refusal(path + ": matrix counts that cannot be used (negative, above " + std::to_string(kMaxMatrixCount) +
+                      ", or more numbers than the file holds)");
     return -1;
   }
   t.NRows = rows;
@@ -86,7 +90,7 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
   double* dTempV = new double[t.NCols]();
   int read = rows;
   for (int r = 0; r < rows; ++r) {
-    if (!own_line_complete(f, path.c_str(), read_own_row_lf(f, dTempV, t.NCols, 1.0), t.NCols)) {
+    if (!tarn_text::line_complete(f, path, read_own_row_lf(f, dTempV, t.NCols, 1.0), t.NCols)) {
       read = -1;
       break;
     }
@@ -103,7 +107,7 @@ bool scan_counts(FILE* f, const std::string& path, int* c, int n) {
                                                   &c[3], &c[4], &c[5])
                                : scan_own_line_lf(f, "%d %d %d %d %d", &c[0], &c[1], &c[2],
                                                   &c[3], &c[4]);
-  return own_line_complete(f, path.c_str(), converted, n);
+  return tarn_text::line_complete(f, path, converted, n);
 }
 
 // Grids of one matrix: column 0 of the first NAlpha rows, column 1 of every
@@ -150,12 +154,17 @@ int TARN_DATA::ReadAero(int n) {
   const std::string folder(cDataDir);
   const std::string aero_dir = folder + "aero/";
   const std::string cfg_path = folder + (n == 1 ? "aero.cfg" : "aero2.cfg");
-  FILE* f = open_read(cfg_path);
-  if (!f) return -1;
+  std::string why;
+  FILE* f = open_read(cfg_path, &why);
+  if (!f) {
+    // Without "aero2.cfg" the aircraft simply has one set.
+    if (n == 1 || why != tarn_text::kMissing) note_data_refusal(cfg_path + ": " + why);
+    return -1;
+  }
 
   // Each value line on its own; one short of its values refuses the set.
   auto short_line = [&](int converted, int expected) {
-    if (own_line_complete(f, cfg_path.c_str(), converted, expected)) return false;
+    if (tarn_text::line_complete(f, cfg_path, converted, expected)) return false;
     fclose(f);
     return true;
   };
@@ -177,13 +186,14 @@ int TARN_DATA::ReadAero(int n) {
 
   if (set.AeroDataType == 1) {
     skip_comments_lf(f);
-    const int result = set.AeroData.Read(f, aero_dir.c_str());
+    const int result = set.AeroData.Read(f, aero_dir.c_str(), cfg_path.c_str());
     read_name_and_axis(f, set, index);
     fclose(f);
     return result;
   }
   if (set.AeroDataType != 0) {
     fprintf(stderr, "Wrong aero data flag (%d)\n", set.AeroDataType);
+    note_data_refusal(cfg_path + ": aero data flag " + std::to_string(set.AeroDataType) + " is not 0 or 1");
     fclose(f);
     return 1;
   }
@@ -194,7 +204,11 @@ int TARN_DATA::ReadAero(int n) {
   // keep pointing at the old ones.
   set.AeroCharSet.Detach();
   TAB_DATA* alfa_max = set.AeroData.AeroChar[AC_Alfa_max];
-  if (alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0) != 0 || alfa_max->iDim == 0) return -1;
+  if (alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0) != 0) return -1;
+  if (alfa_max->iDim == 0) {
+    note_data_refusal(aero_dir + kOwnTables[0].file[index] + ": a required table that is missing or empty");
+    return -1;
+  }
   // The derivative tables may be missing, but one that is there must be usable.
   for (int t = 1; t < 7; ++t) {
     if (set.AeroData.AeroChar[kOwnTables[t].id]->Read(aero_dir.c_str(), kOwnTables[t].file[index], 1.0) != 0)
@@ -210,9 +224,15 @@ int TARN_DATA::ReadAero(int n) {
       check_ctrl_table(set.CtrlTable, ctrl_file.c_str()) != 0) {
     return -1;
   }
-  if (set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable) != 0) return -1;
+  if (set.AeroData.BuildTables(set.MAC, set.B, set.AeroTable, set.CtrlTable) != 0) {
+    note_data_refusal(aero_file + ": no coefficient tables can be built from it and " + ctrl_file);
+    return -1;
+  }
   set.AeroCharSet.Build(set.AeroTable, set.CtrlTable, set.Info);
-  if (set.AeroCharSet.iBuilt != 1) return -1;
+  if (set.AeroCharSet.iBuilt != 1) {
+    note_data_refusal(aero_file + ": no characteristic tables can be built from it and " + ctrl_file);
+    return -1;
+  }
   return 0;
 }
 
@@ -221,8 +241,12 @@ int TARN_DATA::ReadAeroTable(const char* aero_dir, int n) {
   AERO_TABLE& t = Airplane.Aero[index].AeroTable;
   const std::string path =
       std::string(aero_dir ? aero_dir : "") + (index == 0 ? "aero.txt" : "aero2.txt");
-  FILE* f = open_read(path);
-  if (!f) return -1;
+  std::string why;
+  FILE* f = open_read(path, &why);
+  if (!f) {
+    note_data_refusal(path + ": " + why);
+    return -1;
+  }
   int c[6] = {};
   const bool counted = scan_counts(f, path, c, 6);
   delete_tab(t.dTable, index == 0 ? "Root.Aero.AeroTable.dTable" : "Root.Aero2.AeroTable.dTable");
@@ -250,8 +274,12 @@ int TARN_DATA::ReadCtrlTable(const char* aero_dir, int n) {
   CTRL_TABLE& t = Airplane.Aero[index].CtrlTable;
   const std::string path =
       std::string(aero_dir ? aero_dir : "") + (index == 0 ? "ctrl.txt" : "ctrl2.txt");
-  FILE* f = open_read(path);
-  if (!f) return -1;
+  std::string why;
+  FILE* f = open_read(path, &why);
+  if (!f) {
+    note_data_refusal(path + ": " + why);
+    return -1;
+  }
   int c[5] = {};
   const bool counted = scan_counts(f, path, c, 5);
   delete_tab(t.dTable, index == 0 ? "Root.Aero.CtrlTable.dTable" : "Root.Aero2.CtrlTable.dTable");

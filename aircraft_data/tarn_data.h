@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/aero_char_set.h"
 #include "aircraft_data/aero_data.h"
@@ -267,6 +268,9 @@ class TARN_DATA {
   char cDataDir[kDataDirSize] = {};  // folder of the last text-folder read
   // Why the last read gave no usable aircraft (empty after a usable one).
   std::string sLoadError;
+  // The defaults the last text-folder read took for a missing file, one
+  // line each ("<path> is missing: ..."); empty when every file was there.
+  std::vector<std::string> sLoadNotes;
   AIRPLANE_DATA Airplane;
 
   // Sets named "1-st set" and "2-nd set", velocity axes, all flags 0.
@@ -286,10 +290,18 @@ class TARN_DATA {
   // (sLoadError says why). The aircraft is checked as a whole at the end
   // (aircraft_fault).
   int ReadTxt(const char* folder);
-  // "controls.cfg" of cDataDir; 0, or -1 after setting the control defaults.
+  // "controls.cfg" of cDataDir: 0 when read; kControlsDefaults (-1) when
+  // there is no such file, after setting the control defaults (the
+  // regulator file name stays) and adding a line to sLoadNotes;
+  // kControlsRefused (-2) when the file is there but cannot be used (not a
+  // regular file, unreadable, a value line short of its values), which
+  // leaves every value as it was. The reason is noted (note_data_refusal).
+  static constexpr int kControlsDefaults = -1;
+  static constexpr int kControlsRefused = -2;
   int ReadControls();
-  // "landing_gear.cfg"; 0 (a missing file gives no wheels), -1 for a
-  // refused wheel count.
+  // "landing_gear.cfg": 0 when read, or when there is no such file (no
+  // wheels, and a line in sLoadNotes); -1 when the file is there but cannot
+  // be used (no wheels then), with the reason noted.
   int ReadLandGear();
   // "gmas.cfg"; 0, or -1 when it cannot be opened or a count is refused.
   int ReadGeoMass();

@@ -10,8 +10,18 @@ namespace tarn_text {
 
 // Opens path for reading; reports it on the standard error stream either way:
 // "TARN_DATA: File <path> succesfully opened ( read mode )" or
-// "TARN_DATA: Can not open <path> file". Null when it cannot be opened.
-FILE* open_read(const std::string& path);
+// "TARN_DATA: Can not open <path> file". Null when it cannot be opened; why
+// (when given) then says why in a few words: kMissing for no such file,
+// "not a regular file", or the system's reason.
+FILE* open_read(const std::string& path, std::string* why = nullptr);
+extern const char kMissing[];  // "missing"
+
+// The check after a value line read on its own (own_line_complete): true
+// when converted reaches expected; otherwise the wrong-line message, and
+// the refusal "<path>: not a number at line N" (nothing converted), "<path>:
+// line N holds K of its E values" or "<path>: ends before its values" is
+// noted for the load's reason (note_data_refusal).
+bool line_complete(FILE* f, const std::string& path, int converted, int expected);
 
 // Opens path for writing; reports "  File <path> succesfully opened ( write
 // mode )" or, when it cannot be opened, the line

@@ -32,25 +32,37 @@ const char kDefaultThrustFile[] = "thrust.cfg";
 
 // Each value line is read on its own (scan_own_line_lf, read_own_row_lf);
 // one short of its values makes the file a wrong data file.
+using tarn_text::line_complete;
+
 bool read_gearing(FILE* f, const std::string& path, double* a, double* b) {
-  return own_line_complete(f, path.c_str(), scan_own_line_lf(f, "%lf %lf", a, b), 2);
+  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf", a, b), 2);
 }
 
 bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c) {
-  return own_line_complete(f, path.c_str(), scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3);
+  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3);
 }
 
 // One pilot-model line: eight values.
 bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p) {
-  return own_line_complete(f, path.c_str(),
-                           scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1,
-                                            &p.K_2, &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
-                           8);
+  return line_complete(f, path,
+                       scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
+                                        &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
+                       8);
 }
 
 // A count line: one integer.
 bool read_count(FILE* f, const std::string& path, int* n) {
-  return own_line_complete(f, path.c_str(), scan_own_line_lf(f, "%d", n), 1);
+  return line_complete(f, path, scan_own_line_lf(f, "%d", n), 1);
+}
+
+// A count outside min..max refuses its file: the message on the error
+// stream and the reason for the load.
+bool count_in_range(const std::string& path, const char* what, int n, int min, int max) {
+  if (n >= min && n <= max) return true;
+  fprintf(stderr, "Wrong number of %s (should be %d-%d): %d \n", what, min, max, n);
+  note_data_refusal(path + ": " + std::to_string(n) + " " + what + ", not " + std::to_string(min) + " .. " +
+                    std::to_string(max));
+  return false;
 }
 
 void write_pilot_axis(FILE* f, const PILOT_MODEL_AXIS& p, const char* axis) {
@@ -69,14 +81,19 @@ void refuse_block(const char* block, int flag) {
 
 namespace tarn_text {
 
-FILE* open_read(const std::string& path) {
+const char kMissing[] = "missing";
+
+FILE* open_read(const std::string& path, std::string* why) {
   FILE* f = fopen_data_file(path.c_str());
-  if (!f && errno == EINVAL) {
+  const int error = errno;
+  if (!f && error == EINVAL) {
     fprintf(stderr, "TARN_DATA: %s is not a regular file\n", path.c_str());
+    if (why) *why = "not a regular file";
     return nullptr;
   }
   if (!f) {
     fprintf(stderr, "TARN_DATA: Can not open %s file\n", path.c_str());
+    if (why) *why = error == ENOENT || error == ENOTDIR ? kMissing : std::string("cannot be opened (") + strerror(error) + ")";
     return nullptr;
   }
   fprintf(stderr, "TARN_DATA: File %s succesfully opened ( read mode )\n", path.c_str());
@@ -92,6 +109,20 @@ FILE* open_write(const std::string& path, bool short_failure) {
   }
   fprintf(stderr, "  File %s succesfully opened ( write mode )\n", path.c_str());
   return f;
+}
+
+bool line_complete(FILE* f, const std::string& path, int converted, int expected) {
+  if (own_line_complete(f, path.c_str(), converted, expected)) return true;
+  const std::string line = std::to_string(last_line_number(f));
+  if (converted < 0) {
+    note_data_refusal(path + ": ends before its values");
+  } else if (converted == 0) {
+    note_data_refusal(path + ": not a number at line " + line);
+  } else {
+    note_data_refusal(path + ": line " + line + " holds " + std::to_string(converted) + " of its " +
+                      std::to_string(expected) + " values");
+  }
+  return false;
 }
 
 std::string folder_of(const char* path) {
@@ -127,9 +158,15 @@ int TARN_DATA::ReadTxt(const char* folder) {
   }
   copy_bounded(cDataDir, folder, sizeof cDataDir);
   clear_data_refusal();
+  sLoadNotes.clear();
 
-  iReadControl = ReadControls() == 0 ? 1 : 0;
-  iReadLandGear = ReadLandGear() == 0 ? 1 : 0;
+  // A missing "controls.cfg" or "landing_gear.cfg" gives the documented
+  // defaults (and a note); a file that is there but cannot be used refuses
+  // the aircraft.
+  const int controls = ReadControls();
+  iReadControl = controls == 0 ? 1 : 0;
+  const int gear = ReadLandGear();
+  iReadLandGear = gear == 0 ? 1 : 0;
   iReadGeoMass = ReadGeoMass() == 0 ? 1 : 0;
   iReadPower = ReadPower() == 0 ? 1 : 0;
   const int set1 = ReadAero(1);
@@ -138,7 +175,8 @@ int TARN_DATA::ReadTxt(const char* folder) {
   iReadAero = set1 == 0 ? 1 : 0;
 
   sLoadError.clear();
-  if (iReadPower == 1 && set1 == 0 && iReadGeoMass == 1) {
+  const bool controls_usable = controls != kControlsRefused;
+  if (controls_usable && gear == 0 && iReadPower == 1 && set1 == 0 && iReadGeoMass == 1) {
     const std::string fault = aircraft_fault(Airplane);
     if (fault.empty()) {
       ApplyInterpOptions();
@@ -149,11 +187,15 @@ int TARN_DATA::ReadTxt(const char* folder) {
     fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   } else {
     std::string blocks;
-    if (iReadGeoMass != 1) blocks = "gmas.cfg";
-    if (iReadPower != 1) blocks += std::string(blocks.empty() ? "" : ", ") + "power.cfg (or its thrust file)";
-    if (set1 != 0) blocks += std::string(blocks.empty() ? "" : ", ") + "the first aerodynamic set (aero.cfg and its tables)";
+    auto add = [&blocks](const char* block) { blocks += std::string(blocks.empty() ? "" : ", ") + block; };
+    if (!controls_usable) add("controls.cfg");
+    if (gear != 0) add("landing_gear.cfg");
+    if (iReadGeoMass != 1) add("gmas.cfg");
+    if (iReadPower != 1) add("power.cfg (or its thrust file)");
+    if (set1 != 0) add("the first aerodynamic set (aero.cfg and its tables)");
     sLoadError = std::string(folder) + ": " + blocks + " cannot be used";
     if (!data_refusal().empty()) sLoadError += " (first refusal: " + data_refusal() + ")";
+    fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   }
   iDataComplete = 0;
   return -1;
@@ -162,63 +204,77 @@ int TARN_DATA::ReadTxt(const char* folder) {
 int TARN_DATA::ReadControls() {
   AIRPLANE_DATA& a = Airplane;
   const std::string path = std::string(cDataDir) + "controls.cfg";
-  FILE* f = open_read(path);
-  bool ok = f != nullptr;
-  if (ok) {
-    CONTROL_GEARING* surfaces[3] = {&a.Elevator, &a.Ailerons, &a.Rudder};
-    for (CONTROL_GEARING* s : surfaces) ok = ok && read_gearing(f, path, &s->A, &s->B);
-    for (CONTROL_GEARING* s : surfaces) ok = ok && read_gearing(f, path, &s->Delay, &s->SinCorr);
-
-    SAS_PARAMS& sas = a.FCS.SAS;
-    ok = ok && read_triple(f, path, &sas.K_q, &sas.Tau_q, &sas.Range_E);
-    ok = ok && read_triple(f, path, &sas.K_p, &sas.Tau_p, &sas.Range_A);
-    ok = ok && read_triple(f, path, &sas.K_r, &sas.Tau_r, &sas.Range_R);
-
-    ACTUATOR_PARAMS& act = a.FCS.Actuator;
-    ok = ok && read_gearing(f, path, &act.K_e, &act.Tau_e);
-    ok = ok && read_gearing(f, path, &act.K_a, &act.Tau_a);
-    ok = ok && read_gearing(f, path, &act.K_r, &act.Tau_r);
-
-    ok = ok && read_pilot_axis(f, path, a.FCS.Pilot.Pitch);
-    ok = ok && read_pilot_axis(f, path, a.FCS.Pilot.Roll);
-    ok = ok && read_pilot_axis(f, path, a.FCS.Pilot.Yaw);
-
-    if (ok) read_text_line_lf(f, a.FCS.LQR_Martix, sizeof a.FCS.LQR_Martix);
-    fclose(f);
+  std::string why;
+  FILE* f = open_read(path, &why);
+  if (!f && why != tarn_text::kMissing) {
+    note_data_refusal(path + ": " + why);
+    return kControlsRefused;
   }
-  if (!ok) {
-    // A missing or wrong file: the same defaults as the XML file's reader;
-    // the regulator file stays.
+  if (!f) {
+    // No file: the documented defaults; the regulator file stays.
     fprintf(stderr, "TARN_DATA: Default control values will be set\n");
     SetControlDefaults();
     SetSasDefaults();
     SetActuatorDefaults();
     SetPilotDefaults();
-    return -1;
+    sLoadNotes.push_back(path + " is missing: the default control values are used");
+    return kControlsDefaults;
   }
+  // Read aside: a refused file leaves the values as they were.
+  CONTROL_GEARING surfaces[3] = {a.Elevator, a.Ailerons, a.Rudder};
+  FCS_PARAMS fcs = a.FCS;
+  bool ok = true;
+  for (CONTROL_GEARING& s : surfaces) ok = ok && read_gearing(f, path, &s.A, &s.B);
+  for (CONTROL_GEARING& s : surfaces) ok = ok && read_gearing(f, path, &s.Delay, &s.SinCorr);
+
+  SAS_PARAMS& sas = fcs.SAS;
+  ok = ok && read_triple(f, path, &sas.K_q, &sas.Tau_q, &sas.Range_E);
+  ok = ok && read_triple(f, path, &sas.K_p, &sas.Tau_p, &sas.Range_A);
+  ok = ok && read_triple(f, path, &sas.K_r, &sas.Tau_r, &sas.Range_R);
+
+  ACTUATOR_PARAMS& act = fcs.Actuator;
+  ok = ok && read_gearing(f, path, &act.K_e, &act.Tau_e);
+  ok = ok && read_gearing(f, path, &act.K_a, &act.Tau_a);
+  ok = ok && read_gearing(f, path, &act.K_r, &act.Tau_r);
+
+  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Pitch);
+  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Roll);
+  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Yaw);
+
+  if (ok) read_text_line_lf(f, fcs.LQR_Martix, sizeof fcs.LQR_Martix);
+  fclose(f);
+  if (!ok) {
+    fprintf(stderr, "TARN_DATA: %s is refused; the control values are not changed\n", path.c_str());
+    return kControlsRefused;
+  }
+  a.Elevator = surfaces[0];
+  a.Ailerons = surfaces[1];
+  a.Rudder = surfaces[2];
+  a.FCS = fcs;
   return 0;
 }
 
 int TARN_DATA::ReadLandGear() {
   AIRPLANE_DATA& a = Airplane;
   const std::string path = std::string(cDataDir) + "landing_gear.cfg";
-  FILE* f = open_read(path);
+  std::string why;
+  FILE* f = open_read(path, &why);
   if (!f) {
     delete_tab(a.Wheels, "Root.LandGear.Wheels");
     a.NWheels = 0;
+    if (why != tarn_text::kMissing) {
+      note_data_refusal(path + ": " + why);
+      return -1;
+    }
     fprintf(stderr, "Dafault (%d) number of wheels will be set\n", 0);
+    sLoadNotes.push_back(path + " is missing: the aircraft has no wheels");
     return 0;
   }
   int n = 0;
   const bool counted = read_count(f, path, &n);
   delete_tab(a.Wheels, "Root.LandGear.Wheels");
   a.NWheels = 0;
-  if (!counted) {
-    fclose(f);
-    return -1;
-  }
-  if (n < 0 || n > kMaxWheels) {
-    fprintf(stderr, "Wrong number of wheels (should be 0-%d): %d \n", kMaxWheels, n);
+  if (!counted || !count_in_range(path, "wheels", n, 0, kMaxWheels)) {
     fclose(f);
     return -1;
   }
@@ -237,15 +293,14 @@ int TARN_DATA::ReadLandGear() {
     ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
   }
   for (int i = 0; i < n && ok; ++i) {
-    ok = own_line_complete(f, path.c_str(),
-                           scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2);
+    ok = line_complete(f, path, scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2);
   }
   for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
-    ok = own_line_complete(f, path.c_str(),
-                           scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat,
-                                            &w.MaxRunDrag, &w.MaxBrakeForce),
-                           4);
+    ok = line_complete(f, path,
+                       scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
+                                        &w.MaxBrakeForce),
+                       4);
   }
   fclose(f);
   if (!ok) {
@@ -260,8 +315,12 @@ int TARN_DATA::ReadLandGear() {
 int TARN_DATA::ReadGeoMass() {
   AIRPLANE_DATA& a = Airplane;
   const std::string path = std::string(cDataDir) + "gmas.cfg";
-  FILE* f = open_read(path);
-  if (!f) return -1;
+  std::string why;
+  FILE* f = open_read(path, &why);
+  if (!f) {
+    note_data_refusal(path + ": " + why);
+    return -1;
+  }
 
   int n = 0;
   if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z) ||
@@ -270,8 +329,7 @@ int TARN_DATA::ReadGeoMass() {
     return -1;
   }
   delete_tab(a.Masses, "Root.Geomass.Masses.Elements");
-  if (n < 1 || n > kMaxMassElements) {
-    fprintf(stderr, "Wrong number of mass elements (should be 1-%d): %d \n", kMaxMassElements, n);
+  if (!count_in_range(path, "mass elements", n, 1, kMaxMassElements)) {
     a.NConfig = 0;
     fclose(f);
     return -1;
@@ -280,8 +338,7 @@ int TARN_DATA::ReadGeoMass() {
   a.Masses = new MASS_ELEMENT[n]();
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
-    if (!own_line_complete(f, path.c_str(), read_own_row_lf(f, v, kMassValues, 1.0),
-                           kMassValues)) {
+    if (!line_complete(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues)) {
       fclose(f);
       return -1;
     }
@@ -294,9 +351,7 @@ int TARN_DATA::ReadGeoMass() {
     return -1;
   }
   delete_tab(a.CollPoints, "Root.Geomass.Coll.Points");
-  if (points < 0 || points > kMaxCollPoints) {
-    fprintf(stderr, "Wrong number of collision points (should be 0-%d): %d \n", kMaxCollPoints,
-            points);
+  if (!count_in_range(path, "collision points", points, 0, kMaxCollPoints)) {
     a.NPts = 0;
     fclose(f);
     return -1;
@@ -317,7 +372,7 @@ int TARN_DATA::ReadGeoMass() {
   a.iGrid = 0;
   const int grid = scan_own_line_lf(f, "%d", &a.iGrid);
   if (grid == 0) {
-    report_wrong_line(f, path.c_str());
+    line_complete(f, path, grid, 1);
     fclose(f);
     return -1;
   }
@@ -335,12 +390,13 @@ int TARN_DATA::ReadPower() { return ReadPowerFile((std::string(cDataDir) + "powe
 
 int TARN_DATA::ReadPowerFile(const char* path) {
   AIRPLANE_DATA& a = Airplane;
-  FILE* f = path ? open_read(path) : nullptr;
+  std::string why = tarn_text::kMissing;
+  FILE* f = path ? open_read(path, &why) : nullptr;
   if (!f) {
     // Without its power file a powered aircraft would fly as a glider: the
     // data say "no power unit" only with a status 0 file.
     fprintf(stderr, "TARN_DATA: power unit file %s cannot be read; the data are refused\n", path ? path : "");
-    note_data_refusal(std::string(path ? path : "") + ": cannot be read");
+    note_data_refusal(std::string(path ? path : "") + ": " + why);
     return -1;
   }
   // Everything is read aside first: a refused file (or thrust file) leaves
@@ -364,16 +420,13 @@ int TARN_DATA::ReadPowerFile(const char* path) {
       fclose(f);
       return -1;
     }
-    if (n < 1 || n > AIRPLANE_DATA::kMaxEngines) {
-      fprintf(stderr, "Wrong number of engines (should be 1-%d): %d \n", AIRPLANE_DATA::kMaxEngines,
-              n);
+    if (!count_in_range(file, "engines", n, 1, AIRPLANE_DATA::kMaxEngines)) {
       fclose(f);
       return -1;
     }
     for (int i = 0; i < n; ++i) {
       double v[kEngineValues] = {};
-      if (!own_line_complete(f, file.c_str(), read_own_row_lf(f, v, kEngineValues, 1.0),
-                             kEngineValues)) {
+      if (!line_complete(f, file, read_own_row_lf(f, v, kEngineValues, 1.0), kEngineValues)) {
         fclose(f);
         return -1;
       }
@@ -394,6 +447,8 @@ int TARN_DATA::ReadPowerFile(const char* path) {
     if (!is_name_inside_folder(name)) {
       fprintf(stderr, "TARN_DATA: Thrust file name \"%s\" in %s is not a file of its folder\n",
               name, path);
+      note_data_refusal(std::string(path) + ": the thrust file name \"" + name + "\" is " +
+                        (name[0] ? "outside the folder" : "empty"));
       return -1;
     }
     const std::string folder = tarn_text::folder_of(path);

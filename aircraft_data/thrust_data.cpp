@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "aircraft_data/aircraft_check.h"
 #include "foundation/interpolation.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
@@ -39,10 +40,13 @@ int THRUST_DATA::Read(const char* path, double scale) {
   const char* name = path ? path : "";
   FILE* f = fopen_data_file(name);
   if (!f) {
-    if (errno == EINVAL) {
+    const int error = errno;
+    if (error == EINVAL) {
       fprintf(stderr, "THRUST_DATA: %s is not a regular file\n", name);
+      note_data_refusal(std::string(name) + ": not a regular file");
     } else {
       fprintf(stderr, "Can not open %s file\n", name);
+      note_data_refusal(std::string(name) + (error == ENOENT || error == ENOTDIR ? ": missing" : ": cannot be opened"));
     }
     fflush(stderr);
     iDataOK = 0;
@@ -56,10 +60,14 @@ int THRUST_DATA::Read(const char* path, double scale) {
     ReportBodyFault(name, fault);
   } else if (iDim != 2) {
     fprintf(stderr, "Wrong data file %s (iDim = %d)\n", name, fault.dim);
+    note_data_refusal(std::string(name) + ": a table of dimension " + std::to_string(fault.dim) +
+                      ", a thrust table has 2");
     result = -1;
   } else if (!thrust_code_usable(ParX) || !thrust_code_usable(ParY)) {
     fprintf(stderr, "Wrong data file %s (ParX = %d, ParY = %d: thrust codes are 0 to 3)\n", name,
             ParX, ParY);
+    note_data_refusal(std::string(name) + ": argument codes " + std::to_string(ParX) + " and " +
+                      std::to_string(ParY) + ", a thrust table's are 0 to 3");
     result = -1;
   }
   fclose(f);

@@ -91,6 +91,13 @@ bool is_headless_batch_run(int argc, char** argv) {
 }
 
 void TARN_MAIN::BatchExit(int code, const char* message) {
+  BatchLine(message);
+  std::fflush(stderr);
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+void TARN_MAIN::BatchLine(const char* message) {
   if (message && message[0]) {
     // One line in "TARN.err" and, when that file took the place of the
     // error stream, the same line where the run was started.
@@ -106,9 +113,6 @@ void TARN_MAIN::BatchExit(int code, const char* message) {
                       a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     if (terminal >= 0 && !same) dprintf(terminal, "%s\n", line.c_str());
   }
-  std::fflush(stderr);
-  std::fflush(stdout);
-  std::exit(code);
 }
 
 void TARN_MAIN::ReadBatchArgument(const char* file) {

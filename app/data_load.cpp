@@ -183,6 +183,10 @@ bool TARN_MAIN::LoadData() {
     return false;
   }
   iDataLoaded = 1;
+  // A batch run says which documented defaults stand in for missing files.
+  if (iBatchMode) {
+    for (const std::string& note : pTarnData->sLoadNotes) BatchLine(("TARN batch: " + note).c_str());
+  }
 
   AIRPLANE_DATA& plane = pTarnData->Airplane;
   pTarnOut->setName(1, plane.Aero[0].Info);

@@ -14,12 +14,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/data_analyzer.h"
 #include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/memfun.h"
+#include "foundation/modal_ui.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/out_window.h"
 #include "panels/command_codes.h"
@@ -261,7 +264,12 @@ void TARN_MAIN::Dispatch(int code) {
       break;
     case CMD_READ_FCS_DATA: {
       if (iXmlData || !pTarnData || !dir_exists(pConfig->DataDir)) break;
-      pTarnData->ReadControls();
+      clear_data_refusal();
+      if (pTarnData->ReadControls() == TARN_DATA::kControlsRefused) {
+        // The values stay as they were; the user learns why.
+        const std::string alert = "The control data were not read again:\n" + data_refusal();
+        modal_ui().Alert(alert.c_str());
+      }
       break;
     }
     case CMD_SAVE_FCS_DATA: {

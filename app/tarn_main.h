@@ -217,6 +217,9 @@ class TARN_MAIN {
   };
   // Message on the error stream, then the process ends with code.
   [[noreturn]] void BatchExit(int code, const char* message);
+  // One line of a batch run that does not end it: into "TARN.err" and, when
+  // that file took the place of the error stream, where the run was started.
+  void BatchLine(const char* message);
   // Argument 4: the batch parameter file (ends the process on an error).
   void ReadBatchArgument(const char* file);
   // One pass of a headless batch run: clock, data load, the Stability

@@ -447,6 +447,9 @@ TEST(TextFolder, MinimumFolderIsCompleteWithControlDefaults) {
   EXPECT_EQ(d.iReadPower, 1);
   EXPECT_TRUE(has(l.err, missing(dir + "controls.cfg") + "TARN_DATA: Default control values will be set\n")) << l.err;
   EXPECT_TRUE(has(l.err, missing(dir + "landing_gear.cfg") + "Dafault (0) number of wheels will be set\n")) << l.err;
+  // One note per default taken, naming the file.
+  EXPECT_EQ(d.sLoadNotes, (std::vector<std::string>{dir + "controls.cfg is missing: the default control values are used",
+                                                    dir + "landing_gear.cfg is missing: the aircraft has no wheels"}));
 
   const AIRPLANE_DATA& a = d.Airplane;
   EXPECT_EQ(a.NWheels, 0);
@@ -620,7 +623,8 @@ TEST(TextFolder, RefusedCountsRefuseTheirBlock) {
     EXPECT_EQ(d.iReadLandGear, c.gear);
     EXPECT_EQ(d.iReadGeoMass, c.geo);
     EXPECT_EQ(d.iReadAero, c.aero);
-    EXPECT_EQ(d.iDataComplete, c.geo && c.aero ? 1 : 0);
+    // A landing-gear file that is there must be usable.
+    EXPECT_EQ(d.iDataComplete, c.gear && c.geo && c.aero ? 1 : 0);
     // A refused count sizes nothing.
     if (!c.gear) { EXPECT_TRUE(a.NWheels == 0 && a.Wheels == nullptr); }
     if (a.NConfig == 0) { EXPECT_EQ(a.Masses, nullptr); }
@@ -1062,7 +1066,8 @@ int line_of(const std::string& path, const std::string& text) {
 }
 
 // A value line short of a value never borrows it from the next line: the
-// file is a wrong data file, named with the line, and its block is refused.
+// file is a wrong data file, named with the line, and its block is refused,
+// which refuses the aircraft with the file and the line as the reason.
 TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
   struct CASE {
     const char* what;
@@ -1106,23 +1111,43 @@ TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
     EXPECT_TRUE(has(l.err, "Wrong data file " + dir + c.file + " (line " + std::to_string(line) + ")\n"))
         << l.err;
     EXPECT_EQ((*l.data).*c.flag, 0);
-    const bool decides = c.flag == &TARN_DATA::iReadGeoMass || c.flag == &TARN_DATA::iReadPower ||
-                         c.flag == &TARN_DATA::iReadAero;
-    EXPECT_EQ(l.data->iDataComplete, decides ? 0 : 1);
+    EXPECT_EQ(l.data->iDataComplete, 0);
+    EXPECT_EQ(l.result, -1);
+    const std::string& reason = l.data->sLoadError;
+    EXPECT_TRUE(has(reason, "(first refusal: " + dir + c.file + ": ")) << reason;
+    EXPECT_TRUE(has(reason, "line " + std::to_string(line))) << reason;
   }
 }
 
-TEST(TextFolder, RefusedBlocksLeaveDefaultsOrNothingHalfRead) {
+TEST(TextFolder, RefusedBlocksLeaveTheirValuesOrNothingHalfRead) {
   {
+    // Neither the defaults nor the lines before the wrong one.
     const std::string dir = copy_fixture("type0");
     edit(dir + "controls.cfg", " 0.080\t 0.130\t 1.700", " 0.080");
     LOADED l = load(dir);
     const AIRPLANE_DATA& a = l.data->Airplane;
-    EXPECT_TRUE(has(l.err, "TARN_DATA: Default control values will be set\n")) << l.err;
-    EXPECT_DOUBLE_EQ(a.Elevator.A, -25.0);  // the defaults, not the file's -25 / 0.5
+    EXPECT_EQ(l.result, -1);
+    EXPECT_FALSE(has(l.err, "TARN_DATA: Default control values will be set\n")) << l.err;
+    EXPECT_TRUE(l.data->sLoadNotes.empty());
+    EXPECT_DOUBLE_EQ(a.Elevator.A, 0.0);
     EXPECT_DOUBLE_EQ(a.Elevator.B, 0.0);
-    EXPECT_DOUBLE_EQ(a.Ailerons.A, -21.5);
-    EXPECT_DOUBLE_EQ(a.FCS.Pilot.Pitch.Tau_3, 0.4);
+    EXPECT_DOUBLE_EQ(a.Ailerons.A, 0.0);
+    EXPECT_DOUBLE_EQ(a.FCS.Pilot.Pitch.Tau_3, 0.0);
+  }
+  {
+    // Read again over a good read: the values of the good read stay.
+    const std::string dir = copy_fixture("type0");
+    LOADED l = load(dir);
+    ASSERT_EQ(l.result, 0) << l.err;
+    TARN_DATA& d = *l.data;
+    const double elevator = d.Airplane.Elevator.A;
+    const double pitch_lead = d.Airplane.FCS.Pilot.Pitch.Tau_3;
+    edit(dir + "controls.cfg", " 0.080\t 0.130\t 1.700", " 0.080");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.ReadControls(), TARN_DATA::kControlsRefused);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d.Airplane.Elevator.A, elevator);
+    EXPECT_EQ(d.Airplane.FCS.Pilot.Pitch.Tau_3, pitch_lead);
   }
   {
     const std::string dir = copy_fixture("type0");

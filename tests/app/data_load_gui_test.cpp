@@ -10,7 +10,9 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Menu_Item.H>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -177,6 +179,50 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
             0u)
       << tarn_test::ui().Of("alert").back().text;
   EXPECT_TRUE(log_.empty());
+}
+
+// A "controls.cfg" that is there must be read whole: one with a word for a
+// number refuses the load, and read again on its own command it leaves the
+// values as they were; either way an alert names the file and the line.
+TEST_F(DataLoadTest, AControlsFileWithAWordForANumberIsRefusedWithAnAlertNamingIt) {
+  const std::string data = tarn_test::make_temp_dir("controls_word") + "/light/";
+  std::filesystem::copy(std::string(TARN_SOURCE_DIR) + "/data/light", data, std::filesystem::copy_options::recursive);
+  const std::string controls = data + "controls.cfg";
+  const std::string good = tarn_test::read_file(controls);
+  const std::string line = "-20.000\t 0.000\t# ailerons";
+  ASSERT_NE(good.find(line), std::string::npos);
+  std::string bad = good;
+  bad.replace(bad.find(line), 7, "twenty");
+  const int line_number = 1 + static_cast<int>(std::count(good.begin(), good.begin() + static_cast<long>(good.find(line)), '\n'));
+  const std::string reason = controls + ": not a number at line " + std::to_string(line_number);
+  ASSERT_TRUE(tarn_test::write_file(controls, bad));
+
+  Start({"Controls", data});
+  tarn_test::ui().Clear();
+  app().Pass();
+  auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text.rfind("Wrong TXT files - Data doesn't exist !!!\n", 0), 0u) << alerts[0].text;
+  EXPECT_NE(alerts[0].text.find("controls.cfg cannot be used (first refusal: " + reason + ")"), std::string::npos)
+      << alerts[0].text;
+  EXPECT_EQ(app().iDataLoaded, 0);
+
+  // The good file loads; broken again, the command that reads it again
+  // keeps the loaded values.
+  ASSERT_TRUE(tarn_test::write_file(controls, good));
+  app().PostCommand(CMD_REFRESH_DATA);
+  app().Pass();
+  app().Pass();
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(app().pTarnData->Airplane.Ailerons.A, -20.0);
+  ASSERT_TRUE(tarn_test::write_file(controls, bad));
+  tarn_test::ui().Clear();
+  app().PostCommand(CMD_READ_FCS_DATA);
+  app().Pass();
+  alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "The control data were not read again:\n" + reason);
+  EXPECT_EQ(app().pTarnData->Airplane.Ailerons.A, -20.0);
 }
 
 TEST_F(DataLoadTest, RequestsDuringAFlightAreDroppedButChangedOptionsWait) {

@@ -184,7 +184,7 @@ TEST_P(FolderQuestionTest, AsksEachMissingFolderOnceAndReports) {
     expected.push_back("Wrong TXT files - Data doesn't exist !!!\n" + folder +
                        ": gmas.cfg, power.cfg (or its thrust file), the first aerodynamic set (aero.cfg and its "
                        "tables) cannot be used (first refusal: " +
-                       folder + "power.cfg: cannot be read)");
+                       folder + "gmas.cfg: missing)");
   }
   EXPECT_EQ(alerts, expected);
 
