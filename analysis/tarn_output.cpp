@@ -13,6 +13,14 @@ TARN_OUT::TARN_OUT() : OutStruct(new TARN_OUT_STRUCT()) {
 
 TARN_OUT::~TARN_OUT() { delete OutStruct; }
 
+const char* TARN_OUT::SetFailure(int index, bool written) {
+  static const char* const kNotUpdated[2] = {"the last update of the first result set failed",
+                                             "the last update of the second result set failed"};
+  static const char* const kNotWritten[2] = {"the first result set could not be written (see TARN.err)",
+                                             "the second result set could not be written (see TARN.err)"};
+  return (written ? kNotWritten : kNotUpdated)[index == 0 ? 0 : 1];
+}
+
 void TARN_OUT::setName(int case_no, const char* text) {
   if (case_no != 1 && case_no != 2) {
     std::fprintf(stderr, "TARN_OUT:setName - Wrong case number (%d)\n", case_no);

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "analysis/tarn_out_data.h"
 #include "analysis/tarn_output_options.h"
@@ -54,15 +55,23 @@ class TARN_OUT {
 
   // Text results file of one save mode (SAVE_MODE) of both sets, or of the
   // selection. False for a null path, a file that cannot be written, a set
-  // not updated or a failed group.
+  // not updated or a failed group. Both files follow one rule: a set that
+  // was never computed is skipped (a line on the error stream says so),
+  // whether it is selected or not; the save succeeds when everything that
+  // exists was written.
   bool SaveTXT(const char* path, int mode);
   bool SaveTXT(const char* path, const SAVE_OPTIONS& options);
   // The same as an xml_tb document.
   bool SaveXML(const char* path, int mode);
   bool SaveXML(const char* path, const SAVE_OPTIONS& options);
+  // Why the last save failed, in a few words (empty after a success).
+  std::string sSaveError;
 
  private:
   TARN_OUT_SET& Set(int index) { return OutStruct->Out[index]; }
+  // The reason of a failed set (index 0 or 1) for sSaveError: its last
+  // update failed, or (written) a group of it could not be written.
+  static const char* SetFailure(int index, bool written);
   // Runs update(0) / update(1) for the sets whose flag is set, marks them
   // as existing and keeps the last result as the status; message when no
   // flag is set or the result is 0.

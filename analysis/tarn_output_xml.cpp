@@ -43,24 +43,38 @@ const char* const kWriteError[2] = {"TARN_OUT:SaveXML - Firs set of data writing
 const char* const kMissing[2] = {"TARN_OUT:SaveXML - First set of data does not exist.\n",
                                  "TARN_OUT:SaveXML - Second set of data does not exist.\n"};
 
-// Writes the document through a temporary file renamed over the target.
-bool save_document(XML_TB_DOC& doc, const std::string& name) {
-  if (!doc.modified) return false;
+// Writes the document through a temporary file renamed over the target;
+// false with the reason in error.
+bool save_document(XML_TB_DOC& doc, const std::string& name, std::string& error) {
+  if (!doc.modified) {
+    error = "the document is empty";
+    return false;
+  }
   RESULT_FILE out;
-  if (!out.Open(name.c_str())) return false;
-  if (!doc.document.SaveFile(out.file())) return false;
-  return out.Commit();
+  bool ok = out.Open(name.c_str());
+  if (ok && !doc.document.SaveFile(out.file())) {
+    error = name + ": the document could not be written";
+    return false;
+  }
+  ok = ok && out.Commit();
+  if (!ok) error = result_file_error();
+  return ok;
 }
 
 }  // namespace
 
-// The frame shared by both forms. write_set(i, doc) writes set i (0 or 1)
-// and returns whether it was written; outcome[i] starts as the result of
-// the stat write and is cleared by write_set on failure.
+// The frame shared by both forms. write_sets(doc, outcome, keep_stat, why)
+// writes the sets; outcome[i] starts as the result of the stat write and is
+// cleared by write_sets on failure, which may give the reason in why[i].
+// error gets the reason of a failed save ("" after a success).
 template <class WRITE_SETS>
-static bool save_xml(const char* path, const int32_t stats[2], const XML_SAVE_LINES& lines,
+static bool save_xml(const char* path, const int32_t stats[2], const XML_SAVE_LINES& lines, std::string& error,
                      WRITE_SETS write_sets) {
-  if (!path) return false;
+  error.clear();
+  if (!path) {
+    error = "no file name";
+    return false;
+  }
   C_NUMERIC_SCOPE c_numbers;
   std::string name(path);
   make_path_dirs(name);
@@ -73,31 +87,37 @@ static bool save_xml(const char* path, const int32_t stats[2], const XML_SAVE_LI
                                  doc.writeDouble(kStatPaths[i], stats[i]), "Error");
   }
   bool keep_stat[2] = {stats[0] == 1, stats[1] == 1};
-  write_sets(doc, outcome, keep_stat);
+  const char* why[2] = {nullptr, nullptr};
+  write_sets(doc, outcome, keep_stat, why);
   for (int i = 0; i < 2; ++i) {
     if (keep_stat[i] || stats[i] != 1) continue;
     xml_field_check(kSource, lines.stat_zero[i], kStatZeroCalls[i],
                     doc.writeDouble(kStatPaths[i], 0.0), "Error");
   }
 
-  if (!save_document(doc, name)) {
+  if (!save_document(doc, name, error)) {
     std::fprintf(stderr, "File %s could not be saved\n", name.c_str());
     return false;
   }
   std::fprintf(stderr, "Results data were saved into \"%s\" file\n", name.c_str());
+  for (int i = 0; i < 2 && error.empty(); ++i) {
+    if (!outcome[i]) error = why[i] ? why[i] : "a field of the results document could not be written (see TARN.err)";
+  }
   return outcome[0] && outcome[1];
 }
 
 bool TARN_OUT::SaveXML(const char* path, int mode) {
   const int32_t stats[2] = {OutStruct->set1stat, OutStruct->set2stat};
   const XML_SAVE_LINES& lines = kByModeLines;
-  return save_xml(path, stats, lines, [&](XML_TB_DOC& doc, bool outcome[2], bool keep_stat[2]) {
+  return save_xml(path, stats, lines, sSaveError,
+                  [&](XML_TB_DOC& doc, bool outcome[2], bool keep_stat[2], const char* why[2]) {
     for (int i = 0; i < 2; ++i) {
       if (stats[i] != 1) continue;
       if (!OutData[i].status) {
         std::fprintf(stderr, "%s", kNotUpdated[i]);
         outcome[i] = false;
         keep_stat[i] = false;
+        why[i] = SetFailure(i, false);
         continue;
       }
       bool ok = xml_field_check(kSource, lines.set[i], kSetCalls[i],
@@ -112,6 +132,7 @@ bool TARN_OUT::SaveXML(const char* path, int mode) {
         std::fprintf(stderr, "%s", kWriteError[i]);
         outcome[i] = false;
         keep_stat[i] = false;
+        why[i] = SetFailure(i, true);
       }
     }
   });
@@ -120,20 +141,21 @@ bool TARN_OUT::SaveXML(const char* path, int mode) {
 bool TARN_OUT::SaveXML(const char* path, const SAVE_OPTIONS& options) {
   const int32_t stats[2] = {OutStruct->set1stat, OutStruct->set2stat};
   const XML_SAVE_LINES& lines = kByOptionsLines;
-  return save_xml(path, stats, lines, [&](XML_TB_DOC& doc, bool outcome[2], bool keep_stat[2]) {
+  return save_xml(path, stats, lines, sSaveError,
+                  [&](XML_TB_DOC& doc, bool outcome[2], bool keep_stat[2], const char* why[2]) {
     for (int i = 0; i < 2; ++i) {
       keep_stat[i] = false;
       if (!options.GetCase(i + 1)) continue;
       if (stats[i] != 1) {
-        // A set asked for but never computed: nothing of it can be written,
-        // so the save did not do what was asked.
+        // A set selected but never computed is skipped, as in the text
+        // file: its stat says 0 and the line below says so.
         std::fprintf(stderr, "%s", kMissing[i]);
-        outcome[i] = false;
         continue;
       }
       if (!OutData[i].status) {
         std::fprintf(stderr, "%s", kNotUpdated[i]);
         outcome[i] = false;
+        why[i] = SetFailure(i, false);
         continue;
       }
       bool ok = xml_field_check(kSource, lines.set[i], kSetCalls[i],
@@ -147,6 +169,7 @@ bool TARN_OUT::SaveXML(const char* path, const SAVE_OPTIONS& options) {
       if (!ok) {
         std::fprintf(stderr, "%s", kWriteError[i]);
         outcome[i] = false;
+        why[i] = SetFailure(i, true);
       } else {
         keep_stat[i] = true;
       }

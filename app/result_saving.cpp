@@ -9,6 +9,7 @@
 #include "app/result_files.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
+#include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 
@@ -43,24 +44,37 @@ void TARN_MAIN::OnSaveCommand(int code) {
     const char* chosen = choose_file(command->title, command->filter, proposed.c_str(), 0, 1);
     if (chosen) {
       const std::string file = chosen;
+      bool saved = false;
       if (command->group < 0) {
-        SaveSelectedResults(file.c_str(), command->xml ? 0 : 1);
+        saved = SaveSelectedResults(file.c_str(), command->xml ? 0 : 1);
       } else if (command->xml) {
-        pTarnOut->SaveXML(file.c_str(), command->group);
+        saved = pTarnOut->SaveXML(file.c_str(), command->group);
       } else {
-        pTarnOut->SaveTXT(file.c_str(), command->group);
+        saved = pTarnOut->SaveTXT(file.c_str(), command->group);
+      }
+      // A save the user asked for never fails in silence.
+      if (!saved) {
+        const std::string alert = "The results could not be saved to " + file + ":\n" + pTarnOut->sSaveError;
+        modal_ui().Alert(alert.c_str());
       }
     }
   }
 
-  // After a grid analysis of command-line data: every result, both forms.
+  // After a grid analysis of command-line data: every result, both forms;
+  // a file that could not be written gets its line.
   if (iStabDone && iCmdLineData && pTarnOut) {
     if (ensure_dir(kAutoSaveFolder) != 0) {
       std::fprintf(stderr, "TARN_OUT: Can not create the folder %s\n", kAutoSaveFolder);
     }
     SAVE_OPTIONS all;
-    pTarnOut->SaveTXT(kAutoSaveText, all);
-    pTarnOut->SaveXML(kAutoSaveXml, all);
+    if (!pTarnOut->SaveTXT(kAutoSaveText, all)) {
+      std::fprintf(stderr, "TARN: the results could not be saved to %s: %s\n", kAutoSaveText,
+                   pTarnOut->sSaveError.c_str());
+    }
+    if (!pTarnOut->SaveXML(kAutoSaveXml, all)) {
+      std::fprintf(stderr, "TARN: the results could not be saved to %s: %s\n", kAutoSaveXml,
+                   pTarnOut->sSaveError.c_str());
+    }
     iStabDone = 0;
   }
 }

@@ -670,13 +670,13 @@ TEST_F(ResultsFiles, NewHolderXmlHoldsOnlyTheTwoStats) {
   CaptureStderr();
   EXPECT_TRUE(out.SaveXML(path("empty.xml").c_str(), SAVE_ALL));
   EXPECT_TRUE(out.SaveXML(path("empty_opt.xml").c_str(), nothing));
-  // A selected set that was never computed cannot be written: a failure,
-  // with the same document.
+  // A selected set that was never computed is skipped, as in the text
+  // file: a success, with the same document.
   SAVE_OPTIONS both;
-  EXPECT_FALSE(out.SaveXML(path("selected_opt.xml").c_str(), both));
+  EXPECT_TRUE(out.SaveXML(path("selected_opt.xml").c_str(), both));
   SAVE_OPTIONS second_only;
   second_only.SetCase(1, 0);
-  EXPECT_FALSE(out.SaveXML(path("second_opt.xml").c_str(), second_only));
+  EXPECT_TRUE(out.SaveXML(path("second_opt.xml").c_str(), second_only));
   const std::string err = GetCapturedStderr();
   EXPECT_NE(err.find("TARN_OUT:SaveXML - Second set of data does not exist.\n"), std::string::npos);
   for (const char* name : {"empty.xml", "empty_opt.xml", "selected_opt.xml", "second_opt.xml"}) {
@@ -689,5 +689,75 @@ TEST_F(ResultsFiles, NewHolderXmlHoldsOnlyTheTwoStats) {
     EXPECT_EQ(child_names(root), (std::vector<std::string>{"Out1stat", "Out2stat"}));
     EXPECT_EQ(field(doc, "root.Out1stat").values, std::vector<double>{0.0});
     EXPECT_EQ(field(doc, "root.Out2stat").values, std::vector<double>{0.0});
+  }
+}
+
+// ------------------------------------------------------------ one verdict
+
+// The text and the XML file of the same results, asked for the same way,
+// succeed or fail together, and a failure says why.
+TEST_F(ResultsFiles, TextAndXmlSavesOfTheSameResultsGiveTheSameVerdict) {
+  enum HOLDER { NOTHING, SET1_ONLY, SET1_FAILED, BOTH };
+  struct CASE {
+    const char* what;
+    HOLDER holder;
+    int mode;        // save mode, or -1 for the selection below
+    int cases[2];    // selected sets (selection only)
+    bool read_only;  // the target exists and is read-only
+    bool ok;
+    const char* reason;  // part of sSaveError when the save fails
+  };
+  const CASE cases[] = {
+      {"nothing computed, both selected", NOTHING, -1, {1, 1}, false, true, ""},
+      {"one set computed, both selected", SET1_ONLY, -1, {1, 1}, false, true, ""},
+      {"one set computed, only the other selected", SET1_ONLY, -1, {0, 1}, false, true, ""},
+      {"one set computed, all of both sets", SET1_ONLY, SAVE_ALL, {1, 1}, false, true, ""},
+      {"both sets, both selected", BOTH, -1, {1, 1}, false, true, ""},
+      {"last update failed, selected", SET1_FAILED, -1, {1, 1}, false, false, "first result set failed"},
+      {"last update failed, stability of both", SET1_FAILED, SAVE_STABILITY, {1, 1}, false, false,
+       "first result set failed"},
+      {"read-only target, selection", BOTH, -1, {1, 1}, true, false, "is read-only"},
+      {"read-only target, all", SET1_ONLY, SAVE_ALL, {1, 1}, true, false, "is read-only"},
+  };
+  int index = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TARN_OUT out;
+    const std::vector<STAB_POINT> s1 = stability_points(1);
+    const std::vector<STAB_POINT> s2 = stability_points(2);
+    CaptureStderr();
+    if (c.holder == SET1_ONLY || c.holder == BOTH) out.UpdateStabil(1, s1.data(), kNV, kNH, nullptr, 0, 0, 0);
+    if (c.holder == BOTH) out.UpdateStabil(2, s2.data(), kNV, kNH, nullptr, 0, 0, 0);
+    if (c.holder == SET1_FAILED) out.UpdateStabil(1, nullptr, kNV, kNH, nullptr, 0, 0, 0);
+    SAVE_OPTIONS options;
+    options.SetCase(1, c.cases[0]);
+    options.SetCase(2, c.cases[1]);
+    const std::string stem = "verdict" + std::to_string(index++);
+    bool verdict[2];
+    std::string reason[2];
+    for (int form = 0; form < 2; ++form) {
+      const std::string file = path(stem + (form == 0 ? ".txt" : ".xml"));
+      if (c.read_only) {
+        ASSERT_TRUE(tarn_test::write_file(file, "kept\n"));
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+      }
+      if (form == 0) {
+        verdict[form] = c.mode < 0 ? out.SaveTXT(file.c_str(), options) : out.SaveTXT(file.c_str(), c.mode);
+      } else {
+        verdict[form] = c.mode < 0 ? out.SaveXML(file.c_str(), options) : out.SaveXML(file.c_str(), c.mode);
+      }
+      reason[form] = out.sSaveError;
+      if (c.read_only) EXPECT_EQ(tarn_test::read_file(file), "kept\n");
+    }
+    GetCapturedStderr();
+    EXPECT_EQ(verdict[0], c.ok);
+    EXPECT_EQ(verdict[1], c.ok);
+    for (int form = 0; form < 2; ++form) {
+      if (c.ok) {
+        EXPECT_EQ(reason[form], "") << form;
+      } else {
+        EXPECT_NE(reason[form].find(c.reason), std::string::npos) << form << ": " << reason[form];
+      }
+    }
   }
 }
