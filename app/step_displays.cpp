@@ -27,6 +27,7 @@
 #include "panels/art_horizon.h"
 #include "panels/control_input.h"
 #include "panels/environment_window.h"
+#include "panels/flight_record.h"
 #include "panels/flight_results.h"
 #include "panels/grid_view.h"
 #include "panels/simulation_group.h"
@@ -176,6 +177,11 @@ void TARN_MAIN::UpdateDisplays() {
   if (iDataLoaded == 1) origin = iXmlData ? cXmlFile.c_str() : pConfig->DataDir;
   status_bar_text(cStatusText, sizeof cStatusText, bTitle ? cTitle.c_str() : nullptr, origin, out.iPhase,
                   out.cMessage);
+  // A flight record cut short stays said until the next flight or load.
+  if (pFlightRecord && !pFlightRecord->sCutNote.empty()) {
+    append_bounded(cStatusText, " | ", sizeof cStatusText);
+    append_bounded(cStatusText, pFlightRecord->sCutNote.c_str(), sizeof cStatusText);
+  }
   w.status_bar->label(cStatusText);
   w.status_bar->redraw();
 

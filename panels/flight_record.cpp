@@ -151,6 +151,7 @@ void FLIGHT_RECORD::InitTables(int rows) {
 
 void FLIGHT_RECORD::BeginFlight() {
   iRows = 0;
+  sCutNote.clear();
   if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
 }
 
@@ -242,6 +243,7 @@ void FLIGHT_RECORD::WriteCsvRows(FILE* f) const {
 
 void FLIGHT_RECORD::StartRecording() {
   iRows = 0;
+  sCutNote.clear();
   if (iFilesOpen) return;
   InitTables(ConfiguredRows());
   pFile = fopen_utf8(cFileName, "w");
@@ -264,7 +266,17 @@ void FLIGHT_RECORD::StartRecording() {
 }
 
 void FLIGHT_RECORD::AddSample(const ACF_INPUT& in, const ACF_OUTPUT& out) {
-  if (iRows >= iRowDim || iRows >= iRowWAT) return;
+  if (iRows >= iRowDim || iRows >= iRowWAT) {
+    if (sCutNote.empty()) {
+      // Said once per flight, when the first sample finds no room.
+      char note[160];
+      std::snprintf(note, sizeof note, "Flight record full: %d rows held (to %.2f s), later samples dropped",
+                    iRows, iRows > 0 ? Value(0, iRows - 1) : 0.0);
+      sCutNote = note;
+      std::fprintf(stderr, "FLIGHT_RECORD: %s\n", note);
+    }
+    return;
+  }
   const int r = iRows;
   VECTOR3 ned;
   ecef_to_ned_position(ned, out.CgEcef, in.dLatitude * kDegToRad, in.dLongitude * kDegToRad);
@@ -389,7 +401,8 @@ bool FLIGHT_RECORD::Load(const char* name) {
   // Every row on its own line: all kVariables numbers or the file is
   // refused, with the line that is wrong.
   std::vector<double> rows;
-  read_flight_record_rows(pLoadFile, kVariables, kCsvRows, rows, sLoadError);
+  bool more = false;
+  read_flight_record_rows(pLoadFile, kVariables, kCsvRows, rows, sLoadError, &more);
   std::fclose(pLoadFile);
   pLoadFile = nullptr;
   if (!sLoadError.empty()) {
@@ -399,6 +412,11 @@ bool FLIGHT_RECORD::Load(const char* name) {
     return false;
   }
   const int count = static_cast<int>(rows.size() / kVariables);
+  sCutNote.clear();
+  if (more) {
+    sCutNote = std::string(printable(name)) + ": only its first " + std::to_string(count) + " rows loaded";
+    std::fprintf(stderr, "FLIGHT_RECORD: %s (the file holds more)\n", sCutNote.c_str());
+  }
   InitTables(count);
   iRows = iRowDim;
   for (int r = 0; r < iRows; ++r) {

@@ -59,7 +59,9 @@ class FLIGHT_RECORD {
   // text and CSV files opened with their headers (both or neither).
   void StartRecording();
   // One row from the pass's exchange records when there is room for it in
-  // both tables; otherwise nothing.
+  // both tables. The first sample of a flight that finds the tables full
+  // sets sCutNote and writes it to the error stream; later ones are dropped
+  // without a word.
   void AddSample(const ACF_INPUT& input, const ACF_OUTPUT& output);
   // When the files are open: every held row into each, then both closed.
   // The rows stay.
@@ -72,12 +74,18 @@ class FLIGHT_RECORD {
   // a file named in the tab is read once per request, not every pass):
   // header skipped, one row per non-blank line (at most kCsvRows), each
   // line exactly kVariables finite numbers; the table gets exactly that
-  // capacity. False when nothing was read; a file that cannot be opened or
-  // holds a wrong row (sLoadError names its line) is reported, clears the
-  // request and leaves the tables.
+  // capacity. A file with more rows loads its first kCsvRows and says so
+  // in sCutNote (and on the error stream). False when nothing was read; a
+  // file that cannot be opened or holds a wrong row (sLoadError names its
+  // line) is reported, clears the request and leaves the tables.
   bool Load(const char* name);
   // Why the last Load refused its file (empty otherwise).
   std::string sLoadError;
+  // Set when the held rows stop short of the flight (the tables were full)
+  // or of the loaded file (more rows than kCsvRows): one line saying how
+  // many are held. Empty otherwise; cleared by BeginFlight,
+  // StartRecording and the next Load.
+  std::string sCutNote;
   // Releases every table and name array (traced).
   void Release();
   // The plot of the results tab, given what its widgets hold: the first n

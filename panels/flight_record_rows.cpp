@@ -27,9 +27,11 @@ int read_record_line(FILE* f, std::string& line) {
 
 }  // namespace
 
-bool read_flight_record_rows(FILE* f, int variables, int max_rows, std::vector<double>& rows, std::string& error) {
+bool read_flight_record_rows(FILE* f, int variables, int max_rows, std::vector<double>& rows, std::string& error,
+                             bool* more) {
   rows.clear();
   error.clear();
+  if (more) *more = false;
   if (!f || variables < 1) {
     error = "no file";
     return false;
@@ -75,6 +77,12 @@ bool read_flight_record_rows(FILE* f, int variables, int max_rows, std::vector<d
       break;
     }
     rows.insert(rows.end(), row.begin(), row.end());
+  }
+  // Rows left over: any non-blank line after the last row taken.
+  while (more && error.empty() && !*more) {
+    const int got = read_record_line(f, line);
+    if (got < 0) break;
+    *more = got == 0 || line.find_first_not_of(" \t\r") != std::string::npos;
   }
   if (!error.empty()) rows.clear();
   return error.empty();

@@ -442,12 +442,30 @@ TEST_F(FlightRecordTest, RowCapacityFollowsTheSettingWithinTheCsvTable) {
   }
 }
 
-TEST_F(FlightRecordTest, SamplesBeyondTheCapacityAreDropped) {
+// The flight that fills the record says so once, with the rows held and
+// the model time they reach; the next flight starts without the note.
+TEST_F(FlightRecordTest, SamplesBeyondTheCapacityAreDroppedAndThatIsSaidOnce) {
   config.MaxNumberOfRows = 5;
   FLIGHT_RECORD record(nullptr, &config);
-  Record(record, 8);
+  testing::internal::CaptureStderr();
+  Record(record, 5);
+  EXPECT_EQ(record.sCutNote, "");
+  Record(record, 3);
+  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(record.iRows, 5);
   EXPECT_EQ(record.Value(0, 4), 1.5 + 4);  // the first five kept
+  const std::string note = "Flight record full: 5 rows held (to 5.50 s), later samples dropped";
+  EXPECT_EQ(record.sCutNote, note);
+  const size_t first = err.find("FLIGHT_RECORD: " + note + "\n");
+  EXPECT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("Flight record full", first + note.size()), std::string::npos) << err;
+
+  record.BeginFlight();
+  EXPECT_EQ(record.sCutNote, "");
+  Record(record, 6);
+  EXPECT_EQ(record.sCutNote, note);
+  record.StartRecording();
+  EXPECT_EQ(record.sCutNote, "");
 }
 
 TEST_F(FlightRecordTest, ALoadedFileDoesNotLimitTheNextFlight) {
@@ -472,22 +490,40 @@ TEST_F(FlightRecordTest, ALoadedFileDoesNotLimitTheNextFlight) {
 }
 
 TEST_F(FlightRecordTest, ALargeLoadStopsAtTheCsvTableAndSamplesStayInside) {
-  // 36005 data lines of 35 zeros (short text: "0").
-  std::string text = "T\n";
+  // Data lines of 35 zeros (short text: "0"); a file of more rows than the
+  // table holds loads its first 36000 and says so, blank lines after the
+  // last row do not count.
   std::string line;
   for (int v = 0; v < 35; ++v) line += "0\t";
   line += "\n";
-  text.reserve(text.size() + line.size() * 36005);
-  for (int r = 0; r < 36005; ++r) text += line;
-  const std::string name = dir + "/large.txt";
-  ASSERT_TRUE(tarn_test::write_file(name, text));
-  FLIGHT_RECORD record(nullptr, &config);
-  ASSERT_TRUE(Load(record, name));
-  EXPECT_EQ(record.iRowDim, 36000);
-  EXPECT_EQ(record.iRows, 36000);
-  record.iRows = 35999;
-  Record(record, 3);  // one more fits, then the tables are full
-  EXPECT_EQ(record.iRows, 36000);
+  struct CASE {
+    int rows;
+    const char* after;  // text after the rows
+    bool cut;
+  };
+  const CASE cases[] = {{36005, "", true}, {36001, "", true}, {36000, "\n \n", false}, {36000, "", false}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::string text = "T\n";
+    text.reserve(text.size() + line.size() * c.rows + 8);
+    for (int r = 0; r < c.rows; ++r) text += line;
+    text += c.after;
+    const std::string name = dir + "/large.txt";
+    ASSERT_TRUE(tarn_test::write_file(name, text));
+    FLIGHT_RECORD record(nullptr, &config);
+    record.sCutNote = "a note of an earlier flight";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Load(record, name));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(record.iRowDim, 36000);
+    EXPECT_EQ(record.iRows, 36000);
+    const std::string note = name + ": only its first 36000 rows loaded";
+    EXPECT_EQ(record.sCutNote, c.cut ? note : "");
+    EXPECT_EQ(err.find("FLIGHT_RECORD: " + note) != std::string::npos, c.cut) << err;
+    record.iRows = 35999;
+    Record(record, 3);  // one more fits, then the tables are full
+    EXPECT_EQ(record.iRows, 36000);
+  }
 }
 
 TEST_F(FlightRecordTest, AFileWithoutDataLinesLoadsNoRows) {
