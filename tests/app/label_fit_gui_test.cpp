@@ -144,8 +144,7 @@ class LAYOUT {
       Add(w, g, ox, oy, window, window_area);
       Fl_Group* sub = w->as_group();
       if (!sub || w->as_gl_window()) continue;
-      // Items of a menu bar and the labels of a tab strip are the toolkit's
-      // to lay out; a tab's page is walked like any group.
+      // A subwindow's children are placed in its own coordinates.
       if (w->as_window())
         Collect(sub, ox + w->x(), oy + w->y(), w, RECT{ox + w->x(), oy + w->y(), w->w(), w->h()});
       else
@@ -186,6 +185,8 @@ class LAYOUT {
   void PlaceLabel(Fl_Widget* w, Fl_Group* parent, const RECT& rect, int ox, DRAWN* d) {
     const char* text = w->label();
     if (!text || !*text || w->labeltype() == FL_NO_LABEL) return;
+    // Items of a menu bar and the labels of a tab strip are the toolkit's
+    // to lay out.
     if (dynamic_cast<Fl_Menu_Bar*>(w) || dynamic_cast<Fl_Tabs*>(parent)) return;
     const Fl_Align a = w->align();
     const bool inside = (a & FL_ALIGN_INSIDE) || (a & 15) == 0;
