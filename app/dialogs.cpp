@@ -262,7 +262,7 @@ void MainWindow::BuildTestFlight() {
   }
   test_step[1]->tooltip("single step function");
   test_step[2]->tooltip("double step function");
-  Fl_Box* surfaces = new Fl_Box(154, 57, 148, 22, "Control surface selection:");
+  Fl_Box* surfaces = new Fl_Box(154, 57, 152, 22, "Control surface selection:");
   surfaces->labelsize(kTextSize - 1);
   surfaces->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   test_surface_pack = new Fl_Pack(174, 81, 100, 73);

@@ -216,7 +216,7 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   h_point = value_input(200, 135, 51, 25, "Altitude [m]:", 0, 1000, 0, 5000);
   lqr = toggle(640, 14, 140, 20, "LQR - Closed Loop");
   lqr->callback(OnLqr, this);
-  Fl_Box* pilot_caption = new Fl_Box(532, 37, 110, 20, "Pilot in the Loop :");
+  Fl_Box* pilot_caption = new Fl_Box(528, 37, 114, 20, "Pilot in the Loop :");
   pilot_caption->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
   pilot_caption->labelsize(kLabelSize);
   Fl_Box* sas_caption = new Fl_Box(540, 60, 95, 20, "SAS :");
@@ -281,7 +281,10 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
                                                  "Criteria - Spiral",     "Criteria - Roll-Spiral"};
   for (int i = 0; i < kMotions; ++i) {
     const std::vector<const char*> titles = chart_titles(static_cast<CHART_GROUP>(i));
-    criterion[i] = choice(841, 601, 161, 25, criteria_labels[i], titles.data(), static_cast<int>(titles.size()));
+    // As wide as the side allows, its text a size smaller than the captions:
+    // the longest criterion's name fits.
+    criterion[i] = choice(833, 601, 182, 25, criteria_labels[i], titles.data(), static_cast<int>(titles.size()));
+    criterion[i]->textsize(kLabelSize - 2);
   }
   for (int i = 1; i < kMotions; ++i) criterion[i]->hide();
   criteria_group->end();

@@ -35,8 +35,8 @@ ControlWindow::ControlWindow() {
   grpControl = new Fl_Group(7, 20, 465, 180, "Control");
   grpControl->box(FL_UP_BOX);
   grpControl->labelsize(12);
-  outElevator = value_output(115, 33, 46, 24, "Elevator [deg]:", -30, 30, 0.01, true);
-  outAileron = value_output(115, 59, 46, 24, "Ailerons [deg]:", -30, 30, 0.01, false);
+  outElevator = value_output(118, 33, 46, 24, "Elevator [deg]:", -30, 30, 0.01, true);
+  outAileron = value_output(118, 59, 46, 24, "Ailerons [deg]:", -30, 30, 0.01, false);
   outRudder = value_output(115, 85, 46, 24, "Rudder [deg]:", -30, 30, 0.01, false);
 
   sldThrust = fill_slider(202, 46, 35, 139, "Thrust [kN]", FL_VERT_FILL_SLIDER, 0);
@@ -50,14 +50,15 @@ ControlWindow::ControlWindow() {
   Fl_Slider* bar = new Fl_Slider(311, 118, 48, 10);  // fixed decoration over the dial
   bar->type(FL_HOR_FILL_SLIDER);
 
-  outFlaps = value_output(327, 78, 60, 25, "%", -100, 100, 0.1, false);
+  outFlaps = value_output(327, 88, 50, 25, "%", -100, 100, 0.1, false);
   outFlaps->align(FL_ALIGN_RIGHT);
   outFlaps->labelsize(13);
 
-  grpFlaps = new Fl_Group(292, 37, 154, 26, "Flaps:");
-  typed_button(292, 37, 45, 26, "UP", FL_RADIO_BUTTON, 1);
-  Fl_Button* takeoff = typed_button(337, 37, 55, 26, "TakeOff", FL_RADIO_BUTTON, 0);
-  Fl_Button* landing = typed_button(392, 37, 54, 26, "Landing", FL_RADIO_BUTTON, 0);
+  // Its caption fits between the frame's edge and the buttons.
+  grpFlaps = new Fl_Group(292, 39, 154, 26, "Flaps:");
+  typed_button(292, 39, 45, 26, "UP", FL_RADIO_BUTTON, 1);
+  Fl_Button* takeoff = typed_button(337, 39, 55, 26, "TakeOff", FL_RADIO_BUTTON, 0);
+  Fl_Button* landing = typed_button(392, 39, 54, 26, "Landing", FL_RADIO_BUTTON, 0);
   takeoff->labelsize(12);
   landing->labelsize(12);
   grpFlaps->end();
@@ -99,7 +100,7 @@ ControlWindow::ControlWindow() {
 
   sldBrake = fill_slider(255, 252, 180, 19, "Wheel brake (stick) [%]", FL_HOR_SLIDER, 0.1);
   sldBrake->align(FL_ALIGN_TOP_LEFT);
-  new Fl_Box(255, 272, 180, 19, "Wheel brake:");
+  new Fl_Box(255, 270, 180, 19, "Wheel brake:");
   sldBrakeL = fill_slider(255, 288, 180, 21, "L", FL_HOR_FILL_SLIDER, 0.1);
   sldBrakeL->align(FL_ALIGN_LEFT);
   sldBrakeR = fill_slider(255, 310, 180, 21, "R", FL_HOR_FILL_SLIDER, 0.1);

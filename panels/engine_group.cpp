@@ -59,7 +59,7 @@ EngineGroup::EngineGroup(int X_, int Y_, int W, int H, const char* label) : Fl_G
     Fl_Group* g = caption(8, 23, 320, "Coordinates in BC system [m]");
     fields[X] = field(41, 28, "X:  ", 100);
     fields[Y] = field(146, 27, "Y:  ", 100);
-    fields[Z] = field(236, 27, "Z:  ", 100);
+    fields[Z] = field(240, 27, "Z:  ", 100);
     g->end();
     // The Greek letters are UTF-8 in the normal font.
     g = caption(8, 67, 212, "Angles of incidence [deg]");

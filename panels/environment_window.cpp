@@ -57,7 +57,7 @@ EnvironmentWindow::EnvironmentWindow() {
   g = inner_group(11, 117, 226, 104, "Global Wind Control", FL_THIN_UP_BOX);
   const int top_left = FL_ALIGN_TOP_LEFT;
   sldWindCourse = hor_value_slider(21, 139, 200, 16, "Wind course [deg]:", -180, 180, 0, 11, top_left);
-  sldWindHoriz = hor_value_slider(21, 168, 200, 16, "Wind speed (horiz.) [m/s]:", -30, 30, 0, 11, top_left);
+  sldWindHoriz = hor_value_slider(21, 168, 200, 15, "Wind speed (horiz.) [m/s]:", -30, 30, 0, 11, top_left);
   sldWindVert = hor_value_slider(21, 196, 200, 16, "Wind speed (vert.) [m/s]:", -10, 10, 0, 11, top_left);
   g->end();
 

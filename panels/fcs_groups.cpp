@@ -133,7 +133,7 @@ void pilot_channel(PILOT_CHANNEL_INPUTS& c, int dy, const char* label, Fl_Image*
   c.remnant = frame_group(left, 130 + dy, 210, 98, "Remnant parameters");
   row = 138 + dy;
   c.omega = param_input(left + 30, row, om, {1, 10, 0.1, 5});
-  unit_box(left + 102, row, uw - 10, "- frequency [1/s]");
+  unit_box(left + 102, row, uw - 4, "- frequency [1/s]");
   row += kRow;
   c.zeta = param_input(left + 30, row, ze, {1, 10, 0.01, 0.5});
   unit_box(left + 102, row, uw - 10, "- damping [-]");

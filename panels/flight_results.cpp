@@ -59,13 +59,19 @@ ResultsGroup::ResultsGroup(int X, int Y, int W, int H, const char* label) : Fl_G
   cntCurves->step(1);
   cntCurves->value(1);
   cntCurves->callback(OnCounter, this);
-  chcX = new Fl_Choice(813, 252, 180, 22, "\"X\" coordinate");
+  // The choices take the side's whole width, at a text size that holds the
+  // longest variable name.
+  chcX = new Fl_Choice(800, 252, 212, 22, "\"X\" coordinate");
   chcX->align(FL_ALIGN_TOP_LEFT);
-  Fl_Box* y_title = new Fl_Box(813, 285, 180, 16, "\"Y\" coordinates:");
+  chcX->textsize(11);
+  Fl_Box* y_title = new Fl_Box(800, 285, 193, 16, "\"Y\" coordinates:");
   y_title->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
   const char* names[kCurves] = {"1", "2", "3", "4", "5"};
   const int ys[kCurves] = {302, 326, 350, 374, 399};
-  for (int i = 0; i < kCurves; ++i) chcY[i] = new Fl_Choice(813, ys[i], 180, 22, names[i]);
+  for (int i = 0; i < kCurves; ++i) {
+    chcY[i] = new Fl_Choice(800, ys[i], 212, 22, names[i]);
+    chcY[i]->textsize(11);
+  }
   btnClose = new Fl_Button(858, 647, 77, 23, "Close");
   btnClose->callback(OnClose, this);
   side->end();

@@ -34,17 +34,17 @@ InterpolationWindow::InterpolationWindow() {
   g->labelsize(10);
   g->align(FL_ALIGN_TOP_LEFT);
   {
-    extrapolation = new Fl_Pack(148, 26, 28, 264);
+    extrapolation = new Fl_Pack(152, 26, 28, 264);
     for (int i = 0; i < kInterpolationRows; ++i) {
-      Fl_Check_Button* b = new Fl_Check_Button(148, 26, 28, 23, kInterpolationRowNames[i]);
+      Fl_Check_Button* b = new Fl_Check_Button(152, 26, 28, 23, kInterpolationRowNames[i]);
       b->labelsize(12);
       b->align(FL_ALIGN_LEFT);
       b->value(1);
     }
     extrapolation->end();
-    degrees = new Fl_Pack(178, 26, 40, 264);
+    degrees = new Fl_Pack(182, 26, 40, 264);
     for (int i = 0; i < kInterpolationRows; ++i) {
-      Fl_Value_Input* v = new Fl_Value_Input(178, 26, 40, 22);
+      Fl_Value_Input* v = new Fl_Value_Input(182, 26, 40, 22);
       v->range(1, 3);
       v->step(1);
       v->value(1);

@@ -170,12 +170,14 @@ LQRgroup::LQRgroup(int X, int Y, int W, int H, const char* label) : Fl_Group(0, 
   x_var_group = new Fl_Group(766, 633, 254, 74);
   x_var_group->box(FL_THIN_UP_BOX);
   {
-    x_var = new Fl_Choice(881, 661, 113, 20, "Envelope X var.");
+    x_var = new Fl_Choice(872, 661, 130, 20, "Envelope X var.");
     x_var->labelsize(kLabelSize);
+    // '/' in a menu text opens a submenu: escaped, each unit stays whole
+    // and the items keep the indices of the speed kinds.
     x_var->add("Mach number");
-    x_var->add("TAS [m/s]");
-    x_var->add("EAS [m/s]");
-    x_var->add("IAS [m/s]");
+    x_var->add("TAS [m\\/s]");
+    x_var->add("EAS [m\\/s]");
+    x_var->add("IAS [m\\/s]");
     x_var->value(0);
   }
   x_var_group->end();

@@ -39,7 +39,10 @@ MarginGroup::MarginGroup(int X, int Y, int W, int H, const char* label) : Fl_Gro
     alfa_max = input(216, 34, ": ", -180, 180, 5);
     mach_min = input(406, 34, "Mach number range ", 0, 3, 0.1);
     mach_max = input(463, 34, ": ", 0, 3, 0.5);
-    x_choice = new Fl_Choice(656, 34, 126, 26, "Select \"X\" variable");
+    // Between its caption and the aero data caption; its text a size
+    // smaller than the captions so the longer item fits.
+    x_choice = new Fl_Choice(656, 34, 128, 26, "Select \"X\" variable");
+    x_choice->textsize(13);
     x_choice->add("Mach number");
     x_choice->add("Angle of attack");
     x_choice->value(1);

@@ -42,7 +42,7 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
   engines_group = new Fl_Group(3, 185, 740, 524);
   engines_group->box(FL_THIN_UP_FRAME);
   {
-    const int px[kPanels] = {13, 376, 13, 376}, py[kPanels] = {202, 202, 461, 461};
+    const int px[kPanels] = {13, 376, 13, 376}, py[kPanels] = {202, 202, 463, 463};
     const char* names[kPanels] = {"Engine No 1", "Engine No 2", "Engine No 3", "Engine No 4"};
     for (int i = 0; i < kPanels; ++i) {
       engines[i] = new EngineGroup(px[i], py[i], 357, 244, names[i]);
@@ -73,7 +73,7 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     load_thrust = button(523, 68, 95, 25, "Load", OnLoadThrust, this);
     save_thrust = button(618, 68, 95, 25, "Save (as)", OnSaveThrust, this);
     file_group->end();
-    separator = new Fl_Box(15, 100, 714, 2, "  Thrust computation parameters:");
+    separator = new Fl_Box(15, 97, 714, 2, "  Thrust computation parameters:");
     separator->box(FL_THIN_UP_BOX);
     separator->align(FL_ALIGN_BOTTOM_LEFT);
     ma_min = input(370, 142, 51, "Airspeed range (Ma):   Ma min", 0, 5, 0.01, 0.05);

@@ -104,10 +104,10 @@ SetupWindow::SetupWindow() {
 
   g = raised_group(7, 18, 220, 256, "Initial values");
   const int top_left = FL_ALIGN_TOP_LEFT;
-  sldAltitude = hor_value_slider(20, 35, 190, 18, "Altitude AGL [m]:", 0, 220000, 5000, 11, top_left);
-  sldAirspeed = hor_value_slider(20, 65, 190, 18, "Airspeed [m/s]:", 0, 10000, 250, 11, top_left);
-  sldHeading = hor_value_slider(20, 95, 190, 18, "Heading [deg]:", -180, 180, 0, 11, top_left);
-  sldPath = hor_value_slider(20, 125, 190, 18, "Path angle [deg]:", -90, 90, 0, 11, top_left);
+  sldAltitude = hor_value_slider(20, 35, 190, 17, "Altitude AGL [m]:", 0, 220000, 5000, 11, top_left);
+  sldAirspeed = hor_value_slider(20, 65, 190, 17, "Airspeed [m/s]:", 0, 10000, 250, 11, top_left);
+  sldHeading = hor_value_slider(20, 95, 190, 17, "Heading [deg]:", -180, 180, 0, 11, top_left);
+  sldPath = hor_value_slider(20, 125, 190, 17, "Path angle [deg]:", -90, 90, 0, 11, top_left);
   sldRoll = hor_value_slider(20, 155, 190, 18, "Roll angle [deg]:", -90, 90, 0, 11, top_left);
   btnGroundStart = bold_toggle(207, "Ground Start", 0);
   btnGroundStart->callback(ground_start_cb);

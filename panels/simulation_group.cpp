@@ -144,8 +144,8 @@ void SymulGroup::BuildClock() {
   outRealTime = readout(89, 14, 75, 24, "Real time:", 0, 100000, 0.01);
   outRealTime->textfont(FL_HELVETICA_BOLD);
   outRealTime->textsize(15);
-  outSimulTime = readout(88, 40, 75, 24, "simul time:", 0, 100000, 0.01);
-  outTimeStep = readout(88, 66, 75, 24, "time step :", 0, 1, 0.001);
+  outSimulTime = readout(91, 40, 73, 24, "simul time:", 0, 100000, 0.01);
+  outTimeStep = readout(91, 66, 73, 24, "time step :", 0, 1, 0.001);
   btnResetClock = new Fl_Button(10, 95, 76, 24, "Reset Clock");
   btnResetClock->labelsize(12);
   btnResetOnStart = toggle(88, 95, 76, 24, "Rst on start");
@@ -266,7 +266,7 @@ void SymulGroup::BuildInstruments() {
   more->box(FL_ENGRAVED_FRAME);
   more->labelsize(12);
   more->align(FL_ALIGN_TOP_LEFT);
-  outAlpha = readout(921, 508, 75, 23, "Angle of attack [deg] :", -90, 90, 0.001);
+  outAlpha = readout(924, 508, 72, 23, "Angle of attack [deg] :", -90, 90, 0.001);
   outBeta = readout(921, 533, 75, 23, "Sideslip angle [deg] :", -90, 90, 0.001);
   outHeading = readout(921, 558, 75, 23, "Heading [deg] :", 0, 500, 0.001);
   outCourse = readout(921, 583, 75, 23, "Velocity course [deg] :", 0, 500, 0.001);

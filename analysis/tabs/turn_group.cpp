@@ -37,9 +37,10 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
 
   Fl_Group* params = tab_widgets::frame(4, 4, 792, 132, "Regular turn parameters");
   params->align(FL_ALIGN_TOP | FL_ALIGN_INSIDE);
-  altitude = slider(19, 35, "Altitude ASL [m]:", 20000, 5000);
-  airspeed = slider(19, 70, "Airspeed (TAS) [m/s]:", 600, 250);
-  roll = slider(19, 106, "Roll angle [deg]:", 90, 45);
+  // Each slider's caption sits between it and the slider above.
+  altitude = slider(19, 38, "Altitude ASL [m]:", 20000, 5000);
+  airspeed = slider(19, 75, "Airspeed (TAS) [m/s]:", 600, 250);
+  roll = slider(19, 112, "Roll angle [deg]:", 90, 45);
   compute_turn = new Fl_Button(224, 66, 95, 26, "Compute");
   radius = tab_widgets::output(362, 44, 105, 26, "Radius [m]", 0.1);
   gz = tab_widgets::output(484, 44, 102, 26, "Gz", 0.01);
@@ -56,15 +57,16 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   graph = new GRAPH2D_CLASS(4, 141, 792, 565, "graph");
 
   Fl_Group* min_frame = tab_widgets::frame(800, 141, 216, 320, "Minimum radius");
-  Fl_Group* alt = tab_widgets::frame(810, 177, 190, 92, "Altitude range");
-  h_min = tab_widgets::input(905, 183, 65, 25, "H min [m]:", 0, 1000, 0, 0);
-  h_max = tab_widgets::input(905, 211, 65, 25, "H max [m]:", 0, 1000, 0, 5000);
-  h_step = tab_widgets::input(905, 239, 65, 25, "H step [m]:", 0, 1000, 0, 1000);
+  // The inputs of a framed range start below the frame's title.
+  Fl_Group* alt = tab_widgets::frame(810, 177, 190, 100, "Altitude range");
+  h_min = tab_widgets::input(905, 197, 65, 24, "H min [m]:", 0, 1000, 0, 0);
+  h_max = tab_widgets::input(905, 224, 65, 24, "H max [m]:", 0, 1000, 0, 5000);
+  h_step = tab_widgets::input(905, 251, 65, 24, "H step [m]:", 0, 1000, 0, 1000);
   alt->end();
-  Fl_Group* spd = tab_widgets::frame(810, 287, 190, 92, "Airspeed range");
-  v_min = tab_widgets::input(905, 293, 65, 25, "Vmin [m/s]:", 0, 1000, 0.1, 100);
-  v_max = tab_widgets::input(905, 321, 65, 25, "Vmax [m/s]:", 0, 1000, 0.1, 200);
-  v_step = tab_widgets::input(905, 349, 65, 25, "V step [m/s]:", 0, 1000, 0, 10);
+  Fl_Group* spd = tab_widgets::frame(810, 281, 190, 100, "Airspeed range");
+  v_min = tab_widgets::input(905, 301, 65, 24, "Vmin [m/s]:", 0, 1000, 0.1, 100);
+  v_max = tab_widgets::input(905, 328, 65, 24, "Vmax [m/s]:", 0, 1000, 0.1, 200);
+  v_step = tab_widgets::input(905, 355, 65, 24, "V step [m/s]:", 0, 1000, 0, 10);
   spd->end();
   gz_limit = tab_widgets::input(906, 387, 65, 25, "Gz limit:", 0, 100, 0, 4);
   show_min = new Fl_Button(810, 426, 95, 22, "Show");
@@ -81,19 +83,22 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   x_variable->labelsize(12);
   const char* y_items[TURN_GRAPH::kYItems];
   for (int i = 0; i < TURN_GRAPH::kYItems; ++i) y_items[i] = TURN_GRAPH::YItem(i);
-  y_variable = tab_widgets::choice(880, 100, 120, 20, "Y variable: ", y_items, TURN_GRAPH::kYItems, 0);
+  // The longest quantity names need the frame's whole width.
+  y_variable = tab_widgets::choice(806, 112, 204, 20, "Y variable: ", y_items, TURN_GRAPH::kYItems, 0);
   y_variable->labelsize(12);
+  y_variable->textsize(12);
+  y_variable->align(FL_ALIGN_TOP_LEFT);
   top->end();
 
   Fl_Group* fixed = tab_widgets::frame(800, 465, 216, 240, "Fixed roll angle turn");
   Fl_Box* range_above = new Fl_Box(806, 488, 206, 16, "Airspeed range defined above");
   range_above->labelsize(13);
   fixed_altitude = tab_widgets::input(908, 509, 65, 25, "Altitude [m]:", 0, 30000, 0, 1000);
-  Fl_Group* angles = tab_widgets::frame(812, 558, 190, 92, "Roll angles [deg]");
+  Fl_Group* angles = tab_widgets::frame(812, 540, 190, 104, "Roll angles [deg]");
   const char* phi_labels[3] = {"j1:", "j2:", "j3:"};
   const double phi_values[3] = {30, 45, 60};
   for (int i = 0; i < 3; ++i) {
-    phi[i] = tab_widgets::input(907, 564 + 28 * i, 65, 25, phi_labels[i], 0, 90, 0, phi_values[i]);
+    phi[i] = tab_widgets::input(907, 561 + 27 * i, 65, 25, phi_labels[i], 0, 90, 0, phi_values[i]);
     phi[i]->labelfont(FL_SYMBOL);
   }
   angles->end();

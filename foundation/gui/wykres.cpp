@@ -280,19 +280,22 @@ int chart_x_label_x(int pos, int prev_width, int width, int logical_w) {
   return std::min(pos - static_cast<int>(std::trunc(3.5 * prev_width)), logical_w - 5 * width);
 }
 
-CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, int len_x,
-                                       int len_y, int len_upper, int len_lower) {
+CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, double width_x,
+                                       double width_y, double width_upper, double width_lower) {
+  // Whole units, rounded up: a caption never reaches past its room.
+  const auto units = [](double width) { return width > 0 ? static_cast<int>(std::ceil(width)) : 0; };
   CHART_CAPTIONS c;
   const int left = static_cast<int>(std::trunc(area.left));
   c.y_x = 5;
   c.y_y = logical_h - 20;
-  c.x_x = logical_w - 5 - 8 * len_x;
+  c.x_x = logical_w - 5 - units(width_x);
   c.x_y = 15;
   // Centred in its room, but never started left of the chart's edge (a
-  // caption longer than its estimated room would lose its beginning).
-  c.lower_x = std::max(c.y_x, left + (c.x_x - left - 20 - 8 * len_lower) / 2);
+  // caption longer than its room would lose its beginning).
+  c.lower_x = std::max(c.y_x, left + (c.x_x - left - 20 - units(width_lower)) / 2);
   c.lower_y = 15;
-  c.upper_x = static_cast<int>(std::trunc((area.right - area.left - 8 * len_upper) * 0.5 + area.left)) + 8 * len_y;
+  c.upper_x = static_cast<int>(std::trunc((area.right - area.left - units(width_upper)) * 0.5 + area.left)) +
+              units(width_y);
   c.upper_y = logical_h - 20;
   return c;
 }
@@ -878,9 +881,14 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
   RecordVertices(GL_LINE_LOOP, {{area.left, area.bottom}, {area.left, area.top}, {area.right, area.top},
                                 {area.right, area.bottom}});
 
+  const auto caption_width = [this, fs](const char* text) {
+    double cw = 0, ca = 0, cd = 0;
+    MeasureText(text, FL_HELVETICA, fs, &cw, &ca, &cd);
+    return cw;
+  };
   const CHART_CAPTIONS c =
-      chart_caption_positions(area, logical_w, logical_h, text_length(x_caption), text_length(y_caption),
-                              text_length(upper_caption), text_length(lower_caption));
+      chart_caption_positions(area, logical_w, logical_h, caption_width(x_caption), caption_width(y_caption),
+                              caption_width(upper_caption), caption_width(lower_caption));
   CHART_BOX y_caption_box{}, x_caption_box{};
   if (text_length(y_caption) > 0) {
     double cw, ca, cd;

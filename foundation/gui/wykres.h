@@ -115,15 +115,16 @@ int chart_log_label_width(double min, double range);
 // Horizontal position of an x tick label.
 int chart_x_label_x(int pos, int prev_width, int width, int logical_w);
 
-// Positions of the four captions (lengths in characters).
+// Positions of the four captions (widths in logical units, as measured in
+// the captions' font).
 struct CHART_CAPTIONS {
   int x_x = 0, x_y = 0;          // X caption, bottom right
   int y_x = 0, y_y = 0;          // Y caption, top left
   int upper_x = 0, upper_y = 0;  // centred above the plot
   int lower_x = 0, lower_y = 0;  // bottom, between the plot's left edge and the X caption
 };
-CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, int len_x,
-                                       int len_y, int len_upper, int len_lower);
+CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, int logical_h, double width_x,
+                                       double width_y, double width_upper, double width_lower);
 
 // Clipping of one curve segment P-Q against the plot area, in whatever
 // direction it runs. Moves P and Q onto the edges they cross and answers

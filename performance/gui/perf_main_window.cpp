@@ -438,7 +438,7 @@ void PerfMainWindow::BuildAeroSettings() {
     compute_vmin_vmax->labelsize(12);
     compute_vmin_vmax->deactivate();
     Fl_Group::current()->end();
-    trim_altitude = value_input(15, 250, 150, 24, "Altitude [m]:                ", 0, 100000, 0.5, 0);
+    trim_altitude = value_input(15, 254, 150, 24, "Altitude [m]:                ", 0, 100000, 0.5, 0);
     trim_altitude->align(FL_ALIGN_TOP_LEFT);
     Fl_Group::current()->end();
   }
@@ -454,7 +454,7 @@ void PerfMainWindow::BuildPowerSettings() {
   power_window = new Fl_Double_Window(260, 290, "Power Plant Settings");
   power_window->user_data(this);
   propeller = framed_group(5, 20, 250, 110, "Propeller");
-  engine_factor = value_input(170, 27, 75, 24, "Engine factor:                   ", 0.08, 0.25, 0.01, 0.12);
+  engine_factor = value_input(172, 27, 73, 24, "Engine factor:                   ", 0.08, 0.25, 0.01, 0.12);
   engine_hint = new Fl_Multiline_Output(12, 56, 236, 68);
   engine_hint->textsize(12);
   propeller->end();

@@ -7,6 +7,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -268,6 +269,42 @@ TEST_F(WykresOnScreen, TopTickLabelGivesWayToTheYCaption) {
   EXPECT_EQ(count(p, 0, 440, 22, 456, dark), 0);
   EXPECT_GT(count(p, 5, 458, 120, 479, dark), 30) << "the caption";
   EXPECT_GT(count(p, 0, 405, 22, 430, dark), 5) << "the label of 9";
+}
+
+// Columns of the band of rows y0..y1 that hold a dark pixel.
+std::vector<int> dark_columns(const PICTURE& p, int y0, int y1) {
+  std::vector<int> cols;
+  for (int x = 0; x < p.w; ++x)
+    if (count(p, x, y0, x, y1, dark) > 0) cols.push_back(x);
+  return cols;
+}
+
+TEST_F(WykresOnScreen, CaptionsAreMeasuredSoTheXCaptionEndsInsideTheChart) {
+  // Wide and narrow letters: the X caption's last glyph ends just left of
+  // the chart's right edge (5 units of room), whatever its letters; the
+  // lower caption ends before the X caption starts.
+  const struct {
+    const char* x_caption;
+    const char* lower_caption;
+  } cases[] = {{"Mach", ""}, {"MWMWMWMW", ""}, {"iiiiiiii", ""}, {"Mach", "Range [km] at MMMM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x_caption);
+    chart->BeginFrame(15);
+    chart->DrawAxes(0, 0, 1, 1, 10, 10, c.x_caption, "Y", "", c.lower_caption, 0, 0, 2, 3, 0, 0);
+    const PICTURE p = read_chart(chart);
+    ASSERT_EQ(p.w, 640);
+    // The captions' band: baseline 15, below the tick labels' row.
+    const std::vector<int> cols = dark_columns(p, 8, 30);
+    ASSERT_FALSE(cols.empty());
+    EXPECT_LE(cols.back(), 635) << "runs into the right edge";
+    EXPECT_GE(cols.back(), 628) << "not right-aligned";
+    if (*c.lower_caption) {
+      // A gap of blank columns between the two captions.
+      int widest_gap = 0;
+      for (size_t i = 1; i < cols.size(); ++i) widest_gap = std::max(widest_gap, cols[i] - cols[i - 1] - 1);
+      EXPECT_GE(widest_gap, 15);
+    }
+  }
 }
 
 TEST_F(WykresOnScreen, MarkersOnlyLinesOnlyAndBoth) {

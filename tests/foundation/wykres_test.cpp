@@ -230,9 +230,9 @@ TEST(ChartLabels, XLabelPositionAndLogLabelWidth) {
   EXPECT_EQ(chart_log_label_width(1, 0), 0);
 }
 
-TEST(ChartCaptions, PositionsFromLengths) {
+TEST(ChartCaptions, PositionsFromMeasuredWidths) {
   const CHART_AREA area = standard_area();  // left 30, right 621
-  const CHART_CAPTIONS c = chart_caption_positions(area, 640, 480, 7, 4, 10, 6);
+  const CHART_CAPTIONS c = chart_caption_positions(area, 640, 480, 56, 32, 80, 48);
   EXPECT_EQ(c.x_x, 579);  // 640 - 5 - 56
   EXPECT_EQ(c.x_y, 15);
   EXPECT_EQ(c.y_x, 5);
@@ -241,10 +241,13 @@ TEST(ChartCaptions, PositionsFromLengths) {
   EXPECT_EQ(c.lower_y, 15);
   EXPECT_EQ(c.upper_x, 317);  // trunc((591 - 80) / 2 + 30) + 32
   EXPECT_EQ(c.upper_y, 460);
-  // A lower caption too long for its room: the halving truncates toward zero.
-  EXPECT_EQ(chart_caption_positions(area, 640, 480, 7, 0, 0, 70).lower_x, 15);  // 30 + (-31 / 2)
-  // Longer still: it starts at the chart's edge, where the y caption does.
-  EXPECT_EQ(chart_caption_positions(area, 640, 480, 7, 0, 0, 99).lower_x, 5);  // not 30 + (-263 / 2)
+  // A fraction of a unit counts whole: the X caption ends inside the chart.
+  EXPECT_EQ(chart_caption_positions(area, 640, 480, 55.2, 0, 0, 0).x_x, 579);
+  EXPECT_EQ(chart_caption_positions(area, 640, 480, 0, 0, 0, 0).x_x, 635);
+  // A lower caption too wide for its room: the halving truncates toward zero.
+  EXPECT_EQ(chart_caption_positions(area, 640, 480, 56, 0, 0, 560).lower_x, 15);  // 30 + (-31 / 2)
+  // Wider still: it starts at the chart's edge, where the y caption does.
+  EXPECT_EQ(chart_caption_positions(area, 640, 480, 56, 0, 0, 792).lower_x, 5);  // not 30 + (-263 / 2)
 }
 
 TEST(ChartClipping, SegmentsAgainstThePlotArea) {
