@@ -5,6 +5,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/memfun.h"
+#include "simulation/lqr_control.h"
 
 namespace {
 
@@ -191,6 +192,21 @@ void ANALYSIS_ENGINE::MarkFailed() {
   s.iTrimFail = 1;
 }
 
+void ANALYSIS_ENGINE::MarkGains(STAB_POINT& p) const {
+  p.iLqrGains = LQR_GAINS_NONE;
+  if (!Input->iLoop[LOOP_LQR] || p.iTrimFail != 0) return;
+  if (!pLqr || Output->iLqrState == 0) {
+    p.iLqrGains = LQR_GAINS_MISSING;
+    return;
+  }
+  // The asked condition, as the model flies it at its trim (a calibrated
+  // airspeed through the trim's true one).
+  const double v = Input->bCasFlag ? p.dTAS : Input->dAirspeed;
+  double gains[kLqrGains];
+  const int32_t r = pLqr->ScheduledGains(gains, Input->dAltitude, v);
+  p.iLqrGains = r == 0 ? LQR_GAINS_TABLE : (r == kLqrGainsAtEdge ? LQR_GAINS_EDGE : LQR_GAINS_MISSING);
+}
+
 template <class COPY>
 bool ANALYSIS_ENGINE::RunCondition(COPY copy, bool carry_lqr) {
   ++nConditions;
@@ -264,6 +280,7 @@ void ANALYSIS_ENGINE::AnalysePoint(const char* folder, double v, double h, int a
       RunCondition(
           [&]() {
             Output->Stab.dH = h;
+            if (closed) MarkGains(Output->Stab);
             if (mode == KIND_TRIM) Trim = Output->Trim;
             else if (closed) StabFcs = Output->Stab;
             else Stab = Output->Stab;
@@ -357,6 +374,7 @@ bool ANALYSIS_ENGINE::AnalyseEnvelope(ANALYSIS_PROGRESS* progress) {
           RunCondition(
               [&]() {
                 Output->Stab.dH = h;
+                if (closed) MarkGains(Output->Stab);
                 if (mode == KIND_TRIM) {
                   EnvelTab[at] = Output->Trim;
                 } else if (mode == KIND_OPEN_LOOP) {

@@ -157,6 +157,9 @@ class ANALYSIS_ENGINE {
   void Pass(int32_t phase);
   void IdleStep();
   void MarkFailed();
+  // Where the regulator took its gains for the closed-loop point p of the
+  // input's condition (LQR_GAINS_NONE when it is not in the loop).
+  void MarkGains(STAB_POINT& p) const;
   // A sweep-log entry with the gains in force and the reference's roots.
   SWEEP_STEP LogStep(int pass, const STAB_POINT* reference) const;
   void FreeTables();

@@ -44,6 +44,34 @@ void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int
   });
 }
 
+// Columns of a row of vGainsFCS.
+enum GAINS_COLUMN : int { GC_H, GC_TAS, GC_SOURCE, GC_COUNT };
+
+// The closed-loop conditions whose regulator gains were not the table's at
+// the condition.
+void append_gain_rows(std::vector<double>& table, const STAB_POINT* points, int64_t total) {
+  for (int64_t i = 0; i < total; ++i) {
+    const STAB_POINT& p = points[i];
+    if (p.iTrimFail != 0 || (p.iLqrGains != LQR_GAINS_EDGE && p.iLqrGains != LQR_GAINS_MISSING)) continue;
+    const double row[GC_COUNT] = {p.dH, p.dTAS, double(p.iLqrGains)};
+    table.insert(table.end(), row, row + GC_COUNT);
+  }
+}
+
+// One line per condition of vGainsFCS, below the closed-loop heading.
+void write_gain_notes(std::FILE* f, const std::vector<double>& table) {
+  const std::size_t rows = table.size() / GC_COUNT;
+  if (rows == 0) return;
+  std::fprintf(f, "\n");
+  for (std::size_t i = 0; i < rows; ++i) {
+    const double* r = &table[i * GC_COUNT];
+    const bool edge = static_cast<int32_t>(r[GC_SOURCE]) == LQR_GAINS_EDGE;
+    std::fprintf(f, "\tH = %.2f m, TAS = %.1f m/s: %s\n", r[GC_H], r[GC_TAS],
+                 edge ? "outside the gain table, gains of its nearest edge"
+                      : "no gains in the gain table, regulator loop open");
+  }
+}
+
 // The heading of a table of roots (the twelve columns of one root, then
 // extra, e.g. a mode column) and its rule.
 void write_mode_heading(std::FILE* f, const char* extra) {
@@ -181,6 +209,7 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
   data.vOtherFCS.clear();
   data.Summary = STAB_GRID_SUMMARY();
   data.SummaryFCS = STAB_GRID_SUMMARY();
+  data.vGainsFCS.clear();
 
   if (!table_ok(points, nV, nH) || (fcsFlag == 1 && !table_ok(fcsPoints, fcsNV, fcsNH))) {
     std::fprintf(stderr,
@@ -207,6 +236,7 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
   const int64_t fcs_total = static_cast<int64_t>(fcsNV) * fcsNH;
   if (data.iFcs == 1 && fcs_total > 0) {
     append_other_rows(data.vOtherFCS, fcsPoints, fcs_total);
+    append_gain_rows(data.vGainsFCS, fcsPoints, fcs_total);
     data.SummaryFCS = stab_grid_summary(fcsPoints, fcs_total);
   }
   status = 1;
@@ -226,6 +256,7 @@ bool StabilOutData::WriteToTXT(const STABIL_OUT_STRUCT& data, std::FILE* f) cons
   }
   if (data.iFcs == 1) {
     std::fprintf(f, "\n\tFCS results\n");
+    write_gain_notes(f, data.vGainsFCS);
     for (int m = 0; m < STABIL_OUT_STRUCT::kModes; ++m) {
       std::fprintf(f, "%s", kModeHeadings[m]);
       write_mode_table(f, data.vFCS[m]);
@@ -282,6 +313,9 @@ bool StabilOutData::WriteToXML(const STABIL_OUT_STRUCT& data, XML_TB_DOC& doc,
     coverage = summary_row(data.SummaryFCS);
     ok = write_table(doc, stb + ".FCSModeCount", coverage, static_cast<int>(coverage.size())) &&
          ok;
+    // Conditions whose regulator did not fly on the table's gains there.
+    if (!data.vGainsFCS.empty())
+      ok = write_table(doc, stb + ".FCSGains", data.vGainsFCS, GC_COUNT) && ok;
   }
   return ok;
 }

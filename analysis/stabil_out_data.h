@@ -52,6 +52,10 @@ struct STABIL_OUT_STRUCT {
   std::vector<double> vOtherFCS;
   STAB_GRID_SUMMARY Summary;
   STAB_GRID_SUMMARY SummaryFCS;
+  // Closed-loop conditions where the regulator did not fly on its gain
+  // table's gains at the condition: rows of H [m], TAS [m/s] and the
+  // LQR_GAINS_SOURCE (the table's nearest edge, or no gains: open loop).
+  std::vector<double> vGainsFCS;
 };
 
 class StabilOutData : public STB_RES_MAN {

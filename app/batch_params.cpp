@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,6 +57,37 @@ std::string output_path(const std::string& line) {
 
 std::string number_text(double v) { return FIRST_FAULT::Number(v); }
 
+// The first n words of a value line (words end at a blank or a '#', which
+// starts a remark); false when the line holds fewer. The rest of the line
+// is free text.
+bool value_words(const std::string& line, int n, std::string* words) {
+  size_t at = 0;
+  for (int k = 0; k < n; ++k) {
+    while (at < line.size() && is_blank(line[at])) ++at;
+    const size_t start = at;
+    while (at < line.size() && !is_blank(line[at]) && line[at] != '#') ++at;
+    if (at == start) return false;
+    words[k] = line.substr(start, at - start);
+  }
+  return true;
+}
+
+// A word that is one decimal integer as a whole ("1.5", "1e0" and "1x" are not).
+bool whole_integer(const std::string& word, long long& v) {
+  errno = 0;
+  char* end = nullptr;
+  v = std::strtoll(word.c_str(), &end, 10);
+  return errno == 0 && end != word.c_str() && *end == '\0';
+}
+
+// A word that is one real number as a whole ("100m" is not; "nan" and
+// "inf" are, and their ranges refuse them).
+bool whole_real(const std::string& word, double& v) {
+  char* end = nullptr;
+  v = std::strtod(word.c_str(), &end);
+  return end != word.c_str() && *end == '\0';
+}
+
 // Collects the first refusal with its file and line.
 class REFUSAL {
  public:
@@ -74,11 +106,20 @@ class REFUSAL {
     Refuse(line, std::string(field) + " " + number_text(v) + " is outside " + number_text(lo) + " .. " +
                      number_text(hi) + (unit[0] ? " " : "") + unit);
   }
-  // An integer inside [lo, hi].
-  void Choice(int line, const char* field, int v, int lo, int hi) {
-    if (v >= lo && v <= hi) return;
-    Refuse(line, std::string(field) + " " + std::to_string(v) + " is not one of " + std::to_string(lo) + " .. " +
+  // An integer inside [lo, hi], from its whole word.
+  void Choice(int line, const char* field, const std::string& word, int lo, int hi, int& value) {
+    long long v = 0;
+    if (whole_integer(word, v) && v >= lo && v <= hi) {
+      value = static_cast<int>(v);
+      return;
+    }
+    Refuse(line, std::string(field) + " " + word + " is not one of " + std::to_string(lo) + " .. " +
                      std::to_string(hi));
+  }
+  // A real number from its whole word (its range is checked by Range).
+  void Real(int line, const char* field, const std::string& word, double& value) {
+    if (whole_real(word, value)) return;
+    Refuse(line, std::string(field) + " " + word + " is not a number");
   }
 
  private:
@@ -133,36 +174,71 @@ int BATCH_PARAMS::Read(const char* name) {
   }
   C_NUMERIC_SCOPE numbers;
 
+  // Every value is read from its whole word: a field takes only a value of
+  // its kind and range, never a prefix of what was written.
   const char* kShort = "a value line does not hold its values";
-  if (std::sscanf(line[0].c_str(), "%lf %lf %lf", &dHmin, &dHmax, &dHstep) != 3) r.Refuse(number[0], kShort);
-  if (std::sscanf(line[1].c_str(), "%lf %lf %lf", &dVmin, &dVmax, &dVstep) != 3) r.Refuse(number[1], kShort);
-  if (std::sscanf(line[2].c_str(), "%lf", &dAileron) != 1) r.Refuse(number[2], kShort);
-  if (std::sscanf(line[3].c_str(), "%d", &iAirspeedType) != 1) r.Refuse(number[3], kShort);
-  if (std::sscanf(line[4].c_str(), "%d", &iAeroSet) != 1) r.Refuse(number[4], kShort);
-  if (std::sscanf(line[5].c_str(), "%d", &iLqr) != 1) r.Refuse(number[5], kShort);
-  if (std::sscanf(line[6].c_str(), "%d %d %d", &iPilot[0], &iPilot[1], &iPilot[2]) != 3) r.Refuse(number[6], kShort);
-  if (std::sscanf(line[7].c_str(), "%d %d %d", &iSas[0], &iSas[1], &iSas[2]) != 3) r.Refuse(number[7], kShort);
-  if (std::sscanf(line[8].c_str(), "%d %d %d", &iActuator[0], &iActuator[1], &iActuator[2]) != 3)
-    r.Refuse(number[8], kShort);
+  const int kWords[9] = {3, 3, 1, 1, 1, 1, 3, 3, 3};
+  std::string words[9][3];
+  for (int k = 0; k < 9; ++k)
+    if (!value_words(line[k], kWords[k], words[k])) r.Refuse(number[k], kShort);
+  if (r.refused()) return invalid();
+
+  r.Real(number[0], "altitude minimum", words[0][0], dHmin);
+  r.Real(number[0], "altitude maximum", words[0][1], dHmax);
+  r.Real(number[0], "altitude step", words[0][2], dHstep);
+  r.Real(number[1], "airspeed minimum", words[1][0], dVmin);
+  r.Real(number[1], "airspeed maximum", words[1][1], dVmax);
+  r.Real(number[1], "airspeed step", words[1][2], dVstep);
+  r.Real(number[2], "aileron deflection", words[2][0], dAileron);
   if (r.refused()) return invalid();
 
   r.Range(number[0], "altitude minimum", dHmin, kMinAltitude, kMaxAltitude, "m");
   r.Range(number[0], "altitude maximum", dHmax, kMinAltitude, kMaxAltitude, "m");
   r.Range(number[0], "altitude step", dHstep, 0.0, kMaxAltitude - kMinAltitude, "m");
-  r.Range(number[1], "airspeed minimum", dVmin, kMinAirspeed, kMaxAirspeed, "m/s");
-  r.Range(number[1], "airspeed maximum", dVmax, kMinAirspeed, kMaxAirspeed, "m/s");
+  const double airspeeds[2] = {dVmin, dVmax};
+  const char* airspeed_fields[2] = {"airspeed minimum", "airspeed maximum"};
+  for (int k = 0; k < 2; ++k) {
+    // The model trims at no slower airspeed: a slower one would be analysed
+    // at the floor and reported as asked.
+    if (airspeeds[k] < kMinAirspeed)
+      r.Refuse(number[1], std::string(airspeed_fields[k]) + " " + number_text(airspeeds[k]) + " is below " +
+                              number_text(kMinAirspeed) + " m/s, the lowest airspeed the model analyses");
+    r.Range(number[1], airspeed_fields[k], airspeeds[k], kMinAirspeed, kMaxAirspeed, "m/s");
+  }
   r.Range(number[1], "airspeed step", dVstep, 0.0, kMaxAirspeed - kMinAirspeed, "m/s");
   r.Range(number[2], "aileron deflection", dAileron, -kMaxAileron, kMaxAileron, "deg");
-  r.Choice(number[3], "airspeed type", iAirspeedType, 0, 1);
-  r.Choice(number[4], "aero data set", iAeroSet, 0, 2);
-  r.Choice(number[5], "LQR flag", iLqr, 0, 1);
+  r.Choice(number[3], "airspeed type", words[3][0], 0, 1, iAirspeedType);
+  r.Choice(number[4], "aero data set", words[4][0], 0, 2, iAeroSet);
+  r.Choice(number[5], "LQR flag", words[5][0], 0, 1, iLqr);
   const char* axes[3] = {"H", "A", "V"};
-  for (int i = 0; i < 3; ++i) {
-    r.Choice(number[6], (std::string("pilot in the loop ") + axes[i]).c_str(), iPilot[i], 0, 1);
-    r.Choice(number[7], (std::string("SAS in the loop ") + axes[i]).c_str(), iSas[i], 0, 1);
-    r.Choice(number[8], (std::string("actuator in the loop ") + axes[i]).c_str(), iActuator[i], 0, 1);
-  }
+  for (int i = 0; i < 3; ++i)
+    r.Choice(number[6], (std::string("pilot in the loop ") + axes[i]).c_str(), words[6][i], 0, 1, iPilot[i]);
+  for (int i = 0; i < 3; ++i)
+    r.Choice(number[7], (std::string("SAS in the loop ") + axes[i]).c_str(), words[7][i], 0, 1, iSas[i]);
+  for (int i = 0; i < 3; ++i)
+    r.Choice(number[8], (std::string("actuator in the loop ") + axes[i]).c_str(), words[8][i], 0, 1,
+             iActuator[i]);
+  if (dHmax < dHmin)
+    r.Refuse(number[0], "altitude maximum " + number_text(dHmax) + " is below the minimum " + number_text(dHmin));
+  if (dVmax < dVmin)
+    r.Refuse(number[1], "airspeed maximum " + number_text(dVmax) + " is below the minimum " + number_text(dVmin));
   if (r.refused()) return invalid();
+
+  // Both sets are analysed open loop only: a loop switch would be dropped.
+  if (iAeroSet == kBothSets) {
+    std::string loop;
+    if (iLqr) loop = "the LQR flag";
+    for (int i = 0; i < 3 && loop.empty(); ++i) {
+      if (iPilot[i]) loop = std::string("pilot in the loop ") + axes[i];
+      else if (iSas[i]) loop = std::string("SAS in the loop ") + axes[i];
+      else if (iActuator[i]) loop = std::string("actuator in the loop ") + axes[i];
+    }
+    if (!loop.empty()) {
+      r.Refuse(number[4], "aero data set 2 (both sets) cannot be combined with " + loop +
+                              ": both sets are analysed open loop only");
+      return invalid();
+    }
+  }
 
   const std::string path = output_path(line[9]);
   if (path.empty()) r.Refuse(number[9], "the output file name is empty");

@@ -17,7 +17,8 @@ class BATCH_PARAMS {
   // Ranges a batch run accepts; a value outside is refused with its line.
   static constexpr double kMinAltitude = -1000.0;   // [m]
   static constexpr double kMaxAltitude = 30000.0;   // [m]
-  static constexpr double kMinAirspeed = 1.0;       // [m/s]
+  // The slowest airspeed the model analyses [m/s].
+  static constexpr double kMinAirspeed = ACF_BUFFER::kLowestTrimAirspeed_m_s;
   static constexpr double kMaxAirspeed = 1000.0;    // [m/s]
   static constexpr double kMaxAileron = 90.0;       // |deflection| [deg]
   // Most grid points (altitudes times airspeeds) one run analyses: the
@@ -30,7 +31,8 @@ class BATCH_PARAMS {
   double dVmin = 0, dVmax = 0, dVstep = 0;  // [m/s]
   double dAileron = 0;                      // [deg]
   int iAirspeedType = 0;                    // 0 TAS, 1 CAS
-  int iAeroSet = 0;                         // 0 first set, 1 second set
+  int iAeroSet = 0;                         // 0 first set, 1 second set, 2 both
+  static constexpr int kBothSets = 2;
   int iLqr = 0;
   int iPilot[3] = {};     // pitch, roll, yaw
   int iSas[3] = {};       // pitch, roll, yaw
@@ -50,8 +52,11 @@ class BATCH_PARAMS {
   // than ten value lines, a value line that does not hold its values, a
   // value that is not finite or lies outside its range (the k* limits
   // above; flags 0 or 1, airspeed type 0 or 1, aero set 0, 1 or 2 for
-  // both), an empty or too long output path, a grid without points or with
-  // more than kMaxGridPoints.
+  // both), a value that is not a whole word of its kind (an integer field
+  // takes "1", never "1.5" or "1x"), a range whose maximum lies below its
+  // minimum, both aero sets with a loop switch (LQR, pilot, SAS or
+  // actuator), an empty or too long output path, a grid without points or
+  // with more than kMaxGridPoints.
   int Read(const char* name);
   // Writes the layout Read reads. 0, or -1 with "TARN params file open error
   // to writing (%s)\n" on the error stream.

@@ -109,6 +109,14 @@ void TARN_MAIN::ApplyBatchParams() {
   StabilityGroup* g = pMainWindow->stability_group;
   if (!g || !pBatchParams) return;
   const BATCH_PARAMS& b = *pBatchParams;
+  // The second set of an aircraft that has one would be analysed as the
+  // first under the second's name.
+  if (b.iAeroSet == 1 && pTarnData && !pTarnData->Airplane.iAero2) {
+    const std::string message = "TARN batch: the batch parameter file cannot be used: " + cBatchFile +
+                                ": aero data set 1 (the second set) is asked for, but the aircraft has only one "
+                                "aerodynamic data set";
+    BatchExit(EXIT_BATCH_FILE, message.c_str());
+  }
   g->v_min->value(b.dVmin);
   g->v_max->value(b.dVmax);
   g->v_step->value(b.dVstep);

@@ -23,7 +23,6 @@ constexpr double kMaxFreezeTime_s = 60.0;
 constexpr double kGroundStartAltitude_m = 1.0;
 constexpr double kGroundStartAirspeed_m_s = 70.0;
 constexpr double kLowestAirborneAltitude_m = 3.0;
-constexpr double kLowestTrimAirspeed_m_s = 5.0;
 constexpr double kMinFrameStep_s = 0.001;
 constexpr double kMaxFrameStep_s = 0.1;
 constexpr double kIdleEyeHeight_m = 5000.0;
@@ -117,8 +116,8 @@ void ACF_BUFFER::ReadInput() {
     Start.iAirborne = 0;
   } else {
     if (Start.dAltitude < kLowestAirborneAltitude_m) Start.dAltitude = kLowestAirborneAltitude_m;
-    if (Start.iTrimOnInit && Start.dAirspeed < kLowestTrimAirspeed_m_s)
-      Start.dAirspeed = kLowestTrimAirspeed_m_s;
+    if (Start.iTrimOnInit && Start.dAirspeed < ACF_BUFFER::kLowestTrimAirspeed_m_s)
+      Start.dAirspeed = ACF_BUFFER::kLowestTrimAirspeed_m_s;
     Start.iAirborne = 1;
   }
 
@@ -233,7 +232,7 @@ void ACF_BUFFER::WriteOutput() {
   out.dMass = m.dMass;
   out.iAlphaLimit = m.iAlphaLimit;
   // The feedback law's state while the LQR loop is switched on, else 0.
-  out.iLqrLawState = iLoop[LOOP_LQR] ? iLqrState : 0;
+  out.iLqrLawState = iLoop[LOOP_LQR] ? iLqrLaw : 0;
   out.dDensity = dDensity;
   out.dTemperature = dTemperature;
   out.dPressure = dPressure;

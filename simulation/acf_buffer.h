@@ -204,6 +204,8 @@ struct ACF_BUFFER : public MEMFUN {
   static constexpr int kNameSize = 100;
   static constexpr int kPathSize = ACF_INPUT::kPathSize;
   static constexpr double kLoadFactorLimit = 100.0;
+  // An airborne start trimmed at initialisation flies at least this fast [m/s].
+  static constexpr double kLowestTrimAirspeed_m_s = 5.0;
 
   // Binding (set by Init).
   ACF_INPUT* pInput = nullptr;
@@ -264,7 +266,11 @@ struct ACF_BUFFER : public MEMFUN {
   int32_t iAeroType = 0;
   AIRPLANE_DATA* pAirplane = nullptr;
   LQR_CONTROL* pLqr = nullptr;
-  int32_t iLqrState = 0;
+  int32_t iLqrState = 0;         // non-zero while the regulator's gain tables are loaded
+  // 1 + the feedback law's last result: 0 no gains, 1 the table's gains at
+  // the condition, 2 those of the table's nearest edge. A lookup never
+  // changes iLqrState, so a condition without gains does not reload them.
+  int32_t iLqrLaw = 0;
 
   // Binds the driver's records and applies the first-pass settings.
   void Init(ACF_INPUT* input, ACF_OUTPUT* output);

@@ -216,7 +216,8 @@ struct ACF_OUTPUT {
   double dPressure = 0.0;        // [Pa]
   double dSoundSpeed = 0.0;      // [m/s]
   int32_t iAlphaLimit = 0;       // 1 when |alpha| exceeds the aircraft's limit (0)
-  int32_t iLqrLawState = 0;      // 1 + the feedback law's state; 0 while inactive (kept)
+  int32_t iLqrLawState = 0;      // LQR loop on: 1 + the feedback law's result (0 no gains,
+                                 // 1 table gains, 2 the table's nearest edge); else 0 (kept)
   STAB_POINT Stab;               // written by the stability analysis only
   TRIM_POINT Trim;               // written by the stability analysis only
   int32_t iStatus = 0;           // 0 "Flight OK. !", negative crash, positive warning

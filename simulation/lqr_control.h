@@ -43,6 +43,9 @@ enum LQR_LOOKUP_STATUS {
   kLqrCornerNotDesigned = -3,  // a corner of the cell carries no designed gains
   kLqrNoTable = -4,            // no gain table with at least 2 x 2 points
 };
+// Result of ScheduledGains and Control for a condition outside the table's
+// envelope: the gains are those of the nearest point on its edge.
+constexpr int32_t kLqrGainsAtEdge = 1;
 
 // Design input of one grid point.
 struct FCS_INP {
@@ -117,9 +120,11 @@ class LQR_CONTROL : public MEMFUN {
   int32_t LQR_ControlSynthesis();
 
   // ---- gain scheduling and feedback law
-  // u = -K (x - X_ref), each deflection limited to +-30 deg, with K from the
-  // table (iPolyMode 0) or the polynomial at altitude H [m] and true airspeed
-  // V [m/s]. 0, or -1 with the outputs untouched when no gains are available.
+  // u = -K (x - X_ref), each deflection limited to +-30 deg, with K from
+  // ScheduledGains at altitude H [m] and true airspeed V [m/s]. 0 with the
+  // gains of the condition, kLqrGainsAtEdge with those of the envelope's
+  // nearest edge, or -1 with the outputs untouched when no gains are
+  // available.
   int32_t Control(double& elevator, double& aileron, double& rudder, double H, double V,
                   const double rates[6], double theta, double phi);
   // The same from the model's 12-element state (phi at 9, theta at 10).
@@ -128,6 +133,14 @@ class LQR_CONTROL : public MEMFUN {
   // Bilinear interpolation in Tab_Out: 0 or an LQR_LOOKUP_STATUS; Kout is
   // written only on 0.
   int32_t TableGains(double* Kout, double H, double V) const;
+  // The gains the feedback law uses at (H, V): the table's (iPolyMode 0) or
+  // the polynomial's. A condition outside the envelope takes the gains of
+  // the envelope's nearest point (altitude and airspeed each held at their
+  // nearer limit): gain schedules hold their edge values rather than drop
+  // the loop. 0 inside, kLqrGainsAtEdge outside, or an LQR_LOOKUP_STATUS
+  // (no table, an undesigned corner, H or V not a number); Kout is written
+  // only when the result is not negative.
+  int32_t ScheduledGains(double* Kout, double H, double V) const;
   // The fitted polynomial at (H, V); same checks and results as TableGains.
   int32_t PolyGains(double* Kout, double H, double V) const;
   // Grid cell (i, j) and fractions of (H, V); the last cell for the top ends.

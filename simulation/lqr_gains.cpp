@@ -1,7 +1,9 @@
 // Gain scheduling over altitude and true airspeed (bilinear in the gain
-// table, or a fitted bivariate polynomial of degree 5) and the feedback law
+// table, or a fitted bivariate polynomial of degree 5; held at the nearest
+// edge outside the table's envelope) and the feedback law
 // u = -K (x - X_ref) with every deflection limited to +-30 deg. Control runs
 // once per simulation pass: it allocates nothing and prints nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -146,6 +148,20 @@ int32_t LQR_CONTROL::PolyGains(double* Kout, double H, double V) const {
   return 0;
 }
 
+int32_t LQR_CONTROL::ScheduledGains(double* Kout, double H, double V) const {
+  if (!HasGainTable() || n_H < 2 || n_Vel < 2) return kLqrNoTable;
+  if (std::isnan(H)) return kLqrAltitudeOutside;
+  if (std::isnan(V)) return kLqrAirspeedOutside;
+  const bool poly = iPolyMode != 0;
+  const double hLo = poly ? H_env[0] : H_min, hHi = poly ? H_env[n_H - 1] : H_max;
+  const double vLo = poly ? V_env[0] : V_min, vHi = poly ? V_env[n_Vel - 1] : V_max;
+  const double h = std::min(std::max(H, hLo), hHi);
+  const double v = std::min(std::max(V, vLo), vHi);
+  const int32_t status = poly ? PolyGains(Kout, h, v) : TableGains(Kout, h, v);
+  if (status != 0) return status;
+  return h != H || v != V ? kLqrGainsAtEdge : 0;
+}
+
 int32_t LQR_CONTROL::FitPolynomial() {
   std::cout << "H_min=" << H_min << "   H_max=" << H_max << "   V_min=" << V_min
             << "   V_max=" << V_max << std::endl;
@@ -188,8 +204,8 @@ int32_t LQR_CONTROL::FitPolynomial() {
 
 int32_t LQR_CONTROL::Control(double& elevator, double& aileron, double& rudder, double H, double V,
                              const double rates[6], double theta, double phi) {
-  int32_t status = iPolyMode != 0 ? PolyGains(K, H, V) : TableGains(K, H, V);
-  if (status != 0) return -1;
+  const int32_t status = ScheduledGains(K, H, V);
+  if (status < 0) return -1;
   double e[kLqrStates];
   for (int k = 0; k < 6; ++k) e[k] = rates[k] - X_ref[k];
   e[kLqrTheta] = theta - X_ref[kLqrTheta];
@@ -208,7 +224,7 @@ int32_t LQR_CONTROL::Control(double& elevator, double& aileron, double& rudder, 
   elevator = out[kLqrElevator];
   aileron = out[kLqrAileron];
   rudder = out[kLqrRudder];
-  return 0;
+  return status;
 }
 
 int32_t LQR_CONTROL::Control(double& elevator, double& aileron, double& rudder, double H, double V,

@@ -89,6 +89,14 @@ struct ROLL_RESULT {
   int32_t iCount = 0;              // valid samples (at most kSamples)
 };
 
+// Where the regulator took its gains for a closed-loop condition.
+enum LQR_GAINS_SOURCE : int32_t {
+  LQR_GAINS_NONE = 0,     // the regulator is not in the loop (or the point is open loop)
+  LQR_GAINS_TABLE = 1,    // the gain table at the condition
+  LQR_GAINS_EDGE = 2,     // the condition is outside the table: its nearest edge
+  LQR_GAINS_MISSING = 3,  // no gains (an undesigned point): the regulator's loop stayed open
+};
+
 // One analysed flight condition. Valid when iTrimFail is 0.
 struct STAB_POINT {
   double dTAS = 0.0;      // true airspeed [m/s]
@@ -111,6 +119,7 @@ struct STAB_POINT {
   double dCLTrim = 0.0;   // lift coefficient at trim
   double dCDTrim = 0.0;   // drag coefficient at trim
   double dCLCD = 0.0;     // lift-to-drag ratio at trim
+  int32_t iLqrGains = LQR_GAINS_NONE;  // LQR_GAINS_SOURCE of a closed-loop condition
 };
 
 // One trimmed condition with its open-loop linear model.

@@ -118,6 +118,7 @@ int32_t SYMUL::InitialValues() {
 
   // Regulator: ready when its gain tables are loaded, or when they load now.
   Lqr = b.pLqr;
+  b.iLqrLaw = 0;
   if (b.iAnalysis == 0 || (b.iClosedLoop == 1 && b.iLoop[LOOP_LQR])) {
     std::fprintf(stderr, "Lqr->Init()\n");
     std::fprintf(stderr, "iLqrState = %d\n", b.iLqrState);

@@ -14,6 +14,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/units.h"
+#include "simulation/acf.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/actuator.h"
 #include "simulation/control_channels.h"
@@ -194,15 +195,18 @@ void SYMUL::ControlLaws(double* d, const double* s, double t) {
   double base[AXIS_COUNT];
   for (int a = 0; a < AXIS_COUNT; ++a) base[a] = *deflection(*Ctrl, a);
   if (b.iLoop[LOOP_LQR] && iLqrRefSet && iLqrReady && Lqr) {
-    const double h = State->Altitude;
+    // The gain table is laid out over the altitudes the analyses are asked
+    // for: heights above their terrain plane, which lies
+    // ACF::kTerrainPlaneHeight_m above the ellipsoid.
+    const double h = State->Altitude - ACF::kTerrainPlaneHeight_m;
     const double speed = std::sqrt(s[STATE::U] * s[STATE::U] + s[STATE::V] * s[STATE::V] +
                                    s[STATE::W] * s[STATE::W]);
     const int32_t r = Lqr->Control(base[AXIS_ELEVATOR], base[AXIS_AILERON], base[AXIS_RUDDER], h,
                                    speed, s, State->Theta, State->Phi);
-    b.iLqrState = r + 1;
+    b.iLqrLaw = r + 1;
     // The law gives deviations from the reference state; the surfaces hold
     // the reference's deflections when the state is the reference.
-    if (r == 0)
+    if (r >= 0)
       for (int a = 0; a < AXIS_COUNT; ++a) base[a] += dLqrRefDeflection[a];
     if (r + 1 <= 0 && iLqrReportStep != State->StepCount) {
       iLqrReportStep = State->StepCount;

@@ -167,6 +167,79 @@ TEST_F(BatchParamsTest, FilesABatchRunCannotUseAreRefused) {
   EXPECT_EQ(p.Write((dir_ + "/no/such/folder/x.txt").c_str()), -1);
 }
 
+// A batch file from its nine value lines' texts (the output line added).
+std::string value_lines(const char* altitudes, const char* airspeeds, const char* aero_set, const char* lqr,
+                        const char* pilot = "0 0 0", const char* sas = "0 0 0", const char* actuator = "0 0 0") {
+  return std::string(altitudes) + "\n" + airspeeds + "\n0\n0\n" + aero_set + "\n" + lqr + "\n" + pilot + "\n" + sas +
+         "\n" + actuator + "\nr.txt\n";
+}
+
+// Every value is read from its whole word: no prefix of a word counts, and
+// a field takes only what its kind and range allow; the reason names the
+// line, the field and the word.
+TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
+  struct CASE {
+    const char* what;
+    std::string text;
+    const char* reason;  // part of sError
+  };
+  const std::vector<CASE> cases = {
+      {"aero set beyond 32 bits", value_lines("1000 1000 0", "60 60 0", "4294967296", "0"),
+       "line 5: aero data set 4294967296 is not one of 0 .. 2"},
+      {"fractional LQR flag", value_lines("1000 1000 0", "60 60 0", "0", "1.5"), "line 6: LQR flag 1.5 is not one of 0 .. 1"},
+      {"LQR flag in exponent form", value_lines("1000 1000 0", "60 60 0", "0", "1e0"), "LQR flag 1e0 is not one of 0 .. 1"},
+      {"pilot flag with a tail", value_lines("1000 1000 0", "60 60 0", "0", "0", "0 1x 0"),
+       "line 7: pilot in the loop A 1x is not one of 0 .. 1"},
+      {"negative actuator flag", value_lines("1000 1000 0", "60 60 0", "0", "0", "0 0 0", "0 0 0", "0 0 -1"),
+       "line 9: actuator in the loop V -1 is not one of 0 .. 1"},
+      {"altitude with a unit", value_lines("1000m 2000 500", "60 60 0", "0", "0"),
+       "line 1: altitude minimum 1000m is not a number"},
+      {"airspeed list with commas", value_lines("1000 1000 0", "60,70,10", "0", "0"), "line 2: a value line does not hold its values"},
+      {"altitude maximum under the minimum by less than a step", value_lines("1000 900 500", "60 60 0", "0", "0"),
+       "line 1: altitude maximum 900 is below the minimum 1000"},
+      {"altitude maximum under the minimum without a step", value_lines("1000 999 0", "60 60 0", "0", "0"),
+       "altitude maximum 999 is below the minimum 1000"},
+      {"airspeed maximum under the minimum", value_lines("1000 1000 0", "60 59 10", "0", "0"),
+       "line 2: airspeed maximum 59 is below the minimum 60"},
+      {"airspeed under the model's floor", value_lines("1000 1000 0", "3 60 5", "0", "0"),
+       "line 2: airspeed minimum 3 is below 5 m/s, the lowest airspeed the model analyses"},
+      {"airspeed 1 as both ends", value_lines("1000 1000 0", "1 1 0", "0", "0"), "airspeed minimum 1 is below 5 m/s"},
+      {"both sets with the LQR flag", value_lines("1000 1000 0", "60 60 0", "2", "1"),
+       "line 5: aero data set 2 (both sets) cannot be combined with the LQR flag"},
+      {"both sets with a SAS channel", value_lines("1000 1000 0", "60 60 0", "2", "0", "0 0 0", "0 0 1"),
+       "aero data set 2 (both sets) cannot be combined with SAS in the loop V"},
+      {"both sets with a pilot channel", value_lines("1000 1000 0", "60 60 0", "2", "0", "1 0 0"),
+       "aero data set 2 (both sets) cannot be combined with pilot in the loop H"},
+      {"both sets with an actuator", value_lines("1000 1000 0", "60 60 0", "2", "0", "0 0 0", "0 0 0", "0 1 0"),
+       "aero data set 2 (both sets) cannot be combined with actuator in the loop A"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    BATCH_PARAMS p;
+    EXPECT_EQ(p.Read(File("bad.txt", c.text).c_str()), BATCH_PARAMS::READ_INVALID);
+    EXPECT_NE(p.sError.find(c.reason), std::string::npos) << p.sError;
+  }
+
+  // Words end at a blank or a remark; what follows the values is free text.
+  struct GOOD {
+    std::string text;
+    double hmin, vmax;
+    int aero_set, lqr;
+  };
+  const GOOD good[] = {
+      {value_lines("1e3 2e3 500", "5 60.5 5", "2# both", "0\t# LQR flag (0,1)"), 1000, 60.5, 2, 0},
+      {value_lines("+1000 1000 0 altitudes", "60 60 0", "01", "1 was 0 before"), 1000, 60, 1, 1},
+  };
+  for (const GOOD& g : good) {
+    BATCH_PARAMS p;
+    ASSERT_EQ(p.Read(File("good.txt", g.text).c_str()), BATCH_PARAMS::READ_OK) << g.text << p.sError;
+    EXPECT_EQ(p.dHmin, g.hmin);
+    EXPECT_EQ(p.dVmax, g.vmax);
+    EXPECT_EQ(p.iAeroSet, g.aero_set);
+    EXPECT_EQ(p.iLqr, g.lqr);
+  }
+}
+
 TEST(BatchGridCount, IsTheTruncatedQuotientPlusOneForAPositiveStep) {
   struct CASE {
     double min, max, step;

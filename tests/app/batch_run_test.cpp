@@ -121,7 +121,7 @@ TEST_F(BatchRunTest, FailuresEndWithTheirOwnExitCodes) {
       {"empty output path", batch_text("1000 2000 1000", "60 70 5", "   # remark only"), kLight, "1", 2,
        "output file name is empty"},
       {"no altitude", batch_text("3000 1000 1000", "60 70 5", "out/r.txt"), kLight, "1", 2,
-       "altitude range has no point"},
+       "altitude maximum 1000 is below the minimum 3000"},
       {"results folder is a file", batch_text("1000 1000 0", "60 60 0", "run.txt/r.txt"), kLight, "1", 3,
        "could not be saved to run.txt/r.txt"},
       {"data folder missing", one_point, work_ + "/no_such_aircraft/", "1", 4, "aircraft data cannot be loaded"},

@@ -911,14 +911,20 @@ TEST(AcfOutput, ModelValuesConvertedAndHistoryKept) {
   EXPECT_DOUBLE_EQ(b.History.dAltitude, 1500.0);
   EXPECT_DOUBLE_EQ(b.History.dDensity, 1.05);
   EXPECT_DOUBLE_EQ(b.History.dMach, 0.36);
-  // The feedback law's state shows only while the LQR loop is on.
+  // The feedback law's state shows only while the LQR loop is on, apart
+  // from the tables' loaded state.
   b.iLqrState = 1;
+  b.iLqrLaw = 2;
   b.WriteOutput();
   EXPECT_EQ(out.iLqrLawState, 0);
   EXPECT_EQ(out.iLqrState, 1);
   b.iLoop[LOOP_LQR] = 1;
   b.WriteOutput();
-  EXPECT_EQ(out.iLqrLawState, 1);
+  EXPECT_EQ(out.iLqrLawState, 2);
+  b.iLqrLaw = 0;
+  b.WriteOutput();
+  EXPECT_EQ(out.iLqrLawState, 0);
+  EXPECT_EQ(out.iLqrState, 1);
 }
 
 // ------------------------------------------------------------ terrain

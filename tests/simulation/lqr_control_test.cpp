@@ -242,11 +242,54 @@ TEST_F(LqrFeedback, LargeDeviationsAreLimitedToThirtyDegrees) {
 
 TEST_F(LqrFeedback, NoGainsLeaveTheOutputsAlone) {
   const double e[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  // An undesigned corner, then no gain table at all.
+  lqr_->Tab_Out[1 * 4 + 2].iFlag = 0;
   double out[3] = {1.5, 2.5, 3.5};
-  EXPECT_EQ(Fly(e, 7000.0, 180.0, out), -1);
+  EXPECT_EQ(Fly(e, 2000.0, 175.0, out), -1);
+  lqr_->Clear(0, 0);
+  EXPECT_EQ(Fly(e, 2000.0, 125.0, out), -1);
   EXPECT_EQ(out[0], 1.5);
   EXPECT_EQ(out[1], 2.5);
   EXPECT_EQ(out[2], 3.5);
+}
+
+// Outside the envelope the schedule holds the gains of its nearest point:
+// altitude and airspeed each at their nearer limit.
+TEST_F(LqrFeedback, ConditionsOutsideTheTableFlyOnTheGainsOfItsNearestEdge) {
+  struct EDGE {
+    double H, V;        // asked
+    double edgeH, edgeV;  // the gains' point
+    int32_t result;
+  };
+  const EDGE cases[] = {
+      {6000.0, 250.0, 6000.0, 250.0, 0},                  // the top corner is inside
+      {6000.001, 180.0, 6000.0, 180.0, kLqrGainsAtEdge},  // just above
+      {10000.0, 180.0, 6000.0, 180.0, kLqrGainsAtEdge},   // far above
+      {-50.0, 90.0, 1000.0, 100.0, kLqrGainsAtEdge},      // below both
+      {2500.0, 400.0, 2500.0, 250.0, kLqrGainsAtEdge},    // too fast
+      {INFINITY, 180.0, 6000.0, 180.0, kLqrGainsAtEdge},
+  };
+  const double e[8] = {0.5, -0.2, 0.1, 0.01, -0.02, 0.005, 0.003, -0.004};
+  for (const EDGE& c : cases) {
+    SCOPED_TRACE(std::to_string(c.H) + " " + std::to_string(c.V));
+    double K[kLqrGains];
+    ASSERT_EQ(lqr_->ScheduledGains(K, c.H, c.V), c.result);
+    for (int g = 0; g < kLqrGains; ++g) EXPECT_NEAR(K[g], bilinear_gain(g, c.edgeH, c.edgeV), 1e-12) << g;
+    double out[3];
+    ASSERT_EQ(Fly(e, c.H, c.V, out), c.result);
+    for (int i = 0; i < 3; ++i) {
+      double s = 0.0;
+      for (int j = 0; j < 8; ++j) s += bilinear_gain(i + 3 * j, c.edgeH, c.edgeV) * e[j];
+      EXPECT_NEAR(out[i], -s, 1e-12) << i;
+    }
+  }
+  // A condition that is not a number has no nearest edge.
+  double K[kLqrGains];
+  EXPECT_EQ(lqr_->ScheduledGains(K, NAN, 180.0), kLqrAltitudeOutside);
+  EXPECT_EQ(lqr_->ScheduledGains(K, 3000.0, NAN), kLqrAirspeedOutside);
+  // An edge point next to an undesigned one has no gains either.
+  lqr_->Tab_Out[2 * 4 + 3].iFlag = 0;
+  EXPECT_EQ(lqr_->ScheduledGains(K, 9000.0, 300.0), kLqrCornerNotDesigned);
 }
 
 TEST_F(LqrFeedback, ModelStateFormReadsThetaAndPhiFromTheirPlaces) {
@@ -316,6 +359,9 @@ TEST_F(LqrPolynomial, FitReproducesAPolynomialSchedule) {
   EXPECT_EQ(lqr_->PolyGains(K, 7000, 180), kLqrAltitudeOutside);
   EXPECT_EQ(lqr_->PolyGains(K, 3000, 300), kLqrAirspeedOutside);
   EXPECT_EQ(lqr_->PolyGains(K, 1100, 151), kLqrCornerNotDesigned);  // a cell of point 8
+  // Above its grid the schedule holds the polynomial's top edge.
+  ASSERT_EQ(lqr_->ScheduledGains(K, 7000, 180), kLqrGainsAtEdge);
+  for (int g = 0; g < kLqrGains; ++g) EXPECT_NEAR(K[g], poly_gain(g, 1.0, Y(180)), 1e-7) << g;
 }
 
 TEST_F(LqrPolynomial, TooFewDesignedPointsAreReported) {

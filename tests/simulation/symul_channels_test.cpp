@@ -24,6 +24,8 @@
 #include "simulation/pilot_model.h"
 #include "simulation/state.h"
 #include "simulation/symul.h"
+#include "simulation/acf.h"
+#include "tests/simulation/lqr_test_support.h"
 #include "tests/simulation/sample_run.h"
 
 namespace {
@@ -234,9 +236,38 @@ TEST(SymulChannels, RegulatorWithoutGainsReportsOncePerPassAndLeavesThePilotsDef
     EXPECT_NEAR(std::stod((*it)[2]), 55.0, 2.0);
   }
   EXPECT_EQ(reports, passes) << out;
-  EXPECT_EQ(f.run->out().iLqrState, 0);
+  // The law found no gains; the tables still count as loaded, so the next
+  // condition does not read the gain file again.
+  EXPECT_EQ(f.run->out().iLqrLawState, 0);
+  EXPECT_EQ(f.run->out().iLqrState, 1);
   for (int a = 0; a < 3; ++a) EXPECT_EQ(m.dCommand[a], f.Base(a));
   EXPECT_EQ(f.run->out().dElevator, f.Base(0));
+}
+
+// The gain table's altitudes are those the analyses are asked for, heights
+// above their terrain plane: the law looks its gains up there, not at the
+// model's altitude above the ellipsoid.
+TEST(SymulChannels, RegulatorLooksItsGainsUpAtTheAskedAltitude) {
+  std::unique_ptr<LQR_CONTROL> lqr(new ("LQR_CONTROL", 0) LQR_CONTROL());
+  lqr_test::fill_grid(*lqr, {0.0, 2000.0}, {40.0, 70.0});
+  FLIGHT f({LOOP_LQR}, nullptr, [&](ACF_INPUT& in) {
+    in.pLqr = lqr.get();
+    in.iLqrState = 1;
+  });
+  ASSERT_NE(f.model, nullptr);
+  SYMUL& m = *f.model;
+  ASSERT_EQ(m.iLqrRefSet, 1);
+  const double asked = light_cruise().dAltitude;
+  ASSERT_GT(asked, 0.0);
+  ASSERT_LT(asked, 2000.0);
+  std::vector<double> s = f.State();
+  s[STATE::Q] += 0.01;
+  f.Evaluate(s, 0.0);
+  const double speed = std::sqrt(s[STATE::U] * s[STATE::U] + s[STATE::V] * s[STATE::V] + s[STATE::W] * s[STATE::W]);
+  EXPECT_NEAR(m.State->Altitude, asked + ACF::kTerrainPlaneHeight_m, 1e-6);
+  for (int g = 0; g < kLqrGains; ++g) EXPECT_NEAR(lqr->K[g], lqr_test::bilinear_gain(g, asked, speed), 1e-9) << g;
+  f.run->Pass(PHASE_FLY);
+  EXPECT_EQ(f.run->out().iLqrLawState, 1);  // the table's own gains
 }
 
 TEST(SymulChannels, RepeatedEvaluationsAtOneStateAgreeExactly) {
