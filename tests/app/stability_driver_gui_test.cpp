@@ -195,13 +195,13 @@ TEST_F(StabilityDriverTest, IcaoShortPeriodChartOfTheF16AccountsForEveryPoint) {
     TARN_GRAPH& chart = *m.Chart(kIcaoShortPeriod);
     chart.ShowData();
     plot->FinishPicture();
+    // Counted in data units against the view the chart shows.
     int inside = 0, outside = 0;
-    const CHART_AREA area = plot->PlotArea();
     for (int r = 0; r < chart.iNoRows; ++r) {
       for (int k = 0; k < chart.iNoRD[r]; ++k) {
-        const double x = chart_position(plot->XAxis(), chart.dXR[r][k]);
-        const double y = chart_position(plot->YAxis(), chart.dYR[r][k]);
-        const bool in = x >= area.left && x <= area.right && y >= area.bottom && y <= area.top;
+        const double x = chart.dXR[r][k], y = chart.dYR[r][k];
+        const bool in = x >= plot->x_min && x <= plot->x_min + plot->x_range && y >= plot->y_min &&
+                        y <= plot->y_min + plot->y_range;
         (in ? inside : outside) += 1;
       }
     }

@@ -687,7 +687,8 @@ TEST(CheckData, F16SampleReportsTheCheckersOwnCounts) {
   const auto messages = tarn_test::ui().Of("message");
   ASSERT_EQ(messages.size(), found ? 1u : 0u);
   char want[128];
-  snprintf(want, sizeof want, "Check data result: %d errors, %d warnings, %d information", errors, warnings, info);
+  snprintf(want, sizeof want, "Check data result: %d %s, %d %s, %d information", errors,
+           errors == 1 ? "error" : "errors", warnings, warnings == 1 ? "warning" : "warnings", info);
   if (found) {
     EXPECT_EQ(messages[0].text, want);
   }
