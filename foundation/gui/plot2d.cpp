@@ -185,6 +185,11 @@ void Plot2D::DrawCurve(const double* x, const double* y, int n, int colour, floa
   WYKRES::DrawCurve(n, x, y, colour, stipple, style, width);
 }
 
+void Plot2D::DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple,
+                          int style) {
+  DrawCurvePoints(n, x, y, colour, stipple, style, width, false);
+}
+
 void Plot2D::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                         const char* const* names) {
   if (n <= 0 || !names || !shown()) return;

@@ -1227,16 +1227,18 @@ void WYKRES::PaintLabels() {
     for (const CHART_BOX& b : label_boxes_)
       taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
     CHART_BOX box;
-    const bool clear = chart_place_label(area, l.x, l.y - lines_below - desc, widest, box_h, taken, &box,
-                                         drawn_segments_);
-    label_boxes_.push_back(box);
+    const double want_y = l.y - lines_below - desc;
+    const bool clear = chart_place_label(area, l.x, want_y, widest, box_h, taken, &box, drawn_segments_);
     if (!clear) {
-      // No place free of the lines: the label gets a ground of its own.
+      // No place free of the lines: the nearest place clear of the other
+      // labels, the points, the legend and the notes, on a ground of its own.
+      chart_place_label(area, l.x, want_y, widest, box_h, taken, &box);
       RecordStipple(false, kSolid);
       UseColor(background_color);
       RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
                                 {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
     }
+    label_boxes_.push_back(box);
     UseColor(l.colour);
     double base = box.top - asc;
     for (const std::string& t : l.lines) {

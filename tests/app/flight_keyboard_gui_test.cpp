@@ -477,8 +477,10 @@ TEST_F(FlownFromTheKeyboard, ACrashKeepsItsTextAndItsStateUntilTheNextStart) {
     EXPECT_EQ(app().pSimResults->outGz->value(), last.LoadFactor.z);
   }
   EXPECT_EQ(out().iPhase, PHASE_IDLE);
+  // The Start is polled in one pass and commanded from the next.
   Press(CMD_START);
-  app().Pass();
+  Passes(2);
+  ASSERT_EQ(controls().GetPhase(), PHASE_INITIALIZE);
   const std::string bar = app().pMainWindow->status_bar->label();
   EXPECT_EQ(bar.find("CRASH"), std::string::npos) << bar;
 }

@@ -338,7 +338,8 @@ TEST_F(RecordedFlight, SaveResultsAfterStopWritesTheFileAtOnce) {
   Passes(30);
   EXPECT_FALSE(results().btnSaveAs->active()) << "rows still coming";
   Press(CMD_STOP);
-  Passes(2);
+  ASSERT_TRUE(PassUntil(PHASE_STOP));
+  app().Pass();
   ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_STOP);
   const int rows = record().iRows;
   ASSERT_GT(rows, 10);

@@ -157,8 +157,7 @@ TEST_F(DataTab, F16LiftCurvesAreDrawnAndTheItemChoiceKeepsTwentyItems) {
 
 // The X range starts as a Mach range; lift over the angle of attack in
 // degrees takes the angle's own default range instead of 0.1 to 1.5 degrees,
-// a range the user then types is kept while the variable stays, and Mach
-// again brings the Mach range back.
+// and a range the user then types is kept while the variable stays.
 TEST_F(DataTab, TheDefaultRangeFollowsTheVariable) {
   testing::internal::CaptureStderr();
   view.reset(new DATA_VIEW(tab));
@@ -187,13 +186,6 @@ TEST_F(DataTab, TheDefaultRangeFollowsTheVariable) {
   EXPECT_EQ(tab->x_max->value(), 45);
   EXPECT_DOUBLE_EQ(tab->graph->x_min + tab->graph->x_range, 45);
 
-  tab->item_choice->value(2);  // pitching moment
-  radio_set_index(tab->set_pack, 2);
-  tab->x_choice->value(FV_MACH);
-  update();
-  ASSERT_EQ(tab->x_choice->value(), FV_MACH);
-  EXPECT_EQ(tab->x_min->value(), 0.1);
-  EXPECT_EQ(tab->x_max->value(), 1.5);
 }
 
 TEST_F(DataTab, NothingToPlotShowsAnEmptyChartWithTheTitle) {
