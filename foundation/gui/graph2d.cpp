@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "foundation/gui/plot2d.h"
-#include "foundation/scalar_helpers.h"
 
 namespace {
 
