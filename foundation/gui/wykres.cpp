@@ -1232,11 +1232,15 @@ void WYKRES::PaintLabels() {
     if (!clear) {
       // No place free of the lines: the nearest place clear of the other
       // labels, the points, the legend and the notes, on a ground of its own.
-      chart_place_label(area, l.x, want_y, widest, box_h, taken, &box);
-      RecordStipple(false, kSolid);
-      UseColor(background_color);
-      RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
-                                {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
+      std::vector<CHART_BOX> apart;
+      for (const CHART_BOX& b : taken) apart.push_back(CHART_BOX{b.left - 2, b.bottom - 2, b.right + 2, b.top + 2});
+      // With no such place either, no ground: it would hide data.
+      if (chart_place_label(area, l.x, want_y, widest, box_h, apart, &box)) {
+        RecordStipple(false, kSolid);
+        UseColor(background_color);
+        RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
+                                  {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
+      }
     }
     label_boxes_.push_back(box);
     UseColor(l.colour);

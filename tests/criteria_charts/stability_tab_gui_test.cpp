@@ -335,7 +335,7 @@ TEST_F(ManagerPictures, OneChartOfEachResultKind) {
       for (size_t k = 0; k < row.x.size(); ++k) {
         const double x = chart_position(plot->XAxis(), row.x[k]), y = chart_position(plot->YAxis(), row.y[k]);
         EXPECT_TRUE(inside(plot->PlotArea(), x, y, -1));
-        EXPECT_TRUE(colour_near(p, x, y, 4, row.colour));
+        EXPECT_TRUE(colour_near(p, x, y, 4, row.colour)) << x << " " << y;
       }
     }
     w.SetLegendOn(1);
