@@ -104,8 +104,8 @@ void XML_MANAGER::ShowReport(int selection) const {
 void XML_MANAGER::PrintSummary(bool box, bool window) const {
   if (box) {
     char text[160];
-    std::snprintf(text, sizeof text, "XML data report: %d errors, %d warnings, %d information",
-                  error_count_, warning_count_, information_count_);
+    std::snprintf(text, sizeof text, "XML data report: %d error%s, %d warning%s, %d information", error_count_,
+                  error_count_ == 1 ? "" : "s", warning_count_, warning_count_ == 1 ? "" : "s", information_count_);
     modal_ui().Message(text);
   }
   if (window) ShowReport(3);

@@ -7,10 +7,13 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Round_Button.H>
 
+#include <string>
+
 #include "app/flight_settings.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/widget_helpers.h"
+#include "foundation/modal_ui.h"
 #include "foundation/tarn_config.h"
 #include "panels/control_input.h"
 #include "panels/flight_record.h"
@@ -54,9 +57,23 @@ void TARN_MAIN::HandleRecording() {
   // simulation" switch, file field, save and plot requests).
   cRecordCsvName = record_csv_name(*pConfig);
   const int phase = pCtrlInput->GetPhase();
+  FLIGHT_STORY& story = sFlightStory;
+  if (flight_story_start(&story.record_command, phase)) {
+    story.recording_refused = false;
+    story.recording.clear();
+  }
   // The output folder the user declined is not made behind his back.
-  flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName,
-                     sDeclinedOutDir != pConfig->OUTdir);
+  const bool files_ok =
+      flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName,
+                         sDeclinedOutDir != pConfig->OUTdir, !story.recording_refused);
+  if (!files_ok && !story.recording_refused) {
+    // Said once, and not tried again until the next Start; the samples are
+    // still held for "Save results as ...".
+    story.recording_refused = true;
+    const std::string folder = unwritable_record_folder(*pConfig);
+    story.recording = "Not recorded: cannot write in " + folder;
+    modal_ui().Alert("The flight is not recorded: its files cannot be written in the folder " + folder + " !");
+  }
   const bool flying = pAcfOutput->iPhase == PHASE_FLY && pAcfOutput->iStatus >= 0;
   flight_results_pass(*pFlightRecord, phase, flying);
 }

@@ -75,16 +75,28 @@ void test_flight_to_input(const TARN_config& c, int surface, int control_type, F
 
 std::string record_csv_name(const TARN_config& c) { return std::string(c.OUTdir) + "flight.csv"; }
 
-void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int commanded, const ACF_INPUT& in,
+std::string unwritable_record_folder(const TARN_config& c) {
+  char path[sizeof c.PathFileName];
+  copy_bounded(path, c.PathFileName, sizeof path);
+  std::string text_folder(path, static_cast<size_t>(path_dir_length(path)));
+  if (text_folder.empty()) text_folder = "./";
+  if (!dir_exists(text_folder.c_str())) return text_folder;
+  if (c.OUTdir[0] && !dir_exists(c.OUTdir)) return c.OUTdir;
+  return text_folder;
+}
+
+bool flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int commanded, const ACF_INPUT& in,
                         const ACF_OUTPUT& out, double simul_time, const std::string& csv_name,
-                        bool make_out_dir) {
+                        bool make_out_dir, bool open_files) {
   if (make_out_dir && c.OUTdir[0] && !dir_exists(c.OUTdir)) ensure_dir(c.OUTdir);
   record.cFileName = c.PathFileName;
   record.cCsvFileName = csv_name.c_str();
 
+  bool files_ok = true;
   if (commanded == PHASE_INITIALIZE) {
     record.BeginFlight();
-    if (c.RecordFlag) record.StartRecording();
+    if (c.RecordFlag && open_files) record.StartRecording();
+    files_ok = !c.RecordFlag || record.iFilesOpen != 0;
   }
   if (out.iPhase == PHASE_FLY && out.iStatus >= 0 && simul_time >= c.StartRecordingTime &&
       simul_time <= c.EndRecordingTime) {
@@ -92,4 +104,5 @@ void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int command
   }
   if (commanded == PHASE_STOP && c.RecordFlag) record.FinishRecording();
   if (commanded == PHASE_IDLE && record.iFilesOpen) record.FinishRecording();
+  return files_ok;
 }

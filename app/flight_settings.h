@@ -39,6 +39,11 @@ void test_flight_to_input(const TARN_config& config, int surface, int control_ty
 // The CSV file of the flight record: "flight.csv" in the output folder.
 std::string record_csv_name(const TARN_config& config);
 
+// The folder to name when the record files cannot be opened: the text
+// file's folder when it is missing, else the output folder (the CSV file's)
+// when that is missing, else the text file's folder.
+std::string unwritable_record_folder(const TARN_config& config);
+
 // One pass of the flight record by the commanded phase and the executive's
 // report: the output folder made when missing (unless make_out_dir is
 // false: the user declined it) and the two file names set;
@@ -46,6 +51,9 @@ std::string record_csv_name(const TARN_config& config);
 // with a status of 0 or more and the model time inside the recording
 // window adds a sample; STOP writes the files when recording is on; IDLE
 // writes files still open. The strings must outlive the record's use.
-void flight_record_pass(FLIGHT_RECORD& record, const TARN_config& config, int commanded_phase,
+// With open_files false the files are not tried (they could not be opened
+// at this Start); the samples are still held. False when recording is on,
+// INITIALIZE is commanded and the files are not open after the pass.
+bool flight_record_pass(FLIGHT_RECORD& record, const TARN_config& config, int commanded_phase,
                         const ACF_INPUT& input, const ACF_OUTPUT& output, double simul_time,
-                        const std::string& csv_name, bool make_out_dir = true);
+                        const std::string& csv_name, bool make_out_dir = true, bool open_files = true);

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr const char* kFinished = "Envelope analysis finished !";
+constexpr const char* kFinished = "LQR design over the envelope finished !";
 constexpr const char* kPointFinished = "LQR design of one point finished !";
 constexpr int kClearColour = 7;  // light grey of the chart palette
 

@@ -56,7 +56,7 @@ bool grid_file_is_inp(const char* name) {
 }
 
 void status_bar_text(char* text, size_t size, const char* title, const char* data_origin, int phase,
-                     const char* message) {
+                     const char* message, bool keep) {
   if (size == 0) return;
   text[0] = '\0';
   if (title) {
@@ -65,23 +65,59 @@ void status_bar_text(char* text, size_t size, const char* title, const char* dat
   }
   append_bounded(text, "Data from: ", size);
   if (data_origin) append_bounded(text, data_origin, size);
-  if (phase != PHASE_IDLE) {
+  if (phase != PHASE_IDLE || keep) {
     append_bounded(text, " | Simulation status : ", size);
-    append_bounded(text, message, size);
+    if (message) append_bounded(text, message, size);
+  }
+}
+
+std::string status_display_text(const std::string& message) {
+  static const std::string kWrong = " to high", kRight = " too high";
+  std::string text = message;
+  for (size_t at = text.find(kWrong); at != std::string::npos; at = text.find(kWrong, at + kRight.size()))
+    text.replace(at, kWrong.size(), kRight);
+  return text;
+}
+
+bool flight_story_start(int* previous, int commanded) {
+  const bool start = commanded == PHASE_INITIALIZE && *previous != PHASE_INITIALIZE;
+  *previous = commanded;
+  return start;
+}
+
+void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out) {
+  if (flight_story_start(&story.display_command, commanded)) {
+    story.ending.clear();
+    story.flew = false;
+    story.ended = false;
+    return;
+  }
+  if (out.iStatus < 0) story.ending = out.cMessage;
+  const bool flying = (out.iPhase == PHASE_FLY || out.iPhase == PHASE_HOLD) && out.iStatus >= 0;
+  if (flying && !story.ended) {
+    story.last = out;
+    story.flew = true;
+  } else if (story.flew) {
+    story.ended = true;
   }
 }
 
 void TARN_MAIN::UpdateDisplays() {
   MainWindow& w = *pMainWindow;
   SymulGroup& tab = *w.symul_group;
-  const ACF_OUTPUT& out = *pAcfOutput;
+  const ACF_OUTPUT& live = *pAcfOutput;
   const ACF_INPUT& in = *pAcfInput;
   const bool initialising = in.uPhase == PHASE_INITIALIZE;
+  // Once a flight has ended, the readouts hold the state it ended in until
+  // the next Start (the executive's report after it mixes the start
+  // conditions with what the crash left).
+  flight_story_step(sFlightStory, in.uPhase, live);
+  const ACF_OUTPUT& out = flight_story_readouts(sFlightStory, live);
 
   // 1: times; outside FLY and hold the step is the frame time.
-  if (out.iPhase == PHASE_FLY || out.iPhase == PHASE_HOLD) {
-    dTimeStep = out.dStep;
-    dSimulTime = out.dTime;
+  if (live.iPhase == PHASE_FLY || live.iPhase == PHASE_HOLD) {
+    dTimeStep = live.dStep;
+    dSimulTime = live.dTime;
   }
   tab.outTimeStep->value(dTimeStep);
   tab.outRealTime->value(dRealTime);
@@ -123,7 +159,7 @@ void TARN_MAIN::UpdateDisplays() {
 
   // 4: the simulation tab while it is shown.
   if (tab.visible()) {
-    radio_set_index(tab.packStatus, out.iPhase - PHASE_IDLE);
+    radio_set_index(tab.packStatus, live.iPhase - PHASE_IDLE);
 
     // The instruments only store what they show here; each draws with its
     // own OpenGL context in its own draw() when the toolkit redraws it.
@@ -152,7 +188,7 @@ void TARN_MAIN::UpdateDisplays() {
 
     // The surface grid, read once per INITIALIZE command.
     if (!initialising) iGridLoaded = 0;
-    if (initialising && out.iPhase != PHASE_INITIALIZE && iGridLoaded == 0 && pGrid) ReadGrid();
+    if (initialising && live.iPhase != PHASE_INITIALIZE && iGridLoaded == 0 && pGrid) ReadGrid();
 
     GRID_VIEW& view = *tab.gridView->view;
     view.iKeysEnabled = initialising ? 1 : 0;
@@ -166,17 +202,21 @@ void TARN_MAIN::UpdateDisplays() {
   ControlsToPanels();
 
   // 6: warnings and crashes; a crash in flight returns the commands to Idle.
-  if (out.iStatus != 0) std::fprintf(stderr, "Crash %d - %s\n", out.iStatus, out.cMessage);
-  if (out.iStatus < 0 && out.iPhase == PHASE_FLY) {
+  if (live.iStatus != 0) std::fprintf(stderr, "Crash %d - %s\n", live.iStatus, live.cMessage);
+  if (live.iStatus < 0 && live.iPhase == PHASE_FLY) {
     tab.CrashToIdle();
     pCtrlInput->SetPhase(100);
   }
 
-  // 7: status bar.
+  // 7: status bar; the message that ended the flight stays until the next
+  // Start, and so does why the flight is not recorded.
   const char* origin = nullptr;
   if (iDataLoaded == 1) origin = iXmlData ? cXmlFile.c_str() : pConfig->DataDir;
-  status_bar_text(cStatusText, sizeof cStatusText, bTitle ? cTitle.c_str() : nullptr, origin, out.iPhase,
-                  out.cMessage);
+  const bool keep = !sFlightStory.ending.empty();
+  std::string message = keep ? sFlightStory.ending : std::string(live.cMessage);
+  if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
+  status_bar_text(cStatusText, sizeof cStatusText, bTitle ? cTitle.c_str() : nullptr, origin, live.iPhase,
+                  status_display_text(message).c_str(), keep || !sFlightStory.recording.empty());
   // A flight record cut short stays said until the next flight or load.
   if (pFlightRecord && !pFlightRecord->sCutNote.empty()) {
     append_bounded(cStatusText, " | ", sizeof cStatusText);
@@ -186,7 +226,7 @@ void TARN_MAIN::UpdateDisplays() {
   w.status_bar->redraw();
 
   // 8: gains the model loaded itself count as loaded.
-  if (iLqrLoaded == 0) iLqrLoaded = out.iLqrState;
+  if (iLqrLoaded == 0) iLqrLoaded = live.iLqrState;
 }
 
 void TARN_MAIN::ReadGrid() {

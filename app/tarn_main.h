@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "analysis/tarn_output_records.h"
+#include "app/step_displays.h"
 #include "simulation/acf_records.h"
 #include "simulation/lqr_control.h"
 #include "simulation/stab_records.h"
@@ -139,6 +140,7 @@ class TARN_MAIN {
   int iXmlData = 0;                      // 1: the data come from an XML file
   int iDataLoaded = 0;                   // 1 after a successful load
   char cStatusText[kStatusTextSize] = {};
+  FLIGHT_STORY sFlightStory;             // what the displays keep of the last flight
   std::string cXmlFile;                  // XML data file
   std::string cAlertText;                // alert about missing command-line data
   ACF* pAcf = nullptr;                   // simulation executive

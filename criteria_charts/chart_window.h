@@ -28,6 +28,12 @@ class CHART_WINDOW {
   // One polyline; a style below 10 draws the line, style % 10 adds markers.
   virtual void DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple,
                          int style) = 0;
+  // The same for a region boundary: its points are no data, so those
+  // beyond the view are not counted as points the chart could not place.
+  virtual void DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple,
+                            int style) {
+    DrawCurve(x, y, n, colour, width, stipple, style);
+  }
   // Region label wanted with its lower left at a data point; lines run
   // downward, each one text size lower. The window may move a label to the
   // nearest place clear of the other labels, the points and the legend.

@@ -88,7 +88,7 @@ void SC_DR_MIL_MAIN::SetLevel(std::vector<double>& x, std::vector<double>& y, do
 void SC_DR_MIL_MAIN::DrawLevel(const std::vector<double>& x, const std::vector<double>& y, const int* colours) {
   int first = 0;
   for (int c = 0; c < 3; ++c) {
-    pWin->DrawCurve(x.data() + first, y.data() + first, iNoD[c], colours[c], fW[c], iS[c], iCen[c]);
+    pWin->DrawBoundary(x.data() + first, y.data() + first, iNoD[c], colours[c], fW[c], iS[c], iCen[c]);
     first += iNoD[c];
   }
 }

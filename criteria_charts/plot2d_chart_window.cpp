@@ -27,6 +27,11 @@ void PLOT2D_CHART_WINDOW::DrawCurve(const double* x, const double* y, int n, int
   plot_->DrawCurve(x, y, n, colour, width, stipple, style);
 }
 
+void PLOT2D_CHART_WINDOW::DrawBoundary(const double* x, const double* y, int n, int colour, float width,
+                                       int stipple, int style) {
+  plot_->DrawBoundary(x, y, n, colour, width, stipple, style);
+}
+
 void PLOT2D_CHART_WINDOW::TextAt(const char* text, double x, double y, int colour, int font, int size) {
   plot_->LabelAt(text, static_cast<float>(x), static_cast<float>(y), colour, font, size);
 }

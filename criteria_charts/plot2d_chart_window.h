@@ -21,6 +21,8 @@ class PLOT2D_CHART_WINDOW : public CHART_WINDOW {
   void Draw(const double* x, const double* y, int curves, const int* counts, const int* colours,
             const float* widths, const int* stipples, const int* markers) override;
   void DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple, int style) override;
+  void DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple,
+                    int style) override;
   void TextAt(const char* text, double x, double y, int colour, int font, int size) override;
   void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
   void SetMarkerSize(int pixels) override;

@@ -16,6 +16,7 @@
 #include "criteria_charts/chart_table.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/gui/plot2d.h"
+#include "foundation/gui/widget_helpers.h"
 
 namespace {
 
@@ -320,22 +321,22 @@ StabilityGroup::~StabilityGroup() = default;
 
 void StabilityGroup::OnVmin(Fl_Widget*, void* self) {
   StabilityGroup* g = static_cast<StabilityGroup*>(self);
-  if (g->v_min->value() > g->v_max->value()) g->v_min->value(g->v_max->value());
+  order_range_pair(g->v_min, g->v_max);
 }
 
 void StabilityGroup::OnVmax(Fl_Widget*, void* self) {
   StabilityGroup* g = static_cast<StabilityGroup*>(self);
-  if (g->v_min->value() > g->v_max->value()) g->v_max->value(g->v_min->value());
+  order_range_pair(g->v_min, g->v_max);
 }
 
 void StabilityGroup::OnHmin(Fl_Widget*, void* self) {
   StabilityGroup* g = static_cast<StabilityGroup*>(self);
-  if (g->h_min->value() > g->h_max->value()) g->h_min->value(g->h_max->value());
+  order_range_pair(g->h_min, g->h_max);
 }
 
 void StabilityGroup::OnHmax(Fl_Widget*, void* self) {
   StabilityGroup* g = static_cast<StabilityGroup*>(self);
-  if (g->h_min->value() > g->h_max->value()) g->h_max->value(g->h_min->value());
+  order_range_pair(g->h_min, g->h_max);
 }
 
 void StabilityGroup::OnLqr(Fl_Widget*, void* self) {

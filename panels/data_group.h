@@ -11,6 +11,7 @@
 
 #include <FL/Fl_Group.H>
 
+#include "aircraft_data/tab_data.h"
 #include "panels/range_pair.h"
 
 class Fl_Choice;
@@ -36,6 +37,12 @@ class DataGroup : public Fl_Group {
   Fl_Round_Button* set_buttons[3] = {};    // "1st", "2nd", "Both"
   Fl_Group* graph_group = nullptr;         // holds the chart, the resizable part
   GRAPH2D_CLASS* graph = nullptr;          // "graph"
+  // The variables whose values the two range pairs hold (flight-variable
+  // codes): the X pair starts as a Mach range, the Y pair as an angle of
+  // attack range in degrees. DATA_VIEW gives a pair the default range of a
+  // new variable when the variable it limits changes.
+  int x_range_var = FV_MACH;
+  int y_range_var = FV_ALPHA_DEG;
 
  private:
   RANGE_PAIR x_range_, y_range_;

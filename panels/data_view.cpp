@@ -252,7 +252,56 @@ VARIABLE_CHOICES adjust_variable_choices(const TAB_DATA& t, int x_var, int y_var
   return c;
 }
 
+int data_view_parameter(const TAB_DATA& t, int x_var, int y_var) {
+  if (t.iDim == 3) return code_or_none(y_var);
+  if (t.iDim == 2) return code_or_none(x_var == t.ParY ? t.ParX : t.ParY);
+  return FV_NONE;
+}
+
+bool data_view_default_range(const TAB_DATA& t, int code, double* lo, double* hi) {
+  const int axis = axis_of(t, code);
+  if (axis < 0) return false;
+  switch (code) {
+    case FV_MACH:
+      *lo = 0.1;
+      *hi = 1.5;
+      return true;
+    case FV_ALPHA_DEG:
+      *lo = -5;
+      *hi = 20;
+      return true;
+    default:
+      return grid_range(t, axis, lo, hi);
+  }
+}
+
 // ---------------------------------------------------------------- update
+
+void DATA_VIEW::FollowRangeVariables() {
+  if (!pDataTab) return;
+  const DATA_VIEW_SETTINGS s = ReadDataTab();
+  int sc = (s.set_choice >= 0 && s.set_choice <= 2) ? s.set_choice : 0;
+  if (!iAero2) sc = 0;
+  const int item = (s.item >= 0 && s.item < kDataViewItems) ? s.item : 0;
+  const TAB_DATA& t = *Table(sc == 1 ? 1 : 0, item);
+  const VARIABLE_CHOICES c = adjust_variable_choices(t, s.x_var, s.y_var);
+  struct PAIR {
+    int var;
+    int* held;
+    Fl_Value_Input *lo, *hi;
+  };
+  const PAIR pairs[2] = {{t.iDim < 2 ? FV_NONE : c.x_var, &pDataTab->x_range_var, pDataTab->x_min, pDataTab->x_max},
+                         {data_view_parameter(t, c.x_var, c.y_var), &pDataTab->y_range_var, pDataTab->y_min,
+                          pDataTab->y_max}};
+  for (const PAIR& p : pairs) {
+    if (p.var == FV_NONE || p.var == *p.held) continue;
+    double lo = 0, hi = 0;
+    if (!data_view_default_range(t, p.var, &lo, &hi)) continue;
+    p.lo->value(lo);
+    p.hi->value(hi);
+    *p.held = p.var;
+  }
+}
 
 DATA_VIEW_SETTINGS DATA_VIEW::ReadDataTab() const {
   DATA_VIEW_SETTINGS s;
@@ -270,6 +319,7 @@ DATA_VIEW_SETTINGS DATA_VIEW::ReadDataTab() const {
 
 void DATA_VIEW::Update(AIRPLANE_DATA* aircraft) {
   Bind(aircraft);
+  FollowRangeVariables();
   const VARIABLE_CHOICES c = BuildCurves(ReadDataTab());
   if (!pDataTab) return;
   Fl_Choice* choices[2] = {pDataTab->x_choice, pDataTab->y_choice};
@@ -488,8 +538,9 @@ int DATA_VIEW::CheckData(const double* options) {
   pAnalyzer->Analyse(*pAirplane);
   if (pAnalyzer->NErrors + pAnalyzer->NWarnings + pAnalyzer->NInformation == 0) return 0;
   char text[160];
-  snprintf(text, sizeof text, "Check data result: %d errors, %d warnings, %d information", pAnalyzer->NErrors,
-           pAnalyzer->NWarnings, pAnalyzer->NInformation);
+  snprintf(text, sizeof text, "Check data result: %d error%s, %d warning%s, %d information", pAnalyzer->NErrors,
+           pAnalyzer->NErrors == 1 ? "" : "s", pAnalyzer->NWarnings, pAnalyzer->NWarnings == 1 ? "" : "s",
+           pAnalyzer->NInformation);
   modal_ui().Message(text);
   return 1;
 }

@@ -62,6 +62,16 @@ struct VARIABLE_CHOICES {
 // outside 0..19 count as no variable.
 VARIABLE_CHOICES adjust_variable_choices(const TAB_DATA& t, int x_var, int y_var);
 
+// The variable whose range the Y range pair limits for table t and the X
+// and Y choices (as adjusted): the Y choice for a three-variable table, the
+// table's other axis for a two-variable one, none (FV_NONE) otherwise.
+int data_view_parameter(const TAB_DATA& t, int x_var, int y_var);
+// The range a range pair shows for a variable it has not limited before:
+// Mach 0.1 to 1.5, angle of attack in degrees -5 to 20, any other variable
+// the whole extent of table t's axis for it. False (nothing set) when the
+// variable is not one of t's axes.
+bool data_view_default_range(const TAB_DATA& t, int code, double* lo, double* hi);
+
 // The margins tab's settings.
 struct MARGIN_SETTINGS {
   int kind = 0;        // 0 static, 2 controllability (stick fixed); others plot the static margin
@@ -117,6 +127,10 @@ class DATA_VIEW {
   void Update(AIRPLANE_DATA* aircraft);
   // Reads the data tab (defaults without one).
   DATA_VIEW_SETTINGS ReadDataTab() const;
+  // When the X variable or the family parameter of the shown table is not
+  // the one its range pair holds values for, the pair takes that
+  // variable's default range (data_view_default_range).
+  void FollowRangeVariables();
   // The curves for the settings (the aircraft bound): rules a, b, c and the
   // styles. Returns the X and Y choices the tab must show.
   VARIABLE_CHOICES BuildCurves(const DATA_VIEW_SETTINGS& settings);

@@ -23,7 +23,11 @@ bool aero_data_type_active(const AIRPLANE_DATA& a) {
 void load_data_tab(DataGroup& tab, const TARN_config& config) {
   if (config.Data_zvar >= 0 && config.Data_zvar < tab.item_choice->size() - 1)
     tab.item_choice->value(config.Data_zvar);
-  if (config.Data_xvar >= 0 && config.Data_xvar < tab.x_choice->size() - 1) tab.x_choice->value(config.Data_xvar);
+  if (config.Data_xvar >= 0 && config.Data_xvar < tab.x_choice->size() - 1) {
+    tab.x_choice->value(config.Data_xvar);
+    // The X range was stored with the X variable it was shown for.
+    tab.x_range_var = config.Data_xvar;
+  }
   tab.x_min->value(config.Mach_min);
   tab.x_max->value(config.Mach_max);
   tab.y_min->value(config.Alfa_min);

@@ -86,6 +86,24 @@ void FLIGHT_RECORD::Plot() {
   if (PlotCurves(*tab->graph, n, tab->chcX->value(), y, changed, tab->visible_r() != 0)) tab->redraw();
 }
 
+namespace {
+
+// "Save results as ...": usable while rows are held and no flight adds to
+// them; a file the user chose is written in the same pass.
+void save_when_chosen(FLIGHT_RECORD& record, ResultsGroup* tab, bool flying) {
+  if (record.iRows <= 0 || flying) {
+    tab->btnSaveAs->deactivate();
+    return;
+  }
+  tab->btnSaveAs->activate();
+  if (!tab->iSaveRequest) return;
+  record.SaveAs(tab->outFileName->value());
+  tab->iReplotRequest = 1;
+  tab->iSaveRequest = 0;
+}
+
+}  // namespace
+
 void flight_results_pass(FLIGHT_RECORD& record, int commanded, bool flying) {
   ResultsGroup* tab = record.pResults;
   if (!tab) return;
@@ -100,22 +118,14 @@ void flight_results_pass(FLIGHT_RECORD& record, int commanded, bool flying) {
   const bool ended = !flying && record.iNewSamples && tab->btnLastSimulation->value();
   if (ended) tab->iReplotRequest = 1;
   if (commanded != PHASE_IDLE) {
+    save_when_chosen(record, tab, flying);
     // Stopped or crashed: the ended flight is drawn while the tab shows.
     if (!flying) record.Plot();
     return;
   }
 
   if (!tab->btnLastSimulation->value()) record.Load(tab->outFileName->value());
-  if (record.iRows <= 0) {
-    tab->btnSaveAs->deactivate();
-  } else {
-    tab->btnSaveAs->activate();
-    if (tab->iSaveRequest) {
-      record.SaveAs(tab->outFileName->value());
-      tab->iReplotRequest = 1;
-      tab->iSaveRequest = 0;
-    }
-  }
+  save_when_chosen(record, tab, false);
   // Also while the tab is hidden or no row is held: the set-up consumes a
   // replot request (a file named in the tab is not read again every pass)
   // and the drawing waits for the tab to be shown.

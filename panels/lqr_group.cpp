@@ -14,6 +14,7 @@
 
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/memfun.h"
 #include "panels/fcs_picture_bytes.h"
 #include "simulation/lqr_control.h"
@@ -45,13 +46,6 @@ Fl_Box* separator(int x, int y, int w, int h) {
   return b;
 }
 
-// Minimum and maximum input of one range pair.
-void clamp_minimum(Fl_Value_Input* minimum, const Fl_Value_Input* maximum) {
-  if (minimum->value() > maximum->value()) minimum->value(maximum->value());
-}
-void clamp_maximum(Fl_Value_Input* maximum, const Fl_Value_Input* minimum) {
-  if (minimum->value() > maximum->value()) maximum->value(minimum->value());
-}
 
 }  // namespace
 
@@ -63,19 +57,19 @@ Fl_Image* lqr_legend_image() {
 
 void lqr_hmin_cb(Fl_Widget*, void* data) {
   LQRgroup* tab = static_cast<LQRgroup*>(data);
-  clamp_minimum(tab->h_min, tab->h_max);
+  order_range_pair(tab->h_min, tab->h_max);
 }
 void lqr_hmax_cb(Fl_Widget*, void* data) {
   LQRgroup* tab = static_cast<LQRgroup*>(data);
-  clamp_maximum(tab->h_max, tab->h_min);
+  order_range_pair(tab->h_min, tab->h_max);
 }
 void lqr_vmin_cb(Fl_Widget*, void* data) {
   LQRgroup* tab = static_cast<LQRgroup*>(data);
-  clamp_minimum(tab->v_min, tab->v_max);
+  order_range_pair(tab->v_min, tab->v_max);
 }
 void lqr_vmax_cb(Fl_Widget*, void* data) {
   LQRgroup* tab = static_cast<LQRgroup*>(data);
-  clamp_maximum(tab->v_max, tab->v_min);
+  order_range_pair(tab->v_min, tab->v_max);
 }
 
 void lqr_browse_cb(Fl_Widget*, void* data) {

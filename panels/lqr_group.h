@@ -80,8 +80,8 @@ class LQRgroup : public Fl_Group {
 // the first call and kept for the rest of the run.
 Fl_Image* lqr_legend_image();
 
-// Range inputs, when released: a minimum above its maximum becomes the
-// maximum, a maximum below its minimum becomes the minimum. data: the tab.
+// Range inputs, when released: a value on the wrong side of the other
+// swaps the pair (order_range_pair). data: the tab.
 void lqr_hmin_cb(Fl_Widget* w, void* data);
 void lqr_hmax_cb(Fl_Widget* w, void* data);
 void lqr_vmin_cb(Fl_Widget* w, void* data);

@@ -3,9 +3,7 @@
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Widget.H>
 
-double range_pair_min(double minimum, double maximum) { return minimum > maximum ? maximum : minimum; }
-
-double range_pair_max(double minimum, double maximum) { return minimum > maximum ? minimum : maximum; }
+#include "foundation/gui/widget_helpers.h"
 
 void RANGE_PAIR::Bind(Fl_Valuator* lo, Fl_Valuator* hi, Fl_Widget* changed) {
   minimum = lo;
@@ -19,12 +17,12 @@ void RANGE_PAIR::Bind(Fl_Valuator* lo, Fl_Valuator* hi, Fl_Widget* changed) {
 
 void RANGE_PAIR::OnMinimum(Fl_Widget*, void* data) {
   RANGE_PAIR* p = static_cast<RANGE_PAIR*>(data);
-  p->minimum->value(range_pair_min(p->minimum->value(), p->maximum->value()));
+  order_range_pair(p->minimum, p->maximum);
   if (p->mark) p->mark->set_changed();
 }
 
 void RANGE_PAIR::OnMaximum(Fl_Widget*, void* data) {
   RANGE_PAIR* p = static_cast<RANGE_PAIR*>(data);
-  p->maximum->value(range_pair_max(p->minimum->value(), p->maximum->value()));
+  order_range_pair(p->minimum, p->maximum);
   if (p->mark) p->mark->set_changed();
 }

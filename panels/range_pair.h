@@ -1,17 +1,13 @@
-// Paired minimum and maximum inputs of the panels: the field being edited
-// gives way, so the minimum never exceeds the maximum (equal values are
-// allowed). The rule is plain arithmetic (range_pair_min, range_pair_max);
-// RANGE_PAIR wires two valuators of a panel to it. The panel holds its pairs
-// as members, so a binding lives exactly as long as its widgets.
+// Paired minimum and maximum inputs of the panels: a value typed on the
+// wrong side of the other swaps the pair (order_range_pair), so the minimum
+// never exceeds the maximum and no typed value is lost (equal values are
+// allowed). RANGE_PAIR wires two valuators of a panel to that rule. The
+// panel holds its pairs as members, so a binding lives exactly as long as
+// its widgets.
 #pragma once
 
 class Fl_Valuator;
 class Fl_Widget;
-
-// The minimum after the user set it: the maximum when it is now greater.
-double range_pair_min(double minimum, double maximum);
-// The maximum after the user set it: the minimum when that is now greater.
-double range_pair_max(double minimum, double maximum);
 
 class RANGE_PAIR {
  public:

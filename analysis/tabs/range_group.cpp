@@ -13,6 +13,7 @@
 
 #include "analysis/tabs/tab_widgets.h"
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
 
 const double RangeGroup::kTypicalSFC[RangeGroup::kEngineTypes] = {0.3, 0.5, 0.25, 0.35};
 
@@ -25,12 +26,8 @@ const char* const kEngines[4] = {"TURBO PROP", "TURBO JET", "PISTON PROP", "TURB
 const int kAeroPositions[3][4] = {{930, 15, 50, 15}, {930, 29, 50, 15}, {930, 43, 50, 15}};
 }  // namespace
 
-void keep_min_max(Fl_Value_Input* changed, Fl_Value_Input* min, Fl_Value_Input* max) {
-  if (min->value() <= max->value()) return;
-  if (changed == min)
-    min->value(max->value());
-  else
-    max->value(min->value());
+void keep_min_max(Fl_Value_Input* /*changed*/, Fl_Value_Input* min, Fl_Value_Input* max) {
+  order_range_pair(min, max);
 }
 
 RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x, y, w, h, label) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "foundation/gui/plot2d.h"
-#include "foundation/scalar_helpers.h"
 
 namespace {
 
@@ -47,6 +46,29 @@ void widen(double* lo, double* hi) {
   *lo -= 0.1 * std::max(std::fabs(*lo), 0.1);
   *hi += 0.1 * std::max(std::fabs(*hi), 0.1);
 }
+
+// Extremes of the finite points of curves. With a window, only points whose
+// x lies in it count, and each curve's first point.
+struct DATA_EXTREMES {
+  bool any = false;
+  double x_lo = 0, x_hi = 0, y_lo = 0, y_hi = 0;
+  void Add(const double* x, const double* y, int n, const double* window) {
+    for (int k = 0; k < n; ++k) {
+      if (!std::isfinite(x[k]) || !std::isfinite(y[k])) continue;
+      if (window && k > 0 && !(x[k] >= window[0] && x[k] <= window[1])) continue;
+      if (!any) {
+        x_lo = x_hi = x[k];
+        y_lo = y_hi = y[k];
+        any = true;
+        continue;
+      }
+      x_lo = std::min(x_lo, x[k]);
+      x_hi = std::max(x_hi, x[k]);
+      y_lo = std::min(y_lo, y[k]);
+      y_hi = std::max(y_hi, y[k]);
+    }
+  }
+};
 
 }  // namespace
 
@@ -145,40 +167,29 @@ void GRAPH2D_CLASS::SetCurves(const int* point_counts, int curves, const double*
   if (!point_counts || !x || !y) curves = 0;
   auto has_points = [&](int i) { return point_counts[i] > 0 && x[i] && y[i]; };
 
-  bool any = false;
+  // The view fits every point with finite coordinates; a point without
+  // them has no place on the chart and takes no part.
+  DATA_EXTREMES all;
   for (int i = 0; i < curves; ++i) {
-    if (!has_points(i)) continue;
-    const double lx = array_min(x[i], point_counts[i]), hx = array_max(x[i], point_counts[i]);
-    const double ly = array_min(y[i], point_counts[i]), hy = array_max(y[i], point_counts[i]);
-    if (!any) {
-      data_x_min = lx, data_x_max = hx, data_y_min = ly, data_y_max = hy;
-      any = true;
-    } else {
-      data_x_min = std::min(data_x_min, lx);
-      data_x_max = std::max(data_x_max, hx);
-      data_y_min = std::min(data_y_min, ly);
-      data_y_max = std::max(data_y_max, hy);
-    }
+    if (has_points(i)) all.Add(x[i], y[i], point_counts[i], nullptr);
   }
-  if (!any) {
+  if (!all.any) {
     data_present = 0;
     return;
   }
+  data_x_min = all.x_lo, data_x_max = all.x_hi, data_y_min = all.y_lo, data_y_max = all.y_hi;
   if (data_x_min == data_x_max) widen(&data_x_min, &data_x_max);
   if (fixed_x) {
     data_x_min = std::min(x_from, x_to);
     data_x_max = std::max(x_from, x_to);
     if (data_x_min == data_x_max) widen(&data_x_min, &data_x_max);
-    bool first = true;
+    // y over the points inside the window and each curve's first point.
+    DATA_EXTREMES window;
+    const double window_x[2] = {data_x_min, data_x_max};
     for (int i = 0; i < curves; ++i) {
-      if (!has_points(i)) continue;
-      const int n = point_counts[i];
-      const double ly = array_min_in_window(y[i], n, x[i], data_x_min, data_x_max);
-      const double hy = array_max_in_window(y[i], n, x[i], data_x_min, data_x_max);
-      data_y_min = first ? ly : std::min(data_y_min, ly);
-      data_y_max = first ? hy : std::max(data_y_max, hy);
-      first = false;
+      if (has_points(i)) window.Add(x[i], y[i], point_counts[i], window_x);
     }
+    if (window.any) data_y_min = window.y_lo, data_y_max = window.y_hi;
   }
   stored_x_min = data_x_min;
   stored_x_range = data_x_max - data_x_min;
@@ -234,8 +245,7 @@ void GRAPH2D_CLASS::Redraw() {
   chart->BeginFrame(15);
   chart->x_log = x_log;
   chart->y_log = y_log;
-  chart->DrawAxes(static_cast<float>(x_min), static_cast<float>(y_min), static_cast<float>(x_step),
-                  static_cast<float>(y_step), static_cast<float>(x_range), static_cast<float>(y_range), x_caption,
+  chart->DrawAxes(x_min, y_min, x_step, y_step, x_range, y_range, x_caption,
                   y_caption, upper_caption, lower_caption, x_decimals, y_decimals, x_label_width, y_label_width,
                   axis_colour, text_colour);
   if (!counts || !x_arrays || !y_arrays) return;

@@ -162,8 +162,7 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
   if (!shown() && (!window() || window()->shown()) && (!parent() || parent()->visible_r())) show();
   if (!shown()) return;
   BeginFrame(plot_background);
-  DrawAxes(static_cast<float>(x_min), static_cast<float>(y_min), static_cast<float>(x_step),
-           static_cast<float>(y_step), static_cast<float>(x_range), static_cast<float>(y_range), cXcom, cYcom,
+  DrawAxes(x_min, y_min, x_step, y_step, x_range, y_range, cXcom, cYcom,
            cLUp, cLLo, x_decimals, y_decimals, x_label_width, y_label_width, plot_axis_colour, text_colour);
   if (x && y && counts && colours && widths && stipples) {
     long offset = 0;
@@ -184,6 +183,11 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
 
 void Plot2D::DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple, int style) {
   WYKRES::DrawCurve(n, x, y, colour, stipple, style, width);
+}
+
+void Plot2D::DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple,
+                          int style) {
+  DrawCurvePoints(n, x, y, colour, stipple, style, width, false);
 }
 
 void Plot2D::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
@@ -207,6 +211,8 @@ void Plot2D::UpdateRange(const double* x, const double* y, int n, bool* any, dou
                          double* lo_y, double* hi_y) {
   if (!x || !y) return;
   for (int i = 0; i < n; ++i) {
+    // Only points with finite coordinates have a place on the chart.
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
     if (!*any) {
       *lo_x = *hi_x = x[i];
       *lo_y = *hi_y = y[i];

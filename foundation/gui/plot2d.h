@@ -81,6 +81,9 @@ class Plot2D : public WYKRES {
             const float* widths, const int* stipples, const int* styles = nullptr);
   void DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple, int style);
   using WYKRES::DrawCurve;
+  // A region boundary: drawn as DrawCurve draws, but its points beyond the
+  // view are not counted or marked (they are no data).
+  void DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple, int style);
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers, const char* const* names);
   // Stored and current views from the data with 5 % room on every side.
   void AutoRange(const double* const* x, const double* const* y, int curves, const int* counts);

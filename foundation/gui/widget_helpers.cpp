@@ -89,3 +89,11 @@ void center_window(Fl_Window* window, Fl_Window* reference) {
   int y = reference->y() + reference->h() / 2 - window->h() / 2;
   window->resize(x, y, window->w(), window->h());
 }
+
+void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum) {
+  if (!minimum || !maximum) return;
+  const double lo = minimum->value(), hi = maximum->value();
+  if (!(lo > hi)) return;
+  minimum->value(hi);
+  maximum->value(lo);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 class Fl_Group;
+class Fl_Valuator;
 class Fl_Window;
 
 // Value 0 on every child button, then 1 on the child at index (when
@@ -25,6 +26,12 @@ void group_get_values_int(Fl_Group* group, int* values, int n);
 // The first min(n, children) buttons take / give the values.
 void group_set_buttons(Fl_Group* group, const int* values, int n);
 void group_get_buttons(Fl_Group* group, int* values, int n);
+
+// A minimum and maximum pair after the user finished typing one of them:
+// a minimum above its maximum (or a maximum below its minimum) swaps the
+// two values, so the value typed is kept and the pair is in order. Equal
+// values are left.
+void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum);
 
 // Moves window so that its centre lies on the centre of reference (integer
 // halves); its size stays.

@@ -344,6 +344,11 @@ std::string chart_outside_note(int points) {
   return std::to_string(points) + (points == 1 ? " point outside the axes" : " points outside the axes");
 }
 
+bool chart_point_inside(const CHART_AREA& area, double x, double y) {
+  const double t = kChartInsideTolerance;
+  return x >= area.left - t && x <= area.right + t && y >= area.bottom - t && y <= area.top + t;
+}
+
 bool chart_edge_mark(const CHART_AREA& area, double x, double y, CHART_POINT* at, CHART_POINT* out_dir) {
   if (std::isnan(x) || std::isnan(y)) return false;
   const double cx = std::min<double>(std::max<double>(x, area.left), area.right);
@@ -371,8 +376,67 @@ void chart_edge_triangle(const CHART_POINT& at, const CHART_POINT& dir, int size
   tri[2] = CHART_POINT{base.x + dir.y * h, base.y - dir.x * h};
 }
 
+namespace {
+
+// Which cells of the plot area the segments pass through, with a
+// summed-area table, so that a box is tested against every segment at once.
+class SEGMENT_CELLS {
+ public:
+  static constexpr double kCell = 2;  // logical units
+
+  SEGMENT_CELLS(const CHART_AREA& area, const std::vector<CHART_SEGMENT>& segments)
+      : left_(area.left), bottom_(area.bottom) {
+    if (segments.empty()) return;
+    nx_ = std::max(1, static_cast<int>(std::ceil((area.right - area.left) / kCell)) + 1);
+    ny_ = std::max(1, static_cast<int>(std::ceil((area.top - area.bottom) / kCell)) + 1);
+    std::vector<unsigned char> hit(static_cast<size_t>(nx_) * ny_, 0);
+    for (const CHART_SEGMENT& sg : segments) {
+      const double len = std::hypot(sg.b.x - sg.a.x, sg.b.y - sg.a.y);
+      if (!std::isfinite(len)) continue;
+      const int steps = 1 + static_cast<int>(std::ceil(len / (0.25 * kCell)));
+      for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const int cx = Cell(sg.a.x + t * (sg.b.x - sg.a.x) - left_, nx_);
+        const int cy = Cell(sg.a.y + t * (sg.b.y - sg.a.y) - bottom_, ny_);
+        hit[static_cast<size_t>(cy) * nx_ + cx] = 1;
+      }
+    }
+    // sum_[(y + 1) * (nx + 1) + (x + 1)]: hits of cells (0..x, 0..y).
+    sum_.assign(static_cast<size_t>(nx_ + 1) * (ny_ + 1), 0);
+    for (int y = 0; y < ny_; ++y) {
+      for (int x = 0; x < nx_; ++x) {
+        sum_[At(x + 1, y + 1)] = hit[static_cast<size_t>(y) * nx_ + x] + sum_[At(x, y + 1)] + sum_[At(x + 1, y)] -
+                                 sum_[At(x, y)];
+      }
+    }
+  }
+  // True when a segment passes through a cell the box overlaps.
+  bool Meets(const CHART_BOX& b) const {
+    if (sum_.empty()) return false;
+    const int x0 = Cell(b.left - left_, nx_), x1 = Cell(b.right - left_, nx_);
+    const int y0 = Cell(b.bottom - bottom_, ny_), y1 = Cell(b.top - bottom_, ny_);
+    const int n = sum_[At(x1 + 1, y1 + 1)] - sum_[At(x0, y1 + 1)] - sum_[At(x1 + 1, y0)] + sum_[At(x0, y0)];
+    return n > 0;
+  }
+
+ private:
+  static int Cell(double offset, int n) {
+    const double c = std::floor(offset / kCell);
+    if (!(c >= 0)) return 0;
+    return c >= n - 1 ? n - 1 : static_cast<int>(c);
+  }
+  size_t At(int x, int y) const { return static_cast<size_t>(y) * (nx_ + 1) + x; }
+
+  double left_ = 0, bottom_ = 0;
+  int nx_ = 0, ny_ = 0;
+  std::vector<int> sum_;
+};
+
+}  // namespace
+
 bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
-                       const std::vector<CHART_BOX>& taken, CHART_BOX* out) {
+                       const std::vector<CHART_BOX>& taken, CHART_BOX* out,
+                       const std::vector<CHART_SEGMENT>& segments) {
   constexpr double kInset = 2;   // units kept from the frame line
   constexpr double kStep = 4;    // ring spacing
   constexpr int kRings = 120;
@@ -382,13 +446,15 @@ bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, dou
   if (!std::isfinite(want_x)) want_x = lo_x;
   if (!std::isfinite(want_y)) want_y = lo_y;
   const double x0 = clamp(want_x, lo_x, hi_x), y0 = clamp(want_y, lo_y, hi_y);
+  const SEGMENT_CELLS lines(area, segments);
   auto box_at = [w, h](double x, double y) { return CHART_BOX{x, y, x + w, y + h}; };
   auto free_at = [&](double x, double y) {
     if (x < lo_x - 1e-9 || x > hi_x + 1e-9 || y < lo_y - 1e-9 || y > hi_y + 1e-9) return false;
     const CHART_BOX b = box_at(x, y);
     for (const CHART_BOX& t : taken)
       if (chart_boxes_intersect(b, t)) return false;
-    return true;
+    // A unit of room: an anti-aliased line beside the box stays off it.
+    return !lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1});
   };
   if (free_at(x0, y0)) {
     *out = box_at(x0, y0);
@@ -714,6 +780,7 @@ void WYKRES::NewPictureState() {
   pending_labels_.clear();
   label_boxes_.clear();
   taken_boxes_.clear();
+  drawn_segments_.clear();
   edge_marks_.clear();
 }
 
@@ -851,7 +918,7 @@ void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double
   RecordVertices(GL_LINES, std::move(minor));
 }
 
-void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, float x_range, float y_range,
+void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, double x_range, double y_range,
                       const char* x_caption, const char* y_caption, const char* upper_caption,
                       const char* lower_caption, int x_decimals, int y_decimals, int x_label_width,
                       int y_label_width, int axis_colour, int text_colour) {
@@ -868,10 +935,10 @@ void WYKRES::DrawAxes(float x_min, float y_min, float x_step, float y_step, floa
   plot_top = area.top;
   const CHART_AXIS xa = chart_axis(x_log, x_min, x_range, area.left, area.right);
   const CHART_AXIS ya = chart_axis(y_log, y_min, y_range, area.bottom, area.top);
-  x_origin = static_cast<float>(xa.origin);
-  y_origin = static_cast<float>(ya.origin);
-  x_scale = static_cast<float>(xa.scale);
-  y_scale = static_cast<float>(ya.scale);
+  x_origin = xa.origin;
+  y_origin = ya.origin;
+  x_scale = xa.scale;
+  y_scale = ya.scale;
   x_usable_ = xa.usable;
   y_usable_ = ya.usable;
 
@@ -967,6 +1034,7 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
       if (chart_clip_segment(area, &p, &q)) {
         segments.push_back(p);
         segments.push_back(q);
+        drawn_segments_.push_back(CHART_SEGMENT{p, q});
       }
       p = next;
     }
@@ -984,7 +1052,7 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
       // No position on a logarithmic axis: below its low end.
       if (!std::isfinite(lx) && std::isfinite(x[i])) lx = -HUGE_VAL;
       if (!std::isfinite(ly) && std::isfinite(y[i])) ly = -HUGE_VAL;
-      if (lx >= area.left && lx <= area.right && ly >= area.bottom && ly <= area.top) {
+      if (chart_point_inside(area, lx, ly)) {
         taken_boxes_.push_back(CHART_BOX{lx - h, ly - h, lx + h, ly + h});
       } else {
         MarkOutside(lx, ly);
@@ -1149,6 +1217,7 @@ void WYKRES::PaintNotes() {
 }
 
 void WYKRES::PaintLabels() {
+  constexpr double kLabelGap = 3;  // logical units kept between two labels
   const CHART_AREA area = PlotArea();
   for (const PENDING_LABEL& l : pending_labels_) {
     double widest = 0, asc = 0, desc = 0;
@@ -1158,19 +1227,36 @@ void WYKRES::PaintLabels() {
       widest = std::max(widest, tw);
     }
     if (widest <= 0) continue;
-    // Lines run downward, each one text size lower (logical units).
-    const double lines_below = static_cast<double>(l.size) * (l.lines.size() - 1);
+    // Lines run downward, each one line of the text lower (logical units).
+    const double line_h = asc + desc + 1;
+    const double lines_below = line_h * (l.lines.size() - 1);
     const double box_h = asc + desc + lines_below;
     std::vector<CHART_BOX> taken = taken_boxes_;
-    taken.insert(taken.end(), label_boxes_.begin(), label_boxes_.end());
+    for (const CHART_BOX& b : label_boxes_)
+      taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
     CHART_BOX box;
-    chart_place_label(area, l.x, l.y - lines_below - desc, widest, box_h, taken, &box);
+    const double want_y = l.y - lines_below - desc;
+    const bool clear = chart_place_label(area, l.x, want_y, widest, box_h, taken, &box, drawn_segments_);
+    if (!clear) {
+      // No place free of the lines: the nearest place clear of the other
+      // labels, the points, the legend and the notes, on a ground of its own.
+      std::vector<CHART_BOX> apart;
+      for (const CHART_BOX& b : taken) apart.push_back(CHART_BOX{b.left - 2, b.bottom - 2, b.right + 2, b.top + 2});
+      // With no such place either, no ground: it would hide data.
+      if (chart_place_label(area, l.x, want_y, widest, box_h, apart, &box)) {
+        RecordStipple(false, kSolid);
+        UseColor(background_color);
+        RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
+                                  {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
+      }
+    }
     label_boxes_.push_back(box);
     UseColor(l.colour);
-    int py = static_cast<int>(std::lround(box.top - asc));
+    double base = box.top - asc;
     for (const std::string& t : l.lines) {
-      DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), py, l.font, l.size);
-      py -= l.size;
+      DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(base)), l.font,
+               l.size);
+      base -= line_h;
     }
   }
   pending_labels_.clear();

@@ -134,6 +134,14 @@ struct CHART_POINT {
 };
 bool chart_clip_segment(const CHART_AREA& area, CHART_POINT* p, CHART_POINT* q);
 
+// How far (logical units) a position may lie beyond the plot area and still
+// count as inside: a point on the view's own ends lands on the frame up to
+// rounding, and is drawn there.
+constexpr double kChartInsideTolerance = 1e-3;
+// Whether logical position (x, y) lies inside the plot area, frame included,
+// up to kChartInsideTolerance. False for positions that are not numbers.
+bool chart_point_inside(const CHART_AREA& area, double x, double y);
+
 // A rectangle in logical units; boxes that only touch do not intersect.
 struct CHART_BOX {
   double left = 0, bottom = 0, right = 0, top = 0;
@@ -153,13 +161,22 @@ bool chart_edge_mark(const CHART_AREA& area, double x, double y, CHART_POINT* at
 // base size units further in.
 void chart_edge_triangle(const CHART_POINT& at, const CHART_POINT& dir, int size, CHART_POINT tri[3]);
 
+// A straight piece of a drawn line (curve, region boundary, zero line) in
+// logical units, which labels keep clear of.
+struct CHART_SEGMENT {
+  CHART_POINT a, b;
+};
+
 // Places a label box of the given size near where it is wanted (its lower
 // left corner at want_x, want_y): the nearest position, searched on rings of
 // growing distance, where the box lies inside the area and meets none of the
-// taken boxes. When there is none, the wanted position moved inside the area.
-// Answers whether a free position was found.
+// taken boxes and none of the segments (judged on cells of a few units, so
+// a line passing closer than a cell to the box counts as meeting it). When
+// there is none, the wanted position moved inside the area. Answers whether
+// a free position was found.
 bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
-                       const std::vector<CHART_BOX>& taken, CHART_BOX* out);
+                       const std::vector<CHART_BOX>& taken, CHART_BOX* out,
+                       const std::vector<CHART_SEGMENT>& segments = {});
 
 // Outline of a point marker around (x, y) for marker size s.
 struct CHART_MARKER_SHAPE {
@@ -219,7 +236,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void SetClearColor(int colour);
   // Plot area and scales for the view (x min, y min, steps, ranges in data
   // units), then frame, ticks, grids, labels and captions.
-  void DrawAxes(float x_min, float y_min, float x_step, float y_step, float x_range, float y_range,
+  void DrawAxes(double x_min, double y_min, double x_step, double y_step, double x_range, double y_range,
                 const char* x_caption, const char* y_caption, const char* upper_caption,
                 const char* lower_caption, int x_decimals, int y_decimals, int x_label_width,
                 int y_label_width, int axis_colour, int text_colour);
@@ -285,8 +302,8 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   int axis_color = 0;         // set by DrawAxes; the legend's frame colour
   int background_color = 0;   // set by BeginFrame; the legend's fill colour
   int x_grid = 0, y_grid = 0; // non-zero: dashed grid lines of that axis
-  float x_scale = 0, y_scale = 0;    // logical units per data unit (or decade)
-  float x_origin = 0, y_origin = 0;  // data values at the left and bottom edges
+  double x_scale = 0, y_scale = 0;    // logical units per data unit (or decade)
+  double x_origin = 0, y_origin = 0;  // data values at the left and bottom edges
   float plot_left = 0, plot_bottom = 0, plot_right = 0, plot_top = 0;
   int x_log = 0, y_log = 0;   // non-zero: base-10 logarithmic axis
 
@@ -349,6 +366,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<PENDING_LABEL> pending_labels_;
   std::vector<CHART_BOX> label_boxes_;
   std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
+  std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
   std::set<std::pair<int, int>> edge_marks_;
 
   std::vector<std::function<void()>> ops_;  // the picture since BeginFrame

@@ -409,8 +409,9 @@ TEST_P(XmlAircraftReadCases, MessagesFlagsAndValues) {
   if (c.box) {
     ASSERT_EQ(ui().Of("message").size(), 1u);
     const std::string expected_box =
-        "XML data report: " + std::to_string(d->XmlManager.ErrorCount()) + " errors, " +
-        std::to_string(d->XmlManager.WarningCount()) + " warnings, " +
+        "XML data report: " + std::to_string(d->XmlManager.ErrorCount()) +
+        (d->XmlManager.ErrorCount() == 1 ? " error, " : " errors, ") +
+        std::to_string(d->XmlManager.WarningCount()) + (d->XmlManager.WarningCount() == 1 ? " warning, " : " warnings, ") +
         std::to_string(d->XmlManager.InformationCount()) + " information";
     EXPECT_EQ(ui().Of("message")[0].text, expected_box);
     ASSERT_EQ(ui().Of("report").size(), 1u);

@@ -130,7 +130,7 @@ TEST(XmlManager, SummaryGoesThroughTheModalGateway) {
   m.PrintSummary(true, false);
   ASSERT_EQ(ui().entries.size(), 1u);
   EXPECT_EQ(ui().entries[0].kind, "message");
-  EXPECT_EQ(ui().entries[0].text, "XML data report: 2 errors, 1 warnings, 1 information");
+  EXPECT_EQ(ui().entries[0].text, "XML data report: 2 errors, 1 warning, 1 information");
 
   ui().Clear();
   m.PrintSummary(true, true);

@@ -303,7 +303,7 @@ void lqr_one_point(CommandWalkRow& t) {
   EXPECT_FALSE(tab.point_results->active());  // nothing to show yet
   t.ClickAndPass(tab.compute_point);
   EXPECT_EQ(count_of("message", "LQR design of one point finished !"), 1u);
-  EXPECT_EQ(count_of("message", "Envelope analysis finished !"), 0u);
+  EXPECT_EQ(count_of("message", "LQR design over the envelope finished !"), 0u);
   ASSERT_TRUE(tab.point_results->active());
   t.ClickAndPass(tab.point_results);
   ASSERT_TRUE(console_shown(t.app()));
@@ -328,7 +328,7 @@ void lqr_grid(CommandWalkRow& t) {
   tab.v_max->value(60);
   tab.v_step->value(10);
   t.ClickAndPass(tab.create_matrices);
-  EXPECT_EQ(count_of("message", "Envelope analysis finished !"), 1u);
+  EXPECT_EQ(count_of("message", "LQR design over the envelope finished !"), 1u);
   ASSERT_TRUE(tab.grid_results->active());
   t.ClickAndPass(tab.grid_results);
   ASSERT_TRUE(console_shown(t.app()));
@@ -492,7 +492,8 @@ void quick_click_on_a_polled_button(CommandWalkRow& t) {
 }
 
 // Typing "250" into a maximum while its minimum is 100: nothing is
-// reordered until the entry is finished.
+// reordered until the entry is finished; a finished value on the wrong side
+// of the other swaps the pair.
 void range_pair_typing(CommandWalkRow& t) {
   ASSERT_NO_FATAL_FAILURE(t.Open("light"));
   t.app().PostCommand(CMD_EIGENVALUES);
@@ -516,11 +517,19 @@ void range_pair_typing(CommandWalkRow& t) {
     press_enter(p.hi);
     EXPECT_EQ(p.hi->value(), 250);
     EXPECT_EQ(p.lo->value(), 100);
-    // A maximum finished below its minimum is raised to it.
+    // A maximum finished below its minimum swaps the pair: the typed value
+    // is kept, as the minimum.
     p.hi->input.value("");
     type_into(p.hi, "50", [](size_t) {});
     press_enter(p.hi);
+    EXPECT_EQ(p.lo->value(), 50);
     EXPECT_EQ(p.hi->value(), 100);
+    // So does a minimum finished above its maximum.
+    p.lo->input.value("");
+    type_into(p.lo, "300", [](size_t) {});
+    press_enter(p.lo);
+    EXPECT_EQ(p.lo->value(), 100);
+    EXPECT_EQ(p.hi->value(), 300);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -220,6 +221,66 @@ TEST(StatusBar, TitleOriginAndStatus) {
   EXPECT_STREQ(text, "Test plane | Data from: /data/f16/ | Simulation status : Flight OK. !");
   status_bar_text(text, sizeof text, nullptr, "/x/plane.xml", PHASE_INITIALIZE, "Init");
   EXPECT_STREQ(text, "Data from: /x/plane.xml | Simulation status : Init");
+  // A kept message is shown also while the executive is idle.
+  status_bar_text(text, sizeof text, nullptr, "/d/", PHASE_IDLE, "CRASH - Ground impact !", true);
+  EXPECT_STREQ(text, "Data from: /d/ | Simulation status : CRASH - Ground impact !");
+}
+
+TEST(StatusBar, ScreenTextSaysTooHigh) {
+  EXPECT_EQ(status_display_text("CRASH - G-force to high ! (G = 25.000000 )"),
+            "CRASH - G-force too high ! (G = 25.000000 )");
+  EXPECT_EQ(status_display_text("CRASH - Air Speed to high (Mach Number 2.1) ! to high"),
+            "CRASH - Air Speed too high (Mach Number 2.1) ! too high");
+  EXPECT_EQ(status_display_text("Flight OK. !"), "Flight OK. !");
+}
+
+// A flight told pass by pass: commanded phase, reported phase and status,
+// and an altitude that marks each report.
+TEST(FlightStory, KeepsTheEndingAndTheLastFlyingStateUntilTheNextStart) {
+  FLIGHT_STORY story;
+  struct PASS {
+    int commanded, reported, status;
+    double altitude;
+    const char* message;
+    const char* ending;      // kept message after the pass
+    double shown_altitude;   // altitude the readouts show
+  };
+  const PASS passes[] = {
+      {PHASE_IDLE, PHASE_IDLE, 0, 0, "", "", 0},
+      {PHASE_INITIALIZE, PHASE_IDLE, 0, 1000, "", "", 1000},
+      {PHASE_INITIALIZE, PHASE_INITIALIZE, 0, 1000, "", "", 1000},
+      {PHASE_FLY, PHASE_FLY, 0, 990, "Flight OK. !", "", 990},
+      {PHASE_HOLD, PHASE_HOLD, 0, 980, "Flight OK. !", "", 980},
+      {PHASE_FLY, PHASE_FLY, 0, 970, "Flight OK. !", "", 970},
+      // The crash pass reports the start conditions mixed with the crash.
+      {PHASE_FLY, PHASE_FLY, -1, 1000, "CRASH - Ground impact !", "CRASH - Ground impact !", 970},
+      {PHASE_IDLE, PHASE_STOP, -1, 1000, "CRASH - Ground impact !", "CRASH - Ground impact !", 970},
+      {PHASE_IDLE, PHASE_IDLE, 0, 1000, "", "CRASH - Ground impact !", 970},
+      {PHASE_IDLE, PHASE_IDLE, 0, 1000, "", "CRASH - Ground impact !", 970},
+      // The next Start shows what the executive reports again.
+      {PHASE_INITIALIZE, PHASE_IDLE, 0, 2000, "", "", 2000},
+      // A trim that fails while the flight starts is its ending.
+      {PHASE_INITIALIZE, PHASE_IDLE, -2, 2000, "Trim failed", "Trim failed", 2000},
+      {PHASE_INITIALIZE, PHASE_IDLE, 0, 2000, "", "Trim failed", 2000},
+      // Stopped: the readouts keep the state at the stop.
+      {PHASE_IDLE, PHASE_IDLE, 0, 0, "", "Trim failed", 0},
+      {PHASE_INITIALIZE, PHASE_INITIALIZE, 0, 500, "", "", 500},
+      {PHASE_FLY, PHASE_FLY, 0, 510, "Flight OK. !", "", 510},
+      {PHASE_STOP, PHASE_STOP, 0, 0, "", "", 510},
+      {PHASE_IDLE, PHASE_IDLE, 0, 0, "", "", 510},
+  };
+  int k = 0;
+  for (const PASS& p : passes) {
+    SCOPED_TRACE(k++);
+    ACF_OUTPUT out;
+    out.iPhase = p.reported;
+    out.iStatus = p.status;
+    out.dAltitude = p.altitude;
+    std::snprintf(out.cMessage, sizeof out.cMessage, "%s", p.message);
+    flight_story_step(story, p.commanded, out);
+    EXPECT_EQ(story.ending, p.ending);
+    EXPECT_EQ(flight_story_readouts(story, out).dAltitude, p.shown_altitude);
+  }
 }
 
 TEST(StatusBar, ALongTextIsCutAndTerminated) {

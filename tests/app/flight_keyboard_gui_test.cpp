@@ -440,6 +440,51 @@ TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
   EXPECT_TRUE(PassUntil(PHASE_IDLE, 20));
 }
 
+// After the crash the status bar keeps its message, as the screen spells
+// it, pass after pass while the executive returns to IDLE, and the
+// readouts keep the state in which the flight ended, until the next Start.
+TEST_F(FlownFromTheKeyboard, ACrashKeepsItsTextAndItsStateUntilTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 150, 200));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Hold(FL_Up, true);
+  // The last report in flight before the crash, which the readouts keep.
+  ACF_OUTPUT last = out();
+  EXPECT_TRUE(PassUntilHolds([&] {
+    if (out().iStatus < 0) return true;
+    last = out();
+    return false;
+  }));
+  Hold(FL_Up, false);
+  ASSERT_LT(out().iStatus, 0) << "no crash";
+  const std::string crash = out().cMessage;
+  ASSERT_EQ(crash.rfind("CRASH", 0), 0u) << crash;
+  std::string shown = crash;
+  for (size_t at = shown.find(" to high"); at != std::string::npos; at = shown.find(" to high"))
+    shown.replace(at, 8, " too high");
+  for (int pass = 0; pass < 20; ++pass) {
+    SCOPED_TRACE(pass);
+    app().Pass();
+    const std::string bar = app().pMainWindow->status_bar->label();
+    EXPECT_NE(bar.find(" | Simulation status : " + shown), std::string::npos) << bar;
+    EXPECT_EQ(tab().outAltitude->value(), last.dHeightAboveGround);
+    EXPECT_EQ(tab().outAirspeed->value(), last.dTAS);
+    EXPECT_EQ(tab().outGroundSpeed->value(), last.dGroundSpeed * 3.6);
+    EXPECT_EQ(tab().outPath->value(), last.dPath);
+    EXPECT_EQ(app().pSimResults->outGz->value(), last.LoadFactor.z);
+  }
+  EXPECT_EQ(out().iPhase, PHASE_IDLE);
+  // The Start is polled in one pass and commanded from the next.
+  Press(CMD_START);
+  Passes(2);
+  ASSERT_EQ(controls().GetPhase(), PHASE_INITIALIZE);
+  const std::string bar = app().pMainWindow->status_bar->label();
+  EXPECT_EQ(bar.find("CRASH"), std::string::npos) << bar;
+}
+
 TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
   // Shown: the second data set and the calibrated airspeed are taken.

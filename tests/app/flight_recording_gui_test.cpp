@@ -16,6 +16,7 @@
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Simple_Counter.H>
+#include <FL/Fl_Tile.H>
 #include <FL/Fl_Value_Input.H>
 
 #include <sys/stat.h>
@@ -322,6 +323,74 @@ TEST_F(RecordedFlight, ResultsTabPlotsThreeVariablesAgainstTime) {
   app().pMainWindow->ShowTab(app().pMainWindow->results_tab);
   app().Pass();
   EXPECT_STREQ(graph->x_caption, "Time [s]");
+}
+
+// "Save results as ..." after Stop, before the user commands Idle: the
+// file is written in the pass the user chose it, so leaving the program
+// next loses nothing.
+TEST_F(RecordedFlight, SaveResultsAfterStopWritesTheFileAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Open(0));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(30);
+  EXPECT_FALSE(results().btnSaveAs->active()) << "rows still coming";
+  Press(CMD_STOP);
+  ASSERT_TRUE(PassUntil(PHASE_STOP));
+  app().Pass();
+  ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_STOP);
+  const int rows = record().iRows;
+  ASSERT_GT(rows, 10);
+  EXPECT_TRUE(results().btnSaveAs->active());
+  const std::string saved = tarn_test::make_temp_dir("after_stop") + "/stopped.txt";
+  results().outFileName->value(saved.c_str());
+  results().iSaveRequest = 1;
+  app().Pass();
+  ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_STOP);
+  EXPECT_EQ(results().iSaveRequest, 0);
+  EXPECT_EQ(lines_of(tarn_test::read_file(saved)).size(), static_cast<size_t>(rows) + 1);
+  const std::string csv = saved.substr(0, saved.size() - 4) + ".csv";
+  EXPECT_EQ(lines_of(tarn_test::read_file(csv)).size(), static_cast<size_t>(rows) + 1);
+}
+
+// Recording on, into an output folder the user declined: the flight says
+// once, in an alert and in the status bar, that it is not recorded and
+// where; it does not try again during that flight, holds its samples for
+// "Save results as ...", and a new Start tries once more.
+TEST_F(RecordedFlight, RecordingIntoADeclinedFolderSaysSoOnce) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  TARN_config& c = *app().pConfig;
+  const std::string declined = tarn_test::make_temp_dir("declined") + "/out/";
+  std::snprintf(c.OUTdir, sizeof c.OUTdir, "%s", declined.c_str());
+  std::snprintf(c.PathFileName, sizeof c.PathFileName, "%sflight.txt", declined.c_str());
+  app().sDeclinedOutDir = c.OUTdir;
+  const std::string alert =
+      "The flight is not recorded: its files cannot be written in the folder " + declined + " !";
+  auto alerts = [&] {
+    size_t n = 0;
+    for (const auto& e : tarn_test::ui().Of("alert")) n += e.text == alert ? 1 : 0;
+    return n;
+  };
+  const std::string log_before = tarn_test::read_file(user_file("TARN.err"));
+  ASSERT_NO_FATAL_FAILURE(Fly(30));
+  Passes(3);
+  EXPECT_EQ(alerts(), 1u);
+  EXPECT_FALSE(exists(declined));
+  EXPECT_GT(record().iRows, 10) << "the samples are held all the same";
+  const std::string bar = app().pMainWindow->status_bar->label();
+  EXPECT_NE(bar.find("Not recorded: cannot write in " + declined), std::string::npos) << bar;
+  // One attempt, not one per pass of the Start.
+  const std::string log = tarn_test::read_file(user_file("TARN.err")).substr(log_before.size());
+  const std::string problem = "Problem with opening the file " + declined + "flight.txt";
+  EXPECT_NE(log.find(problem), std::string::npos) << log;
+  EXPECT_EQ(log.find(problem), log.rfind(problem)) << log;
+
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(3);
+  EXPECT_EQ(alerts(), 2u);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
   ASSERT_EQ(app().nLqrGains, 28);
   EXPECT_EQ(app().iLqrLoaded, 1);
   ASSERT_EQ(tarn_test::ui().Of("message").size(), 1u);
-  EXPECT_EQ(tarn_test::ui().Of("message")[0].text, "Envelope analysis finished !");
+  EXPECT_EQ(tarn_test::ui().Of("message")[0].text, "LQR design over the envelope finished !");
   EXPECT_TRUE(lqr().save_fcs->active());
   EXPECT_TRUE(w.mi_save_lqr->active());
   const double analysed[4] = {80, 80 + 70.0 / 3, 80 + 140.0 / 3, 150};

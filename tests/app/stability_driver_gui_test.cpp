@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "criteria_charts/chart_table.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/plot2d.h"
@@ -195,13 +197,13 @@ TEST_F(StabilityDriverTest, IcaoShortPeriodChartOfTheF16AccountsForEveryPoint) {
     TARN_GRAPH& chart = *m.Chart(kIcaoShortPeriod);
     chart.ShowData();
     plot->FinishPicture();
+    // Counted in data units against the view the chart shows.
     int inside = 0, outside = 0;
-    const CHART_AREA area = plot->PlotArea();
     for (int r = 0; r < chart.iNoRows; ++r) {
       for (int k = 0; k < chart.iNoRD[r]; ++k) {
-        const double x = chart_position(plot->XAxis(), chart.dXR[r][k]);
-        const double y = chart_position(plot->YAxis(), chart.dYR[r][k]);
-        const bool in = x >= area.left && x <= area.right && y >= area.bottom && y <= area.top;
+        const double x = chart.dXR[r][k], y = chart.dYR[r][k];
+        const bool in = x >= plot->x_min && x <= plot->x_min + plot->x_range && y >= plot->y_min &&
+                        y <= plot->y_min + plot->y_range;
         (in ? inside : outside) += 1;
       }
     }
@@ -218,6 +220,43 @@ TEST_F(StabilityDriverTest, IcaoShortPeriodChartOfTheF16AccountsForEveryPoint) {
     for (size_t i = 0; i < labels.size(); ++i)
       for (size_t j = i + 1; j < labels.size(); ++j)
         EXPECT_FALSE(chart_boxes_intersect(labels[i], labels[j])) << i << " " << j;
+  }
+}
+
+// Every chart of an F-16 grid from 80 to 150 m/s fitted to its data shows
+// every point of it: none is counted outside, those on the grid's own
+// airspeeds included. The trim angle of attack chart is saved as a picture
+// ($TARN_SCREENSHOT_DIR when set, else the build folder).
+TEST_F(StabilityDriverTest, ChartsFittedToTheGridShowEveryPoint) {
+  APP_RUN app({"Fitted", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 80, 150, 35, 1000, 7000, 3000);
+  g.start->value(1);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut1, nullptr);
+  CRITERIA_CHARTS& m = *app->pCharts;
+  m.iFitting = 1;
+  Plot2D* plot = g.chart;
+  constexpr int kTrimAlpha = 23;
+  for (int index = 0; index < kChartCount; ++index) {
+    SCOPED_TRACE(std::to_string(index) + " " + kChartTable[index].title);
+    if (index < CRITERIA_CHARTS::kCriteria) {
+      m.ShowCriterionChart(index, g.AircraftClass());
+    } else {
+      m.ShowResultChart(index);
+    }
+    TARN_GRAPH* chart = m.Chart(index);
+    ASSERT_NE(chart, nullptr);
+    chart->ShowData();
+    plot->FinishPicture();
+    EXPECT_EQ(plot->OutsidePoints(), 0);
+    if (index == kTrimAlpha) {
+      EXPECT_GT(chart->iNoRows, 0);
+      const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
+      const std::string path = (dir ? std::string(dir) : std::string(TARN_BINARY_DIR)) + "/trim_alpha_chart.png";
+      EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_widget(plot), path));
+    }
   }
 }
 

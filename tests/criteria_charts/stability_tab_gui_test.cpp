@@ -76,18 +76,19 @@ TEST_F(StabilityTab, WidgetsStartWhereTheyShould) {
 TEST_F(StabilityTab, RangeFieldsKeepMinBelowMax) {
   struct CASE {
     Fl_Value_Input *edited, *other;
-    double other_value, typed, result;
+    double other_value, typed, result, other_result;
   } cases[] = {
-      {tab->v_min, tab->v_max, 200, 250, 200}, {tab->v_max, tab->v_min, 100, 50, 100},
-      {tab->h_min, tab->h_max, 3000, 4000, 3000}, {tab->h_max, tab->h_min, 2000, 500, 2000},
-      {tab->v_min, tab->v_max, 200, 150, 150},  // already in order: kept
+      // A value typed on the wrong side of the other swaps the pair.
+      {tab->v_min, tab->v_max, 200, 250, 200, 250}, {tab->v_max, tab->v_min, 100, 50, 100, 50},
+      {tab->h_min, tab->h_max, 3000, 4000, 3000, 4000}, {tab->h_max, tab->h_min, 2000, 500, 2000, 500},
+      {tab->v_min, tab->v_max, 200, 150, 150, 200},  // already in order: kept
   };
   for (const CASE& c : cases) {
     c.other->value(c.other_value);
     c.edited->value(c.typed);
     c.edited->do_callback();
     EXPECT_DOUBLE_EQ(c.edited->value(), c.result) << c.edited->label();
-    EXPECT_DOUBLE_EQ(c.other->value(), c.other_value) << c.edited->label();
+    EXPECT_DOUBLE_EQ(c.other->value(), c.other_result) << c.edited->label();
   }
 }
 
@@ -334,7 +335,7 @@ TEST_F(ManagerPictures, OneChartOfEachResultKind) {
       for (size_t k = 0; k < row.x.size(); ++k) {
         const double x = chart_position(plot->XAxis(), row.x[k]), y = chart_position(plot->YAxis(), row.y[k]);
         EXPECT_TRUE(inside(plot->PlotArea(), x, y, -1));
-        EXPECT_TRUE(colour_near(p, x, y, 4, row.colour));
+        EXPECT_TRUE(colour_near(p, x, y, 4, row.colour)) << x << " " << y;
       }
     }
     w.SetLegendOn(1);

@@ -6,6 +6,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -160,6 +161,63 @@ TEST_F(PanelOnScreen, HeldButtonsChangeTheView) {
   panel->x_grid_button->value(1);
   panel->Redraw();
   EXPECT_EQ(panel->chart->x_grid, 1);
+}
+
+// The points a chart cannot place are counted, and only those: whatever
+// the view, the count is the number of points outside the view's ranges,
+// counted here in data units. An auto-fitted view holds every point, its
+// extremes on the frame included; a fixed view counts those beyond it, also
+// when they lie beyond by a hair.
+TEST_F(PanelOnScreen, OutsideCountIsThePointsBeyondTheViewInDataUnits) {
+  struct CASE {
+    const char* name;
+    std::vector<double> x, y;
+    bool fixed;  // else auto fit
+    double x_min, y_min, x_range, y_range;
+  };
+  // Airspeeds on 80 and 150 m/s and values that binary fractions cannot
+  // hold; offsets far from zero; a fixed view with points on its ends,
+  // just beyond them and far beyond.
+  const CASE cases[] = {
+      {"airspeeds 80 to 150", {80, 80, 97.5, 115, 132.5, 150, 150}, {0.1, 0.3, 0.7, 1.1, 0.9, 0.3, 0.7},
+       false, 0, 0, 0, 0},
+      {"tenths", {0.1, 0.2, 0.3, 0.4, 0.7}, {-0.3, 0.1, 0.7, 2.3, 0.6}, false, 0, 0, 0, 0},
+      {"far from zero", {100000.1, 100000.3, 100000.7}, {7000.01, 7000.02, 7000.03}, false, 0, 0, 0, 0},
+      {"fixed view", {0.1, 0.7, 0.1, 0.4, 0.7 + 1e-5, -5, 0.4, 0.4},
+       {0.25, 0.75, 0.75, 0.5, 0.5, 0.5, 0.75 + 1e-5, 0.25 - 3}, true, 0.1, 0.25, 0.6, 0.5},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.x.size());
+    const double* xs1[1] = {c.x.data()};
+    const double* ys1[1] = {c.y.data()};
+    const int counts1[1] = {n};
+    panel->SetCurves(counts1, 1, xs1, ys1, 0, 0, 0);
+    if (c.fixed) panel->SetRange(c.x_min, c.y_min, c.x_range, c.y_range);
+    panel->Redraw();
+    int beyond = 0;
+    for (int k = 0; k < n; ++k) {
+      const bool in = c.x[k] >= panel->x_min && c.x[k] <= panel->x_min + panel->x_range &&
+                      c.y[k] >= panel->y_min && c.y[k] <= panel->y_min + panel->y_range;
+      beyond += in ? 0 : 1;
+    }
+    if (!c.fixed) {
+      EXPECT_EQ(beyond, 0) << "an auto-fitted view holds every point";
+    } else {
+      EXPECT_EQ(beyond, 4) << "two just beyond, two far beyond";
+    }
+    EXPECT_EQ(panel->chart->OutsidePoints(), beyond);
+  }
+  // Points without finite coordinates take no part in the fitting.
+  const double x[] = {1, NAN, 2, INFINITY, 3}, y[] = {5, 6, -INFINITY, 7, 4};
+  const double* xs1[1] = {x};
+  const double* ys1[1] = {y};
+  const int counts1[1] = {5};
+  panel->SetCurves(counts1, 1, xs1, ys1, 0, 0, 0);
+  EXPECT_DOUBLE_EQ(panel->x_min, 1);
+  EXPECT_DOUBLE_EQ(panel->x_range, 2);
+  EXPECT_DOUBLE_EQ(panel->y_min, 4 - 0.05);
+  EXPECT_DOUBLE_EQ(panel->y_range, 1.1);
 }
 
 }  // namespace

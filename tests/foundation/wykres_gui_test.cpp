@@ -258,6 +258,48 @@ TEST_F(WykresOnScreen, RegionLabelsNeverMeetEachOtherThePointsOrTheLegend) {
             20);
 }
 
+// Region labels keep clear of the lines drawn: a curve and a dashed
+// boundary through where they are wanted leave no line pixel inside a label;
+// where lines leave no free place, the label is drawn on its own ground.
+TEST_F(WykresOnScreen, RegionLabelsAreNotCrossedByLines) {
+  struct CASE {
+    const char* name;
+    int lines;    // horizontal lines across the whole view, evenly spaced
+  };
+  for (const CASE& c : {CASE{"two lines", 0}, CASE{"no free place", 150}}) {
+    SCOPED_TRACE(c.name);
+    Axes();
+    const double cx[] = {0, 2, 4, 6, 10}, cy[] = {7.9, 8.1, 7.7, 8.3, 8.0};
+    chart->DrawCurve(5, cx, cy, 2, 0xFFFF, 0, 2.0f);
+    const double bx[] = {2.3, 2.3}, by[] = {0, 10};
+    chart->DrawCurve(2, bx, by, 2, 0xF0F0, 0, 1.0f);
+    for (int k = 0; k < c.lines; ++k) {
+      const double hx[] = {0, 10}, hy[] = {10.0 * (k + 0.5) / c.lines, 10.0 * (k + 0.5) / c.lines};
+      chart->DrawCurve(2, hx, hy, 2, 0xFFFF, 0, 1.0f);
+    }
+    const char* lines[] = {"SATISFACTORY", "for normal", "operation"};
+    chart->LabelLinesAt(3, lines, 2.2, 8.1, 0, 0, -1);
+    chart->LabelAt("UNACCEPTABLE", 2.2, 8.0, 0, 0, -1);
+    chart->FinishPicture();
+    const PICTURE p = read_chart(chart);
+    const std::vector<CHART_BOX>& boxes = chart->LabelBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const CHART_BOX& b : boxes) {
+      const int x0 = static_cast<int>(std::ceil(b.left)), x1 = static_cast<int>(std::floor(b.right));
+      const int y0 = static_cast<int>(std::ceil(b.bottom)), y1 = static_cast<int>(std::floor(b.top));
+      EXPECT_EQ(count(p, x0, y0, x1, y1, greenish), 0) << b.left << " " << b.bottom;
+      EXPECT_GT(count(p, x0, y0, x1, y1, dark), 20) << "the text";
+    }
+    // The lines of one label do not touch: a white row between them.
+    const CHART_BOX& three = boxes[0];
+    const int x0 = static_cast<int>(std::ceil(three.left)), x1 = static_cast<int>(std::floor(three.right));
+    int blank_rows = 0;
+    for (int y = static_cast<int>(std::ceil(three.bottom)) + 2; y < static_cast<int>(three.top) - 2; ++y)
+      blank_rows += count(p, x0, y, x1, y, dark) == 0 ? 1 : 0;
+    EXPECT_GE(blank_rows, 2);
+  }
+}
+
 TEST_F(WykresOnScreen, TopTickLabelGivesWayToTheYCaption) {
   // A view whose top tick label would sit under the Y caption.
   chart->BeginFrame(15);

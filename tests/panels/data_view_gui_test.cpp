@@ -155,6 +155,39 @@ TEST_F(DataTab, F16LiftCurvesAreDrawnAndTheItemChoiceKeepsTwentyItems) {
   EXPECT_EQ(tab->graph->curve_count, 0);
 }
 
+// The X range starts as a Mach range; lift over the angle of attack in
+// degrees takes the angle's own default range instead of 0.1 to 1.5 degrees,
+// and a range the user then types is kept while the variable stays.
+TEST_F(DataTab, TheDefaultRangeFollowsTheVariable) {
+  testing::internal::CaptureStderr();
+  view.reset(new DATA_VIEW(tab));
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(tab->x_min->value(), 0.1);
+  ASSERT_EQ(tab->x_max->value(), 1.5);
+  auto update = [&] {
+    testing::internal::CaptureStderr();
+    view->Update(&data->Airplane);
+    view->DrawData();
+    testing::internal::GetCapturedStderr();
+  };
+  tab->item_choice->value(0);  // "Lift coefficient versus AoA"
+  tab->x_choice->value(FV_MACH);
+  update();
+  ASSERT_EQ(tab->x_choice->value(), FV_ALPHA_DEG);
+  EXPECT_EQ(tab->x_min->value(), -5);
+  EXPECT_EQ(tab->x_max->value(), 20);
+  EXPECT_DOUBLE_EQ(tab->graph->x_min, -5);
+  EXPECT_DOUBLE_EQ(tab->graph->x_min + tab->graph->x_range, 20);
+
+  tab->x_min->value(-10);
+  tab->x_max->value(45);
+  update();
+  EXPECT_EQ(tab->x_min->value(), -10);
+  EXPECT_EQ(tab->x_max->value(), 45);
+  EXPECT_DOUBLE_EQ(tab->graph->x_min + tab->graph->x_range, 45);
+
+}
+
 TEST_F(DataTab, NothingToPlotShowsAnEmptyChartWithTheTitle) {
   testing::internal::CaptureStderr();
   view.reset(new DATA_VIEW(tab));
@@ -176,7 +209,9 @@ TEST_F(DataTab, RangePairsKeepTheMinimumBelowAndMarkTheXChoice) {
   tab->x_choice->clear_changed();
   tab->x_min->value(2);
   tab->x_min->do_callback();
+  // The pair swapped: the typed 2 kept, as the maximum.
   EXPECT_DOUBLE_EQ(tab->x_min->value(), 1.5);
+  EXPECT_DOUBLE_EQ(tab->x_max->value(), 2);
   EXPECT_TRUE(tab->x_choice->changed());
   tab->x_choice->clear_changed();
   tarn_gui_test::click_widget(tab->set_buttons[1]);

@@ -124,6 +124,38 @@ TEST(VariableChoices, FollowTheShownTable) {
   }
 }
 
+// The range a range pair takes for a variable: Mach and angle of attack in
+// degrees their own defaults, any other axis its whole grid; no range for a
+// variable that is no axis of the table. The Y pair limits the table's
+// other axis, or the Y choice of a three-variable table.
+TEST(VariableChoices, DefaultRangesFollowTheVariable) {
+  TAB_DATA two, three;
+  set2d(two, FV_ALPHA_DEG, FV_MACH, {-20, 0, 45}, {0.2, 0.8}, [](double a, double m) { return a + m; });
+  const std::vector<double> g = {-30, 30}, h = {1000, 9000};
+  std::vector<double> v(8, 0.0);
+  const int par[3] = {FV_BETA_DEG, FV_MACH, FV_ALT};
+  three.Set(3, par, v.data(), 1, g.data(), 2, g.data(), 2, h.data(), 2);
+  struct CASE {
+    const TAB_DATA* table;
+    int code;
+    bool found;
+    double lo, hi;
+  };
+  const CASE cases[] = {{&two, FV_ALPHA_DEG, true, -5, 20},  {&two, FV_MACH, true, 0.1, 1.5},
+                        {&three, FV_BETA_DEG, true, -30, 30}, {&three, FV_ALT, true, 1000, 9000},
+                        {&two, FV_BETA_DEG, false, 7, 7},     {&three, FV_ALPHA_DEG, false, 7, 7}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.code);
+    double lo = 7, hi = 7;
+    EXPECT_EQ(data_view_default_range(*c.table, c.code, &lo, &hi), c.found);
+    EXPECT_EQ(lo, c.lo);
+    EXPECT_EQ(hi, c.hi);
+  }
+  EXPECT_EQ(data_view_parameter(two, FV_ALPHA_DEG, FV_TAS), FV_MACH);
+  EXPECT_EQ(data_view_parameter(two, FV_MACH, FV_TAS), FV_ALPHA_DEG);
+  EXPECT_EQ(data_view_parameter(three, FV_MACH, FV_ALT), FV_ALT);
+}
+
 TEST(VariableChoices, CodesOutsideTheNameTablesCountAsNoVariable) {
   TAB_DATA t;
   set2d(t, 25, -7, {0, 1}, {0, 1}, [](double a, double b) { return a + b; });
@@ -687,7 +719,8 @@ TEST(CheckData, F16SampleReportsTheCheckersOwnCounts) {
   const auto messages = tarn_test::ui().Of("message");
   ASSERT_EQ(messages.size(), found ? 1u : 0u);
   char want[128];
-  snprintf(want, sizeof want, "Check data result: %d errors, %d warnings, %d information", errors, warnings, info);
+  snprintf(want, sizeof want, "Check data result: %d %s, %d %s, %d information", errors,
+           errors == 1 ? "error" : "errors", warnings, warnings == 1 ? "warning" : "warnings", info);
   if (found) {
     EXPECT_EQ(messages[0].text, want);
   }

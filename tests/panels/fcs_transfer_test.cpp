@@ -54,26 +54,28 @@ TEST(LqrTab, StartingValuesAreShownEvenOutsideTheirBounds) {
 
 TEST(LqrTab, RangeCallbacksKeepMinimumAtOrBelowMaximum) {
   LQRgroup tab(1, 32, 1022, 711);
+  // A value typed on the wrong side of the other swaps the pair: both
+  // values stay, in order.
   struct CASE {
     Fl_Value_Input* typed;
     double value;
     Fl_Value_Input* other;
     double other_value;
-    double expected;
+    double expected, other_expected;
   } cases[] = {
-      {tab.h_min, 3000, tab.h_max, 2000, 2000},  // H min above H max: H max
-      {tab.h_min, 1000, tab.h_max, 2000, 1000},  // in order: kept
-      {tab.h_max, 500, tab.h_min, 800, 800},     // H max below H min: H min
-      {tab.v_min, 150, tab.v_max, 120, 120},
-      {tab.v_max, 90, tab.v_min, 100, 100},
-      {tab.v_max, 300, tab.v_min, 100, 300},
+      {tab.h_min, 3000, tab.h_max, 2000, 2000, 3000},  // H min above H max: swapped
+      {tab.h_min, 1000, tab.h_max, 2000, 1000, 2000},  // in order: kept
+      {tab.h_max, 500, tab.h_min, 800, 800, 500},      // H max below H min: swapped
+      {tab.v_min, 150, tab.v_max, 120, 120, 150},
+      {tab.v_max, 90, tab.v_min, 100, 100, 90},
+      {tab.v_max, 300, tab.v_min, 100, 300, 100},
   };
   for (const CASE& c : cases) {
     c.other->value(c.other_value);
     c.typed->value(c.value);
     c.typed->do_callback();
     EXPECT_EQ(c.typed->value(), c.expected) << c.typed->label();
-    EXPECT_EQ(c.other->value(), c.other_value);
+    EXPECT_EQ(c.other->value(), c.other_expected);
   }
   // The steps have no such check.
   tab.h_step->value(9000);

@@ -96,10 +96,13 @@ TEST(PropulsionTab, CounterActivatesPanelsAndRangesStayOrdered) {
   t->h_max->value(1000);
   t->h_min->value(5000);
   t->h_min->do_callback();
+  // A value typed on the wrong side of the other swaps the pair.
   EXPECT_EQ(t->h_min->value(), 1000);
+  EXPECT_EQ(t->h_max->value(), 5000);
   t->ma_min->value(0.5);
   t->ma_max->value(0.2);
   t->ma_max->do_callback();
+  EXPECT_EQ(t->ma_min->value(), 0.2);
   EXPECT_EQ(t->ma_max->value(), 0.5);
   // The buttons raise their requests.
   t->load_config->do_callback();
