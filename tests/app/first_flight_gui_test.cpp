@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -162,7 +161,10 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
   }
   EXPECT_LT(worst_h, 30);
   EXPECT_LT(worst_v, 3);
-  std::printf("ten minutes hands off: altitude within %.2f m, airspeed within %.3f m/s\n", worst_h, worst_v);
+  // The figures go into the test's XML report (the program's own streams
+  // are redirected into the per-user folder).
+  RecordProperty("hands_off_altitude_m", std::to_string(worst_h));
+  RecordProperty("hands_off_airspeed_m_s", std::to_string(worst_v));
 
   // A stick pulse with the keys: Up arrow held 0.5 s, then Down arrow 0.5 s.
   const CONTROL_INPUT& ci = *app().pCtrlInput;
@@ -189,8 +191,11 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
   EXPECT_LT(std::fabs(out().dR), 0.002);
   EXPECT_NEAR(out().dTheta, theta0, 0.005);
   EXPECT_LT(std::fabs(out().dVerticalSpeed), 1.0);
-  std::printf("after the pulse: alpha %.2f .. %.2f deg, theta %.4f rad (was %.4f), q %.5f rad/s, vs %.3f m/s\n",
-              alpha_min, alpha_max, out().dTheta, theta0, out().dQ, out().dVerticalSpeed);
+  RecordProperty("pulse_alpha_min_deg", std::to_string(alpha_min));
+  RecordProperty("pulse_alpha_max_deg", std::to_string(alpha_max));
+  RecordProperty("pulse_theta_min_rad", std::to_string(theta_min));
+  RecordProperty("pulse_theta_after_30s_rad", std::to_string(out().dTheta));
+  RecordProperty("pulse_theta_before_rad", std::to_string(theta0));
 }
 
 // The same start with the two channels switched off on the tab: the bare
@@ -215,7 +220,9 @@ TEST_F(FirstFlight, WithTheChannelsOffTheSameStartDeparts) {
     if (!ended) worst_h = std::max(worst_h, std::fabs(out().dAltitude - 1000));
   }
   EXPECT_TRUE(ended || worst_h > 300) << "altitude within " << worst_h << " m for three minutes";
-  std::printf("channels off: %s, altitude off by up to %.0f m\n", ended ? out().cMessage : "flying", worst_h);
+  RecordProperty("channels_off_end", ended ? out().cMessage : "flying");
+  RecordProperty("channels_off_time_s", std::to_string(out().dTime - t0));
+  RecordProperty("channels_off_altitude_m", std::to_string(worst_h));
 }
 
 }  // namespace

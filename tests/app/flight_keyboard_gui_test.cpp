@@ -584,12 +584,15 @@ TEST_F(FlownFromTheKeyboard, TheTrimsHoldTheTrimmedControlsAndFollowTheKeys) {
 
 // "Ground Start" on in the setup window: the start stands on its wheels at
 // the chosen place, gear down and brakes set, whatever altitude and
-// airspeed the greyed sliders hold, and a minute later it still does.
+// airspeed the greyed sliders hold, and a minute later it still does. The
+// height above ground is the c.g.'s: the F-16 stands 1.5 m tall on its
+// gear.
 TEST_F(FlownFromTheKeyboard, AGroundStartStandsOnItsWheels) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
   app().bSkipPassSleep = true;
   SetupWindow& setup = *app().pSetupWindow;
-  app().LoadSetup();  // the window shows the start Open configured
+  app().pConfig->PredefinedPosition = 0;  // the place Open chose, no airfield's
+  app().LoadSetup();                      // the window shows the start Open configured
   setup.btnGroundStart->value(1);
   setup.btnGroundStart->do_callback();
   EXPECT_FALSE(setup.sldAltitude->active());
@@ -603,7 +606,9 @@ TEST_F(FlownFromTheKeyboard, AGroundStartStandsOnItsWheels) {
   ASSERT_TRUE(PassUntil(PHASE_FLY));
   Passes(2);
   ASSERT_GE(out().iStatus, 0) << out().cMessage;
-  EXPECT_LT(out().dHeightAboveGround, 1.0);
+  const double standing = out().dHeightAboveGround;
+  EXPECT_GT(standing, 1.0);
+  EXPECT_LT(standing, 2.0);
   EXPECT_LT(out().dTAS, 0.5);
   EXPECT_LT(out().dGroundSpeed, 0.5);
   EXPECT_EQ(out().iOnGround, 1);
@@ -614,15 +619,15 @@ TEST_F(FlownFromTheKeyboard, AGroundStartStandsOnItsWheels) {
   EXPECT_NEAR(out().dLatitude, 50.2, 0.01);
   EXPECT_NEAR(out().dLongitude, 19.8, 0.01);
   const double t0 = out().dTime;
-  double highest = 0, fastest = 0;
+  double settled = 0, fastest = 0;
   while (out().dTime < t0 + 60) {
     app().Pass();
     ASSERT_GE(out().iStatus, 0) << out().cMessage;
     ASSERT_EQ(out().iPhase, PHASE_FLY);
-    highest = std::max(highest, out().dHeightAboveGround);
+    settled = std::max(settled, std::fabs(out().dHeightAboveGround - standing));
     fastest = std::max(fastest, out().dGroundSpeed);
   }
-  EXPECT_LT(highest, 1.0);
+  EXPECT_LT(settled, 0.05);
   EXPECT_LT(fastest, 0.5);
   EXPECT_EQ(out().iOnGround, 1);
 }
