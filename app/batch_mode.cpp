@@ -46,7 +46,7 @@ std::FILE* g_held = nullptr;     // what was written before the log existed
 
 }  // namespace
 
-void begin_batch_error_capture() {
+void begin_start_error_capture() {
   if (g_held) return;
   std::fflush(stderr);
   g_held = std::tmpfile();
@@ -60,9 +60,9 @@ void begin_batch_error_capture() {
   }
 }
 
-int batch_terminal_fd() { return g_terminal < 0 ? -1 : fcntl(g_terminal, F_DUPFD_CLOEXEC, 3); }
+int start_terminal_fd() { return g_terminal < 0 ? -1 : fcntl(g_terminal, F_DUPFD_CLOEXEC, 3); }
 
-void end_batch_error_capture() {
+void end_start_error_capture() {
   if (!g_held) return;
   std::fflush(stderr);
   struct stat now, held;

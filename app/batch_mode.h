@@ -19,15 +19,16 @@ bool is_batch_run(int argc, char** argv);
 // nothing of the run may open the display.
 bool is_headless_batch_run(int argc, char** argv);
 
-// The error stream of a batch run before the configuration sends it into
+// The error stream of a run before the configuration sends it into
 // "TARN.err": everything written meanwhile (allocation traces, folder
 // creation) is held aside and then appended to that file, so the terminal
-// gets only the one line that explains the exit.
-// Starts holding (a batch run only); the terminal's descriptor is kept.
-void begin_batch_error_capture();
+// sees none of it (a batch run then writes only the one line that explains
+// its exit there).
+// Starts holding; the terminal's descriptor is kept.
+void begin_start_error_capture();
 // A duplicate of the terminal's error stream for TARN_config (-1 when no
 // capture runs); the caller owns it.
-int batch_terminal_fd();
+int start_terminal_fd();
 // Ends holding: what was held is written to the error stream as it now is
 // (the terminal again when the file could not be made).
-void end_batch_error_capture();
+void end_start_error_capture();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "panels/control_input.h"
+
 namespace {
 
 int toolkit_key_state(int key) { return Fl::get_key(key); }
@@ -74,5 +76,9 @@ Fl_Color throttle_colour(double throttle_pct) {
 }
 
 int gear_light(double gear_pct) { return gear_pct == 100.0 ? 0 : 1; }
+
+double trim_percent(double position) {
+  return std::clamp(100.0 * position, -CONTROL_INPUT::kTrimLimit, CONTROL_INPUT::kTrimLimit);
+}
 
 double flaps_dial(double flaps) { return -120.0 - 80.0 * flaps; }

@@ -45,6 +45,10 @@ struct WHEEL_BRAKES {
 };
 WHEEL_BRAKES wheel_brakes(double pedal, double brake_pct);
 
+// A trim [%] that holds a trimmed stick or pedal position (-1..1) with the
+// stick or pedal centred, within the trims' -100..100 %.
+double trim_percent(double position);
+
 // Below this the slider and the simulation input agree on the throttle.
 constexpr double kThrottleTolerance = 1e-7;
 // The throttle of this pass from the slider [%], the throttle written into

@@ -12,8 +12,10 @@ double dms_to_degrees(int32_t deg, int32_t min, int32_t sec, int32_t hdr) {
 void initial_conditions_to_input(const TARN_config& c, int fuel_index, int payload_index, ACF_INPUT& in) {
   in.dLatitude = dms_to_degrees(c.Latitude_deg, c.Latitude_min, c.Latitude_sec, c.Latitude_hdr);
   in.dLongitude = dms_to_degrees(c.Longitude_deg, c.Longitude_min, c.Longitude_sec, c.Longitude_hdr);
-  in.dAltitude = c.Altitude;
-  in.dAirspeed = c.Airspeed0;
+  // "Ground Start": standing on the ground at the chosen position; the
+  // altitude and airspeed the setup greys out are not used.
+  in.dAltitude = c.GroundFlag ? 0.0 : c.Altitude;
+  in.dAirspeed = c.GroundFlag ? 0.0 : c.Airspeed0;
   in.dHeading = c.Heading;
   in.dPath = c.Path;
   in.dRoll = c.Roll;

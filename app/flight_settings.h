@@ -22,7 +22,9 @@ double dms_to_degrees(int32_t deg, int32_t min, int32_t sec, int32_t hdr);
 
 // Start position [deg], altitude, airspeed, heading, path and roll angles,
 // freezing time and the start switches; airspeed kind 0; fuel and payload
-// states 2 - the index of their radio groups (FULL 0 gives 2).
+// states 2 - the index of their radio groups (FULL 0 gives 2). A ground
+// start gives altitude and airspeed 0, which the executive takes as a
+// start on the wheels.
 void initial_conditions_to_input(const TARN_config& config, int fuel_index, int payload_index, ACF_INPUT& input);
 
 // Sea-level temperature and pressure, wind, wind-shear root [deg] and

@@ -38,6 +38,16 @@ void TARN_MAIN::ControlsToInput() {
   const bool flying = in.uPhase == PHASE_FLY;
   const double dt = dTimeStep;
 
+  // A ground start ("Ground Start", or a start low and slow enough for the
+  // executive to put the aircraft on its wheels) stands on its wheels: gear
+  // down and brakes set while the start is made (the user may release them
+  // once the flight runs).
+  const bool ground_start = pConfig->GroundFlag || pAcfBuffer->Start.iAirborne == 0;
+  if (in.uPhase == PHASE_INITIALIZE && ground_start) {
+    cw.btnGear->value(1);
+    cw.sldBrake->value(CONTROL_INPUT::kBrakeLimit);
+  }
+
   // 1: the control window is the source of its levers unless a joystick is
   // read in flight; then the window shows the joystick's.
   if (iCtrlState < 0 || !flying) {
@@ -57,14 +67,15 @@ void TARN_MAIN::ControlsToInput() {
   ci.dAirBrakeSmooth = smooth_lever(ci.dAirBrakeSmooth, ci.iAirBrake, dt, flying);
   ci.dGearSmooth = smooth_lever(ci.dGearSmooth, ci.iGear, dt, flying);
 
-  // 4: a flight starts from the trimmed controls.
+  // 4: a flight starts from the trimmed controls. The trims hold them with
+  // the stick and pedals centred, so that centring the controls (keypad 5)
+  // keeps the aircraft in trim.
   if (pAcfOutput->iPhase == PHASE_INITIALIZE) {
     ci.dThrottle = pPowerOutput->dThrottle[0];
-    ci.dStickPitch = pAcfBuffer->dTrimStickPitch;
-    ci.dStickRoll = pAcfBuffer->dTrimStickRoll;
-    ci.dPedal = pAcfBuffer->dTrimPedal;
-    ci.dTrimPitch = 0;
-    ci.dTrimRoll = 0;
+    ci.dTrimPitch = trim_percent(pAcfBuffer->dTrimStickPitch);
+    ci.dTrimRoll = trim_percent(pAcfBuffer->dTrimStickRoll);
+    ci.dTrimYaw = trim_percent(pAcfBuffer->dTrimPedal);
+    ci.CentreControls();
   }
 
   // 5-6: brakes split by the pedal; the controls into the input.
@@ -74,6 +85,7 @@ void TARN_MAIN::ControlsToInput() {
   in.fPedal = static_cast<float>(ci.dPedal);
   in.fTrimPitch = static_cast<float>(ci.dTrimPitch / 100.0);
   in.fTrimRoll = static_cast<float>(ci.dTrimRoll / 100.0);
+  in.fTrimYaw = static_cast<float>(ci.dTrimYaw / 100.0);
   in.fAirBrake = static_cast<float>(ci.dAirBrakeSmooth);
   in.fGear = static_cast<float>(ci.dGearSmooth);
   in.fBrakeLeft = static_cast<float>(brakes.left);
@@ -122,6 +134,9 @@ void TARN_MAIN::ControlsToPanels() {
   tab.sldStickPitch->value(ci.dStickPitch);
   tab.sldStickRoll->value(ci.dStickRoll);
   tab.sldPedal->value(ci.dPedal);
+  tab.sldTrimPitch->value(ci.dTrimPitch);
+  tab.sldTrimRoll->value(ci.dTrimRoll);
+  tab.sldTrimYaw->value(ci.dTrimYaw / 100.0);  // its scale runs -1..1
   tab.btnLqrState->value(out.iLqrLawState);
   const Fl_Color colour = throttle_colour(tab.sldThrottle->value());
   if (tab.sldThrottle->color() != colour) {

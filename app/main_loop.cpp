@@ -107,7 +107,7 @@ void TARN_MAIN::TickClock() {
   if (button_latch::pressed(tab.btnResetClock)) pClock->Restart();
   if (tab.btnResetOnStart->value() && pAcfInput->uPhase == PHASE_INITIALIZE) pClock->Restart();
   if (pAcfInput->uPhase == PHASE_INITIALIZE) dSimulTime = 0;
-  sleep_ms(kPassSleep_ms);
+  if (!(bSkipPassSleep && dFixedPassTime > 0)) sleep_ms(kPassSleep_ms);
   if (dFixedPassTime > 0) {
     pClock->elapsed = pClock->prev_elapsed + dFixedPassTime;
     pClock->delta = dFixedPassTime;

@@ -101,9 +101,9 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
   // 4: configuration (untraced); Locate sends the error and output streams
   // into the per-user folder.
   pConfig = new ("TARN_config", 0) TARN_config();
-  pConfig->AdoptStartErrorFd(batch_terminal_fd());
+  pConfig->AdoptStartErrorFd(start_terminal_fd());
   pConfig->Locate(program, "TARN.err", "tarn_std.out");
-  end_batch_error_capture();
+  end_start_error_capture();
   pConfig->Read();
 
   // 5: "Results of simulation" (plain); it places itself under the mouse,
@@ -380,7 +380,9 @@ void run_tarn(int argc, char** argv) {
   const bool headless = is_headless_batch_run(argc, argv);
   if (batch) set_modal_ui(&batch_ui);
   else set_modal_ui(&fltk_ui);
-  if (batch) begin_batch_error_capture();
+  // Nothing written before the per-user folder is found reaches the
+  // terminal: it goes into "TARN.err" with the rest.
+  begin_start_error_capture();
 
   TARN_MAIN* app = new (MEMFUN::Allocate(sizeof(TARN_MAIN))) TARN_MAIN(argc, argv, headless);
   app->ReadCommandLine(argc, argv);

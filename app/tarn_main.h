@@ -149,8 +149,10 @@ class TARN_MAIN {
   ANALYSIS_ENGINE* pAnalysis = nullptr;  // trim, stability and performance analyses
   double dRealTime = 0, dTimeStep = 0, dSimulTime = 0;  // [s]
   // Tests only: above 0, each pass moves the clock on by exactly this much
-  // [s] instead of the real time that passed (the loop still sleeps).
+  // [s] instead of the real time that passed (the loop still sleeps unless
+  // bSkipPassSleep is set as well, for long flights on the synthetic clock).
   double dFixedPassTime = 0;
+  bool bSkipPassSleep = false;
   OUT_WINDOW* pConsole = nullptr;
   SimResultsWindow* pSimResults = nullptr;  // "Results of simulation"
   SetupWindow* pSetupWindow = nullptr;   // initial conditions

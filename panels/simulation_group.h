@@ -132,9 +132,9 @@ class SymulGroup : public Fl_Group {
   Fl_Value_Output* outStickPitch = nullptr;  // "Stick pitch"
   Fl_Value_Slider* sldStickRoll = nullptr;   // "Stick roll"
   Fl_Value_Slider* sldPedal = nullptr;       // "Pedals"
-  Fl_Slider* sldTrimPitch = nullptr;         // display only
+  Fl_Slider* sldTrimPitch = nullptr;         // display only: the trims [%]
   Fl_Slider* sldTrimRoll = nullptr;
-  Fl_Slider* sldTrimYaw = nullptr;
+  Fl_Slider* sldTrimYaw = nullptr;           // the yaw trim / 100
   Fl_Value_Slider* sldThrottle = nullptr;    // "Throttle [%]", 100 at the top
   Fl_Button* btnMoreControl = nullptr;       // "More control. ..."
   Fl_Button* btnLqrOn = nullptr;             // "ON"

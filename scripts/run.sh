@@ -19,8 +19,12 @@ if [ -n "${DISPLAY:-}" ]; then
   # A first flight that flies: when the per-user folder holds no
   # configuration yet, start with one that trims the aircraft with its
   # engine running, airborne at 1000 m and 150 m/s (a speed the F-16 sample
-  # trims at) over an invented airfield. An existing configuration is never
-  # touched; every key not written here keeps the program's default.
+  # trims at) over an invented airfield, with the pitch channels on (the
+  # pilot model's pitch hold and the pitch damper, "Pilot" and "SAS" Pitch
+  # on the Simulation tab): the sample airframe, like the aircraft without
+  # its flight-control system, is unstable in pitch. An existing
+  # configuration is never touched; every key not written here keeps the
+  # program's default.
   user_dir="${HOME:?HOME is not set}/.tarn"
   if [ ! -e "$user_dir/tarn.ini" ]; then
     mkdir -p "$user_dir"
@@ -52,9 +56,15 @@ Brackenmoor Field (invented)
 11  37  48  0  47  23  12  0  90
 PositionNumber: 0
 PredefinedPosition: 1
+
+[CTRL]
+
+SAS_on_h: 1
+Pilot_on_h: 1
 INI
     echo "First start: wrote a first-flight configuration to $user_dir/tarn.ini"
-    echo "(trimmed, engine on, 1000 m and 150 m/s over Brackenmoor Field)."
+    echo "(trimmed, engine on, 1000 m and 150 m/s over Brackenmoor Field,"
+    echo "pitch hold and pitch damper on)."
   fi
   echo "Flying: Start, then Run on the Simulation tab; see \"Flying keys\" in README.md."
   exec "$program" "F-16 sample" "$build/app/data/f16/" 2

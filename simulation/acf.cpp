@@ -130,10 +130,11 @@ int32_t ACF::Step(ACF_INPUT* input, ACF_OUTPUT* output) {
 }
 
 void ACF::WriteOutput() {
-  if (model != nullptr)
+  if (model != nullptr || bCrashStateHeld)
     buffer->WriteOutput();
   else
     buffer->WriteIdleOutput();
+  bCrashStateHeld = false;
 }
 
 void ACF::FinishPass() {
@@ -284,6 +285,8 @@ int32_t ACF::PhaseFly(ACF_INPUT*, ACF_OUTPUT*) {
   }
 
   if (buffer->iStatus < 0) {
+    // The model wrote its last state into the buffer before it goes.
+    bCrashStateHeld = bKeepCrashState && model != nullptr;
     DeleteModel();
     DeleteEngines();
     return -1;

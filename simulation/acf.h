@@ -105,6 +105,11 @@ class ACF : public MEMFUN {
   static void TerrainPlane(ACF_INPUT& input, const ACF_OUTPUT& output);
 
   void SetAnalysis(ACF_ANALYSIS* analysis) { analysis_ = analysis; }
+  // Off (the application's way): the pass that ends a flight in a crash
+  // writes the idle output. On (headless drivers that record the flight):
+  // it writes the state the model reached, and the idle output follows
+  // from the next pass on.
+  void KeepCrashState(bool on) { bKeepCrashState = on; }
 
   int32_t CurrentPhase() const { return iPhase; }
   int32_t PreviousPhase() const { return iPrevPhase; }
@@ -138,6 +143,8 @@ class ACF : public MEMFUN {
   int32_t iFirstPass = 1;
   int32_t iIntersectionCounter = 0;
   int32_t iFailedInits = 0;
+  bool bKeepCrashState = false;
+  bool bCrashStateHeld = false;  // this pass's crash state is in the buffer
   ACF_BUFFER* buffer = nullptr;
   ACF_MODEL* model = nullptr;
   STD_ATMOSPHERE* atmosphere = nullptr;

@@ -149,6 +149,7 @@ void ACF_BUFFER::ReadInput() {
   take_clamped(Ctrl.dPedal, in.fPedal, -1.0, 1.0);
   take_clamped(Ctrl.dTrimPitch, in.fTrimPitch, -1.0, 1.0);
   take_clamped(Ctrl.dTrimRoll, in.fTrimRoll, -1.0, 1.0);
+  take_clamped(Ctrl.dTrimYaw, in.fTrimYaw, -1.0, 1.0);
   take_clamped(Ctrl.dBrakeLeft, in.fBrakeLeft, 0.0, 1.0);
   take_clamped(Ctrl.dBrakeRight, in.fBrakeRight, 0.0, 1.0);
   take_clamped(Ctrl.dAirBrake, in.fAirBrake, 0.0, 1.0);

@@ -47,6 +47,7 @@ struct ACF_CONTROLS_IN {
   double dPedal = 0.0;       // -1..1
   double dTrimPitch = 0.0;   // -1..1
   double dTrimRoll = 0.0;    // -1..1
+  double dTrimYaw = 0.0;     // -1..1
   double dBrakeLeft = 0.0;   // 0..1
   double dBrakeRight = 0.0;  // 0..1
   double dFlaps = 0.0;       // 0..1

@@ -41,15 +41,17 @@ int ACF_DRIVER::Initialize() {
   for (int k = 0; k < kMaxInitPasses; ++k) {
     Pass(PHASE_INITIALIZE);
     if (out.iPhase == PHASE_INITIALIZE) {
-      // A trimmed start flies on from the trimmed controls, as the
-      // application does; an untrimmed one keeps the given controls.
+      // A trimmed start flies on from the trimmed controls, held by the
+      // trims with the stick and pedals centred, as the application does;
+      // an untrimmed one keeps the given controls.
       if (!in.bTrimOnInit) return 0;
       const ACF_BUFFER& b = acf.Buffer();
-      in.fStickPitch = static_cast<float>(b.dTrimStickPitch);
-      in.fStickRoll = static_cast<float>(b.dTrimStickRoll);
-      in.fPedal = static_cast<float>(b.dTrimPedal);
-      in.fTrimPitch = 0.0f;
-      in.fTrimRoll = 0.0f;
+      in.fStickPitch = 0.0f;
+      in.fStickRoll = 0.0f;
+      in.fPedal = 0.0f;
+      in.fTrimPitch = static_cast<float>(b.dTrimStickPitch);
+      in.fTrimRoll = static_cast<float>(b.dTrimStickRoll);
+      in.fTrimYaw = static_cast<float>(b.dTrimPedal);
       if (acf.PowerOutput().iStatus == 1)
         in.fThrottle = static_cast<float>(acf.PowerOutput().dThrottle[0]);
       return 0;

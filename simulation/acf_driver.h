@@ -46,8 +46,9 @@ class ACF_DRIVER {
   // One pass with the given phase: terrain emulation, then the executive.
   int32_t Pass(int32_t phase);
   // IDLE once, then INITIALIZE until the output reads 1001 (at most
-  // kMaxInitPasses passes); after a trimmed start the input takes the
-  // trimmed stick, pedal and throttle, and the pitch and roll trims 0. 0 when the model was built, -1
+  // kMaxInitPasses passes); after a trimmed start the trims of the input
+  // take the trimmed stick and pedal positions (stick and pedal centred)
+  // and the throttle the trimmed throttle. 0 when the model was built, -1
   // otherwise.
   int Initialize();
   // FLY passes; each row is written to csv when it is not null. Stops after

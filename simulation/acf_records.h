@@ -100,6 +100,7 @@ struct ACF_INPUT {
   float fThrottle = 0.0f;        // 0..1, handed to the engines unconverted
   float fTrimPitch = 0.0f;       // -1..1
   float fTrimRoll = 0.0f;        // -1..1
+  float fTrimYaw = 0.0f;         // -1..1, added to the pedal
   float fAirBrake = 0.0f;        // 0..1
   float fGear = 0.0f;            // 0..1
   float fBrakeLeft = 0.0f;       // 0..1

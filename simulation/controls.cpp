@@ -137,6 +137,7 @@ CONTROLS_INPUT CONTROLS_INPUT::FromBuffer(const ACF_BUFFER& buffer) {
   in.dPedal = buffer.Ctrl.dPedal;
   in.dPitchTrim = buffer.Ctrl.dTrimPitch;
   in.dRollTrim = buffer.Ctrl.dTrimRoll;
+  in.dYawTrim = buffer.Ctrl.dTrimYaw;
   in.dFlaps = buffer.Ctrl.dFlaps;
   in.dAirBrake = buffer.Ctrl.dAirBrake;
   in.dGear = buffer.Ctrl.dGear;
@@ -186,7 +187,7 @@ void CONTROLS::Step(const ACF_BUFFER& buffer) { Step(CONTROLS_INPUT::FromBuffer(
 void CONTROLS::Step(const CONTROLS_INPUT& in) {
   dElevatorInput = in.dPitchStick + in.dPitchTrim;
   dAileronInput = in.dRollStick + in.dRollTrim;
-  dRudderInput = in.dPedal;
+  dRudderInput = in.dPedal + in.dYawTrim;
   Update(in);
 }
 

@@ -43,6 +43,7 @@ struct CONTROLS_INPUT {
   double dPedal = 0.0;
   double dPitchTrim = 0.0;
   double dRollTrim = 0.0;
+  double dYawTrim = 0.0;
   double dFlaps = 0.0;       // 0..1
   double dAirBrake = 0.0;
   double dGear = 0.0;
@@ -148,7 +149,7 @@ class CONTROLS : public MEMFUN {
   double dRudder = 0.0;
   double dElevatorInput = 0.0;  // pitch stick + pitch trim
   double dAileronInput = 0.0;   // roll stick + roll trim
-  double dRudderInput = 0.0;    // pedal
+  double dRudderInput = 0.0;    // pedal + yaw trim
   ELEVATOR* Elevator = nullptr;
   AILERONS* Ailerons = nullptr;
   RUDDER* Rudder = nullptr;

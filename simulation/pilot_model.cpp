@@ -97,8 +97,12 @@ double PILOT_MODEL::Error(const double* state, const double* attitude) const {
     const double y = attitude ? attitude[i - kPhiIndex] : state[i];
     return wrap_angle(RefAttitude[i - kPhiIndex] - y);
   }
-  const double r = i == kSideVelocityIndex ? 0.0 : Reference[i];
-  return r - state[i];
+  // The lateral velocity is held at 0 through the rudder, whose positive
+  // deflection (trailing edge left) yaws the nose left and so raises v:
+  // its error is taken the other way round, so that a positive gain, as on
+  // the other two axes, opposes the sideslip.
+  if (i == kSideVelocityIndex) return state[i];
+  return Reference[i] - state[i];
 }
 
 void PILOT_MODEL::Derivatives(double* derivatives, const double* state, double t,

@@ -87,7 +87,8 @@ class PILOT_MODEL : public MEMFUN {
   void Output(double& u, const double* state) const;
 
   // Error reference - current value of the held variable (an angle error
-  // wrapped into (-pi, pi]).
+  // wrapped into (-pi, pi]); for the lateral velocity, held at 0 through
+  // the rudder, v itself (the rudder's sign is the other way round).
   double Error(const double* state, const double* attitude) const;
   bool HasLag() const { return lag_; }
   bool HasDelay() const { return delay_; }

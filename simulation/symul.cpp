@@ -176,6 +176,7 @@ int32_t SYMUL::InitialValues() {
   // not move the deflections that the freezing time then holds.
   b.Ctrl.dTrimPitch = 0.0;
   b.Ctrl.dTrimRoll = 0.0;
+  b.Ctrl.dTrimYaw = 0.0;
   Ctrl->Step(b);
   std::fprintf(stderr, " Stick: dH = %f  %f \n", b.Ctrl.dStickPitch, b.Ctrl.dStickPitch);
   std::fprintf(stderr, " Values after: dH = %f  dL = %f  dV = %f \n", Ctrl->dElevator,

@@ -9,6 +9,9 @@
 //                [--step S] [--freeze S] [--latitude DEG] [--trim]
 //                [--every N] [--out FILE]
 //   fly_headless --help
+// Exit codes: 0 flown, 1 aircraft not read / model not built / file not
+// written, 2 bad argument, 3 the flight ended in a crash (its pass is the
+// last row).
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +19,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "aircraft_data/tarn_data.h"
 #include "foundation/memfun.h"
+#include "foundation/paths.h"
 #include "simulation/acf_driver.h"
 
 namespace {
@@ -40,7 +47,13 @@ const char kUsage[] =
     "  --trim           trim the aircraft at the start (stick, pedal, throttle)\n"
     "  --every N        write every Nth row only (default 1: every pass)\n"
     "  --out FILE       write the CSV to FILE instead of standard output\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "A flight that ends in a crash stops there: its last row is the crash pass.\n"
+    "exit codes:\n"
+    "  0  flown for the passes asked\n"
+    "  1  the aircraft could not be read, the model not built, or FILE not written\n"
+    "  2  a bad argument\n"
+    "  3  the flight ended in a crash (the model's status went negative)\n";
 
 void usage(FILE* to) { std::fputs(kUsage, to); }
 
@@ -78,6 +91,38 @@ class ROW_BLOCK {
 bool ends_with(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Reads a text data folder. The second aerodynamic set is optional and the
+// flight uses the first: when the folder has none, the reader's note that
+// it could not open it is left out of the traces, which otherwise go to the
+// error stream as the reader wrote them.
+int read_text_folder(TARN_DATA& data, const std::string& folder) {
+  const std::string second = folder + "aero2.cfg";
+  if (file_exists(second.c_str())) return data.ReadTxt(folder.c_str());
+  std::fflush(stderr);
+  FILE* held = std::tmpfile();
+  const int terminal = held ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1;
+  if (terminal < 0 || dup2(fileno(held), STDERR_FILENO) < 0) {
+    if (held) std::fclose(held);
+    if (terminal >= 0) close(terminal);
+    return data.ReadTxt(folder.c_str());
+  }
+  const int read = data.ReadTxt(folder.c_str());
+  std::fflush(stderr);
+  dup2(terminal, STDERR_FILENO);
+  close(terminal);
+  const std::string note = "Can not open " + second + " file";
+  std::rewind(held);
+  std::vector<char> line(4096);
+  std::string text;
+  while (std::fgets(line.data(), static_cast<int>(line.size()), held)) {
+    text = line.data();
+    // A line longer than the buffer comes in pieces; none of them is the note.
+    if (text.find(note) == std::string::npos) std::fputs(text.c_str(), stderr);
+  }
+  std::fclose(held);
+  return read;
 }
 
 }  // namespace
@@ -154,7 +199,7 @@ int main(int argc, char** argv) {
   TARN_DATA data;
   const bool xml = ends_with(path, ".xml") || ends_with(path, ".XML");
   if (!xml && !ends_with(path, "/")) path += "/";
-  const int read = xml ? data.ReadXml(path.c_str()) : data.ReadTxt(path.c_str());
+  const int read = xml ? data.ReadXml(path.c_str()) : read_text_folder(data, path);
   if (read != 0) {
     std::fprintf(stderr, "fly_headless: cannot read the aircraft from \"%.200s\"\n", path.c_str());
     return 1;
@@ -171,6 +216,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     ACF_DRIVER driver(&data.Airplane, options);
+    driver.acf.KeepCrashState(true);
     if (driver.Initialize() != 0) {
       std::fprintf(stderr, "fly_headless: the model was not built\n");
       status = 1;

@@ -543,6 +543,12 @@ void build_f16_sample(const std::string& f16_sources, TARN_DATA& data) {
   // rudder deflect negative for a positive stick or pedal input.
   set_controls(a, -f.Control("elevator_limit"), -f.Control("aileron_limit"),
                -f.Control("rudder_limit"), f.Control("actuator_time_constant"));
+  // At its 0.35 cbar c.g. the airframe is statically unstable in pitch, as
+  // the aircraft is without its flight-control system. The pitch channels
+  // the simulation offers stand in for it when switched on: the pilot
+  // model's pitch-attitude hold and the pitch-rate damper.
+  a.FCS.Pilot.Pitch.K_2 = f.Control("pitch_pilot_gain");
+  a.FCS.SAS.K_q = f.Control("pitch_sas_gain");
 
   // Estimated tricycle gear: steered nose wheel without brake, braked main
   // wheels; spring, damper, rolling drag and brakes from the load each wheel

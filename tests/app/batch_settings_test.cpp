@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -166,13 +167,14 @@ double isa_sigma(double h_m) {
 // The F-16 with its one mass element moved to 0.30 chord and gains on every
 // channel: rate dampers that damp (elevator and ailerons deflect for a
 // negative moment, the rudder for a nose-left one), pilots that hold pitch
-// and bank, and a yaw pilot whose gain is negative: with the rudder's sign
-// (trailing edge left positive) a sideslip from the right is taken out by a
-// negative deflection.
+// and bank, and a yaw pilot whose gain is positive like theirs: its error
+// is the sideslip velocity itself, since with the rudder's sign (trailing
+// edge left positive) a sideslip from the right is taken out by a negative
+// deflection.
 constexpr double kMac_m = 3.450336;
 constexpr double kFixtureXcg = 0.30;
 constexpr double kKq = 0.1, kKp = 0.02, kKr = 0.3;
-constexpr double kPilotK[3] = {0.5, 0.5, -0.005};
+constexpr double kPilotK[3] = {0.5, 0.5, 0.005};
 
 AIRPLANE_DATA& fixture_gains(AIRPLANE_DATA& a) {
   a.Masses[0].x = (0.35 - kFixtureXcg) * kMac_m;
@@ -302,16 +304,18 @@ std::vector<ROOT> closed_form_roots(const OPEN_MODEL& m, const AIRPLANE_DATA& a,
       const int x1 = pilot0[k], x2 = x1 + 1, x3 = x1 + 2, x4 = x1 + 3, x5 = x1 + 4, y = held[k];
       const double a0 = 1.0 / (p.Tau_1 * p.Tau_2), a1 = (p.Tau_1 + p.Tau_2) / (p.Tau_1 * p.Tau_2);
       const double b0 = p.K_2 * a0, b1 = p.K_2 * p.Tau_3 * a0;
-      // error e = -y; Pade delay x5' = (2/T)(2e - x5); delayed error x5 - e.
-      at(x5, y) = -4.0 / p.TD;
+      // error e = -y for the attitudes, +y for the sideslip velocity; Pade
+      // delay x5' = (2/T)(2e - x5); delayed error x5 - e.
+      const double e = k == 2 ? 1.0 : -1.0;
+      at(x5, y) = 4.0 * e / p.TD;
       at(x5, x5) = -2.0 / p.TD;
       at(x1, x1) = -a1;
       at(x1, x2) = 1.0;
       at(x1, x5) = b1;
-      at(x1, y) = b1;
+      at(x1, y) = -e * b1;
       at(x2, x1) = -a0;
       at(x2, x5) = b0;
-      at(x2, y) = b0;
+      at(x2, y) = -e * b0;
       at(x3, x4) = 1.0;  // the remnant's own oscillator
       at(x4, x3) = -p.Omega * p.Omega;
       at(x4, x4) = -p.Zeta;
@@ -410,9 +414,9 @@ struct CASE {
 };
 void PrintTo(const CASE& c, std::ostream* os) { *os << c.name; }
 
-// The closed loop was analysed, and with the sample's zero gains (and an
-// actuator that only lags a constant command) every root it prints is an
-// open-loop root.
+// The closed loop was analysed, and with the sample's zero gains of that
+// channel (and an actuator that only lags a constant command) every root
+// it prints is an open-loop root.
 void closed_loop_as_open(const RESULTS& run, const RESULTS& defaults) {
   EXPECT_FALSE(defaults.closed_loop);
   EXPECT_TRUE(run.closed_loop);
@@ -424,16 +428,31 @@ void closed_loop_as_open(const RESULTS& run, const RESULTS& defaults) {
   for (const auto& m : run.open.mode) EXPECT_TRUE(run.closed.Has(m.first)) << m.first;
 }
 
+// The closed loop was analysed and the F-16's pitch channel moved roots:
+// some root it prints is none of the open loop's.
+void closed_loop_moves_roots(const RESULTS& run, const RESULTS& defaults) {
+  EXPECT_FALSE(defaults.closed_loop);
+  EXPECT_TRUE(run.closed_loop);
+  const std::vector<ROOT> closed = run.closed.All(), open = run.open.All();
+  ASSERT_FALSE(closed.empty());
+  double farthest = 0.0;
+  for (const ROOT& z : closed) farthest = std::max(farthest, distance_to(open, z));
+  EXPECT_GT(farthest, 0.01);
+}
+
 class BatchSettings : public testing::TestWithParam<CASE> {};
 
-TEST(BatchSample, GainsOfPilotsAndAugmentationAreTheDataDefaultsZero) {
-  // Why the samples' closed loops equal their open loops.
+TEST(BatchSample, GainsOfPilotsAndAugmentationAreTheSamplesOwn) {
+  // Why the samples' closed loops equal their open loops but for the F-16's
+  // pitch hold and pitch damper.
   for (const char* folder : {"f16/", "light/"}) {
     sample_run::AIRCRAFT sample = sample_run::load(folder);
     ASSERT_TRUE(sample) << folder;
     const FCS_PARAMS& f = sample->Airplane.FCS;
-    for (double k : {f.SAS.K_q, f.SAS.K_p, f.SAS.K_r, f.Pilot.Pitch.K_2, f.Pilot.Roll.K_2, f.Pilot.Yaw.K_2})
-      EXPECT_EQ(k, 0.0) << folder;
+    const bool f16 = folder == std::string("f16/");
+    EXPECT_EQ(f.SAS.K_q, f16 ? 0.3 : 0.0) << folder;
+    EXPECT_EQ(f.Pilot.Pitch.K_2, f16 ? 0.5 : 0.0) << folder;
+    for (double k : {f.SAS.K_p, f.SAS.K_r, f.Pilot.Roll.K_2, f.Pilot.Yaw.K_2}) EXPECT_EQ(k, 0.0) << folder;
   }
 }
 
@@ -478,10 +497,10 @@ const CASE kCases[] = {
        EXPECT_NEAR(p.eas, p.tas * root_sigma, 0.01 * p.eas);
        EXPECT_NEAR(p.tas, kAirspeed_m_s / root_sigma, 0.03 * p.tas);
      }},
-    {"PilotPitch", with_pilot(0), closed_loop_as_open},
+    {"PilotPitch", with_pilot(0), closed_loop_moves_roots},
     {"PilotRoll", with_pilot(1), closed_loop_as_open},
     {"PilotYaw", with_pilot(2), closed_loop_as_open},
-    {"SasPitch", with_sas(0), closed_loop_as_open},
+    {"SasPitch", with_sas(0), closed_loop_moves_roots},
     {"SasRoll", with_sas(1), closed_loop_as_open},
     {"SasYaw", with_sas(2), closed_loop_as_open},
     {"ActuatorPitch", with_actuator(0), closed_loop_as_open},

@@ -1,7 +1,10 @@
 // A batch stability run of an aircraft whose centre of gravity lies far
 // behind its neutral point: the results file lists the divergent pitch
 // root with its time to double, and says the short period was not
-// identified, instead of a bare "No results".
+// identified, instead of a bare "No results". And the grid of `make run`
+// on the F-16 sample as shipped, with the pitch channels of its first
+// flight on: the open-loop results keep the airframe's divergent root,
+// the closed-loop ones have none.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +92,75 @@ TEST(BatchUnstable, CgTwoMetresAftShowsTheDivergentRootInTheResults) {
   EXPECT_GT(re_max, 3.0);
   EXPECT_LT(re_max, 10.0);
   EXPECT_LT(doubling_max, 0.25);
+}
+
+// The part of the results file from the title line "from" up to the title
+// line "to" (to the end when "to" is empty or missing).
+std::string between(const std::string& results, const std::string& from, const std::string& to) {
+  const size_t at = results.find("\t" + from + "\n");
+  if (at == std::string::npos) return std::string();
+  const size_t end = to.empty() ? std::string::npos : results.find("\t" + to + "\n", at);
+  return results.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// Real parts of the roots listed in a section's table rows.
+std::vector<double> real_parts(const std::string& text) {
+  std::vector<double> re;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    double h = 0, mach = 0, tas = 0, eas = 0, ias = 0, r = 0, im = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &h, &mach, &tas, &eas, &ias, &r, &im) == 7)
+      re.push_back(r);
+  }
+  return re;
+}
+
+TEST(BatchUnstable, MakeRunGridWithTheFirstFlightsChannelsHasNoUnstableRoot) {
+  const std::string home = tarn_test::make_temp_dir("batch_home_fcs");
+  const std::string work = tarn_test::make_temp_dir("batch_work_fcs");
+  // The batch file of `make run`, with the pilot's pitch hold and the pitch
+  // damper switched on, the results written here.
+  std::istringstream grid(tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/data/batch/f16_stability.txt"));
+  std::string file, line;
+  int switches = 0;
+  while (std::getline(grid, line)) {
+    if (line.find("# Pilot in the loop") != std::string::npos || line.find("# SAS in the loop") != std::string::npos) {
+      ASSERT_EQ(line.compare(0, 5, "0 0 0"), 0) << line;
+      line.replace(0, 5, "1 0 0");
+      ++switches;
+    }
+    if (line.find("# output file") != std::string::npos) line = "res.txt\t# output file";
+    file += line + "\n";
+  }
+  ASSERT_EQ(switches, 2);
+  ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", file));
+  const tarn_batch_test::RUN run = tarn_batch_test::run_batch(
+      {"F-16 sample", std::string(TARN_SOURCE_DIR) + "/data/f16/", "1", work + "/run.txt"}, work, home);
+  ASSERT_TRUE(run.ended) << run.err;
+  EXPECT_EQ(run.code, 0) << run.terminal;
+  const std::string results = tarn_test::read_file(work + "/res.txt");
+  ASSERT_FALSE(results.empty()) << run.err;
+
+  // Open loop: the bare airframe's divergent pitch root is still there.
+  const std::string open = between(results, "Unidentified and unstable roots", "FCS unidentified and unstable roots");
+  ASSERT_FALSE(open.empty()) << results;
+  EXPECT_NE(open.find(" UNSTABLE, doubles in "), std::string::npos) << open;
+  // Closed loop: every root of the nine conditions is stable, those given
+  // to a mode and the others.
+  const std::string modes = between(results, "FCS results", "Trim results");
+  const std::string others = between(results, "FCS unidentified and unstable roots", "");
+  ASSERT_FALSE(modes.empty()) << results;
+  ASSERT_FALSE(others.empty()) << results;
+  EXPECT_EQ(others.find("UNSTABLE"), std::string::npos) << others;
+  int rows = 0;
+  for (const std::string* text : {&modes, &others}) {
+    for (double re : real_parts(*text)) {
+      EXPECT_LT(re, 0.0) << *text;
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 9 * 3);  // modes of the nine conditions were listed
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The first flight of `make run`: scripts/run.sh writes its first-flight
 // configuration into a fresh per-user folder (and leaves an existing one
 // alone), and TARN started as the script starts it, on the F-16 as shipped,
-// flies from that start with no input after Start and Run: trimmed, engine
-// on, holding its altitude and airspeed.
+// flies from that start after Start and Run: trimmed, engine on, the pitch
+// channels on, holding its altitude and airspeed for ten minutes with no
+// input, and back in steady flight after a stick pulse made with the keys.
+// With the channels off the same start departs: the airframe is unstable.
+// The passes run on a synthetic clock without the loop's sleep.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -15,11 +18,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
 
+#include "app/control_sync.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
 #include "panels/control_input.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf.h"
@@ -46,14 +53,73 @@ int run_script() {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-class FirstFlight : public tarn_gui_test::GuiTest {};
+// The keys held for the flight (the key state query of the test).
+std::set<int> g_held;
+int held_key_state(int key) { return g_held.count(key) ? 1 : 0; }
 
-TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesItHandsOff) {
+// The range of angle of attack the F-16 sample's aerodynamic tables cover
+// [deg] (data/sources/f16/controls.csv, "table_alpha_range").
+constexpr double kTableAlphaMin_deg = -10, kTableAlphaMax_deg = 45;
+// Model time of one pass: the loop's sleep, as on an idle machine.
+constexpr double kPassTime_s = TARN_MAIN::kPassSleep_ms * 0.001;
+
+int passes_for(double seconds) { return static_cast<int>(std::lround(seconds / kPassTime_s)); }
+
+class FirstFlight : public tarn_gui_test::GuiTest {
+ protected:
+  void TearDown() override {
+    set_key_state_query(nullptr);
+    g_held.clear();
+    app_.reset();
+  }
+  // TARN as the script starts it (the sample F-16, start function 2), on
+  // the configuration the script wrote.
+  void Open() {
+    app_.reset(new APP_RUN({"F-16 sample", std::string(TARN_SOURCE_DIR) + "/data/f16/", "2"}));
+    app().dFixedPassTime = kPassTime_s;
+    app().bSkipPassSleep = true;
+    set_key_state_query(held_key_state);
+    (*app_).Passes(2);
+    ASSERT_EQ(app().iDataLoaded, 1);
+    ASSERT_TRUE(tab().visible());
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pMainWindow->main_window));
+  }
+  bool PassUntil(int phase) {
+    for (int i = 0; i < 200 && out().iPhase != phase; ++i) app().Pass();
+    return out().iPhase == phase;
+  }
+  // Start, then Run; the flight past the start's freezing time.
+  void StartAndRun() {
+    tarn_gui_test::click_widget(tab().btnCommand[CMD_START]);
+    tarn_gui_test::pump(2);
+    ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+    (*app_).Passes(3);
+    tarn_gui_test::click_widget(tab().btnCommand[CMD_RUN]);
+    tarn_gui_test::pump(2);
+    ASSERT_TRUE(PassUntil(PHASE_FLY));
+    const double t0 = out().dTime;
+    while (out().dTime < t0 + app().pConfig->FreezeTime) app().Pass();
+  }
+  // Holds the key for the model time given.
+  void HoldKey(int key, double seconds) {
+    g_held.insert(key);
+    (*app_).Passes(passes_for(seconds));
+    g_held.erase(key);
+  }
+  TARN_MAIN& app() { return **app_; }
+  SymulGroup& tab() { return *app().pMainWindow->symul_group; }
+  const ACF_OUTPUT& out() { return *app().pAcfOutput; }
+
+  std::unique_ptr<APP_RUN> app_;
+};
+
+TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr);
   ASSERT_EQ(run_script(), 0);
   const std::string ini = tarn_test::read_file(user_file("tarn.ini"));
   for (const char* line : {"TrimOnInit: 1", "EngineON: 1", "GroundFlag: 0", "Altitude: 1000", "Airspeed0: 150",
-                           "PredefinedPosition: 1", "PositionNumber: 0", "NumberOfAirports: 1"}) {
+                           "PredefinedPosition: 1", "PositionNumber: 0", "NumberOfAirports: 1", "SAS_on_h: 1",
+                           "Pilot_on_h: 1"}) {
     EXPECT_NE(ini.find(std::string(line) + "\n"), std::string::npos) << line;
   }
   EXPECT_NE(ini.find("(invented)"), std::string::npos);
@@ -63,46 +129,100 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesItHandsOff) {
   EXPECT_EQ(tarn_test::read_file(user_file("tarn.ini")), ini + "\n# mine\n");
   ASSERT_TRUE(tarn_test::write_file(user_file("tarn.ini"), ini));
 
-  // TARN as the script starts it: the sample F-16, start function 2.
-  APP_RUN app({"F-16 sample", std::string(TARN_SOURCE_DIR) + "/data/f16/", "2"});
-  app->dFixedPassTime = TARN_MAIN::kPassSleep_ms * 0.001;
-  app.Passes(2);
-  ASSERT_EQ(app->iDataLoaded, 1);
-  const TARN_config& c = *app->pConfig;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const TARN_config& c = *app().pConfig;
   EXPECT_EQ(c.TrimOnInit, 1);
   EXPECT_EQ(c.EngineON, 1);
   EXPECT_STREQ(c.PortName[0], "Brackenmoor Field (invented)");
-  SymulGroup& tab = *app->pMainWindow->symul_group;
-  ASSERT_TRUE(tab.visible());
-  ASSERT_TRUE(tarn_gui_test::show_and_wait(app->pMainWindow->main_window));
-  const ACF_OUTPUT& out = *app->pAcfOutput;
-  auto pass_until = [&](int phase) {
-    for (int i = 0; i < 200 && out.iPhase != phase; ++i) app->Pass();
-    return out.iPhase == phase;
-  };
-  tarn_gui_test::click_widget(tab.btnCommand[CMD_START]);
-  tarn_gui_test::pump(2);
-  ASSERT_TRUE(pass_until(PHASE_INITIALIZE));
-  app.Passes(3);
-  tarn_gui_test::click_widget(tab.btnCommand[CMD_RUN]);
-  tarn_gui_test::pump(2);
-  ASSERT_TRUE(pass_until(PHASE_FLY));
+  // The pitch hold and the pitch damper are on, the other channels off.
+  EXPECT_EQ(tab().btnPilot[0]->value(), 1);
+  EXPECT_EQ(tab().btnSas[0]->value(), 1);
+  for (int axis = 1; axis < 3; ++axis) {
+    EXPECT_EQ(tab().btnPilot[axis]->value(), 0) << axis;
+    EXPECT_EQ(tab().btnSas[axis]->value(), 0) << axis;
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAndRun());
   // The start: over the invented airfield, engine running.
-  EXPECT_NEAR(out.dLatitude, 47 + 23 / 60.0 + 12 / 3600.0, 0.01);
-  EXPECT_NEAR(out.dLongitude, 11 + 37 / 60.0 + 48 / 3600.0, 0.01);
-  EXPECT_GT(app->pCtrlInput->dThrottle, 0.05);
-  EXPECT_GT(out.dThrust, 0);
-  // Past the start's freeze, 20 s of flight with no input.
-  const double t0 = out.dTime;
+  EXPECT_NEAR(out().dLatitude, 47 + 23 / 60.0 + 12 / 3600.0, 0.01);
+  EXPECT_NEAR(out().dLongitude, 11 + 37 / 60.0 + 48 / 3600.0, 0.01);
+  EXPECT_GT(app().pCtrlInput->dThrottle, 0.05);
+  EXPECT_GT(out().dThrust, 0);
+  EXPECT_EQ(app().pAcfInput->iLoop[LOOP_PILOT_E], 1);
+  EXPECT_EQ(app().pAcfInput->iLoop[LOOP_SAS_E], 1);
+
+  // Ten minutes with no input.
+  const double t0 = out().dTime;
   double worst_h = 0, worst_v = 0;
-  while (out.dTime < t0 + c.FreezeTime + 20) {
-    app->Pass();
-    ASSERT_GE(out.iStatus, 0) << out.cMessage;
-    worst_h = std::max(worst_h, std::fabs(out.dAltitude - 1000));
-    worst_v = std::max(worst_v, std::fabs(out.dTAS - 150));
+  while (out().dTime < t0 + 600) {
+    app().Pass();
+    ASSERT_GE(out().iStatus, 0) << out().cMessage;
+    worst_h = std::max(worst_h, std::fabs(out().dAltitude - 1000));
+    worst_v = std::max(worst_v, std::fabs(out().dTAS - 150));
   }
   EXPECT_LT(worst_h, 30);
   EXPECT_LT(worst_v, 3);
+  // The figures go into the test's XML report (the program's own streams
+  // are redirected into the per-user folder).
+  RecordProperty("hands_off_altitude_m", std::to_string(worst_h));
+  RecordProperty("hands_off_airspeed_m_s", std::to_string(worst_v));
+
+  // A stick pulse with the keys: Up arrow held 0.5 s, then Down arrow 0.5 s.
+  const CONTROL_INPUT& ci = *app().pCtrlInput;
+  const double stick0 = ci.dStickPitch, theta0 = out().dTheta;
+  double alpha_min = out().dAlpha, alpha_max = out().dAlpha, theta_min = theta0;
+  HoldKey(FL_Up, 0.5);
+  EXPECT_LT(ci.dStickPitch, stick0 - 0.3);  // the key moved the stick
+  HoldKey(FL_Down, 0.5);
+  EXPECT_NEAR(ci.dStickPitch, stick0, 1e-9);  // back where it was
+  const double t1 = out().dTime;
+  while (out().dTime < t1 + 30) {
+    app().Pass();
+    ASSERT_GE(out().iStatus, 0) << out().cMessage;
+    alpha_min = std::min(alpha_min, out().dAlpha);
+    alpha_max = std::max(alpha_max, out().dAlpha);
+    theta_min = std::min(theta_min, out().dTheta);
+  }
+  EXPECT_LT(theta_min, theta0 - 0.02);  // the pulse pitched the nose down
+  EXPECT_GT(alpha_min, kTableAlphaMin_deg);
+  EXPECT_LT(alpha_max, kTableAlphaMax_deg);
+  // Steady again: rates gone, the attitude held, level.
+  EXPECT_LT(std::fabs(out().dQ), 0.002);
+  EXPECT_LT(std::fabs(out().dP), 0.002);
+  EXPECT_LT(std::fabs(out().dR), 0.002);
+  EXPECT_NEAR(out().dTheta, theta0, 0.005);
+  EXPECT_LT(std::fabs(out().dVerticalSpeed), 1.0);
+  RecordProperty("pulse_alpha_min_deg", std::to_string(alpha_min));
+  RecordProperty("pulse_alpha_max_deg", std::to_string(alpha_max));
+  RecordProperty("pulse_theta_min_rad", std::to_string(theta_min));
+  RecordProperty("pulse_theta_after_30s_rad", std::to_string(out().dTheta));
+  RecordProperty("pulse_theta_before_rad", std::to_string(theta0));
+}
+
+// The same start with the two channels switched off on the tab: the bare
+// airframe holds its trim for a while, then departs in pitch.
+TEST_F(FirstFlight, WithTheChannelsOffTheSameStartDeparts) {
+  ASSERT_EQ(run_script(), 0);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (Fl_Button* b : {tab().btnPilot[0], tab().btnSas[0]}) {
+    tarn_gui_test::click_widget(b);
+    tarn_gui_test::pump(2);
+    EXPECT_EQ(b->value(), 0);
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAndRun());
+  EXPECT_EQ(app().pAcfInput->iLoop[LOOP_PILOT_E], 0);
+  EXPECT_EQ(app().pAcfInput->iLoop[LOOP_SAS_E], 0);
+  const double t0 = out().dTime;
+  double worst_h = 0;
+  bool ended = false;
+  while (out().dTime < t0 + 180 && !ended) {
+    app().Pass();
+    ended = out().iStatus < 0;
+    if (!ended) worst_h = std::max(worst_h, std::fabs(out().dAltitude - 1000));
+  }
+  EXPECT_TRUE(ended || worst_h > 300) << "altitude within " << worst_h << " m for three minutes";
+  RecordProperty("channels_off_end", ended ? out().cMessage : "flying");
+  RecordProperty("channels_off_time_s", std::to_string(out().dTime - t0));
+  RecordProperty("channels_off_altitude_m", std::to_string(worst_h));
 }
 
 }  // namespace

@@ -234,8 +234,9 @@ class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
 TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
 
-  // "Start": the commands follow the table and the trims are set to zero
-  // while INITIALIZE is reported (the yaw trim stays).
+  // "Start": the commands follow the table; while INITIALIZE is reported
+  // the trims take the trimmed stick and pedal positions (whatever they
+  // held before) and the stick and pedals are centred.
   Press(CMD_START);
   EXPECT_FALSE(tab().btnCommand[CMD_START]->active());
   EXPECT_TRUE(tab().btnCommand[CMD_RUN]->active());
@@ -245,14 +246,15 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
   Passes(3);
   const ACF_BUFFER& trimmed = app().pAcf->Buffer();
-  EXPECT_EQ(controls().dStickPitch, trimmed.dTrimStickPitch);
-  EXPECT_EQ(controls().dStickRoll, trimmed.dTrimStickRoll);
-  EXPECT_EQ(controls().dPedal, trimmed.dTrimPedal);
+  EXPECT_EQ(controls().dStickPitch, 0.0);
+  EXPECT_EQ(controls().dStickRoll, 0.0);
+  EXPECT_EQ(controls().dPedal, 0.0);
   EXPECT_EQ(controls().dThrottle, app().pAcf->PowerOutput().dThrottle[0]);
   EXPECT_GT(controls().dThrottle, 0.0);
-  EXPECT_EQ(controls().dTrimPitch, 0.0);
-  EXPECT_EQ(controls().dTrimRoll, 0.0);
-  EXPECT_EQ(controls().dTrimYaw, 15.0);
+  EXPECT_DOUBLE_EQ(controls().dTrimPitch, 100 * trimmed.dTrimStickPitch);
+  EXPECT_DOUBLE_EQ(controls().dTrimRoll, 100 * trimmed.dTrimStickRoll);
+  EXPECT_DOUBLE_EQ(controls().dTrimYaw, 100 * trimmed.dTrimPedal);
+  EXPECT_NE(trimmed.dTrimStickPitch, 0.0);
   // The slider shows the trimmed throttle; the grid was read once.
   EXPECT_NEAR(tab().sldThrottle->value(), 100.0 * controls().dThrottle, 1e-4);
   const std::string err = tarn_test::read_file(user_file("TARN.err"));
@@ -542,6 +544,137 @@ TEST_F(FlownFromTheKeyboard, OneAeroSetForcesTheFirstAndGreysTheChoice) {
   EXPECT_FALSE(tab().packAeroSet->active());
   EXPECT_EQ(tab().btnAero1->value(), 1);
   EXPECT_EQ(app().pAcfInput->iAeroSet, 0);
+}
+
+// The trimmed start leaves the trim in the trims: centring the controls
+// keeps the aircraft in trim, the trim keys move the trims and their
+// sliders, and the yaw trim moves the rudder as the pedal does.
+TEST_F(FlownFromTheKeyboard, TheTrimsHoldTheTrimmedControlsAndFollowTheKeys) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(3);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(5);
+  const ACF_BUFFER& trimmed = app().pAcf->Buffer();
+  ASSERT_GT(std::fabs(trimmed.dTrimStickPitch), 0.01) << "a trim the stick would have to hold";
+  // The sliders show the trims (the yaw slider's scale runs -1..1).
+  EXPECT_DOUBLE_EQ(tab().sldTrimPitch->value(), controls().dTrimPitch);
+  EXPECT_DOUBLE_EQ(tab().sldTrimRoll->value(), controls().dTrimRoll);
+  EXPECT_DOUBLE_EQ(tab().sldTrimYaw->value(), controls().dTrimYaw / 100);
+  const double elevator0 = out().dElevator, theta0 = out().dTheta, alpha0 = out().dAlpha;
+
+  // Keypad 5 right after the start: the elevator stays at its trimmed
+  // deflection and the aircraft in trim five seconds later.
+  Hold(FL_KP + '5', true);
+  Passes(1);
+  Hold(FL_KP + '5', false);
+  EXPECT_EQ(controls().dStickPitch, 0.0);
+  Passes(static_cast<int>(5.0 / kPassTime));
+  EXPECT_NEAR(out().dElevator, elevator0, 0.05);
+  EXPECT_NEAR(out().dAlpha, alpha0, 0.5);
+  EXPECT_NEAR(out().dTheta, theta0, 0.5 * kDegToRad);
+  EXPECT_LT(std::fabs(out().dQ), 0.01);
+
+  // The stick moved, then centred: the elevator is back at its trimmed
+  // deflection once the surface has followed.
+  Hold(FL_Down, true);
+  Passes(5);
+  Hold(FL_Down, false);
+  Passes(3);
+  EXPECT_LT(out().dElevator, elevator0 - 1.0);
+  Hold(FL_KP + '5', true);
+  Passes(1);
+  Hold(FL_KP + '5', false);
+  Passes(20);
+  EXPECT_NEAR(out().dElevator, elevator0, 0.05);
+
+  // Trim keys: End (nose up), Insert (roll left), Page Down (yaw right),
+  // each 10 passes at 25 % a second; the sliders follow in the same pass.
+  struct TRIM_KEY {
+    int key;
+    double* trim;
+    Fl_Slider* slider;
+    double scale;  // slider units per percent
+    double sign;
+  } keys[] = {{FL_End, &controls().dTrimPitch, tab().sldTrimPitch, 1.0, +1.0},
+              {FL_Insert, &controls().dTrimRoll, tab().sldTrimRoll, 1.0, -1.0},
+              {FL_Page_Down, &controls().dTrimYaw, tab().sldTrimYaw, 0.01, +1.0}};
+  for (const TRIM_KEY& k : keys) {
+    SCOPED_TRACE(k.key);
+    const double before = *k.trim;
+    const double rudder0 = out().dRudder;
+    double expected = before;
+    Hold(k.key, true);
+    for (int i = 0; i < 10; ++i) {
+      app().Pass();
+      expected += k.sign * 25.0 * std::min(std::max(app().pClock->delta, 1e-5), 0.1);
+      EXPECT_DOUBLE_EQ(k.slider->value(), *k.trim * k.scale);
+    }
+    Hold(k.key, false);
+    EXPECT_NEAR(*k.trim, expected, 1e-9);
+    if (k.key == FL_Page_Down) {
+      // The yaw trim reaches the rudder like the pedal: its gearing times
+      // the trim, the pedal staying centred.
+      Passes(20);
+      EXPECT_EQ(controls().dPedal, 0.0);
+      EXPECT_EQ(app().pAcfInput->fTrimYaw, static_cast<float>(*k.trim / 100));
+      const double gearing = app().pTarnData->Airplane.Rudder.A;
+      EXPECT_NEAR(out().dRudder - rudder0, gearing * (*k.trim - before) / 100, 0.05);
+      EXPECT_LT(out().dRudder, rudder0 - 1.0);
+    }
+  }
+}
+
+// "Ground Start" on in the setup window: the start stands on its wheels at
+// the chosen place, gear down and brakes set, whatever altitude and
+// airspeed the greyed sliders hold, and a minute later it still does. The
+// height above ground is the c.g.'s: the F-16 stands 1.5 m tall on its
+// gear.
+TEST_F(FlownFromTheKeyboard, AGroundStartStandsOnItsWheels) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
+  app().bSkipPassSleep = true;
+  SetupWindow& setup = *app().pSetupWindow;
+  app().pConfig->PredefinedPosition = 0;  // the place Open chose, no airfield's
+  app().LoadSetup();                      // the window shows the start Open configured
+  setup.btnGroundStart->value(1);
+  setup.btnGroundStart->do_callback();
+  EXPECT_FALSE(setup.sldAltitude->active());
+  app().PostCommand(CMD_SETUP_APPLY);
+  app().Pass();
+  ASSERT_EQ(app().pConfig->GroundFlag, 1);
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(3);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(2);
+  ASSERT_GE(out().iStatus, 0) << out().cMessage;
+  const double standing = out().dHeightAboveGround;
+  EXPECT_GT(standing, 1.0);
+  EXPECT_LT(standing, 2.0);
+  EXPECT_LT(out().dTAS, 0.5);
+  EXPECT_LT(out().dGroundSpeed, 0.5);
+  EXPECT_EQ(out().iOnGround, 1);
+  EXPECT_EQ(app().pAcfInput->fGear, 1.0f);
+  EXPECT_EQ(app().pControlWindow->btnGear->value(), 1);
+  EXPECT_EQ(app().pAcfInput->fBrakeLeft, 1.0f);
+  EXPECT_EQ(app().pAcfInput->fBrakeRight, 1.0f);
+  EXPECT_NEAR(out().dLatitude, 50.2, 0.01);
+  EXPECT_NEAR(out().dLongitude, 19.8, 0.01);
+  const double t0 = out().dTime;
+  double settled = 0, fastest = 0;
+  while (out().dTime < t0 + 60) {
+    app().Pass();
+    ASSERT_GE(out().iStatus, 0) << out().cMessage;
+    ASSERT_EQ(out().iPhase, PHASE_FLY);
+    settled = std::max(settled, std::fabs(out().dHeightAboveGround - standing));
+    fastest = std::max(fastest, out().dGroundSpeed);
+  }
+  EXPECT_LT(settled, 0.05);
+  EXPECT_LT(fastest, 0.5);
+  EXPECT_EQ(out().iOnGround, 1);
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   // The application object and the main window, with the Stability tab's
   // chart, the instruments of the simulation tab and the chart of the
   // flight results tab, are made before the configuration redirects the
-  // error stream: their lines stay on the original one.
-  const auto early = allocation_traces(tarn_test::read_file(err_));
+  // error stream: their lines are held and go into "TARN.err" first; the
+  // terminal's stream gets none of them.
+  EXPECT_TRUE(allocation_traces(tarn_test::read_file(err_)).empty()) << tarn_test::read_file(err_);
   // The Stability tab's chart and the simulation tab's horizon and grid
   // view with its record, then the chart panels, each with its chart, of
   // the envelope, turn, flight results, LQR, Data, propulsion, margins and
@@ -75,8 +76,6 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
     early_sizes.push_back(sizeof(GRAPH2D_CLASS));
     early_sizes.push_back(sizeof(WYKRES));
   }
-  ASSERT_EQ(early.size(), early_sizes.size());
-  for (size_t i = 0; i < early.size(); ++i) EXPECT_EQ(early[i].size, early_sizes[i]) << i;
 
   // The first pass loads the sample.
   ASSERT_TRUE(tarn_gui_test::pump_until([&] {
@@ -97,9 +96,10 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
       {"(unknown)", sizeof(ACF_BUFFER)},      {"(unknown)", sizeof(LQR_CONTROL)},
       {"(unknown)", sizeof(TARN_PERF_DATA)},  {"(unknown)", sizeof(FLIGHT_RECORD)},
       {"GridArrays", sizeof(GridArrays)}};
-  ASSERT_GT(traces.size(), expected.size()) << err_file;
-  EXPECT_EQ(traces.front().size, sizeof(OUT_WINDOW));
-  size_t at = 0;
+  ASSERT_GT(traces.size(), early_sizes.size() + expected.size()) << err_file;
+  for (size_t i = 0; i < early_sizes.size(); ++i) EXPECT_EQ(traces[i].size, early_sizes[i]) << i;
+  EXPECT_EQ(traces[early_sizes.size()].size, sizeof(OUT_WINDOW));
+  size_t at = early_sizes.size();
   for (size_t i = 0; i < expected.size(); ++i) {
     while (at < traces.size() && !(traces[at].size == expected[i].size && traces[at].name == expected[i].name)) ++at;
     EXPECT_LT(at, traces.size()) << "member " << i << " not traced in its place";

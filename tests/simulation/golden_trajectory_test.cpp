@@ -66,7 +66,12 @@ RUN_RESULT fly(const GOLDEN_CASE& c) {
   ACF_DRIVER& driver = *run.driver;
   SYMUL* model = dynamic_cast<SYMUL*>(driver.acf.Model());
   if (!model) return r;
-  const float trimmed = driver.in.fStickPitch;
+  // The driver starts with the trimmed position in the pitch trim and the
+  // stick centred. The recorded flights hold it on the stick instead, with
+  // the doublet added to it in single precision: the same deflection, but
+  // the sum rounds differently, so the trim goes back onto the stick here.
+  const float trimmed = driver.in.fStickPitch + driver.in.fTrimPitch;
+  driver.in.fTrimPitch = 0.0f;
 
   char* text = nullptr;
   size_t size = 0;

@@ -133,7 +133,9 @@ TEST(PilotModel, DerivativesFollowDelayLeadLagAndRemnantLaws) {
 
     WHITE_NOISE noise;
     const double n = noise.Value(t);
-    const double e = c.reference - c.value;
+    // The lateral velocity's error is v itself (held through the rudder,
+    // whose positive deflection raises v).
+    const double e = c.controlled == kV ? c.value : c.reference - c.value;
     const double ed = x[4] - e;
     const double t12 = t1 * t2;
     EXPECT_NEAR(d[ch.m.Index[4]], (2.0 / T) * (2.0 * e - x[4]), 1e-12);
@@ -161,7 +163,9 @@ TEST(PilotModel, SetReferenceZeroesOwnStatesAndKeepsTheBaseStates) {
 }
 
 // Plant of the closed-loop tests: the held variable y changes at -g times
-// the command, the command being the pilot's correction alone.
+// the command, the command being the pilot's correction alone (g > 0 for
+// the attitudes: a positive elevator or aileron lowers them; g < 0 for
+// the lateral velocity: a positive rudder raises it).
 struct LOOP {
   CHANNEL ch;
   int y_index;
@@ -215,7 +219,7 @@ TEST(PilotModel, ClosedLoopDrivesTheHeldVariableToItsReference) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LOOP loop(c.held, c.p, 1.0);
+    LOOP loop(c.held, c.p, c.held == kV ? -1.0 : 1.0);
     std::vector<double> s(kStates, 0.0);
     s[c.held] = c.at_switch_on;
     loop.ch.m.SetReference(s.data(), s[kPhi], s[kTheta], s[11]);
@@ -240,7 +244,7 @@ TEST(PilotModel, ZeroDelayAndLagTimesGiveTheStaticGain) {
   for (int k : {0, 1, 4}) EXPECT_EQ(d[ch.m.Index[k]], 0.0);
   double u = 0.0;
   ch.m.Output(u, s.data());
-  EXPECT_DOUBLE_EQ(u, -2.0 * (0.0 - 1.5));
+  EXPECT_DOUBLE_EQ(u, -2.0 * 1.5);  // the lateral velocity's error is v itself
 }
 
 TEST(PilotModel, AttitudeErrorIsTakenTheShortWayRound) {

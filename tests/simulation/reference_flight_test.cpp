@@ -1,7 +1,8 @@
 // Reference flights through the headless driver: a steady turn holds its
 // bank, an elevator doublet excites the phugoid at Lanchester's period, a
 // ground roll with brakes comes to rest, a gear-up landing ends with -7 and
-// a dive into the ground with -9.
+// a dive into the ground with -9, the yaw pilot model drives a sideslip out
+// of the F-16.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +192,50 @@ TEST(ReferenceFlight, LandingsThatEndInACrash) {
     EXPECT_STREQ(run.out().cMessage, c.message);
     EXPECT_LT(height, 5.0);
     EXPECT_EQ(run.driver->acf.Model(), nullptr);
+  }
+}
+
+// The F-16 with its c.g. at 0.30 cbar, trimmed at 1000 m and 150 m/s, set
+// off with 5 m/s of lateral velocity: the yaw pilot model with a positive
+// gain drives it to 0 through the rudder. The same gain of the other sign
+// makes the Dutch roll diverge.
+TEST(ReferenceFlight, YawPilotDrivesTheLateralVelocityOut) {
+  AIRCRAFT f16 = load("f16/");
+  ASSERT_TRUE(f16);
+  AIRPLANE_DATA& a = f16->Airplane;
+  ASSERT_EQ(a.NConfig, 1);
+  a.Masses[0].x += 0.05 * a.Aero[0].MAC;  // 0.35 -> 0.30 cbar: forward
+  struct CASE {
+    double gain;
+    bool held;
+  } cases[] = {{0.01, true}, {-0.01, false}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.gain);
+    a.FCS.Pilot.Yaw.K_2 = c.gain;
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = 1000.0;
+    o.dAirspeed = 150.0;
+    o.iTrimOnInit = 1;
+    QuietRun run(&a, o);
+    ACF_INPUT& in = run.in();
+    in.iLoop[LOOP_PILOT_R] = 1;
+    in.iTestOn = 1;
+    in.Test.iDisturbance = 1;
+    in.Test.dBeta = std::asin(5.0 / 150.0) * 180.0 / kPi;
+    ASSERT_EQ(run.Initialize(), 0);
+    run.Pass(PHASE_FLY);
+    EXPECT_NEAR(run.out().dV, 5.0, 0.3);
+    double late = 0.0;  // largest |v| over the last 10 of 30 s
+    for (int k = 0; k < 1500 && run.out().iStatus >= 0; ++k) {
+      run.Pass(PHASE_FLY);
+      if (run.out().dTime > 20.0) late = std::max(late, std::fabs(run.out().dV));
+    }
+    if (c.held) {
+      ASSERT_EQ(run.out().iStatus, 0) << run.out().cMessage;
+      EXPECT_LT(late, 0.5);
+    } else {
+      EXPECT_TRUE(run.out().iStatus < 0 || late > 5.0) << late;
+    }
   }
 }
 

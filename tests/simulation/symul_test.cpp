@@ -139,9 +139,13 @@ TEST(SymulPasses, FreezingTimeHoldsTheTrimmedDeflectionsWhatEverTrimsWereSet) {
     run.in().fTrimPitch = c.pitch_trim;
     run.in().fTrimRoll = c.roll_trim;
     ASSERT_EQ(run.Initialize(), 0);
-    // The hand-over of a trimmed start clears the trims.
-    EXPECT_EQ(run.in().fTrimPitch, 0.0f);
-    EXPECT_EQ(run.in().fTrimRoll, 0.0f);
+    // The hand-over of a trimmed start puts the trimmed positions into the
+    // trims, whatever they held, with the stick centred.
+    const ACF_BUFFER& b = run.driver->acf.Buffer();
+    EXPECT_EQ(run.in().fTrimPitch, static_cast<float>(b.dTrimStickPitch));
+    EXPECT_EQ(run.in().fTrimRoll, static_cast<float>(b.dTrimStickRoll));
+    EXPECT_EQ(run.in().fStickPitch, 0.0f);
+    EXPECT_EQ(run.in().fStickRoll, 0.0f);
     if (c.pitch_trim == 0.0f && c.roll_trim == 0.0f) elevator_trimmed = run.out().dElevator;
     double q_max = 0.0, p_max = 0.0;
     while (run.out().dTime < 4.9 && run.out().iStatus >= 0) {
@@ -156,7 +160,7 @@ TEST(SymulPasses, FreezingTimeHoldsTheTrimmedDeflectionsWhatEverTrimsWereSet) {
     // unstable airframe, far below a degree per second in 5 s.
     EXPECT_LT(q_max, 0.01);
     EXPECT_LT(p_max, 1e-6);
-    // Thawed, the controls follow the handed-over stick: still trimmed.
+    // Thawed, the controls follow the handed-over trims: still trimmed.
     for (int k = 0; k < 25; ++k) run.Pass(PHASE_FLY);
     EXPECT_NEAR(run.out().dElevator, elevator_trimmed, 1e-3);
     EXPECT_LT(std::fabs(run.out().dQ), 0.01);

@@ -65,6 +65,13 @@ TEST(FlyHeadless, HelpNamesEveryOptionAndBadArgumentsAreRefused) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(help.rows.empty());
+  // The exit codes, each on a line of its own with what it means.
+  const size_t codes = help.out.find("exit codes:\n");
+  ASSERT_NE(codes, std::string::npos) << help.out;
+  for (const char* code : {"\n  0  flown", "\n  1  the aircraft could not be read", "\n  2  a bad argument",
+                           "\n  3  the flight ended in a crash"}) {
+    EXPECT_NE(help.out.find(code, codes), std::string::npos) << code;
+  }
   EXPECT_EQ(fly("'" + kLight + "' --help").status, 0) << "--help anywhere";
   const struct {
     const char* args;
@@ -113,6 +120,44 @@ TEST(FlyHeadless, StartOptionsAndRowsWritten) {
   const std::string file = tarn_test::make_temp_dir("fly_headless") + "/run.csv";
   EXPECT_EQ(fly("'" + kLight + "' --passes 3 --out '" + file + "'").out, "");
   EXPECT_EQ(tarn_test::read_file(file), fly("'" + kLight + "' --passes 3").out);
+}
+
+// A dive into the ground with the gear up: the flight stops at the crash,
+// whose pass is the last row, written with the state the aircraft reached
+// (not the start point the executive falls back to once the model is gone).
+TEST(FlyHeadless, CrashRunEndsWithTheCrashPass) {
+  const RUN r = fly("'" + kLight + "' --altitude 40 --airspeed 60 --path -20 --passes 2000");
+  EXPECT_EQ(r.status, 3);
+  ASSERT_GE(r.rows.size(), 3u);
+  ASSERT_LT(r.rows.size(), 2000u);
+  const size_t last = r.rows.size() - 1;
+  EXPECT_LT(r.at(last, "status"), 0);
+  for (size_t k = 0; k < last; ++k) ASSERT_GE(r.at(k, "status"), 0) << "row " << k;
+  EXPECT_NEAR(r.at(last, "time") - r.at(last - 1, "time"), 0.02, 1e-9);
+  // One pass from the row before, on the ground and still moving (the
+  // start point would read 40 m and 60 m/s).
+  EXPECT_LT(r.at(last, "height_agl"), 3.0);
+  EXPECT_NEAR(r.at(last, "altitude"), r.at(last - 1, "altitude"), 1.0);
+  EXPECT_NEAR(r.at(last, "u"), r.at(last - 1, "u"), 5.0);
+  EXPECT_GT(r.at(last, "u"), 30.0);
+  EXPECT_LT(r.at(last, "u"), 58.0);
+}
+
+// The light sample has one aerodynamic set by design; a flight of it says
+// nothing about a second one, while the reader's other traces stay.
+TEST(FlyHeadless, NoWordOfASecondSetTheAircraftDoesNotHave) {
+  const std::string command = "'" + kProgram + "' '" + kLight + "' --passes 2 2>&1 >/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string err;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+  const int st = pclose(p);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_EQ(err.find("aero2"), std::string::npos) << err;
+  EXPECT_NE(err.find("aero.cfg succesfully opened"), std::string::npos) << err;
 }
 
 // A run long enough for its rows to go out in several blocks: every pass's
