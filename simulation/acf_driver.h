@@ -48,7 +48,7 @@ class ACF_DRIVER {
   // IDLE once, then INITIALIZE until the output reads 1001 (at most
   // kMaxInitPasses passes); after a trimmed start the input takes the
   // trimmed stick, pedal and throttle, and the pitch and roll trims 0. 0 when the model was built, -1
-  // otherwise.
+  // otherwise (also when the trim refused the start: the output's message says why).
   int Initialize();
   // FLY passes; each row is written to csv when it is not null. Stops after
   // a pass with a negative status. Returns the number of passes flown.

@@ -374,6 +374,9 @@ TRIM_LIMITS SYMUL::TrimLimits() const {
     limits.dTravelUpper_deg[k] = devices[k]->dUpper;
   }
   limits.dPath_deg = st.dPath * kRadToDeg;
+  // Without a power unit the pitch angle is an unknown and the glide finds
+  // its own path angle.
+  limits.iPathAsked = Buffer->iPowerStatus != 0 ? 1 : 0;
   limits.dRoll_deg = st.dRoll * kRadToDeg;
   limits.dAirspeed = st.dAirspeed;
   return limits;

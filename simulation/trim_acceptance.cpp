@@ -47,7 +47,8 @@ TRIM_VERDICT judge_trim(const TRIM_LIMITS& limits, const TRIM_ATTEMPT& a) {
       return broken(kAxisBound[k], a.dDeflection_deg[k], limits.dTravelLower_deg[k],
                     limits.dTravelUpper_deg[k]);
   }
-  if (!(std::fabs(angle_difference_deg(a.dPath_deg, limits.dPath_deg)) <= kTrimAngleTolerance_deg))
+  if (limits.iPathAsked != 0 &&
+      !(std::fabs(angle_difference_deg(a.dPath_deg, limits.dPath_deg)) <= kTrimAngleTolerance_deg))
     return broken(TRIM_BOUND_PATH, a.dPath_deg, limits.dPath_deg, limits.dPath_deg);
   if (!(std::fabs(angle_difference_deg(a.dRoll_deg, limits.dRoll_deg)) <= kTrimAngleTolerance_deg))
     return broken(TRIM_BOUND_ROLL, a.dRoll_deg, limits.dRoll_deg, limits.dRoll_deg);

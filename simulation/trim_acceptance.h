@@ -7,7 +7,8 @@
 // An attempt is a trim when the solver converged to finite unknowns, the
 // force and moment residuals are those of an equilibrium, the angle of attack
 // lies inside the aerodynamic data, every deflection inside its travel, and
-// the state holds the path angle, roll angle and airspeed that were asked.
+// the state holds the path angle (when it was asked), roll angle and
+// airspeed that were asked.
 // The thrust is judged apart: a trim that needs a thrust below zero or above
 // what the engine gives is an equilibrium all the same, which the analyses
 // keep and mark and a flight start refuses.
@@ -37,6 +38,9 @@ struct TRIM_LIMITS {
   double dTravelLower_deg[TRIM_AXIS_COUNT] = {-1e300, -1e300, -1e300};
   double dTravelUpper_deg[TRIM_AXIS_COUNT] = {1e300, 1e300, 1e300};
   double dPath_deg = 0.0;         // asked path angle
+  // 0 when the trim finds the path angle itself (a glider trims its pitch
+  // angle instead of a thrust and glides at the angle its drag gives).
+  int32_t iPathAsked = 1;
   double dRoll_deg = 0.0;         // asked roll angle
   double dAirspeed = 0.0;         // asked true airspeed [m/s]
 };
