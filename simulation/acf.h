@@ -27,7 +27,7 @@ class ACF_MODEL : public MEMFUN {
   virtual ~ACF_MODEL() = default;
   // A flight start whose trim failed or that cannot fly level at its
   // start: the buffer's message says why.
-  static constexpr int32_t kInitTrimRefused = -2;
+  static constexpr int32_t kInitTrimRefused = -13;
   // First initialisation from the buffer: 0, kInitTrimRefused, or another
   // negative value on failure.
   virtual int32_t Init(ACF_BUFFER& buffer) = 0;
