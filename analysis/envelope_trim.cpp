@@ -30,6 +30,8 @@ class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
     executive.InitPower(1);
     t.dThrustExcess = executive.PowerOutput().dThrustFull - output.dThrust;
     t.iTrimFail = executive.Buffer().iTrimFail;
+    t.iThrustShort = executive.Buffer().iTrimThrustShort;
+    t.dThrustGives = executive.Buffer().dTrimThrustGives;
     output.Stab.iTrimFail = t.iTrimFail;
     if (output.iAlphaLimit == 0 && alpha_beyond_max(input.pAirplane, input.iAeroSet, output.dU, output.dW,
                                                     output.dMach, output.dTAS, output.dAltitude))

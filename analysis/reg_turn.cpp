@@ -95,6 +95,8 @@ int32_t get_turn_point(const ACF_OUTPUT& o, TURN_POINT* p) {
   p->iAlphaLimit = o.iAlphaLimit;
   p->dThrustExcess = o.Trim.dThrustExcess;
   p->iTrimFail = o.Trim.iTrimFail;
+  p->iThrustShort = o.Trim.iThrustShort;
+  p->dThrustGives = o.Trim.dThrustGives;
   if (p->iAlphaLimit != 0 || p->iTrimFail != 0)
     p->iStatus = -1;
   else

@@ -1,7 +1,10 @@
 #include "analysis/reg_turn_out_data.h"
 
+#include <vector>
+
 #include "aircraft_data/xml_util.h"
 #include "analysis/tarn_output_file.h"
+#include "simulation/trim_acceptance.h"
 #include "foundation/units.h"
 
 using units::kRadToDeg;
@@ -99,6 +102,31 @@ void RegTurnOutData::ClearFi(TURN_OUT_STRUCT& data) {
 
 void RegTurnOutData::ClearRad(TURN_OUT_STRUCT& data) { empty_table(data.MinRadius); }
 
+namespace {
+
+// Ends a turn row: with the level-flight note where the engine cannot hold
+// the trim.
+void write_thrust_note(std::FILE* f, const TURN_POINT& p) {
+  if (p.iTrimFail == 0 && p.iThrustShort != 0) {
+    char note[128];
+    describe_level_flight(p.dThrust, p.dThrustGives, note, sizeof note);
+    std::fprintf(f, "   %s", note);
+  }
+  std::fprintf(f, "\n");
+}
+
+// Per point: 1 where level flight is not possible, and the engine's thrust [N].
+std::vector<double> thrust_marks(const std::vector<TURN_POINT>& points) {
+  std::vector<double> marks;
+  for (const TURN_POINT& p : points) {
+    marks.push_back(p.iTrimFail == 0 && p.iThrustShort != 0 ? 1.0 : 0.0);
+    marks.push_back(p.dThrustGives);
+  }
+  return marks;
+}
+
+}  // namespace
+
 bool RegTurnOutData::WriteToTXT(const TURN_OUT_STRUCT& data, std::FILE* f) const {
   if (!statusFi && !statusRad) return true;
   write_separator(f, 193, '-');
@@ -118,11 +146,12 @@ bool RegTurnOutData::WriteToTXT(const TURN_OUT_STRUCT& data, std::FILE* f) const
       for (const TURN_POINT& p : t.vPoints) {
         std::fprintf(f,
                      " %10.3f %8.1f %8.1f %8.1f %8.1f %8.3f %6.2f   %6.4f    %6.4f   %6.4f   "
-                     "%6.4f %8.2f  %8.2f %8.2f  %8.2f %8.2f %8.2f %8.1f %8.1f\n",
+                     "%6.4f %8.2f  %8.2f %8.2f  %8.2f %8.2f %8.2f %8.1f %8.1f",
                      p.dMach, p.dTAS / kKmhPerMs, p.dEAS / kKmhPerMs, p.dIAS / kKmhPerMs,
                      p.dRadius, p.dHalfTurn, p.dGz, p.dOmega, p.dP, p.dQ, p.dR,
                      p.dTheta * kRadToDeg, p.dAlpha, p.dBeta, p.dElev, p.dAil, p.dRud,
                      p.dThrustExcess, p.dThrust);
+        write_thrust_note(f, p);
       }
       std::fprintf(f, "\n");
     }
@@ -137,11 +166,12 @@ bool RegTurnOutData::WriteToTXT(const TURN_OUT_STRUCT& data, std::FILE* f) const
     for (const TURN_POINT& p : data.MinRadius.vPoints) {
       std::fprintf(f,
                    " %10.2f %8.3f %8.1f %8.1f %8.1f %8.1f %8.3f %6.2f   %6.4f    %6.4f   %6.4f   "
-                   "%6.4f %8.2f %8.2f  %8.2f %8.2f  %8.2f %8.2f %8.2f %8.1f %8.1f\n",
+                   "%6.4f %8.2f %8.2f  %8.2f %8.2f  %8.2f %8.2f %8.2f %8.1f %8.1f",
                    p.dH, p.dMach, p.dTAS / kKmhPerMs, p.dEAS / kKmhPerMs, p.dIAS / kKmhPerMs,
                    p.dRadius, p.dHalfTurn, p.dGz, p.dOmega, p.dP, p.dQ, p.dR,
                    p.dPhi * kRadToDeg, p.dTheta * kRadToDeg, p.dAlpha, p.dBeta, p.dElev, p.dAil,
                    p.dRud, p.dThrustExcess, p.dThrust);
+      write_thrust_note(f, p);
     }
     std::fprintf(f, "\n");
   }
@@ -175,6 +205,8 @@ bool RegTurnOutData::WriteToXML(const TURN_OUT_STRUCT& data, XML_TB_DOC& doc,
       ok = WriteDVectorToXML(fixed_roll_table(t.vPoints), doc, fi + ".Val",
                              static_cast<int>(t.vPoints.size()), kFixedRollColumns) &&
            ok;
+      ok = WriteDVectorToXML(thrust_marks(t.vPoints), doc, fi + ".Thrust", static_cast<int>(t.vPoints.size()), 2) &&
+           ok;
     }
   }
 
@@ -188,6 +220,9 @@ bool RegTurnOutData::WriteToXML(const TURN_OUT_STRUCT& data, XML_TB_DOC& doc,
     rad_ok = WriteDVectorToXML(min_radius_table(data.MinRadius.vPoints), doc, mr + ".Val",
                                static_cast<int>(data.MinRadius.vPoints.size()),
                                kMinRadiusColumns) &&
+             rad_ok;
+    rad_ok = WriteDVectorToXML(thrust_marks(data.MinRadius.vPoints), doc, mr + ".Thrust",
+                               static_cast<int>(data.MinRadius.vPoints.size()), 2) &&
              rad_ok;
   }
   if (!fi_ok || !rad_ok) {

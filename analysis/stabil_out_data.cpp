@@ -5,6 +5,7 @@
 #include "aircraft_data/xml_util.h"
 #include "analysis/tarn_output_file.h"
 #include "foundation/memfun.h"
+#include "simulation/trim_acceptance.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ void append_trim_row(std::vector<double>& table, const STAB_POINT& p) {
                                  p.dThrust, p.dAlpha, p.dBeta,  p.dElev,   p.dRud,    p.dAil,
                                  p.dPath,  p.Roll.dTR, p.dCLTrim, p.dCDTrim, p.dCLCD};
   table.insert(table.end(), row, row + STC_COUNT);
+}
+
+void append_thrust_row(std::vector<double>& table, const STAB_POINT& p) {
+  const double row[STT_COUNT] = {p.iThrustShort != 0 ? 1.0 : 0.0, p.dThrustGives};
+  table.insert(table.end(), row, row + STT_COUNT);
 }
 
 // Rows of the roots no mode claimed and of the unstable roots of every
@@ -152,7 +158,7 @@ void write_mode_table(std::FILE* f, const std::vector<double>& table) {
   std::fprintf(f, "\n");
 }
 
-void write_trim_table(std::FILE* f, const std::vector<double>& table) {
+void write_trim_table(std::FILE* f, const std::vector<double>& table, const std::vector<double>& thrust) {
   std::fprintf(f,
                "    H[m]      Mach[-] TAS[m/s] EAS[m/s] IAS[m/s] n/Alpha[1/rad] Thrust[N]   "
                "Alpha[deg] Beta[deg] Elev.[deg] Rudd.[deg] Ail.[deg] Path[deg] RollResp[s]      "
@@ -163,9 +169,16 @@ void write_trim_table(std::FILE* f, const std::vector<double>& table) {
     const double* r = &table[i * STC_COUNT];
     std::fprintf(f,
                  " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %12.2lf %10.3lf %10.3lf %10.3lf "
-                 "%10.3lf %10.3lf %10.3lf %10.4lf %10.4lf %10.4lf %10.4lf\n",
+                 "%10.3lf %10.3lf %10.3lf %10.4lf %10.4lf %10.4lf %10.4lf",
                  r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12],
                  r[13], r[14], r[15], r[16]);
+    // A row where level flight is not possible says so at its end.
+    if ((i + 1) * STT_COUNT <= thrust.size() && thrust[i * STT_COUNT + STT_SHORT] != 0.0) {
+      char note[128];
+      describe_level_flight(r[STC_THRUST], thrust[i * STT_COUNT + STT_GIVES], note, sizeof note);
+      std::fprintf(f, "   %s", note);
+    }
+    std::fprintf(f, "\n");
   }
   std::fprintf(f, "\n");
 }
@@ -205,6 +218,7 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
     data.vFCS[m].clear();
   }
   data.vTrim.clear();
+  data.vTrimThrust.clear();
   data.vOther.clear();
   data.vOtherFCS.clear();
   data.Summary = STAB_GRID_SUMMARY();
@@ -227,7 +241,9 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
   AppendModeRows(data.vMain, points, nV, nH);
   if (data.iFcs == 1) AppendModeRows(data.vFCS, fcsPoints, fcsNV, fcsNH);
   for (int64_t i = 0; i < total; ++i) {
-    if (points[i].iTrimFail == 0) append_trim_row(data.vTrim, points[i]);
+    if (points[i].iTrimFail != 0) continue;
+    append_trim_row(data.vTrim, points[i]);
+    append_thrust_row(data.vTrimThrust, points[i]);
   }
   if (total > 0) {
     append_other_rows(data.vOther, points, total);
@@ -263,7 +279,7 @@ bool StabilOutData::WriteToTXT(const STABIL_OUT_STRUCT& data, std::FILE* f) cons
     }
   }
   std::fprintf(f, "\n\tTrim results\n\n");
-  write_trim_table(f, data.vTrim);
+  write_trim_table(f, data.vTrim, data.vTrimThrust);
   write_other_roots(f, "\n\tUnidentified and unstable roots\n\n", data.Summary, data.vOther);
   if (data.iFcs == 1)
     write_other_roots(f, "\n\tFCS unidentified and unstable roots\n\n", data.SummaryFCS,
@@ -303,6 +319,8 @@ bool StabilOutData::WriteToXML(const STABIL_OUT_STRUCT& data, XML_TB_DOC& doc,
                        "Error") &&
        ok;
   ok = write_table(doc, stb + ".Trim.Val", data.vTrim, STC_COUNT) && ok;
+  // Per trim row: level flight not possible (1) and the engine's thrust.
+  ok = write_table(doc, stb + ".Trim.Thrust", data.vTrimThrust, STT_COUNT) && ok;
   // After the published fields: the unclaimed and unstable roots and the
   // grid's mode coverage.
   ok = write_table(doc, stb + ".Other", data.vOther, SOC_COUNT) && ok;

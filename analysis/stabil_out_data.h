@@ -34,6 +34,9 @@ enum STAB_TRIM_COLUMN : int {
   STC_ELEV, STC_RUD, STC_AIL, STC_PATH, STC_TR, STC_CL, STC_CD, STC_CLCD, STC_COUNT
 };
 
+// Columns of a row of the trims' thrust marks.
+enum STAB_THRUST_COLUMN : int { STT_SHORT, STT_GIVES, STT_COUNT };
+
 // Stability data of one set. Mode tables in mode order phugoid, short
 // period, Dutch roll, roll, spiral, roll-spiral (mode code - 1).
 struct STABIL_OUT_STRUCT {
@@ -45,6 +48,10 @@ struct STABIL_OUT_STRUCT {
   std::vector<double> vMain[kModes];  // open-loop mode tables
   std::vector<double> vFCS[kModes];   // closed-loop mode tables
   std::vector<double> vTrim;        // trim table
+  // Per trim row: 1 when level flight is not possible there (the trim needs
+  // a thrust below zero or above the engine's), and what the engine gives
+  // at full throttle [N] (rows of STAB_THRUST_COLUMN).
+  std::vector<double> vTrimThrust;
   // Appended to the published layout: the roots no mode claimed and the
   // unstable roots of every valid condition (rows of STAB_OTHER_COLUMN),
   // open and closed loop, and the mode coverage of the grid.

@@ -108,6 +108,10 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
   sp.dElev = out.dElevator;
   sp.dAil = out.dAileron;
   sp.dRud = out.dRudder;
+  // The trim's verdict and thrust mark hold for the open and the closed loop.
+  sp.iTrimFail = b.iTrimFail;
+  sp.iThrustShort = b.iTrimThrustShort;
+  sp.dThrustGives = b.dTrimThrustGives;
 
   const bool closed = closed_loop_switch(in);
   if (closed) {
@@ -129,7 +133,8 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
     acf.InitPower(1);
     tp.dThrustExcess = acf.PowerOutput().dThrustFull - out.dThrust;
     tp.iTrimFail = b.iTrimFail;
-    sp.iTrimFail = b.iTrimFail;
+    tp.iThrustShort = b.iTrimThrustShort;
+    tp.dThrustGives = b.dTrimThrustGives;
     if (out.iAlphaLimit != 0 || b.iTrimFail != 0) tp.iStatus = -1;
     else tp.iStatus = tp.dThrustExcess >= 0.0 ? 1 : 0;
   }

@@ -8,6 +8,7 @@
 #include "criteria_charts/chart_table.h"
 #include "criteria_charts/plot2d_chart_window.h"
 #include "foundation/gui/out_window.h"
+#include "simulation/trim_acceptance.h"
 
 namespace {
 
@@ -188,8 +189,14 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
                    : "No.   V[m/s]   Alpha[deg]    Beta[deg]    dH[deg]   dV[deg]   dA[deg]   Path[deg]\n";
     for (int m = 0; m < nV && first + m < points; ++m) {
       const STAB_POINT& p = table[first + m];
-      line(section, "%2d  %8.1f %10.3f %10.3f %10.3f %10.3f %10.3f %12.1f\n", m + 1, p.dTAS, p.dAlpha, p.dBeta, p.dElev,
+      line(section, "%2d  %8.1f %10.3f %10.3f %10.3f %10.3f %10.3f %12.1f", m + 1, p.dTAS, p.dAlpha, p.dBeta, p.dElev,
            p.dRud, p.dAil, thrust_column ? p.dThrust : p.dPath);
+      if (p.iTrimFail == 0 && p.iThrustShort != 0) {
+        char note[128];
+        describe_level_flight(p.dThrust, p.dThrustGives, note, sizeof note);
+        line(section, "   %s", note);
+      }
+      section += "\n";
     }
   }
   text += section;

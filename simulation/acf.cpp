@@ -47,6 +47,7 @@ void ACF::Reset() {
   iFirstPass = 1;
   iIntersectionCounter = 0;
   iFailedInits = 0;
+  iTrimRefused = 0;
 }
 
 void ACF::DeleteModel() {
@@ -147,6 +148,7 @@ void ACF::PhaseIdle() {
     std::fprintf(stderr, "%s - IDLE phase - OK\n", Name());
     DeleteModel();
   }
+  iTrimRefused = 0;
   buffer->iStatus = 0;
   buffer->ClearOutputs();
   buffer->iPhase = PHASE_IDLE;
@@ -162,6 +164,13 @@ void ACF::PhaseIdle() {
 int32_t ACF::PhaseInitialize(ACF_INPUT* input, ACF_OUTPUT* output) {
   if (Entering()) std::fprintf(stderr, "%s - INITIALIZE phase - OK\n", Name());
   iRunning = 0;
+  // A start the trim refused stays refused, with its message, and the
+  // aircraft stays where it was put.
+  if (iTrimRefused) {
+    buffer->iPhase = PHASE_INITIALIZE;
+    buffer->iStatus = kStatusTrimRefused;
+    return ACF_MODEL::kInitTrimRefused;
+  }
   if (iCountdown >= 1) {
     --iCountdown;
     return 0;
@@ -178,6 +187,13 @@ int32_t ACF::PhaseInitialize(ACF_INPUT* input, ACF_OUTPUT* output) {
     return 0;
   } else {
     r = BuildModel(input, output);
+    if (r == ACF_MODEL::kInitTrimRefused) {
+      iTrimRefused = 1;
+      buffer->iPhase = PHASE_INITIALIZE;
+      buffer->iStatus = kStatusTrimRefused;
+      std::fprintf(stderr, "%s - %s\n", Name(), buffer->cMessage);
+      return r;
+    }
   }
 
   if (model != nullptr) {
@@ -261,7 +277,14 @@ int32_t ACF::PhaseFly(ACF_INPUT*, ACF_OUTPUT*) {
                      Name());
     }
   }
-  if (model == nullptr) return -1;
+  if (model == nullptr) {
+    // Run after a refused start: the flight ends at once, with the reason.
+    if (iTrimRefused) {
+      buffer->iPhase = iPhase;
+      buffer->iStatus = kStatusTrimRefused;
+    }
+    return -1;
+  }
 
   try {
     if (iRunning == 0) {

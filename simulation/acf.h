@@ -25,7 +25,11 @@ class STD_ATMOSPHERE;
 class ACF_MODEL : public MEMFUN {
  public:
   virtual ~ACF_MODEL() = default;
-  // First initialisation from the buffer: 0, or negative on failure.
+  // A flight start whose trim failed or that cannot fly level at its
+  // start: the buffer's message says why.
+  static constexpr int32_t kInitTrimRefused = -13;
+  // First initialisation from the buffer: 0, kInitTrimRefused, or another
+  // negative value on failure.
   virtual int32_t Init(ACF_BUFFER& buffer) = 0;
   // Model time and step counter := 0 (entering FLY or hold).
   virtual void ResetTime() = 0;
@@ -72,6 +76,8 @@ class ACF : public MEMFUN {
  public:
   static constexpr int32_t kCountdown = 10;          // INITIALIZE passes before the first build
   static constexpr int32_t kMaxFailedInits = 1000;   // failed passes before -11 / -12
+  // Status of a flight start the trim refused (its message says why).
+  static constexpr int32_t kStatusTrimRefused = -13;
   static constexpr double kTerrainPlaneHeight_m = 1.5;
   static constexpr double kStartTolerance_rad = 2e-6;
   static constexpr double kLowestGround_m = -4.0;
@@ -145,6 +151,9 @@ class ACF : public MEMFUN {
   int32_t iFailedInits = 0;
   bool bKeepCrashState = false;
   bool bCrashStateHeld = false;  // this pass's crash state is in the buffer
+  // 1 after the trim refused the start: no model is built again and nothing
+  // flies until the phase returns to IDLE.
+  int32_t iTrimRefused = 0;
   ACF_BUFFER* buffer = nullptr;
   ACF_MODEL* model = nullptr;
   STD_ATMOSPHERE* atmosphere = nullptr;

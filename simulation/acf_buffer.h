@@ -263,6 +263,14 @@ struct ACF_BUFFER : public MEMFUN {
   int32_t iClosedLoop = 0;
   int32_t iAnalysis = 0;
   int32_t iTrimFail = 0;         // written by the model's trim
+  // Why the model's trim failed (empty when it held): the bound, the value
+  // and the limit in one line.
+  char cTrimFailure[kNameSize] = {};
+  // A trim that needs a thrust below zero or above what the engine gives at
+  // full throttle there (iTrimThrustShort 1): the two thrusts [N].
+  int32_t iTrimThrustShort = 0;
+  double dTrimThrustNeeds = 0.0;
+  double dTrimThrustGives = 0.0;
   int32_t iAeroSet = 0;
   int32_t iAeroType = 0;
   AIRPLANE_DATA* pAirplane = nullptr;

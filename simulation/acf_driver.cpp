@@ -41,6 +41,8 @@ int ACF_DRIVER::Initialize() {
   for (int k = 0; k < kMaxInitPasses; ++k) {
     Pass(PHASE_INITIALIZE);
     if (out.iPhase == PHASE_INITIALIZE) {
+      // A start the trim refused builds no model.
+      if (acf.Model() == nullptr) return -1;
       // A trimmed start flies on from the trimmed controls, held by the
       // trims with the stick and pedals centred, as the application does;
       // an untrimmed one keeps the given controls.

@@ -49,7 +49,8 @@ class ACF_DRIVER {
   // kMaxInitPasses passes); after a trimmed start the trims of the input
   // take the trimmed stick and pedal positions (stick and pedal centred)
   // and the throttle the trimmed throttle. 0 when the model was built, -1
-  // otherwise.
+  // otherwise (also when the trim refused the start: the output's message
+  // says why).
   int Initialize();
   // FLY passes; each row is written to csv when it is not null. Stops after
   // a pass with a negative status. Returns the number of passes flown.

@@ -120,6 +120,10 @@ struct STAB_POINT {
   double dCDTrim = 0.0;   // drag coefficient at trim
   double dCLCD = 0.0;     // lift-to-drag ratio at trim
   int32_t iLqrGains = LQR_GAINS_NONE;  // LQR_GAINS_SOURCE of a closed-loop condition
+  // 1 when level flight is not possible: the trim needs a thrust below zero
+  // or above dThrustGives, what the engine gives at full throttle [N].
+  int32_t iThrustShort = 0;
+  double dThrustGives = 0.0;
 };
 
 // One trimmed condition with its open-loop linear model.
@@ -141,6 +145,8 @@ struct TRIM_POINT {
   double dAil = 0.0;
   double dRud = 0.0;
   double dThrustExcess = 0.0; // available minus trim thrust [N]
+  int32_t iThrustShort = 0;   // as STAB_POINT's: the trim's thrust mark
+  double dThrustGives = 0.0;  // [N]
 };
 
 // One regular turn (speeds in km/h).
@@ -169,4 +175,6 @@ struct TURN_POINT {
   double dThrust = 0.0;       // [N]
   int32_t iAlphaLimit = 0;    // angle-of-attack limit flag
   double dThrustExcess = 0.0; // [N]
+  int32_t iThrustShort = 0;   // as STAB_POINT's: the trim's thrust mark
+  double dThrustGives = 0.0;  // [N]
 };

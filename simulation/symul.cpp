@@ -150,6 +150,22 @@ int32_t SYMUL::InitialValues() {
 
   const int n = State->NStates;
   Equilibrium(State->state, State->ds_dt);
+  // A flight never starts from a failed trim, nor from one that needs a
+  // throttle outside 0 .. 100 % (a thrust below zero or above the engine's).
+  if (b.iAnalysis == 0 && Start->iAirborne && Start->iTrimOnInit) {
+    if (b.iTrimFail) {
+      b.SetMessage(b.cTrimFailure);
+      return ACF_MODEL::kInitTrimRefused;
+    }
+    if (b.iTrimThrustShort) {
+      const THRUST_DATA* table = b.pAirplane ? b.pAirplane->Thrust : nullptr;
+      char text[ACF_BUFFER::kNameSize];
+      describe_level_flight_start(b.dTrimThrustNeeds, b.dTrimThrustGives, table ? table->iDegree : 1, text,
+                                  sizeof text);
+      b.SetMessage(text);
+      return ACF_MODEL::kInitTrimRefused;
+    }
+  }
   dTrimThrust = Thrust->Total();
   Derivatives(State->ds_dt, State->state, n, 0.0);
   State->Update();

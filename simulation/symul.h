@@ -18,6 +18,7 @@
 #include "simulation/acf.h"
 #include "simulation/integration.h"
 #include "simulation/power_records.h"
+#include "simulation/trim_acceptance.h"
 
 struct ACF_BUFFER;
 struct ACF_START;
@@ -201,6 +202,16 @@ class SYMUL : public ACF_MODEL {
   const double* TrimEvaluationState() const { return trim_state_.data(); }
   // Closed-form first guess of the unknowns.
   void SimpleSolution(double* x);
+  // What every trim of the start condition must respect: the angle-of-attack
+  // range of the lift, drag and pitching-moment tables, the control travels
+  // and the asked path angle, roll angle and airspeed.
+  TRIM_LIMITS TrimLimits() const;
+  // The attempt at the unknowns x of the last evaluation of the residuals
+  // (the trim state of x), with the solver's result and the residual sum.
+  TRIM_ATTEMPT TrimAttempt(const double* x, int solver_failed, double residual_sum) const;
+  // Thrust [N] the engines give at full throttle at the start condition
+  // (0 without a power unit or thrust characteristic).
+  double EngineThrustAvailable() const;
   // Damped Newton iteration with a central-difference Jacobian: 0 converged
   // (or no further decrease), 1 failed.
   int Newton(double* x, int n, double relaxation);

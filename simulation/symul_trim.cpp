@@ -17,6 +17,7 @@
 #include "simulation/aerodynamics.h"
 #include "simulation/controls.h"
 #include "simulation/geom_mass.h"
+#include "simulation/power.h"
 #include "simulation/state.h"
 #include "simulation/symul.h"
 #include "simulation/thrust.h"
@@ -34,9 +35,6 @@ constexpr double kJacobianStep = 1e-4;
 constexpr int kMaxIterations = 1000;
 constexpr double kConverged = 1e-24;
 constexpr double kStalled = 1e-30;
-constexpr double kFirstLimit = 0.001;          // accepted sum of |residuals|, attempt 0
-constexpr double kLaterLimit = 25.0;           // every later attempt
-constexpr double kMaxElevator_deg = 90.0;
 constexpr int kAttempts = 7;
 const double kRelaxation[kAttempts] = {0.75, 0.75, 0.85, 0.95, 0.75, 0.85, 0.95};
 const char* const kAttemptMessage[kAttempts - 1] = {
@@ -104,6 +102,24 @@ double sum_abs(const double* r) {
   double s = 0.0;
   for (int i = 0; i < kUnknowns; ++i) s += std::fabs(r[i]);
   return s;
+}
+
+// The range of the angle-of-attack axis of a table [deg], when it has one.
+bool alpha_axis_range(const TAB_DATA* t, double& lower, double& upper) {
+  if (!t) return false;
+  const int codes[3] = {t->ParX, t->ParY, t->ParZ};
+  const double* grids[3] = {t->dTab_X, t->dTab_Y, t->dTab_Z};
+  const int counts[3] = {t->NX, t->NY, t->NZ};
+  for (int k = 0; k < 3 && k < t->iDim; ++k) {
+    if (codes[k] != FV_ALPHA_DEG && codes[k] != FV_ALPHA_RAD) continue;
+    if (!grids[k] || counts[k] < 1) continue;
+    const double scale = codes[k] == FV_ALPHA_RAD ? kRadToDeg : 1.0;
+    const double a = grids[k][0] * scale, b = grids[k][counts[k] - 1] * scale;
+    lower = std::min(a, b);
+    upper = std::max(a, b);
+    return true;
+  }
+  return false;
 }
 
 bool finite_six(const double* x) {
@@ -340,6 +356,76 @@ int SYMUL::Newton(double* x, int n, double relaxation) {
   }
 }
 
+TRIM_LIMITS SYMUL::TrimLimits() const {
+  const ACF_START& st = *Start;
+  TRIM_LIMITS limits;
+  // The equilibrium rests on the lift, drag and pitching-moment tables: the
+  // angle of attack must lie inside every one of them.
+  for (int coefficient : {AC_Cx, AC_Cz, AC_Cm}) {
+    double lower = 0.0, upper = 0.0;
+    if (!alpha_axis_range(Aero->Tab[coefficient], lower, upper)) continue;
+    limits.dAlphaMin_deg = std::max(limits.dAlphaMin_deg, lower);
+    limits.dAlphaMax_deg = std::min(limits.dAlphaMax_deg, upper);
+  }
+  const CTRL_DEVICE* devices[TRIM_AXIS_COUNT] = {Ctrl->Elevator, Ctrl->Ailerons, Ctrl->Rudder};
+  for (int k = 0; k < TRIM_AXIS_COUNT; ++k) {
+    if (!devices[k]) continue;
+    limits.dTravelLower_deg[k] = devices[k]->dLower;
+    limits.dTravelUpper_deg[k] = devices[k]->dUpper;
+  }
+  limits.dPath_deg = st.dPath * kRadToDeg;
+  // Without a power unit the pitch angle is an unknown and the glide finds
+  // its own path angle.
+  limits.iPathAsked = Buffer->iPowerStatus != 0 ? 1 : 0;
+  limits.dRoll_deg = st.dRoll * kRadToDeg;
+  limits.dAirspeed = st.dAirspeed;
+  return limits;
+}
+
+TRIM_ATTEMPT SYMUL::TrimAttempt(const double* x, int solver_failed, double residual_sum) const {
+  const ACF_START& st = *Start;
+  TRIM_ATTEMPT a;
+  a.iSolverFailed = solver_failed;
+  a.iFinite = finite_six(x) ? 1 : 0;
+  a.dResidualSum = residual_sum;
+  a.dAlpha_deg = x[TRIM_X_ALPHA];
+  a.dDeflection_deg[TRIM_AXIS_ELEVATOR] = x[TRIM_X_ELEVATOR];
+  a.dDeflection_deg[TRIM_AXIS_AILERON] = x[TRIM_X_AILERON];
+  a.dDeflection_deg[TRIM_AXIS_RUDDER] = x[TRIM_X_RUDDER];
+  // What the trim state holds: its attitude back in local axes, the path
+  // angle of its body velocity in them, and its airspeed.
+  const double* s = trim_state_.data();
+  VECTOR3 earth;
+  earth.Set(s[STATE::PHI], s[STATE::THETA], s[STATE::PSI]);
+  VECTOR3 local;
+  euler_ecef_to_ned(earth, local, st.dLatitude, st.dLongitude);
+  const double u = s[STATE::U], v = s[STATE::V], w = s[STATE::W];
+  const double speed = std::sqrt(u * u + v * v + w * w);
+  const double phi = local.x, theta = local.y;
+  const double climb = u * std::sin(theta) - (v * std::sin(phi) + w * std::cos(phi)) * std::cos(theta);
+  a.dAirspeed = speed;
+  a.dRoll_deg = phi * kRadToDeg;
+  a.dPath_deg = speed > 0.0 ? std::asin(std::max(-1.0, std::min(1.0, climb / speed))) * kRadToDeg : 0.0;
+  return a;
+}
+
+double SYMUL::EngineThrustAvailable() const {
+  const ACF_BUFFER& b = *Buffer;
+  const AIRPLANE_DATA* aircraft = b.pAirplane;
+  if (b.iPowerStatus == 0 || !aircraft || !aircraft->Thrust) return 0.0;
+  const ACF_START& st = *Start;
+  double flight[POWER::kFlightVars] = {};
+  flight[POWER::FV_POWER_MACH] = b.dSoundSpeed > 0.0 ? st.dAirspeed / b.dSoundSpeed : 0.0;
+  flight[POWER::FV_POWER_TAS] = st.dAirspeed;
+  flight[POWER::FV_POWER_RHO] = b.dDensity;
+  flight[POWER::FV_POWER_ALT] = st.dAltitude;
+  // Each engine sees the table thrusts of the engines before it as the
+  // running total, as in the engine set.
+  const int engines = std::max(1, std::min(aircraft->NEng, static_cast<int>(kMaxEngines)));
+  for (int i = 0; i < engines; ++i) flight[POWER::FV_POWER_TOTAL] += thrust_table_value(aircraft->Thrust, flight);
+  return flight[POWER::FV_POWER_TOTAL];
+}
+
 void SYMUL::Equilibrium(double* s, double* d) {
   ACF_START& st = *Start;
   ACF_BUFFER& b = *Buffer;
@@ -350,6 +436,9 @@ void SYMUL::Equilibrium(double* s, double* d) {
   double xs[kUnknowns] = {};
   double r[kUnknowns] = {};
   int failed = 0;
+  b.cTrimFailure[0] = '\0';
+  b.iTrimThrustShort = 0;
+  b.dTrimThrustNeeds = b.dTrimThrustGives = 0.0;
 
   if (!st.iAirborne) {
     // The height of the reference point with the first two wheels on the
@@ -391,11 +480,14 @@ void SYMUL::Equilibrium(double* s, double* d) {
     print_six("  Newt initial residuals:\n  ", r);
     double sum = sum_abs(r);
 
+    // Every attempt is judged by one rule; of the attempts that fail, the
+    // first that solved the equations (and broke a bound of the aircraft)
+    // says why the trim failed, else the last one.
+    const TRIM_LIMITS limits = TrimLimits();
+    TRIM_VERDICT verdict = judge_trim(limits, TrimAttempt(x, ierr, sum));
+    TRIM_VERDICT reason = verdict;
+    auto accepted = [&]() { return verdict.Accepted(); };
     int attempt = 0;
-    auto accepted = [&]() {
-      const double limit = attempt == 0 ? kFirstLimit : kLaterLimit;
-      return ierr == 0 && sum <= limit && std::fabs(x[TRIM_X_ELEVATOR]) <= kMaxElevator_deg && finite_six(x);
-    };
     while (!accepted() && attempt < kAttempts - 1) {
       const int next = attempt + 1;
       if (next >= 2 && (!powered || x[TRIM_X_THRUST] < 0.0)) x[TRIM_X_THRUST] = 0.0;
@@ -415,8 +507,12 @@ void SYMUL::Equilibrium(double* s, double* d) {
       ierr = Newton(x, kUnknowns, kRelaxation[attempt]);
       TrimResiduals(x, r);
       sum = sum_abs(r);
+      verdict = judge_trim(limits, TrimAttempt(x, ierr, sum));
+      if (!reason.Solved() || verdict.Accepted()) reason = verdict;
     }
     if (!accepted()) {
+      describe_trim_verdict(reason, b.cTrimFailure, sizeof b.cTrimFailure);
+      std::fprintf(stderr, "%s\n", b.cTrimFailure);
       if (!powered || x[TRIM_X_THRUST] < 0.0) x[TRIM_X_THRUST] = 0.0;
       TRACE_TEXT t;
       t.Add("Equilibrium Equations solving problem: \n").Add("Residum: ").Values(r, kUnknowns);
@@ -426,6 +522,16 @@ void SYMUL::Equilibrium(double* s, double* d) {
       failed = 1;
     }
     print_six("  Final residuals:\n  ", r);
+    if (!failed && powered) {
+      b.dTrimThrustNeeds = x[TRIM_X_THRUST];
+      b.dTrimThrustGives = EngineThrustAvailable();
+      if (!level_flight_possible(b.dTrimThrustNeeds, b.dTrimThrustGives)) {
+        b.iTrimThrustShort = 1;
+        char text[ACF_BUFFER::kNameSize];
+        describe_level_flight(b.dTrimThrustNeeds, b.dTrimThrustGives, text, sizeof text);
+        std::fprintf(stderr, "%s\n", text);
+      }
+    }
   }
 
   // A solution that is not a number is a failed trim, and the aircraft
@@ -433,6 +539,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
   b.iTrimFail = failed;
   if (!finite_six(x)) {
     b.iTrimFail = 1;
+    if (!b.cTrimFailure[0]) describe_trim_verdict(judge_trim(TRIM_LIMITS(), TrimAttempt(x, 1, 0.0)), b.cTrimFailure, sizeof b.cTrimFailure);
     for (double& v : x)
       if (!std::isfinite(v)) v = 0.0;
   }

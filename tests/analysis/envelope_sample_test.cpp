@@ -140,7 +140,8 @@ TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
   }
 
   // The light sample with its alpha limit raised to 18 deg, beyond its
-  // tables' last node.
+  // tables' last node: a trim beyond the data is a failed trim, so the
+  // envelope ends where the data end and no row lies beyond them.
   auto data = analysis_sample::load("light/");
   ASSERT_TRUE(data);
   AIRPLANE_DATA& a = data->Airplane;
@@ -152,7 +153,8 @@ TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
   ASSERT_GE(f.levels, 2);
   const double table_end = data_alpha_limit(&a, 0);
   ASSERT_DOUBLE_EQ(table_end, 15.0);
-  EXPECT_GT(f.vmin[0].dAlpha, table_end);
+  EXPECT_LE(f.vmin[0].dAlpha, table_end);
+  EXPECT_GT(f.vmin[0].dAlpha, table_end - 1.0);
   EXPECT_LT(f.vmax[0].dAlpha, table_end);
   EnvelopeOutData out;
   ENVELOPE_OUT_STRUCT env;
@@ -169,8 +171,8 @@ TEST(EnvelopeSample, RowsCarryTheTrimAngleOfAttackAndTheDataLimit) {
     ++noted;
   int beyond = 0;
   for (int i = 0; i < f.levels; ++i) beyond += f.vmin[i].dAlpha > table_end ? 1 : 0;
-  EXPECT_GE(beyond, 1);
-  EXPECT_EQ(noted, beyond) << text;
+  EXPECT_EQ(beyond, 0);
+  EXPECT_EQ(noted, 0) << text;
 }
 
 TEST(EnvelopeSample, BandsCloseAtCeilingAndStallSpeedAtSeaLevel) {

@@ -472,6 +472,8 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   expect_column(trim, 5, 17, 13, {0.5, 0.6, 0.7, 0.5, 0.6}, "roll time constant");
   expect_column(trim, 5, 17, 16,
                 {0.5 / 0.03, 0.4 / 0.031, 0.3 / 0.032, 0.5 / 0.03, 0.4 / 0.031}, "CL/CD");
+  // Per trim row its level-flight mark: none of these trims is marked.
+  expect_column(field(doc, st + ".Trim.Thrust"), 5, 2, 0, {0, 0, 0, 0, 0}, "level flight mark");
   // The root no mode claimed: eigenvalue 7 of the first point (real, so
   // listed once), with its mode code 0 and not unstable.
   const FIELD other = field(doc, st + ".Other");
@@ -516,7 +518,7 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   for (int t = 0; t < 2; ++t) {
     const std::string fi = man + ".FixedRollAngles.Fi" + std::to_string(t + 1);
     EXPECT_EQ(child_names(at(doc, fi)),
-              (std::vector<std::string>{"RollAngle", "Altitude", "Val"}));
+              (std::vector<std::string>{"RollAngle", "Altitude", "Val", "Thrust"}));
     expect_close(field(doc, fi + ".RollAngle").values.at(0), 30 + 15 * t, fi);
     EXPECT_EQ(field(doc, fi + ".Altitude").values, std::vector<double>{2500.0});
     // TAS in m/s (stored in km/h), pitch angle in degrees.

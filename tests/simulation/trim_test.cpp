@@ -1,6 +1,6 @@
 // Trim of airborne starts: wings-level trims of both samples at several
 // altitudes and airspeeds hold their flight, a banked trim turns at
-// g tan(phi)/V with 1/cos(phi) g, an elevator beyond 90 degrees is refused,
+// g tan(phi)/V with 1/cos(phi) g, an elevator too weak to balance fails,
 // a glider trims its pitch angle, and a ground start settles in the Part's
 // number of steps. The trace names each step of the trim with its values.
 #include <gtest/gtest.h>
@@ -370,10 +370,11 @@ TEST(Trim, BankedTrimTurnsAtTheRateOfACoordinatedTurn) {
   }
 }
 
-TEST(Trim, ElevatorBeyond90DegreesIsRefused) {
+TEST(Trim, AnElevatorTooWeakToBalanceIsAFailedTrim) {
   AIRCRAFT f16 = load("f16/");
   ASSERT_TRUE(f16);
-  // An elevator a thousand times weaker needs hundreds of degrees.
+  // An elevator a thousand times weaker would need hundreds of degrees: no
+  // attempt finds an equilibrium.
   TAB_DATA* cmdh = f16->Airplane.Aero[0].AeroData.AeroChar[AC_CmdDh];
   ASSERT_NE(cmdh, nullptr);
   const int n = cmdh->NX * (cmdh->NY > 0 ? cmdh->NY : 1) * (cmdh->NZ > 0 ? cmdh->NZ : 1);
@@ -394,13 +395,17 @@ TEST(Trim, ElevatorBeyond90DegreesIsRefused) {
   o.dAirspeed = 160.0;
   o.iTrimOnInit = 1;
   QuietRun run(&f16->Airplane, o);
-  ASSERT_EQ(run.Initialize(), 0);
+  // The flight does not start: the model is not built.
+  ASSERT_EQ(run.Initialize(), -1);
   const std::string err = run.Err();
   EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 1);
   EXPECT_NE(err.find("Newton - null iteration: ierr = 0 res = "), std::string::npos) << err;
   EXPECT_NE(err.find("Equilibrium Equations solving problem: \n"), std::string::npos);
   EXPECT_NE(err.find("Newton - fifth iteration: "), std::string::npos);
-  // It starts from the first guess instead, with finite values.
+  EXPECT_TRUE(std::regex_search(run.out().cMessage,
+                                std::regex("^trim failed: force and moment residuals [0-9.e+]+ beyond the "
+                                           "tolerance of 0.001$")))
+      << run.out().cMessage;
   EXPECT_TRUE(std::isfinite(run.out().dElevator));
   EXPECT_TRUE(std::isfinite(run.out().dAlpha));
 }
@@ -416,7 +421,7 @@ TEST(Trim, GliderTrimsItsPitchAngleWithoutThrust) {
   o.dGear = 1.0;
   o.iTrimOnInit = 1;
   QuietRun run(&light->Airplane, o);
-  ASSERT_EQ(run.Initialize(), 0);
+  ASSERT_EQ(run.Initialize(), 0) << run.out().cMessage;
   const std::string err = run.Err();
   EXPECT_NE(err.find("  Alpha, Beta, Pitch angle\n"), std::string::npos);
   EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 0) << err;
@@ -503,7 +508,7 @@ TEST(Trim, GroundStartWithoutTwoUsableWheelsIsGuarded) {
   }
 }
 
-TEST(Trim, ATrimWithNaNIsAFailedTrimAndStartsFromFiniteValues) {
+TEST(Trim, ATrimWithNaNIsAFailedTrimAndTheFlightDoesNotStart) {
   AIRCRAFT light = load("light/");
   ASSERT_TRUE(light);
   TAB_DATA* cz = light->Airplane.Aero[0].AeroData.AeroChar[AC_Cz];
@@ -515,14 +520,14 @@ TEST(Trim, ATrimWithNaNIsAFailedTrimAndStartsFromFiniteValues) {
   o.dAirspeed = 55.0;
   o.iTrimOnInit = 1;
   QuietRun run(&light->Airplane, o);
-  ASSERT_EQ(run.Initialize(), 0);
+  // The flight does not start from it: no model, the start's finite values.
+  ASSERT_EQ(run.Initialize(), -1);
   EXPECT_EQ(run.driver->acf.Buffer().iTrimFail, 1);
-  SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());
-  ASSERT_NE(model, nullptr);
-  for (int i = 0; i < SYMUL::kRigidStates; ++i)
-    EXPECT_TRUE(std::isfinite(model->TrimState[i])) << "state " << i;
+  EXPECT_EQ(run.driver->acf.Model(), nullptr);
+  EXPECT_EQ(std::string(run.out().cMessage).rfind("trim failed: ", 0), 0u) << run.out().cMessage;
   EXPECT_TRUE(std::isfinite(run.out().dElevator));
   EXPECT_TRUE(std::isfinite(run.out().dThrust));
+  EXPECT_DOUBLE_EQ(run.out().dTAS, 55.0);
 }
 
 }  // namespace

@@ -101,10 +101,11 @@ TEST(FlyHeadless, StartOptionsAndRowsWritten) {
     std::string column;
     double value, tolerance;
   } cases[] = {
-      {"--passes 40 --trim", 40, "altitude", 1000, 5},
+      // The light sample trims at its cruise speed (100 m/s is beyond its engine).
+      {"--passes 40 --airspeed 55 --trim", 40, "altitude", 1000, 5},
       {"--passes 40 --every 10", 4, "time", 0.8, 1e-6},  // 40 passes of 0.02 s
       {"--passes 40 --every 10 --step 0.01", 4, "time", 0.4, 1e-6},
-      {"--passes 5 --altitude 2500 --trim", 5, "altitude", 2500, 5},
+      {"--passes 5 --altitude 2500 --airspeed 55 --trim", 5, "altitude", 2500, 5},
       {"--passes 5 --airspeed 60", 5, "tas", 60, 1},
       {"--passes 5 --heading 90", 5, "psi", M_PI / 2, 0.02},  // psi in radians
       {"--passes 5 --latitude 10", 5, "latitude", 10, 0.01},
@@ -163,7 +164,7 @@ TEST(FlyHeadless, NoWordOfASecondSetTheAircraftDoesNotHave) {
 // A run long enough for its rows to go out in several blocks: every pass's
 // row is there once, in order, and the file and the standard output agree.
 TEST(FlyHeadless, LongRunWritesEveryRowOnceInOrder) {
-  const std::string args = "'" + kLight + "' --passes 1600 --trim";
+  const std::string args = "'" + kLight + "' --passes 1600 --airspeed 55 --trim";
   const RUN r = fly(args);
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.rows.size(), 1600u);
