@@ -77,6 +77,9 @@ class GridArrays {
   int Init();
   // Releases every array (traced) and the three lists.
   void Release();
+  // No panels: dX and iNeigh released, iNpan and iNpanList 0, vPanels and
+  // vPoints empty.
+  void DropPanels();
 
   // Reads an ".INP" file. kGridReadOk; kGridOpenError after
   // "[.INP] file open error (<path>)"; kGridFormatError (with a message
@@ -275,9 +278,6 @@ class GridArrays {
   bool ResultColumnsHold(int rows, int first, int last) const;
   int CheckInpWritable(const char* path, bool points) const;
   void WriteTrailingEdges(FILE* f) const;
-  // No panels: dX and iNeigh released, iNpan and iNpanList 0, vPanels and
-  // vPoints empty.
-  void DropPanels();
   int RefuseInp(FILE* f, const char* path, const char* why);
   int RefuseDat(FILE* f, const char* path, const char* why);
   int ReadTrailingEdges(FILE* f, const char** why);
