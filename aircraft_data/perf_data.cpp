@@ -136,13 +136,19 @@ int PERF_DATA_BASE::Read(const char* path) {
     std::fprintf(stderr, "%s\n", cReadError);
     return true;
   };
-  auto bad = [&refuse](const std::string& field, double v, VALUE_RULE rule) {
+  auto bad = [&refuse](const char* field, double v, VALUE_RULE rule) {
     const char* why = rule_fault(v, rule);
     return *why != '\0' && refuse(field, v, why);
   };
-  auto bad_row = [&bad](const char* field, const double* v, int n, VALUE_RULE rule) {
+  // Value n (from 1) of a table: the field is named "<field><of><n>", only
+  // when the value is refused.
+  auto bad_at = [&refuse](const std::string& field, const char* of, int n, double v, VALUE_RULE rule) {
+    const char* why = rule_fault(v, rule);
+    return *why != '\0' && refuse(field + of + std::to_string(n), v, why);
+  };
+  auto bad_row = [&bad_at](const std::string& field, const double* v, int n, VALUE_RULE rule) {
     for (int i = 0; i < n; ++i)
-      if (bad(std::string(field) + " " + std::to_string(i + 1), v[i], rule)) return true;
+      if (bad_at(field, " ", i + 1, v[i], rule)) return true;
     return false;
   };
 
@@ -175,10 +181,10 @@ int PERF_DATA_BASE::Read(const char* path) {
       if (short_line(scan_own_line(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]),
                      3))
         return fail(f);
-      const std::string point = " of polar point " + std::to_string(i + 1);
-      if (bad("AoA" + point, dPolarAoA[i], kPolarPointRule) ||
-          bad("CL" + point, dPolarCL[i], kPolarPointRule) ||
-          bad("CD" + point, dPolarCD[i], kPolarPointRule))
+      const char* const point = " of polar point ";
+      if (bad_at("AoA", point, i + 1, dPolarAoA[i], kPolarPointRule) ||
+          bad_at("CL", point, i + 1, dPolarCL[i], kPolarPointRule) ||
+          bad_at("CD", point, i + 1, dPolarCD[i], kPolarPointRule))
         return fail(f);
     }
   } else if (iAeroKind != AERO_MINIMUM) {
@@ -220,8 +226,12 @@ int PERF_DATA_BASE::Read(const char* path) {
     for (int k = 0; k < NAlt; ++k) {
       double* row = dPower + static_cast<long long>(k) * NPar;
       if (short_line(read_own_row(f, row, NPar, 1.0), NPar)) return fail(f);
-      const std::string name = "thrust or power of altitude " + std::to_string(k + 1) + ", value";
-      if (bad_row(name.c_str(), row, NPar, kPowerTableRule)) return fail(f);
+      for (int j = 0; j < NPar; ++j) {
+        if (*rule_fault(row[j], kPowerTableRule) &&
+            bad_at("thrust or power of altitude " + std::to_string(k + 1), ", value ", j + 1, row[j],
+                   kPowerTableRule))
+          return fail(f);
+      }
       dPowerFirst[k] = row[0];
     }
   } else if (iPowerKind != POWER_NONE) {
@@ -241,8 +251,8 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPpct = new_array(NSFC);
     for (int i = 0; i < NSFC; ++i) {
       if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2)) return fail(f);
-      const std::string row = " of SFC row " + std::to_string(i + 1);
-      if (bad("power fraction" + row, dPpct[i], kPowerTableRule) || bad("SFC" + row, dSFCtab[i], kSfcRule))
+      if (bad_at("power fraction", " of SFC row ", i + 1, dPpct[i], kPowerTableRule) ||
+          bad_at("SFC", " of SFC row ", i + 1, dSFCtab[i], kSfcRule))
         return fail(f);
     }
   } else if (iSFCstatus != SFC_AVERAGE) {
