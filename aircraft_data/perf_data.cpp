@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <string>
 
+#include "aircraft_data/tab_data.h"
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
+#include "foundation/first_fault.h"
 #include "foundation/paths.h"
 #include "foundation/polar_fit.h"
 #include "foundation/text_io.h"
@@ -57,6 +60,33 @@ int fail(FILE* f) {
   return 1;
 }
 
+// What a value of the file must be. Every number is finite and within
+// kMaxDataMagnitude, the bound of the aircraft readers; the rule adds a sign.
+enum VALUE_RULE { ANY_SIGN, NOT_NEGATIVE, POSITIVE };
+
+// The rule of each value that the computations divide by or burn: reference
+// area, masses, the maximum lift coefficients, the drag polar's CD0 and ARe
+// and the specific fuel consumption must be positive, the maximum power or
+// thrust must not be negative; the fuel mass must also stay below the MTOW
+// (checked where both are read).
+constexpr VALUE_RULE kAreaRule = POSITIVE;
+constexpr VALUE_RULE kMassRule = POSITIVE;
+constexpr VALUE_RULE kMaxLiftRule = POSITIVE;
+constexpr VALUE_RULE kGroundLiftRule = ANY_SIGN;
+constexpr VALUE_RULE kParabolaRule = POSITIVE;
+constexpr VALUE_RULE kPolarPointRule = ANY_SIGN;
+constexpr VALUE_RULE kSfcRule = POSITIVE;
+constexpr VALUE_RULE kMaxPowerRule = NOT_NEGATIVE;
+constexpr VALUE_RULE kPowerTableRule = ANY_SIGN;
+
+// Empty when v keeps the rule, else what it must be.
+const char* rule_fault(double v, VALUE_RULE rule) {
+  if (!data_value_ok(v)) return "not a finite number within the data bound";
+  if (rule == POSITIVE && !(v > 0.0)) return "it must be positive";
+  if (rule == NOT_NEGATIVE && v < 0.0) return "it must not be negative";
+  return "";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- base
@@ -78,6 +108,7 @@ void PERF_DATA_BASE::DeleteArrays() {
 }
 
 int PERF_DATA_BASE::Read(const char* path) {
+  cReadError[0] = '\0';
   FILE* f = (path && *path) ? fopen_data_file(path) : nullptr;
   if (!f) {
     if (path && *path && errno == EINVAL) {
@@ -97,16 +128,46 @@ int PERF_DATA_BASE::Read(const char* path) {
   // A count is taken only as far as the rest of the file can hold its
   // numbers, so a short file never allocates for a huge table.
   auto fits = [f](long long numbers) { return numbers <= max_numbers_left(f); };
+  // A value outside its rule refuses the file with the line just read, the
+  // field and the value.
+  auto refuse = [this, f, path](const std::string& field, double v, const char* why) {
+    std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s is %s: %s", path,
+                  last_line_number(f), field.c_str(), FIRST_FAULT::Number(v).c_str(), why);
+    std::fprintf(stderr, "%s\n", cReadError);
+    return true;
+  };
+  auto bad = [&refuse](const char* field, double v, VALUE_RULE rule) {
+    const char* why = rule_fault(v, rule);
+    return *why != '\0' && refuse(field, v, why);
+  };
+  // Value n (from 1) of a table: the field is named "<field><of><n>", only
+  // when the value is refused.
+  auto bad_at = [&refuse](const std::string& field, const char* of, int n, double v, VALUE_RULE rule) {
+    const char* why = rule_fault(v, rule);
+    return *why != '\0' && refuse(field + of + std::to_string(n), v, why);
+  };
+  auto bad_row = [&bad_at](const std::string& field, const double* v, int n, VALUE_RULE rule) {
+    for (int i = 0; i < n; ++i)
+      if (bad_at(field, " ", i + 1, v[i], rule)) return true;
+    return false;
+  };
 
   // Mass and geometry.
   if (short_line(scan_own_line(f, "%lf", &dSref), 1)) return fail(f);
+  if (bad("reference area", dSref, kAreaRule)) return fail(f);
   if (short_line(scan_own_line(f, "%lf %lf", &dMTOW, &dMFuel), 2)) return fail(f);
+  if (bad("MTOW", dMTOW, kMassRule) || bad("fuel mass", dMFuel, kMassRule)) return fail(f);
+  if (!(dMFuel < dMTOW) && refuse("fuel mass", dMFuel, "it must be below the MTOW")) return fail(f);
 
   // Aerodynamic data.
   if (short_line(scan_own_line(f, "%d", &iAeroKind), 1)) return fail(f);
   if (short_line(scan_own_line(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL), 4))
     return fail(f);
+  if (bad("CLmax", dCLmax, kMaxLiftRule) || bad("CLg", dCLg, kGroundLiftRule) ||
+      bad("CLmax(take-off)", dCLmaxTO, kMaxLiftRule) || bad("CLmax(landing)", dCLmaxL, kMaxLiftRule))
+    return fail(f);
   if (short_line(scan_own_line(f, "%lf %lf", &dCD0, &dARe), 2)) return fail(f);
+  if (bad("CD0", dCD0, kParabolaRule) || bad("ARe", dARe, kParabolaRule)) return fail(f);
   if (iAeroKind == AERO_PARTIAL || iAeroKind == AERO_FULL) {
     if (short_line(scan_own_line(f, "%d", &NAero), 1)) return fail(f);
     if (NAero < 1 || NAero > kMaxPoints || !fits(3LL * NAero)) {
@@ -120,6 +181,11 @@ int PERF_DATA_BASE::Read(const char* path) {
       if (short_line(scan_own_line(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]),
                      3))
         return fail(f);
+      const char* const point = " of polar point ";
+      if (bad_at("AoA", point, i + 1, dPolarAoA[i], kPolarPointRule) ||
+          bad_at("CL", point, i + 1, dPolarCL[i], kPolarPointRule) ||
+          bad_at("CD", point, i + 1, dPolarCD[i], kPolarPointRule))
+        return fail(f);
     }
   } else if (iAeroKind != AERO_MINIMUM) {
     std::fprintf(stderr, "Wrong aero data kind (%d)\n", iAeroKind);
@@ -129,7 +195,9 @@ int PERF_DATA_BASE::Read(const char* path) {
   // Power plant.
   if (short_line(scan_own_line(f, "%d", &iPlantType), 1)) return fail(f);
   if (short_line(scan_own_line(f, "%lf", &dSFCavg), 1)) return fail(f);
+  if (bad("average SFC", dSFCavg, kSfcRule)) return fail(f);
   if (short_line(scan_own_line(f, "%lf", &dPmax), 1)) return fail(f);
+  if (bad("maximum power or thrust", dPmax, kMaxPowerRule)) return fail(f);
   if (short_line(scan_own_line(f, "%d", &iPowerKind), 1)) return fail(f);
   if (iPowerKind == POWER_VS_ALTITUDE || iPowerKind == POWER_VS_ALTITUDE_AND_PAR) {
     if (short_line(scan_own_line(f, "%d", &iFirstPar), 1)) return fail(f);
@@ -152,10 +220,18 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPowerFirst = new_array(NAlt);
     dPower = new_array(NPar * NAlt);
     if (short_line(read_own_row(f, dPar, NPar, 1.0), NPar)) return fail(f);
+    if (bad_row("1st parameter", dPar, NPar, kPowerTableRule)) return fail(f);
     if (short_line(read_own_row(f, dAlt, NAlt, kMetresPerKm), NAlt)) return fail(f);
+    if (bad_row("altitude [m]", dAlt, NAlt, kPowerTableRule)) return fail(f);
     for (int k = 0; k < NAlt; ++k) {
       double* row = dPower + static_cast<long long>(k) * NPar;
       if (short_line(read_own_row(f, row, NPar, 1.0), NPar)) return fail(f);
+      for (int j = 0; j < NPar; ++j) {
+        if (*rule_fault(row[j], kPowerTableRule) &&
+            bad_at("thrust or power of altitude " + std::to_string(k + 1), ", value ", j + 1, row[j],
+                   kPowerTableRule))
+          return fail(f);
+      }
       dPowerFirst[k] = row[0];
     }
   } else if (iPowerKind != POWER_NONE) {
@@ -175,6 +251,9 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPpct = new_array(NSFC);
     for (int i = 0; i < NSFC; ++i) {
       if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2)) return fail(f);
+      if (bad_at("power fraction", " of SFC row ", i + 1, dPpct[i], kPowerTableRule) ||
+          bad_at("SFC", " of SFC row ", i + 1, dSFCtab[i], kSfcRule))
+        return fail(f);
     }
   } else if (iSFCstatus != SFC_AVERAGE) {
     std::fprintf(stderr, "Wrong SFC data type (%d)\n", iSFCstatus);

@@ -65,6 +65,8 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   double* dSFCtab = nullptr;    // NSFC specific fuel consumptions
   double* dPpct = nullptr;      // NSFC power fractions (0..1)
   double* dPowerFirst = nullptr;  // NAlt first values of the power rows (reader)
+  // Why the last Read refused a value ("" when it did not).
+  char cReadError[512] = {};
 
   PERF_DATA_BASE() = default;
   virtual ~PERF_DATA_BASE();
@@ -79,7 +81,13 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   // Reads the file at path (UTF-8), each value line on its own (values, then
   // an optional remark). 0 on success, 1 after a message on the standard
   // error stream (a line short of its values: "Wrong data file <path>
-  // (line <n>)"); a failed read keeps what it read so far.
+  // (line <n>)"); a failed read keeps what it read so far. Every number
+  // must be finite and within the aircraft readers' bound; reference area,
+  // masses, the maximum lift coefficients, CD0, ARe and the fuel
+  // consumptions must be positive, the maximum power or thrust not
+  // negative, and the fuel mass below the MTOW. A value that breaks its rule
+  // refuses the file with cReadError naming the line, the field and the
+  // value (also on the standard error stream).
   int Read(const char* path);
   // Writes the file layout to an open stream.
   void Write(FILE* f) const;

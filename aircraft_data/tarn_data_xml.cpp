@@ -517,8 +517,17 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   if (XmlManager.ReadDouble(doc, "root.iGrid", value, kWarning, kSource, __LINE__)) {
     a.iGrid = to_int(value);
   }
+  // The default grid needs no name, and the writer writes none for it: a
+  // name is then taken when present and its absence is no message (as in
+  // the text data folder). A named grid without its name is reported.
   std::string grid;
-  if (XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__)) {
+  if (a.iGrid == 0) {
+    if (doc.readString("root.cGrid", grid)) {
+      copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
+    } else {
+      a.cGrid[0] = '\0';
+    }
+  } else if (XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__)) {
     copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
   } else {
     XmlManager.AddMessage("No Grid file data - default grid will be taken.", kInfo, kSource,

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/platform/files.h"
+
 namespace {
 
 std::string g_error;
@@ -134,7 +136,7 @@ bool RESULT_FILE::Open(const char* path) {
   RemoveStale(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TempName(target, attempt);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = platform_open_replacement(name.c_str(), target.c_str(), O_WRONLY | O_EXCL | O_NOFOLLOW);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       const int err = errno;

@@ -2,7 +2,9 @@
 // beside the target, named ".tarn-<tag>-<pid>-<n>.tmp" where the tag is a
 // hash of the target's name; Commit renames it over the target only when
 // every byte was written, so a failed save never leaves a half-written file
-// under the final name. A file not committed is removed.
+// under the final name. A file not committed is removed. The saved file
+// keeps the permission bits of the file it replaces; a new file gets 0666
+// under the user's umask.
 //
 // Only a regular file that may be written, or a new name, is a target: a
 // symbolic link, device, pipe, socket or folder under the target's name,

@@ -6,7 +6,8 @@
 // written and read with the classic "C" conventions whatever the locale.
 //
 // Writing: the whole text is written to "tarn.ini.tmp.<pid>" and renamed over
-// "tarn.ini", so a write that fails or is interrupted leaves the old file.
+// "tarn.ini", so a write that fails or is interrupted leaves the old file;
+// the new file keeps the old one's permission bits.
 //
 // Reading follows the key lookup of find_ini_key: the folders first (each
 // with a return to the start of the file), then every other key in file
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "foundation/paths.h"
+#include "foundation/platform/files.h"
 #include "foundation/tarn_config.h"
 
 namespace {
@@ -620,7 +622,7 @@ bool TARN_config::Write() {
                  std::strerror(errno));
     return false;
   };
-  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = platform_open_replacement(tmp.c_str(), ini_path, O_WRONLY | O_TRUNC);
   if (fd < 0) return fail(tmp.c_str());
   size_t done = 0;
   while (done < text.size()) {

@@ -51,6 +51,12 @@ void PERF_DATA::Refuse(const char* reason) {
   dViewCD = nullptr;
 }
 
+int PERF_DATA::Read(const char* path) {
+  const int result = PERF_DATA_BASE::Read(path);
+  if (result != 0) Refuse(cReadError[0] ? cReadError : "the file could not be read");
+  return result;
+}
+
 void PERF_DATA::AfterRead() {
   iUsable = 0;
   cLoadError[0] = '\0';

@@ -16,10 +16,11 @@
 // it at their approximated polar. The trim charts read the base's arrays.
 // The view never owns what it points at.
 //
-// A read file that the computations cannot use (too few polar points, an
-// unknown power plant type, a drag coefficient or aspect ratio that is not
+// A file whose values the reader refuses (cReadError) is not loaded; a read
+// file that the computations cannot use (too few polar points, an unknown
+// power plant type, a fitted drag coefficient or aspect ratio that is not
 // finite and positive) is marked unusable by AfterRead with one reason in
-// cLoadError; the application then treats the data as not loaded.
+// cLoadError; the application treats either as data not loaded.
 //
 // Owned by PERF_MAIN; the aerodynamic, power-plant and computation objects
 // keep plain pointers to it. No toolkit here: alerts go through the modal-UI
@@ -46,6 +47,9 @@ class PERF_DATA : public PERF_DATA_BASE {
   PERF_DATA();
   ~PERF_DATA() override = default;
 
+  // The base's read; a failed read also empties the polar view and leaves
+  // the data unusable, so nothing keeps pointing at the released arrays.
+  int Read(const char* path);
   // Builds the polar after a successful read (see the file comment).
   void AfterRead() override;
 

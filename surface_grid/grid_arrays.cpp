@@ -1,8 +1,10 @@
 // GridArrays: the object, its traced arrays and the two grid-file readers.
 #include "surface_grid/grid_arrays.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <unordered_map>
 
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
@@ -323,11 +325,53 @@ void GridArrays::FindOrAddPoint(int& index, const VECTOR3& corner) {
   index = static_cast<int>(vPoints.size() - 1);
 }
 
+namespace {
+
+// Hash of a point's exact coordinates, consistent with VECTOR3::Equals: the
+// two zeros hash alike (they compare equal); a NaN never equals anything,
+// so it is never found and each one becomes a point of its own.
+struct EXACT_POINT_HASH {
+  static uint64_t Bits(double v) {
+    if (v == 0.0) v = 0.0;
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
+  size_t operator()(const VECTOR3& p) const {
+    uint64_t h = Bits(p.x);
+    h = (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ULL + Bits(p.y);
+    h = (h ^ (h >> 31)) * 0x94d049bb133111ebULL + Bits(p.z);
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+};
+
+struct EXACT_POINT_EQUAL {
+  bool operator()(const VECTOR3& a, const VECTOR3& b) const { return a.Equals(b); }
+};
+
+}  // namespace
+
+// The same points in the same order as FindOrAddPoint corner by corner, in
+// time linear in the corners: each distinct point is looked up by a hash of
+// its exact coordinates.
 void GridArrays::BuildPoints() {
   vPoints.clear();
   const int n = iNpanList < static_cast<int>(vPanels.size()) ? iNpanList : static_cast<int>(vPanels.size());
+  std::unordered_map<VECTOR3, int, EXACT_POINT_HASH, EXACT_POINT_EQUAL> index_of;
+  index_of.reserve(4 * static_cast<size_t>(n > 0 ? n : 0));
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < 4; ++j) FindOrAddPoint(vPanels[i].iVert[j], vPanels[i].vCorner[j]);
+    for (int j = 0; j < 4; ++j) {
+      const VECTOR3& corner = vPanels[i].vCorner[j];
+      const auto found = index_of.find(corner);
+      if (found != index_of.end()) {
+        vPanels[i].iVert[j] = found->second;
+        continue;
+      }
+      vPoints.push_back(corner);
+      const int index = static_cast<int>(vPoints.size() - 1);
+      index_of.emplace(corner, index);
+      vPanels[i].iVert[j] = index;
+    }
   }
 }
 

@@ -50,6 +50,9 @@ constexpr int kGridWakeCapacity = kGridMaxStrips * kGridMaxEntries;
 constexpr int kGridMaxPanels = 1000000;    // panels of one grid
 constexpr int kGridMaxPoints = 4 * kGridMaxPanels;
 constexpr int kGridMaxLines = 1000;        // trailing-edge lines
+// Memory the panel method's solver set may take: its influence matrix alone
+// holds panels x (panels + wake panels) doubles.
+constexpr long long kGridSolverBudgetBytes = 1LL << 30;
 constexpr int kGridFirstLineSize = 256;    // first line of a grid file (255 characters)
 constexpr int kGridPartTextSize = 201;     // component name (200 characters)
 constexpr int kGridResultColumns = 23;
@@ -74,6 +77,9 @@ class GridArrays {
   int Init();
   // Releases every array (traced) and the three lists.
   void Release();
+  // No panels: dX and iNeigh released, iNpan and iNpanList 0, vPanels and
+  // vPoints empty.
+  void DropPanels();
 
   // Reads an ".INP" file. kGridReadOk; kGridOpenError after
   // "[.INP] file open error (<path>)"; kGridFormatError (with a message
@@ -99,8 +105,9 @@ class GridArrays {
   int ReadPointsBody(FILE* f, const char** why = nullptr);
   // vPanels from dX (corners only; names, indices and centres 0).
   void CoordsToPanels();
-  // vPoints: the distinct corners in order of first appearance; every
-  // panel's iVert set to its corners' positions.
+  // vPoints: the distinct corners (exactly equal coordinates) in order of
+  // first appearance; every panel's iVert set to its corners' positions.
+  // Linear in the corners (a hash of the exact coordinates).
   void BuildPoints();
   // Position of the first point of vPoints equal to corner (appended when
   // none is).
@@ -118,8 +125,15 @@ class GridArrays {
   // iNstrips, column 2 the entry count) and iIpas (stride iNstrips). kind 1
   // then creates the solver set, kind 2 the evaluation set, another kind
   // neither. Results and failures as ReadDat; also refused: a wake count
-  // above the header's by more than the strip count.
+  // above the header's by more than the strip count, and for kind 1 a file
+  // whose solver set (SolverBytes) exceeds kGridSolverBudgetBytes - refused
+  // from its header, before anything is allocated, with a message naming
+  // the counts and the budget.
   int ReadPanelMethodDat(const char* path, int kind);
+  // Bytes of the arrays a panel-method solve holds for a ".DAT" header of
+  // that many panels, strips and wake panels: the grid arrays, the common
+  // and the solver work arrays and the influence matrix.
+  static long long SolverBytes(long long panels, long long strips, long long wake);
   // Releases dX, iNeigh, iNnww, iIpas.
   void ResetPanelMethod();
   // Work arrays, traced and zero-filled (a set made before is released
@@ -264,9 +278,6 @@ class GridArrays {
   bool ResultColumnsHold(int rows, int first, int last) const;
   int CheckInpWritable(const char* path, bool points) const;
   void WriteTrailingEdges(FILE* f) const;
-  // No panels: dX and iNeigh released, iNpan and iNpanList 0, vPanels and
-  // vPoints empty.
-  void DropPanels();
   int RefuseInp(FILE* f, const char* path, const char* why);
   int RefuseDat(FILE* f, const char* path, const char* why);
   int ReadTrailingEdges(FILE* f, const char** why);

@@ -24,6 +24,7 @@ constexpr int kCentreColumn = 10;     // x, y, z of the panel centre in 10, 11, 
 constexpr int kCornerCpColumn = 14;   // cp1..cp4
 constexpr int kEdgeCpColumn = 18;     // cpw1..cpw4
 constexpr int kInterpolatedColumns = 22;
+constexpr long long kMegabyte = 1LL << 20;
 
 const char* const kResultsHead =
     "No doublet source vxd vyd vzd qx qy qz v^2 cp x y z Ma cp1 cp2 cp3 cp4 cpw1 cpw2 cpw3 cpw4 ss\n";
@@ -76,6 +77,17 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
   if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);
+  if (kind == 1) {
+    const long long bytes = SolverBytes(n, strips, wake);
+    if (bytes > kGridSolverBudgetBytes) {
+      char why[200];
+      std::snprintf(why, sizeof why,
+                    "%ld panels, %ld strips and %ld wake panels need %lld MB for the panel method, more "
+                    "than its budget of %lld MB",
+                    n, strips, wake, (bytes + kMegabyte - 1) / kMegabyte, kGridSolverBudgetBytes / kMegabyte);
+      return RefuseDat(f, path, why);
+    }
+  }
   iNpan = iNpanList = static_cast<int>(n);
   iNstrips = static_cast<int>(strips);
   iNwake = static_cast<int>(wake);
@@ -113,6 +125,14 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
 }
 
 // ------------------------------------------------------------ work arrays
+
+long long GridArrays::SolverBytes(long long panels, long long strips, long long wake) {
+  const long long n = panels, t = panels + strips + wake;
+  const long long grid = kCoordsPerPanel * t * sizeof(double) + kNeighbours * t * sizeof(int);
+  const long long common = (4 * n + 14 * t) * static_cast<long long>(sizeof(double));
+  const long long solver = (4 * n + n * (n + wake)) * static_cast<long long>(sizeof(double)) + n * sizeof(int);
+  return grid + common + solver;
+}
 
 void GridArrays::CreateCommonArrays() {
   const long long n = iNpanList, t = iNtot;

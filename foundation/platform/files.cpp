@@ -230,3 +230,19 @@ int platform_stat(const char* name, struct stat* st) {
   errno = stat_errno;
   return -1;
 }
+
+int platform_open_replacement(const char* temp, const char* target, int flags) {
+  struct stat st;
+  const bool replaces = stat(target, &st) == 0;
+  const mode_t bits = replaces ? (st.st_mode & 0777) : 0666;
+  const int fd = open(temp, flags | O_CREAT | O_CLOEXEC, replaces ? 0600 : 0666);
+  if (fd < 0 || !replaces) return fd;
+  if (fchmod(fd, bits) != 0) {
+    const int err = errno;
+    close(fd);
+    unlink(temp);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}

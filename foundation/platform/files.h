@@ -31,3 +31,12 @@ int platform_stat(const char* name, struct stat* st);
 // one entry of the folder must match). False when there is none or more
 // than one candidate for a component.
 bool platform_match_case(const char* name, std::string* match);
+
+// Opens (O_CREAT plus flags, close-on-exec) the temporary file that a save
+// will rename over target, so that the saved file keeps target's permission
+// bits: a private file stays private. When target is a file, the temporary
+// file is created for its owner only and then given target's permission
+// bits before anything is written; for a new name it is created with 0666
+// under the user's umask, as any new file. The descriptor, or -1 (errno set;
+// a temporary file that could not be given its mode is removed).
+int platform_open_replacement(const char* temp, const char* target, int flags);

@@ -367,13 +367,13 @@ void PERF_MAIN::LoadData(const char* path) {
   iDataFileStat = read == 0 && data.iUsable ? 1 : 0;
   std::fprintf(stderr, "iDataFileStat=%d\n", iDataFileStat);
   if (iDataFileStat == 0) {
-    if (read == 0) {
-      // Read, but the computations cannot use it: say why, once.
-      char text[kMessageSize];
-      std::snprintf(text, sizeof text, "%s: %s", kLoadFailed, data.cLoadError);
-      SetMessage(text);
-      std::fprintf(stderr, "%s\n", text);
-      modal_ui().Alert(text);
+    // Read but unusable, or a value refused by the reader: say why, once.
+    const char* reason = read == 0 ? data.cLoadError : data.cReadError;
+    if (*reason) {
+      const std::string text = std::string(kLoadFailed) + ": " + reason;
+      SetMessage(text.c_str());
+      std::fprintf(stderr, "%s\n", text.c_str());
+      modal_ui().Alert(text.c_str());
     } else {
       SetMessage(kLoadFailed);
     }

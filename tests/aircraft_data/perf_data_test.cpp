@@ -220,6 +220,68 @@ TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
   }
 }
 
+// A value outside what the computations can use refuses the file; the
+// message names the line, the field and the value, and the hook never runs.
+TEST(PerfDataRead, ValuesOutsideTheirRulesAreRefusedNamingLineFieldAndValue) {
+  struct CASE {
+    const char* from;  // a piece of prop.txt
+    const char* to;    // what it becomes
+    const char* says;  // field, value and rule in the message
+  } cases[] = {
+      {"  12.500\t", "  0\t", "reference area is 0: it must be positive"},
+      {"  12.500\t", "  -12.5\t", "reference area is -12.5: it must be positive"},
+      {"  12.500\t", "  inf\t", "reference area is inf: not a finite number"},
+      {"  1150.000    180.000", "  0    180.000", "MTOW is 0: it must be positive"},
+      {"  1150.000    180.000", "  1150.000    -5", "fuel mass is -5: it must be positive"},
+      {"  1150.000    180.000", "  1150.000    1200", "fuel mass is 1200: it must be below the MTOW"},
+      {"  1150.000    180.000", "  1150.000    1150", "fuel mass is 1150: it must be below the MTOW"},
+      {"  1.40   0.50   1.68   1.68", "  0   0.50   1.68   1.68", "CLmax is 0: it must be positive"},
+      {"  1.40   0.50   1.68   1.68", "  1.40   nan   1.68   1.68", "CLg is nan: not a finite"},
+      {"  1.40   0.50   1.68   1.68", "  1.40   0.50   -1   1.68",
+       "CLmax(take-off) is -1: it must be positive"},
+      {"  1.40   0.50   1.68   1.68", "  1.40   0.50   1.68   0", "CLmax(landing) is 0: it must be positive"},
+      {"0.02500  7.10", "0  7.10", "CD0 is 0: it must be positive"},
+      {"0.02500  7.10", "0.02500  -7.1", "ARe is -7.1: it must be positive"},
+      {"  4.00\t  0.60\t0.04100", "  nan\t  0.60\t0.04100", "AoA of polar point 2 is nan: not a finite"},
+      {"  4.00\t  0.60\t0.04100", "  4.00\t  1e13\t0.04100", "CL of polar point 2 is 1e+13: not a finite"},
+      {"  4.00\t  0.60\t0.04100", "  4.00\t  0.60\tinf", "CD of polar point 2 is inf: not a finite"},
+      {"   0.280\t", "   -0.28\t", "average SFC is -0.28: it must be positive"},
+      {" 130.000\t", " -130\t", "maximum power or thrust is -130: it must not be negative"},
+      {" 20.00   40.00   60.00", " 20.00   nan   60.00", "1st parameter 2 is nan: not a finite"},
+      {"   0.000     3.500", "   0.000     inf", "altitude [m] 2 is inf: not a finite"},
+      {"  60.000    85.000    95.000", "  60.000    85.000    -inf",
+       "thrust or power of altitude 2, value 3 is -inf: not a finite"},
+      {"0.750  0.2800", "nan  0.2800", "power fraction of SFC row 2 is nan: not a finite"},
+      {"0.750  0.2800", "0.750  0", "SFC of SFC row 2 is 0: it must be positive"},
+  };
+  const std::string dir = make_temp_dir("refused_values");
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = prop_text();
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    text.replace(at, std::string(c.from).size(), c.to);
+    const std::string path = dir + "/refused.txt";
+    ASSERT_TRUE(write_file(path, text));
+    COUNTING_PERF_DATA d;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.Read(path.c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string head = "Wrong data file " + path + " (line " + std::to_string(line) + "): ";
+    EXPECT_EQ(std::string(d.cReadError).rfind(head + c.says, 0), 0u) << d.cReadError;
+    EXPECT_NE(err.find(d.cReadError), std::string::npos) << err;
+    EXPECT_EQ(d.after_read_calls, 0);
+  }
+  // A later good read clears the reason.
+  COUNTING_PERF_DATA d;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(d.Read((dir + "/refused.txt").c_str()), 1);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(d.Read(fixture("aircraft_data/perf/prop.txt").c_str()), 0);
+  EXPECT_STREQ(d.cReadError, "");
+}
+
 TEST(PerfDataRead, CountsBeyondWhatTheFileHoldsAreRefusedBeforeAllocating) {
   struct CASE {
     const char* what;
@@ -421,6 +483,12 @@ TEST(PerfDataWrite, TablesWithoutArraysFallBackToKindsThatNeedNone) {
   d.NAero = 51;
   d.NSFC = 2;
   d.dCD0 = 0.02;
+  d.dARe = 6.0;
+  d.dSref = 16.0;
+  d.dMTOW = 2000.0;
+  d.dMFuel = 300.0;
+  d.dCLmax = d.dCLmaxTO = d.dCLmaxL = 1.5;
+  d.dSFCavg = 0.9;
   const std::string path = make_temp_dir("fallback") + "/test.txt";
   ASSERT_EQ(d.WriteFile(path.c_str()), 0);
   COUNTING_PERF_DATA r;

@@ -826,6 +826,28 @@ const READ_CASE kReadCases[] = {
        EXPECT_EQ(d.Airplane.iGrid, 1);
        EXPECT_STREQ(d.Airplane.cGrid, "");
      }},
+    // The default grid needs no name: the writer writes none for it.
+    {"default_grid_without_name",
+     [](XML_TB_DOC& doc) {
+       doc.writeDouble("root.iGrid", 0);
+       doc.removeField("root.cGrid", "1");
+     },
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iGrid, 0);
+       EXPECT_STREQ(d.Airplane.cGrid, "");
+     }},
+    {"default_grid_keeps_a_name_given",
+     set_value("root.iGrid", 0),
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iGrid, 0);
+       EXPECT_STREQ(d.Airplane.cGrid, "grid/trainer.inp");
+     }},
     // 16 m^2 against 10 m x 0.5 m: reported, kept, and the set is still read.
     {"inconsistent_reference",
      set_value("root.Aero.Ref.MAC", 0.5),

@@ -65,6 +65,35 @@ TEST(ResultFile, WritesThroughAShortTemporaryNameAndLeavesNothingElse) {
   EXPECT_EQ(entries(dir), std::set<std::string>{std::string(255, 'n')});
 }
 
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// A replaced file keeps its permission bits (a private file stays private);
+// a new name gets 0666 under the umask.
+TEST(ResultFile, SavedFilesKeepTheModeOfTheFileTheyReplace) {
+  const std::string dir = tarn_test::make_temp_dir("result_mode");
+  const mode_t old_umask = umask(022);
+  for (mode_t mode : {0600, 0640, 0644, 0660, 0666, 0700}) {
+    SCOPED_TRACE(mode);
+    const std::string path = dir + "/kept_mode.txt";
+    ASSERT_TRUE(tarn_test::write_file(path, "old\n"));
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(save(path, "new\n"));
+    EXPECT_EQ(tarn_test::read_file(path), "new\n");
+    EXPECT_EQ(mode_of(path), mode);
+  }
+  for (mode_t mask : {022, 077, 002}) {
+    SCOPED_TRACE(mask);
+    umask(mask);
+    const std::string path = dir + "/new_" + std::to_string(mask) + ".txt";
+    ASSERT_TRUE(save(path, "new\n"));
+    EXPECT_EQ(mode_of(path), 0666 & ~mask);
+  }
+  umask(old_umask);
+}
+
 TEST(ResultFile, TargetsThatAreNotWritableRegularFilesAreRefusedUntouched) {
   const std::string dir = tarn_test::make_temp_dir("result_refused");
   ASSERT_TRUE(tarn_test::write_file(dir + "/kept.txt", "kept\n"));

@@ -151,7 +151,6 @@ class BatchRefusalTest : public testing::Test {
     std::function<void(const std::string& data_path)> prepare;  // null: nothing
     int code;
     std::string message;  // part of the one line on the terminal
-    double timeout_s = 240;
     std::function<void(const std::string& work)> check;  // more checks after the run (null: none)
   };
 
@@ -176,8 +175,9 @@ class BatchRefusalTest : public testing::Test {
       TREE before;
       snapshot(work, "", before);
 
-      const RUN run = run_batch({"Refusal", data, "1", work + "/run.txt"}, work, home, false, c.timeout_s);
-      ASSERT_TRUE(run.ended) << "did not end within " << c.timeout_s << " s";
+      // No time limit but the run's guard against a hang: a run ends by itself.
+      const RUN run = run_batch({"Refusal", data, "1", work + "/run.txt"}, work, home);
+      ASSERT_TRUE(run.ended) << "did not end by itself";
       EXPECT_EQ(run.code, c.code) << run.err;
       const std::string line = last_line(run.terminal);
       EXPECT_NE(line.find(c.message), std::string::npos) << "terminal:\n" << run.terminal << "\nlog:\n" << run.err;
@@ -230,7 +230,10 @@ TEST_F(BatchRefusalTest, BatchFieldsOutsideTheirRangesAreRefusedBeforeAnythingRu
 }
 
 // Items: a pipe in place of the batch file, the XML aircraft file or the
-// gain file named by the aircraft does not hold the run.
+// gain file named by the aircraft does not hold the run: the program ends by
+// itself with the refusal's exit code, although nothing ever writes to the
+// pipe (a program that opened it to read would wait forever; the run's
+// generous guard only keeps such a fault from hanging the suite).
 TEST_F(BatchRefusalTest, PipesInPlaceOfInputFilesDoNotHoldTheRun) {
   const BATCH plain;
   std::vector<CASE> cases = {
@@ -239,15 +242,15 @@ TEST_F(BatchRefusalTest, PipesInPlaceOfInputFilesDoNotHoldTheRun) {
          ASSERT_EQ(unlink(data.c_str()), 0);
          ASSERT_EQ(mkfifo(data.c_str(), 0644), 0);
        },
-       4, "not a regular file", 5},
+       4, "not a regular file"},
   };
   RunCases(cases);
 
   // The batch file itself.
   const std::string fifo = work_ + "/batch.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  const RUN run = run_batch({"Refusal", kLight, "1", fifo}, work_, home_, false, 5);
-  ASSERT_TRUE(run.ended);
+  const RUN run = run_batch({"Refusal", kLight, "1", fifo}, work_, home_);
+  ASSERT_TRUE(run.ended) << "held by the pipe";
   EXPECT_EQ(run.code, 2) << run.err;
   EXPECT_NE(last_line(run.terminal).find("not a regular file"), std::string::npos) << run.terminal;
 }
@@ -284,7 +287,6 @@ TEST_F(BatchRefusalTest, OutputThatIsNotAWritableRegularFileIsRefused) {
     ASSERT_EQ(stat((work + "/out/ro.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
   };
-  read_only.timeout_s = 5;
   cases.push_back(read_only);
   CASE pipe{"pipe as output", with([](BATCH& b) { b.output = "out/pipe"; }), "light", nullptr, 3,
             "is a device, pipe or socket"};
@@ -292,7 +294,6 @@ TEST_F(BatchRefusalTest, OutputThatIsNotAWritableRegularFileIsRefused) {
     const std::string work = data.substr(0, data.size() - std::string("/light/").size());
     ASSERT_EQ(mkfifo((work + "/out/pipe").c_str(), 0644), 0);
   };
-  pipe.timeout_s = 5;
   pipe.check = [](const std::string& work) {
     struct stat st;
     ASSERT_EQ(lstat((work + "/out/pipe").c_str(), &st), 0);

@@ -280,6 +280,22 @@ TEST_F(ConfigTest, SecondStartReadsTheFileBackWithoutRewinds) {
   EXPECT_EQ(read_file(Ini()), expected_default_file(home_));
 }
 
+// The configuration is written through a temporary file: a private
+// "tarn.ini" stays private.
+TEST_F(ConfigTest, AWriteKeepsTheModeOfTheFileItReplaces) {
+  ConfigPtr c = Start();
+  c->Read();
+  ASSERT_TRUE(c->Write());
+  for (mode_t mode : {0600, 0640, 0644}) {
+    ASSERT_EQ(chmod(Ini().c_str(), mode), 0);
+    c->RecordFlag = mode == 0640 ? 1 : 0;
+    ASSERT_TRUE(c->Write());
+    struct stat st;
+    ASSERT_EQ(stat(Ini().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+}
+
 TEST_F(ConfigTest, ValuesSurviveAWriteAndARead) {
   ConfigPtr a = Start();
   a->Read();

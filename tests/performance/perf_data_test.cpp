@@ -43,7 +43,7 @@ TEST(PerfDataPolar, MinimumAeroDataGivesTheParabolicPolar) {
     double clmax;
     int count;
     double second_last;  // CL of the point before the last (unused for one point)
-  } cases[] = {{1.5, 41, 1.45}, {1.52, 41, 1.45}, {-0.5, 1, 0}, {-0.52, 1, 0}, {0.0, 11, -0.05}};
+  } cases[] = {{1.5, 41, 1.45}, {1.52, 41, 1.45}, {0.04, 11, -0.05}};
   for (const CASE& c : cases) {
     PERF_FILE file;
     file.clmax = c.clmax;
@@ -103,30 +103,39 @@ TEST(PerfDataPolar, AFitWithFallingDragKeepsTheFirstEstimates) {
   EXPECT_NEAR(data.dARe, 0.25 / (0.045 - 0.03) / kPi, 1e-12);
 }
 
+// A file is refused either by the reader (a value outside its rule: read 1,
+// cReadError) or after the read as unusable (read 0, cLoadError); either
+// way with one reason and no polar.
 TEST(PerfDataPolar, UnusableFilesAreRefusedWithOneReason) {
   struct CASE {
     const char* what;
     void (*change)(PERF_FILE&);
+    int read;
     const char* reason;
   } cases[] = {
-      {"kind 0 without a point", [](PERF_FILE& f) { f.clmax = -0.6; }, "CLmax"},
-      {"kind 0 with CLmax nan", [](PERF_FILE& f) { f.clmax = NAN; }, "CLmax"},
-      {"one table point", [](PERF_FILE& f) { f.aero_kind = 1, f.points = {{0, 0.3, 0.03}}; }, "at least 2"},
-      {"unknown plant", [](PERF_FILE& f) { f.plant = 3; }, "unknown power plant type (3)"},
-      {"zero CD0", [](PERF_FILE& f) { f.cd0 = "0"; }, "CD0"},
-      {"negative ARe", [](PERF_FILE& f) { f.are = "-4"; }, "ARe"},
-      {"ARe not a number", [](PERF_FILE& f) { f.are = "nan"; }, "ARe"},
+      {"kind 0 with more points than allowed", [](PERF_FILE& f) { f.clmax = 1e6; }, 0, "CLmax = 1e+06"},
+      {"kind 0 without a point", [](PERF_FILE& f) { f.clmax = -0.6; }, 1, "CLmax is -0.6"},
+      {"kind 0 with CLmax nan", [](PERF_FILE& f) { f.clmax = NAN; }, 1, "CLmax is nan"},
+      {"one table point", [](PERF_FILE& f) { f.aero_kind = 1, f.points = {{0, 0.3, 0.03}}; }, 0, "at least 2"},
+      {"unknown plant", [](PERF_FILE& f) { f.plant = 3; }, 0, "unknown power plant type (3)"},
+      {"zero CD0", [](PERF_FILE& f) { f.cd0 = "0"; }, 1, "CD0 is 0"},
+      {"negative ARe", [](PERF_FILE& f) { f.are = "-4"; }, 1, "ARe is -4"},
+      {"ARe not a number", [](PERF_FILE& f) { f.are = "nan"; }, 1, "ARe is nan"},
+      {"drag inf in the polar",
+       [](PERF_FILE& f) { f.aero_kind = 2, f.points = {{0, 0.2, 0.03}, {5, 0.6, INFINITY}, {9, 1.0, 0.06}}; },
+       1, "CD of polar point 2 is inf"},
       {"flat table polar",
        [](PERF_FILE& f) { f.aero_kind = 2, f.points = {{0, 0.2, 0.03}, {5, 0.6, 0.03}, {9, 1.0, 0.03}}; },
-       "ARe"},
+       0, "ARe"},
   };
   for (const CASE& c : cases) {
     PERF_FILE file;
     c.change(file);
     PERF_DATA data;
-    ASSERT_EQ(load(data, file), 0) << c.what;
+    ASSERT_EQ(load(data, file), c.read) << c.what;
     EXPECT_EQ(data.iUsable, 0) << c.what;
-    EXPECT_NE(std::string(data.cLoadError).find(c.reason), std::string::npos) << c.what << ": " << data.cLoadError;
+    const std::string reason = c.read == 0 ? data.cLoadError : data.cReadError;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
     EXPECT_EQ(data.nPolar, 0) << c.what;
     EXPECT_TRUE(tarn_test::ui().entries.empty()) << c.what;
   }

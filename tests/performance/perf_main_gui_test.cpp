@@ -155,6 +155,22 @@ TEST_F(PerfMainTest, AFileTheComputationsCannotUseIsRefusedWithItsReason) {
   EXPECT_TRUE(inactive(app_->ui->item_aero));
 }
 
+// A value the reader refuses: the alert names the line, the field and the
+// value; the data count as not loaded.
+TEST_F(PerfMainTest, AFileWithARefusedValueAlertsWithLineFieldAndValue) {
+  perf_test::PERF_FILE file;
+  file.mfuel = 5000;  // above the MTOW of 4500 kg
+  const std::string path = tarn_test::make_temp_dir("refused_value") + "/heavy_fuel.txt";
+  ASSERT_TRUE(tarn_test::write_file(path, file.Text()));
+  Start({path});
+  EXPECT_EQ(app_->iDataFileStat, 0);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: Wrong data file " + path +
+                                               " (line 5): fuel mass is 5000: it must be below the MTOW"});
+  EXPECT_NE(ErrFile().find("iDataFileStat=0\n"), std::string::npos);
+  EXPECT_TRUE(inactive(app_->ui->item_aero));
+  EXPECT_FALSE(app_->ui->tabs->active());
+}
+
 TEST_F(PerfMainTest, JetWithAltitudeLoadsAndGreysTheLiftCurveEntries) {
   Start({kJet, "6000"});
   EXPECT_EQ(app_->iDataFileStat, 1);

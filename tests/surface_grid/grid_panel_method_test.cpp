@@ -56,6 +56,43 @@ class PanelMethod : public testing::Test {
   GridArrays grid;
 };
 
+// A file of 12,000 panels: its solver set would hold a 12,000 x 12,000
+// influence matrix (1.07 GiB) and is refused from the header, before any
+// array is made; the evaluation set, which has no matrix, reads.
+TEST_F(PanelMethod, ASolverBeyondItsMemoryBudgetIsRefusedBeforeAllocating) {
+  const int n = 12000;
+  std::string text = "ver 4.0 1\n " + std::to_string(n) + " 0 0 0 0 0 0.5 0.25\n";
+  for (int i = 1; i <= n; ++i)
+    text += " " + std::to_string(i) + " 0 0 0 1 0 0 1 1 0 0 1 0\n";
+  text += " 0\n";
+  for (int i = 1; i <= n; ++i) text += " " + std::to_string(i) + " 0 0 0 0 0 0 0 0\n";
+  text += " 0\n";
+  const std::string path = file("big.dat", text);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grid.ReadPanelMethodDat(path.c_str(), 1), kGridFormatError);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string head = "[.DAT] file format error (" + path + "): 12000 panels, 0 strips and 0 wake panels need ";
+  const size_t at = err.find(head);
+  ASSERT_NE(at, std::string::npos) << err;
+  // At least the matrix's 12000^2 doubles (1098.6 MB), and not much more.
+  const long mb = std::strtol(err.c_str() + at + head.size(), nullptr, 10);
+  EXPECT_GE(mb, 1099);
+  EXPECT_LE(mb, 1110);
+  EXPECT_NE(err.find(" MB for the panel method, more than its budget of 1024 MB\n", at), std::string::npos) << err;
+  EXPECT_EQ(err.find("Creating object"), std::string::npos) << err;
+  EXPECT_EQ(grid.dAi, nullptr);
+  EXPECT_EQ(grid.dX, nullptr);
+  EXPECT_EQ(grid.iNpan, 0);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grid.ReadPanelMethodDat(path.c_str(), 2), kGridReadOk);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(grid.iNpan, n);
+  EXPECT_EQ(grid.dAi, nullptr);
+  EXPECT_NE(grid.dCpp, nullptr);
+}
+
 TEST_F(PanelMethod, ReadsPanelsAndWakeIntoOneArrayOfTotalRows) {
   ASSERT_EQ(grid.ReadPanelMethodDat(file("pm.dat", pm_dat(1)).c_str(), 3), kGridReadOk);
   EXPECT_EQ(grid.iNpanList, 2);

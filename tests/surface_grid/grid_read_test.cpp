@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -199,6 +203,85 @@ TEST_F(GridRead, SharedCornersBecomeOnePointOnlyWhenExactlyEqual) {
     for (const auto& p : grid.vPanels)
       for (int j = 0; j < 4; ++j) EXPECT_TRUE(grid.vPoints[p.iVert[j]].Equals(p.vCorner[j]));
   }
+}
+
+// The hashed search gives the points and indices of the search through the
+// list, corner by corner: the two zeros are one point, a NaN is never shared.
+TEST_F(GridRead, HashedPointsMatchTheSearchThroughTheList) {
+  const double nan = std::nan("");
+  const std::vector<CORNERS> panels = {
+      {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{{1, 0, -0.0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}},
+      {{{-0.0, 0, 0}, {nan, 0, 0}, {nan, 0, 0}, {2, 1, 1e-300}}},
+      {{{2, 1, 0}, {1, 1, 0}, {1, 0, 0}, {2, 1, 1e-300}}},
+  };
+  for (const CORNERS& c : panels) {
+    GridPanel p;
+    for (int j = 0; j < 4; ++j) p.vCorner[j].Set(c.c[j][0], c.c[j][1], c.c[j][2]);
+    grid.vPanels.push_back(p);
+  }
+  grid.iNpanList = static_cast<int>(panels.size());
+  grid.BuildPoints();
+
+  GridArrays listed;
+  std::vector<int> indices;
+  for (const GridPanel& p : grid.vPanels)
+    for (int j = 0; j < 4; ++j) {
+      int index = -1;
+      listed.FindOrAddPoint(index, p.vCorner[j]);
+      indices.push_back(index);
+    }
+  ASSERT_EQ(grid.vPoints.size(), listed.vPoints.size());
+  EXPECT_EQ(grid.vPoints.size(), 9u);  // 8 distinct numbers and 2 NaN corners, -0 and 0 alike
+  for (size_t i = 0; i < listed.vPoints.size(); ++i) {
+    const VECTOR3 &a = grid.vPoints[i], &b = listed.vPoints[i];
+    EXPECT_TRUE(a.Equals(b) || (std::isnan(a.x) && std::isnan(b.x))) << i;
+  }
+  for (size_t i = 0; i < grid.vPanels.size(); ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(grid.vPanels[i].iVert[j], indices[4 * i + j]) << i << " " << j;
+}
+
+// CPU time of this thread [s]: what the reading costs, whatever else the
+// machine runs.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Four times the panels take about four times as long, not sixteen: the
+// shared corners of a sheet of panels are found in time linear in the file.
+TEST_F(GridRead, SharedPointsAreFoundInTimeLinearInTheFile) {
+  double seconds[2] = {};
+  const int sides[2] = {100, 200};  // 10,000 and 40,000 panels
+  for (int s = 0; s < 2; ++s) {
+    const int side = sides[s];
+    std::vector<CORNERS> panels;
+    for (int iy = 0; iy < side; ++iy)
+      for (int ix = 0; ix < side; ++ix)
+        panels.push_back({{{0.5 * ix, 0.25 * iy, 0.01 * ix * iy},
+                           {0.5 * (ix + 1), 0.25 * iy, 0.01 * (ix + 1) * iy},
+                           {0.5 * (ix + 1), 0.25 * (iy + 1), 0.01 * (ix + 1) * (iy + 1)},
+                           {0.5 * ix, 0.25 * (iy + 1), 0.01 * ix * (iy + 1)}}});
+    const std::string path = file("sheet.inp", panel_header(panels.size()) + panel_rows(panels) + "0\n0\n");
+    seconds[s] = 1e300;
+    for (int run = 0; run < 3; ++run) {  // the best of three
+      testing::internal::CaptureStderr();
+      const double start = thread_seconds();
+      const int read = grid.ReadInp(path.c_str());
+      const double spent = thread_seconds() - start;
+      testing::internal::GetCapturedStderr();
+      ASSERT_EQ(read, kGridReadOk);
+      seconds[s] = std::min(seconds[s], spent);
+    }
+    ASSERT_EQ(grid.iNpan, side * side);
+    ASSERT_EQ(grid.vPoints.size(), static_cast<size_t>((side + 1) * (side + 1)));
+    // The last panel's far corner is the last point met.
+    EXPECT_EQ(grid.vPanels.back().iVert[2], (side + 1) * (side + 1) - 1);
+    EXPECT_EQ(grid.vPanels.back().iVert[0], grid.vPanels[side * side - side - 1].iVert[3]);
+  }
+  EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for 10,000 panels, " << seconds[1]
+                                          << " s for 40,000";
 }
 
 TEST_F(GridRead, PointBodyBuildsPanelsFromPointPositions) {
