@@ -155,9 +155,9 @@ int TARN_DATA::ReadAero(int n) {
   const std::string aero_dir = folder + "aero/";
   const std::string cfg_path = folder + (n == 1 ? "aero.cfg" : "aero2.cfg");
   std::string why;
-  FILE* f = open_read(cfg_path, &why);
+  // Without "aero2.cfg" the aircraft simply has one set.
+  FILE* f = open_read(cfg_path, &why, n == 2);
   if (!f) {
-    // Without "aero2.cfg" the aircraft simply has one set.
     if (n == 1 || why != tarn_text::kMissing) note_data_refusal(cfg_path + ": " + why);
     return -1;
   }

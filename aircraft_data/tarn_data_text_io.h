@@ -12,8 +12,9 @@ namespace tarn_text {
 // "TARN_DATA: File <path> succesfully opened ( read mode )" or
 // "TARN_DATA: Can not open <path> file". Null when it cannot be opened; why
 // (when given) then says why in a few words: kMissing for no such file,
-// "not a regular file", or the system's reason.
-FILE* open_read(const std::string& path, std::string* why = nullptr);
+// "not a regular file", or the system's reason. An optional file (one that
+// a folder may leave out) that does not exist is passed over in silence.
+FILE* open_read(const std::string& path, std::string* why = nullptr, bool optional = false);
 extern const char kMissing[];  // "missing"
 
 // The check after a value line read on its own (own_line_complete): true

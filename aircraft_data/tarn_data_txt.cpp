@@ -83,7 +83,7 @@ namespace tarn_text {
 
 const char kMissing[] = "missing";
 
-FILE* open_read(const std::string& path, std::string* why) {
+FILE* open_read(const std::string& path, std::string* why, bool optional) {
   FILE* f = fopen_data_file(path.c_str());
   const int error = errno;
   if (!f && error == EINVAL) {
@@ -92,8 +92,9 @@ FILE* open_read(const std::string& path, std::string* why) {
     return nullptr;
   }
   if (!f) {
-    fprintf(stderr, "TARN_DATA: Can not open %s file\n", path.c_str());
-    if (why) *why = error == ENOENT || error == ENOTDIR ? kMissing : std::string("cannot be opened (") + strerror(error) + ")";
+    const bool absent = error == ENOENT || error == ENOTDIR;
+    if (!absent || !optional) fprintf(stderr, "TARN_DATA: Can not open %s file\n", path.c_str());
+    if (why) *why = absent ? kMissing : std::string("cannot be opened (") + strerror(error) + ")";
     return nullptr;
   }
   fprintf(stderr, "TARN_DATA: File %s succesfully opened ( read mode )\n", path.c_str());

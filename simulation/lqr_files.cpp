@@ -297,10 +297,22 @@ int32_t LQR_CONTROL::WriteMatricesFile(const char* path) {
 
 // ------------------------------------------------------------ reading
 
+namespace {
+// True when the regulator's tables span a grid (read or designed): the empty
+// tables a new regulator starts with have no airspeed on their grid, and
+// replacing those is no news.
+bool holds_grid(const LQR_CONTROL& lqr) {
+  if (!lqr.V_env) return false;
+  for (int32_t k = 0; k < lqr.n_Vel; ++k)
+    if (lqr.V_env[k] != 0.0) return true;
+  return false;
+}
+}  // namespace
+
 int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   const char* who = "LQR_CONTROL::Fcs_Read_Out";
   if (!path) path = "";
-  if (Tab_Out) std::cerr << who << "  WARNING! LQR tables exist! Overwriting" << std::endl;
+  if (Tab_Out && holds_grid(*this)) std::cerr << who << "  WARNING! LQR tables exist! Overwriting" << std::endl;
   std::cerr << who << " " << path << std::endl;
   ReleaseTables(false, true);
   n_H = n_Vel = 0;
@@ -353,7 +365,7 @@ int32_t LQR_CONTROL::Init(const char* path) {
 int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
   const char* who = "LQR_CONTROL::Fcs_Read_Inp";
   if (!path) path = "";
-  if (Tab_Inp) std::cerr << who << "  WARNING! LQR tables exist! Overwriting" << std::endl;
+  if (Tab_Inp && holds_grid(*this)) std::cerr << who << "  WARNING! LQR tables exist! Overwriting" << std::endl;
   std::cerr << who << " " << path << std::endl;
   ReleaseTables(true, false);
   n_H = n_Vel = 0;

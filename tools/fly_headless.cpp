@@ -19,12 +19,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "aircraft_data/tarn_data.h"
 #include "foundation/memfun.h"
-#include "foundation/paths.h"
 #include "simulation/acf_driver.h"
 
 namespace {
@@ -91,38 +87,6 @@ class ROW_BLOCK {
 bool ends_with(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
-// Reads a text data folder. The second aerodynamic set is optional and the
-// flight uses the first: when the folder has none, the reader's note that
-// it could not open it is left out of the traces, which otherwise go to the
-// error stream as the reader wrote them.
-int read_text_folder(TARN_DATA& data, const std::string& folder) {
-  const std::string second = folder + "aero2.cfg";
-  if (file_exists(second.c_str())) return data.ReadTxt(folder.c_str());
-  std::fflush(stderr);
-  FILE* held = std::tmpfile();
-  const int terminal = held ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1;
-  if (terminal < 0 || dup2(fileno(held), STDERR_FILENO) < 0) {
-    if (held) std::fclose(held);
-    if (terminal >= 0) close(terminal);
-    return data.ReadTxt(folder.c_str());
-  }
-  const int read = data.ReadTxt(folder.c_str());
-  std::fflush(stderr);
-  dup2(terminal, STDERR_FILENO);
-  close(terminal);
-  const std::string note = "Can not open " + second + " file";
-  std::rewind(held);
-  std::vector<char> line(4096);
-  std::string text;
-  while (std::fgets(line.data(), static_cast<int>(line.size()), held)) {
-    text = line.data();
-    // A line longer than the buffer comes in pieces; none of them is the note.
-    if (text.find(note) == std::string::npos) std::fputs(text.c_str(), stderr);
-  }
-  std::fclose(held);
-  return read;
 }
 
 }  // namespace
@@ -199,7 +163,7 @@ int main(int argc, char** argv) {
   TARN_DATA data;
   const bool xml = ends_with(path, ".xml") || ends_with(path, ".XML");
   if (!xml && !ends_with(path, "/")) path += "/";
-  const int read = xml ? data.ReadXml(path.c_str()) : read_text_folder(data, path);
+  const int read = xml ? data.ReadXml(path.c_str()) : data.ReadTxt(path.c_str());
   if (read != 0) {
     std::fprintf(stderr, "fly_headless: cannot read the aircraft from \"%.200s\"\n", path.c_str());
     return 1;

@@ -393,7 +393,8 @@ TEST(TextFolder, CompleteLoadOfTheDataType0Folder) {
   const TARN_DATA& d = *l.data;
   EXPECT_EQ(d.iDataComplete, 1);
   EXPECT_EQ(d.Airplane.iAero2, 0);
-  EXPECT_TRUE(has(l.err, missing(dir + "aero2.cfg")));
+  // The second set may be left out: its absence is no finding.
+  EXPECT_EQ(l.err.find("aero2.cfg"), std::string::npos) << l.err;
   EXPECT_STREQ(d.Airplane.cThrustFile, (dir + "engine_thrust.cfg").c_str());
   EXPECT_EQ(d.Airplane.NEng, 1);
 

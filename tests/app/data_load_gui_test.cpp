@@ -133,36 +133,21 @@ TEST_F(DataLoadTest, BothSampleFormatsLoadInTheFirstPass) {
 }
 
 // Every shipped aircraft loads without a warning or a refusal in the
-// diagnostics file. Two lines are not findings: the light aircraft has one
-// aerodynamic set, so its optional second-set file is reported missing, and
-// the gain reader notes that it replaces the (empty) tables the regulator
-// makes when it is created, which it does on every load.
+// diagnostics file.
 TEST_F(DataLoadTest, EverySampleLoadsWithoutAWarningInTheDiagnostics) {
   const std::vector<std::string> kWarnings = {"Warning", "warning", "WARNING", "Wrong", "wrong", "Cannot",
                                               "Can not", "cannot", "Error", "error", "refused", "not read"};
-  struct CASE {
-    std::string path;
-    std::vector<std::string> not_findings;
-  } const cases[] = {
-      {kF16, {}},
-      {kLight, {"TARN_DATA: Can not open " + kLight + "aero2.cfg file"}},
-      {kF16Xml, {}},
-  };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(c.path);
-    Start({"Sample", c.path});
+  for (const std::string& path : {kF16, kLight, kF16Xml}) {
+    SCOPED_TRACE(path);
+    Start({"Sample", path});
     app().Pass();
     EXPECT_EQ(app().iDataLoaded, 1);
     app_.reset();
     const std::string err = tarn_test::read_file(user_file("TARN.err"));
     ASSERT_NE(err.find("TARN_MAIN: after read new data\n"), std::string::npos) << err;
-    std::vector<std::string> not_findings = c.not_findings;
-    not_findings.push_back("LQR_CONTROL::Fcs_Read_Out  WARNING! LQR tables exist! Overwriting");
     std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);) {
-      if (std::find(not_findings.begin(), not_findings.end(), line) != not_findings.end()) continue;
+    for (std::string line; std::getline(lines, line);)
       for (const std::string& w : kWarnings) EXPECT_EQ(line.find(w), std::string::npos) << line;
-    }
   }
 }
 

@@ -3,9 +3,10 @@
 // criterion chart of a 1 x 3 grid into a shown chart widget, as the
 // stability tab does (chart, then its points and note), and the test reads
 // the window's pixels back and saves them as PNG (build folder,
-// criteria_charts_png/). The note's red text must stand at the top left of
-// the frame, as wide as its longest line, also when the chart has no point
-// at all; a chart whose mode every condition holds shows no red there.
+// criteria_charts_png/). The note's red text must stand at the top of the
+// frame, inside it, as wide as its longest line, also when the chart has no
+// point at all (it moves sideways to keep clear of the criteria lines); a
+// chart whose mode every condition holds shows no red there.
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Window.H>
@@ -129,7 +130,7 @@ class ChartNoteOnScreen : public tarn_gui_test::GuiTest, public testing::WithPar
   Plot2D* plot = nullptr;
 };
 
-TEST_P(ChartNoteOnScreen, TheNoteStandsAtTheTopLeftOfTheFrame) {
+TEST_P(ChartNoteOnScreen, TheNoteStandsAtTheTopOfTheFrame) {
   const NOTE_CASE& c = GetParam();
   const std::vector<STAB_POINT> t = table(c);
   CRITERIA_CHARTS m;
@@ -155,11 +156,12 @@ TEST_P(ChartNoteOnScreen, TheNoteStandsAtTheTopLeftOfTheFrame) {
       EXPECT_EQ(red.count, 0);
       continue;
     }
-    // Text of the width of the longest line, starting near the frame's left.
+    // Text of the width of the longest line, wholly inside the frame.
     EXPECT_GT(red.count, 40 * static_cast<int>(lines.size()));
     EXPECT_GT(red.Width(), 0.8 * widest);
     EXPECT_LT(red.Width(), 1.3 * widest + 10);
-    EXPECT_LT(red.left, (area.left + 0.25 * (area.right - area.left)) * image.w / kChartLogicalWidth);
+    EXPECT_GE(red.left, area.left * image.w / kChartLogicalWidth);
+    EXPECT_LE(red.right, area.right * image.w / kChartLogicalWidth);
   }
 }
 

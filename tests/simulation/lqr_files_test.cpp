@@ -146,10 +146,9 @@ TEST_F(LqrFiles, GainFileReadsBackEveryValue) {
   EXPECT_EQ(back->V_min, 120.0);
   EXPECT_EQ(back->V_max, 211.75);
   EXPECT_EQ(out_, "LQR_CONTROL::Init  : gains.out\nLQR_CONTROL::Fcs_Read_Out ---> Finished\n");
-  EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Out  WARNING! LQR tables exist! Overwriting\n"
-                      "LQR_CONTROL::Fcs_Read_Out gains.out\n"),
-            std::string::npos)
-      << err_;
+  // A new regulator's empty tables are replaced without a word.
+  EXPECT_EQ(err_.find("WARNING! LQR tables exist"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Out gains.out\n"), std::string::npos) << err_;
   EXPECT_NE(err_.find(" Delete tab: Tab_Out address = "), std::string::npos);
   // The loaded table schedules gains.
   double K[kLqrGains];
@@ -157,6 +156,12 @@ TEST_F(LqrFiles, GainFileReadsBackEveryValue) {
   EXPECT_EQ(K[0], lqr->Tab_Out[11].K[0]);
   // Point 5 was not designed: its cells are refused.
   EXPECT_EQ(back->TableGains(K, 500.0, 120.0), kLqrCornerNotDesigned);
+  // Reading over tables that hold a grid says that they are replaced.
+  ASSERT_EQ(Quiet([&] { return back->Init("gains.out"); }), 0) << err_;
+  EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Out  WARNING! LQR tables exist! Overwriting\n"
+                      "LQR_CONTROL::Fcs_Read_Out gains.out\n"),
+            std::string::npos)
+      << err_;
 }
 
 TEST_F(LqrFiles, RoundTripHoldsUnderACommaLocaleAndWithCrLf) {
