@@ -185,11 +185,13 @@ void ANALYSIS_ENGINE::MarkFailed() {
   t.dH = Input->dAltitude;
   t.iStatus = -1;
   t.iTrimFail = 1;
+  std::snprintf(t.cTrimFailure, sizeof t.cTrimFailure, "%s", kConditionNotStarted);
   STAB_POINT& s = Output->Stab;
   s = STAB_POINT();
   s.dTAS = v;
   if (Input->bCasFlag) s.dCAS = v;
   s.iTrimFail = 1;
+  std::snprintf(s.cTrimFailure, sizeof s.cTrimFailure, "%s", kConditionNotStarted);
 }
 
 void ANALYSIS_ENGINE::MarkGains(STAB_POINT& p) const {

@@ -32,6 +32,8 @@ class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
     t.iTrimFail = executive.Buffer().iTrimFail;
     t.iThrustShort = executive.Buffer().iTrimThrustShort;
     t.dThrustGives = executive.Buffer().dTrimThrustGives;
+    std::snprintf(t.cTrimFailure, sizeof t.cTrimFailure, "%s", t.iTrimFail ? executive.Buffer().cTrimFailure : "");
+    std::snprintf(output.Stab.cTrimFailure, sizeof output.Stab.cTrimFailure, "%s", t.cTrimFailure);
     output.Stab.iTrimFail = t.iTrimFail;
     if (output.iAlphaLimit == 0 && alpha_beyond_max(input.pAirplane, input.iAeroSet, output.dU, output.dW,
                                                     output.dMach, output.dTAS, output.dAltitude))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +25,7 @@ TURN_POINT failed_row(double H, double phi_rad) {
   p.dPhi = phi_rad;
   p.iStatus = -1;
   p.iTrimFail = 1;
+  std::snprintf(p.cTrimFailure, sizeof p.cTrimFailure, "%s", kConditionNotStarted);
   return p;
 }
 
@@ -33,7 +35,9 @@ int32_t trim_turn(CONDITION_RUNNER& runner) {
   runner.Pass();
   clear_loop_switches(runner.Input());
   if (run_initialize(runner) == 0) return 0;
-  runner.Output().Trim.iTrimFail = 1;
+  TRIM_POINT& t = runner.Output().Trim;
+  t.iTrimFail = 1;
+  std::snprintf(t.cTrimFailure, sizeof t.cTrimFailure, "%s", kConditionNotStarted);
   return -1;
 }
 
@@ -97,6 +101,7 @@ int32_t get_turn_point(const ACF_OUTPUT& o, TURN_POINT* p) {
   p->iTrimFail = o.Trim.iTrimFail;
   p->iThrustShort = o.Trim.iThrustShort;
   p->dThrustGives = o.Trim.dThrustGives;
+  std::snprintf(p->cTrimFailure, sizeof p->cTrimFailure, "%s", p->iTrimFail ? o.Trim.cTrimFailure : "");
   if (p->iAlphaLimit != 0 || p->iTrimFail != 0)
     p->iStatus = -1;
   else

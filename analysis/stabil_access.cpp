@@ -84,7 +84,11 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
   if (!points) return s;
   for (int64_t i = 0; i < count; ++i) {
     const STAB_POINT& p = points[i];
-    if (p.iTrimFail != 0) continue;
+    ++s.iAsked;
+    if (p.iTrimFail != 0) {
+      ++s.iTrimFailed;
+      continue;
+    }
     ++s.iValid;
     const EIGEN_RESULT& e = p.Eigen;
     bool has[MODE_COUNT] = {};
@@ -109,6 +113,11 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
   std::string text;
   char line[160];
+  if (s.iTrimFailed > 0) {
+    std::snprintf(line, sizeof line, "%d of %d conditions did not trim", s.iTrimFailed, s.iAsked);
+    text += line;
+    text += "\n";
+  }
   if (s.iValid == 0) return text;
   for (int32_t m = MODE_PHUGOID; m < MODE_COUNT; ++m) {
     if (mode != 0 && m != mode) continue;
@@ -117,20 +126,20 @@ std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
     const int32_t missing = s.iValid - s.iWithMode[m];
     if (missing <= 0) continue;
     std::snprintf(line, sizeof line, "%s not identified at %d of %d conditions", mode_long_name(m),
-                  missing, s.iValid);
+                  missing, s.iAsked);
     text += line;
     text += "\n";
   }
   if (s.iWithMode[MODE_UNIDENTIFIED] > 0 && mode == 0) {
     std::snprintf(line, sizeof line, "roots no mode claimed at %d of %d conditions",
-                  s.iWithMode[MODE_UNIDENTIFIED], s.iValid);
+                  s.iWithMode[MODE_UNIDENTIFIED], s.iAsked);
     text += line;
     text += "\n";
   }
   if (s.iUnstable > 0) {
     std::snprintf(line, sizeof line,
                   "unstable root at %d of %d conditions (largest %+.4f 1/s, %s, doubles in %.1f s)",
-                  s.iUnstable, s.iValid, s.dMaxRe, mode_long_name(s.iMaxReMode),
+                  s.iUnstable, s.iAsked, s.dMaxRe, mode_long_name(s.iMaxReMode),
                   0.6931471805599453 / s.dMaxRe);
     text += line;
     text += "\n";

@@ -63,6 +63,8 @@ class STB_RES_MAN : public MEMFUN {
 // the largest unstable real part met. Unstable and unclaimed roots are
 // listed with the mode tables' rows by stab_other_roots.
 struct STAB_GRID_SUMMARY {
+  int32_t iAsked = 0;                   // every condition of the grid
+  int32_t iTrimFailed = 0;              // conditions whose trim failed
   int32_t iValid = 0;                   // conditions with iTrimFail 0
   int32_t iWithMode[MODE_COUNT] = {};   // per mode code 1..6 (0: unclaimed roots)
   int32_t iUnstable = 0;                // conditions with a root Re > 0
@@ -74,10 +76,12 @@ struct STAB_GRID_SUMMARY {
 STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 
 // One line per problem of the summary, for charts and reports, e.g.
-// "short period not identified at 9 of 12 conditions" and "unstable real
-// root at 8 of 12 conditions (largest +0.2500 1/s, doubles in 2.8 s)";
-// mode 0 lists every mode; otherwise only that mode's line and the
-// unstable line. Empty when nothing is missing or unstable.
+// "3 of 12 conditions did not trim", "short period not identified at 9 of
+// 12 conditions" and "unstable real root at 8 of 12 conditions (largest
+// +0.2500 1/s, doubles in 2.8 s)": counts are of every condition asked,
+// the trimmed and the failed ones. Mode 0 lists every mode; otherwise only
+// that mode's line, the unstable line and the failed trims. Empty when
+// nothing failed, is missing or is unstable.
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
 
 // The index of the root a mode's table row and chart point show at a

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "aircraft_data/xml_util.h"
+#include "analysis/analysis_engine.h"
 #include "analysis/tarn_output_file.h"
 #include "foundation/memfun.h"
 #include "simulation/trim_acceptance.h"
@@ -17,6 +18,17 @@ const char* const kModeHeadings[STABIL_OUT_STRUCT::kModes] = {
     "\n\tROLL\n\n",    "\n\tSPIRAL\n\n",       "\n\tROLL - SPIRAL\n\n"};
 const char* const kModeFields[STABIL_OUT_STRUCT::kModes] = {
     ".Phugoid", ".Short_Period", ".Dutch_Roll", ".Roll", ".Spiral", ".Roll_Spiral"};
+
+// An altitude the analyses raise to their lowest one.
+bool below_floor(double h) { return h < ANALYSIS_ENGINE::kMinAltitude_m; }
+
+std::string below_floor_note() {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Altitudes below %g m are analysed at %g m; their rows show the altitude asked",
+                ANALYSIS_ENGINE::kMinAltitude_m, ANALYSIS_ENGINE::kMinAltitude_m);
+  return text;
+}
 
 void append_mode_row(std::vector<double>& table, const STB_CHART_POINT& p) {
   const double row[SMC_COUNT] = {p.dH,     p.dMach,   p.dTAS,    p.dEAS,
@@ -76,6 +88,38 @@ void write_gain_notes(std::FILE* f, const std::vector<double>& table) {
                  edge ? "outside the gain table, gains of its nearest edge"
                       : "no gains in the gain table, regulator loop open");
   }
+}
+
+// The conditions whose trim failed, open loop and then, when it is not
+// already listed, closed loop.
+void append_failed_rows(STABIL_OUT_STRUCT& data, const STAB_POINT* points, const STAB_POINT* fcs, int64_t total) {
+  for (int64_t i = 0; i < total; ++i) {
+    const STAB_POINT& p = points[i];
+    const bool open_failed = p.iTrimFail != 0;
+    const bool closed_failed = !open_failed && fcs && fcs[i].iTrimFail != 0;
+    if (!open_failed && !closed_failed) continue;
+    const STAB_POINT& q = open_failed ? p : fcs[i];
+    const double row[SFC_COUNT] = {q.dH, q.dTAS};
+    data.vTrimFailed.insert(data.vTrimFailed.end(), row, row + SFC_COUNT);
+    std::string reason = trim_failure_text(q.cTrimFailure);
+    if (closed_failed) reason += " (closed loop)";
+    data.vTrimFailedReason.push_back(reason);
+  }
+}
+
+// After the tables: the conditions that did not trim, with their reasons,
+// and the note on the altitudes below the lowest analysed one.
+void write_conditions(std::FILE* f, const STABIL_OUT_STRUCT& data) {
+  const std::size_t failed = data.vTrimFailedReason.size();
+  if (failed > 0) {
+    std::fprintf(f, "\n\tConditions that did not trim\n\n");
+    std::fprintf(f, "\t%zu of %d conditions did not trim\n", failed, static_cast<int>(data.iAsked));
+    for (std::size_t i = 0; i < failed; ++i) {
+      const double* r = &data.vTrimFailed[i * SFC_COUNT];
+      std::fprintf(f, "\tH = %.2f m, TAS = %.1f m/s: %s\n", r[SFC_H], r[SFC_TAS], data.vTrimFailedReason[i].c_str());
+    }
+  }
+  if (data.iBelowFloor > 0) std::fprintf(f, "\n\t%s\n", below_floor_note().c_str());
 }
 
 // The heading of a table of roots (the twelve columns of one root, then
@@ -224,6 +268,10 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
   data.Summary = STAB_GRID_SUMMARY();
   data.SummaryFCS = STAB_GRID_SUMMARY();
   data.vGainsFCS.clear();
+  data.iAsked = 0;
+  data.vTrimFailed.clear();
+  data.vTrimFailedReason.clear();
+  data.iBelowFloor = 0;
 
   if (!table_ok(points, nV, nH) || (fcsFlag == 1 && !table_ok(fcsPoints, fcsNV, fcsNH))) {
     std::fprintf(stderr,
@@ -245,11 +293,14 @@ int StabilOutData::Update(STABIL_OUT_STRUCT& data, const STAB_POINT* points, int
     append_trim_row(data.vTrim, points[i]);
     append_thrust_row(data.vTrimThrust, points[i]);
   }
+  const int64_t fcs_total = static_cast<int64_t>(fcsNV) * fcsNH;
   if (total > 0) {
     append_other_rows(data.vOther, points, total);
     data.Summary = stab_grid_summary(points, total);
+    data.iAsked = static_cast<int32_t>(total);
+    append_failed_rows(data, points, data.iFcs == 1 && fcs_total == total ? fcsPoints : nullptr, total);
+    for (int64_t i = 0; i < total; ++i) data.iBelowFloor += below_floor(points[i].dH) ? 1 : 0;
   }
-  const int64_t fcs_total = static_cast<int64_t>(fcsNV) * fcsNH;
   if (data.iFcs == 1 && fcs_total > 0) {
     append_other_rows(data.vOtherFCS, fcsPoints, fcs_total);
     append_gain_rows(data.vGainsFCS, fcsPoints, fcs_total);
@@ -284,6 +335,7 @@ bool StabilOutData::WriteToTXT(const STABIL_OUT_STRUCT& data, std::FILE* f) cons
   if (data.iFcs == 1)
     write_other_roots(f, "\n\tFCS unidentified and unstable roots\n\n", data.SummaryFCS,
                       data.vOtherFCS);
+  write_conditions(f, data);
   return true;
 }
 
@@ -335,5 +387,17 @@ bool StabilOutData::WriteToXML(const STABIL_OUT_STRUCT& data, XML_TB_DOC& doc,
     if (!data.vGainsFCS.empty())
       ok = write_table(doc, stb + ".FCSGains", data.vGainsFCS, GC_COUNT) && ok;
   }
+  // Every condition asked: how many, how many did not trim; then each of
+  // those with its reason, and the note on altitudes below the lowest.
+  const std::vector<double> conditions{double(data.iAsked), double(data.vTrimFailedReason.size())};
+  ok = write_table(doc, stb + ".Conditions", conditions, 2) && ok;
+  if (!data.vTrimFailedReason.empty()) {
+    ok = xml_field_check(kSource, 339, "xml->writeStruct( myField )", doc.writeStruct(stb + ".TrimFailed"),
+                         "Error") &&
+         ok;
+    ok = write_table(doc, stb + ".TrimFailed.Val", data.vTrimFailed, SFC_COUNT) && ok;
+    ok = doc.writeCellStrings(stb + ".TrimFailed.Reason", data.vTrimFailedReason) && ok;
+  }
+  if (data.iBelowFloor > 0) ok = doc.writeString(stb + ".Note", below_floor_note()) && ok;
   return ok;
 }

@@ -63,7 +63,19 @@ struct STABIL_OUT_STRUCT {
   // table's gains at the condition: rows of H [m], TAS [m/s] and the
   // LQR_GAINS_SOURCE (the table's nearest edge, or no gains: open loop).
   std::vector<double> vGainsFCS;
+  // Every condition asked accounted for: the conditions of the grid, and
+  // those whose trim failed (left out of the tables above) as rows of H
+  // [m] and TAS [m/s] with the trim's one-line reason; a condition that
+  // trimmed open loop but not closed loop is listed with "(closed loop)".
+  int32_t iAsked = 0;
+  std::vector<double> vTrimFailed;
+  std::vector<std::string> vTrimFailedReason;
+  // Conditions asked below the lowest analysed altitude (analysed there).
+  int32_t iBelowFloor = 0;
 };
+
+// Columns of a row of vTrimFailed.
+enum STAB_FAILED_COLUMN : int { SFC_H, SFC_TAS, SFC_COUNT };
 
 class StabilOutData : public STB_RES_MAN {
  public:

@@ -1,5 +1,6 @@
 #include "analysis/stability_analysis.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -112,6 +113,7 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
   sp.iTrimFail = b.iTrimFail;
   sp.iThrustShort = b.iTrimThrustShort;
   sp.dThrustGives = b.dTrimThrustGives;
+  std::snprintf(sp.cTrimFailure, sizeof sp.cTrimFailure, "%s", b.iTrimFail ? b.cTrimFailure : "");
 
   const bool closed = closed_loop_switch(in);
   if (closed) {
@@ -135,6 +137,7 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
     tp.iTrimFail = b.iTrimFail;
     tp.iThrustShort = b.iTrimThrustShort;
     tp.dThrustGives = b.dTrimThrustGives;
+    std::snprintf(tp.cTrimFailure, sizeof tp.cTrimFailure, "%s", b.iTrimFail ? b.cTrimFailure : "");
     if (out.iAlphaLimit != 0 || b.iTrimFail != 0) tp.iStatus = -1;
     else tp.iStatus = tp.dThrustExcess >= 0.0 ? 1 : 0;
   }

@@ -222,6 +222,14 @@ int BATCH_PARAMS::Read(const char* name) {
     r.Refuse(number[0], "altitude maximum " + number_text(dHmax) + " is below the minimum " + number_text(dHmin));
   if (dVmax < dVmin)
     r.Refuse(number[1], "airspeed maximum " + number_text(dVmax) + " is below the minimum " + number_text(dVmin));
+  // A step of 0 analyses the minimum only: a range that reaches above it
+  // would lose its other values.
+  if (dHstep == 0 && dHmax > dHmin)
+    r.Refuse(number[0], "altitude step 0 would analyse the minimum " + number_text(dHmin) + " only, not up to " +
+                            number_text(dHmax) + ": give a positive step, or the maximum equal to the minimum");
+  if (dVstep == 0 && dVmax > dVmin)
+    r.Refuse(number[1], "airspeed step 0 would analyse the minimum " + number_text(dVmin) + " only, not up to " +
+                            number_text(dVmax) + ": give a positive step, or the maximum equal to the minimum");
   if (r.refused()) return invalid();
 
   // Both sets are analysed open loop only: a loop switch would be dropped.

@@ -54,7 +54,7 @@ class BATCH_PARAMS {
   // above; flags 0 or 1, airspeed type 0 or 1, aero set 0, 1 or 2 for
   // both), a value that is not a whole word of its kind (an integer field
   // takes "1", never "1.5" or "1x"), a range whose maximum lies below its
-  // minimum, both aero sets with a loop switch (LQR, pilot, SAS or
+  // minimum, a step of 0 in a range whose maximum lies above its minimum, both aero sets with a loop switch (LQR, pilot, SAS or
   // actuator), an empty or too long output path, a grid without points or
   // with more than kMaxGridPoints.
   int Read(const char* name);

@@ -163,9 +163,6 @@ void lqr_design_grid(LQR_CONTROL& lqr, const TRIM_POINT* trims, int nH, int nV, 
     replace_gain_copy(gains, gain_count, nullptr, 0);
     return;
   }
-  for (int i = 0; i < nH; ++i) lqr.H_env[i] = grid.h_min + i * grid.h_step;
-  for (int j = 0; j < nV; ++j) lqr.V_env[j] = grid.v_min + j * grid.v_step;
-
   for (int i = 0; i < nH; ++i) {
     for (int j = 0; j < nV; ++j) {
       const int k = i * nV + j;
@@ -178,6 +175,14 @@ void lqr_design_grid(LQR_CONTROL& lqr, const TRIM_POINT* trims, int nH, int nV, 
       }
     }
   }
+  // The axes are the altitudes and airspeeds the grid was asked for, as
+  // the analysis engine spaces them (evenly from minimum to maximum) and as
+  // the gain lookup meets them; a design point's own record keeps the
+  // state it was designed at (the synthesis puts that into the axes).
+  const double dh = nH > 1 ? (grid.h_max - grid.h_min) / (nH - 1) : 0.0;
+  const double dv = nV > 1 ? (grid.v_max - grid.v_min) / (nV - 1) : 0.0;
+  for (int i = 0; i < nH; ++i) lqr.H_env[i] = grid.h_min + i * dh;
+  for (int j = 0; j < nV; ++j) lqr.V_env[j] = grid.v_min + j * dv;
   replace_gain_copy(gains, gain_count, lqr.Tab_Out, n);
   lqr.H_min = lqr.H_env[0];
   lqr.H_max = lqr.H_env[nH - 1];

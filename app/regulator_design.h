@@ -45,12 +45,13 @@ void lqr_input_to_columns(FCS_INP& in);
 void replace_gain_copy(FCS_OUT*& copy, int& count, const FCS_OUT* source, int n);
 
 // The grid design from nH x nV trim records: the input table replaced
-// (traced " Delete tab: LQR_input"), the regulator cleared to nH x nV with
-// the tab's axes, every point with use flag 1 designed (a point whose
+// (traced " Delete tab: LQR_input"), the regulator cleared to nH x nV, every point with use flag 1 designed (a point whose
 // synthesis fails gets the flight condition and trim status with K = 0 and
 // both flags 0), every other point given its flight condition, status and
-// use flag, the gain copy replaced by the regulator's records, and the
-// regulator's range bounds set from its axes.
+// use flag, the gain copy replaced by the regulator's records, the axes set
+// to the grid's asked altitudes and airspeeds as the analysis engine spaces
+// them (min + i (max - min) / (n - 1), whatever a point was designed at), and
+// the regulator's range bounds set from its axes.
 void lqr_design_grid(LQR_CONTROL& lqr, const TRIM_POINT* trims, int nH, int nV, const LQR_GRID& grid,
                      const LQR_WEIGHTS& weights, FCS_INP*& inputs, FCS_OUT*& gains, int& gain_count);
 

@@ -293,6 +293,7 @@ void TARN_MAIN::RunStabilityGrid() {
   replace_table(StabOut2, "StabOut2", nullptr, 0);
   pSetName1 = pSetName2 = "";
   const bool alert = iBatchMode == 0;
+  const bool closed_tables = e.StabilOutFcs != nullptr;
   if (e.StabilOutFcs) {
     pSetName2 = kFcsName;
     replace_table(StabOut2, "StabOut2", e.StabilOutFcs, n);
@@ -330,12 +331,18 @@ void TARN_MAIN::RunStabilityGrid() {
       if (!result_file_error().empty()) message += " (" + result_file_error() + ")";
       BatchExit(EXIT_BATCH_SAVE, message.c_str());
     }
-    // Conditions that did not trim, over every table written.
+    // Conditions that did not trim: of each set analysed, and a condition of
+    // the closed loop once, whether its open or its closed loop failed.
     long long failed = 0, total = 0;
-    for (const STAB_POINT* table : {static_cast<const STAB_POINT*>(StabOut1), static_cast<const STAB_POINT*>(StabOut2)}) {
-      if (!table) continue;
-      for (int i = 0; i < n; ++i) failed += table[i].iTrimFail != 0 ? 1 : 0;
-      total += n;
+    if (closed_tables) {
+      for (int i = 0; i < n; ++i) failed += StabOut1[i].iTrimFail != 0 || StabOut2[i].iTrimFail != 0 ? 1 : 0;
+      total = n;
+    } else {
+      for (const STAB_POINT* table : {static_cast<const STAB_POINT*>(StabOut1), static_cast<const STAB_POINT*>(StabOut2)}) {
+        if (!table) continue;
+        for (int i = 0; i < n; ++i) failed += table[i].iTrimFail != 0 ? 1 : 0;
+        total += n;
+      }
     }
     char message[BATCH_PARAMS::kOutputSize + 160];
     if (total > 0 && failed * kMaxUntrimmedShareDenominator > total) {
@@ -344,7 +351,11 @@ void TARN_MAIN::RunStabilityGrid() {
                     total, file);
       BatchExit(EXIT_BATCH_TRIM, message);
     }
-    std::snprintf(message, sizeof message, "TARN batch: stability results saved to %s", file);
+    if (failed > 0)
+      std::snprintf(message, sizeof message, "TARN batch: stability results saved to %s; %lld of %lld conditions did not trim",
+                    file, failed, total);
+    else
+      std::snprintf(message, sizeof message, "TARN batch: stability results saved to %s", file);
     BatchExit(EXIT_BATCH_DONE, message);
   }
 }

@@ -8,6 +8,9 @@
 #include <FL/Fl_Value_Output.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include <cstdio>
+#include <string>
+
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/tabs/tab_config.h"
@@ -31,6 +34,23 @@ bool take_press(Fl_Button* button, int& flag) {
   const bool pressed = button_latch::take(button) || flag != 0;
   flag = 0;
   return pressed;
+}
+
+const char kThrustTooLarge[] = "Required thrust too large";
+const char kTurnNotTrimmed[] = "Turn not trimmed";
+
+// Why a turn that is not flyable was refused, besides the thrust (empty
+// then): the trim's own reason, or the angle of attack above the largest
+// of the aircraft's data.
+std::string turn_refusal(const TURN_POINT& p) {
+  if (p.iStatus == 1) return "";
+  if (p.iTrimFail != 0) return trim_failure_text(p.cTrimFailure);
+  if (p.iAlphaLimit != 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, "angle of attack %.1f deg above the aircraft's largest", p.dAlpha);
+    return text;
+  }
+  return "";
 }
 
 int passes_of(int choice) { return choice == 2 ? 2 : 1; }
@@ -77,19 +97,32 @@ void TARN_MAIN::RunTurns() {
     TURN_POINT p;
     p.iStatus = -1;
     engine.AnalyseTurnPoint(c.DataDir, c.TurnAlt, c.TurnVel, c.TurnRoll, &p);
+    // The indicator names why a turn was refused: its trim's own reason,
+    // the angle of attack beyond the aircraft's largest, or the thrust.
+    const std::string reason = turn_refusal(p);
+    Fl_Button* indicator = tab.thrust_too_large;
     if (p.iStatus == 1) {
-      tab.thrust_too_large->deactivate();
-      tab.thrust_too_large->value(0);
+      indicator->deactivate();
+      indicator->value(0);
+      indicator->label(kThrustTooLarge);
+      indicator->copy_tooltip(nullptr);
       tab.gz->value(p.dGz);
       tab.radius->value(p.dRadius);
       tab.half_turn->value(p.dHalfTurn);
     } else {
-      tab.thrust_too_large->activate();
-      tab.thrust_too_large->value(1);
+      indicator->activate();
+      indicator->value(1);
+      indicator->label(reason.empty() ? kThrustTooLarge : kTurnNotTrimmed);
+      indicator->copy_tooltip(reason.empty() ? nullptr : reason.c_str());
       tab.gz->value(0);
       tab.radius->value(0);
       tab.half_turn->value(0);
+      if (!reason.empty()) {
+        std::fprintf(stderr, "Regular turn refused: %s\n", reason.c_str());
+        modal_ui().Alert("Regular turn refused: " + reason);
+      }
     }
+    indicator->redraw();
     tab.eas->value(p.dEAS);
     tab.mach->value(p.dMach);
   }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "analysis/analysis_engine.h"
 #include "criteria_charts/chart_table.h"
 #include "criteria_charts/plot2d_chart_window.h"
 #include "foundation/gui/out_window.h"
@@ -162,8 +163,11 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
   if (!table || points < 0) points = 0;
   std::string section;
   line(section, "\tNumber of computing points : %d \n\n", points);
+  // A condition whose trim failed has no roots and no trim to show: it is
+  // listed with its reason after the tables.
   for (int i = 0; i < points; ++i) {
     const STAB_POINT& p = table[i];
+    if (p.iTrimFail != 0) continue;
     section += kBanner;
     line(section, "\nPoint %d\nH= %8.0f [m]\tV= %8.1f [m/s]\n\n", i + 1, p.dH, p.dTAS);
     section += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
@@ -189,6 +193,7 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
                    : "No.   V[m/s]   Alpha[deg]    Beta[deg]    dH[deg]   dV[deg]   dA[deg]   Path[deg]\n";
     for (int m = 0; m < nV && first + m < points; ++m) {
       const STAB_POINT& p = table[first + m];
+      if (p.iTrimFail != 0) continue;
       line(section, "%2d  %8.1f %10.3f %10.3f %10.3f %10.3f %10.3f %12.1f", m + 1, p.dTAS, p.dAlpha, p.dBeta, p.dElev,
            p.dRud, p.dAil, thrust_column ? p.dThrust : p.dPath);
       if (p.iTrimFail == 0 && p.iThrustShort != 0) {
@@ -223,6 +228,25 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     if (!notes.empty() && !others.empty()) text += "\n";
     text += others;
   }
+  // Every condition asked is accounted for: those that did not trim, with
+  // the trim's reason, and the altitudes raised to the lowest analysed one.
+  std::string failed;
+  int below = 0;
+  for (int i = 0; i < points; ++i) {
+    const STAB_POINT& p = table[i];
+    below += p.dH < ANALYSIS_ENGINE::kMinAltitude_m ? 1 : 0;
+    if (p.iTrimFail == 0) continue;
+    line(failed, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s]  %s\n", i + 1, p.dH, p.dTAS,
+         trim_failure_text(p.cTrimFailure));
+  }
+  if (!failed.empty()) {
+    const STAB_GRID_SUMMARY summary = stab_grid_summary(table, points);
+    line(text, "\n\n\tConditions that did not trim: %d of %d\n\n", summary.iTrimFailed, summary.iAsked);
+    text += failed;
+  }
+  if (below > 0)
+    line(text, "\n\tAltitudes below %g m are analysed at %g m; their points show the altitude asked\n",
+         ANALYSIS_ENGINE::kMinAltitude_m, ANALYSIS_ENGINE::kMinAltitude_m);
   // The working buffers of the two sections are released here.
   trace_release("cTemp", section.data());
   trace_release("cText", text.data());

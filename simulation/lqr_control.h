@@ -46,6 +46,10 @@ enum LQR_LOOKUP_STATUS {
 // Result of ScheduledGains and Control for a condition outside the table's
 // envelope: the gains are those of the nearest point on its edge.
 constexpr int32_t kLqrGainsAtEdge = 1;
+// A condition at most this fraction of an axis's span beyond the axis's end
+// lies on the table: the design's axes and an analysis's grid are computed
+// alike (min + i (max - min) / (n - 1)) but may differ by a rounding.
+constexpr double kLqrEdgeTolerance = 1e-9;
 
 // Design input of one grid point.
 struct FCS_INP {

@@ -159,7 +159,9 @@ int32_t LQR_CONTROL::ScheduledGains(double* Kout, double H, double V) const {
   const double v = std::min(std::max(V, vLo), vHi);
   const int32_t status = poly ? PolyGains(Kout, h, v) : TableGains(Kout, h, v);
   if (status != 0) return status;
-  return h != H || v != V ? kLqrGainsAtEdge : 0;
+  const bool on_table = std::fabs(h - H) <= kLqrEdgeTolerance * (hHi - hLo) &&
+                        std::fabs(v - V) <= kLqrEdgeTolerance * (vHi - vLo);
+  return on_table ? 0 : kLqrGainsAtEdge;
 }
 
 int32_t LQR_CONTROL::FitPolynomial() {

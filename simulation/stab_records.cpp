@@ -13,3 +13,7 @@ int valid_code(int32_t code) { return (code >= 0 && code < MODE_COUNT) ? code : 
 
 const char* mode_long_name(int32_t code) { return kLongNames[valid_code(code)]; }
 const char* mode_short_name(int32_t code) { return kShortNames[valid_code(code)]; }
+
+const char* trim_failure_text(const char* reason) {
+  return reason && reason[0] ? reason : "trim failed";
+}

@@ -89,6 +89,11 @@ struct ROLL_RESULT {
   int32_t iCount = 0;              // valid samples (at most kSamples)
 };
 
+// Room of the one-line reason a trim failed (describe_trim_verdict's text).
+constexpr int kTrimReasonSize = 100;
+// The reason of a condition whose model could not be set up at all.
+inline constexpr char kConditionNotStarted[] = "the model could not be set up at this condition";
+
 // Where the regulator took its gains for a closed-loop condition.
 enum LQR_GAINS_SOURCE : int32_t {
   LQR_GAINS_NONE = 0,     // the regulator is not in the loop (or the point is open loop)
@@ -124,6 +129,8 @@ struct STAB_POINT {
   // or above dThrustGives, what the engine gives at full throttle [N].
   int32_t iThrustShort = 0;
   double dThrustGives = 0.0;
+  // Why the trim failed, one line (empty while iTrimFail is 0).
+  char cTrimFailure[kTrimReasonSize] = {};
 };
 
 // One trimmed condition with its open-loop linear model.
@@ -147,6 +154,7 @@ struct TRIM_POINT {
   double dThrustExcess = 0.0; // available minus trim thrust [N]
   int32_t iThrustShort = 0;   // as STAB_POINT's: the trim's thrust mark
   double dThrustGives = 0.0;  // [N]
+  char cTrimFailure[kTrimReasonSize] = {};  // as STAB_POINT's
 };
 
 // One regular turn (speeds in km/h).
@@ -177,4 +185,9 @@ struct TURN_POINT {
   double dThrustExcess = 0.0; // [N]
   int32_t iThrustShort = 0;   // as STAB_POINT's: the trim's thrust mark
   double dThrustGives = 0.0;  // [N]
+  char cTrimFailure[kTrimReasonSize] = {};  // as STAB_POINT's
 };
+
+// The reason a condition was not analysed, for a record whose iTrimFail is
+// not 0: the trim's own line, else a general one.
+const char* trim_failure_text(const char* reason);

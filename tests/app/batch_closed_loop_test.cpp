@@ -272,6 +272,8 @@ TEST_F(BatchClosedLoopTest, OptionsThatCannotBeHonouredAreRefusedWithTheirReason
        "airspeed maximum 170 is below the minimum 180"},
       {"airspeed under the model's floor", with([](BATCH& b) { b.airspeeds = "3 3 0"; }), kF16,
        "airspeed minimum 3 is below 5 m/s, the lowest airspeed the model analyses"},
+      {"altitude step 0 under a higher maximum", with([](BATCH& b) { b.altitudes = "1000 7000 0"; }), kF16,
+       "altitude step 0 would analyse the minimum 1000 only, not up to 7000"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);

@@ -204,6 +204,11 @@ TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
       {"airspeed under the model's floor", value_lines("1000 1000 0", "3 60 5", "0", "0"),
        "line 2: airspeed minimum 3 is below 5 m/s, the lowest airspeed the model analyses"},
       {"airspeed 1 as both ends", value_lines("1000 1000 0", "1 1 0", "0", "0"), "airspeed minimum 1 is below 5 m/s"},
+      // A step of 0 would drop every value above the minimum.
+      {"altitude step 0 under a higher maximum", value_lines("1000 7000 0", "60 60 0", "0", "0"),
+       "line 1: altitude step 0 would analyse the minimum 1000 only, not up to 7000"},
+      {"airspeed step 0 under a higher maximum", value_lines("1000 1000 0", "60 90 0", "0", "0"),
+       "line 2: airspeed step 0 would analyse the minimum 60 only, not up to 90"},
       {"both sets with the LQR flag", value_lines("1000 1000 0", "60 60 0", "2", "1"),
        "line 5: aero data set 2 (both sets) cannot be combined with the LQR flag"},
       {"both sets with a SAS channel", value_lines("1000 1000 0", "60 60 0", "2", "0", "0 0 0", "0 0 1"),

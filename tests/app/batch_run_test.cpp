@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -56,6 +59,123 @@ class BatchRunTest : public testing::Test {
   }
   std::string home_, work_;
 };
+
+std::string last_line(const std::string& text) {
+  std::string last;
+  for (const std::string& line : lines_of(text))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+// The conditions of the section "Conditions that did not trim" with their
+// reasons, and the count line.
+std::map<std::pair<double, double>, std::string> listed_failures(const std::string& results, std::string* count) {
+  std::map<std::pair<double, double>, std::string> listed;
+  const size_t at = results.find("\n\tConditions that did not trim\n");
+  if (at == std::string::npos) return listed;
+  bool first = true;
+  for (const std::string& line : lines_of(results.substr(at + 1))) {
+    if (line.rfind("\t", 0) != 0) continue;
+    double h = 0, v = 0;
+    char reason[200] = {};
+    if (std::sscanf(line.c_str(), "\tH = %lf m, TAS = %lf m/s: %199[^\n]", &h, &v, reason) == 3) {
+      listed[{h, v}] = reason;
+    } else if (first && line.find("conditions did not trim") != std::string::npos) {
+      *count = line;
+      first = false;
+    }
+  }
+  return listed;
+}
+
+// The light sample with its elevator travel cut to +-4 deg over 0 and
+// 10000 m and 25 .. 75 m/s: five of the twelve conditions do not trim, four
+// needing an angle of attack beyond the data and one (10000 m, 55 m/s)
+// more elevator than its travel. At most half did not trim: exit 0, and
+// the last line says how many of the conditions asked did not; the results
+// list exactly those, each with its reason, and count all twelve.
+TEST_F(BatchRunTest, ConditionsThatDidNotTrimAreCountedAndListedWithTheirReasons) {
+  ASSERT_EQ(mkdir((work_ + "/out").c_str(), 0755), 0);
+  const std::string data = work_ + "/light/";
+  std::filesystem::copy(kLight, data, std::filesystem::copy_options::recursive);
+  const std::string controls = data + "controls.cfg";
+  std::string text = tarn_test::read_file(controls);
+  const size_t at = text.find("-25.000\t 0.000\t# elevator");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 7, "-4.000");
+  ASSERT_TRUE(tarn_test::write_file(controls, text));
+
+  const RUN run = run_batch({"Untrimmed", data, "1", Batch(batch_text("0 10000 10000", "25 75 10", "out/res.txt"))},
+                            work_, home_);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(last_line(run.terminal),
+            "TARN batch: stability results saved to out/res.txt; 5 of 12 conditions did not trim")
+      << run.terminal;
+  const std::string results = tarn_test::read_file(work_ + "/out/res.txt");
+  std::string count;
+  const auto listed = listed_failures(results, &count);
+  EXPECT_EQ(count, "\t5 of 12 conditions did not trim") << results;
+  std::set<std::pair<double, double>> conditions;
+  for (const auto& l : listed) conditions.insert(l.first);
+  EXPECT_EQ(conditions, (std::set<std::pair<double, double>>{{0, 25}, {10000, 25}, {10000, 35}, {10000, 45},
+                                                              {10000, 55}}))
+      << results;
+  for (const auto& l : listed) {
+    const bool elevator = l.first == std::make_pair(10000.0, 55.0);
+    const std::string kind = elevator ? "trim failed: elevator " : "trim failed: angle of attack ";
+    EXPECT_EQ(l.second.rfind(kind, 0), 0u) << l.second;
+    EXPECT_NE(l.second.find(elevator ? "beyond its travel of 4 deg" : "outside the data's -5 .. 15 deg"),
+              std::string::npos)
+        << l.second;
+    // The same reason as the trim gave in the diagnostics.
+    EXPECT_NE(run.err.find(l.second + "\n"), std::string::npos) << l.second;
+  }
+  // No table holds a row of a condition that did not trim.
+  const size_t tables_end = results.find("\n\tUnidentified and unstable roots");
+  for (const std::string& line : lines_of(results.substr(0, tables_end))) {
+    double h = 0, mach = 0, tas = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf", &h, &mach, &tas) == 3) {
+      EXPECT_EQ(conditions.count({h, tas}), 0u) << line;
+    }
+  }
+}
+
+// Altitudes below 10 m are analysed at 10 m and keep the altitude asked:
+// the rows of -1000 m and of 10 m differ only in it, and the results say
+// so in one line (which a grid from 10 m up does not carry).
+TEST_F(BatchRunTest, AltitudesBelowTenMetresAreAnalysedAtTenMetresAndSaySo) {
+  ASSERT_EQ(mkdir((work_ + "/out").c_str(), 0755), 0);
+  const RUN low = run_batch({"Low", kLight, "1", Batch(batch_text("-1000 10 1010", "60 60 0", "out/low.txt"))}, work_,
+                            home_);
+  ASSERT_TRUE(low.ended);
+  ASSERT_EQ(low.code, 0) << low.err;
+  const std::string results = tarn_test::read_file(work_ + "/out/low.txt");
+  const char* kNote = "\n\tAltitudes below 10 m are analysed at 10 m; their rows show the altitude asked\n";
+  EXPECT_NE(results.find(kNote), std::string::npos) << results;
+  int pairs = 0;
+  std::string previous;
+  for (const std::string& line : lines_of(results)) {
+    double h = 0;
+    if (std::sscanf(line.c_str(), "%lf", &h) == 1 && h == -1000.0) {
+      previous = line;
+      continue;
+    }
+    if (!previous.empty() && std::sscanf(line.c_str(), "%lf", &h) == 1 && h == 10.0) {
+      std::string same = previous;
+      same.replace(same.find("-1000.00"), 8, "   10.00");
+      EXPECT_EQ(line, same);
+      ++pairs;
+    }
+    previous.clear();
+  }
+  EXPECT_GE(pairs, 6);  // the mode tables and the trim table
+
+  const RUN high = run_batch({"High", kLight, "1", Batch(batch_text("10 1010 1000", "60 60 0", "out/high.txt"))},
+                             work_, home_);
+  ASSERT_EQ(high.code, 0) << high.err;
+  EXPECT_EQ(tarn_test::read_file(work_ + "/out/high.txt").find("Altitudes below"), std::string::npos);
+}
 
 // The Cessna sample over altitudes 1000, 2000 m and airspeeds 60, 65,
 // 70 m/s: every mode table of the text results holds the six grid points,

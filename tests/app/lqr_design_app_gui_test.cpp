@@ -18,7 +18,12 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,7 @@
 #include "panels/lqr_group.h"
 #include "simulation/lqr_control.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/batch_process.h"
 #include "tests/app/lqr_check.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -161,7 +167,6 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
   LQR_CONTROL& reg = *app().pLqr;
   int designed = 0;
   for (int j = 0; j < 4; ++j) {
-    bool column_designed = false;
     for (int i = 0; i < 7; ++i) {
       const int k = i * 4 + j;
       const TRIM_POINT& t = e->EnvelTab[k];
@@ -171,14 +176,15 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
       EXPECT_DOUBLE_EQ(g.dH, t.dH);
       if (g.iFlag != 1) continue;
       ++designed;
-      column_designed = true;
       for (const auto& ev : lqr_check::eigenvalues(lqr_check::closed_loop(t, g), 8))
         EXPECT_LT(ev.real(), 0) << "point " << k << ": " << ev;
     }
-    // The airspeed axis holds the tab's grid value (80, 100, 120, 140)
-    // until a point of the column is designed, then the analysed airspeed.
-    EXPECT_NEAR(reg.V_env[j], column_designed ? analysed[j] : 80 + 20.0 * j, 1e-6) << j;
+    // The airspeed axis holds the airspeed the column was analysed at, as
+    // the engine spaced it, designed or not.
+    EXPECT_EQ(reg.V_env[j], e->dVmin + j * e->dDV) << j;
+    EXPECT_NEAR(reg.V_env[j], analysed[j], 1e-9) << j;
   }
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(reg.H_env[i], e->dHmin + i * e->dDH) << i;
   EXPECT_GT(designed, 0);
   EXPECT_EQ(reg.n_H, 7);
   EXPECT_DOUBLE_EQ(reg.V_min, reg.V_env[0]);
@@ -386,3 +392,128 @@ TEST_F(FcsTabsApp, ScreenshotsOfTheFourTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode rows of one part of a stability results file: (mode, H, TAS) to
+// the root (Re, Im).
+using MODE_ROWS = std::map<std::tuple<std::string, double, double>, std::pair<double, double>>;
+
+MODE_ROWS mode_rows(const std::string& text, const std::string& from, const std::string& to) {
+  static const std::set<std::string> kModes = {"PHUGOID", "SHORT PERIOD", "DUTCH ROLL", "ROLL", "SPIRAL",
+                                               "ROLL - SPIRAL"};
+  MODE_ROWS rows;
+  const size_t a = text.find(from);
+  if (a == std::string::npos) return rows;
+  const size_t b = text.find(to, a + from.size());
+  std::istringstream in(text.substr(a, b == std::string::npos ? std::string::npos : b - a));
+  std::string line, mode;
+  while (std::getline(in, line)) {
+    std::string title = line;
+    title.erase(0, title.find_first_not_of(" \t"));
+    if (kModes.count(title)) mode = title;
+    double h = 0, mach = 0, tas = 0, eas = 0, ias = 0, re = 0, im = 0;
+    if (!mode.empty() &&
+        std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &h, &mach, &tas, &eas, &ias, &re, &im) == 7)
+      rows[{mode, h, tas}] = {re, im};
+  }
+  return rows;
+}
+
+std::set<std::pair<double, double>> conditions_of(const MODE_ROWS& rows) {
+  std::set<std::pair<double, double>> c;
+  for (const auto& r : rows) c.insert({std::get<1>(r.first), std::get<2>(r.first)});
+  return c;
+}
+
+}  // namespace
+
+// A gain table designed on the LQR tab over 1000 .. 7000 m x 150 .. 250 m/s
+// (3 x 3) and saved covers exactly its own grid: a batch run with the LQR
+// flag on that grid is closed loop at every condition, each differing from
+// its open loop, and none is marked outside the table; conditions beyond
+// the grid fly on the edge gains and are marked.
+TEST_F(FcsTabsApp, ADesignedTableCoversItsOwnGridInABatchRun) {
+  const std::string work = tarn_test::make_temp_dir("own_grid");
+  const std::string data = work + "/f16/";
+  std::filesystem::copy(kF16, data, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
+  app_.reset(new APP_RUN({"Own grid", data}));
+  app().Pass();
+  ASSERT_EQ(app().iDataLoaded, 1);
+  MainWindow& w = win();
+  w.ShowTab(w.lqr_tab);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  app().Pass();
+  lqr().h_min->value(1000);
+  lqr().h_max->value(7000);
+  lqr().h_step->value(3000);
+  lqr().v_min->value(150);
+  lqr().v_max->value(250);
+  lqr().v_step->value(50);
+  tarn_gui_test::click_widget(lqr().create_matrices);
+  app().Pass();
+  ASSERT_EQ(app().nLqrGains, 9);
+  for (int k = 0; k < 9; ++k) ASSERT_EQ(app().pLqrGains[k].iFlag, 1) << k;
+
+  // Saved where the data's controls will name it (the writer puts its
+  // matrices file into the current folder).
+  const std::string gains = work + "/designed.out";
+  tarn_test::ui().chooser_answers.push_back(chosen(gains));
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(work.c_str()), 0);
+  tarn_gui_test::click_widget(lqr().save_fcs);
+  app().Pass();
+  ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_TRUE(exists(gains));
+  app_.reset();
+
+  const std::string controls = data + "controls.cfg";
+  std::string text = tarn_test::read_file(controls);
+  const std::string head = "#  LQR FCS matrices filename\n#\n";
+  const size_t at = text.find(head);
+  ASSERT_NE(at, std::string::npos);
+  const size_t start = at + head.size();
+  text.replace(start, text.find('\n', start) - start, gains);
+  ASSERT_TRUE(tarn_test::write_file(controls, text));
+
+  const std::string home = tarn_test::make_temp_dir("own_grid_home");
+  auto run = [&](const std::string& altitudes, const std::string& airspeeds, const std::string& out) {
+    const std::string batch = "# own grid\n" + altitudes + "\n" + airspeeds + "\n10\n0\n0\n1\n0 0 0\n0 0 0\n0 0 0\nout/" +
+                              out + "\n";
+    EXPECT_TRUE(tarn_test::write_file(work + "/run.txt", batch));
+    const tarn_batch_test::RUN r = tarn_batch_test::run_batch({"Own grid", data, "1", work + "/run.txt"}, work, home);
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return tarn_test::read_file(work + "/out/" + out);
+  };
+
+  const std::string own = run("1000 7000 3000", "150 250 50", "own.txt");
+  const MODE_ROWS open = mode_rows(own, "Main results", "FCS results");
+  const MODE_ROWS closed = mode_rows(own, "FCS results", "Trim results");
+  std::set<std::pair<double, double>> grid;
+  for (double h : {1000.0, 4000.0, 7000.0})
+    for (double v : {150.0, 200.0, 250.0}) grid.insert({h, v});
+  EXPECT_EQ(conditions_of(closed), grid) << own;
+  int compared = 0;
+  for (const auto& row : closed) {
+    const auto same = open.find(row.first);
+    if (same == open.end()) continue;
+    ++compared;
+    EXPECT_NE(row.second, same->second) << std::get<0>(row.first) << " at " << std::get<1>(row.first) << " m, "
+                                        << std::get<2>(row.first) << " m/s";
+  }
+  EXPECT_GE(compared, 9);
+  EXPECT_EQ(own.find("gain table"), std::string::npos) << own;
+
+  // Beyond the grid: the corner it shares is on the table, the rest is not.
+  const std::string beyond = run("7000 10000 3000", "250 300 50", "beyond.txt");
+  EXPECT_EQ(conditions_of(mode_rows(beyond, "FCS results", "Trim results")),
+            (std::set<std::pair<double, double>>{{7000, 250}, {7000, 300}, {10000, 250}, {10000, 300}}))
+      << beyond;
+  const char* kMark = " m/s: outside the gain table, gains of its nearest edge\n";
+  for (const char* outside : {"H = 7000.00 m, TAS = 300.0", "H = 10000.00 m, TAS = 250.0", "H = 10000.00 m, TAS = 300.0"})
+    EXPECT_NE(beyond.find(std::string("\t") + outside + kMark), std::string::npos) << outside << "\n" << beyond;
+  EXPECT_EQ(beyond.find("H = 7000.00 m, TAS = 250.0 m/s: outside"), std::string::npos) << beyond;
+}

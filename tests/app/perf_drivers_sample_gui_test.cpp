@@ -11,6 +11,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,6 +140,55 @@ TEST_F(PerfDriversSample, EnvelopeTurnAndRangeOnTheLightSample) {
   app.Pass();
   tarn_gui_test::pump(5);
   EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(w.main_window), png_dir() + "/range.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A turn the light sample cannot fly: at 30 m/s and 60 deg of roll the
+// angle of attack it needs lies beyond its aerodynamic data. The indicator
+// says the turn did not trim, not that the thrust is too large, and the
+// trim's own reason is shown; a turn it can fly clears the indicator.
+TEST_F(PerfDriversSample, ASingleTurnRefusedByItsTrimShowsTheTrimsReason) {
+  APP_RUN run({"Light", light_copy()});
+  TARN_MAIN& app = *run;
+  MainWindow& w = *app.pMainWindow;
+  app.Pass();
+  ASSERT_EQ(app.iDataLoaded, 1);
+  w.ShowTab(w.turn_tab);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  TurnGroup& turn = *w.turn_group;
+  app.Pass();
+  turn.altitude->value(1000);
+  turn.airspeed->value(30);
+  turn.roll->value(60);
+  tarn_test::ui().Clear();
+  tarn_gui_test::click_widget(turn.compute_turn);
+  app.Pass();
+  EXPECT_TRUE(turn.thrust_too_large->active());
+  EXPECT_EQ(turn.thrust_too_large->value(), 1);
+  EXPECT_STREQ(turn.thrust_too_large->label(), "Turn not trimmed");
+  ASSERT_NE(turn.thrust_too_large->tooltip(), nullptr);
+  const std::string reason = turn.thrust_too_large->tooltip();
+  EXPECT_EQ(reason.rfind("trim failed: angle of attack ", 0), 0u) << reason;
+  EXPECT_NE(reason.find("outside the data's"), std::string::npos) << reason;
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "Regular turn refused: " + reason);
+  EXPECT_EQ(turn.radius->value(), 0.0);
+
+  turn.airspeed->value(60);
+  turn.roll->value(30);
+  tarn_test::ui().Clear();
+  tarn_gui_test::click_widget(turn.compute_turn);
+  app.Pass();
+  EXPECT_FALSE(turn.thrust_too_large->active());
+  EXPECT_EQ(turn.thrust_too_large->value(), 0);
+  EXPECT_STREQ(turn.thrust_too_large->label(), "Required thrust too large");
+  EXPECT_EQ(turn.thrust_too_large->tooltip(), nullptr);
+  EXPECT_GT(turn.radius->value(), 0.0);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
 }
 
 }  // namespace

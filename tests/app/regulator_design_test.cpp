@@ -107,8 +107,10 @@ TEST_F(GridDesign, EveryKindOfPointGetsAWrittenRecord) {
     for (double& b : row) b = 0;
   LQR_GRID grid;
   grid.h_min = 0;
+  grid.h_max = 2000;
   grid.h_step = 2000;
   grid.v_min = 80;
+  grid.v_max = 150;
   grid.v_step = 70;
   const LQR_WEIGHTS w = weights();
   // A stale copy from an earlier design is replaced.
@@ -147,16 +149,44 @@ TEST_F(GridDesign, EveryKindOfPointGetsAWrittenRecord) {
   EXPECT_DOUBLE_EQ(inputs[0].A[5 * 8 + 0], 0.3);
   EXPECT_DOUBLE_EQ(lqr->Tab_Inp[0].A[5 + 8 * 0], 0.3);
   EXPECT_DOUBLE_EQ(lqr->Tab_Inp[0].B[2 + 8 * 2], -1.5);
-  // Row 0 holds designed points: the analysed altitude; row 1 none: the
-  // tab's grid value. Both columns have a designed point.
-  EXPECT_DOUBLE_EQ(lqr->H_env[0], 10);
-  EXPECT_DOUBLE_EQ(lqr->H_env[1], 2000);
-  EXPECT_DOUBLE_EQ(lqr->V_env[0], 82);
-  EXPECT_DOUBLE_EQ(lqr->V_env[1], 148);
-  EXPECT_DOUBLE_EQ(lqr->H_min, 10);
-  EXPECT_DOUBLE_EQ(lqr->H_max, 2000);
-  EXPECT_DOUBLE_EQ(lqr->V_min, 82);
-  EXPECT_DOUBLE_EQ(lqr->V_max, 148);
+  // The axes are the grid asked for, designed or not, whatever state a
+  // point was designed at (10 m, 82 and 148 m/s here): the altitudes and
+  // airspeeds the analyses and the gain lookup use.
+  EXPECT_EQ(lqr->H_env[0], 0);
+  EXPECT_EQ(lqr->H_env[1], 2000);
+  EXPECT_EQ(lqr->V_env[0], 80);
+  EXPECT_EQ(lqr->V_env[1], 150);
+  EXPECT_EQ(lqr->H_min, 0);
+  EXPECT_EQ(lqr->H_max, 2000);
+  EXPECT_EQ(lqr->V_min, 80);
+  EXPECT_EQ(lqr->V_max, 150);
+  // The point records keep their design state.
+  EXPECT_DOUBLE_EQ(lqr->Tab_Out[0].dH, 10);
+  EXPECT_DOUBLE_EQ(lqr->Tab_Out[1].dTAS, 148);
+}
+
+// A range whose step does not divide it is spaced as the analysis engine
+// spaces it: evenly from its minimum to its maximum.
+TEST_F(GridDesign, UnevenStepsGiveTheEngineSpacedAxes) {
+  TRIM_POINT trims[6] = {decoupled_plant(1000, 150, 1), decoupled_plant(1000, 200, 1),
+                         decoupled_plant(1000, 250, 1), decoupled_plant(7000, 150, 1),
+                         decoupled_plant(7000, 200, 1), decoupled_plant(7000, 250, 1)};
+  LQR_GRID grid;
+  grid.h_min = 1000;
+  grid.h_max = 7000;
+  grid.h_step = 4000;  // two altitudes: 1000 and 7000
+  grid.v_min = 150;
+  grid.v_max = 250;
+  grid.v_step = 45;    // three airspeeds: 150, 200, 250
+  const int nH = lqr_grid_count(grid.h_min, grid.h_max, grid.h_step);
+  const int nV = lqr_grid_count(grid.v_min, grid.v_max, grid.v_step);
+  ASSERT_EQ(nH, 2);
+  ASSERT_EQ(nV, 3);
+  lqr_design_grid(*lqr, trims, nH, nV, grid, weights(), inputs, gains, count);
+  EXPECT_EQ(lqr->H_env[1], 7000);
+  EXPECT_EQ(lqr->V_env[1], 200);
+  EXPECT_EQ(lqr->V_env[2], 250);
+  EXPECT_EQ(lqr->V_max, 250);
 }
 
 TEST_F(GridDesign, DecoupledPlantGetsTheScalarGains) {
@@ -183,6 +213,7 @@ TEST_F(GridDesign, NoTrimmedPointKeepsTheTabAxes) {
   grid.h_min = 0;
   grid.h_step = 1000;
   grid.v_min = 80;
+  grid.v_max = 100;
   grid.v_step = 10;
   lqr_design_grid(*lqr, trims, 1, 3, grid, weights(), inputs, gains, count);
   ASSERT_EQ(count, 3);

@@ -8,6 +8,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pack.H>
+#include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "criteria_charts/chart_table.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
+#include "foundation/gui/out_window.h"
 #include "foundation/gui/plot2d.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
@@ -469,3 +471,87 @@ TEST_F(StabilityDriverTest, ShortPeriodChartOfTheF16SaysOnScreenWhereTheModeIsMi
 }
 
 }  // namespace
+
+namespace {
+
+std::string console_text(TARN_MAIN& app) {
+  char* text = app.pConsole->text_buffer->text();
+  std::string copy = text ? text : "";
+  std::free(text);
+  return copy;
+}
+
+// The lines of a text that hold every one of the given parts.
+int lines_with(const std::string& text, const std::vector<std::string>& parts) {
+  int n = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    bool all = true;
+    for (const std::string& p : parts) all = all && line.find(p) != std::string::npos;
+    n += all ? 1 : 0;
+    at = end + 1;
+  }
+  return n;
+}
+
+}  // namespace
+
+// The light sample from 0 to 3000 m and 30 to 90 m/s: the slowest airspeed
+// does not trim at three altitudes (the angle of attack leaves the data).
+// "Show results" gives those conditions no roots and no trim row, and lists
+// each with the trim's reason.
+TEST_F(StabilityDriverTest, ShowResultsListsTheConditionsThatDidNotTrimWithTheirReasons) {
+  APP_RUN app({"Untrimmed", sample_copy("light", "light")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 30, 90, 20, 0, 3000, 1000);
+  tarn_gui_test::click_widget(g.start);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut1, nullptr);
+  ASSERT_TRUE(g.show_results->active());
+  std::vector<int> failed;
+  for (int i = 0; i < 16; ++i) {
+    const STAB_POINT& p = app->StabOut1[i];
+    if (p.iTrimFail == 0) continue;
+    failed.push_back(i);
+    EXPECT_NEAR(p.dTAS, 30.0, 1e-6) << i;
+    EXPECT_EQ(std::string(p.cTrimFailure).rfind("trim failed: angle of attack", 0), 0u) << p.cTrimFailure;
+  }
+  ASSERT_EQ(failed.size(), 3u);
+
+  app->pConsole->Clear();
+  tarn_gui_test::click_widget(g.show_results);
+  app.Passes(1);
+  const std::string report = console_text(*app);
+  ASSERT_NE(report.find("Stability analysis - Results"), std::string::npos) << report;
+  // 16 conditions asked; 13 with their roots, 13 trim rows.
+  EXPECT_NE(report.find("Number of computing points : 16"), std::string::npos) << report;
+  EXPECT_EQ(lines_with(report, {"Point "}) - lines_with(report, {"\tPoint "}), 13) << report;
+  const size_t trim_at = report.find("Trim results:");
+  const size_t list_at = report.find("Conditions that did not trim: 3 of 16");
+  ASSERT_NE(trim_at, std::string::npos);
+  ASSERT_NE(list_at, std::string::npos) << report;
+  const size_t roots_at = report.find("Unidentified and unstable roots:", trim_at);
+  const std::string trims = report.substr(trim_at, std::min(roots_at, list_at) - trim_at);
+  EXPECT_EQ(lines_with(trims, {"    30.0 "}), 1) << trims;  // the one trimmed 30 m/s condition
+  EXPECT_EQ(lines_with(trims, {"    90.0 "}), 4) << trims;
+  const std::string list = report.substr(list_at);
+  for (int i : failed) {
+    const STAB_POINT& p = app->StabOut1[i];
+    char header[64];
+    std::snprintf(header, sizeof header, "\nPoint %d\n", i + 1);
+    EXPECT_EQ(report.find(header), std::string::npos) << "no roots for point " << i + 1;
+    char entry[160];
+    std::snprintf(entry, sizeof entry, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s]  %s\n", i + 1, p.dH, p.dTAS,
+                  p.cTrimFailure);
+    EXPECT_NE(list.find(entry), std::string::npos) << entry << "\n" << list;
+  }
+  EXPECT_EQ(lines_with(list, {"\tPoint ", "trim failed: angle of attack", "outside the data's"}), 3) << list;
+  // The grid's notes count every condition asked.
+  EXPECT_NE(report.find("3 of 16 conditions did not trim"), std::string::npos) << report;
+  // Altitude 0 m lies below the lowest analysed altitude: said once.
+  EXPECT_EQ(lines_with(report, {"Altitudes below 10 m are analysed at 10 m"}), 1) << report;
+}
