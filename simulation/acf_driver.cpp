@@ -1,8 +1,10 @@
 #include "simulation/acf_driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "foundation/text_numbers.h"
 
@@ -23,9 +25,39 @@ ACF_DRIVER::ACF_DRIVER(AIRPLANE_DATA* aircraft, const ACF_RUN_OPTIONS& o,
   in.fGear = static_cast<float>(o.dGear);
   in.fTemperature = o.fTemperature;
   in.fPressure = o.fPressure;
+  for (int i = 0; i < LOOP_COUNT; ++i) in.iLoop[i] = o.iLoop[i];
   in.pAirplane = aircraft;
   in.uPhase = PHASE_IDLE;
   out.iPhase = PHASE_IDLE;
+}
+
+int acf_switch_channels(const char* list, int32_t loop[LOOP_COUNT]) {
+  struct NAMED {
+    const char* name;
+    int first, second;  // switches (-1: none)
+  };
+  static const NAMED kNames[] = {{"pilot-pitch", LOOP_PILOT_E, -1}, {"pilot-roll", LOOP_PILOT_A, -1},
+                                 {"pilot-yaw", LOOP_PILOT_R, -1},   {"sas-pitch", LOOP_SAS_E, -1},
+                                 {"sas-roll", LOOP_SAS_A, -1},      {"sas-yaw", LOOP_SAS_R, -1},
+                                 {"first-flight", LOOP_PILOT_E, LOOP_SAS_E}};
+  if (!list || !*list) return -1;
+  int32_t set[LOOP_COUNT];
+  for (int i = 0; i < LOOP_COUNT; ++i) set[i] = loop[i];
+  const std::string text = list;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(',', start), text.size());
+    const std::string name = text.substr(start, end - start);
+    const NAMED* found = nullptr;
+    for (const NAMED& n : kNames)
+      if (name == n.name) found = &n;
+    if (!found) return -1;
+    set[found->first] = 1;
+    if (found->second >= 0) set[found->second] = 1;
+    start = end + 1;
+  }
+  for (int i = 0; i < LOOP_COUNT; ++i) loop[i] = set[i];
+  return 0;
 }
 
 int32_t ACF_DRIVER::Pass(int32_t phase) {

@@ -31,9 +31,19 @@ struct ACF_RUN_OPTIONS {
   double dStep = 0.02;         // synthetic clock per pass [s]
   int iTrimOnInit = 0;
   int iEngineOn = 1;
+  // Loop switches of the input (LOOP_SWITCH order): the control channels
+  // flown, as the simulation tab's switches set them.
+  int32_t iLoop[LOOP_COUNT] = {};
   float fTemperature = 15.0f;  // sea level [deg C]
   float fPressure = 101325.0f; // sea level [Pa]
 };
+
+// Switches on the control channels named in list (comma-separated:
+// "pilot-pitch", "pilot-roll", "pilot-yaw", "sas-pitch", "sas-roll",
+// "sas-yaw", or "first-flight" for the pitch hold and the pitch damper the
+// first flight of `make run` flies with) in loop (LOOP_SWITCH order). 0, or
+// -1 for an empty list or a name it does not know (loop then unchanged).
+int acf_switch_channels(const char* list, int32_t loop[LOOP_COUNT]);
 
 class ACF_DRIVER {
  public:

@@ -1,5 +1,6 @@
 #include "simulation/aerodynamics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +226,38 @@ int AERODYNAMICS::Read(AIRPLANE_DATA* data, int set) {
   Memory.iNaNReported = 0;
   Out.Val[AC_CydP] = Out.Val[AC_CydR] = Out.Val[AC_CxdQ] = 0.0;
   return r;
+}
+
+namespace {
+
+// Narrows lo..hi [rad] to the angle-of-attack nodes of the table's axes.
+void narrow_to_alpha_nodes(const TAB_DATA* t, double* lo, double* hi) {
+  if (!t || t->iDim < 1) return;
+  const int codes[3] = {t->ParX, t->ParY, t->ParZ};
+  const double* grids[3] = {t->dTab_X, t->dTab_Y, t->dTab_Z};
+  const int counts[3] = {t->NX, t->NY, t->NZ};
+  for (int a = 0; a < t->iDim && a < 3; ++a) {
+    if (codes[a] != FV_ALPHA_DEG && codes[a] != FV_ALPHA_RAD) continue;
+    if (!grids[a] || counts[a] < 2) continue;
+    const double unit = codes[a] == FV_ALPHA_DEG ? units::kDegToRad : 1.0;
+    const double first = grids[a][0] * unit, last = grids[a][counts[a] - 1] * unit;
+    *lo = std::max(*lo, std::min(first, last));
+    *hi = std::min(*hi, std::max(first, last));
+  }
+}
+
+}  // namespace
+
+void AERODYNAMICS::DataAlphaRange(double* lo_rad, double* hi_rad) const {
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  for (int id : {AC_Cx, AC_Cz, AC_Cm}) narrow_to_alpha_nodes(Tab[id], &lo, &hi);
+  if (AeroDataType == 0 && Links && Links->AeroChar0) {
+    for (int c : {AERO_CHAR_LINKS::CZ, AERO_CHAR_LINKS::CX, AERO_CHAR_LINKS::CM})
+      narrow_to_alpha_nodes(Links->AeroChar0[c], &lo, &hi);
+  }
+  *lo_rad = lo;
+  *hi_rad = hi;
 }
 
 void AERODYNAMICS::SetAtmosphere(double rho, double sound_speed, double altitude) {

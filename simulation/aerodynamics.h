@@ -288,6 +288,13 @@ class AERODYNAMICS : public MEMFUN {
   void Compute(const VECTOR3& velocity, const VECTOR3& rates);
   void GetAngles(double* alpha, double* beta, double* v) const;
 
+  // The range of angle of attack [rad] the bound set's data cover: where
+  // the grids of its force and pitching-moment tables (Cx, Cz, Cm, and the
+  // zero planes of a compact set) all have nodes. Beyond it the tables only
+  // extrapolate. -inf..+inf when no such table has an angle-of-attack axis
+  // of two nodes or more.
+  void DataAlphaRange(double* lo_rad, double* hi_rad) const;
+
   // High-angle factor of the flap lift increment at alpha [rad] for the
   // maximum angle of attack alpha_max [rad]: 0..1 (0 when alpha_max is 0).
   static double HighAngleFactor(double alpha, double alpha_max);

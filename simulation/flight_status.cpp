@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kLoadLag_s = 2.0;
 constexpr double kLoadLimit_g = 20.0;
 constexpr double kLoadMinHeight_m = 15.0;
@@ -35,9 +36,21 @@ int32_t collision_code(int32_t point) {
   }
 }
 
+// An angle [rad] in degrees for a message, within +-999.
+double degrees_shown(double rad) {
+  const double deg = rad * kRadToDeg;
+  return deg < -999.0 ? -999.0 : (deg > 999.0 ? 999.0 : deg);
+}
+
 // Message of a code set by the checks (0 and 100 keep theirs).
-void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach) {
+void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach, const FLIGHT_CHECK_INPUT& in) {
   switch (r.code) {
+    case FLIGHT_ALPHA_OUTSIDE_DATA:
+      std::snprintf(r.message, sizeof r.message,
+                    "FLIGHT ENDED - Angle of attack %.1f deg outside the aerodynamic data (%.0f..%.0f deg) !",
+                    degrees_shown(in.alpha), degrees_shown(in.alpha_data_min),
+                    degrees_shown(in.alpha_data_max));
+      break;
     case FLIGHT_G_FORCE:
       std::snprintf(r.message, sizeof r.message, "CRASH - G-force to high ! (G = %f )", load);
       break;
@@ -93,6 +106,11 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
     r.code = FLIGHT_ALPHA_WARNING;
     set_message(r, "WARNING - Critical value of Angle of Attack was exceeded !");
   }
+  // In the air, where the aerodynamic forces carry the aircraft; on the
+  // wheels at a standstill the angle is not defined.
+  if (!in.on_ground && in.speed > kAlphaMinSpeed_m_s &&
+      (in.alpha < in.alpha_data_min || in.alpha > in.alpha_data_max))
+    r.code = FLIGHT_ALPHA_OUTSIDE_DATA;
   if (in.mach > kMachLimit && in.height < kMachMaxHeight_m) r.code = FLIGHT_MACH;
 
   const double n = std::sqrt(in.load_factor.Dot(in.load_factor));
@@ -138,14 +156,14 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
       set_message(r, "CRASH - Ground impact !");
     } else {
       if (r.code == FLIGHT_UNDEFINED_COLLISION) r.code = collision_code(in.point_number);
-      message_by_code(r, n, in.mach);
+      message_by_code(r, n, in.mach, in);
     }
   }
 
   // A state with NaN cannot fly on, whatever the other checks say.
   if (in.nan_count > 0) {
     r.code = FLIGHT_NUMERICAL;
-    message_by_code(r, n, in.mach);
+    message_by_code(r, n, in.mach, in);
   }
 
   r.reported = r.code < 100 ? -r.code : r.code;

@@ -25,6 +25,11 @@ enum FLIGHT_CODE : int32_t {
   FLIGHT_MACH = 8,
   FLIGHT_GROUND_IMPACT = 9,
   FLIGHT_NUMERICAL = 10,
+  // The angle of attack left the range the aerodynamic data cover: beyond
+  // it the tables only extrapolate, and far beyond it the extrapolated
+  // coefficients give forces no air can give (energy from nowhere), so the
+  // flight ends there.
+  FLIGHT_ALPHA_OUTSIDE_DATA = 14,
   FLIGHT_ALPHA_WARNING = 100,
   FLIGHT_V_TAIL_BOTTOM_WARNING = 101
 };
@@ -32,6 +37,9 @@ enum FLIGHT_CODE : int32_t {
 struct FLIGHT_CHECK_INPUT {
   int32_t nan_count = 0;        // NaN values found in the state this pass
   int32_t alpha_limit = 0;      // |alpha| beyond the aircraft's limit
+  double alpha = 0.0;           // angle of attack [rad]
+  // The range of angle of attack the aerodynamic data cover [rad].
+  double alpha_data_min = -1e300, alpha_data_max = 1e300;
   double time = 0.0;            // model time [s]
   double step = 0.0;            // frame step [s]
   double status_start = 5.0;    // status start time T_s [s]

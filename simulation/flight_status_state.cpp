@@ -22,6 +22,9 @@ int STATE::CheckFlight(int alpha_limit_flag) {
   Status = FLIGHT_OK;
   in.nan_count = NumericCheck();
   in.alpha_limit = alpha_limit_flag;
+  in.alpha = Alpha;
+  in.alpha_data_min = DataAlphaMin;
+  in.alpha_data_max = DataAlphaMax;
   in.time = Time;
   in.step = dt;
   in.status_start = StatusStartTime;

@@ -63,6 +63,9 @@ class STATE : public MEMFUN {
   double FilteredLoad = {};        // lagged load-factor magnitude (status checks)
   int32_t GCounter = {};           // passes above the load limit
   double StatusStartTime = {};     // 5 s: collisions and loads count after it
+  // The range of angle of attack the aerodynamic data cover [rad] (set by
+  // the model when it binds its data set); the flight ends outside it.
+  double DataAlphaMin = -1e300, DataAlphaMax = 1e300;
   double g0 = {};                  // 9.80665 m/s^2
   int32_t GravityType = {};        // 0 standard, 1 WGS-84 normal gravity
   int32_t Hold = {};               // 1 during a hold pass

@@ -109,6 +109,7 @@ int32_t SYMUL::InitialValues() {
   ACF_BUFFER& b = *Buffer;
   AIRPLANE_DATA* aircraft = b.pAirplane;
   if (Aero->Read(aircraft, b.iAeroSet) < 0) return -1;
+  Aero->DataAlphaRange(&State->DataAlphaMin, &State->DataAlphaMax);
   if (Gear->Read(b) < 0) return -1;
   if (GeoMas->Read(aircraft) < 0) return -1;
   const int32_t controls = Ctrl->Init(b);

@@ -7,7 +7,7 @@
 //   fly_headless PATH [--passes N] [--altitude M] [--airspeed M/S]
 //                [--heading DEG] [--path DEG] [--throttle 0..1] [--gear 0..1]
 //                [--step S] [--freeze S] [--latitude DEG] [--trim]
-//                [--every N] [--out FILE]
+//                [--channels LIST] [--every N] [--out FILE]
 //   fly_headless --help
 // Exit codes: 0 flown, 1 aircraft not read / model not built / file not
 // written, 2 bad argument, 3 the flight ended in a crash (its pass is the
@@ -41,6 +41,10 @@ const char kUsage[] =
     "  --gear 0..1      gear lever (default 0, up)\n"
     "  --freeze S       time the start is held [s] (default 0)\n"
     "  --trim           trim the aircraft at the start (stick, pedal, throttle)\n"
+    "  --channels LIST  switch on control channels, comma-separated: pilot-pitch,\n"
+    "                   pilot-roll, pilot-yaw, sas-pitch, sas-roll, sas-yaw, or\n"
+    "                   first-flight (pilot-pitch and sas-pitch, as the first\n"
+    "                   flight of make run)\n"
     "  --every N        write every Nth row only (default 1: every pass)\n"
     "  --out FILE       write the CSV to FILE instead of standard output\n"
     "  --help           this text\n"
@@ -118,6 +122,15 @@ int main(int argc, char** argv) {
     double* target = nullptr;
     if (arg == "--trim") {
       options.iTrimOnInit = 1;
+      continue;
+    }
+    if (arg == "--channels") {
+      if (i + 1 >= argc || acf_switch_channels(argv[i + 1], options.iLoop) != 0) {
+        std::fprintf(stderr, "fly_headless: bad channel list \"%.200s\"\n", i + 1 < argc ? argv[i + 1] : "");
+        usage(stderr);
+        return 2;
+      }
+      ++i;
       continue;
     }
     if (arg == "--out" && i + 1 < argc) {

@@ -549,6 +549,13 @@ void build_f16_sample(const std::string& f16_sources, TARN_DATA& data) {
   // model's pitch-attitude hold and the pitch-rate damper.
   a.FCS.Pilot.Pitch.K_2 = f.Control("pitch_pilot_gain");
   a.FCS.SAS.K_q = f.Control("pitch_sas_gain");
+  // The aircraft's flight-control system has full authority: it may drive
+  // each surface over its whole travel from any stick position. The
+  // simulation bounds the augmentation (with the pilot model) about the
+  // stick's deflection in percent of the gearing gain, so the whole travel
+  // from either stop is 200 %.
+  const double authority = f.Control("sas_authority_range");
+  a.FCS.SAS.Range_E = a.FCS.SAS.Range_A = a.FCS.SAS.Range_R = authority;
 
   // Estimated tricycle gear: steered nose wheel without brake, braked main
   // wheels; spring, damper, rolling drag and brakes from the load each wheel

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -99,6 +101,19 @@ class FirstFlight : public tarn_gui_test::GuiTest {
     ASSERT_TRUE(PassUntil(PHASE_FLY));
     const double t0 = out().dTime;
     while (out().dTime < t0 + app().pConfig->FreezeTime) app().Pass();
+  }
+  // Stop, then Idle: the commands ready for the next Start.
+  void StopFlight() {
+    if (out().iPhase == PHASE_FLY || out().iPhase == PHASE_HOLD) {
+      tarn_gui_test::click_widget(tab().btnCommand[CMD_STOP]);
+      tarn_gui_test::pump(2);
+      (*app_).Passes(3);
+    }
+    if (tab().btnCommand[CMD_IDLE]->active()) {
+      tarn_gui_test::click_widget(tab().btnCommand[CMD_IDLE]);
+      tarn_gui_test::pump(2);
+    }
+    PassUntil(PHASE_IDLE);
   }
   // Holds the key for the model time given.
   void HoldKey(int key, double seconds) {
@@ -196,6 +211,119 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
   RecordProperty("pulse_theta_min_rad", std::to_string(theta_min));
   RecordProperty("pulse_theta_after_30s_rad", std::to_string(out().dTheta));
   RecordProperty("pulse_theta_before_rad", std::to_string(theta0));
+}
+
+// Keys as a newcomer presses them, from the first-flight configuration
+// started at 3000 m (the ground out of play), each case on a fresh start: a
+// pitch key held up to 2 s and let go, or a pitch trim key held 1 s, leaves
+// the F-16 at a new steady attitude within 20 s with the angle of attack
+// inside the tables throughout; keypad 5 (or, for a trim, the opposite trim
+// key held as long: keypad 5 keeps the trims) brings it back to its trim
+// attitude within 60 s. A roll or pedal key held 0.5 s and then keypad 5
+// leaves it flying, no departure in 60 s.
+TEST_F(FirstFlight, HeldKeysLetGoSettleAndKeypadFiveReturnsToTrim) {
+  ASSERT_EQ(run_script(), 0);
+  std::string ini = tarn_test::read_file(user_file("tarn.ini"));
+  const size_t at = ini.find("Altitude: 1000\n");
+  ASSERT_NE(at, std::string::npos);
+  ini.replace(at, std::strlen("Altitude: 1000\n"), "Altitude: 3000\n");
+  ASSERT_TRUE(tarn_test::write_file(user_file("tarn.ini"), ini));
+  ASSERT_NO_FATAL_FAILURE(Open());
+
+  constexpr double kDeg = 57.29577951308232;
+  enum KIND { PITCH, TRIM, LATERAL };
+  const struct {
+    const char* name;
+    int key;
+    double held_s;
+    KIND kind;
+    int undo;  // the trim key that takes a trim back
+  } cases[] = {
+      {"Up 0.5 s", FL_Up, 0.5, PITCH, 0},         {"Up 1 s", FL_Up, 1.0, PITCH, 0},
+      {"Up 2 s", FL_Up, 2.0, PITCH, 0},           {"Down 0.5 s", FL_Down, 0.5, PITCH, 0},
+      {"Down 1 s", FL_Down, 1.0, PITCH, 0},       {"Down 2 s", FL_Down, 2.0, PITCH, 0},
+      {"Home 1 s", FL_Home, 1.0, TRIM, FL_End},   {"End 1 s", FL_End, 1.0, TRIM, FL_Home},
+      {"Left 0.5 s", FL_Left, 0.5, LATERAL, 0},   {"Right 0.5 s", FL_Right, 0.5, LATERAL, 0},
+      {"pedal left 0.5 s", FL_KP + '0', 0.5, LATERAL, 0},
+      {"pedal right 0.5 s", FL_KP + '.', 0.5, LATERAL, 0},
+  };
+  const CONTROL_INPUT& ci = *app().pCtrlInput;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartAndRun());
+    ASSERT_EQ(out().iPhase, PHASE_FLY);
+    const double theta_trim = out().dTheta;
+    double alpha_min = out().dAlpha, alpha_max = out().dAlpha;
+    bool ended = false;
+    // Flies the model time given; false once the flight has ended.
+    auto fly = [&](double seconds, const std::function<void()>& each) {
+      const double t_end = out().dTime + seconds;
+      while (out().dTime < t_end) {
+        app().Pass();
+        if (out().iStatus < 0) {
+          ended = true;
+          ADD_FAILURE() << out().cMessage << " at " << out().dTime << " s";
+          return false;
+        }
+        alpha_min = std::min(alpha_min, out().dAlpha);
+        alpha_max = std::max(alpha_max, out().dAlpha);
+        if (each) each();
+      }
+      return true;
+    };
+    const double trim0 = ci.dTrimPitch;
+    HoldKey(c.key, c.held_s);
+    // The key left its offset: the stick, or the trim, by 25 % a second.
+    if (c.kind == PITCH) {
+      EXPECT_NEAR(std::fabs(ci.dStickPitch), std::min(1.0, 0.02 * passes_for(c.held_s)), 1e-9);
+    } else if (c.kind == TRIM) {
+      EXPECT_NEAR(std::fabs(ci.dTrimPitch - trim0), 25.0 * c.held_s, 1.0);
+    } else {
+      HoldKey(FL_KP + '5', kPassTime_s);
+    }
+
+    // Within 20 s: a steady attitude, the pitch rate below 1 deg/s over the
+    // window's last 5 s.
+    double q_late = 0.0;
+    const double t_release = out().dTime;
+    fly(20.0, [&] {
+      if (out().dTime > t_release + 15.0) q_late = std::max(q_late, std::fabs(out().dQ) * kDeg);
+    });
+    if (ended) {
+      StopFlight();
+      continue;
+    }
+    if (c.kind != LATERAL) {
+      EXPECT_LT(q_late, 1.0);
+    }
+    const double theta_held = out().dTheta;
+
+    // Back to the trim: keypad 5, for a trim the opposite trim key as well.
+    HoldKey(FL_KP + '5', kPassTime_s);
+    if (c.kind == TRIM) {
+      HoldKey(c.undo, c.held_s);
+    }
+    double back_at = -1.0;
+    const double t_centre = out().dTime;
+    fly(60.0, [&] {
+      const bool at_trim = std::fabs(out().dTheta - theta_trim) < 0.5 / kDeg && std::fabs(out().dQ) * kDeg < 0.2;
+      if (at_trim && back_at < 0) back_at = out().dTime - t_centre;
+      if (!at_trim) back_at = -1.0;
+    });
+    if (!ended) {
+      EXPECT_GE(back_at, 0.0) << "theta " << out().dTheta * kDeg << " deg, trim " << theta_trim * kDeg;
+      // No departure: wings level again and the rates gone.
+      EXPECT_LT(std::fabs(out().dPhi) * kDeg, 30.0);
+      EXPECT_LT(std::fabs(out().dP) * kDeg, 1.0);
+      EXPECT_LT(std::fabs(out().dR) * kDeg, 1.0);
+    }
+    EXPECT_GT(alpha_min, kTableAlphaMin_deg);
+    EXPECT_LT(alpha_max, kTableAlphaMax_deg);
+    RecordProperty(std::string(c.name) + " theta_held_deg", std::to_string(theta_held * kDeg));
+    RecordProperty(std::string(c.name) + " alpha_deg", std::to_string(alpha_min) + ".." + std::to_string(alpha_max));
+    RecordProperty(std::string(c.name) + " back_at_trim_s", std::to_string(back_at));
+    StopFlight();
+  }
 }
 
 // The same start with the two channels switched off on the tab: the bare

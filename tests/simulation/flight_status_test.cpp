@@ -51,6 +51,31 @@ TEST(CheckFlight, SituationsTable) {
        "WARNING - Critical value of Angle of Attack was exceeded !"},
       {"angle-of-attack limit below 5 m/s is ignored",
        [](FLIGHT_CHECK_INPUT& in) { in.alpha_limit = 1; in.speed = 4.0; }, 0, "Flight OK. !"},
+      {"angle of attack inside the data",
+       [](FLIGHT_CHECK_INPUT& in) { in.alpha = 0.7; in.alpha_data_min = -0.17; in.alpha_data_max = 0.78; },
+       0, "Flight OK. !"},
+      {"angle of attack below the data ends the flight",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.alpha = -0.2; in.alpha_data_min = -0.17453292519943295; in.alpha_data_max = 0.7853981633974483;
+       }, -14, "FLIGHT ENDED - Angle of attack -11.5 deg outside the aerodynamic data (-10..45 deg) !"},
+      {"angle of attack above the data wins over the limit warning",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.alpha = 0.8; in.alpha_limit = 1; in.alpha_data_min = -0.17453292519943295;
+         in.alpha_data_max = 0.7853981633974483;
+       }, -14, "FLIGHT ENDED - Angle of attack 45.8 deg outside the aerodynamic data (-10..45 deg) !"},
+      {"angle of attack outside the data on the wheels or below 5 m/s is not judged",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.alpha = 3.0; in.alpha_data_max = 0.26; in.on_ground = 1; in.height = 0.2;
+       }, 0, "Flight OK. !"},
+      {"angle of attack outside the data below 5 m/s",
+       [](FLIGHT_CHECK_INPUT& in) { in.alpha = 3.0; in.alpha_data_max = 0.26; in.speed = 4.0; }, 0,
+       "Flight OK. !"},
+      {"angle of attack outside the data in the first 0.5 s is not reported",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 0.4; in.alpha = 3.0; in.alpha_data_max = 0.26; }, 0,
+       "Flight OK. !"},
+      {"ground impact wins over the angle of attack",
+       [](FLIGHT_CHECK_INPUT& in) { in.alpha = 3.0; in.alpha_data_max = 0.26; in.height = -2.0; }, -9,
+       "CRASH - Ground impact !"},
       {"Mach 12 at 40000 m", [](FLIGHT_CHECK_INPUT& in) { in.mach = 12.0; in.height = 40000.0; },
        0, "Flight OK. !"},
       {"Mach 12 at 20000 m", [](FLIGHT_CHECK_INPUT& in) { in.mach = 12.0; in.height = 20000.0; },

@@ -170,7 +170,7 @@ TEST(ReferenceFlight, LandingsThatEndInACrash) {
   };
   const Case cases[] = {
       {"gear-up landing", 25.0, 45.0, -3.0, 0.0, 1, -7, "CRASH - Landing gear is not opened !"},
-      {"dive into the ground", 300.0, 80.0, -80.0, 1.0, 0, -9, "CRASH - Ground impact !"},
+      {"dive into the ground", 100.0, 80.0, -80.0, 1.0, 0, -9, "CRASH - Ground impact !"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

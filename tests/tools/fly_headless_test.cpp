@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -61,7 +62,7 @@ TEST(FlyHeadless, HelpNamesEveryOptionAndBadArgumentsAreRefused) {
   const RUN help = fly("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--passes", "--step", "--altitude", "--airspeed", "--heading", "--path", "--latitude",
-                             "--throttle", "--gear", "--freeze", "--trim", "--every", "--out", "--help"}) {
+                             "--throttle", "--gear", "--freeze", "--trim", "--channels", "--every", "--out", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(help.rows.empty());
@@ -85,7 +86,10 @@ TEST(FlyHeadless, HelpNamesEveryOptionAndBadArgumentsAreRefused) {
              {"DATA --gear down"},
              {"DATA --freeze soon"},
              {"DATA --passes -1"},
-             {"DATA --colour red"}};
+             {"DATA --colour red"},
+             {"DATA --channels"},
+             {"DATA --channels wings"},
+             {"DATA --channels sas-pitch,,pilot-pitch"}};
   for (const auto& b : bad) {
     std::string args = b.args;
     const size_t at = args.find("DATA");
@@ -121,6 +125,27 @@ TEST(FlyHeadless, StartOptionsAndRowsWritten) {
   const std::string file = tarn_test::make_temp_dir("fly_headless") + "/run.csv";
   EXPECT_EQ(fly("'" + kLight + "' --passes 3 --out '" + file + "'").out, "");
   EXPECT_EQ(tarn_test::read_file(file), fly("'" + kLight + "' --passes 3").out);
+}
+
+// The first flight's channels headless: the F-16 trimmed at 1000 m and
+// 150 m/s holds its height for two minutes with the pitch hold and damper
+// on; the bare airframe, statically unstable, has departed by then.
+TEST(FlyHeadless, FirstFlightChannelsHoldTheF16) {
+  const std::string start = "'" + kF16 + "' --trim --altitude 1000 --airspeed 150 --passes 6000 --every 50";
+  const RUN held = fly(start + " --channels first-flight");
+  EXPECT_EQ(held.status, 0);
+  ASSERT_EQ(held.rows.size(), 120u);
+  double worst = 0.0;
+  for (const auto& row : held.rows) worst = std::max(worst, std::fabs(row.at("altitude") - 1000.0));
+  EXPECT_LT(worst, 30.0);
+  // The same channels named one by one.
+  EXPECT_EQ(fly(start + " --channels pilot-pitch,sas-pitch").out, held.out);
+
+  const RUN bare = fly(start);
+  ASSERT_FALSE(bare.rows.empty());
+  double bare_worst = 0.0;
+  for (const auto& row : bare.rows) bare_worst = std::max(bare_worst, std::fabs(row.at("altitude") - 1000.0));
+  EXPECT_TRUE(bare.status == 3 || bare_worst > 300.0) << bare_worst;
 }
 
 // A dive into the ground with the gear up: the flight stops at the crash,
@@ -196,7 +221,10 @@ TEST(FlyHeadless, ThrottleAfterTrimIsTheThrottleFlown) {
     double airspeed;
     int passes;
     double tolerance;
-  } cases[] = {{kLight, 50, 50, 0.01}, {kF16, 150, 250, 0.03}};
+  } cases[] = {{kLight, 50, 50, 0.01},
+               // The untrimmed F-16 noses down and leaves its data at
+               // -10 deg after some 3.3 s: read before.
+               {kF16, 150, 150, 0.03}};
   for (const auto& c : cases) {
     const std::string start = "'" + c.data + "' --altitude 1000 --airspeed " + std::to_string(c.airspeed) +
                               " --passes " + std::to_string(c.passes) + " --every " + std::to_string(c.passes);
