@@ -156,6 +156,8 @@ bool TARN_MAIN::LoadData() {
   MainWindow& w = *pMainWindow;
   std::fprintf(stderr, "TARN_MAIN: read new data\n");
   std::fflush(stderr);
+  // Nothing said of the previous aircraft's last flight stays.
+  flight_story_forget(sFlightStory);
 
   RANGE_INPUTS kept;
   const bool keep_range = !iReloadData && pTarnData;

@@ -5,8 +5,10 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Pack.H>
 #include <FL/Fl_Round_Button.H>
 
+#include <cstdio>
 #include <string>
 
 #include "app/flight_settings.h"
@@ -19,6 +21,7 @@
 #include "panels/flight_record.h"
 #include "panels/setup_window.h"
 #include "panels/simulation_group.h"
+#include "simulation/acf_records.h"
 
 void TARN_MAIN::UpdateInitialConditions() {
   // While the setup window is hidden the simulation tab is the source of the
@@ -31,6 +34,24 @@ void TARN_MAIN::UpdateInitialConditions() {
   }
   initial_conditions_to_input(*pConfig, radio_get_index(pSetupWindow->grpFuel),
                               radio_get_index(pSetupWindow->grpPayload), *pAcfInput);
+}
+
+void TARN_MAIN::RefuseStartWithoutNumbers() {
+  SymulGroup& tab = *pMainWindow->symul_group;
+  // A Start newly selected: the commanded phase is not INITIALIZE yet. The
+  // setup window, while shown, is the source of the start (its sliders
+  // always hold numbers).
+  if (radio_get_index(tab.packCommand) != CMD_START || pCtrlInput->GetPhase() == PHASE_INITIALIZE) return;
+  if (pSetupWindow->window->shown()) return;
+  for (const Fl_Value_Input* field : {tab.inpAltitude, tab.inpAirspeed}) {
+    const std::string refusal = start_field_refusal(field->label(), field->input.value());
+    if (refusal.empty()) continue;
+    tab.BackToIdle();
+    sFlightStory.ending = refusal;
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    modal_ui().Alert(refusal + ".");
+    return;
+  }
 }
 
 void TARN_MAIN::UpdateEnvironment() { environment_to_input(*pConfig, *pAcfInput); }

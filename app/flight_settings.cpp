@@ -1,5 +1,8 @@
 #include "app/flight_settings.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/flight_record.h"
@@ -73,6 +76,23 @@ void test_flight_to_input(const TARN_config& c, int surface, int control_type, F
   block.iDisturbance = c.TestType > 1 ? 1 : 0;
   in.iTestOn = c.TestONflag;
   in.Test = block;
+}
+
+bool field_holds_number(const char* text) {
+  if (!text) return false;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || !std::isfinite(value)) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  return *end == '\0';
+}
+
+std::string start_field_refusal(const char* label, const char* text) {
+  if (field_holds_number(text)) return "";
+  std::string name = label ? label : "";
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  const std::string held = text && *text ? "\"" + std::string(text) + "\"" : "nothing";
+  return "Start refused: the field \"" + name + "\" holds " + held + ", which is not a number";
 }
 
 std::string record_csv_name(const TARN_config& c) { return std::string(c.OUTdir) + "flight.csv"; }

@@ -38,6 +38,14 @@ void environment_to_input(const TARN_config& config, ACF_INPUT& input);
 void test_flight_to_input(const TARN_config& config, int surface, int control_type, FLIGHT_TEST_BLOCK& block,
                           ACF_INPUT& input);
 
+// True when text is one finite number, with nothing but blanks around it
+// (what a numeric field must hold to be used).
+bool field_holds_number(const char* text);
+// Why a Start is refused for a numeric field that holds no number, naming
+// the field by its label (without the closing colon) and quoting its text;
+// empty when it holds a number.
+std::string start_field_refusal(const char* label, const char* text);
+
 // The CSV file of the flight record: "flight.csv" in the output folder.
 std::string record_csv_name(const TARN_config& config);
 

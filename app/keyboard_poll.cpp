@@ -25,9 +25,16 @@
 int TARN_MAIN::PollKeyboard() {
   const SymulGroup& tab = *pMainWindow->symul_group;
   if (!tab.visible()) return 0;
+  // The keys and the pad fly the aircraft only while the flight runs (Run
+  // commanded and flying): before it, paused or after it they move nothing.
+  if (!FlightRuns()) return 0;
   int pad[kPadButtons];
   for (int i = 0; i < kPadButtons; ++i) pad[i] = tab.btnPad[i]->value();
   return keyboard_control_code(pad);
+}
+
+bool TARN_MAIN::FlightRuns() const {
+  return pAcfInput->uPhase == PHASE_FLY && pAcfOutput->iPhase == PHASE_FLY && pAcfOutput->iStatus >= 0;
 }
 
 void TARN_MAIN::ControlsToInput() {

@@ -80,6 +80,7 @@ void TARN_MAIN::Pass() {
   // (the last code is repeated).
   if (pAcfInput->uPhase != PHASE_INITIALIZE) iKeyCode = PollKeyboard();
   iCtrlState = pCtrlInput->Poll(pConfig->KeyControl, iKeyCode, dTimeStep);
+  RefuseStartWithoutNumbers();
   pCtrlInput->SetPhase(100 + radio_get_index(w.symul_group->packCommand));
 
   OnSaveCommand(PendingCommand());

@@ -4,7 +4,9 @@
 // crash report and the status bar.
 #include "app/step_displays.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Slider.H>
@@ -35,12 +37,19 @@
 #include "panels/simulation_group.h"
 #include "surface_grid/grid_arrays.h"
 
+// The drawing header after the project's: it brings the X headers, whose
+// macros would clash with the project's names.
+#include <FL/fl_draw.H>
+
 using units::kRadToDeg;
 
 namespace {
 
 constexpr double kCelsiusOffset_K = 273.15;
 constexpr double kMsToKmh = 3.6;
+// Space the toolkit leaves between a frame and a label aligned to its side
+// [pixels].
+constexpr int kStatusLabelMargin = 3;
 
 }  // namespace
 
@@ -64,20 +73,49 @@ bool grid_file_is_inp(const char* name) {
   return equal_nocase(name + n - 4, ".inp") != 0;
 }
 
-void status_bar_text(char* text, size_t size, const char* title, const char* data_origin, int phase,
-                     const char* message, bool keep) {
-  if (size == 0) return;
-  text[0] = '\0';
-  if (title) {
-    append_bounded(text, title, size);
-    append_bounded(text, " | ", size);
+const char* const kStatusPathGap = "...";
+
+namespace {
+
+// The line with the origin as given.
+std::string compose_status_line(const STATUS_BAR_PARTS& parts, const std::string& origin, bool data_part) {
+  std::string line;
+  if (!parts.message.empty()) line = "Simulation status : " + parts.message;
+  if (!data_part) return line;
+  if (!line.empty()) line += " | ";
+  if (!parts.title.empty()) line += parts.title + " | ";
+  return line + "Data from: " + origin;
+}
+
+// The origin with all but keep of its characters left out of its middle: a
+// third of them kept from its start, the rest from its end.
+std::string shortened_origin(const std::string& origin, size_t keep) {
+  if (keep >= origin.size()) return origin;
+  const size_t head = keep / 3;
+  return origin.substr(0, head) + kStatusPathGap + origin.substr(origin.size() - (keep - head));
+}
+
+}  // namespace
+
+std::string status_bar_line(const STATUS_BAR_PARTS& parts, const TEXT_MEASURE& measure, double width) {
+  const std::string whole = compose_status_line(parts, parts.origin, true);
+  if (!measure || measure(whole) <= width) return whole;
+  // The longest shortened origin that fits (the width grows with the
+  // characters kept).
+  const auto fits = [&](size_t keep) {
+    return measure(compose_status_line(parts, shortened_origin(parts.origin, keep), true)) <= width;
+  };
+  if (fits(0)) {
+    size_t lo = 0, hi = parts.origin.size();  // fits(lo), !fits(hi)
+    while (hi - lo > 1) {
+      const size_t mid = lo + (hi - lo) / 2;
+      (fits(mid) ? lo : hi) = mid;
+    }
+    return compose_status_line(parts, shortened_origin(parts.origin, lo), true);
   }
-  append_bounded(text, "Data from: ", size);
-  if (data_origin) append_bounded(text, data_origin, size);
-  if (phase != PHASE_IDLE || keep) {
-    append_bounded(text, " | Simulation status : ", size);
-    if (message) append_bounded(text, message, size);
-  }
+  // Not even the shortest form fits: the message alone.
+  if (parts.message.empty()) return compose_status_line(parts, shortened_origin(parts.origin, 0), true);
+  return compose_status_line(parts, "", false);
 }
 
 std::string status_display_text(const std::string& message) {
@@ -97,6 +135,7 @@ bool flight_story_start(int* previous, int commanded) {
 void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out) {
   if (flight_story_start(&story.display_command, commanded)) {
     story.ending.clear();
+    story.logged.clear();
     story.flew = false;
     story.ended = false;
     return;
@@ -109,6 +148,24 @@ void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out
   } else if (story.flew) {
     story.ended = true;
   }
+}
+
+void flight_story_forget(FLIGHT_STORY& story) {
+  story.ending.clear();
+  story.recording.clear();
+  story.logged.clear();
+  story.flew = false;
+  story.ended = false;
+  story.last = ACF_OUTPUT{};
+}
+
+std::string flight_story_crash_line(FLIGHT_STORY& story, const ACF_OUTPUT& out) {
+  if (out.iStatus == 0) return "";
+  const std::string line = "Crash " + std::to_string(out.iStatus) + " - " + out.cMessage + "\n";
+  if (out.iStatus > 0) return line;
+  if (line == story.logged) return "";
+  story.logged = line;
+  return line;
 }
 
 void TARN_MAIN::UpdateDisplays() {
@@ -168,7 +225,9 @@ void TARN_MAIN::UpdateDisplays() {
 
   // 4: the simulation tab while it is shown.
   if (tab.visible()) {
-    radio_set_index(tab.packStatus, live.iPhase - PHASE_IDLE);
+    // A start the trim refused is reported as INITIALIZE with a negative
+    // status: it shows as refused, not as ready to run.
+    tab.ShowStatus(live.iPhase - PHASE_IDLE, live.iPhase == PHASE_INITIALIZE && live.iStatus < 0);
 
     // The instruments only store what they show here; each draws with its
     // own OpenGL context in its own draw() when the toolkit redraws it.
@@ -211,7 +270,8 @@ void TARN_MAIN::UpdateDisplays() {
   ControlsToPanels();
 
   // 6: warnings and crashes; a crash in flight returns the commands to Idle.
-  if (live.iStatus != 0) std::fprintf(stderr, "Crash %d - %s\n", live.iStatus, live.cMessage);
+  const std::string crash_line = flight_story_crash_line(sFlightStory, live);
+  if (!crash_line.empty()) std::fputs(crash_line.c_str(), stderr);
   if (live.iStatus < 0 && live.iPhase == PHASE_FLY) {
     tab.CrashToIdle();
     pCtrlInput->SetPhase(100);
@@ -219,23 +279,49 @@ void TARN_MAIN::UpdateDisplays() {
 
   // 7: status bar; the message that ended the flight stays until the next
   // Start, and so does why the flight is not recorded.
-  const char* origin = nullptr;
-  if (iDataLoaded == 1) origin = iXmlData ? cXmlFile.c_str() : pConfig->DataDir;
-  const bool keep = !sFlightStory.ending.empty();
-  std::string message = keep ? sFlightStory.ending : std::string(live.cMessage);
-  if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
-  status_bar_text(cStatusText, sizeof cStatusText, bTitle ? cTitle.c_str() : nullptr, origin, live.iPhase,
-                  status_display_text(message).c_str(), keep || !sFlightStory.recording.empty());
-  // A flight record cut short stays said until the next flight or load.
-  if (pFlightRecord && !pFlightRecord->sCutNote.empty()) {
-    append_bounded(cStatusText, " | ", sizeof cStatusText);
-    append_bounded(cStatusText, pFlightRecord->sCutNote.c_str(), sizeof cStatusText);
-  }
-  w.status_bar->label(cStatusText);
-  w.status_bar->redraw();
+  ShowStatusBar();
 
   // 8: gains the model loaded itself count as loaded.
   if (iLqrLoaded == 0) iLqrLoaded = live.iLqrState;
+}
+
+void TARN_MAIN::ShowStatusBar() {
+  MainWindow& w = *pMainWindow;
+  const ACF_OUTPUT& live = *pAcfOutput;
+  STATUS_BAR_PARTS parts;
+  if (bTitle) parts.title = cTitle;
+  if (iDataLoaded == 1) parts.origin = iXmlData ? cXmlFile : std::string(pConfig->DataDir);
+  // The executive's message while it is not idle, else the kept one; why
+  // the flight is not recorded, and a flight record cut short, stay said
+  // until the next flight or load.
+  std::string message = !sFlightStory.ending.empty() ? sFlightStory.ending
+                        : live.iPhase != PHASE_IDLE  ? std::string(live.cMessage)
+                                                     : std::string();
+  if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
+  if (pFlightRecord && !pFlightRecord->sCutNote.empty())
+    message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;
+  parts.message = status_display_text(message);
+
+  // Measured in the bar's font against the part of the bar inside the
+  // window, less the frame and the label's margins.
+  Fl_Widget& bar = *w.status_bar;
+  TEXT_MEASURE measure;
+  double width = 0;
+  if (w.main_window->shown()) {
+    measure = [&bar](const std::string& text) {
+      fl_font(bar.labelfont(), bar.labelsize());
+      return fl_width(text.c_str());
+    };
+    const int right = std::min(bar.x() + bar.w(), w.main_window->w());
+    width = right - bar.x() - Fl::box_dw(bar.box()) - 2 * kStatusLabelMargin;
+  }
+  std::string line = status_bar_line(parts, measure, width);
+  // '@' would start a symbol in a label.
+  for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + 2)) line.insert(at, 1, '@');
+  if (line == cStatusText && bar.label() == cStatusText) return;
+  copy_bounded(cStatusText, line.c_str(), sizeof cStatusText);
+  bar.label(cStatusText);
+  bar.redraw();
 }
 
 void TARN_MAIN::ReadGrid() {

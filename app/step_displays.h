@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "simulation/acf_records.h"
@@ -30,21 +31,36 @@ bool grid_file_fits_view(const std::string& name, long long* bytes);
 // data file. The name itself is not changed.
 bool grid_file_is_inp(const char* name);
 
-// The status bar: "<title> | " when the command line named a title, then
-// "Data from: ", the data's origin when data are loaded, and
-// " | Simulation status : <message>" unless the executive is idle and the
-// message is not a kept one (keep: the message that ended a flight, shown
-// until the next Start). Cut to fit size bytes (always terminated).
-void status_bar_text(char* text, size_t size, const char* title, const char* data_origin, int phase,
-                     const char* message, bool keep = false);
+// The parts of the status bar.
+struct STATUS_BAR_PARTS {
+  std::string title;    // the command line's title; empty: none
+  std::string origin;   // the data's folder or XML file; empty: no data loaded
+  std::string message;  // the simulation status; empty: none shown
+};
+
+// Width of a text as the status bar draws it [pixels].
+using TEXT_MEASURE = std::function<double(const std::string&)>;
+
+// Text put in place of the left-out middle of a shortened data path.
+extern const char* const kStatusPathGap;
+
+// The status bar's line: "Simulation status : <message> | " when a message
+// is shown, then "<title> | " when there is a title, then "Data from: " and
+// the data's origin. When measure says the line is wider than width, the
+// origin loses its middle (its start and its end, where the aircraft's own
+// folder is, stay around kStatusPathGap) just enough to fit; when even the
+// shortest form does not fit, the title and the data part are left out. The
+// message itself is never shortened. A null measure leaves the line whole.
+std::string status_bar_line(const STATUS_BAR_PARTS& parts, const TEXT_MEASURE& measure, double width);
 
 // An executive message as the status bar shows it: the messages keep their
 // wording in the diagnostics, on screen "to high" reads "too high".
 std::string status_display_text(const std::string& message);
 
 // What the displays keep of a flight until the next Start (the pass in
-// which INITIALIZE is newly commanded): the message that ended it (a crash,
-// a failed trim: the executive's message of a negative status), why it was
+// which INITIALIZE is newly commanded) or the next data load: the message
+// that ended it (a crash, a failed trim: the executive's message of a
+// negative status; a Start the application refused), why it was
 // not recorded in files, and the state in which it ended, which the
 // readouts show once it no longer flies in place of what the executive
 // reports after it.
@@ -57,6 +73,7 @@ struct FLIGHT_STORY {
   bool flew = false;           // the flight since the Start reached FLY
   bool ended = false;          // the flight flew and no longer does: the readouts show `last`
   ACF_OUTPUT last{};           // the executive's report of the last pass in flight
+  std::string logged;          // the crash line last written to the error stream since the Start
 };
 
 // True in the pass in which INITIALIZE is newly commanded (previous: the
@@ -64,12 +81,22 @@ struct FLIGHT_STORY {
 bool flight_story_start(int* previous, int commanded);
 
 // The displays' part of a pass, after the executive's step: a Start clears
-// the ending and the kept state; a negative status keeps its message; while
+// the ending, the logged crash line and the kept state; a negative status
+// keeps its message; while
 // the aircraft flies (FLY or hold, status not negative) its state is kept;
 // once a flight that flew stops flying, the kept state is the one shown.
 void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out);
 
 // The output the readouts show in this pass.
+// A new aircraft's data: nothing of the previous aircraft's flight stays.
+void flight_story_forget(FLIGHT_STORY& story);
+
+// The line "Crash <status> - <message>" of a pass whose status is not 0, to
+// be written to the error stream; empty when nothing is to be written. A
+// warning (status above 0) is written in every pass while it lasts; a crash
+// or a refused start (below 0) once until the next Start or another line.
+std::string flight_story_crash_line(FLIGHT_STORY& story, const ACF_OUTPUT& out);
+
 inline const ACF_OUTPUT& flight_story_readouts(const FLIGHT_STORY& story, const ACF_OUTPUT& out) {
   return story.ended ? story.last : out;
 }

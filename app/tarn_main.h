@@ -67,7 +67,7 @@ class TARN_MAIN {
  public:
   // Phase word of an idle executive, and the phase code given to the
   // control input at start (100 + the "Idle" index).
-  static constexpr int kStatusTextSize = 256;
+  static constexpr int kStatusTextSize = 1024;
   // Real-time step of one pass: the loop sleeps this long.
   static constexpr int kPassSleep_ms = 30;
 
@@ -98,8 +98,18 @@ class TARN_MAIN {
   // Readouts, status bar and crash report after the executive step.
   void UpdateDisplays();
   // The control code of the keyboard and the simulation tab's pad (0 while
-  // the tab is hidden).
+  // the tab is hidden or no flight runs).
   int PollKeyboard();
+  // True while the flight runs: Run commanded, the executive reports FLY and
+  // no crash.
+  bool FlightRuns() const;
+  // A Start newly selected on the simulation tab (the setup window hidden)
+  // whose altitude or airspeed field holds no number is refused before
+  // anything starts: the commands go back to Idle, and an alert and the
+  // status bar name the field.
+  void RefuseStartWithoutNumbers();
+  // The status bar's line of this pass (UpdateDisplays' last part).
+  void ShowStatusBar();
   // Control positions and a few outputs into the control window and the
   // simulation tab.
   void ControlsToPanels();

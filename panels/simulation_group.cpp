@@ -8,12 +8,12 @@
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
-#include <FL/Fl_Input_.H>
 #include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "panels/art_horizon.h"
@@ -31,11 +31,20 @@ std::vector<SymulGroup*>& key_tabs() {
 }
 Fl_Event_Dispatch previous_dispatch = nullptr;
 
-// Keys that move the focus between widgets and also fly the aircraft (the
-// keypad's arrows reach the toolkit as the same keys).
-bool is_flight_navigation_key(int key) {
-  return key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down;
-}
+// The two words of the second Status button.
+const char* const kStatusReady = "Ready";
+const char* const kStatusRefused = "Refused";
+
+// The keys the application reads from the key state while the tab is
+// shown: those that fly the aircraft (stick, pedals, trims, throttle, keypad
+// 5) and those that turn, move and zoom the grid view while a flight starts.
+// The keypad's digits reach the toolkit as keypad keys whether Num Lock is
+// on or not.
+const int kTabKeys[] = {FL_Up,        FL_Down,      FL_Left,      FL_Right,     FL_Home,      FL_End,
+                        FL_Page_Up,   FL_Page_Down, FL_Insert,    FL_Delete,    FL_Control_L, FL_Alt_L,
+                        FL_KP + '0',  FL_KP + '1',  FL_KP + '2',  FL_KP + '3',  FL_KP + '4',  FL_KP + '5',
+                        FL_KP + '6',  FL_KP + '7',  FL_KP + '8',  FL_KP + '9',  FL_KP + '.',  FL_KP + '+',
+                        FL_KP + '-'};
 
 Fl_Value_Output* readout(int x, int y, int w, int h, const char* label, double lo, double hi, double step) {
   Fl_Value_Output* o = new Fl_Value_Output(x, y, w, h, label);
@@ -120,20 +129,22 @@ SymulGroup::~SymulGroup() {
 
 bool SymulGroup::Flying() const { return !btnCommand[CMD_IDLE]->value(); }
 
-bool SymulGroup::HoldsFlightKey(int event, Fl_Window* window) const {
-  if (event != FL_KEYBOARD || !is_flight_navigation_key(Fl::event_key())) return false;
-  return window && window == top_window() && visible_r() && Flying();
+bool SymulGroup::IsTabKey(int key) {
+  return std::find(std::begin(kTabKeys), std::end(kTabKeys), key) != std::end(kTabKeys);
 }
 
-// A flight key goes to a focused text field alone (it may move its
-// cursor); the toolkit's focus navigation, which would follow when the
-// field or any other widget does not use the key, never sees it.
+bool SymulGroup::HoldsFlightKey(int event, Fl_Window* window) const {
+  if ((event != FL_KEYBOARD && event != FL_KEYUP) || !IsTabKey(Fl::event_key())) return false;
+  return window && window == top_window() && visible_r();
+}
+
+// A key of the tab goes to no widget of its window: not to a text field
+// (Delete would erase digits, keypad + type "+"), not to a slider, not to
+// the toolkit's focus navigation, and not as a shortcut. The application
+// reads it from the key state.
 int SymulGroup::DispatchEvent(int event, Fl_Window* window) {
   for (SymulGroup* tab : key_tabs()) {
-    if (!tab->HoldsFlightKey(event, window)) continue;
-    Fl_Widget* focus = Fl::focus();
-    if (focus && dynamic_cast<Fl_Input_*>(focus)) focus->handle(event);
-    return 1;
+    if (tab->HoldsFlightKey(event, window)) return 1;
   }
   return previous_dispatch ? previous_dispatch(event, window) : Fl::handle_(event, window);
 }
@@ -177,7 +188,7 @@ void SymulGroup::BuildCommands() {
   packStatus = new Fl_Pack(91, 160, 69, 126, "Status");
   packStatus->spacing(5);
   packStatus->labelsize(11);
-  const char* states[CMD_COUNT] = {"Idle", "Ready", "Run", "Stop", "Pause"};
+  const char* states[CMD_COUNT] = {"Idle", kStatusReady, "Run", "Stop", "Pause"};
   for (int i = 0; i < CMD_COUNT; ++i) {
     btnStatus[i] = radio(91, ys[i], 69, 20, states[i]);
     btnStatus[i]->selection_color(FL_YELLOW);
@@ -417,6 +428,22 @@ void SymulGroup::CrashToIdle() {
   btnCommand[CMD_IDLE]->activate();
   btnCommand[CMD_PAUSE]->deactivate();
   btnCommand[CMD_STOP]->deactivate();
+}
+
+void SymulGroup::BackToIdle() {
+  CrashToIdle();
+  btnCommand[CMD_RUN]->deactivate();
+}
+
+void SymulGroup::ShowStatus(int index, bool refused) {
+  for (int i = 0; i < CMD_COUNT; ++i) btnStatus[i]->value(i == index ? 1 : 0);
+  Fl_Button& ready = *btnStatus[CMD_START];
+  const char* label = refused && index == CMD_START ? kStatusRefused : kStatusReady;
+  if (ready.label() != label) {
+    ready.label(label);
+    ready.selection_color(label == kStatusRefused ? FL_RED : FL_YELLOW);
+    ready.redraw();
+  }
 }
 
 void SymulGroup::LoopSwitchChanged() {

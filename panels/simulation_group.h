@@ -10,13 +10,13 @@
 // The tab computes nothing: the application reads its widgets and writes its
 // readouts every pass. Its callbacks only keep its buttons consistent: the
 // Command buttons follow Idle -> Start -> Run <-> Pause -> Stop -> Idle, and
-// "ON" excludes the six loop switches. While a flight is under way (a
-// Command other than "Idle") and the tab is shown, the arrow keys fly the
-// aircraft (the application reads the key state) and do not move the
-// keyboard focus: a text field that has the focus still gets them, nothing
-// else does. Widget positions are relative to the
-// tab's corner; the builder lays the tab out at (0, 0) and moves it to the
-// place it is given (the main window passes 1, 32, 1022 x 711).
+// "ON" excludes the six loop switches. While the tab is shown, the keys that
+// fly the aircraft or move the grid view (IsTabKey) reach no widget of its
+// window: the application reads them from the key state, and they never
+// type into a field, move a slider or the keyboard focus. Widget positions
+// are relative to the tab's corner; the builder lays the tab out at (0, 0)
+// and moves it to the place it is given (the main window passes 1, 32,
+// 1022 x 711).
 #pragma once
 
 #include <FL/Fl_Group.H>
@@ -64,9 +64,13 @@ class SymulGroup : public Fl_Group {
   void draw() override;
   // True while a Command other than "Idle" is selected.
   bool Flying() const;
-  // True when the key event (FL_KEYBOARD) delivered to window is a key that
-  // flies the aircraft while this tab flies: then only a focused text field
-  // of that window may see it.
+  // True for a key that flies the aircraft or moves the grid view: the
+  // arrows, Home, End, Page Up, Page Down, Insert, Delete, left Control,
+  // left Alt, the keypad's digits, point, plus and minus.
+  static bool IsTabKey(int key);
+  // True when the key event (FL_KEYBOARD or FL_KEYUP) delivered to window
+  // is a key of the tab (IsTabKey) while the tab is shown in that window:
+  // then no widget sees it.
   bool HoldsFlightKey(int event, Fl_Window* window) const;
 
   // New x of a child of width child_w centred in a group at group_x of
@@ -79,6 +83,13 @@ class SymulGroup : public Fl_Group {
   // Selects Idle after a crash: "Start" and "Idle" active, "Pause" and
   // "Stop" inactive.
   void CrashToIdle();
+  // Selects Idle as before any flight, after a Start the application
+  // refused: "Start" and "Idle" active, "Run", "Stop" and "Pause" inactive.
+  void BackToIdle();
+  // The Status buttons show the executive's phase (index 0 Idle .. 4
+  // Pause); a start that was refused (refused true, index 1) shows
+  // "Refused" in red where "Ready" stands.
+  void ShowStatus(int index, bool refused);
   // The loop-switch rules: any Pilot or SAS switch on turns "ON" off and
   // greys it, none on makes it usable; "ON" on clears and greys the six.
   void LoopSwitchChanged();

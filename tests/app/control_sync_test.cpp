@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/step_displays.h"
+#include "panels/grid_view_geometry.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf_records.h"
 #include "tests/support/test_support.h"
@@ -72,6 +73,24 @@ TEST_F(KeyboardCode, APressedPadButtonBeatsEveryKey) {
   EXPECT_EQ(Code({}, {PAD_LEFT, PAD_FORWARD}), 200);
   EXPECT_EQ(Code({}, {PAD_RUDDER_LEFT, PAD_RUDDER_RIGHT}), 205);
   EXPECT_EQ(Code({}, {PAD_RESET, PAD_RUDDER_RIGHT, PAD_BACKWARD}), 206);
+}
+
+// Every key that flies the aircraft or moves the grid view is one that the
+// simulation tab keeps from its widgets (and no other key is).
+TEST_F(KeyboardCode, EveryKeyReadFromTheKeyStateIsKeptFromTheTabsWidgets) {
+  grid_view_set_key_state(scripted_keys);
+  std::vector<int> keys;
+  for (int key = 0x20; key < 0x7f; ++key) keys.push_back(key);
+  for (int key = 0xfe00; key <= 0xffff; ++key) keys.push_back(key);
+  int read = 0;
+  for (int key : keys) {
+    const bool flies = Code({key}) != 0;
+    const bool moves_grid = grid_view_poll_keys() != 0;
+    EXPECT_EQ(SymulGroup::IsTabKey(key), flies || moves_grid) << std::hex << key;
+    read += flies || moves_grid ? 1 : 0;
+  }
+  grid_view_set_key_state(nullptr);
+  EXPECT_EQ(read, 25);
 }
 
 TEST(LeverSmoothing, FlapsTowardLandingInFlightAtThirtyMilliseconds) {
@@ -234,19 +253,53 @@ TEST(GridFile, TheKindFollowsTheEndingInAnyCaseAndTheNameStays) {
   }
 }
 
-TEST(StatusBar, TitleOriginAndStatus) {
-  char text[256];
-  status_bar_text(text, sizeof text, nullptr, nullptr, PHASE_IDLE, "Flight OK. !");
-  EXPECT_STREQ(text, "Data from: ");
-  status_bar_text(text, sizeof text, "Test plane", nullptr, PHASE_IDLE, "Flight OK. !");
-  EXPECT_STREQ(text, "Test plane | Data from: ");
-  status_bar_text(text, sizeof text, "Test plane", "/data/f16/", PHASE_FLY, "Flight OK. !");
-  EXPECT_STREQ(text, "Test plane | Data from: /data/f16/ | Simulation status : Flight OK. !");
-  status_bar_text(text, sizeof text, nullptr, "/x/plane.xml", PHASE_INITIALIZE, "Init");
-  EXPECT_STREQ(text, "Data from: /x/plane.xml | Simulation status : Init");
-  // A kept message is shown also while the executive is idle.
-  status_bar_text(text, sizeof text, nullptr, "/d/", PHASE_IDLE, "CRASH - Ground impact !", true);
-  EXPECT_STREQ(text, "Data from: /d/ | Simulation status : CRASH - Ground impact !");
+TEST(StatusBar, StatusFirstThenTitleAndOrigin) {
+  struct CASE {
+    STATUS_BAR_PARTS parts;
+    const char* line;
+  };
+  const CASE cases[] = {
+      {{"", "", ""}, "Data from: "},
+      {{"Test plane", "", ""}, "Test plane | Data from: "},
+      {{"Test plane", "/data/f16/", "Flight OK. !"}, "Simulation status : Flight OK. ! | Test plane | Data from: /data/f16/"},
+      {{"", "/x/plane.xml", "Init"}, "Simulation status : Init | Data from: /x/plane.xml"},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_EQ(status_bar_line(c.parts, nullptr, 0), c.line);
+    // A line that fits is left whole.
+    EXPECT_EQ(status_bar_line(c.parts, [](const std::string& t) { return 7.0 * t.size(); }, 1e6), c.line);
+  }
+}
+
+// With a measure of 6 pixels a character: the message stays whole and
+// first, the path loses its middle just enough, and without room for even
+// that the message stands alone.
+TEST(StatusBar, ALongPathLosesItsMiddleNeverTheMessage) {
+  const auto measure = [](const std::string& t) { return 6.0 * t.size(); };
+  const std::string path = "/home/pilot/" + std::string(180, 'p') + "/aircraft/f16/";
+  const std::string reason = "level flight not possible: needs 65932 N (throttle 468 %), the engine gives 1204 N";
+  const STATUS_BAR_PARTS parts{"F-16 sample", path, reason};
+  for (double width : {1200.0, 1000.0, 900.0}) {
+    SCOPED_TRACE(width);
+    const std::string line = status_bar_line(parts, measure, width);
+    EXPECT_LE(measure(line), width) << line;
+    EXPECT_EQ(line.rfind("Simulation status : " + reason, 0), 0u) << line;
+    const size_t gap = line.find(kStatusPathGap);
+    ASSERT_NE(gap, std::string::npos) << line;
+    // The start of the path before the gap, its end (the aircraft's folder)
+    // after it, and one more character kept would not fit.
+    const std::string head = line.substr(line.find("Data from: ") + 11, gap - line.find("Data from: ") - 11);
+    const std::string tail = line.substr(gap + std::strlen(kStatusPathGap));
+    EXPECT_EQ(path.rfind(head, 0), 0u) << head;
+    EXPECT_EQ(path.substr(path.size() - tail.size()), tail);
+    EXPECT_GT(measure(line) + 6.0, width) << "shortened more than needed: " << line;
+    EXPECT_NE(line.find(" | F-16 sample | Data from: "), std::string::npos) << line;
+  }
+  // No room for the data part: the message alone.
+  EXPECT_EQ(status_bar_line(parts, measure, 6.0 * (20 + reason.size())), "Simulation status : " + reason);
+  // Without a message the shortest data part is kept.
+  const STATUS_BAR_PARTS idle{"", path, ""};
+  EXPECT_EQ(status_bar_line(idle, measure, 60), std::string("Data from: ") + kStatusPathGap);
 }
 
 TEST(StatusBar, ScreenTextSaysTooHigh) {
@@ -306,16 +359,44 @@ TEST(FlightStory, KeepsTheEndingAndTheLastFlyingStateUntilTheNextStart) {
   }
 }
 
-TEST(StatusBar, ALongTextIsCutAndTerminated) {
-  const std::string title(300, 'T');
-  char text[256];
-  std::memset(text, 'z', sizeof text);
-  status_bar_text(text, sizeof text, title.c_str(), "/data/", PHASE_FLY, "message");
-  EXPECT_EQ(std::strlen(text), 255u);
-  EXPECT_EQ(std::string(text), title.substr(0, 255));
-  char small[20];
-  status_bar_text(small, sizeof small, nullptr, "/a/very/long/folder/", PHASE_IDLE, "");
-  EXPECT_STREQ(small, "Data from: /a/very/");
+// The error stream hears of a crash or a refused start once, of a warning
+// in every pass; a Start lets the same crash be said again.
+TEST(FlightStory, ACrashLineIsWrittenOnceAWarningEveryPass) {
+  FLIGHT_STORY story;
+  ACF_OUTPUT out;
+  out.iPhase = PHASE_INITIALIZE;
+  out.iStatus = -13;
+  std::snprintf(out.cMessage, sizeof out.cMessage, "%s", "trim failed: the trim equations found no solution");
+  const std::string line = "Crash -13 - trim failed: the trim equations found no solution\n";
+  flight_story_step(story, PHASE_INITIALIZE, out);
+  EXPECT_EQ(flight_story_crash_line(story, out), line);
+  for (int pass = 0; pass < 50; ++pass) {
+    flight_story_step(story, PHASE_INITIALIZE, out);
+    EXPECT_EQ(flight_story_crash_line(story, out), "");
+  }
+  flight_story_step(story, PHASE_IDLE, out);
+  flight_story_step(story, PHASE_INITIALIZE, out);
+  EXPECT_EQ(flight_story_crash_line(story, out), line);
+  out.iStatus = 2;
+  std::snprintf(out.cMessage, sizeof out.cMessage, "%s", "Warning - low fuel");
+  for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(flight_story_crash_line(story, out), "Crash 2 - Warning - low fuel\n");
+  out.iStatus = 0;
+  EXPECT_EQ(flight_story_crash_line(story, out), "");
+}
+
+// Another aircraft's data: the kept message and state are gone.
+TEST(FlightStory, ForgettingDropsTheEndingAndTheKeptState) {
+  FLIGHT_STORY story;
+  story.ending = "trim failed: elevator 37.5 deg beyond its travel of 25 deg";
+  story.recording = "Not recorded: cannot write in /nowhere/";
+  story.flew = story.ended = true;
+  story.last.dAltitude = 970;
+  flight_story_forget(story);
+  EXPECT_TRUE(story.ending.empty());
+  EXPECT_TRUE(story.recording.empty());
+  ACF_OUTPUT out;
+  out.dAltitude = 1000;
+  EXPECT_EQ(flight_story_readouts(story, out).dAltitude, 1000);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The keyboard focus during a flight from the simulation tab: the arrow
-// keys, held on the X server, fly the aircraft and leave the focus where it
-// was (a clicked field, a button), and a clicked field still
-// takes typing. Outside a flight the toolkit's focus navigation is as usual.
+// The keyboard focus on the simulation tab: the arrow keys, held on the X
+// server, fly the aircraft and leave the focus where it was (a clicked
+// field, a button), and a clicked field still takes typing. Before and
+// after the flight they leave the focus where it is too.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -111,11 +111,11 @@ class FocusInFlight : public tarn_gui_test::GuiTest {
 };
 
 TEST_F(FocusInFlight, ArrowKeysFlyAndLeaveTheFocusWhereItWas) {
-  // Outside a flight, Down moves the focus on from a button (as after a
-  // click on "Start" or "Run").
+  // Before the flight, Down leaves the focus on a button (as after a click
+  // on "Start" or "Run").
   Fl::focus(tab().btnResetClock);
   HoldFor(FL_Down, 1);
-  EXPECT_NE(Fl::focus(), tab().btnResetClock) << "the toolkit's navigation did not move the focus";
+  EXPECT_EQ(Fl::focus(), tab().btnResetClock);
   Fl_Widget* field = ClickField(tab().inpAltitude);
   ASSERT_EQ(field, &tab().inpAltitude->input);
 
@@ -161,12 +161,14 @@ TEST_F(FocusInFlight, ArrowKeysFlyAndLeaveTheFocusWhereItWas) {
   EXPECT_NE(after.find('7'), std::string::npos) << after;
   EXPECT_EQ(Fl::focus(), field);
 
-  // Back at "Idle" the navigation works again.
+  // Back at "Idle" the focus stays too; the Tab key still moves it.
   Press(CMD_IDLE);
   EXPECT_FALSE(tab().Flying());
   Fl::focus(tab().btnResetClock);
   HoldFor(FL_Down, 1);
-  EXPECT_NE(Fl::focus(), tab().btnResetClock);
+  EXPECT_EQ(Fl::focus(), tab().btnResetClock);
+  HoldFor(FL_Tab, 1);
+  EXPECT_NE(Fl::focus(), tab().btnResetClock) << "the toolkit's navigation did not move the focus";
 }
 
 }  // namespace

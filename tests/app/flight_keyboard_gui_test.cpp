@@ -412,8 +412,8 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
 
   // The status bar.
   const std::string bar = app().pMainWindow->status_bar->label();
-  EXPECT_EQ(bar, "F-16 sample | Data from: " + std::string(app().pConfig->DataDir) +
-                     " | Simulation status : " + out().cMessage);
+  EXPECT_EQ(bar, "Simulation status : " + std::string(out().cMessage) + " | F-16 sample | Data from: " +
+                     std::string(app().pConfig->DataDir));
 }
 
 TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
@@ -471,7 +471,7 @@ TEST_F(FlownFromTheKeyboard, ACrashKeepsItsTextAndItsStateUntilTheNextStart) {
     SCOPED_TRACE(pass);
     app().Pass();
     const std::string bar = app().pMainWindow->status_bar->label();
-    EXPECT_NE(bar.find(" | Simulation status : " + shown), std::string::npos) << bar;
+    EXPECT_EQ(bar.rfind("Simulation status : " + shown + " | ", 0), 0u) << bar;
     EXPECT_EQ(tab().outAltitude->value(), last.dHeightAboveGround);
     EXPECT_EQ(tab().outAirspeed->value(), last.dTAS);
     EXPECT_EQ(tab().outGroundSpeed->value(), last.dGroundSpeed * 3.6);
@@ -497,16 +497,10 @@ TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) 
   EXPECT_EQ(app().pAcfInput->iAeroSet, 1);
   EXPECT_EQ(app().pAcfInput->bCasFlag, 1);
 
-  Hold(FL_Down, true);
-  EXPECT_EQ(app().PollKeyboard(), 201);
-  // Hidden: no code with the key held, the airspeed kind back to TAS.
+  // Hidden: the airspeed kind back to TAS.
   app().pMainWindow->ShowTab(app().pMainWindow->background);
-  EXPECT_EQ(app().PollKeyboard(), 0);
-  const double pitch = controls().dStickPitch;
-  Passes(3);
-  EXPECT_EQ(controls().dStickPitch, pitch);
+  Passes(1);
   EXPECT_EQ(app().pAcfInput->bCasFlag, 0);
-  Hold(FL_Down, false);
 
   // "More results. ..." shows the results window, "More init var. ..." the
   // setup window, which then is the source of airspeed and altitude.
@@ -528,12 +522,32 @@ TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) 
   EXPECT_EQ(app().pSetupWindow->sldAltitude->value(), 4321);
   EXPECT_EQ(app().pAcfInput->dAltitude, 4321);
 
-  // A pressed pad button counts while the tab is shown.
+  // While the flight runs, a held key and a pressed pad button count while
+  // the tab is shown; hidden, the key gives no code and moves nothing.
   app().pMainWindow->ShowTab(app().pMainWindow->simulation_tab);
+  radio_set_index(tab().packAeroSet, 0);
+  radio_set_index(tab().packAirspeedType, 0);
+  tab().inpAltitude->value(3000);
+  tab().inpAirspeed->value(180);
+  Passes(1);
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(1);
   tab().btnPad[PAD_RUDDER_LEFT]->value(1);
   EXPECT_EQ(app().PollKeyboard(), 204);
   tab().btnPad[PAD_RUDDER_LEFT]->value(0);
   EXPECT_EQ(app().PollKeyboard(), 0);
+  Hold(FL_Down, true);
+  EXPECT_EQ(app().PollKeyboard(), 201);
+  app().pMainWindow->ShowTab(app().pMainWindow->background);
+  EXPECT_EQ(app().PollKeyboard(), 0);
+  const double pitch = controls().dStickPitch;
+  Passes(3);
+  EXPECT_EQ(controls().dStickPitch, pitch);
+  Hold(FL_Down, false);
 }
 
 TEST_F(FlownFromTheKeyboard, OneAeroSetForcesTheFirstAndGreysTheChoice) {

@@ -1,0 +1,388 @@
+// The simulation tab as a person uses it between flights: the keys that fly
+// the aircraft, held on the X server, type into no field, move no control
+// and no keyboard focus unless the flight runs; a start field that holds no
+// number refuses the Start and names itself; a start the trim refuses shows
+// as refused, is written to TARN.err once, and its reason stays readable
+// whole in the status bar however long the data folder's path, until
+// another aircraft is loaded.
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Tile.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/tarn_main.h"
+#include "foundation/tarn_config.h"
+#include "panels/command_codes.h"
+#include "panels/control_input.h"
+#include "panels/simulation_group.h"
+#include "simulation/acf.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
+
+// The X headers after the project's, whose names their macros would clash with.
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+using tarn_app_test::APP_RUN;
+using tarn_app_test::user_file;
+
+namespace {
+
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string shot_path(const std::string& name) {
+  const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
+  return (dir ? std::string(dir) : tarn_test::home()) + "/" + name + ".png";
+}
+
+class SimulationTabKeys : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  }
+  void TearDown() override {
+    for (int key : held_) tarn_gui_test::hold_key(key, false);
+    app_.reset();
+  }
+  // The aircraft loaded, the simulation tab shown and the server's keys
+  // going to the main window, a trimmed airborne start at altitude and
+  // airspeed in the tab's fields.
+  void Open(const std::string& title, const std::string& data, double altitude, double airspeed) {
+    app_.reset(new APP_RUN({title, data}));
+    app().dFixedPassTime = TARN_MAIN::kPassSleep_ms * 0.001;
+    app().bSkipPassSleep = true;
+    app().Pass();
+    ASSERT_EQ(app().iDataLoaded, 1);
+    TARN_config& c = *app().pConfig;
+    c.GroundFlag = 0;
+    c.TrimOnInit = 1;
+    c.EngineON = 1;
+    c.RecordFlag = 0;
+    c.FreezeTime = 0;
+    app().PostCommand(CMD_RUN_SIMULATION);
+    app().Pass();
+    ASSERT_TRUE(tab().visible());
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window()));
+    XSetInputFocus(fl_display, fl_xid(window()), RevertToPointerRoot, CurrentTime);
+    XSync(fl_display, False);
+    tarn_gui_test::pump(3);
+    tab().inpAltitude->value(altitude);
+    tab().inpAirspeed->value(airspeed);
+    app().Pass();
+  }
+  TARN_MAIN& app() { return **app_; }
+  SymulGroup& tab() { return *app().pMainWindow->symul_group; }
+  Fl_Window* window() { return app().pMainWindow->main_window; }
+  CONTROL_INPUT& controls() { return *app().pCtrlInput; }
+  const ACF_OUTPUT& out() { return *app().pAcfOutput; }
+  std::string Bar() { return app().pMainWindow->status_bar->label(); }
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) {
+      Fl::check();
+      app().Pass();
+    }
+  }
+  void Press(int command) {
+    tarn_gui_test::click_widget(tab().btnCommand[command]);
+    Passes(1);
+  }
+  bool PassUntil(int phase, int n = 200) {
+    for (int i = 0; i < n && out().iPhase != phase; ++i) Passes(1);
+    return out().iPhase == phase;
+  }
+  // Holds a key on the X server for n passes (its events reach the
+  // toolkit inside them) and lets it go.
+  void HoldFor(int key, int n) {
+    ASSERT_TRUE(tarn_gui_test::hold_key(key, true)) << key;
+    held_.push_back(key);
+    Passes(n);
+    ASSERT_TRUE(tarn_gui_test::hold_key(key, false));
+    held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end());
+    Passes(1);
+  }
+  // Types text into the focused field key by key, as the toolkit delivers
+  // a keyboard's keys.
+  void Type(const std::string& text) {
+    for (char ch : text) tarn_gui_test::send_key(window(), static_cast<unsigned char>(ch));
+  }
+  // Clicks the field, selects its whole text and types over it ("" erases it).
+  void TypeInto(Fl_Value_Input* field, const std::string& text) {
+    tarn_gui_test::click_widget(field);
+    Passes(1);
+    ASSERT_EQ(Fl::focus(), &field->input);
+    field->input.position(0, field->input.size());
+    if (text.empty()) tarn_gui_test::send_key(window(), FL_BackSpace);
+    Type(text);
+    Passes(1);
+    ASSERT_EQ(std::string(field->input.value()), text);
+  }
+  void Fly() {
+    Press(CMD_START);
+    ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+    Passes(3);
+    Press(CMD_RUN);
+    ASSERT_TRUE(PassUntil(PHASE_FLY));
+  }
+
+  // Everything a key of the tab could change.
+  struct SEEN {
+    std::string altitude, airspeed;
+    int altitude_cursor = 0, airspeed_cursor = 0;
+    Fl_Widget* focus = nullptr;
+    double stick_pitch = 0, stick_roll = 0, pedal = 0, trims[3] = {}, throttle = 0, throttle_slider = 0;
+  };
+  SEEN Seen() {
+    SEEN s;
+    s.altitude = tab().inpAltitude->input.value();
+    s.airspeed = tab().inpAirspeed->input.value();
+    s.altitude_cursor = tab().inpAltitude->input.position();
+    s.airspeed_cursor = tab().inpAirspeed->input.position();
+    s.focus = Fl::focus();
+    const CONTROL_INPUT& ci = controls();
+    s.stick_pitch = ci.dStickPitch;
+    s.stick_roll = ci.dStickRoll;
+    s.pedal = ci.dPedal;
+    s.trims[0] = ci.dTrimPitch;
+    s.trims[1] = ci.dTrimRoll;
+    s.trims[2] = ci.dTrimYaw;
+    s.throttle = ci.dThrottle;
+    s.throttle_slider = tab().sldThrottle->value();
+    return s;
+  }
+  // Each key of the tab held with the focus on each kind of widget changes
+  // nothing of SEEN.
+  void ExpectKeysChangeNothing(const char* state) {
+    struct FOCUS {
+      const char* name;
+      Fl_Widget* widget;
+    };
+    const FOCUS focuses[] = {{"altitude field", &tab().inpAltitude->input},
+                             {"airspeed field", &tab().inpAirspeed->input},
+                             {"throttle slider", tab().sldThrottle},
+                             {"Reset Clock button", tab().btnResetClock}};
+    const int keys[] = {FL_Up,        FL_Down,     FL_Left,      FL_Right,   FL_Delete,   FL_Home,
+                        FL_End,       FL_Insert,   FL_Page_Up,   FL_Page_Down, FL_KP + '+', FL_KP + '-',
+                        FL_KP + '5',  FL_KP + '8', FL_KP + '0',  FL_KP + '.', FL_Control_L, FL_Alt_L};
+    for (const FOCUS& f : focuses) {
+      Fl::focus(f.widget);
+      ASSERT_EQ(Fl::focus(), f.widget) << f.name;
+      // The cursor at the start of the fields, where Delete would erase a
+      // digit and the arrows and End would move it.
+      tab().inpAltitude->input.position(0);
+      tab().inpAirspeed->input.position(0);
+      for (int key : keys) {
+        SCOPED_TRACE(std::string(state) + ", focus on the " + f.name + ", key " + std::to_string(key));
+        const SEEN before = Seen();
+        ASSERT_NO_FATAL_FAILURE(HoldFor(key, 3));
+        const SEEN after = Seen();
+        EXPECT_EQ(after.altitude, before.altitude);
+        EXPECT_EQ(after.airspeed, before.airspeed);
+        EXPECT_EQ(after.altitude_cursor, before.altitude_cursor);
+        EXPECT_EQ(after.airspeed_cursor, before.airspeed_cursor);
+        EXPECT_EQ(after.focus, before.focus);
+        EXPECT_EQ(after.stick_pitch, before.stick_pitch);
+        EXPECT_EQ(after.stick_roll, before.stick_roll);
+        EXPECT_EQ(after.pedal, before.pedal);
+        for (int t = 0; t < 3; ++t) EXPECT_EQ(after.trims[t], before.trims[t]) << "trim " << t;
+        EXPECT_EQ(after.throttle, before.throttle);
+        EXPECT_EQ(after.throttle_slider, before.throttle_slider);
+        EXPECT_TRUE(tab().visible());
+      }
+    }
+  }
+
+  std::unique_ptr<APP_RUN> app_;
+  std::vector<int> held_;
+};
+
+TEST_F(SimulationTabKeys, WithoutARunningFlightTheKeysChangeNoFieldAndMoveNoControl) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 3000, 180));
+  ASSERT_NO_FATAL_FAILURE(ExpectKeysChangeNothing("before any flight"));
+
+  // Paused: the flight holds, and so do its controls.
+  ASSERT_NO_FATAL_FAILURE(Fly());
+  Press(CMD_PAUSE);
+  ASSERT_TRUE(PassUntil(PHASE_HOLD));
+  ASSERT_NO_FATAL_FAILURE(ExpectKeysChangeNothing("paused"));
+
+  // Running: the same keys fly (the stick moves) and still reach no field.
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Fl::focus(&tab().inpAltitude->input);
+  const std::string altitude = tab().inpAltitude->input.value();
+  const double pitch = controls().dStickPitch;
+  ASSERT_NO_FATAL_FAILURE(HoldFor(FL_Down, 3));
+  EXPECT_GT(controls().dStickPitch, pitch);
+  const double throttle = controls().dThrottle;
+  ASSERT_NO_FATAL_FAILURE(HoldFor(FL_KP + '+', 3));
+  EXPECT_GT(controls().dThrottle, throttle);
+  EXPECT_EQ(tab().inpAltitude->input.value(), altitude);
+
+  // Down to the ground with the stick forward: the crash returns the
+  // commands to Idle, and from there the keys do nothing again.
+  tab().inpAltitude->value(150);
+  tab().inpAirspeed->value(200);
+  Press(CMD_STOP);
+  Press(CMD_IDLE);
+  ASSERT_TRUE(PassUntil(PHASE_IDLE));
+  ASSERT_NO_FATAL_FAILURE(Fly());
+  ASSERT_TRUE(tarn_gui_test::hold_key(FL_Up, true));
+  held_.push_back(FL_Up);
+  for (int i = 0; i < 3000 && out().iStatus >= 0; ++i) Passes(1);
+  ASSERT_TRUE(tarn_gui_test::hold_key(FL_Up, false));
+  held_.clear();
+  ASSERT_LT(out().iStatus, 0) << "no crash";
+  Passes(3);
+  ASSERT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectKeysChangeNothing("after a crash"));
+
+  // The fields still take the typing keys.
+  tarn_gui_test::click_widget(tab().inpAltitude);
+  Passes(1);
+  ASSERT_EQ(Fl::focus(), &tab().inpAltitude->input);
+  tab().inpAltitude->input.position(tab().inpAltitude->input.size());
+  ASSERT_NO_FATAL_FAILURE(HoldFor('7', 1));
+  EXPECT_EQ(std::string(tab().inpAltitude->input.value()), "1507");
+}
+
+// A field that holds no number refuses the Start, names itself in an
+// alert and the status bar, and nothing starts; with a number the Start
+// goes ahead.
+TEST_F(SimulationTabKeys, AFieldWithoutANumberRefusesTheStartAndNamesItself) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 3000, 180));
+  struct CASE {
+    bool altitude;  // else the airspeed field
+    const char* typed;
+    const char* name;
+  };
+  const CASE cases[] = {{true, "++", "Altitude AGL [m]"},
+                        {true, "", "Altitude AGL [m]"},
+                        {false, "1e", "Airspeed [m/s]"},
+                        {false, "-", "Airspeed [m/s]"},
+                        {true, "1e999", "Altitude AGL [m]"}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " holding \"" + c.typed + "\"");
+    Fl_Value_Input* field = c.altitude ? tab().inpAltitude : tab().inpAirspeed;
+    ASSERT_NO_FATAL_FAILURE(TypeInto(field, c.typed));
+    tarn_test::ui().Clear();
+    Press(CMD_START);
+    Passes(10);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string quoted = std::string("\"") + c.name + "\"";
+    EXPECT_NE(alerts[0].text.find(quoted), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find("not a number"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(Bar().rfind("Simulation status : Start refused: the field " + quoted, 0), 0u) << Bar();
+    // Nothing started: the commands as before a flight.
+    EXPECT_EQ(out().iPhase, PHASE_IDLE);
+    EXPECT_EQ(controls().GetPhase(), PHASE_IDLE);
+    EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+    EXPECT_TRUE(tab().btnCommand[CMD_START]->active());
+    EXPECT_FALSE(tab().btnCommand[CMD_RUN]->active());
+    EXPECT_EQ(std::string(field->input.value()), c.typed) << "the typed text stays to be mended";
+    ASSERT_NO_FATAL_FAILURE(TypeInto(field, c.altitude ? "3000" : "180"));
+  }
+  // Numbers in both: the Start goes ahead, and the refusal is no longer said.
+  tarn_test::ui().Clear();
+  Press(CMD_START);
+  EXPECT_TRUE(PassUntil(PHASE_INITIALIZE));
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  EXPECT_EQ(Bar().find("refused"), std::string::npos) << Bar();
+  EXPECT_EQ(app().pAcfInput->dAltitude, 3000);
+}
+
+// The light sample cannot fly level at 150 m/s: its Start is refused by
+// the trim. From a data folder whose path is 200 characters long.
+TEST_F(SimulationTabKeys, ARefusedStartShowsItselfOnceAndItsWholeReasonUntilAnotherAircraft) {
+  std::string folder = tarn_test::make_temp_dir("aircraft");
+  while (folder.size() < 190) folder += "/hangar_of_the_northern_airfield_";
+  folder = folder.substr(0, 190) + "/light/";
+  ASSERT_EQ(folder.size(), 197u);
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  fs::copy(kLight, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(Open("Light sample", folder, 1000, 150));
+  ASSERT_GE(std::string(app().pConfig->DataDir).size(), 197u);
+
+  const std::string log_before = tarn_test::read_file(user_file("TARN.err"));
+  Press(CMD_START);
+  for (int i = 0; i < 100 && !(out().iPhase == PHASE_INITIALIZE && out().iStatus < 0); ++i) Passes(1);
+  ASSERT_EQ(out().iPhase, PHASE_INITIALIZE);
+  ASSERT_EQ(out().iStatus, ACF::kStatusTrimRefused);
+  const std::string reason = out().cMessage;
+  ASSERT_NE(reason.find("level flight not possible"), std::string::npos) << reason;
+  Passes(60);
+
+  // Its own status, not "Ready".
+  EXPECT_EQ(tab().btnStatus[CMD_START]->value(), 1);
+  EXPECT_STREQ(tab().btnStatus[CMD_START]->label(), "Refused");
+  // One line in TARN.err for the whole refused start.
+  const std::string log = tarn_test::read_file(user_file("TARN.err")).substr(log_before.size());
+  EXPECT_EQ(count_of(log, "Crash " + std::to_string(ACF::kStatusTrimRefused) + " - " + reason + "\n"), 1) << log;
+
+  // The whole reason first in the status bar, and the bar's line within
+  // the part of the bar the window shows.
+  const Fl_Widget& bar = *app().pMainWindow->status_bar;
+  const auto expect_reason_whole = [&] {
+    const std::string line = Bar();
+    EXPECT_EQ(line.rfind("Simulation status : " + reason, 0), 0u) << line;
+    fl_font(bar.labelfont(), bar.labelsize());
+    const int visible = std::min(bar.x() + bar.w(), window()->w()) - bar.x() - Fl::box_dw(bar.box()) - 6;
+    EXPECT_LE(fl_width(line.c_str()), visible) << line;
+    // The aircraft's own folder is still named.
+    EXPECT_NE(line.find("/light/"), std::string::npos) << line;
+  };
+  expect_reason_whole();
+  tarn_gui_test::pump(3);
+  const tarn_gui_test::IMAGE picture =
+      tarn_gui_test::read_window(window(), bar.x(), bar.y(), std::min(bar.w(), window()->w() - bar.x()),
+                                 std::min(bar.h(), window()->h() - bar.y()));
+  EXPECT_TRUE(tarn_gui_test::save_png(picture, shot_path("status_bar_refused_start")));
+
+  // Run ends the flight at once with the reason, said no more than once
+  // again; Idle keeps the reason until something else is started or loaded.
+  Press(CMD_RUN);
+  Passes(5);
+  EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+  ASSERT_TRUE(PassUntil(PHASE_IDLE));
+  Passes(5);
+  EXPECT_STREQ(tab().btnStatus[CMD_START]->label(), "Ready");
+  EXPECT_EQ(tab().btnStatus[CMD_IDLE]->value(), 1);
+  expect_reason_whole();
+  const std::string later = tarn_test::read_file(user_file("TARN.err")).substr(log_before.size());
+  EXPECT_EQ(count_of(later, "Crash " + std::to_string(ACF::kStatusTrimRefused) + " - " + reason + "\n"), 1) << later;
+
+  // Another aircraft: nothing of the light sample's start is said.
+  app().pMainWindow->files_data_dir->value(kF16.c_str());
+  app().PostCommand(CMD_OPEN_TXT_DATA);
+  Passes(3);
+  ASSERT_EQ(std::string(app().pConfig->DataDir), kF16);
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(Bar().find(reason), std::string::npos) << Bar();
+  EXPECT_EQ(Bar(), "Light sample | Data from: " + kF16);
+}
+
+}  // namespace
