@@ -35,8 +35,22 @@ int32_t collision_code(int32_t point) {
   }
 }
 
+// A collision of a point the checks have no name for: its number and, when
+// known, where it sits on the aircraft.
+void name_collision(FLIGHT_CHECK_RESULT& r, const FLIGHT_CHECK_INPUT& in) {
+  if (in.point_known) {
+    const VECTOR3& p = in.point_position;
+    std::snprintf(r.message, sizeof r.message,
+                  "CRASH - Collision of point %d (x %.2f, y %.2f, z %.2f m) !", in.point_number,
+                  p.x, p.y, p.z);
+  } else {
+    std::snprintf(r.message, sizeof r.message, "CRASH - Collision of point %d !", in.point_number);
+  }
+}
+
 // Message of a code set by the checks (0 and 100 keep theirs).
-void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach) {
+void message_by_code(FLIGHT_CHECK_RESULT& r, const FLIGHT_CHECK_INPUT& in, double load,
+                     double mach) {
   switch (r.code) {
     case FLIGHT_G_FORCE:
       std::snprintf(r.message, sizeof r.message, "CRASH - G-force to high ! (G = %f )", load);
@@ -68,7 +82,7 @@ void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach) {
       set_message(r, "WARNING - Bottom of V-tail collision !");
       break;
     case FLIGHT_UNDEFINED_COLLISION:
-      set_message(r, "CRASH - Undefined collision !");
+      name_collision(r, in);
       break;
     default:
       break;
@@ -138,14 +152,14 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
       set_message(r, "CRASH - Ground impact !");
     } else {
       if (r.code == FLIGHT_UNDEFINED_COLLISION) r.code = collision_code(in.point_number);
-      message_by_code(r, n, in.mach);
+      message_by_code(r, in, n, in.mach);
     }
   }
 
   // A state with NaN cannot fly on, whatever the other checks say.
   if (in.nan_count > 0) {
     r.code = FLIGHT_NUMERICAL;
-    message_by_code(r, n, in.mach);
+    message_by_code(r, in, n, in.mach);
   }
 
   r.reported = r.code < 100 ? -r.code : r.code;
