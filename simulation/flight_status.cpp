@@ -42,6 +42,19 @@ double degrees_shown(double rad) {
   return deg < -999.0 ? -999.0 : (deg > 999.0 ? 999.0 : deg);
 }
 
+// A collision of a point the checks have no name for: its number and, when
+// known, where it sits on the aircraft.
+void name_collision(FLIGHT_CHECK_RESULT& r, const FLIGHT_CHECK_INPUT& in) {
+  if (in.point_known) {
+    const VECTOR3& p = in.point_position;
+    std::snprintf(r.message, sizeof r.message,
+                  "CRASH - Collision of point %d (x %.2f, y %.2f, z %.2f m) !", in.point_number,
+                  p.x, p.y, p.z);
+  } else {
+    std::snprintf(r.message, sizeof r.message, "CRASH - Collision of point %d !", in.point_number);
+  }
+}
+
 // Message of a code set by the checks (0 and 100 keep theirs).
 void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach, const FLIGHT_CHECK_INPUT& in) {
   switch (r.code) {
@@ -81,7 +94,7 @@ void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach, const FLI
       set_message(r, "WARNING - Bottom of V-tail collision !");
       break;
     case FLIGHT_UNDEFINED_COLLISION:
-      set_message(r, "CRASH - Undefined collision !");
+      name_collision(r, in);
       break;
     default:
       break;

@@ -50,6 +50,8 @@ struct FLIGHT_CHECK_INPUT {
   VECTOR3 load_factor;          // at the pilot's eye [g]
   int32_t below_ground = 0;     // collision point under test below the ground plane
   int32_t point_number = 0;     // that point (1-based)
+  bool point_known = false;     // point_position holds that point
+  VECTOR3 point_position;       // its position in body axes [m]
   int32_t on_ground = 0;        // as the model wrote it at the end of the previous pass
   double gear = 0.0;            // gear lever 0..1
 };
@@ -70,5 +72,7 @@ struct FLIGHT_CHECK_RESULT {
 
 // Judges one pass. Nothing is reported during the first tenth of the status
 // start time. A NaN in the state (after that) always ends the flight as a
-// numerical failure, whatever else the pass shows.
+// numerical failure, whatever else the pass shows. A collision of a point
+// without a name of its own (beyond the fifth) is named by its number and,
+// when known, its position.
 FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMORY& memory);

@@ -1,6 +1,7 @@
 // The state's numerical and flight-status checks (see flight_status.h).
 #include <cstdio>
 
+#include "aircraft_data/tarn_data.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/flight_status.h"
 #include "simulation/integration.h"
@@ -36,6 +37,13 @@ int STATE::CheckFlight(int alpha_limit_flag) {
   if (Buffer) {
     in.below_ground = Buffer->Terrain.iBelowGround;
     in.point_number = Buffer->Terrain.iPointNumber;
+    const AIRPLANE_DATA* aircraft = Buffer->pAirplane;
+    if (aircraft && aircraft->CollPoints && in.point_number >= 1 &&
+        in.point_number <= aircraft->NPts) {
+      const COLL_POINT& p = aircraft->CollPoints[in.point_number - 1];
+      in.point_known = true;
+      in.point_position.Set(p.x, p.y, p.z);
+    }
     in.on_ground = Buffer->Model.iOnGround;
     in.gear = Buffer->Ctrl.dGear;
   }

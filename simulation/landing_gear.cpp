@@ -240,13 +240,19 @@ void LANDING_GEAR::WheelLoads(const GEAR_INPUT& in) {
     // rest and bounded for every extension speed.
     const double g = h / (kSpringSoftness_m - h) * std::fabs(h);
     const double spring = dStiff[i] * g * (kSpringCubic * g * g + 1.0);
-    const double wz = WheelVel[i].z;
+    // Spring and damper work along the ground normal, so the strut's speed
+    // is the contact point's speed along it (w_z > 0: into the ground). The
+    // body z component would take in the forward speed of a pitched
+    // aircraft: with the nose up at touchdown it reads tens of m/s into the
+    // ground, and the damper would never act on the rebound.
+    VECTOR3 up = MATRIX3::MulVector(in.EarthToBody, WheelNorm[i]);
+    const double wz = -WheelVel[i].Dot(up);
     const double damping =
         wz > 0.0 ? 0.0
                  : wz / (kDamperSoftness_m_s - wz) * (-dDamp[i] * std::fabs(kDamperGain * wz));
     // The ground pushes; it never pulls the wheel down.
     const double normal_force = std::max(-(damping + spring), 0.0);
-    VECTOR3 force = MATRIX3::MulVector(in.EarthToBody, WheelNorm[i]);
+    VECTOR3 force = up;
     force.MulAssign(normal_force);
 
     // Friction capacity, stronger at low speed.

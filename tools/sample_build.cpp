@@ -83,13 +83,16 @@ void set_outline_collision_points(AIRPLANE_DATA& a, const GRID_POINT& wing, cons
                                   const GRID_POINT& fin, const std::vector<double>& body_x,
                                   const std::vector<double>& body_bottom) {
   const size_t last = body_x.size() - 1;
+  // The crash checks name the first five points by their number: 1 the
+  // nose, 2 the bottom of the tail, 3 the top of the fin, 4 the right and 5
+  // the left wing; the others they name by number and position.
   set_collision_points(a, {{body_x[0], 0.0, 0.0},
-                           {wing.x, -wing.y, wing.z},
-                           {wing.x, wing.y, wing.z},
-                           {stab.x, -stab.y, stab.z},
-                           {stab.x, stab.y, stab.z},
-                           {fin.x, fin.y, fin.z},
                            {body_x[last], 0.0, body_bottom[last]},
+                           {fin.x, fin.y, fin.z},
+                           {wing.x, wing.y, wing.z},
+                           {wing.x, -wing.y, wing.z},
+                           {stab.x, stab.y, stab.z},
+                           {stab.x, -stab.y, stab.z},
                            {body_x[2], 0.0, body_bottom[2]}});
 }
 

@@ -38,9 +38,10 @@ void set_single_mass(AIRPLANE_DATA& a, double mass_kg, double ix, double iy, dou
 
 // Collision points [m], body axes.
 void set_collision_points(AIRPLANE_DATA& a, const std::vector<COLL_POINT>& points);
-// The collision points of an airframe outline: nose, both wing tips, both
-// tailplane tips, fin tip, tail and belly (body stations body_x with their
-// bottoms body_bottom; the belly point is station 2).
+// The collision points of an airframe outline, in the order the crash
+// checks name them: nose, bottom of the tail, fin tip, right and left wing
+// tip, then right and left tailplane tip and belly (body stations body_x
+// with their bottoms body_bottom; the belly point is station 2).
 void set_outline_collision_points(AIRPLANE_DATA& a, const GRID_POINT& wing_tip,
                                   const GRID_POINT& stab_tip, const GRID_POINT& fin_tip,
                                   const std::vector<double>& body_x,
@@ -55,7 +56,7 @@ struct GEAR_ESTIMATE {
   double main_y = 0.0;           // half the wheel track
   double wheel_z = 0.0;          // contact points below the c.g.
   double compression_m = 0.1;    // static compression of every wheel
-  double damping_ratio = 0.4;    // of the linearised spring at that compression
+  double damping_ratio = 1.0;    // of the linearised spring at that compression
   double rolling_fraction = 0.02;  // rolling drag at standstill / wheel load
   double friction = 0.6;         // longitudinal and lateral friction coefficient
 };
@@ -64,7 +65,10 @@ struct GEAR_ESTIMATE {
 // arms; the spring stiffness that gives the static compression under the
 // ground-contact law of the simulation (h the wheel height, negative in
 // contact: g = h*|h|/(0.15 - h), spring force k*g*(15*g^2 + 1)); the damping
-// from the ratio (the damper gives about 1.5*c*|w| at a sink speed w); the
+// from the ratio (the damper gives about 1.5*c*|w| while the strut extends
+// at the speed w; it is the rebound damper of the law, and critical damping
+// returns the strut after a touchdown without throwing the aircraft back
+// into the air); the
 // rolling-drag and brake parameters so that the standstill rolling drag is
 // the fraction of the load and full brakes reach the friction limit.
 // Stiffness and damping are rounded to two significant digits, forces to

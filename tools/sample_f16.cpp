@@ -48,8 +48,12 @@ constexpr double kPilotEyeZ = -1.1;
 // Fuselage sections: station x, half width, top z, bottom z.
 const std::vector<double> kBodyX = {8.0, 6.5, 3.0, -4.0, -7.0};
 const std::vector<double> kBodyHalfWidth = {0.0, 0.45, 0.75, 0.75, 0.55};
-const std::vector<double> kBodyTop = {0.0, -0.5, -0.8, -0.8, -0.5};
-const std::vector<double> kBodyBottom = {0.0, 0.4, 0.7, 0.7, 0.5};
+// The aft fuselage sweeps up to the nozzle: with the main wheels on the
+// ground (static compression) its bottom touches the runway at 15 deg of
+// pitch, clear of the aircraft's landing and aerodynamic-braking attitude
+// of up to 13 deg.
+const std::vector<double> kBodyTop = {0.0, -0.5, -0.8, -0.8, -1.1};
+const std::vector<double> kBodyBottom = {0.0, 0.4, 0.7, 0.7, -0.2};
 // Horizontal tail (one half, from the body side) and fin (from the body top).
 constexpr double kStabRootY = 0.6;
 constexpr double kStabTipY = 2.79;

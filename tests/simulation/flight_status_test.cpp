@@ -11,6 +11,7 @@
 
 #include "simulation/acf_buffer.h"
 #include "simulation/state.h"
+#include "tests/simulation/sample_run.h"
 
 namespace {
 
@@ -115,9 +116,14 @@ TEST(CheckFlight, SituationsTable) {
       {"top of the left wing",
        [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 5; }, -5,
        "CRASH - Top of left wing collision !"},
-      {"other collision point",
-       [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 8; }, -2,
-       "CRASH - Undefined collision !"},
+      {"other collision point, named by number and position",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.below_ground = 1; in.point_number = 8; in.point_known = true;
+         in.point_position.Set(3.0, -0.25, 0.7);
+       }, -2, "CRASH - Collision of point 8 (x 3.00, y -0.25, z 0.70 m) !"},
+      {"other collision point of unknown position, named by number",
+       [](FLIGHT_CHECK_INPUT& in) { in.below_ground = 1; in.point_number = 12; }, -2,
+       "CRASH - Collision of point 12 !"},
       {"collision before the status start time",
        [](FLIGHT_CHECK_INPUT& in) { in.time = 5.0; in.below_ground = 1; in.point_number = 1; }, 0,
        "Flight OK. !"},
@@ -239,6 +245,39 @@ TEST(StateCheckFlight, WritesTheBufferAndTheCrashLine) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(buffer.iStatus, c.expected_status) << c.name;
     EXPECT_STREQ(buffer.cMessage, c.expected_message) << c.name;
+  }
+}
+
+// A collision of a point the checks have no name for names the point by
+// its number and its position on the aircraft the buffer flies, and writes
+// the crash line.
+TEST(StateCheckFlight, NamesTheCollisionPointOfTheAircraft) {
+  sample_run::AIRCRAFT f16 = sample_run::load("f16/");
+  ASSERT_TRUE(f16);
+  const AIRPLANE_DATA& a = f16->Airplane;
+  ASSERT_GE(a.NPts, 8);
+  for (int point : {6, 8}) {
+    const COLL_POINT& p = a.CollPoints[point - 1];
+    char expected[100];
+    std::snprintf(expected, sizeof expected, "CRASH - Collision of point %d (x %.2f, y %.2f, z %.2f m) !",
+                  point, p.x, p.y, p.z);
+    ACF_BUFFER buffer;
+    std::snprintf(buffer.cModelName, sizeof buffer.cModelName, "%s", "F-16");
+    buffer.pAirplane = &f16->Airplane;
+    buffer.Ctrl.dGear = 1.0;
+    buffer.Terrain.iBelowGround = 1;
+    buffer.Terrain.iPointNumber = point;
+    testing::internal::CaptureStderr();
+    STATE state;
+    state.Buffer = &buffer;
+    state.Time = 6.0;
+    state.HeightAGL = 0.5;
+    state.LoadFactor.Set(0.0, 0.0, 1.0);
+    state.FilteredLoad = 1.0;
+    EXPECT_EQ(state.CheckFlight(0), -2) << point;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(buffer.cMessage, expected);
+    EXPECT_EQ(err, std::string("F-16 - ") + expected + "\n");
   }
 }
 

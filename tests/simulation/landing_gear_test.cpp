@@ -152,6 +152,39 @@ TEST_F(GearFixture, ReboundDamperOnlyWhileExtending) {
   EXPECT_EQ(gear_.Forces[0].z, 0.0);
 }
 
+// Spring and damper act along the ground normal: a pitched aircraft rolling
+// fast along the ground, nose up or down, feels the damper by the wheel's
+// speed along the normal only, not by its body z speed, which takes in a
+// share of the rolling speed.
+TEST_F(GearFixture, DamperReadsTheSpeedAlongTheGroundNormalWhenPitched) {
+  const double k = 2e5, c = 4e3;
+  Load({wheel(0.0, 0.0, 1.0, k, c)});
+  gear_.Update(0.0, 0.0, LANDING_GEAR::RCR_DRY, 1.0);
+  for (double theta_deg : {-10.0, 0.0, 12.0}) {
+    for (double extension : {0.0, 0.3}) {
+      SCOPED_TRACE(testing::Message() << "pitch " << theta_deg << " deg, extending at "
+                                      << extension << " m/s");
+      const double theta = theta_deg * std::acos(-1.0) / 180.0;
+      GEAR_INPUT in;
+      in.EarthToBody = pitched(theta);
+      // The wheel 0.1 m into the ground.
+      in.Position.Set(0.0, 0.0, 0.1 - std::cos(theta));
+      in.GroundNormal.Set(0.0, 0.0, -1.0);
+      in.dHeightAboveGround = std::cos(theta) - 0.1;
+      // 80 m/s along the ground, rising at the extension speed.
+      in.Velocity = MATRIX3::MulVector(in.EarthToBody, VECTOR3{80.0, 0.0, -extension});
+      Run(in);
+      ASSERT_NEAR(gear_.dHwz[0], -0.1, 1e-9);
+      const double expected = spring_load(k, -0.1) - rebound(c, -extension);
+      const VECTOR3& f = gear_.Forces[0];
+      EXPECT_NEAR(std::sqrt(f.Dot(f)), expected, 1e-6 * expected);
+      if (extension > 0.0) {
+        EXPECT_LT(std::sqrt(f.Dot(f)), 0.9 * spring_load(k, -0.1));
+      }
+    }
+  }
+}
+
 TEST_F(GearFixture, ZeroSpringAndDamperGiveNoLoad) {
   Load({wheel(0.0, 0.0, 1.0, 0.0, 0.0)});
   gear_.Update(1.0, 1.0, LANDING_GEAR::RCR_WET, 1.0);
