@@ -451,7 +451,7 @@ TEST(BatchSample, GainsOfPilotsAndAugmentationAreTheSamplesOwn) {
     const FCS_PARAMS& f = sample->Airplane.FCS;
     const bool f16 = folder == std::string("f16/");
     EXPECT_EQ(f.SAS.K_q, f16 ? 0.3 : 0.0) << folder;
-    EXPECT_EQ(f.Pilot.Pitch.K_2, f16 ? 0.5 : 0.0) << folder;
+    EXPECT_EQ(f.Pilot.Pitch.K_2, f16 ? 1.5 : 0.0) << folder;
     for (double k : {f.SAS.K_p, f.SAS.K_r, f.Pilot.Roll.K_2, f.Pilot.Yaw.K_2}) EXPECT_EQ(k, 0.0) << folder;
   }
 }

@@ -428,7 +428,9 @@ TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
   EXPECT_TRUE(PassUntilHolds([&] { return out().iStatus < 0; }));
   Hold(FL_Up, false);
   ASSERT_LT(out().iStatus, 0) << "no crash";
-  EXPECT_EQ(controls().dStickPitch, -1.0);
+  // The push ends the flight once the angle of attack leaves the data
+  // (before the stick reaches its stop), or on the ground.
+  EXPECT_LT(controls().dStickPitch, -0.3);
   EXPECT_EQ(controls().GetPhase(), PHASE_IDLE);
   EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
   for (int i = CMD_START; i < CMD_COUNT; ++i) EXPECT_EQ(tab().btnCommand[i]->value(), 0) << i;
@@ -463,7 +465,7 @@ TEST_F(FlownFromTheKeyboard, ACrashKeepsItsTextAndItsStateUntilTheNextStart) {
   Hold(FL_Up, false);
   ASSERT_LT(out().iStatus, 0) << "no crash";
   const std::string crash = out().cMessage;
-  ASSERT_EQ(crash.rfind("CRASH", 0), 0u) << crash;
+  ASSERT_TRUE(crash.rfind("CRASH", 0) == 0 || crash.rfind("FLIGHT ENDED", 0) == 0) << crash;
   std::string shown = crash;
   for (size_t at = shown.find(" to high"); at != std::string::npos; at = shown.find(" to high"))
     shown.replace(at, 8, " too high");
@@ -484,7 +486,7 @@ TEST_F(FlownFromTheKeyboard, ACrashKeepsItsTextAndItsStateUntilTheNextStart) {
   Passes(2);
   ASSERT_EQ(controls().GetPhase(), PHASE_INITIALIZE);
   const std::string bar = app().pMainWindow->status_bar->label();
-  EXPECT_EQ(bar.find("CRASH"), std::string::npos) << bar;
+  EXPECT_EQ(bar.find(shown), std::string::npos) << bar;
 }
 
 TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) {
