@@ -62,12 +62,13 @@ class KEYBOARD {
     XSync(fl_display, False);
     Run(3);
   }
+  // A key pressed and let go at once (a key held through slow passes would
+  // repeat), then the passes that follow.
   void Press(int key, int modifier = 0) {
     if (modifier) {
       ASSERT_TRUE(tarn_gui_test::hold_key(modifier, true));
     }
     ASSERT_TRUE(tarn_gui_test::hold_key(key, true)) << key;
-    Run(2);
     ASSERT_TRUE(tarn_gui_test::hold_key(key, false));
     if (modifier) {
       ASSERT_TRUE(tarn_gui_test::hold_key(modifier, false));
