@@ -477,7 +477,7 @@ void MainWindow::BuildJpeg() {
 }
 
 void MainWindow::BuildPdfReader() {
-  pdf_window = dialog(896, 110, "Deafult PDF reader", this, true);
+  pdf_window = dialog(896, 110, "Default PDF reader", this, true);
   Fl_Group* frame = new Fl_Group(2, 2, 890, 53);
   frame->box(FL_THIN_UP_BOX);
   pdf_reader = new Fl_Output(171, 16, 614, 26, "Selected PDF reader: ");

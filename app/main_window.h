@@ -268,7 +268,7 @@ class MainWindow {
   Fl_Return_Button* jpeg_ok = nullptr;
   Fl_Button* jpeg_cancel = nullptr;
 
-  // ---- "Deafult PDF reader"
+  // ---- "Default PDF reader"
   Fl_Double_Window* pdf_window = nullptr;
   Fl_Output* pdf_reader = nullptr;             // "Selected PDF reader: "
   Fl_Button* pdf_browse = nullptr;

@@ -27,6 +27,7 @@
 #include "app/batch_params.h"
 #include "app/main_window.h"
 #include "foundation/gui/button_latch.h"
+#include "foundation/gui/display_start.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
 #include "panels/command_codes.h"
@@ -380,6 +381,19 @@ void run_tarn(int argc, char** argv) {
   const bool headless = is_headless_batch_run(argc, argv);
   if (batch) set_modal_ui(&batch_ui);
   else set_modal_ui(&fltk_ui);
+  // A run with windows says at once, on the terminal, when it has no
+  // display to show them on.
+  if (!headless) {
+    const std::string problem = open_display();
+    if (!problem.empty()) {
+      std::fprintf(stderr,
+                   "TARN: %s: start an X server and set DISPLAY to it, or unset DISPLAY and give a batch "
+                   "parameter file to run the batch analysis without a display.\n",
+                   problem.c_str());
+      std::fflush(stderr);
+      std::exit(kExitNoDisplay);
+    }
+  }
   // Nothing written before the per-user folder is found reaches the
   // terminal: it goes into "TARN.err" with the rest.
   begin_start_error_capture();

@@ -220,7 +220,8 @@ class TARN_MAIN {
   // Clock of the proposed result file names; null: the system's.
   std::time_t (*pResultClock)() = nullptr;
 
-  // Exit codes of a batch run (the toolkit's own 1 means no display).
+  // Exit codes of a batch run (kExitNoDisplay, 5, also ends a start whose
+  // DISPLAY cannot be opened).
   enum BATCH_EXIT {
     EXIT_BATCH_DONE = 0,
     EXIT_BATCH_FILE = 2,      // batch parameter file unreadable or invalid

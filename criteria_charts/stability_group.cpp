@@ -207,7 +207,7 @@ StabilityGroup::StabilityGroup(int x, int y, int w, int h, const char* label) : 
   h_max->callback(OnHmax, this);
   // A pair is put in order when its entry is finished (Enter or the focus
   // leaving), never while a number is being typed.
-  for (Fl_Value_Input* bound : {v_min, v_max, h_min, h_max}) bound->when(FL_WHEN_RELEASE);
+  for (Fl_Value_Input* bound : {v_min, v_max, h_min, h_max}) bound->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
   Fl_Box* separator = new Fl_Box(22, 86, 764, 2, "One airspeed/altitude case:");
   separator->box(FL_THIN_UP_BOX);
   separator->align(FL_ALIGN_BOTTOM_LEFT);

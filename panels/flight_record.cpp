@@ -1,5 +1,6 @@
 #include "panels/flight_record.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +153,7 @@ void FLIGHT_RECORD::InitTables(int rows) {
 void FLIGHT_RECORD::BeginFlight() {
   iRows = 0;
   sCutNote.clear();
+  sLoadedFile.clear();
   if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
 }
 
@@ -244,6 +246,7 @@ void FLIGHT_RECORD::WriteCsvRows(FILE* f) const {
 void FLIGHT_RECORD::StartRecording() {
   iRows = 0;
   sCutNote.clear();
+  sLoadedFile.clear();
   if (iFilesOpen) return;
   InitTables(ConfiguredRows());
   pFile = fopen_utf8(cFileName, "w");
@@ -392,9 +395,13 @@ void FLIGHT_RECORD::SaveAs(const char* name) {
 
 bool FLIGHT_RECORD::Load(const char* name) {
   if (!pResults || !pResults->iReplotRequest) return false;
+  sLoadError.clear();
   pLoadFile = fopen_data_file(name);
   if (!pLoadFile) {
+    const int error = errno;
     std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
+    if (name && name[0])
+      sLoadError = std::string(printable(name)) + ": the file cannot be opened (" + std::strerror(error) + ")";
     pResults->iReplotRequest = 0;  // asked once: not retried every pass
     return false;
   }
@@ -413,6 +420,7 @@ bool FLIGHT_RECORD::Load(const char* name) {
   }
   const int count = static_cast<int>(rows.size() / kVariables);
   sCutNote.clear();
+  sLoadedFile = name;
   if (more) {
     sCutNote = std::string(printable(name)) + ": only its first " + std::to_string(count) + " rows loaded";
     std::fprintf(stderr, "FLIGHT_RECORD: %s (the file holds more)\n", sCutNote.c_str());

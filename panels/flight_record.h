@@ -79,8 +79,13 @@ class FLIGHT_RECORD {
   // file that cannot be opened or holds a wrong row (sLoadError names its
   // line) is reported, clears the request and leaves the tables.
   bool Load(const char* name);
-  // Why the last Load refused its file (empty otherwise).
+  // Why the last Load that read a file refused it: the file's name, then
+  // the line and the reason, or that it cannot be opened (empty after a
+  // load that succeeded, and for an empty name).
   std::string sLoadError;
+  // The file the held rows were loaded from; empty when they are a
+  // flight's (cleared by BeginFlight and StartRecording) or none is held.
+  std::string sLoadedFile;
   // Set when the held rows stop short of the flight (the tables were full)
   // or of the loaded file (more rows than kCsvRows): one line saying how
   // many are held. Empty otherwise; cleared by BeginFlight,
@@ -153,7 +158,10 @@ class FLIGHT_RECORD {
 // it ended (flying false - idle, stopped or crashed - while samples came
 // since the last plot), ask for a replot of the samples in memory, which is
 // drawn at once while the tab is shown; IDLE loads the
-// tab's flight file when "Last simulation" is off, lets "Save results as
+// tab's flight file when "Last simulation" is off (a refused file is
+// announced by an alert naming the file, the line and the reason, and the
+// name field goes back to the file whose rows are held, or is emptied when
+// they are a flight's), lets "Save results as
 // ..." act only while rows are held, saves on the save request and plots
 // (drawn while the tab is shown). Nothing without a tab.
 void flight_results_pass(FLIGHT_RECORD& record, int commanded_phase, bool flying = true);

@@ -6,6 +6,7 @@
 #include <FL/Fl_Simple_Counter.H>
 
 #include "foundation/gui/graph2d.h"
+#include "foundation/modal_ui.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
 #include "simulation/acf_records.h"
@@ -102,6 +103,15 @@ void save_when_chosen(FLIGHT_RECORD& record, ResultsGroup* tab, bool flying) {
   tab->iSaveRequest = 0;
 }
 
+// A flight file that was not loaded: the user is told which file, which
+// line and why, and the tab shows nothing of that file: the name field goes
+// back to the file whose rows are held, or is emptied when the rows are a
+// flight's (or there are none).
+void show_refusal(FLIGHT_RECORD& record, ResultsGroup* tab) {
+  modal_ui().Alert(record.sLoadError + "; the file is not loaded");
+  tab->outFileName->value(record.sLoadedFile.c_str());
+}
+
 }  // namespace
 
 void flight_results_pass(FLIGHT_RECORD& record, int commanded, bool flying) {
@@ -124,7 +134,10 @@ void flight_results_pass(FLIGHT_RECORD& record, int commanded, bool flying) {
     return;
   }
 
-  if (!tab->btnLastSimulation->value()) record.Load(tab->outFileName->value());
+  // A load is tried once per request; what it refused is announced once.
+  if (!tab->btnLastSimulation->value() && tab->iReplotRequest && !record.Load(tab->outFileName->value()) &&
+      !record.sLoadError.empty())
+    show_refusal(record, tab);
   save_when_chosen(record, tab, false);
   // Also while the tab is hidden or no row is held: the set-up consumes a
   // replot request (a file named in the tab is not read again every pass)

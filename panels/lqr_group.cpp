@@ -28,6 +28,8 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label) {
   Fl_Value_Input* v = new Fl_Value_Input(x, y, w, h, label);
   v->labelsize(kLabelSize);
   v->textfont(FL_HELVETICA_BOLD);
+  // A whole "150.0" in bold in the narrow fields.
+  v->textsize(12);
   return v;
 }
 
@@ -83,17 +85,17 @@ LQRgroup::LQRgroup(int X, int Y, int W, int H, const char* label) : Fl_Group(0, 
   ranges_group->box(FL_UP_BOX);
   {
     h_min = range_input(200, 23, "Altitude range:      H min [m]", 0, 0);
-    h_min->when(FL_WHEN_RELEASE);
+    h_min->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
     h_min->callback(lqr_hmin_cb, this);
     h_max = range_input(335, 23, "H max [m]:", 0, 5000);
-    h_max->when(FL_WHEN_RELEASE);
+    h_max->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
     h_max->callback(lqr_hmax_cb, this);
     h_step = range_input(470, 23, "H step [m]", 0, 1000);
     v_min = range_input(200, 53, "Airspeed range:   Vmin [m/s]:", 0.1, 100);
-    v_min->when(FL_WHEN_RELEASE);
+    v_min->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
     v_min->callback(lqr_vmin_cb, this);
     v_max = range_input(334, 53, "Vmax [m/s]:", 0.1, 200);
-    v_max->when(FL_WHEN_RELEASE);
+    v_max->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
     v_max->callback(lqr_vmax_cb, this);
     v_step = range_input(470, 53, "V step [m/s]", 0, 10);
     ranges_separator = separator(22, 86, 769, 2);

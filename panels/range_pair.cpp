@@ -11,8 +11,8 @@ void RANGE_PAIR::Bind(Fl_Valuator* lo, Fl_Valuator* hi, Fl_Widget* changed) {
   mark = changed;
   lo->callback(OnMinimum, this);
   hi->callback(OnMaximum, this);
-  lo->when(FL_WHEN_RELEASE);
-  hi->when(FL_WHEN_RELEASE);
+  lo->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+  hi->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
 }
 
 void RANGE_PAIR::OnMinimum(Fl_Widget*, void* data) {

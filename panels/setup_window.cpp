@@ -73,8 +73,10 @@ SetupWindow::SetupWindow() {
   window->user_data(this);
 
   Fl_Group* g = raised_group(232, 17, 248, 257, "Initial position");
-  chcPosition = new Fl_Choice(275, 40, 170, 22, "Predefined coordinates");
+  // The group's whole width and a smaller text: room for an airfield's name.
+  chcPosition = new Fl_Choice(275, 40, 199, 22, "Predefined coordinates");
   chcPosition->align(FL_ALIGN_TOP_LEFT);
+  chcPosition->textsize(11);
   chcPosition->add("South pole");
   chcPosition->value(0);
   // No callback of its own: a picked entry keeps the changed mark, which

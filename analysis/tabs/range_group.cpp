@@ -95,6 +95,8 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   fuel_mass = tab_widgets::input(907, 646, 65, 24, "Fuel mass:", 0, 1000000, 0, 200);
   fuel_reserve = tab_widgets::input(907, 672, 65, 24, "Fuel reserve [%]:", 0, 90, 0, 10);
   fuel_reserve->labelsize(10);
+  // Masses with decimals ("9295.44") shown whole.
+  for (Fl_Value_Input* mass : {max_to_mass, fuel_mass, fuel_reserve}) mass->textsize(12);
   masses->end();
   lower->end();
   end();
@@ -103,9 +105,6 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   h_max->callback(OnHmax, this);
   v_min->callback(OnVmin, this);
   v_max->callback(OnVmax, this);
-  // A pair is put in order when its entry is finished (Enter or the focus
-  // leaving), never while a number is being typed.
-  for (Fl_Value_Input* bound : {h_min, h_max, v_min, v_max}) bound->when(FL_WHEN_RELEASE);
   from_envelope->callback(OnEnvelope, this);
   compute->callback(OnCompute, this);
   x_variable->callback(OnXVariable, this);

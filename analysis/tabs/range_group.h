@@ -73,6 +73,7 @@ class RangeGroup : public Fl_Group {
   static void OnTypical(Fl_Widget*, void* self);
 };
 
-// Keeps min <= max after the user changed one of them: a value typed on
-// the wrong side of the other swaps the pair (order_range_pair).
+// Keeps min <= max once the user has committed one of them (the tabs'
+// inputs call back only on Enter, Tab or the focus leaving): a value on the
+// wrong side of the other swaps the pair (order_range_pair).
 void keep_min_max(Fl_Value_Input* changed, Fl_Value_Input* min, Fl_Value_Input* max);

@@ -32,6 +32,7 @@ Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, 
   v->range(lo, hi);
   v->step(step);
   v->value(value);
+  v->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
   return v;
 }
 

@@ -15,6 +15,9 @@ namespace tab_widgets {
 
 // A group drawn as an engraved frame, its label above its top left corner.
 Fl_Group* frame(int x, int y, int w, int h, const char* label);
+// A value input that takes its value, and calls its callback, only when the
+// entry is committed (Enter, Tab, the focus leaving it), never while a
+// number is being typed.
 Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, double hi, double step,
                       double value);
 // An output with its label above.

@@ -50,6 +50,10 @@ namespace {
 
 constexpr int kLastCommand = 36;
 constexpr const char* kLoadFailed = "Load data file failed";
+// The heading of the report's aircraft block: perf.out keeps the file's
+// own words; the results window shows them spelled correctly.
+constexpr const char* kMainDataInFile = "\n\tAirplain main data\n";
+constexpr const char* kMainDataOnScreen = "\n\tAirplane main data\n";
 constexpr const char* kEngineHint = "Engine factor:\nmin 0.08 , max 0.25\nTypical values: from 0.12 to 0.16\n";
 
 void set_active(Fl_Menu_Item* item, bool on) {
@@ -468,6 +472,10 @@ void PERF_MAIN::ShowResults() {
   perf->WriteReport(f);
   std::fclose(f);
   if (!LoadIntoConsole(path)) return;
+  Fl_Text_Buffer* shown = console->text_buffer;
+  int heading = 0;
+  if (shown->search_forward(0, kMainDataInFile, &heading, 1))
+    shown->replace(heading, heading + static_cast<int>(std::strlen(kMainDataInFile)), kMainDataOnScreen);
   copy_bounded(console->path, config->PerfOUTdir, sizeof console->path);
   console->Show();
 }
@@ -476,7 +484,7 @@ void PERF_MAIN::WriteReportHeader(FILE* f) {
   const C_NUMERIC_SCOPE numbers_with_point;
   std::fprintf(f, "\tPerformance - Results\n");
   std::fprintf(f, "\nData file: %s\n", dataFile);
-  std::fprintf(f, "\n\tAirplain main data\n\n");
+  std::fprintf(f, "%s\n", kMainDataInFile);
   std::fprintf(f, "Reference area              [sq.m] | %7.2f\n", data.dSref);
   std::fprintf(f, "Max take-off weight           [kg] | %7.2f\n", data.dMTOW);
   if (data.iPlantType == PERF_DATA_BASE::PLANT_PROPELLER) {

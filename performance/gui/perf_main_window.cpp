@@ -101,6 +101,16 @@ void automatic_cb(Fl_Widget* w, void*) {
   }
 }
 
+// The two ends of a range of the aero settings are put in order when an
+// entry is committed (Enter, Tab, the focus leaving), never per keystroke:
+// an end typed past the other swaps the pair, so the typed value is kept.
+void range_end_cb(Fl_Widget* w, void*) {
+  PerfMainWindow* ui = perf_window_of(w);
+  if (!ui) return;
+  order_range_pair(ui->vmin, ui->vmax);
+  order_range_pair(ui->cl_from, ui->cl_to);
+}
+
 void pdf_browse_cb(Fl_Widget* w, void*) {
   PerfMainWindow* ui = perf_window_of(w);
   if (!ui) return;
@@ -434,6 +444,10 @@ void PerfMainWindow::BuildAeroSettings() {
     framed_group(15, 145, 150, 95, "Velocity range");
     vmin = value_input(60, 150, 95, 24, "Vmin", 0, 1000, 0.1, 30);
     vmax = value_input(60, 178, 95, 24, "Vmax", 0, 1000, 0.1, 100);
+    for (Fl_Value_Input* end : {cl_from, cl_to, vmin, vmax}) {
+      end->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+      end->callback(range_end_cb);
+    }
     compute_vmin_vmax = new Fl_Button(20, 208, 140, 25, "Compute Vmin / Vmax");
     compute_vmin_vmax->labelsize(12);
     compute_vmin_vmax->deactivate();
@@ -485,7 +499,7 @@ void PerfMainWindow::BuildPowerSettings() {
 }
 
 void PerfMainWindow::BuildPdfReader() {
-  pdf_window = new Fl_Double_Window(896, 110, "Deafult PDF reader");
+  pdf_window = new Fl_Double_Window(896, 110, "Default PDF reader");
   pdf_window->user_data(this);
   pdf_window->set_modal();
   pdf_reader = new Fl_Output(171, 16, 614, 26, "Selected PDF reader: ");

@@ -3,7 +3,10 @@
 // run until its main window is gone, then destroyed. The error stream is
 // buffered from the start (the allocation traces go out in blocks).
 #include <clocale>
+#include <cstdio>
+#include <string>
 
+#include "foundation/gui/display_start.h"
 #include "foundation/gui/fltk_modal_ui.h"
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
@@ -13,6 +16,13 @@ int main(int argc, char** argv) {
   buffer_error_stream();
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
+  const std::string no_display = open_display();
+  if (!no_display.empty()) {
+    std::fprintf(stderr, "Performance: %s: start an X server and set DISPLAY to it (Performance has no run without a display).\n",
+                 no_display.c_str());
+    std::fflush(stderr);
+    return kExitNoDisplay;
+  }
   FLTK_MODAL_UI dialogs;
   set_modal_ui(&dialogs);
   PERF_MAIN* app = new PERF_MAIN(argc, argv);

@@ -182,6 +182,7 @@ const CORRECTED kCorrected[] = {
     {"windows", "Velocity course [deg]", "Velocity course deg]"},
     {"windows", "Time constant [s]", "Time constant [ - ]"},
     {"windows", "damping [-]", "damping [1/s]"},
+    {"windows", "Default PDF reader", "Deafult"},
     {"charts", "UNACCEPTABLE", "UNACCTEPTABLE"},
     {"charts", "Spiral - Minimum T2", "Minimim"},
     {"charts", "Phugoid - Minimum damping ratio", "Minimim"},

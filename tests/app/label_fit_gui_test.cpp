@@ -4,7 +4,11 @@
 // the toolkit's own text measure) meets another widget or another label, no
 // label runs out of its window, out of the frame that holds it or out of the
 // widget it is drawn in, and every item of every choice fits the choice's
-// text area. Each tab and window is saved as a screenshot
+// text area, and every number field shows its whole number. The tabs are
+// walked as a person opens them (the program's passes run while each is
+// shown, so choices filled at a tab's first refresh are filled), with the
+// configuration a first start writes (its predefined airfield in the setup
+// window). Each tab and window is saved as a screenshot
 // ($TARN_SCREENSHOT_DIR, else the test home).
 #include <gtest/gtest.h>
 
@@ -19,8 +23,13 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Tabs.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Output.H>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -103,7 +112,7 @@ std::string name_of(const Fl_Widget* w) {
 class LAYOUT {
  public:
   std::vector<std::string> failures;
-  int widgets = 0, labels = 0, choices = 0;
+  int widgets = 0, labels = 0, choices = 0, numbers = 0;
 
   // Collects the visible widgets of a shown window and checks them.
   void Check(Fl_Window* window, const std::string& view) {
@@ -180,6 +189,26 @@ class LAYOUT {
     PlaceLabel(w, parent, rect, ox, &d);
     drawn_.push_back(d);
     if (Fl_Choice* c = dynamic_cast<Fl_Choice*>(w)) CheckChoice(c, d);
+    if (Fl_Value_Input* v = dynamic_cast<Fl_Value_Input*>(w))
+      CheckNumber(v->input.value(), v->textfont(), v->textsize(), w, 4, d);
+    if (Fl_Value_Output* v = dynamic_cast<Fl_Value_Output*>(w)) {
+      char text[128];
+      v->format(text);
+      CheckNumber(text, v->textfont(), v->textsize(), w, 0, d);
+    }
+  }
+
+  // A number field shows its text from the left of its box; an input keeps
+  // a margin after the text, and text wider than that scrolls the first
+  // characters out of sight (a "-30.0" reads "30.0").
+  void CheckNumber(const char* text, Fl_Font font, int size, const Fl_Widget* w, int margin, const DRAWN& d) {
+    ++numbers;
+    if (!text || !*text) return;
+    fl_font(font, size);
+    const int tw = static_cast<int>(fl_width(text) + 0.5);
+    const int room = w->w() - Fl::box_dw(w->box()) - margin;
+    if (tw > room)
+      Fail(d.name + ": its number \"" + text + "\" " + std::to_string(tw) + " wide in " + std::to_string(room));
   }
 
   void PlaceLabel(Fl_Widget* w, Fl_Group* parent, const RECT& rect, int ox, DRAWN* d) {
@@ -277,7 +306,9 @@ class LAYOUT {
     const int n = items ? items->size() - 1 : 0;
     for (int i = 0; i < n; ++i) {
       const Fl_Menu_Item& m = items[i];
-      if (!m.label() || !m.visible()) continue;
+      // Hidden items too: a choice that hides some for one selection shows
+      // them for another.
+      if (!m.label()) continue;
       // A '/' taken for a submenu cuts the text where it stands.
       if (m.submenu()) Fail(d.name + ": item \"" + m.label() + "\" is cut at a '/'");
       const int size = m.labelsize() ? m.labelsize() : c->textsize();
@@ -389,7 +420,24 @@ const PROGRAM_SAMPLE kRuns[] = {
     {"Performance", "light", "/data/perf/light.txt"},
 };
 
+// The configuration a first start of "make run" writes (scripts/run.sh),
+// as the test's own.
+void write_first_start_configuration() {
+  const std::string script = tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/scripts/run.sh");
+  const std::string head = "<<'INI'\n";
+  const size_t from = script.find(head);
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = script.find("\nINI\n", from);
+  ASSERT_NE(to, std::string::npos);
+  const std::string ini = script.substr(from + head.size(), to + 1 - from - head.size());
+  ASSERT_NE(ini.find("Airports:"), std::string::npos);
+  tarn_app_test::make_project_folders(tarn_test::home());
+  mkdir((tarn_test::home() + "/.tarn").c_str(), 0700);
+  ASSERT_TRUE(tarn_test::write_file(tarn_app_test::user_file("tarn.ini"), ini));
+}
+
 void check_tarn(const PROGRAM_SAMPLE& run, LAYOUT* layout) {
+  ASSERT_NO_FATAL_FAILURE(write_first_start_configuration());
   APP_RUN app({std::string(run.sample) + " sample", std::string(TARN_SOURCE_DIR) + run.path});
   app.Passes(1);
   MainWindow& mw = *app->pMainWindow;
@@ -400,7 +448,15 @@ void check_tarn(const PROGRAM_SAMPLE& run, LAYOUT* layout) {
   std::vector<VIEW> views;
   for (int i = 0; i < MainWindow::kTabCount; ++i) {
     Fl_Widget* tab = mw.Tabs()[i];
-    views.push_back({std::string("tab_") + names[i], mw.main_window, [&mw, tab] { mw.ShowTab(tab); }});
+    // Shown as a person shows it: the passes that follow fill what the tab
+    // fills at its first refresh.
+    views.push_back({std::string("tab_") + names[i], mw.main_window, [&app, &mw, tab] {
+                       mw.ShowTab(tab);
+                       for (int k = 0; k < 3; ++k) {
+                         app.Passes(1);
+                         tarn_gui_test::pump(1);
+                       }
+                     }});
   }
   const char* dialog_names[] = {"files",    "test",     "record", "message", "about",    "envelope_progress",
                                 "progress", "jpeg",     "pdf",    "save",    "altitude"};
@@ -421,6 +477,7 @@ void check_tarn(const PROGRAM_SAMPLE& run, LAYOUT* layout) {
   for (size_t i = MainWindow::kTabCount; i < views.size(); ++i)
     walk({views[i]}, std::string("tarn_") + run.sample, layout);
   mw.main_window->hide();
+  std::remove(tarn_app_test::user_file("tarn.ini").c_str());
 }
 
 void check_performance(const PROGRAM_SAMPLE& run, LAYOUT* layout) {
@@ -468,6 +525,7 @@ TEST_P(LayoutDoesNotOverprint, NoLabelMeetsAnotherWidgetOrLabelAndNoneIsClipped)
   EXPECT_GT(layout.widgets, 100);
   EXPECT_GT(layout.labels, 50);
   EXPECT_GT(layout.choices, 5);
+  EXPECT_GT(layout.numbers, std::string(run.program) == "TARN" ? 100 : 10);
   for (const std::string& f : layout.failures) ADD_FAILURE() << f;
 }
 

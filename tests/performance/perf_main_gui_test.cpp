@@ -377,10 +377,16 @@ TEST_F(PerfMainTest, ShowResultsCreatesTheOutputFolderAndWritesTheHeader) {
   EXPECT_EQ(report.substr(0, header.size()), header);
   EXPECT_EQ(report.substr(header.size(), 15), "\n\tPerformance\n\n");
   EXPECT_TRUE(app_->console->window->shown());
+  // The results window shows the file with its heading spelled correctly.
+  std::string on_screen = report;
+  const size_t heading = on_screen.find("\tAirplain main data\n");
+  ASSERT_NE(heading, std::string::npos);
+  on_screen.replace(heading, 20, "\tAirplane main data\n");
   char* text = app_->console->text_buffer->text();
-  EXPECT_EQ(std::string(text), report);
+  EXPECT_EQ(std::string(text), on_screen);
   free(text);
   EXPECT_STREQ(app_->console->path, out.c_str());
+  EXPECT_STREQ(app_->ui->pdf_window->label(), "Default PDF reader");
 
   // A folder that cannot be made: the user is told.
   std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "/proc/kestrel/out/");
