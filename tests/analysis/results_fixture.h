@@ -4,6 +4,7 @@
 // running this code (tests/fixtures/analysis/make_expected.py does so).
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "analysis/perf_records.h"
@@ -35,6 +36,8 @@ inline std::vector<STAB_POINT> stability_points(int set) {
       p.dMach = p.dTAS / 340.0;
       p.dH = 1000 + 2000 * i;
       p.iTrimFail = (i == 1 && k == 2) ? 1 : 0;
+      if (p.iTrimFail)
+        std::snprintf(p.cTrimFailure, sizeof p.cTrimFailure, "%s", "trim failed: elevator -31.5 deg beyond its travel of 30 deg");
       const int32_t modes[8] = {2, 2, 1, 1, 3, 3, 4, 5};
       const double im[8] = {2.0 + 0.1 * k, -(2.0 + 0.1 * k), 0.2, -0.2, 1.2, -1.2, 0.0, 0.0};
       for (int j = 0; j < 8; ++j) {

@@ -442,7 +442,12 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   // The published fields first, the appended ones after them.
   EXPECT_EQ(child_names(at(doc, st)),
             (std::vector<std::string>{"TAS", "Alt", "FCSStat", "Main", "FCS", "Trim", "Other",
-                                      "ModeCount", "FCSOther", "FCSModeCount"}));
+                                      "ModeCount", "FCSOther", "FCSModeCount", "Conditions", "TrimFailed"}));
+  // Every condition asked: six, one of which did not trim, listed with the
+  // trim's reason.
+  EXPECT_EQ(field(doc, st + ".Conditions").values, (std::vector<double>{6, 1}));
+  expect_column(field(doc, st + ".TrimFailed.Val"), 1, 2, 0, {3000.0}, "failed H");
+  expect_column(field(doc, st + ".TrimFailed.Val"), 1, 2, 1, {90.0}, "failed TAS");
   EXPECT_EQ(child_names(at(doc, st + ".Main")),
             (std::vector<std::string>{"Phugoid", "Short_Period", "Dutch_Roll", "Roll", "Spiral",
                                       "Roll_Spiral"}));

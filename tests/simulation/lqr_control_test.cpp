@@ -268,6 +268,12 @@ TEST_F(LqrFeedback, ConditionsOutsideTheTableFlyOnTheGainsOfItsNearestEdge) {
       {-50.0, 90.0, 1000.0, 100.0, kLqrGainsAtEdge},      // below both
       {2500.0, 400.0, 2500.0, 250.0, kLqrGainsAtEdge},    // too fast
       {INFINITY, 180.0, 6000.0, 180.0, kLqrGainsAtEdge},
+      // Within 1e-9 of an axis's span (5000 m, 150 m/s) beyond its end the
+      // condition lies on the table: an evenly spaced grid's rounding.
+      {6000.0000000000009, 250.00000000000003, 6000.0, 250.0, 0},
+      {1000.0 - 4e-6, 100.0 - 1.4e-7, 1000.0, 100.0, 0},
+      {1000.0 - 6e-6, 150.0, 1000.0, 150.0, kLqrGainsAtEdge},
+      {3000.0, 100.0 - 1.6e-7, 3000.0, 100.0, kLqrGainsAtEdge},
   };
   const double e[8] = {0.5, -0.2, 0.1, 0.01, -0.02, 0.005, 0.003, -0.004};
   for (const EDGE& c : cases) {
