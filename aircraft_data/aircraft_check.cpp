@@ -1,5 +1,6 @@
 #include "aircraft_data/aircraft_check.h"
 
+#include <cmath>
 #include <string>
 
 #include "aircraft_data/tarn_data.h"
@@ -84,6 +85,48 @@ void check_set(CHECK& c, const AERO_SET& set, int index) {
   }
 }
 
+// The inertia of a body about a point: moments Ix, Iy, Iz and products
+// Ixy, Ixz, Iyz (the products as sums of m x y, m x z, m y z), stored in the
+// tensor negated.
+struct INERTIA {
+  double ix, iy, iz, ixy, ixz, iyz;
+};
+
+// The first rule of a positive definite (strict) or positive semi-definite
+// inertia tensor that i breaks, or "" when it keeps them all: every 2 x 2
+// principal minor (Ixy^2 against Ix Iy and so on) and the determinant. The
+// moments themselves are checked by the caller. A relative margin of
+// kTensorMargin keeps rounding from deciding.
+std::string tensor_fault(const INERTIA& i, bool strict) {
+  constexpr double kTensorMargin = 1e-9;
+  const char* const need = strict ? " is not below " : " exceeds ";
+  auto broken = [&](double product, double square) {
+    const double margin = kTensorMargin * std::fabs(product);
+    return strict ? !(square < product - margin) : square > product + margin;
+  };
+  struct PAIR {
+    const char* moments;
+    const char* product;
+    double a, b, p;
+  };
+  const PAIR pairs[] = {{"Ix*Iy", "Ixy", i.ix, i.iy, i.ixy},
+                        {"Ix*Iz", "Ixz", i.ix, i.iz, i.ixz},
+                        {"Iy*Iz", "Iyz", i.iy, i.iz, i.iyz}};
+  for (const PAIR& p : pairs) {
+    if (broken(p.a * p.b, p.p * p.p)) {
+      return std::string(p.product) + "^2 (" + number(p.p * p.p) + ")" + need + p.moments +
+             " (" + number(p.a * p.b) + ")";
+    }
+  }
+  // det [Ix -Ixy -Ixz; -Ixy Iy -Iyz; -Ixz -Iyz Iz]
+  const double det = i.ix * i.iy * i.iz - 2.0 * i.ixy * i.ixz * i.iyz - i.ix * i.iyz * i.iyz -
+                     i.iy * i.ixz * i.ixz - i.iz * i.ixy * i.ixy;
+  const double scale = std::fabs(i.ix * i.iy * i.iz);
+  if (strict ? !(det > kTensorMargin * scale) : det < -kTensorMargin * scale)
+    return "its determinant is " + number(det);
+  return "";
+}
+
 std::string g_refusal;
 
 }  // namespace
@@ -124,6 +167,42 @@ std::string aircraft_fault(const AIRPLANE_DATA& a) {
     c.Positive("total moment of inertia Ix", ix);
     c.Positive("total moment of inertia Iy", iy);
     c.Positive("total moment of inertia Iz", iz);
+  }
+  // A body's own inertia tensor is positive semi-definite (a point mass has
+  // none), and the aircraft's tensor about its centre of gravity positive
+  // definite, or the equations of motion cannot be solved for the rates.
+  for (int i = 0; !c.failed() && i < a.NConfig && a.Masses; ++i) {
+    const MASS_ELEMENT& m = a.Masses[i];
+    const std::string why = tensor_fault({m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz}, false);
+    if (!why.empty())
+      c.Fail("mass element " + std::to_string(i + 1) + " inertia tensor is not positive semi-definite: " + why);
+  }
+  if (!c.failed() && a.NConfig >= 1 && a.Masses) {
+    INERTIA o = {};
+    double sx = 0, sy = 0, sz = 0;
+    for (int i = 0; i < a.NConfig; ++i) {
+      const MASS_ELEMENT& m = a.Masses[i];
+      o.ix += m.M * (m.y * m.y + m.z * m.z) + m.Ix;
+      o.iy += m.M * (m.z * m.z + m.x * m.x) + m.Iy;
+      o.iz += m.M * (m.x * m.x + m.y * m.y) + m.Iz;
+      o.ixy += m.M * m.x * m.y + m.Ixy;
+      o.ixz += m.M * m.x * m.z + m.Ixz;
+      o.iyz += m.M * m.y * m.z + m.Iyz;
+      sx += m.M * m.x;
+      sy += m.M * m.y;
+      sz += m.M * m.z;
+    }
+    const double x = sx / mass, y = sy / mass, z = sz / mass;
+    const INERTIA cg = {o.ix - mass * (y * y + z * z), o.iy - mass * (z * z + x * x), o.iz - mass * (x * x + y * y),
+                        o.ixy - mass * x * y,          o.ixz - mass * x * z,          o.iyz - mass * y * z};
+    std::string why;
+    if (!(cg.ix > 0) || !(cg.iy > 0) || !(cg.iz > 0))
+      why = "a moment about it is not positive (Ix " + number(cg.ix) + ", Iy " + number(cg.iy) + ", Iz " +
+            number(cg.iz) + ")";
+    else
+      why = tensor_fault(cg, true);
+    if (!why.empty())
+      c.Fail("inertia tensor about the centre of gravity is not positive definite: " + why);
   }
   c.Finite("pilot eye x", a.PilotEye.X);
   c.Finite("pilot eye y", a.PilotEye.Y);

@@ -3,6 +3,8 @@
 // defect gives the same verdict in either format. Every number must be
 // finite and within kMaxDataMagnitude; the masses, the principal moments of
 // inertia, each read set's wing area, span and mean chord must be positive;
+// each mass element's own inertia tensor positive semi-definite and the
+// aircraft's tensor about its centre of gravity positive definite;
 // and every table must pass TAB_DATA::ContentFault. (Which tables a set
 // needs stays with each reader: the text folder's list requires its
 // non-optional tables, the XML file takes a missing table as empty.)

@@ -4,13 +4,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "aircraft_data/tab_data.h"
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
 #include "foundation/first_fault.h"
 #include "foundation/paths.h"
+#include "foundation/platform/files.h"
 #include "foundation/polar_fit.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
@@ -65,19 +68,25 @@ int fail(FILE* f) {
 enum VALUE_RULE { ANY_SIGN, NOT_NEGATIVE, POSITIVE };
 
 // The rule of each value that the computations divide by or burn: reference
-// area, masses, the maximum lift coefficients, the drag polar's CD0 and ARe
-// and the specific fuel consumption must be positive, the maximum power or
-// thrust must not be negative; the fuel mass must also stay below the MTOW
-// (checked where both are read).
+// area, MTOW, the maximum lift coefficients, the drag polar's CD0 and ARe
+// and the specific fuel consumption must be positive; the fuel mass, the
+// maximum power or thrust and the values of the power table must not be
+// negative (an aircraft without fuel still has a polar, a climb and a
+// take-off); the fuel mass must also stay below the MTOW (checked where
+// both are read). The power table's axes must ascend (kind 1: its
+// altitudes must differ; checked per row).
 constexpr VALUE_RULE kAreaRule = POSITIVE;
 constexpr VALUE_RULE kMassRule = POSITIVE;
+constexpr VALUE_RULE kFuelRule = NOT_NEGATIVE;
 constexpr VALUE_RULE kMaxLiftRule = POSITIVE;
 constexpr VALUE_RULE kGroundLiftRule = ANY_SIGN;
 constexpr VALUE_RULE kParabolaRule = POSITIVE;
 constexpr VALUE_RULE kPolarPointRule = ANY_SIGN;
 constexpr VALUE_RULE kSfcRule = POSITIVE;
 constexpr VALUE_RULE kMaxPowerRule = NOT_NEGATIVE;
-constexpr VALUE_RULE kPowerTableRule = ANY_SIGN;
+constexpr VALUE_RULE kPowerTableRule = NOT_NEGATIVE;
+constexpr VALUE_RULE kPowerAxisRule = ANY_SIGN;
+constexpr VALUE_RULE kPowerFractionRule = ANY_SIGN;
 
 // Empty when v keeps the rule, else what it must be.
 const char* rule_fault(double v, VALUE_RULE rule) {
@@ -111,11 +120,14 @@ int PERF_DATA_BASE::Read(const char* path) {
   cReadError[0] = '\0';
   FILE* f = (path && *path) ? fopen_data_file(path) : nullptr;
   if (!f) {
-    if (path && *path && errno == EINVAL) {
+    const int error = (path && *path) ? errno : ENOENT;
+    if (error == EINVAL) {
       std::fprintf(stderr, "%s is not a regular file\n", path);
     } else {
       std::fprintf(stderr, "Can not open %s file\n", path ? path : "");
     }
+    std::snprintf(cReadError, sizeof cReadError, "Can not open %s file: %s", path ? path : "",
+                  error == EINVAL ? "not a regular file" : std::strerror(error));
     return 1;
   }
   DeleteArrays();
@@ -151,12 +163,35 @@ int PERF_DATA_BASE::Read(const char* path) {
       if (bad_at(field, " ", i + 1, v[i], rule)) return true;
     return false;
   };
+  // An axis of the power table: each value above the one before it.
+  // The altitudes of a single column: in any order, but each only once.
+  auto repeated = [&refuse](const std::string& field, const double* v, int n) {
+    for (int i = 1; i < n; ++i) {
+      for (int k = 0; k < i; ++k) {
+        if (v[i] == v[k]) {
+          const std::string why = "the values must differ (value " + std::to_string(k + 1) + " is the same)";
+          return refuse(field + " " + std::to_string(i + 1), v[i], why.c_str());
+        }
+      }
+    }
+    return false;
+  };
+  auto not_ascending = [&refuse](const std::string& field, const double* v, int n) {
+    for (int i = 1; i < n; ++i) {
+      if (!(v[i] > v[i - 1])) {
+        const std::string why = "the values must ascend (value " + std::to_string(i) + " is " +
+                                FIRST_FAULT::Number(v[i - 1]) + ")";
+        return refuse(field + " " + std::to_string(i + 1), v[i], why.c_str());
+      }
+    }
+    return false;
+  };
 
   // Mass and geometry.
   if (short_line(scan_own_line(f, "%lf", &dSref), 1)) return fail(f);
   if (bad("reference area", dSref, kAreaRule)) return fail(f);
   if (short_line(scan_own_line(f, "%lf %lf", &dMTOW, &dMFuel), 2)) return fail(f);
-  if (bad("MTOW", dMTOW, kMassRule) || bad("fuel mass", dMFuel, kMassRule)) return fail(f);
+  if (bad("MTOW", dMTOW, kMassRule) || bad("fuel mass", dMFuel, kFuelRule)) return fail(f);
   if (!(dMFuel < dMTOW) && refuse("fuel mass", dMFuel, "it must be below the MTOW")) return fail(f);
 
   // Aerodynamic data.
@@ -220,9 +255,15 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPowerFirst = new_array(NAlt);
     dPower = new_array(NPar * NAlt);
     if (short_line(read_own_row(f, dPar, NPar, 1.0), NPar)) return fail(f);
-    if (bad_row("1st parameter", dPar, NPar, kPowerTableRule)) return fail(f);
+    if (bad_row("1st parameter", dPar, NPar, kPowerAxisRule)) return fail(f);
+    if (not_ascending("1st parameter", dPar, NPar)) return fail(f);
     if (short_line(read_own_row(f, dAlt, NAlt, kMetresPerKm), NAlt)) return fail(f);
-    if (bad_row("altitude [m]", dAlt, NAlt, kPowerTableRule)) return fail(f);
+    if (bad_row("altitude [m]", dAlt, NAlt, kPowerAxisRule)) return fail(f);
+    // The single column of power kind 1 is sorted by altitude where it is
+    // used; the bilinear table of kind 2 needs both axes in order.
+    if (iPowerKind == POWER_VS_ALTITUDE_AND_PAR ? not_ascending("altitude [m]", dAlt, NAlt)
+                                                : repeated("altitude [m]", dAlt, NAlt))
+      return fail(f);
     for (int k = 0; k < NAlt; ++k) {
       double* row = dPower + static_cast<long long>(k) * NPar;
       if (short_line(read_own_row(f, row, NPar, 1.0), NPar)) return fail(f);
@@ -251,7 +292,7 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPpct = new_array(NSFC);
     for (int i = 0; i < NSFC; ++i) {
       if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2)) return fail(f);
-      if (bad_at("power fraction", " of SFC row ", i + 1, dPpct[i], kPowerTableRule) ||
+      if (bad_at("power fraction", " of SFC row ", i + 1, dPpct[i], kPowerFractionRule) ||
           bad_at("SFC", " of SFC row ", i + 1, dSFCtab[i], kSfcRule))
         return fail(f);
     }
@@ -337,15 +378,15 @@ void PERF_DATA_BASE::Write(FILE* f) const {
   }
 }
 
-int PERF_DATA_BASE::WriteFile(const char* path) const {
-  FILE* f = (path && *path) ? fopen_utf8(path, "w") : nullptr;
-  if (!f) {
-    std::fprintf(stderr, "Can not open %s file\n", path ? path : "");
-    return 1;
-  }
-  Write(f);
-  std::fclose(f);
-  return 0;
+int PERF_DATA_BASE::WriteFile(const char* path) {
+  cWriteError[0] = '\0';
+  cWriteReason[0] = '\0';
+  const std::string why = platform_write_whole(path, [this](FILE* f) { Write(f); });
+  if (why.empty()) return 0;
+  std::snprintf(cWriteReason, sizeof cWriteReason, "%s", why.c_str());
+  std::snprintf(cWriteError, sizeof cWriteError, "Can not write %s file: %s", path ? path : "", why.c_str());
+  std::fprintf(stderr, "%s\n", cWriteError);
+  return 1;
 }
 
 // ---------------------------------------------------------------- from the aircraft
@@ -558,6 +599,14 @@ void TARN_PERF_DATA::SetPowerPlant(TARN_DATA& data) {
         value = t * dPar[j] / kUnitsPerKilo;
       }
       dPower[k * NPar + j] = value * engines;
+    }
+  }
+  // A density axis ascends, so its altitudes descend: the file's altitude
+  // axis ascends, rows and all.
+  if (NAlt > 1 && dAlt[0] > dAlt[NAlt - 1]) {
+    for (int lo = 0, hi = NAlt - 1; lo < hi; ++lo, --hi) {
+      std::swap(dAlt[lo], dAlt[hi]);
+      for (int j = 0; j < NPar; ++j) std::swap(dPower[lo * NPar + j], dPower[hi * NPar + j]);
     }
   }
   dPmax = dPower[0];

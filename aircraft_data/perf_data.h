@@ -83,16 +83,26 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   // error stream (a line short of its values: "Wrong data file <path>
   // (line <n>)"); a failed read keeps what it read so far. Every number
   // must be finite and within the aircraft readers' bound; reference area,
-  // masses, the maximum lift coefficients, CD0, ARe and the fuel
+  // the MTOW, the maximum lift coefficients, CD0, ARe and the fuel
   // consumptions must be positive, the maximum power or thrust not
   // negative, and the fuel mass below the MTOW. A value that breaks its rule
   // refuses the file with cReadError naming the line, the field and the
-  // value (also on the standard error stream).
+  // value (also on the standard error stream). The fuel mass and the
+  // values of the power table may be 0 but not negative, and the table's
+  // altitude and first-parameter axes must ascend (the altitudes of power
+  // kind 1, a single column sorted where it is used, must only differ).
   int Read(const char* path);
   // Writes the file layout to an open stream.
   void Write(FILE* f) const;
-  // Writes the file at path; 0, or 1 when it cannot be opened.
-  int WriteFile(const char* path) const;
+  // Writes the whole file at path through a temporary file that replaces
+  // it only when every byte and the close succeeded. 0, or 1 with
+  // cWriteError naming the file and the reason (also on the standard error
+  // stream); the file that was there is then untouched.
+  int WriteFile(const char* path);
+  // Why the last WriteFile failed ("" when it did not): the whole line and
+  // the system's reason alone ("No space left on device").
+  char cWriteError[512] = {};
+  char cWriteReason[128] = {};
 };
 
 class TARN_PERF_DATA : public PERF_DATA_BASE {

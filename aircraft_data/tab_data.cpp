@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "aircraft_data/aircraft_check.h"
@@ -365,8 +366,16 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
       note_data_refusal(path + ": not a regular file");
       return -1;
     }
+    const int error = errno;
     fprintf(stderr, "TAB_DATA: Can not open %s file\n", path.c_str());
     fflush(stderr);
+    if (error != ENOENT) {
+      // There but unreadable (permission, a loop of symbolic links, a
+      // file where a folder should be): refused with the reason, never
+      // taken for a missing table.
+      note_data_refusal(path + ": cannot be opened: " + strerror(error));
+      return -1;
+    }
     iDim = 0;
     iDataOK = 1;
     return 0;

@@ -160,8 +160,11 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // the file is missing (a valid empty table); -1 for a wrong data file
   // (dimension outside 0..3, a count below 1 or too large for the table or
   // for the bytes left in the file, a file that ends before its values, a
-  // value that is not a number, anything ContentFault refuses) and for a
-  // name that is not a regular file (a folder, device or pipe).
+  // value that is not a number, anything ContentFault refuses), for a
+  // name that is not a regular file (a folder, device or pipe) and for a
+  // file that cannot be opened for another reason than its absence
+  // (permission denied, a loop of symbolic links): the load's refusal then
+  // names the system's reason.
   int Read(const char* folder, const char* file, double scale);
   // What makes a filled table unusable, or null when nothing does: a grid
   // node or value that is not finite or beyond kMaxDataMagnitude, or grid

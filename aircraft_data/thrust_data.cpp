@@ -1,6 +1,7 @@
 #include "aircraft_data/thrust_data.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "aircraft_data/aircraft_check.h"
@@ -46,7 +47,7 @@ int THRUST_DATA::Read(const char* path, double scale) {
       note_data_refusal(std::string(name) + ": not a regular file");
     } else {
       fprintf(stderr, "Can not open %s file\n", name);
-      note_data_refusal(std::string(name) + (error == ENOENT || error == ENOTDIR ? ": missing" : ": cannot be opened"));
+      note_data_refusal(std::string(name) + ": cannot be opened: " + strerror(error));
     }
     fflush(stderr);
     iDataOK = 0;

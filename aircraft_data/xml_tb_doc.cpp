@@ -2,6 +2,9 @@
 // core and the locale-independent number text of every XML file.
 #include "aircraft_data/xml_tb_doc.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -162,6 +165,26 @@ bool nesting_within(const std::string& text, int limit) {
   return true;
 }
 
+// The line (from 1) of the first document type declaration ("<!DOCTYPE",
+// letter case ignored) outside comments and CDATA sections; 0 when there is
+// none. The layout has none, and the parser would not follow one: an
+// internal subset's declarations would be read as the document's text.
+int doctype_line(const std::string& text) {
+  std::size_t p = 0;
+  while ((p = text.find('<', p)) != std::string::npos) {
+    if (text.compare(p, 4, "<!--") == 0) {
+      p = skip_past(text, p + 4, "-->");
+    } else if (text.compare(p, 9, "<![CDATA[") == 0) {
+      p = skip_past(text, p + 9, "]]>");
+    } else if (text.size() - p >= 9 && strncasecmp(text.c_str() + p, "<!DOCTYPE", 9) == 0) {
+      return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+    } else {
+      ++p;
+    }
+  }
+  return 0;
+}
+
 // The whole content of an open file from its current position.
 std::string read_all(std::FILE* file) {
   std::string text;
@@ -253,8 +276,24 @@ bool XML_TB_DOC::load(const std::string& path) {
     load_error = path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return false;
   }
+  errno = 0;
+  const std::string text = read_all(file);
+  if (std::ferror(file)) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fclose(file);
+    document.Clear();
+    load_error = path + ": cannot be read: " + std::strerror(error);
+    return false;
+  }
+  if (const int line = doctype_line(text)) {
+    std::fclose(file);
+    document.Clear();
+    load_error = path + ": line " + std::to_string(line) +
+                 ": a document type declaration (<!DOCTYPE ...>), which an aircraft data file does not take";
+    return false;
+  }
   // A file nesting too deeply for the parser is refused like a malformed one.
-  if (!nesting_within(read_all(file), kMaxNesting)) {
+  if (!nesting_within(text, kMaxNesting)) {
     std::fclose(file);
     document.Clear();
     load_error = path + ": elements nested more than " + std::to_string(kMaxNesting) + " deep";

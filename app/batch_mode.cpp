@@ -4,6 +4,7 @@
 
 #include <FL/Fl_Group.H>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +91,40 @@ bool is_headless_batch_run(int argc, char** argv) {
   return !display || !display[0];
 }
 
+namespace {
+
+// Flushes the diagnostics of a batch run ("TARN.err"); empty while every
+// write went through, else the line that ends the run: a full disk or the
+// file-size limit must not pass for a complete run.
+std::string diagnostics_failure(const TARN_config* config) {
+  errno = 0;
+  if (std::fflush(stderr) == 0 && !std::ferror(stderr)) return std::string();
+  int error = errno;
+  if (error == 0) {
+    // The write failed earlier in the pass and its errno is gone: one more
+    // byte meets the same cause (the limit, the full disk).
+    std::clearerr(stderr);
+    std::fputc('\n', stderr);
+    errno = 0;
+    if (std::fflush(stderr) != 0) error = errno;
+    std::clearerr(stderr);
+  }
+  if (error == 0) error = EIO;
+  return std::string("TARN batch: the diagnostics cannot be written to ") + (config ? config->user_dir : "") +
+         "TARN.err (" + std::strerror(error) + ")";
+}
+
+}  // namespace
+
 void TARN_MAIN::BatchExit(int code, const char* message) {
   BatchLine(message);
+  if (code == EXIT_BATCH_DONE) {
+    const std::string failure = diagnostics_failure(pConfig);
+    if (!failure.empty()) {
+      BatchLine(failure.c_str());
+      code = EXIT_BATCH_SAVE;
+    }
+  }
   std::fflush(stderr);
   std::fflush(stdout);
   std::exit(code);
@@ -161,5 +194,6 @@ void TARN_MAIN::HeadlessPass() {
   OnSaveCommand(PendingCommand());
   Dispatch(PendingCommand());
   PostCommand(CMD_NONE);
-  std::fflush(stderr);
+  const std::string failure = diagnostics_failure(pConfig);
+  if (!failure.empty()) BatchExit(EXIT_BATCH_SAVE, failure.c_str());
 }

@@ -15,25 +15,33 @@
 namespace {
 
 // One line without its end (LF; the reader delivers CR LF as LF). False at
-// the end of the file with nothing read.
-bool read_line(FILE* file, std::string& line) {
+// the end of the file with nothing read. A line longer than
+// BATCH_PARAMS::kMaxLineLength sets *too_long and is not read further.
+bool read_line(FILE* file, std::string& line, bool* too_long) {
   line.clear();
   int c = 0;
   bool any = false;
   while ((c = std::fgetc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (line.size() > static_cast<size_t>(BATCH_PARAMS::kMaxLineLength)) {
+      *too_long = true;
+      return true;
+    }
     line.push_back(static_cast<char>(c));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > static_cast<size_t>(BATCH_PARAMS::kMaxLineLength)) *too_long = true;
   return any;
 }
 
 // The next value line: lines starting with '#' are skipped; *number
 // counts the lines read so far (the value line's own number at the end).
-bool next_value_line(FILE* file, std::string& line, int* number) {
-  while (read_line(file, line)) {
+// False at the end of the file and at a line too long (*too_long set).
+bool next_value_line(FILE* file, std::string& line, int* number, bool* too_long) {
+  while (read_line(file, line, too_long)) {
     ++*number;
+    if (*too_long) return false;
     if (!line.empty() && line[0] == '#') continue;
     return true;
   }
@@ -160,7 +168,8 @@ int BATCH_PARAMS::Read(const char* name) {
   int number[10] = {};
   int count = 0;
   int lines_read = 0;
-  while (count < 10 && next_value_line(file, line[count], &lines_read)) number[count++] = lines_read;
+  bool too_long = false;
+  while (count < 10 && next_value_line(file, line[count], &lines_read, &too_long)) number[count++] = lines_read;
   std::fclose(file);
   REFUSAL r(name);
   auto invalid = [&]() {
@@ -168,6 +177,10 @@ int BATCH_PARAMS::Read(const char* name) {
     std::fprintf(stderr, "TARN params file %s\n", sError.c_str());
     return READ_INVALID;
   };
+  if (too_long) {
+    r.Refuse(lines_read, "longer than " + std::to_string(kMaxLineLength) + " characters");
+    return invalid();
+  }
   if (count < 10) {
     r.Refuse(0, "fewer than ten value lines");
     return invalid();

@@ -14,6 +14,9 @@
 class BATCH_PARAMS {
  public:
   static constexpr int kOutputSize = 256;
+  // Longest line of the file [characters]: a remark may run long, a file
+  // of one huge line is refused without being read whole.
+  static constexpr int kMaxLineLength = 4096;
   // Ranges a batch run accepts; a value outside is refused with its line.
   static constexpr double kMinAltitude = -1000.0;   // [m]
   static constexpr double kMaxAltitude = 30000.0;   // [m]
@@ -56,7 +59,8 @@ class BATCH_PARAMS {
   // takes "1", never "1.5" or "1x"), a range whose maximum lies below its
   // minimum, a step of 0 in a range whose maximum lies above its minimum, both aero sets with a loop switch (LQR, pilot, SAS or
   // actuator), an empty or too long output path, a grid without points or
-  // with more than kMaxGridPoints.
+  // with more than kMaxGridPoints, a line (remark or not) longer than
+  // kMaxLineLength characters, which is not read further.
   int Read(const char* name);
   // Writes the layout Read reads. 0, or -1 with "TARN params file open error
   // to writing (%s)\n" on the error stream.

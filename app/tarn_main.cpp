@@ -12,6 +12,7 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -371,6 +372,9 @@ void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code);
 int TARN_MAIN::PendingCommand() const { return pMainWindow->menu_bar->GetCommand(); }
 
 void run_tarn(int argc, char** argv) {
+  // A write beyond the file-size limit fails with EFBIG, and the writer
+  // reports it, instead of the signal ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   buffer_error_stream();
   std::cout.setf(std::ios::showpoint);
   // A batch run never waits on a window, whether a display is there or

@@ -1,14 +1,17 @@
 // Performance data: the polar built after each read and the engine model.
 #include "performance/perf_data.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/interpolation.h"
 #include "foundation/modal_ui.h"
 #include "foundation/polar_fit.h"
+#include "foundation/text_io_locale.h"
 #include "foundation/units.h"
 
 namespace {
@@ -207,4 +210,24 @@ double PERF_DATA::AvailablePower(double H, double V) {
     return x0 * (1.0 - BypassThrustLoss(dBypassRatio) * mach);
   }
   return WrongEngineType();
+}
+
+std::string PERF_DATA::SetRangeAltitude(const char* text) {
+  const C_NUMERIC_SCOPE numbers_with_point;
+  const char* begin = text ? text : "";
+  char* end = nullptr;
+  errno = 0;
+  const double h = std::strtod(begin, &end);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  const bool number = end != begin && end && *end == '\0' && errno != ERANGE && std::isfinite(h);
+  if (number && h >= dHmin && h <= dHmax) {
+    dAltRE = h;
+    return std::string();
+  }
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "Range and endurance altitude \"%.64s\" refused: %s %.0f to %.0f [m]; %.0f [m] kept", begin,
+                number ? "it lies outside the altitudes analysed," : "not a number of metres from", dHmin, dHmax,
+                dAltRE);
+  return line;
 }

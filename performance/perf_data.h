@@ -102,6 +102,12 @@ class PERF_DATA : public PERF_DATA_BASE {
   double dMuBrake = 0.25;       // braking friction of the landing run
   double dBypassRatio = 1.0;    // jet by-pass ratio; 0 selects the axial-flow turbojet
 
+  // Takes the range-and-endurance altitude [m] from a command-line text:
+  // the whole text must be one finite number from dHmin to dHmax, the
+  // altitudes the program analyses. "" when taken; else the one-line
+  // refusal naming the text, and dAltRE keeps its value.
+  std::string SetRangeAltitude(const char* text);
+
   // 1 when the last read gave data the computations can use.
   int iUsable = 0;
   // Why the last read is unusable ("" when it is usable).

@@ -482,6 +482,8 @@ void PERFORMANCE_CALC::ComputeRangeEndurance() {
     dRange[2][i] = kKmPerHour * V * dEndur[2][i];
   }
   rangeValid = 1;
+  // Without fuel every range and endurance is 0: the status says why.
+  if (!(data->dMFuel > 0) && cStatus[0] == '\0') SetStatus(kNoFuel);
 }
 
 // ---------------------------------------------------------------- take-off and landing

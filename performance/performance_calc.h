@@ -164,8 +164,10 @@ class PERFORMANCE_CALC : public MEMFUN {
   std::vector<double> dSStart[kPhases], dSLand[kPhases], dTStart[kPhases], dTLand[kPhases];
   std::vector<double> dHStart[kPhases], dHLand[kPhases];
 
-  // Why the last run left a stage undone ("" when every stage completed).
+  // Why the last run left a stage undone, or that the aircraft has no fuel
+  // (kNoFuel: range and endurance are then 0); "" when neither.
   char cStatus[kStatusSize] = {};
+  static constexpr const char* kNoFuel = "No fuel (fuel mass 0 kg): range and endurance are 0";
 
  private:
   void SetStatus(const char* text);

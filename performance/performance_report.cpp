@@ -40,7 +40,9 @@ void PERFORMANCE_CALC::WriteReport(FILE* f) {
   }
 
   std::fprintf(f, "\n\tRange and Endurance at H =%4.1f km\n", data->dAltRE / 1000);
-  if (rangeValid && nCL > 0) {
+  if (rangeValid && nCL > 0 && !(data->dMFuel > 0)) {
+    std::fprintf(f, "%s\n", kNoFuel);
+  } else if (rangeValid && nCL > 0) {
     const int n = nCL;
     for (int method = 0; method < 2; ++method) {
       std::fprintf(f, method == 0 ? "\nConstant lift method:\n" : "\nConstant velocity method:\n");

@@ -246,3 +246,30 @@ int platform_open_replacement(const char* temp, const char* target, int flags) {
   }
   return fd;
 }
+
+std::string platform_write_whole(const char* name, const std::function<void(FILE*)>& write) {
+  if (!name || !*name) return std::strerror(ENOENT);
+  const std::string target = platform_system_path(name);
+  const std::string temp = target + ".part-" + std::to_string(static_cast<long long>(getpid()));
+  const int fd = platform_open_replacement(temp.c_str(), target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) return std::strerror(errno);
+  FILE* f = fdopen(fd, "w");
+  if (!f) {
+    const int err = errno;
+    close(fd);
+    unlink(temp.c_str());
+    return std::strerror(err);
+  }
+  errno = 0;
+  write(f);
+  int err = 0;
+  if (std::ferror(f)) err = errno != 0 ? errno : EIO;
+  if (std::fflush(f) != 0 && err == 0) err = errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    return std::strerror(err);
+  }
+  return std::string();
+}

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // The name with every '\' turned into '/'.
@@ -40,3 +41,11 @@ bool platform_match_case(const char* name, std::string* match);
 // under the user's umask, as any new file. The descriptor, or -1 (errno set;
 // a temporary file that could not be given its mode is removed).
 int platform_open_replacement(const char* temp, const char* target, int flags);
+
+// Writes a whole file at name: write fills a temporary file beside it
+// (opened as platform_open_replacement opens one), which replaces name only
+// when every write, the flush and the close succeeded. "" on success; else
+// the reason of the first failure ("No space left on device", "File too
+// large", ...) and name is left as it was. A failed write under a file-size
+// limit is only reported when SIGXFSZ is ignored (the programs ignore it).
+std::string platform_write_whole(const char* name, const std::function<void(FILE*)>& write);

@@ -36,6 +36,7 @@
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
+#include "foundation/platform/files.h"
 #include "foundation/platform/clock.h"
 #include "foundation/platform/process.h"
 #include "foundation/tarn_config.h"
@@ -135,9 +136,15 @@ void PERF_MAIN::Start(int argc, char** argv) {
   ui->engine_hint->textsize(12);
 
   if (argc == 3) {
-    const C_NUMERIC_SCOPE numbers_with_point;
-    data.dAltRE = std::strtod(argv[2], nullptr);
-    std::fprintf(stderr, "Input range and endurance altitude: %f [m]\n", data.dAltRE);
+    // An altitude that is not one number within the analysed altitudes is
+    // refused in one line; the data file is loaded all the same.
+    const std::string refusal = data.SetRangeAltitude(argv[2]);
+    if (refusal.empty()) {
+      std::fprintf(stderr, "Input range and endurance altitude: %f [m]\n", data.dAltRE);
+    } else {
+      std::fprintf(stderr, "%s\n", refusal.c_str());
+      modal_ui().Alert(refusal);
+    }
     LoadData(argv[1]);
   } else if (argc == 2) {
     LoadData(argv[1]);
@@ -360,7 +367,7 @@ void PERF_MAIN::LoadData(const char* path) {
     const char* answer = choose_file("Open data file..", "*.txt", config->PerfDATdir, 0, 0);
     if (answer) chosen = answer;
   }
-  if (chosen.size() >= sizeof dataFile || !file_exists(chosen.c_str())) {
+  if (chosen.empty() || chosen.size() >= sizeof dataFile) {
     SetMessage(kLoadFailed);
     modal_ui().Alert(kLoadFailed);
     return;
@@ -460,17 +467,17 @@ void PERF_MAIN::ShowResults() {
   std::snprintf(path, sizeof path, "%s/perf.out", config->PerfOUTdir);
   // The output folder of a fresh installation does not exist yet.
   ensure_dir(config->PerfOUTdir);
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) {
-    std::fprintf(stderr, "Can not open %s file\n", path);
-    char text[sizeof path + 40];
-    std::snprintf(text, sizeof text, "Can not open %s file", path);
+  // The report is shown only when all of it was written.
+  const std::string why = platform_write_whole(path, [this](FILE* f) {
+    WriteReportHeader(f);
+    perf->WriteReport(f);
+  });
+  if (!why.empty()) {
+    const std::string text = std::string("Can not write ") + path + " file: " + why;
+    std::fprintf(stderr, "%s\n", text.c_str());
     modal_ui().Alert(text);
     return;
   }
-  WriteReportHeader(f);
-  perf->WriteReport(f);
-  std::fclose(f);
   if (!LoadIntoConsole(path)) return;
   Fl_Text_Buffer* shown = console->text_buffer;
   int heading = 0;

@@ -3,6 +3,7 @@
 // run until its main window is gone, then destroyed. The error stream is
 // buffered from the start (the allocation traces go out in blocks).
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,9 @@
 #include "performance/gui/perf_main.h"
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit fails with EFBIG, and the writer
+  // reports it, instead of the signal ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   buffer_error_stream();
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");

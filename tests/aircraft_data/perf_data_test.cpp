@@ -4,15 +4,24 @@
 #include "aircraft_data/perf_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
+#include "tests/performance/perf_file_builder.h"
 #include "tests/support/test_support.h"
 #include "foundation/units.h"
 
@@ -232,7 +241,7 @@ TEST(PerfDataRead, ValuesOutsideTheirRulesAreRefusedNamingLineFieldAndValue) {
       {"  12.500\t", "  -12.5\t", "reference area is -12.5: it must be positive"},
       {"  12.500\t", "  inf\t", "reference area is inf: not a finite number"},
       {"  1150.000    180.000", "  0    180.000", "MTOW is 0: it must be positive"},
-      {"  1150.000    180.000", "  1150.000    -5", "fuel mass is -5: it must be positive"},
+      {"  1150.000    180.000", "  1150.000    -5", "fuel mass is -5: it must not be negative"},
       {"  1150.000    180.000", "  1150.000    1200", "fuel mass is 1200: it must be below the MTOW"},
       {"  1150.000    180.000", "  1150.000    1150", "fuel mass is 1150: it must be below the MTOW"},
       {"  1.40   0.50   1.68   1.68", "  0   0.50   1.68   1.68", "CLmax is 0: it must be positive"},
@@ -251,6 +260,12 @@ TEST(PerfDataRead, ValuesOutsideTheirRulesAreRefusedNamingLineFieldAndValue) {
       {"   0.000     3.500", "   0.000     inf", "altitude [m] 2 is inf: not a finite"},
       {"  60.000    85.000    95.000", "  60.000    85.000    -inf",
        "thrust or power of altitude 2, value 3 is -inf: not a finite"},
+      {"  60.000    85.000    95.000", "  60.000    -85    95.000",
+       "thrust or power of altitude 2, value 2 is -85: it must not be negative"},
+      {"   0.000     3.500", "   3.500     0.000", "altitude [m] 2 is 0: the values must ascend (value 1 is 3500)"},
+      {"   0.000     3.500", "   3.500     3.500", "altitude [m] 2 is 3500: the values must ascend (value 1 is 3500)"},
+      {" 20.00   40.00   60.00", " 20.00   60.00   40.00", "1st parameter 3 is 40: the values must ascend (value 2 is 60)"},
+      {" 20.00   40.00   60.00", " 20.00   20.00   60.00", "1st parameter 2 is 20: the values must ascend (value 1 is 20)"},
       {"0.750  0.2800", "nan  0.2800", "power fraction of SFC row 2 is nan: not a finite"},
       {"0.750  0.2800", "0.750  0", "SFC of SFC row 2 is 0: it must be positive"},
   };
@@ -280,6 +295,29 @@ TEST(PerfDataRead, ValuesOutsideTheirRulesAreRefusedNamingLineFieldAndValue) {
   testing::internal::GetCapturedStderr();
   ASSERT_EQ(d.Read(fixture("aircraft_data/perf/prop.txt").c_str()), 0);
   EXPECT_STREQ(d.cReadError, "");
+}
+
+// The single column of power kind 1 may list its altitudes in any order
+// (it is sorted where it is used), but each altitude only once.
+TEST(PerfDataRead, PowerKindOneTakesAltitudesInAnyOrderButEachOnce) {
+  perf_test::PERF_FILE file;
+  file.power_kind = 1;
+  file.first_par = 1;
+  file.par = {0};
+  file.alt_km = {2, 0, 5};
+  file.power = {{8}, {10}, {5}};
+  const std::string dir = make_temp_dir("kind_one");
+  ASSERT_TRUE(write_file(dir + "/unordered.txt", file.Text()));
+  COUNTING_PERF_DATA d;
+  EXPECT_EQ(d.Read((dir + "/unordered.txt").c_str()), 0) << d.cReadError;
+  file.alt_km = {2, 0, 2};
+  ASSERT_TRUE(write_file(dir + "/repeated.txt", file.Text()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(d.Read((dir + "/repeated.txt").c_str()), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string(d.cReadError).find("altitude [m] 3 is 2000: the values must differ (value 1 is the same)"),
+            std::string::npos)
+      << d.cReadError;
 }
 
 TEST(PerfDataRead, CountsBeyondWhatTheFileHoldsAreRefusedBeforeAllocating) {
@@ -320,9 +358,51 @@ TEST(PerfDataRead, MissingFileAndUnwritablePath) {
   EXPECT_EQ(d.WriteFile((dir + "/no/such/folder/test.txt").c_str()), 1);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Can not open " + missing + " file\n"), std::string::npos);
-  EXPECT_NE(err.find("Can not open " + dir + "/no/such/folder/test.txt file\n"),
-            std::string::npos);
+  EXPECT_STREQ(d.cReadError, ("Can not open " + missing + " file: No such file or directory").c_str());
+  const std::string unwritable = "Can not write " + dir + "/no/such/folder/test.txt file: No such file or directory";
+  EXPECT_STREQ(d.cWriteError, unwritable.c_str());
+  EXPECT_NE(err.find(unwritable + "\n"), std::string::npos) << err;
   EXPECT_EQ(d.after_read_calls, 0);
+}
+
+// A file that cannot be opened is refused with the system's reason.
+TEST(PerfDataRead, FilesThatCannotBeOpenedNameTheSystemsReason) {
+  const std::string dir = make_temp_dir("unopenable");
+  struct CASE {
+    const char* what;
+    const char* name;
+    std::function<bool(const std::string&)> make;
+    const char* reason;
+    bool needs_permissions = false;
+  };
+  const CASE cases[] = {
+      {"missing", "none.txt", [](const std::string&) { return true; }, "No such file or directory"},
+      {"a loop of symbolic links", "loop.txt",
+       [](const std::string& p) { return symlink(p.c_str(), p.c_str()) == 0; }, "Too many levels of symbolic links"},
+      {"a folder", "folder.txt", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
+       "not a regular file"},
+      {"inside a file", "plain.txt/data.txt",
+       [&](const std::string&) { return write_file(dir + "/plain.txt", "x\n"); }, "Not a directory"},
+      {"unreadable", "locked.txt",
+       [](const std::string& p) { return write_file(p, prop_text()) && chmod(p.c_str(), 0) == 0; },
+       "Permission denied", true},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_permissions && geteuid() == 0) {
+      // The superuser opens any file whatever its permission bits.
+      std::printf("[  SKIPPED ROW ] %s: running as root, permissions do not apply\n", c.what);
+      continue;
+    }
+    const std::string path = dir + "/" + c.name;
+    ASSERT_TRUE(c.make(path));
+    COUNTING_PERF_DATA d;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.Read(path.c_str()), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(d.cReadError), "Can not open " + path + " file: " + c.reason);
+    EXPECT_EQ(d.after_read_calls, 0);
+  }
 }
 
 // ------------------------------------------------------------ write and read back
@@ -457,6 +537,53 @@ TEST(PerfDataWrite, AltitudesAreWrittenInKilometresAndRemarksFollowValues) {
   EXPECT_NE(text.find("\n2\t# SFC status: 1 - use average SFC, 2 - SFC vs power[%]\n3\n"),
             std::string::npos);
   EXPECT_EQ(text.rfind("#\n#\tPerformance data\n#\n# Mass and geo data\n#\n", 0), 0u);
+}
+
+// A write the file-size limit stops is a failed write with its reason, and
+// the file that was there stays as it was: written in a child process under
+// RLIMIT_FSIZE with SIGXFSZ ignored, as the programs ignore it.
+TEST(PerfDataWrite, AWriteStoppedByTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+  const std::string dir = make_temp_dir("fsize");
+  const std::string path = dir + "/perf.txt";
+  const std::string old_text = "#\n# the file of an earlier start\n";
+  ASSERT_TRUE(write_file(path, old_text));
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {200, 200};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    PERF_DATA_BASE d;
+    fill_full(d);
+    std::freopen("/dev/null", "w", stderr);
+    const int result = d.WriteFile(path.c_str());
+    const std::string report = std::to_string(result) + "\n" + d.cWriteError;
+    if (write(pipe_fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(4);
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string report;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<size_t>(n));
+  close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(report, "1\nCan not write " + path + " file: File too large");
+  EXPECT_EQ(read_file(path), old_text);
+  // No temporary file is left beside it.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), "perf.txt");
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 TEST(PerfDataWrite, CommaDecimalLocaleDoesNotChangeTheFile) {
@@ -841,6 +968,20 @@ TEST(TarnPerfDataPower, JetKeepsThrustInKilonewtonsAndDensityBecomesAltitude) {
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(p.dPower[i], thrust[i] * 2.0 / 1000.0);
   EXPECT_DOUBLE_EQ(p.dPar[1], 0.8);
   EXPECT_DOUBLE_EQ(p.dPmax, 40.0);
+
+  // A density axis that ascends gives altitudes that descend: the file's
+  // altitude axis ascends all the same, each row with its altitude.
+  set_thrust(data, FV_MACH, mach, FV_RHO, {0.7, 1.225}, thrust);
+  p.SetFromAircraft(data, 1);
+  ASSERT_EQ(p.NAlt, 2);
+  EXPECT_NEAR(p.dAlt[0], 0.0, 20.0);
+  EXPECT_GT(p.dAlt[1], 4000.0);
+  const double swapped[4] = {12000.0, 11000.0, 20000.0, 18000.0};
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(p.dPower[i], swapped[i] * 2.0 / 1000.0) << i;
+  const std::string path = make_temp_dir("density_axis") + "/jet.txt";
+  ASSERT_EQ(p.WriteFile(path.c_str()), 0);
+  COUNTING_PERF_DATA back;
+  EXPECT_EQ(back.Read(path.c_str()), 0) << back.cReadError;
 
   // A jet over airspeed names velocity as its first parameter.
   set_thrust(data, FV_TAS, {50.0, 250.0}, FV_ALT, {0.0, 5000.0}, thrust);

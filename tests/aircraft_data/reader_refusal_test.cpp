@@ -3,10 +3,13 @@
 // defect: the light sample is loaded, one defect is put into it in memory,
 // it is written in both formats and each is read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -104,6 +107,33 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       {"zero mass", [](AIRPLANE_DATA& a) { a.Masses[0].M = 0; }, true, "total mass is 0"},
       {"negative mass", [](AIRPLANE_DATA& a) { a.Masses[0].M = -1200; }, true, "mass element 1 mass is -1200"},
       {"zero inertia", [](AIRPLANE_DATA& a) { a.Masses[0].Iy = 0; }, true, "total moment of inertia Iy is 0"},
+      // Ix*Iz of the light sample's aircraft is 1285.315 * 2666.894, so
+      // its product Ixz may not pass 1851.45 either way.
+      {"Ixz beyond sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = 1852; }, true,
+       "mass element 1 inertia tensor is not positive semi-definite: Ixz^2"},
+      {"Ixz below -sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = -1852; }, true, "Ixz^2"},
+      {"Ixz just inside sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = 1850; }, false, ""},
+      {"Ixy beyond sqrt(Ix*Iy)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixy = 1532; }, true, "Ixy^2"},
+      {"Iyz beyond sqrt(Iy*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Iyz = -2207; }, true, "Iyz^2"},
+      {"pairs inside, determinant negative",
+       [](AIRPLANE_DATA& a) {
+         // Each product 0.9 of its bound: the pairs pass, the whole tensor
+         // has a negative eigenvalue.
+         MASS_ELEMENT& m = a.Masses[0];
+         m.Ixy = 0.9 * std::sqrt(m.Ix * m.Iy);
+         m.Ixz = 0.9 * std::sqrt(m.Ix * m.Iz);
+         m.Iyz = 0.9 * std::sqrt(m.Iy * m.Iz);
+       },
+       true, "inertia tensor is not positive semi-definite: its determinant is -"},
+      {"Ixz^2 equal to Ix*Iz",
+       [](AIRPLANE_DATA& a) {
+         // Semi-definite: allowed for one body, but nothing else of the
+         // aircraft stiffens the tensor about its centre of gravity.
+         a.Masses[0].Ix = 1000;
+         a.Masses[0].Iz = 4000;
+         a.Masses[0].Ixz = 2000;
+       },
+       true, "inertia tensor about the centre of gravity is not positive definite: Ixz^2 (4e+06) is not below Ix*Iz"},
       {"negative wing area", [](AIRPLANE_DATA& a) { a.Aero[0].S = -16; }, true, "wing area S is -16"},
       {"zero span", [](AIRPLANE_DATA& a) { a.Aero[0].B = 0; }, true, "wing span B is 0"},
       {"NaN chord", [](AIRPLANE_DATA& a) { a.Aero[0].MAC = kNaN; }, true, "mean aerodynamic chord is nan"},
@@ -148,6 +178,137 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       EXPECT_EQ(xml.error, "");
     }
   }
+}
+
+// The shipped samples pass the checks; the F-16 with Ixz = 40000 kg m^2
+// (Ixz^2 = 1.6e9 above Ix*Iz = 1.1e9) is refused in both formats.
+TEST(ReaderRefusal, SamplesPassAndAnImpossibleF16InertiaIsRefused) {
+  for (const char* folder : {"/data/f16/", "/data/light/"}) {
+    const READ r = read_txt(std::string(TARN_SOURCE_DIR) + folder);
+    EXPECT_EQ(r.result, 0) << folder << ": " << r.error;
+  }
+  const READ xml = read_xml(kF16Xml);
+  EXPECT_EQ(xml.result, 0) << xml.error;
+
+  const std::string dir = tarn_test::make_temp_dir("f16_inertia");
+  std::string text = tarn_test::read_file(kF16Xml);
+  const std::string row = "9295.44 0 0 0 12874.8 75673.6 85552.1 0 1331.41 0 ";
+  const size_t at = text.find(row);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, row.size(), "9295.44 0 0 0 12874.8 75673.6 85552.1 0 40000 0 ");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/f16.xml", text));
+  const READ bad_xml = read_xml(dir + "/f16.xml");
+  EXPECT_EQ(bad_xml.result, -1);
+  EXPECT_NE(bad_xml.error.find("mass element 1 inertia tensor is not positive semi-definite: Ixz^2 (1.6e+09) exceeds "
+                               "Ix*Iz (1.10"),
+            std::string::npos)
+      << bad_xml.error;
+
+  TARN_DATA d;
+  CaptureStderr();
+  ASSERT_EQ(d.ReadTxt((std::string(TARN_SOURCE_DIR) + "/data/f16/").c_str()), 0);
+  d.Airplane.Masses[0].Ixz = 40000;
+  d.WriteTxt((dir + "/text/").c_str());
+  GetCapturedStderr();
+  const READ bad_txt = read_txt(dir + "/text/");
+  EXPECT_EQ(bad_txt.result, -1);
+  EXPECT_NE(bad_txt.error.find("Ixz^2 (1.6e+09) exceeds Ix*Iz (1.10"), std::string::npos) << bad_txt.error;
+}
+
+// A file that is there but cannot be opened is refused with the system's
+// reason, never taken for a missing table: each cause is made in a text
+// folder written from the light sample.
+TEST(ReaderRefusal, FilesThatCannotBeOpenedAreRefusedWithTheSystemsReason) {
+  struct CASE {
+    const char* what;
+    std::function<bool(const std::string& folder)> make;  // false: setup failed
+    const char* reason;  // in the load's refusal, after the folder
+    bool needs_permissions = false;
+  };
+  auto remove_tree = [](const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    return !error;
+  };
+  auto loop = [&](const std::string& path) {
+    return remove_tree(path) && symlink(path.c_str(), path.c_str()) == 0;
+  };
+  const std::vector<CASE> cases = {
+      {"aero/ a loop of symbolic links", [&](const std::string& f) { return loop(f + "aero"); },
+       "aero/Alfa_max.txt: cannot be opened: Too many levels of symbolic links"},
+      {"required table a loop of symbolic links", [&](const std::string& f) { return loop(f + "aero/Cx.txt"); },
+       "aero/Cx.txt: cannot be opened: Too many levels of symbolic links"},
+      {"required table a folder", [](const std::string& f) {
+         return std::remove((f + "aero/Cx.txt").c_str()) == 0 && mkdir((f + "aero/Cx.txt").c_str(), 0755) == 0;
+       },
+       "aero/Cx.txt: not a regular file"},
+      {"aero/ a file", [&](const std::string& f) {
+         return remove_tree(f + "aero") && tarn_test::write_file(f + "aero", "not a folder\n");
+       },
+       "aero/Alfa_max.txt: cannot be opened: Not a directory"},
+      {"required table unreadable", [](const std::string& f) { return chmod((f + "aero/Cx.txt").c_str(), 0) == 0; },
+       "aero/Cx.txt: cannot be opened: Permission denied", true},
+      {"optional table unreadable",
+       [](const std::string& f) { return chmod((f + "aero/CndDl.txt").c_str(), 0) == 0; },
+       "aero/CndDl.txt: cannot be opened: Permission denied", true},
+      {"thrust file missing", [](const std::string& f) { return std::remove((f + "thrust.cfg").c_str()) == 0; },
+       "thrust.cfg: cannot be opened: No such file or directory"},
+      {"thrust file a loop of symbolic links", [&](const std::string& f) { return loop(f + "thrust.cfg"); },
+       "thrust.cfg: cannot be opened: Too many levels of symbolic links"},
+      {"thrust file unreadable", [](const std::string& f) { return chmod((f + "thrust.cfg").c_str(), 0) == 0; },
+       "thrust.cfg: cannot be opened: Permission denied", true},
+  };
+  const bool root = geteuid() == 0;
+  int n = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_permissions && root) {
+      // The superuser opens any file whatever its permission bits.
+      std::printf("[  SKIPPED ROW ] %s: running as root, permissions do not apply\n", c.what);
+      continue;
+    }
+    const WRITTEN w = write_both([](AIRPLANE_DATA&) {}, "unopenable" + std::to_string(n++));
+    ASSERT_TRUE(c.make(w.folder));
+    const READ r = read_txt(w.folder);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.error.find(w.folder + c.reason), std::string::npos) << r.error << "\n" << r.log;
+    EXPECT_EQ(r.error.find("missing or empty"), std::string::npos) << r.error;
+  }
+}
+
+// The XML reader names the construct it refuses: a document type
+// declaration, with its line, not an element the parser lost after it.
+TEST(ReaderRefusal, XmlWithADocumentTypeDeclarationIsRefusedNamingIt) {
+  std::string text = tarn_test::read_file(kF16Xml);
+  const size_t end_of_declaration = text.find("?>");
+  ASSERT_NE(end_of_declaration, std::string::npos);
+  const std::string dir = tarn_test::make_temp_dir("doctype");
+  struct CASE {
+    const char* what;
+    const char* doctype;
+  };
+  const CASE cases[] = {
+      {"internal subset", "<!DOCTYPE root [\n  <!ELEMENT root ANY>\n  <!ENTITY big \"x\">\n]>"},
+      {"external identifier", "<!DOCTYPE root SYSTEM \"aircraft.dtd\">"},
+      {"lower case", "<!doctype root>"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string with = text;
+    with.insert(end_of_declaration + 2, std::string("\n") + c.doctype);
+    const std::string path = dir + "/f16.xml";
+    ASSERT_TRUE(tarn_test::write_file(path, with));
+    const READ r = read_xml(path);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(r.error.rfind(path + ": line 2: a document type declaration", 0), 0u) << r.error;
+    EXPECT_EQ(r.log.find("Pilot eye"), std::string::npos) << r.log;
+  }
+  // In a comment it is only text.
+  std::string commented = text;
+  commented.insert(end_of_declaration + 2, "\n<!-- <!DOCTYPE root> -->");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/commented.xml", commented));
+  const READ r = read_xml(dir + "/commented.xml");
+  EXPECT_EQ(r.result, 0) << r.error;
 }
 
 // Sets the text of the first element <tag ...> after anchor.

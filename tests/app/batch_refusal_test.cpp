@@ -346,6 +346,8 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
       {"wing area 0 (text)", plain, "light", edit("aero.cfg", "", "0"), 4, "wing area S is 0"},
       {"zero mass", plain, "light", edit("gmas.cfg", "Iyz", "0"), 4, "total mass is 0"},
       {"negative inertia", plain, "light", edit("gmas.cfg", "Iyz", "-1285", 4), 4, "mass element 1 Ix is -1285"},
+      {"Ixz beyond sqrt(Ix*Iz)", plain, "light", edit("gmas.cfg", "Iyz", "2000", 8), 4,
+       "inertia tensor is not positive semi-definite: Ixz^2 (4e+06) exceeds Ix*Iz"},
       {"NaN elevator gearing", plain, "light", edit("controls.cfg", "", "nan"), 4, "elevator gearing A is nan"},
       {"missing power.cfg", plain, "light",
        [](const std::string& data) { ASSERT_EQ(unlink((data + "power.cfg").c_str()), 0); }, 4, "power.cfg"},

@@ -295,7 +295,7 @@ TEST_F(FoldersStartsTest, PerformanceIsNotStartedWhenItsDataFileCannotBeWritten)
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].text, "Can not write the performance data file " + perf_dir +
-                                "test.txt - Performance not started !");
+                                "test.txt (Not a directory) - Performance not started !");
   EXPECT_TRUE(performance.DidNotRun());
   EXPECT_EQ(error_file().find("Command: " + performance.program()), std::string::npos);
 }

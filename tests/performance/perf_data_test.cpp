@@ -301,3 +301,50 @@ TEST(PerfDataEngine, SettingsStartAtTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// The range-and-endurance altitude of the command line: one whole number
+// within the altitudes the program analyses, else refused in one line
+// naming the text, the default kept.
+TEST(PerfDataRangeAltitude, CommandLineAltitudeIsReadWholeAndChecked) {
+  struct CASE {
+    const char* text;
+    double taken;         // NAN: refused
+    const char* refusal;  // the whole line
+  };
+  const double kRefused = NAN;
+  const CASE cases[] = {
+      {"6000", 6000, ""},
+      {"0", 0, ""},
+      {"50000", 50000, ""},
+      {"1.25e3", 1250, ""},
+      {"nan", kRefused,
+       "Range and endurance altitude \"nan\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept"},
+      {"abc", kRefused,
+       "Range and endurance altitude \"abc\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept"},
+      {"", kRefused,
+       "Range and endurance altitude \"\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept"},
+      {"6000m", kRefused,
+       "Range and endurance altitude \"6000m\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept"},
+      {"inf", kRefused,
+       "Range and endurance altitude \"inf\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept"},
+      {"1e400", kRefused,
+       "Range and endurance altitude \"1e400\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept"},
+      {"-100", kRefused,
+       "Range and endurance altitude \"-100\" refused: it lies outside the altitudes analysed, 0 to 50000 [m]; "
+       "4000 [m] kept"},
+      {"60000", kRefused,
+       "Range and endurance altitude \"60000\" refused: it lies outside the altitudes analysed, 0 to 50000 [m]; "
+       "4000 [m] kept"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.text);
+    PERF_DATA data;
+    const std::string refusal = data.SetRangeAltitude(c.text);
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(data.dAltRE, std::isnan(c.taken) ? 4000.0 : c.taken);
+  }
+}
+
+}  // namespace

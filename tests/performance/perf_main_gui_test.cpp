@@ -135,12 +135,35 @@ TEST_F(PerfMainTest, FourArgumentsLoadNothing) {
   EXPECT_EQ(ErrFile().find("iDataFileStat="), std::string::npos);
 }
 
-TEST_F(PerfMainTest, AMissingFileAlertsOnce) {
-  Start({kFixtures + "no_such_aircraft.txt"});
+TEST_F(PerfMainTest, AMissingFileAlertsOnceWithTheSystemsReason) {
+  const std::string path = kFixtures + "no_such_aircraft.txt";
+  Start({path});
   EXPECT_EQ(app_->iDataFileStat, 0);
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed"});
-  EXPECT_STREQ(app_->message, "Load data file failed");
-  EXPECT_STREQ(app_->ui->status->label(), "Load data file failed");
+  const std::string text = "Load data file failed: Can not open " + path + " file: No such file or directory";
+  EXPECT_EQ(Alerts(), std::vector<std::string>{text});
+  EXPECT_EQ(std::string(app_->message), text);
+  EXPECT_EQ(std::string(app_->ui->status->label()), text);
+}
+
+// An altitude that is not one number of the analysed altitudes is refused
+// in one line (alert and Perform.err); the file loads with the default.
+TEST_F(PerfMainTest, ARefusedCommandLineAltitudeKeepsTheDefaultAndLoadsTheFile) {
+  for (const char* altitude : {"nan", "abc"}) {
+    SCOPED_TRACE(altitude);
+    tarn_test::ui().Clear();
+    Start({kJet, altitude});
+    const std::string line = std::string("Range and endurance altitude \"") + altitude +
+                             "\" refused: not a number of metres from 0 to 50000 [m]; 4000 [m] kept";
+    EXPECT_EQ(Alerts(), std::vector<std::string>{line});
+    EXPECT_EQ(app_->data.dAltRE, 4000);
+    EXPECT_EQ(app_->iDataFileStat, 1);
+    const std::string err = ErrFile();
+    EXPECT_NE(err.find(line + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Input range and endurance altitude"), std::string::npos) << err;
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
 }
 
 TEST_F(PerfMainTest, AFileTheComputationsCannotUseIsRefusedWithItsReason) {
@@ -392,7 +415,7 @@ TEST_F(PerfMainTest, ShowResultsCreatesTheOutputFolderAndWritesTheHeader) {
   std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "/proc/kestrel/out/");
   Command(3);
   ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0], "Can not open /proc/kestrel/out//perf.out file");
+  EXPECT_EQ(Alerts()[0], "Can not write /proc/kestrel/out//perf.out file: No such file or directory");
 }
 
 TEST_F(PerfMainTest, PropellerHeaderAndDataFileView) {

@@ -339,6 +339,36 @@ TEST(PerfCalcRange, AFullReserveBurnsNothing) {
   }
 }
 
+// An aircraft without fuel is read and computed: climb and take-off as
+// ever, range and endurance 0, and the status and the report say why.
+TEST(PerfCalcRange, ZeroFuelMassGivesNoRangeAndSaysSo) {
+  for (int plant : {1, 2}) {
+    SCOPED_TRACE(plant);
+    PERF_FILE file = plant == 1 ? jet() : prop();
+    file.mfuel = 0;
+    CASE_DATA d(file);
+    d.Run();
+    EXPECT_EQ(d.calc->climbValid, 1);
+    EXPECT_EQ(d.calc->rangeValid, 1);
+    EXPECT_EQ(d.calc->takeOffValid, 1);
+    ASSERT_GT(d.calc->nCL, 0);
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < d.calc->nCL; ++i) {
+        EXPECT_EQ(d.calc->dEndur[k][i], 0.0) << k;
+        EXPECT_EQ(d.calc->dRange[k][i], 0.0) << k;
+      }
+    EXPECT_STREQ(d.calc->cStatus, PERFORMANCE_CALC::kNoFuel);
+    const std::string path = tarn_test::make_temp_dir("no_fuel") + "/perf.out";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    d.calc->WriteReport(f);
+    std::fclose(f);
+    const std::string report = tarn_test::read_file(path);
+    EXPECT_NE(report.find(std::string(PERFORMANCE_CALC::kNoFuel) + "\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Max Range"), std::string::npos) << report;
+  }
+}
+
 TEST(PerfCalcTakeOff, JetGroundRollIntegratesTheEquationOfMotion) {
   CASE_DATA d(jet(25));
   d.Run();

@@ -1,8 +1,8 @@
 // Trim of airborne starts: wings-level trims of both samples at several
 // altitudes and airspeeds hold their flight, a banked trim turns at
 // g tan(phi)/V with 1/cos(phi) g, an elevator too weak to balance fails,
-// a glider trims its pitch angle, and a ground start settles in the Part's
-// number of steps. The trace names each step of the trim with its values.
+// a glider trims its pitch angle, and a ground start settles in its
+// SYMUL::kGroundSettlingSteps steps. The trace names each step of the trim with its values.
 #include <gtest/gtest.h>
 
 #include <algorithm>

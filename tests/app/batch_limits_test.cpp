@@ -1,0 +1,165 @@
+// Batch runs at the limits of what the system gives them: a batch file of
+// one huge line is refused without being read whole, and a run whose files
+// meet the file-size limit (RLIMIT_FSIZE) ends with its message and a
+// non-zero exit code, not killed by SIGXFSZ.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/batch_params.h"
+#include "tests/app/batch_process.h"
+#include "tests/support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+
+long peak_resident_kb() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A line longer than the bound is refused with its number, and no more of
+// it is read: a 256 MB line (a sparse file of zero bytes) leaves the peak
+// memory of the process where it was.
+TEST(BatchLimits, AHugeLineIsRefusedWithoutBeingReadWhole) {
+  const std::string dir = tarn_test::make_temp_dir("huge_line");
+  struct CASE {
+    const char* what;
+    std::string head;  // written before the long line
+    long long length;  // of the long line
+    int line;          // its number
+  };
+  const CASE cases[] = {
+      {"a line just beyond the bound", "# batch file\n", BATCH_PARAMS::kMaxLineLength + 1, 2},
+      {"a 256 MB file of one line", "", 256LL << 20, 1},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/batch.txt";
+    ASSERT_TRUE(tarn_test::write_file(path, c.head));
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.head.size() + c.length)), 0);
+    close(fd);
+    const long before = peak_resident_kb();
+    BATCH_PARAMS params;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(params.Read(path.c_str()), BATCH_PARAMS::READ_INVALID);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(params.sError, path + ": line " + std::to_string(c.line) + ": longer than " +
+                                 std::to_string(BATCH_PARAMS::kMaxLineLength) + " characters");
+    EXPECT_LT(peak_resident_kb() - before, 16 * 1024) << "kB more at the peak";
+  }
+  // A line at the bound is read (the file then lacks its other lines).
+  const std::string path = dir + "/at_bound.txt";
+  ASSERT_TRUE(tarn_test::write_file(path, "#" + std::string(BATCH_PARAMS::kMaxLineLength - 1, 'x') + "\n"));
+  BATCH_PARAMS params;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(params.Read(path.c_str()), BATCH_PARAMS::READ_INVALID);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(params.sError, path + ": fewer than ten value lines");
+}
+
+// TARN run as a batch job in a child under a file-size limit; the child
+// does not ignore SIGXFSZ, so only the program's own setting saves it.
+struct LIMITED_RUN {
+  bool exited = false;
+  int code = -1;
+  int signal = 0;
+  std::string terminal;  // the error stream it was started with
+};
+
+LIMITED_RUN run_limited(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
+                        rlim_t limit_bytes) {
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0) continue;
+    env_text.push_back(v);
+  }
+  env_text.push_back("HOME=" + home);
+  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<std::string> argv_text = {tarn_batch_test::program_path()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (std::string& s : argv_text) argv.push_back(&s[0]);
+  argv.push_back(nullptr);
+  for (std::string& s : env_text) envp.push_back(&s[0]);
+  envp.push_back(nullptr);
+  const std::string terminal = home + "/terminal.txt";
+
+  LIMITED_RUN run;
+  const pid_t pid = fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const int fd = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
+    const rlimit limit = {limit_bytes, limit_bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return run;
+  }
+  run.exited = WIFEXITED(status);
+  if (run.exited) run.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  run.terminal = tarn_test::read_file(terminal);
+  return run;
+}
+
+// The diagnostics outgrow the limit long before the results: the run ends
+// with exit code 3 and one line on its terminal naming "TARN.err" and the
+// system's reason.
+TEST(BatchLimits, ABatchUnderAFileSizeLimitEndsWithAMessageNotASignal) {
+  const std::string home = tarn_test::make_temp_dir("limit_home");
+  const std::string work = tarn_test::make_temp_dir("limit_work");
+  ASSERT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
+  const std::string batch = work + "/run.txt";
+  ASSERT_TRUE(tarn_test::write_file(
+      batch, "# grid\n1000 2000 1000\n60 70 5\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n"));
+  const LIMITED_RUN run = run_limited({"Light", kLight, "1", batch}, work, home, 64 * 1024);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.terminal;
+  EXPECT_EQ(run.code, 3) << run.terminal;
+  const std::string line =
+      "TARN batch: the diagnostics cannot be written to " + home + "/.tarn/TARN.err (File too large)\n";
+  EXPECT_NE(run.terminal.find(line), std::string::npos) << run.terminal;
+  EXPECT_FALSE(tarn_test::read_file(home + "/.tarn/TARN.err").empty());
+
+  // The same run without the limit ends normally: the limit made the
+  // difference.
+  const std::string home2 = tarn_test::make_temp_dir("limit_home_free");
+  const tarn_batch_test::RUN free_run = tarn_batch_test::run_batch({"Light", kLight, "1", batch}, work, home2);
+  ASSERT_TRUE(free_run.ended);
+  EXPECT_EQ(free_run.code, 0) << free_run.terminal;
+}
+
+}  // namespace
