@@ -183,6 +183,7 @@ const CORRECTED kCorrected[] = {
     {"windows", "Time constant [s]", "Time constant [ - ]"},
     {"windows", "damping [-]", "damping [1/s]"},
     {"charts", "UNACCEPTABLE", "UNACCTEPTABLE"},
+    {"charts", "ACCEPTABLE", "ACCTEPTABLE"},
     {"charts", "Spiral - Minimum T2", "Minimim"},
     {"charts", "Phugoid - Minimum damping ratio", "Minimim"},
     {"alerts", "The data directory created successfully !", "successfuly"},
