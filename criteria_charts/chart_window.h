@@ -36,10 +36,19 @@ class CHART_WINDOW {
   }
   // Region label wanted with its lower left at a data point; lines run
   // downward, each one text size lower. The window may move a label to the
-  // nearest place clear of the other labels, the points and the legend.
+  // nearest place clear of the other labels, the points and the legend,
+  // inside the region it names: on the side of every boundary where the
+  // data point lies.
   virtual void TextAt(const char* text, double x, double y, int colour, int font, int size) = 0;
   virtual void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font,
                            int size) = 0;
+  // A note of the chart (lines wanted with the first one's start at a data
+  // point), bound to no region: the window may break its lines and move it
+  // to a place inside the frame clear of the legend, the points and the
+  // lines.
+  virtual void NoteLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) {
+    TextLinesAt(n, lines, x, y, colour, font, size);
+  }
   virtual void SetMarkerSize(int pixels) = 0;
   // The legend switch and the legend box at the top right of the plot.
   virtual int LegendOn() const = 0;

@@ -140,7 +140,7 @@ void SC_PH_MIL_T2::Draw() {
   const double small = xmin + Pick(speed_value(1, 0.01));
   Text("Min. time to double amplitude", level, 56, 12, 0, -1);
   Text("UNACCEPTABLE", small, 25, 12, 13, 16);
-  Text("ACCTEPTABLE", small, 70, 2, 13, 16);
+  Text("ACCEPTABLE", small, 70, 2, 13, 16);
   Text("STABLE", small, -10, 10, 13, 16);
   NotIdentified(Pick(speed_value(90, 0.2)), 40);
 }

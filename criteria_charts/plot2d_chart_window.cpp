@@ -41,6 +41,11 @@ void PLOT2D_CHART_WINDOW::TextLinesAt(int n, const char* const* lines, double x,
   plot_->LabelLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), colour, font, size);
 }
 
+void PLOT2D_CHART_WINDOW::NoteLinesAt(int n, const char* const* lines, double x, double y, int colour, int font,
+                                      int size) {
+  plot_->NoteLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), colour, font, size);
+}
+
 void PLOT2D_CHART_WINDOW::SetMarkerSize(int pixels) { plot_->marker_size = pixels; }
 
 void PLOT2D_CHART_WINDOW::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,

@@ -25,6 +25,7 @@ class PLOT2D_CHART_WINDOW : public CHART_WINDOW {
                     int style) override;
   void TextAt(const char* text, double x, double y, int colour, int font, int size) override;
   void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
+  void NoteLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
   void SetMarkerSize(int pixels) override;
   int LegendOn() const override { return legend_; }
   void SetLegendOn(int on) override { legend_ = on ? 1 : 0; }

@@ -455,7 +455,10 @@ void TARN_GRAPH::NotIdentified(double x, double y) {
   // Results handed to the chart count as shown: the chart's first drawing
   // comes before its first ShowData and must already say so.
   const bool shown = iShown == 1 || (pResults != nullptr && iNoTot > 0);
-  if (shown && iData == 0) Text(cDynRes, x, y, kNotIdentifiedColour, kNotIdentifiedFont, kNotIdentifiedSize);
+  if (shown && iData == 0) {
+    const char* text = cDynRes;
+    pWin->NoteLinesAt(1, &text, x, y, kNotIdentifiedColour, kNotIdentifiedFont, kNotIdentifiedSize);
+  }
 }
 
 void TARN_GRAPH::Draw() {
@@ -535,6 +538,6 @@ void TARN_GRAPH::DrawGridNote() {
   const double y = at(dShownRange[2], dShownRange[3], kGridNoteY, iLogY);
   std::vector<const char*> texts;
   for (const std::string& l : lines) texts.push_back(l.c_str());
-  pWin->TextLinesAt(static_cast<int>(texts.size()), texts.data(), x, y, kNotIdentifiedColour, kGridNoteFont,
+  pWin->NoteLinesAt(static_cast<int>(texts.size()), texts.data(), x, y, kNotIdentifiedColour, kGridNoteFont,
                     kGridNoteSize);
 }

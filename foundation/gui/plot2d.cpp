@@ -168,7 +168,7 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
     long offset = 0;
     for (int i = 0; i < curves; ++i) {
       const int n = std::max(counts[i], 0);
-      DrawCurvePoints(n, x + offset, y + offset, colours[i], stipples[i], 0, widths[i], false);
+      DrawBoundaryPoints(n, x + offset, y + offset, colours[i], stipples[i], 0, widths[i]);
       offset += n;
     }
   }
@@ -187,7 +187,7 @@ void Plot2D::DrawCurve(const double* x, const double* y, int n, int colour, floa
 
 void Plot2D::DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple,
                           int style) {
-  DrawCurvePoints(n, x, y, colour, stipple, style, width, false);
+  DrawBoundaryPoints(n, x, y, colour, stipple, style, width);
 }
 
 void Plot2D::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,

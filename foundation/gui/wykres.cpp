@@ -436,7 +436,8 @@ class SEGMENT_CELLS {
 
 bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
                        const std::vector<CHART_BOX>& taken, CHART_BOX* out,
-                       const std::vector<CHART_SEGMENT>& segments) {
+                       const std::vector<CHART_SEGMENT>& segments,
+                       const std::function<bool(const CHART_BOX&)>& allowed) {
   constexpr double kInset = 2;   // units kept from the frame line
   constexpr double kStep = 4;    // ring spacing
   constexpr int kRings = 120;
@@ -454,7 +455,8 @@ bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, dou
     for (const CHART_BOX& t : taken)
       if (chart_boxes_intersect(b, t)) return false;
     // A unit of room: an anti-aliased line beside the box stays off it.
-    return !lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1});
+    if (lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) return false;
+    return !allowed || allowed(b);
   };
   if (free_at(x0, y0)) {
     *out = box_at(x0, y0);
@@ -485,6 +487,143 @@ bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, dou
   }
   *out = box_at(x0, y0);
   return false;
+}
+
+namespace {
+
+// A boundary without repeated or unusable points.
+std::vector<CHART_POINT> clean_boundary(const std::vector<CHART_POINT>& line) {
+  std::vector<CHART_POINT> v;
+  v.reserve(line.size());
+  for (const CHART_POINT& q : line) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+    if (!v.empty() && v.back().x == q.x && v.back().y == q.y) continue;
+    v.push_back(q);
+  }
+  return v;
+}
+
+// chart_boundary_side on a cleaned line.
+int clean_boundary_side(const std::vector<CHART_POINT>& v, const CHART_POINT& p, bool extend_start,
+                        bool extend_end) {
+  if (v.size() < 2 || !std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
+  const bool closed = v.size() >= 3 && v.front().x == v.back().x && v.front().y == v.back().y;
+  const size_t last = v.size() - 2;  // index of the last segment
+  const bool ray_start = extend_start && !closed, ray_end = extend_end && !closed;
+  double best = HUGE_VAL, best_t = 0;
+  size_t seg = 0;
+  for (size_t i = 0; i <= last; ++i) {
+    const double dx = v[i + 1].x - v[i].x, dy = v[i + 1].y - v[i].y;
+    const double t = ((p.x - v[i].x) * dx + (p.y - v[i].y) * dy) / (dx * dx + dy * dy);
+    const double lo = (i == 0 && ray_start) ? -HUGE_VAL : 0.0;
+    const double hi = (i == last && ray_end) ? HUGE_VAL : 1.0;
+    const double tc = std::min(hi, std::max(lo, t));
+    const double ex = p.x - (v[i].x + tc * dx), ey = p.y - (v[i].y + tc * dy);
+    const double d2 = ex * ex + ey * ey;
+    if (d2 < best) {
+      best = d2;
+      best_t = t;
+      seg = i;
+    }
+  }
+  auto sign = [](double s) { return s > 1e-9 ? 1 : (s < -1e-9 ? -1 : 0); };
+  auto cross = [&p](const CHART_POINT& a, const CHART_POINT& b) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+  };
+  // Beyond an end: on the ray of an extended one, else no side.
+  if (seg == 0 && best_t < 0 && !closed) return ray_start ? sign(cross(v[0], v[1])) : 0;
+  if (seg == last && best_t > 1 && !closed) return ray_end ? sign(cross(v[last], v[last + 1])) : 0;
+  // Nearest to a corner: the side of both segments' left normals together
+  // (on a closed line the first point is the corner of the last and the
+  // first segment).
+  size_t k = v.size(), before = 0, after = 0;
+  if (best_t <= 0 && (seg > 0 || closed)) {
+    k = seg;
+    before = seg > 0 ? seg - 1 : last;
+    after = seg;
+  } else if (best_t >= 1 && (seg < last || closed)) {
+    k = seg + 1;
+    before = seg;
+    after = seg < last ? seg + 1 : 0;
+  }
+  if (k == v.size()) return sign(cross(v[seg], v[seg + 1]));
+  const CHART_POINT c = v[k];
+  const double ax = v[before + 1].x - v[before].x, ay = v[before + 1].y - v[before].y, la = std::hypot(ax, ay);
+  const double bx = v[after + 1].x - v[after].x, by = v[after + 1].y - v[after].y, lb = std::hypot(bx, by);
+  const double nx = -ay / la - by / lb, ny = ax / la + bx / lb;
+  if (std::hypot(nx, ny) < 1e-9) return sign(cross(v[before], v[before + 1]));  // the line turns back on itself
+  return sign((p.x - c.x) * nx + (p.y - c.y) * ny);
+}
+
+}  // namespace
+
+int chart_boundary_side(const std::vector<CHART_POINT>& line, const CHART_POINT& p, bool extend_start,
+                        bool extend_end) {
+  return clean_boundary_side(clean_boundary(line), p, extend_start, extend_end);
+}
+
+std::vector<CHART_FREE_ENDS> chart_boundary_free_ends(const std::vector<std::vector<CHART_POINT>>& lines,
+                                                      double reach) {
+  auto distance_to = [](const std::vector<CHART_POINT>& l, const CHART_POINT& p, size_t skip_from, size_t skip_to) {
+    double best = HUGE_VAL;
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+      if (i >= skip_from && i < skip_to) continue;
+      const double dx = l[i + 1].x - l[i].x, dy = l[i + 1].y - l[i].y, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::min(1.0, std::max(0.0, ((p.x - l[i].x) * dx + (p.y - l[i].y) * dy) / len2)) : 0;
+      best = std::min(best, std::hypot(p.x - (l[i].x + t * dx), p.y - (l[i].y + t * dy)));
+    }
+    return best;
+  };
+  std::vector<CHART_FREE_ENDS> out(lines.size());
+  for (size_t a = 0; a < lines.size(); ++a) {
+    const std::vector<CHART_POINT>& l = lines[a];
+    if (l.size() < 2) continue;
+    const CHART_POINT ends[2] = {l.front(), l.back()};
+    bool free_end[2] = {true, true};
+    for (int e = 0; e < 2; ++e) {
+      for (size_t b = 0; b < lines.size() && free_end[e]; ++b) {
+        if (b == a) {
+          // The line's own far end (a closed line), its own segments away from this end.
+          const CHART_POINT other = e == 0 ? l.back() : l.front();
+          if (std::hypot(other.x - ends[e].x, other.y - ends[e].y) <= reach) free_end[e] = false;
+          continue;
+        }
+        if (distance_to(lines[b], ends[e], 0, 0) <= reach) free_end[e] = false;
+      }
+    }
+    out[a].start = free_end[0];
+    out[a].end = free_end[1];
+  }
+  return out;
+}
+
+std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines, double max_w,
+                                          const std::function<double(const std::string&)>& width) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (width(line) <= max_w) {
+      out.push_back(line);
+      continue;
+    }
+    std::string cur;
+    size_t at = 0;
+    while (at < line.size()) {
+      size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      const std::string word = line.substr(at, end - at);
+      at = end + 1;
+      if (word.empty()) continue;
+      const std::string joined = cur.empty() ? word : cur + " " + word;
+      if (!cur.empty() && width(joined) > max_w) {
+        out.push_back(cur);
+        cur = word;
+      } else {
+        cur = joined;
+      }
+    }
+    out.push_back(cur);
+  }
+  return out;
 }
 
 CHART_MARKER_SHAPE chart_marker_shape(int marker, int x, int y, int size) {
@@ -776,11 +915,14 @@ void WYKRES::NewPictureState() {
   note_painted_for_ = 0;
   notes_painted_ = 0;
   note_box_ = CHART_BOX{};
+  legend_box_ = CHART_BOX{};
   notes_.clear();
   pending_labels_.clear();
   label_boxes_.clear();
   taken_boxes_.clear();
   drawn_segments_.clear();
+  boundary_lines_.clear();
+  placed_.clear();
   edge_marks_.clear();
 }
 
@@ -1063,6 +1205,33 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
   ClipToPlot(false);
 }
 
+void WYKRES::DrawBoundaryPoints(int n, const double* x, const double* y, int colour, int stipple, int style,
+                                float width) {
+  if (!shown() || n <= 0 || !x || !y) return;
+  DrawCurvePoints(n, x, y, colour, stipple, style, width, false);
+  if (style >= 10) return;  // markers only: no line to keep to
+  const CHART_AXIS xa = XAxis(), ya = YAxis();
+  if (!xa.usable || !ya.usable) return;
+  std::vector<CHART_POINT> line;
+  for (int i = 0; i < n; ++i) {
+    const CHART_POINT q{chart_position(xa, x[i]), chart_position(ya, y[i])};
+    if (std::isfinite(q.x) && std::isfinite(q.y)) line.push_back(q);
+  }
+  if (line.size() >= 2) boundary_lines_.push_back(std::move(line));
+}
+
+std::vector<CHART_SEGMENT> WYKRES::BoundarySegments() const {
+  const CHART_AREA area = PlotArea();
+  std::vector<CHART_SEGMENT> out;
+  for (const std::vector<CHART_POINT>& line : boundary_lines_) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      CHART_POINT p = line[i], q = line[i + 1];
+      if (chart_clip_segment(area, &p, &q)) out.push_back(CHART_SEGMENT{p, q});
+    }
+  }
+  return out;
+}
+
 void WYKRES::DrawCurveVector(const std::vector<double>& x, const std::vector<double>& y, int colour,
                              int stipple, int style, float width) {
   const int n = static_cast<int>(std::min(x.size(), y.size()));
@@ -1115,6 +1284,7 @@ void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colour
                            const int* markers, const char* const* names) {
   if (n <= 0 || !colours || !stipples || !markers || !names || !shown()) return;
   taken_boxes_.push_back(CHART_BOX{box.left, box.bottom, box.right, box.top});
+  legend_box_ = taken_boxes_.back();
   const std::vector<CHART_POINT> corners = {
       {box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
   RecordStipple(false, kSolid);
@@ -1180,6 +1350,12 @@ void WYKRES::LabelLinesAt(int n, const char* const* texts, float x, float y, int
   pending_labels_.push_back(std::move(label));
 }
 
+void WYKRES::NoteLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size) {
+  const size_t before = pending_labels_.size();
+  LabelLinesAt(n, texts, x, y, colour, font, size);
+  if (pending_labels_.size() > before) pending_labels_.back().note = true;
+}
+
 void WYKRES::AddNote(const char* text) {
   if (text && *text) notes_.push_back(text);
 }
@@ -1199,7 +1375,31 @@ void WYKRES::PaintNotes() {
     widest = std::max(widest, tw);
   }
   const double line_h = asc + desc + 2;
-  const CHART_BOX box{x - 3, y - 1, x + widest + 3, y + line_h * lines.size() + 1};
+  const double box_w = widest + 6, box_h = line_h * lines.size() + 2;
+  // Painted again in the same picture: where it was, over the old one.
+  if (note_box_.right > note_box_.left) {
+    for (size_t i = 0; i < taken_boxes_.size(); ++i) {
+      const CHART_BOX& t = taken_boxes_[i];
+      if (t.left == note_box_.left && t.bottom == note_box_.bottom && t.right == note_box_.right &&
+          t.top == note_box_.top) {
+        taken_boxes_.erase(taken_boxes_.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+    x = note_box_.left + 3;
+    y = note_box_.bottom + 1;
+  }
+  // At the bottom left, or the nearest place that hides no region boundary
+  // (and no point or legend where there is one).
+  const std::vector<CHART_SEGMENT> boundaries = BoundarySegments();
+  CHART_BOX box{x - 3, y - 1, x - 3 + box_w, y - 1 + box_h};
+  CHART_BOX found;
+  if (chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, taken_boxes_, &found, boundaries) ||
+      chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, {}, &found, boundaries)) {
+    box = found;
+    x = box.left + 3;
+    y = box.bottom + 1;
+  }
   RecordStipple(false, kSolid);
   UseColor(background_color);
   RecordVertices(GL_QUADS, {{box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top},
@@ -1216,50 +1416,285 @@ void WYKRES::PaintNotes() {
   notes_painted_ = static_cast<int>(notes_.size());
 }
 
-void WYKRES::PaintLabels() {
-  constexpr double kLabelGap = 3;  // logical units kept between two labels
-  const CHART_AREA area = PlotArea();
-  for (const PENDING_LABEL& l : pending_labels_) {
-    double widest = 0, asc = 0, desc = 0;
-    for (const std::string& t : l.lines) {
-      double tw;
-      MeasureText(t.c_str(), l.font, l.size, &tw, &asc, &desc);
-      widest = std::max(widest, tw);
-    }
-    if (widest <= 0) continue;
-    // Lines run downward, each one line of the text lower (logical units).
-    const double line_h = asc + desc + 1;
-    const double lines_below = line_h * (l.lines.size() - 1);
-    const double box_h = asc + desc + lines_below;
-    std::vector<CHART_BOX> taken = taken_boxes_;
-    for (const CHART_BOX& b : label_boxes_)
-      taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
-    CHART_BOX box;
-    const double want_y = l.y - lines_below - desc;
-    const bool clear = chart_place_label(area, l.x, want_y, widest, box_h, taken, &box, drawn_segments_);
-    if (!clear) {
-      // No place free of the lines: the nearest place clear of the other
-      // labels, the points, the legend and the notes, on a ground of its own.
-      std::vector<CHART_BOX> apart;
-      for (const CHART_BOX& b : taken) apart.push_back(CHART_BOX{b.left - 2, b.bottom - 2, b.right + 2, b.top + 2});
-      // With no such place either, no ground: it would hide data.
-      if (chart_place_label(area, l.x, want_y, widest, box_h, apart, &box)) {
-        RecordStipple(false, kSolid);
-        UseColor(background_color);
-        RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
-                                  {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
-      }
-    }
-    label_boxes_.push_back(box);
-    UseColor(l.colour);
-    double base = box.top - asc;
-    for (const std::string& t : l.lines) {
-      DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(base)), l.font,
-               l.size);
-      base -= line_h;
+// The side of every region boundary at the corners of a grid of cells over
+// the plot area, so that a box is tested against every boundary at once.
+struct WYKRES::REGION_SIDES {
+  static constexpr double kCell = 4;  // logical units
+  double left = 0, bottom = 0;
+  int nx = 0, ny = 0;                       // cells; corners are (nx + 1) x (ny + 1)
+  std::vector<std::vector<signed char>> side;  // per boundary, per corner
+
+  static constexpr double kJoin = 2;  // logical units: ends this near another boundary meet it
+  std::vector<CHART_FREE_ENDS> free_ends;
+
+  std::vector<std::vector<CHART_POINT>> clean;  // the boundaries without repeated points
+
+  REGION_SIDES(const CHART_AREA& area, const std::vector<std::vector<CHART_POINT>>& lines)
+      : left(area.left), bottom(area.bottom), free_ends(chart_boundary_free_ends(lines, kJoin)) {
+    for (const std::vector<CHART_POINT>& l : lines) clean.push_back(clean_boundary(l));
+    if (lines.empty() || !(area.right > area.left) || !(area.top > area.bottom)) return;
+    nx = std::max(1, static_cast<int>(std::ceil((area.right - area.left) / kCell)));
+    ny = std::max(1, static_cast<int>(std::ceil((area.top - area.bottom) / kCell)));
+    for (size_t b = 0; b < lines.size(); ++b) {
+      std::vector<signed char> s(static_cast<size_t>(nx + 1) * (ny + 1));
+      for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+          s[static_cast<size_t>(j) * (nx + 1) + i] =
+              static_cast<signed char>(Side(b, CHART_POINT{left + i * kCell, bottom + j * kCell}));
+      side.push_back(std::move(s));
     }
   }
-  pending_labels_.clear();
+  // The side of boundary b a point lies on.
+  int Side(size_t b, const CHART_POINT& p) const {
+    return clean_boundary_side(clean[b], p, free_ends[b].start, free_ends[b].end);
+  }
+};
+
+namespace {
+
+// The cells of the grid in the region of one label: those whose corners
+// all lie on the wanted point's side of every boundary and that are reached
+// from the wanted point's cell through such cells (one piece of the plot:
+// boundaries that cross each other may leave several pieces on the same
+// sides). A summed-area table of the other cells tests a box at once.
+class REGION_TEST {
+ public:
+  REGION_TEST(const std::vector<int>& want_sides, const std::vector<std::vector<signed char>>& side, double left,
+              double bottom, int nx, int ny, double cell, const CHART_POINT& want)
+      : left_(left), bottom_(bottom), nx_(nx), ny_(ny), cell_(cell) {
+    bool any = false;
+    for (int s : want_sides) any = any || s != 0;
+    if (!any || nx <= 0 || ny <= 0) return;
+    std::vector<unsigned char> bad_corner(static_cast<size_t>(nx + 1) * (ny + 1), 0);
+    for (size_t k = 0; k < bad_corner.size(); ++k)
+      for (size_t b = 0; b < side.size() && b < want_sides.size(); ++b)
+        if (want_sides[b] != 0 && side[b][k] == -want_sides[b]) bad_corner[k] = 1;
+    auto corner = [&](int i, int j) { return bad_corner[static_cast<size_t>(j) * (nx + 1) + i]; };
+    std::vector<unsigned char> good(static_cast<size_t>(nx) * ny, 0);
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        good[static_cast<size_t>(j) * nx + i] =
+            !corner(i, j) && !corner(i + 1, j) && !corner(i, j + 1) && !corner(i + 1, j + 1);
+    // The piece of the wanted point, when it lies on a good cell of the plot.
+    const double fi = std::floor((want.x - left) / cell), fj = std::floor((want.y - bottom) / cell);
+    if (fi >= 0 && fj >= 0 && fi < nx && fj < ny && good[static_cast<size_t>(fj) * nx + static_cast<size_t>(fi)]) {
+      std::vector<unsigned char> reached(good.size(), 0);
+      std::vector<std::pair<int, int>> todo{{static_cast<int>(fi), static_cast<int>(fj)}};
+      reached[static_cast<size_t>(fj) * nx + static_cast<size_t>(fi)] = 1;
+      while (!todo.empty()) {
+        const auto [ci, cj] = todo.back();
+        todo.pop_back();
+        const int next[4][2] = {{ci + 1, cj}, {ci - 1, cj}, {ci, cj + 1}, {ci, cj - 1}};
+        for (const auto& n : next) {
+          if (n[0] < 0 || n[1] < 0 || n[0] >= nx || n[1] >= ny) continue;
+          const size_t k = static_cast<size_t>(n[1]) * nx + n[0];
+          if (!good[k] || reached[k]) continue;
+          reached[k] = 1;
+          todo.emplace_back(n[0], n[1]);
+        }
+      }
+      good.swap(reached);
+    }
+    sum_.assign(static_cast<size_t>(nx + 1) * (ny + 1), 0);
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        sum_[At(i + 1, j + 1)] =
+            (good[static_cast<size_t>(j) * nx + i] ? 0 : 1) + sum_[At(i, j + 1)] + sum_[At(i + 1, j)] - sum_[At(i, j)];
+  }
+  // Whether every cell the box covers is in the region.
+  bool Inside(const CHART_BOX& b) const {
+    if (sum_.empty()) return true;
+    const int i0 = Clamp(std::floor((b.left - left_) / cell_), nx_ - 1);
+    const int i1 = Clamp(std::ceil((b.right - left_) / cell_) - 1, nx_ - 1);
+    const int j0 = Clamp(std::floor((b.bottom - bottom_) / cell_), ny_ - 1);
+    const int j1 = Clamp(std::ceil((b.top - bottom_) / cell_) - 1, ny_ - 1);
+    if (i1 < i0 || j1 < j0) return true;
+    return sum_[At(i1 + 1, j1 + 1)] - sum_[At(i0, j1 + 1)] - sum_[At(i1 + 1, j0)] + sum_[At(i0, j0)] == 0;
+  }
+
+ private:
+  static int Clamp(double v, int n) { return !(v >= 0) ? 0 : (v >= n ? n : static_cast<int>(v)); }
+  size_t At(int i, int j) const { return static_cast<size_t>(j) * (nx_ + 1) + i; }
+  double left_, bottom_;
+  int nx_, ny_;
+  double cell_;
+  std::vector<int> sum_;
+};
+
+constexpr double kLabelGap = 3;  // logical units kept between two labels
+
+}  // namespace
+
+void WYKRES::DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& lines, const CHART_BOX& box,
+                        bool ground) {
+  double tw = 0, asc = 0, desc = 0;
+  for (const std::string& t : lines) {
+    double a, d;
+    MeasureText(t.c_str(), l.font, l.size, &tw, &a, &d);
+    asc = std::max(asc, a);
+    desc = std::max(desc, d);
+  }
+  if (ground) {
+    RecordStipple(false, kSolid);
+    UseColor(background_color);
+    RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
+                              {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
+  }
+  UseColor(l.colour);
+  const double line_h = asc + desc + 1;
+  double base = box.top - asc;
+  for (const std::string& t : lines) {
+    DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(base)), l.font,
+             l.size);
+    base -= line_h;
+  }
+}
+
+void WYKRES::PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides) {
+  const CHART_AREA area = PlotArea();
+  double widest = 0, asc = 0, desc = 0;
+  for (const std::string& t : l.lines) {
+    double tw;
+    MeasureText(t.c_str(), l.font, l.size, &tw, &asc, &desc);
+    widest = std::max(widest, tw);
+  }
+  if (widest <= 0) return;
+  // Lines run downward, each one line of the text lower (logical units).
+  const double line_h = asc + desc + 1;
+  const double lines_below = line_h * (l.lines.size() - 1);
+  const double box_h = asc + desc + lines_below;
+  // The region: the side of every boundary the wanted place lies on.
+  std::vector<int> want_sides;
+  for (size_t b = 0; b < boundary_lines_.size(); ++b)
+    want_sides.push_back(sides.Side(b, CHART_POINT{l.x, l.y}));
+  const REGION_TEST region(want_sides, sides.side, sides.left, sides.bottom, sides.nx, sides.ny,
+                           REGION_SIDES::kCell, CHART_POINT{l.x, l.y});
+  const auto inside = [&region](const CHART_BOX& b) { return region.Inside(b); };
+  std::vector<CHART_BOX> taken = taken_boxes_;
+  for (const CHART_BOX& b : label_boxes_)
+    taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
+  PLACED_TEXT placed;
+  placed.lines = l.lines;
+  placed.want = CHART_POINT{l.x, l.y};
+  const double want_y = l.y - lines_below - desc;
+  CHART_BOX box;
+  if (chart_place_label(area, l.x, want_y, widest, box_h, taken, &box, drawn_segments_, inside)) {
+    placed.shown = true;
+  } else {
+    // No place of its region free of lines: the nearest place of its region
+    // that hides no boundary, point, legend or other label, on a ground of
+    // its own; with none, the label is left out (its region keeps the
+    // boundaries that make it).
+    std::vector<CHART_BOX> apart;
+    for (const CHART_BOX& b : taken) apart.push_back(CHART_BOX{b.left - 2, b.bottom - 2, b.right + 2, b.top + 2});
+    placed.shown = placed.ground =
+        chart_place_label(area, l.x, want_y, widest, box_h, apart, &box, BoundarySegments(), inside);
+  }
+  if (placed.shown) {
+    placed.box = box;
+    label_boxes_.push_back(box);
+    DrawPlaced(l, l.lines, box, placed.ground);
+  }
+  placed_.push_back(std::move(placed));
+}
+
+void WYKRES::PlaceNote(const PENDING_LABEL& l) {
+  constexpr double kRoom = 6;  // logical units of the frame's width a note leaves free
+  const CHART_AREA area = PlotArea();
+  double asc = 0, desc = 0, unused = 0;
+  MeasureText("Ag", l.font, l.size, &unused, &asc, &desc);
+  const auto width = [&](const std::string& t) {
+    double tw = 0, a = 0, d = 0;
+    MeasureText(t.c_str(), l.font, l.size, &tw, &a, &d);
+    return tw;
+  };
+  double widest = 0;
+  for (const std::string& t : l.lines) widest = std::max(widest, width(t));
+  if (widest <= 0) return;
+  const double max_w = area.right - area.left - kRoom;
+  std::vector<CHART_BOX> taken = taken_boxes_;
+  for (const CHART_BOX& b : label_boxes_)
+    taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
+  PLACED_TEXT placed;
+  placed.want = CHART_POINT{l.x, l.y};
+  // The lines broken to a width; their box's width, height and wanted bottom.
+  struct LAYOUT {
+    std::vector<std::string> lines;
+    double w = 0, h = 0, want_y = 0;
+  };
+  const auto layout = [&](double wrap) {
+    LAYOUT o;
+    o.lines = chart_wrap_lines(l.lines, wrap, width);
+    for (const std::string& t : o.lines) o.w = std::max(o.w, width(t));
+    const double line_h = asc + desc + 1;
+    o.h = asc + desc + line_h * (o.lines.size() - 1);
+    o.want_y = l.y - line_h * (o.lines.size() - 1) - desc;
+    return o;
+  };
+  // Whole lines where they fit, else broken to narrower and narrower boxes.
+  std::vector<double> wraps;
+  if (widest <= max_w) wraps.push_back(widest);
+  for (double share : {1.0, 0.8, 0.6, 0.45})
+    if (share * max_w < widest) wraps.push_back(share * max_w);
+  CHART_BOX box;
+  for (double wrap : wraps) {
+    const LAYOUT o = layout(wrap);
+    if (o.w > max_w + kRoom / 2) continue;
+    if (chart_place_label(area, l.x, o.want_y, o.w, o.h, taken, &box, drawn_segments_)) {
+      placed.lines = o.lines;
+      placed.shown = true;
+      break;
+    }
+  }
+  if (!placed.shown) {
+    // On a ground of its own, hiding no boundary, point, legend or label
+    // (broken to narrower boxes as needed); failing that, no boundary.
+    std::vector<CHART_BOX> apart;
+    for (const CHART_BOX& b : taken) apart.push_back(CHART_BOX{b.left - 2, b.bottom - 2, b.right + 2, b.top + 2});
+    const std::vector<CHART_SEGMENT> boundaries = BoundarySegments();
+    wraps.clear();
+    wraps.push_back(std::min(widest, max_w));
+    for (double share : {0.8, 0.6, 0.45, 0.35, 0.25})
+      if (share * max_w < widest) wraps.push_back(share * max_w);
+    placed.shown = placed.ground = true;
+    bool found = false;
+    const std::vector<CHART_BOX> nothing;
+    const std::vector<CHART_BOX>* const keeps[] = {&apart, &nothing};
+    for (const std::vector<CHART_BOX>* keep : keeps) {
+      for (size_t k = 0; k < wraps.size() && !found; ++k) {
+        const LAYOUT o = layout(wraps[k]);
+        found = chart_place_label(area, l.x, o.want_y, o.w, o.h, *keep, &box, boundaries);
+        if (found) placed.lines = o.lines;
+      }
+      if (found) break;
+    }
+    if (!found) {
+      // Nothing of the frame is free: where it is wanted, inside the frame.
+      const LAYOUT o = layout(std::min(widest, max_w));
+      placed.lines = o.lines;
+      chart_place_label(area, l.x, o.want_y, o.w, o.h, {}, &box);
+    }
+  }
+  placed.box = box;
+  label_boxes_.push_back(box);
+  DrawPlaced(l, placed.lines, box, placed.ground);
+  placed.note = true;
+  placed_.push_back(std::move(placed));
+}
+
+void WYKRES::PaintLabels() {
+  // Notes first, nearest to where they are wanted; the region labels
+  // around them.
+  std::vector<PENDING_LABEL> pending;
+  pending.swap(pending_labels_);
+  for (const PENDING_LABEL& l : pending)
+    if (l.note && !l.lines.empty()) PlaceNote(l);
+  bool any_label = false;
+  for (const PENDING_LABEL& l : pending) any_label = any_label || !l.note;
+  if (!any_label) return;
+  const REGION_SIDES sides(PlotArea(), boundary_lines_);
+  for (const PENDING_LABEL& l : pending)
+    if (!l.note) PlaceLabel(l, sides);
 }
 
 void WYKRES::FinishPicture() {

@@ -174,9 +174,36 @@ struct CHART_SEGMENT {
 // a line passing closer than a cell to the box counts as meeting it). When
 // there is none, the wanted position moved inside the area. Answers whether
 // a free position was found.
+// When allowed is given, only boxes it accepts count as free (a region
+// label keeps to its own region).
 bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
                        const std::vector<CHART_BOX>& taken, CHART_BOX* out,
-                       const std::vector<CHART_SEGMENT>& segments = {});
+                       const std::vector<CHART_SEGMENT>& segments = {},
+                       const std::function<bool(const CHART_BOX&)>& allowed = {});
+
+// Which side of a region boundary (a polyline, logical units) a point lies
+// on: +1 left of the line's direction of travel, -1 right of it, 0 where
+// the line does not face the point (beyond an end that is not extended, or
+// on the line). The side is that of the nearest point of the line; at a
+// corner, that of the corner's two segments together. An extended end goes
+// on as a straight ray along its end segment; a closed line (last point on
+// the first) has no ends.
+int chart_boundary_side(const std::vector<CHART_POINT>& line, const CHART_POINT& p, bool extend_start = false,
+                        bool extend_end = false);
+// The free ends of region boundaries: those that meet no other boundary
+// (nor the line's own other end) within reach. A boundary that ends on
+// another closes a region there; a free end marks where the chart's line
+// stops drawing, and the line is taken to go on beyond it.
+struct CHART_FREE_ENDS {
+  bool start = false, end = false;
+};
+std::vector<CHART_FREE_ENDS> chart_boundary_free_ends(const std::vector<std::vector<CHART_POINT>>& lines,
+                                                      double reach);
+
+// The lines of a text broken at spaces so that each is at most max_w wide
+// as measured (a single word wider than that stays whole on its line).
+std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines, double max_w,
+                                          const std::function<double(const std::string&)>& width);
 
 // Outline of a point marker around (x, y) for marker size s.
 struct CHART_MARKER_SHAPE {
@@ -260,8 +287,19 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // TextLinesAt). They are laid out when the picture is finished, each at
   // the free place nearest to where it is wanted: inside the frame, clear of
   // the other labels, the placed points, the legend and the notes.
+  // A region label is placed inside the region it names: on the same side
+  // of every region boundary of the picture (DrawBoundaryPoints) as the
+  // point where it is wanted. Where its region has no free place, it stands
+  // on a ground of its own at the nearest place of its region that hides no
+  // boundary, point, legend or other label; failing that it is left out.
   void LabelAt(const char* text, float x, float y, int colour, int font, int size);
   void LabelLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
+  // A note of several lines wanted at a data point (its first baseline), as
+  // a label but bound to no region: measured, broken into shorter lines when
+  // needed to find a place inside the frame clear of the legend, the points,
+  // the curves and the other labels; failing that, on a ground of its own
+  // that hides no boundary, point or legend.
+  void NoteLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
   // A note drawn inside the frame at its bottom left, one line per note
   // above the outside-points note.
   void AddNote(const char* text);
@@ -272,10 +310,23 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // Points of the curves of this picture that fall outside the plot area
   // (or have no position on a logarithmic axis).
   int OutsidePoints() const { return outside_points_; }
-  // Boxes of the region labels placed so far in this picture (logical units).
+  // Boxes of the region labels and notes placed so far in this picture
+  // (logical units); labels left out have none.
   const std::vector<CHART_BOX>& LabelBoxes() const { return label_boxes_; }
+  // What was placed of each region label and note of this picture.
+  struct PLACED_TEXT {
+    std::vector<std::string> lines;  // as drawn (a note may be broken)
+    CHART_POINT want;                // logical position it was wanted at
+    CHART_BOX box;                   // empty when left out
+    bool note = false;               // a note, bound to no region
+    bool ground = false;             // drawn on a ground of its own
+    bool shown = false;              // false: left out
+  };
+  const std::vector<PLACED_TEXT>& PlacedTexts() const { return placed_; }
   // Box of the outside-points note (empty when there is none).
   CHART_BOX OutsideNoteBox() const { return note_box_; }
+  // Box of the legend of this picture (empty when there is none).
+  CHART_BOX LegendBox() const { return legend_box_; }
 
   static int MinI(int a, int b) { return a < b ? a : b; }
   static int MaxI(int a, int b) { return a > b ? a : b; }
@@ -351,22 +402,39 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // frame only when count is set (data, not region boundaries or zero lines).
   void DrawCurvePoints(int n, const double* x, const double* y, int colour, int stipple, int style, float width,
                        bool count);
+  // A region boundary: drawn as a curve without counting its points, and
+  // kept (whole, beyond the view too) as a line region labels keep to one
+  // side of and notes keep clear of.
+  void DrawBoundaryPoints(int n, const double* x, const double* y, int colour, int stipple, int style,
+                          float width);
 
  private:
   struct PENDING_LABEL {
     std::vector<std::string> lines;
     double x = 0, y = 0;  // logical position of the first baseline
     int colour = 0, font = 0, size = 0;
+    bool note = false;
   };
+  struct REGION_SIDES;
+  void PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides);
+  void PlaceNote(const PENDING_LABEL& l);
+  // Draws placed lines in a box (top line first), on a ground when asked.
+  void DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& lines, const CHART_BOX& box,
+                  bool ground);
+  // The boundaries' pieces inside the plot area.
+  std::vector<CHART_SEGMENT> BoundarySegments() const;
   int outside_points_ = 0;
   int note_painted_for_ = 0;
   int notes_painted_ = 0;
   CHART_BOX note_box_{};
+  CHART_BOX legend_box_{};
   std::vector<std::string> notes_;
   std::vector<PENDING_LABEL> pending_labels_;
   std::vector<CHART_BOX> label_boxes_;
   std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
   std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
+  std::vector<std::vector<CHART_POINT>> boundary_lines_;  // whole region boundaries, logical units
+  std::vector<PLACED_TEXT> placed_;
   std::set<std::pair<int, int>> edge_marks_;
 
   std::vector<std::function<void()>> ops_;  // the picture since BeginFrame

@@ -184,6 +184,7 @@ const CORRECTED kCorrected[] = {
     {"windows", "damping [-]", "damping [1/s]"},
     {"windows", "Default PDF reader", "Deafult"},
     {"charts", "UNACCEPTABLE", "UNACCTEPTABLE"},
+    {"charts", "ACCEPTABLE", "ACCTEPTABLE"},
     {"charts", "Spiral - Minimum T2", "Minimim"},
     {"charts", "Phugoid - Minimum damping ratio", "Minimim"},
     {"alerts", "The data directory created successfully !", "successfuly"},

@@ -51,6 +51,19 @@ class TEE_WINDOW : public RECORDING_WINDOW {
             const int* stipples, const int* markers) override {
     RECORDING_WINDOW::Draw(x, y, n, counts, colours, widths, stipples, markers);
     real.Draw(x, y, n, counts, colours, widths, stipples, markers);
+    drawn_boundaries = boundaries;
+  }
+  // Recorded as a curve (as the recorder does) and among the boundaries of
+  // this picture; drawn as a boundary.
+  void DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple,
+                    int style) override {
+    RECORDING_WINDOW::DrawCurve(x, y, n, colour, width, stipple, style);
+    drawn_boundaries.push_back(curves.back());
+    real.DrawBoundary(x, y, n, colour, width, stipple, style);
+  }
+  void NoteLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override {
+    RECORDING_WINDOW::TextLinesAt(n, lines, x, y, colour, font, size);
+    real.NoteLinesAt(n, lines, x, y, colour, font, size);
   }
   void DrawCurve(const double* x, const double* y, int n, int colour, float width, int stipple, int style) override {
     RECORDING_WINDOW::DrawCurve(x, y, n, colour, width, stipple, style);
@@ -79,6 +92,9 @@ class TEE_WINDOW : public RECORDING_WINDOW {
   void Clear(int colour) override { real.Clear(colour); }
 
   PLOT2D_CHART_WINDOW real;
+  // The region boundaries of the last full picture: those of Draw and those
+  // drawn one by one after it.
+  std::vector<REC_CURVE> drawn_boundaries;
 };
 
 // The chart's picture in logical units (origin bottom left).

@@ -416,7 +416,7 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
     expect_labels(draw(t2),
                   {{"Min. time to double amplitude", 0, 1, xmin + level, 56, 12, 0, -1},
                    {"UNACCEPTABLE", 0, 1, xmin + small, 25, 12, 13, 16},
-                   {"ACCTEPTABLE", 0, 1, xmin + small, 70, 2, 13, 16},
+                   {"ACCEPTABLE", 0, 1, xmin + small, 70, 2, 13, 16},
                    {"STABLE", 0, 1, xmin + small, -10, 10, 13, 16}},
                   4);
     const double ac = u.kind == 3 ? 0.01 : level;

@@ -365,6 +365,103 @@ TEST(ChartLabels, PlacedClearOfEachOtherAndInsideTheArea) {
   EXPECT_TRUE(chart_box_inside(b, tiny));
 }
 
+// Sides of region boundaries: a staircase like the ICAO phugoid chart's
+// red line (down from the top, across, down to the axis) and a single
+// horizontal level line, both run in the direction given.
+TEST(ChartRegions, SideOfABoundaryIsThatOfItsNearestPiece) {
+  const std::vector<CHART_POINT> stair = {{100, 400}, {100, 200}, {300, 200}, {300, 80}};
+  const std::vector<CHART_POINT> level = {{0, 150}, {640, 150}};
+  struct CASE {
+    const char* what;
+    const std::vector<CHART_POINT>* line;
+    CHART_POINT p;
+    int side;
+  } cases[] = {
+      // The staircase runs down, right, down: its left (+1) is east of the
+      // risers and north of the tread, above-right of it.
+      {"left of the upper riser", &stair, {60, 300}, -1},
+      {"right of the upper riser", &stair, {140, 300}, 1},
+      {"above the tread", &stair, {200, 260}, 1},
+      {"below the tread", &stair, {200, 150}, -1},
+      {"beyond the lower corner, above-right", &stair, {340, 240}, 1},
+      {"inside the lower corner", &stair, {280, 180}, -1},
+      {"off the upper corner, below-left", &stair, {80, 180}, -1},
+      {"inside the upper corner", &stair, {120, 220}, 1},
+      {"beyond the top end", &stair, {100, 460}, 0},
+      {"beyond the bottom end", &stair, {300, 20}, 0},
+      {"on the line", &stair, {200, 200}, 0},
+      {"above a level line", &level, {320, 300}, 1},
+      {"below a level line", &level, {320, 10}, -1},
+      {"beyond a level line's end", &level, {700, 160}, 0},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(chart_boundary_side(*c.line, c.p), c.side) << c.what;
+  // Extended ends go on as rays: the upper riser on above the top, the
+  // level line on to the right.
+  EXPECT_EQ(chart_boundary_side(stair, CHART_POINT{60, 460}, true, true), -1);
+  EXPECT_EQ(chart_boundary_side(stair, CHART_POINT{140, 460}, true, true), 1);
+  EXPECT_EQ(chart_boundary_side(stair, CHART_POINT{340, 20}, true, true), 1);
+  EXPECT_EQ(chart_boundary_side(stair, CHART_POINT{340, 20}, true, false), 0);
+  EXPECT_EQ(chart_boundary_side(level, CHART_POINT{700, 160}, false, true), 1);
+  EXPECT_EQ(chart_boundary_side(level, CHART_POINT{700, 140}, false, true), -1);
+  // A closed line (counter-clockwise) has its inside on the left, also at
+  // the corner where it closes.
+  const std::vector<CHART_POINT> box = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+  EXPECT_EQ(chart_boundary_side(box, CHART_POINT{50, 50}, true, true), 1);
+  EXPECT_EQ(chart_boundary_side(box, CHART_POINT{5, 3}, true, true), 1);
+  EXPECT_EQ(chart_boundary_side(box, CHART_POINT{-10, -10}, true, true), -1);
+  EXPECT_EQ(chart_boundary_side(box, CHART_POINT{150, 50}), -1);
+  // Repeated and unusable points are passed over; a line of one point has no side.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(chart_boundary_side({{0, 150}, {0, 150}, {nan, 3}, {640, 150}}, CHART_POINT{320, 300}), 1);
+  EXPECT_EQ(chart_boundary_side({{0, 150}, {0, 150}}, CHART_POINT{320, 300}), 0);
+  EXPECT_EQ(chart_boundary_side(level, CHART_POINT{nan, 300}), 0);
+}
+
+// Ends that meet another boundary close a region; the others are free.
+TEST(ChartRegions, FreeEndsMeetNoOtherBoundary) {
+  const std::vector<std::vector<CHART_POINT>> lines = {
+      {{0, 0}, {100, 0}},                                  // ends on the riser's foot
+      {{101, 1}, {100, 100}},                              // starts within reach of the tread
+      {{300, 0}, {300, 100}},                              // alone
+      {{0, 200}, {100, 200}, {100, 300}, {0, 300}, {0, 200}},  // closed
+      {{50, 50}, {200, 50}},                               // ends on the middle of the next (a T)
+      {{200, 60}, {200, 0}},                               // the T's bar: both ends free
+  };
+  const std::vector<CHART_FREE_ENDS> f = chart_boundary_free_ends(lines, 2);
+  ASSERT_EQ(f.size(), lines.size());
+  const bool want[][2] = {{true, false}, {false, true}, {true, true}, {false, false}, {true, false}, {true, true}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(f[i].start, want[i][0]) << i;
+    EXPECT_EQ(f[i].end, want[i][1]) << i;
+  }
+}
+
+// A label kept to a region: the nearest free place the region accepts.
+TEST(ChartRegions, PlacementKeepsToTheAcceptedBoxes) {
+  const CHART_AREA a{30, 68, 621, 454};
+  CHART_BOX b;
+  // Wanted below a line at y 200, accepted only above it.
+  const auto above = [](const CHART_BOX& box) { return box.bottom > 200; };
+  ASSERT_TRUE(chart_place_label(a, 100, 150, 80, 14, {}, &b, {CHART_SEGMENT{{30, 200}, {621, 200}}}, above));
+  EXPECT_GT(b.bottom, 201);
+  EXPECT_LT(b.bottom, 220) << "the nearest place above the line";
+  // A region with no place: reported as not found.
+  const auto nowhere = [](const CHART_BOX&) { return false; };
+  EXPECT_FALSE(chart_place_label(a, 100, 150, 80, 14, {}, &b, {}, nowhere));
+}
+
+TEST(ChartNotes, LinesBrokenAtSpacesToAWidth) {
+  const auto chars = [](const std::string& s) { return static_cast<double>(s.size()); };
+  const std::vector<std::string> in = {"unstable root at 3 of 3 conditions", "short"};
+  EXPECT_EQ(chart_wrap_lines(in, 100, chars), in);
+  const std::vector<std::string> out = chart_wrap_lines(in, 16, chars);
+  const std::vector<std::string> want = {"unstable root at", "3 of 3", "conditions", "short"};
+  EXPECT_EQ(out, want);
+  // A word wider than the width stays whole.
+  EXPECT_EQ(chart_wrap_lines({"a (largest +0.0100 1/s)"}, 5, chars),
+            (std::vector<std::string>{"a", "(largest", "+0.0100", "1/s)"}));
+}
+
 TEST(ChartMarkers, ShapesForMarkerSize8) {
   const CHART_MARKER_SHAPE circle = chart_marker_shape(1, 100, 100, 8);
   EXPECT_EQ(circle.kind, CHART_MARKER_SHAPE::LOOP);

@@ -1,0 +1,539 @@
+// Region labels, notes and the grid note of the criteria and trim charts on
+// a real chart window, for an analysed F-16 grid and light-aircraft grid,
+// with the default axes and fitted to the data.
+//
+// The region of a label is found here on its own, from the boundaries as
+// the chart hands them to its window (data units): they are drawn into a
+// raster of the plot area in logical units, and the region is the part of
+// the plot reached from the place the chart wants the label at without
+// crossing a boundary (a flood fill). A label's box, as the window measured
+// and placed it, must lie wholly in that part. Notes and the outside-points
+// note hide no boundary: no boundary passes through their boxes, and the
+// boundary is read back beside them. Pictures of a few charts are saved as
+// PNG (build folder, criteria_charts_png/regions_*.png).
+#include <gtest/gtest.h>
+
+// The aircraft data before the toolkit's headers (X11 defines Status).
+#include "analysis/analysis_engine.h"
+#include "tests/simulation/sample_run.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "criteria_charts/criteria_charts_manager.h"
+#include "tests/criteria_charts/chart_picture.h"
+
+namespace {
+
+using namespace chart_picture;
+
+struct GRID {
+  const char* name;
+  const char* folder;
+  double v0, v1, h0, h1;  // m/s, m
+  int nv, nh;
+};
+// The F-16 from slow flight to beyond what its engine holds level at
+// altitude: unstable roots and level-flight marks; the light aircraft over
+// its usual speeds.
+const GRID kF16 = {"F16", "f16/", 80, 420, 1000, 11000, 4, 3};
+const GRID kLight = {"Light", "light/", 45, 75, 500, 2500, 4, 3};
+
+// One analysed grid (the engine owns the result table).
+struct ANALYSED {
+  sample_run::AIRCRAFT aircraft;
+  std::unique_ptr<ANALYSIS_ENGINE> engine;
+  const STAB_POINT* table() const { return engine ? engine->StabilOut : nullptr; }
+};
+
+std::map<std::string, ANALYSED>& analysed() {
+  static std::map<std::string, ANALYSED> grids;
+  return grids;
+}
+
+const ANALYSED& grid(const GRID& g) {
+  ANALYSED& a = analysed()[g.name];
+  if (a.engine) return a;
+  a.aircraft = sample_run::load(g.folder);
+  if (!a.aircraft) return a;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  a.engine.reset(new ANALYSIS_ENGINE());
+  a.engine->pAirplane = &a.aircraft->Airplane;
+  a.engine->iAnalysisKind = ANALYSIS_ENGINE::KIND_STABILITY;
+  a.engine->SetEnvelope("", g.v0, g.v1, g.h0, g.h1, g.nv, g.nh, 0);
+  a.engine->AnalyseEnvelope(nullptr);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  return a;
+}
+
+// Logical position of a data point on the chart's axes.
+CHART_POINT logical(WYKRES* chart, double x, double y) {
+  return CHART_POINT{chart_position(chart->XAxis(), x), chart_position(chart->YAxis(), y)};
+}
+
+// Whether a boundary passes within reach of point p (sampled every 0.2).
+bool passes_near(const std::vector<CHART_POINT>& l, const CHART_POINT& p, double reach) {
+  for (size_t i = 0; i + 1 < l.size(); ++i) {
+    const double len = std::hypot(l[i + 1].x - l[i].x, l[i + 1].y - l[i].y);
+    if (!std::isfinite(len) || len > 1e6) continue;
+    const int steps = 1 + static_cast<int>(len / 0.2);
+    for (int k = 0; k <= steps; ++k) {
+      const double t = static_cast<double>(k) / steps;
+      if (std::hypot(l[i].x + t * (l[i + 1].x - l[i].x) - p.x, l[i].y + t * (l[i + 1].y - l[i].y) - p.y) <= reach)
+        return true;
+    }
+  }
+  return false;
+}
+
+// A chart's boundaries as the regions see them: each boundary, and beyond
+// each end that meets no other boundary (nor its own other end) within two
+// units, its end segment drawn on straight: where the chart stops drawing a
+// line, the line goes on.
+std::vector<std::vector<CHART_POINT>> with_free_ends_drawn_on(const std::vector<std::vector<CHART_POINT>>& lines) {
+  constexpr double kReach = 2, kOn = 5000;
+  std::vector<std::vector<CHART_POINT>> out = lines;
+  for (size_t a = 0; a < lines.size(); ++a) {
+    const std::vector<CHART_POINT>& l = lines[a];
+    if (l.size() < 2) continue;
+    for (int e = 0; e < 2; ++e) {
+      const CHART_POINT end = e == 0 ? l.front() : l.back();
+      const CHART_POINT other = e == 0 ? l.back() : l.front();
+      const CHART_POINT inner = e == 0 ? l[1] : l[l.size() - 2];
+      bool joined = std::hypot(other.x - end.x, other.y - end.y) <= kReach;
+      for (size_t b = 0; b < lines.size() && !joined; ++b) joined = b != a && passes_near(lines[b], end, kReach);
+      if (joined) continue;
+      const double dx = end.x - inner.x, dy = end.y - inner.y, len = std::hypot(dx, dy);
+      if (!(len > 0)) continue;
+      out.push_back({end, CHART_POINT{end.x + kOn * dx / len, end.y + kOn * dy / len}});
+    }
+  }
+  return out;
+}
+
+// Cells of one logical unit over a rectangle holding the plot area:
+// boundary cells, and the cells a flood fill reaches from a start without
+// crossing them.
+class REGION_RASTER {
+ public:
+  REGION_RASTER(const CHART_BOX& a, const std::vector<std::vector<CHART_POINT>>& lines)
+      : left_(a.left), bottom_(a.bottom) {
+    nx_ = static_cast<int>(std::ceil(a.right - a.left)) + 1;
+    ny_ = static_cast<int>(std::ceil(a.top - a.bottom)) + 1;
+    line_.assign(static_cast<size_t>(nx_) * ny_, 0);
+    for (const std::vector<CHART_POINT>& l : lines) {
+      for (size_t i = 0; i + 1 < l.size(); ++i) {
+        CHART_POINT p = l[i], q = l[i + 1];
+        // Only the part over the rectangle (a unit of room around it).
+        const CHART_AREA over{static_cast<float>(a.left - 1), static_cast<float>(a.bottom - 1),
+                              static_cast<float>(a.right + 1), static_cast<float>(a.top + 1)};
+        if (!chart_clip_segment(over, &p, &q)) continue;
+        const double len = std::hypot(q.x - p.x, q.y - p.y);
+        const int steps = 1 + static_cast<int>(len / 0.2);
+        for (int k = 0; k <= steps; ++k) {
+          const double t = static_cast<double>(k) / steps;
+          int cx, cy;
+          if (Cell(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), &cx, &cy)) line_[Index(cx, cy)] = 1;
+        }
+      }
+    }
+  }
+
+  // Marks the regions a label wanted at (x, y) may stand in: the region of
+  // the cell of (x, y); when a boundary passes through that cell (a label
+  // wanted on a line), the regions of every free cell within two cells of
+  // it, on both sides of that line. Regions are numbered once per raster
+  // (4-connected pieces of free cells).
+  bool Fill(double x, double y) {
+    int sx, sy;
+    if (!Cell(x, y, &sx, &sy)) return false;
+    if (region_.empty()) NumberRegions();
+    wanted_.clear();
+    const int reach = line_[Index(sx, sy)] ? 2 : 0;
+    for (int j = sy - reach; j <= sy + reach; ++j)
+      for (int i = sx - reach; i <= sx + reach; ++i)
+        if (i >= 0 && j >= 0 && i < nx_ && j < ny_ && !line_[Index(i, j)]) wanted_.push_back(region_[Index(i, j)]);
+    return !wanted_.empty();
+  }
+
+  // Whether every cell inside the box (half a unit in from its edges) was
+  // reached by the last fill.
+  bool BoxInside(const CHART_BOX& b, std::string* why) const {
+    if (wanted_.empty()) {
+      *why = "no fill";
+      return false;
+    }
+    const int x0 = static_cast<int>(std::floor(b.left + 0.5 - left_));
+    const int x1 = static_cast<int>(std::floor(b.right - 0.5 - left_));
+    const int y0 = static_cast<int>(std::floor(b.bottom + 0.5 - bottom_));
+    const int y1 = static_cast<int>(std::floor(b.top - 0.5 - bottom_));
+    if (x0 < 0 || y0 < 0 || x1 >= nx_ || y1 >= ny_) {
+      *why = "outside the frame";
+      return false;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const int r = region_[Index(x, y)];
+        if (r > 0 && std::find(wanted_.begin(), wanted_.end(), r) != wanted_.end()) continue;
+        *why = (line_[Index(x, y)] ? "a boundary at (" : "another region at (") + std::to_string(x + left_) +
+               ", " + std::to_string(y + bottom_) + ")";
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool Cell(double x, double y, int* cx, int* cy) const {
+    const double fx = std::floor(x - left_), fy = std::floor(y - bottom_);
+    if (!(fx >= 0 && fy >= 0 && fx < nx_ && fy < ny_)) return false;
+    *cx = static_cast<int>(fx);
+    *cy = static_cast<int>(fy);
+    return true;
+  }
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * nx_ + x; }
+  void NumberRegions() {
+    region_.assign(line_.size(), 0);
+    int next = 0;
+    std::vector<std::pair<int, int>> todo;
+    for (int y0 = 0; y0 < ny_; ++y0) {
+      for (int x0 = 0; x0 < nx_; ++x0) {
+        if (line_[Index(x0, y0)] || region_[Index(x0, y0)]) continue;
+        region_[Index(x0, y0)] = ++next;
+        todo.assign(1, {x0, y0});
+        while (!todo.empty()) {
+          const auto [cx, cy] = todo.back();
+          todo.pop_back();
+          const int around[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+          for (const auto& n : around) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= nx_ || n[1] >= ny_) continue;
+            const size_t k = Index(n[0], n[1]);
+            if (line_[k] || region_[k]) continue;
+            region_[k] = next;
+            todo.emplace_back(n[0], n[1]);
+          }
+        }
+      }
+    }
+  }
+  double left_, bottom_;
+  int nx_ = 0, ny_ = 0;
+  std::vector<unsigned char> line_;
+  std::vector<int> region_;  // 0 on boundaries, else the region's number
+  std::vector<int> wanted_;  // regions of the last Fill
+};
+
+// Whether a pixel within d of logical (x, y) is not the white ground.
+bool drawn_near(const PICTURE& p, double x, double y, int d) {
+  const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+  for (int yy = cy - d; yy <= cy + d; ++yy) {
+    for (int xx = cx - d; xx <= cx + d; ++xx) {
+      if (xx < 0 || yy < 0 || xx >= p.w || yy >= p.h) continue;
+      const unsigned char* c = p.at(xx, yy);
+      if ((255 - c[0]) + (255 - c[1]) + (255 - c[2]) > 60) return true;
+    }
+  }
+  return false;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += (s.empty() ? "" : " ") + l;
+  return s;
+}
+
+// Words of lines, in order.
+std::vector<std::string> words(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) {
+    std::istringstream in(l);
+    std::string w;
+    while (in >> w) out.push_back(w);
+  }
+  return out;
+}
+
+// The chart manager, its traces of made and released tables swallowed.
+struct QUIET_CHARTS {
+  std::unique_ptr<CRITERIA_CHARTS> charts{new CRITERIA_CHARTS};
+  ~QUIET_CHARTS() {
+    testing::internal::CaptureStderr();
+    charts.reset();
+    testing::internal::GetCapturedStderr();
+  }
+};
+
+class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
+ protected:
+  static void TearDownTestSuite() {
+    testing::internal::CaptureStderr();
+    analysed().clear();
+    testing::internal::GetCapturedStderr();
+  }
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+    window.reset(new Fl_Window(660, 500, "region labels"));
+    plot = new Plot2D(10, 10, 640, 480);
+    plot->end();
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  }
+  void TearDown() override { window.reset(); }
+
+  // Draws chart index as the stability tab does (chart, then its points)
+  // and reads the picture back.
+  PICTURE Show(CRITERIA_CHARTS& charts, int index, int fitting) {
+    testing::internal::CaptureStderr();
+    charts.iFitting = fitting;
+    if (index < CRITERIA_CHARTS::kCriteria) {
+      charts.ShowCriterionChart(index, 0);
+    } else {
+      charts.ShowResultChart(index);
+    }
+    charts.Chart(index)->ShowData();
+    plot->redraw();
+    tarn_gui_test::pump(5);
+    PICTURE p = read_chart(plot);
+    testing::internal::GetCapturedStderr();
+    return p;
+  }
+
+  // The chart's boundaries in logical units.
+  std::vector<std::vector<CHART_POINT>> Boundaries(const TEE_WINDOW& w) const {
+    std::vector<std::vector<CHART_POINT>> out;
+    for (const REC_CURVE& c : w.drawn_boundaries) {
+      std::vector<CHART_POINT> l;
+      for (size_t i = 0; i < c.x.size() && i < c.y.size(); ++i) {
+        const CHART_POINT q = logical(plot, c.x[i], c.y[i]);
+        if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
+      }
+      out.push_back(l);
+    }
+    return out;
+  }
+
+  std::unique_ptr<Fl_Window> window;
+  Plot2D* plot = nullptr;
+};
+
+// Every region label of every criteria chart lies in its region; every
+// note hides no boundary.
+TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
+  for (const GRID* g : {&kF16, &kLight}) {
+    SCOPED_TRACE(g->name);
+    const ANALYSED& a = grid(*g);
+    ASSERT_NE(a.table(), nullptr);
+    TEE_WINDOW w(plot);
+    testing::internal::CaptureStderr();
+    QUIET_CHARTS quiet;
+    CRITERIA_CHARTS& charts = *quiet.charts;
+    charts.SetWindow(&w);
+    charts.SetBackground(1);  // white, black lines
+    charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
+    testing::internal::GetCapturedStderr();
+    int labels = 0, shown = 0;
+    for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
+      for (int fitting : {0, 1}) {
+        SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+        const PICTURE p = Show(charts, index, fitting);
+        ASSERT_EQ(p.w, 640);
+        // The pictures of the charts a person looks at first.
+        if (index == 0 || index == 9 || index == 12 || index == 15 || index == 19) {
+          char name[64];
+          std::snprintf(name, sizeof name, "/regions_%s_%02d_%d.png", g->name, index, fitting);
+          EXPECT_TRUE(save(p, png_dir() + name));
+        }
+        const CHART_AREA area = plot->PlotArea();
+        const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
+        // The raster holds the plot area and every place a label is wanted
+        // at (a few are wanted beyond the frame).
+        CHART_BOX over{area.left, area.bottom, area.right, area.top};
+        for (const REC_TEXT& r : w.texts) {
+          const CHART_POINT q = logical(plot, r.x, r.y);
+          if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+          over.left = std::max(std::min(over.left, q.x - 5), -2000.0);
+          over.bottom = std::max(std::min(over.bottom, q.y - 5), -2000.0);
+          over.right = std::min(std::max(over.right, q.x + 5), 3000.0);
+          over.top = std::min(std::max(over.top, q.y + 5), 3000.0);
+        }
+        REGION_RASTER raster(over, with_free_ends_drawn_on(lines));
+        std::vector<CHART_BOX> notes;
+        for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
+          if (t.note) {
+            if (t.shown) notes.push_back(t.box);
+            continue;
+          }
+          ++labels;
+          // Where the chart wants it, in data units (of the texts with
+          // these lines, the one wanted nearest).
+          const REC_TEXT* rec = nullptr;
+          double nearest = HUGE_VAL;
+          for (const REC_TEXT& r : w.texts) {
+            if (r.lines != t.lines) continue;
+            const CHART_POINT q = logical(plot, r.x, r.y);
+            const double d = std::hypot(q.x - t.want.x, q.y - t.want.y);
+            if (!rec || d < nearest) {
+              rec = &r;
+              nearest = d;
+            }
+          }
+          ASSERT_NE(rec, nullptr) << joined(t.lines);
+          EXPECT_LT(nearest, 1.0) << joined(t.lines);
+          if (!t.shown) continue;  // left out: its region keeps its boundaries
+          ++shown;
+          const CHART_POINT want = logical(plot, rec->x, rec->y);
+          ASSERT_TRUE(raster.Fill(want.x, want.y)) << joined(t.lines) << " wanted at " << want.x << ", " << want.y;
+          std::string why;
+          EXPECT_TRUE(chart_box_inside(t.box, area)) << joined(t.lines);
+          EXPECT_TRUE(raster.BoxInside(t.box, &why))
+              << "\"" << joined(t.lines) << "\" at " << t.box.left << ", " << t.box.bottom << " - " << t.box.right
+              << ", " << t.box.top << ": " << why;
+        }
+        if (plot->OutsidePoints() > 0) notes.push_back(plot->OutsideNoteBox());
+        for (const CHART_BOX& n : notes) {
+          for (size_t b = 0; b < lines.size(); ++b) {
+            const std::vector<CHART_POINT>& l = lines[b];
+            int beside = 0, seen = 0;
+            for (size_t i = 0; i + 1 < l.size(); ++i) {
+              const double len = std::hypot(l[i + 1].x - l[i].x, l[i + 1].y - l[i].y);
+              if (!std::isfinite(len) || len > 1e6) continue;
+              const int steps = 1 + static_cast<int>(len);
+              for (int k = 0; k <= steps; ++k) {
+                const double t = static_cast<double>(k) / steps;
+                const double x = l[i].x + t * (l[i + 1].x - l[i].x), y = l[i].y + t * (l[i + 1].y - l[i].y);
+                if (!inside(area, x, y, 3)) continue;
+                EXPECT_FALSE(x > n.left && x < n.right && y > n.bottom && y < n.top)
+                    << "boundary " << b << " under a note at " << x << ", " << y;
+                // Just beside the note the boundary is drawn: the white
+                // ground of the picture (and of a note's patch) does not
+                // show there. Dashes leave gaps, thin lines are drawn light.
+                const bool near = x > n.left - 8 && x < n.right + 8 && y > n.bottom - 8 && y < n.top + 8;
+                if (!near) continue;
+                ++beside;
+                seen += drawn_near(p, x, y, 3) ? 1 : 0;
+              }
+            }
+            if (beside >= 5) {
+              EXPECT_GE(seen, 0.5 * beside) << "boundary " << b << " beside a note";
+            }
+          }
+        }
+      }
+    }
+    // Most labels find a place in their regions (the rest fit no free place
+    // of a region narrowed by the data's wide axes, and are left out).
+    EXPECT_GT(labels, 100);
+    EXPECT_GE(shown, 0.7 * labels);
+    std::printf("%s: %d region labels, %d shown\n", g->name, labels, shown);
+  }
+}
+
+// The trim charts of an F-16 grid with unstable roots and conditions whose
+// level flight the engine cannot hold carry a note of two lines. It lies
+// inside the frame, clear of the legend and every point, and shows all its
+// words: red text (the note's colour, no row's) only inside its box.
+TEST_F(RegionLabelsOnScreen, TheGridNoteOfTheTrimChartsIsWholeAndClearOfLegendAndPoints) {
+  const ANALYSED& a = grid(kF16);
+  ASSERT_NE(a.table(), nullptr);
+  int short_of_thrust = 0;
+  for (int k = 0; k < kF16.nv * kF16.nh; ++k) short_of_thrust += a.table()[k].iThrustShort != 0 ? 1 : 0;
+  ASSERT_GT(short_of_thrust, 0) << "the grid should reach beyond the engine";
+  TEE_WINDOW w(plot);
+  testing::internal::CaptureStderr();
+  QUIET_CHARTS quiet;
+  CRITERIA_CHARTS& charts = *quiet.charts;
+  charts.SetWindow(&w);
+  charts.SetBackground(1);
+  charts.SetData(a.table(), kF16.nv, kF16.nh, nullptr, 0, 0, 0);
+  testing::internal::GetCapturedStderr();
+  const int first_trim = chart_group_first(CHART_TRIM);
+  for (int index = first_trim; index < first_trim + chart_group_size(CHART_TRIM); ++index) {
+    for (int fitting : {0, 1}) {
+      SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+      const std::string note = charts.Chart(index)->sGridNote;
+      ASSERT_NE(note.find("unstable root at"), std::string::npos) << note;
+      ASSERT_NE(note.find("level flight not possible at"), std::string::npos) << note;
+      const PICTURE p = Show(charts, index, fitting);
+      ASSERT_EQ(p.w, 640);
+      char name[64];
+      std::snprintf(name, sizeof name, "/regions_trim_note_%02d_%d.png", index, fitting);
+      EXPECT_TRUE(save(p, png_dir() + name));
+      const WYKRES::PLACED_TEXT* placed = nullptr;
+      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+        if (t.note && joined(t.lines).find("unstable root at") != std::string::npos) placed = &t;
+      ASSERT_NE(placed, nullptr);
+      ASSERT_TRUE(placed->shown);
+      const CHART_AREA area = plot->PlotArea();
+      const CHART_BOX box = placed->box;
+      EXPECT_TRUE(chart_box_inside(box, area));
+      // Every word of both lines, in order.
+      std::vector<std::string> want;
+      for (const REC_TEXT& t : w.texts)
+        if (!t.lines.empty() && t.lines[0].find("unstable root at") != std::string::npos) want = words(t.lines);
+      EXPECT_EQ(words(placed->lines), want);
+      EXPECT_GE(want.size(), 20u);
+      // The legend and the points (marker boxes) stay clear of it.
+      const CHART_BOX legend = plot->LegendBox();
+      ASSERT_GT(legend.right, legend.left) << "the trim chart shows its legend";
+      EXPECT_FALSE(chart_boxes_intersect(box, legend));
+      int points = 0;
+      for (const REC_CURVE& c : w.curves) {
+        for (size_t i = 0; i < c.x.size(); ++i) {
+          const CHART_POINT q = logical(plot, c.x[i], c.y[i]);
+          if (!inside(area, q.x, q.y)) continue;
+          ++points;
+          EXPECT_FALSE(chart_boxes_intersect(box, CHART_BOX{q.x - 6, q.y - 6, q.x + 6, q.y + 6}))
+              << "point " << c.x[i] << ", " << c.y[i];
+        }
+      }
+      EXPECT_GT(points, 4);
+      // Read back: the note's red text lies inside its box and is as wide as
+      // its longest line measured by the toolkit.
+      fl_font(FL_HELVETICA_BOLD, 12);
+      double widest = 0;
+      for (const std::string& l : placed->lines) widest = std::max(widest, fl_width(l.c_str()));
+      int in_box = 0, outside = 0, left = p.w, right = -1;
+      for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+          const unsigned char* c = p.at(x, y);
+          if (!(c[0] > 180 && c[1] < 80 && c[2] < 80)) continue;
+          if (x >= box.left - 1 && x <= box.right + 1 && y >= box.bottom - 1 && y <= box.top + 1) {
+            ++in_box;
+            left = std::min(left, x);
+            right = std::max(right, x);
+          } else {
+            ++outside;
+          }
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      EXPECT_GT(in_box, 40 * static_cast<int>(placed->lines.size()));
+      EXPECT_GT(right - left + 1, 0.85 * widest);
+      // And the points themselves are still drawn: a row's colour at each
+      // (rows may share a point, the last drawn shows).
+      for (const REC_CURVE& c : w.curves) {
+        for (size_t i = 0; i < c.x.size(); ++i) {
+          const CHART_POINT q = logical(plot, c.x[i], c.y[i]);
+          if (!inside(area, q.x, q.y, 6)) continue;
+          bool seen = false;
+          for (const REC_CURVE& r : w.curves) seen = seen || colour_near(p, q.x, q.y, 6, r.colour);
+          EXPECT_TRUE(seen) << c.x[i] << ", " << c.y[i];
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
