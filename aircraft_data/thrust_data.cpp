@@ -47,7 +47,8 @@ int THRUST_DATA::Read(const char* path, double scale) {
       note_data_refusal(std::string(name) + ": not a regular file");
     } else {
       fprintf(stderr, "Can not open %s file\n", name);
-      note_data_refusal(std::string(name) + ": cannot be opened: " + strerror(error));
+      note_data_refusal(std::string(name) +
+                        (error == ENOENT ? std::string(": missing") : std::string(": cannot be opened: ") + strerror(error)));
     }
     fflush(stderr);
     iDataOK = 0;

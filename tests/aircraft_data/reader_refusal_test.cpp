@@ -252,7 +252,7 @@ TEST(ReaderRefusal, FilesThatCannotBeOpenedAreRefusedWithTheSystemsReason) {
        [](const std::string& f) { return chmod((f + "aero/CndDl.txt").c_str(), 0) == 0; },
        "aero/CndDl.txt: cannot be opened: Permission denied", true},
       {"thrust file missing", [](const std::string& f) { return std::remove((f + "thrust.cfg").c_str()) == 0; },
-       "thrust.cfg: cannot be opened: No such file or directory"},
+       "thrust.cfg: missing"},
       {"thrust file a loop of symbolic links", [&](const std::string& f) { return loop(f + "thrust.cfg"); },
        "thrust.cfg: cannot be opened: Too many levels of symbolic links"},
       {"thrust file unreadable", [](const std::string& f) { return chmod((f + "thrust.cfg").c_str(), 0) == 0; },
