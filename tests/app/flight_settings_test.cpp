@@ -35,6 +35,27 @@ TEST(FlightSettings, DegreesMinutesSecondsAndHundredthsKeepEachSign) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(dms_to_degrees(c.d, c.m, c.s, c.h), c.deg) << c.d << " " << c.m;
 }
 
+// What a start field must hold: one finite number, blanks around it
+// allowed; the refusal names the field and quotes its text.
+TEST(FlightSettings, AStartFieldHoldsOneFiniteNumberOrTheStartIsRefused) {
+  struct Case {
+    const char* text;
+    bool number;
+  };
+  const Case cases[] = {{"3000", true}, {" 12.5 ", true}, {"-5", true},    {"1e3", true},   {"0", true},
+                        {"++", false},  {"", false},      {"1e", false},   {"1x", false},   {"-", false},
+                        {"inf", false}, {"nan", false},   {"1e999", false}, {"3 000", false}, {"12..5", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(field_holds_number(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(start_field_refusal("Altitude AGL [m]:", c.text).empty(), c.number) << '"' << c.text << '"';
+  }
+  EXPECT_FALSE(field_holds_number(nullptr));
+  EXPECT_EQ(start_field_refusal("Altitude AGL [m]:", "++"),
+            "Start refused: the field \"Altitude AGL [m]\" holds \"++\", which is not a number");
+  EXPECT_EQ(start_field_refusal("Airspeed [m/s]:", ""),
+            "Start refused: the field \"Airspeed [m/s]\" holds nothing, which is not a number");
+}
+
 TEST(FlightSettings, InitialConditionsGoIntoTheInput) {
   TARN_config c;
   c.Latitude_deg = -52;
