@@ -34,11 +34,15 @@ namespace {
 // Positions [m] in body axes from the centre of gravity (0.35 cbar), x
 // forward, y right, z down. Not published with the aerodynamic model: they
 // are estimates from the aircraft's general published dimensions (length
-// about 15 m, height 4.9 m, wheel base 4.0 m, wheel track 2.36 m, wing
+// about 15 m, height 5.09 m, wheel base 4.0 m, wheel track 2.36 m, wing
 // leading-edge sweep 40 deg) and serve the ground contact, the crash checks
 // and the grid view only. The wing itself is the straight-tapered wing of
 // the published reference area, span and chord.
-constexpr double kWheelZ = 1.6;        // wheel contact points below the c.g.
+// The c.g. stands 1.8 m above the ground: the published overall height of
+// 5.09 m less the fin tip's 3.28 m above the c.g.; the wheels' contact
+// points, at the struts' full extension, lie 0.10 m (the static
+// compression) lower.
+constexpr double kWheelZ = 1.9;        // wheel contact points below the c.g.
 constexpr double kNoseWheelX = 3.4;
 constexpr double kMainWheelX = -0.6;
 constexpr double kMainWheelY = 1.18;   // half the wheel track
@@ -49,11 +53,11 @@ constexpr double kPilotEyeZ = -1.1;
 const std::vector<double> kBodyX = {8.0, 6.5, 3.0, -4.0, -7.0};
 const std::vector<double> kBodyHalfWidth = {0.0, 0.45, 0.75, 0.75, 0.55};
 // The aft fuselage sweeps up to the nozzle: with the main wheels on the
-// ground (static compression) its bottom touches the runway at 15 deg of
-// pitch, clear of the aircraft's landing and aerodynamic-braking attitude
-// of up to 13 deg.
+// ground (static compression) its bottom and the tailplane tips touch the
+// runway at about 15.5 deg of pitch, clear of the aircraft's landing and
+// aerodynamic-braking attitude of up to 13 deg.
 const std::vector<double> kBodyTop = {0.0, -0.5, -0.8, -0.8, -1.1};
-const std::vector<double> kBodyBottom = {0.0, 0.4, 0.7, 0.7, -0.2};
+const std::vector<double> kBodyBottom = {0.0, 0.4, 0.7, 0.7, 0.0};
 // Horizontal tail (one half, from the body side) and fin (from the body top).
 constexpr double kStabRootY = 0.6;
 constexpr double kStabTipY = 2.79;
@@ -62,7 +66,7 @@ constexpr double kStabRootChord = 2.1;
 constexpr double kStabTipChord = 0.8;
 constexpr double kFinRootLeX = -3.6;
 constexpr double kFinRootChord = 3.0;
-constexpr double kFinTipZ = -3.28;     // 4.88 m height less the c.g. height
+constexpr double kFinTipZ = -3.28;     // above the c.g.
 constexpr double kFinTipChord = 1.1;
 constexpr double kFinLeSweepDeg = 45.0;
 constexpr double kStabLeSweepDeg = 40.0;

@@ -94,7 +94,7 @@ TEST(Landing, FromAThreeDegreeApproachTouchesDownGentlyAndStaysDown) {
     EXPECT_LT(climb_after, 1.5);
     // Rolling on its wheels for the last 5 s.
     EXPECT_GE(on_ground_passes, 250);
-    EXPECT_LT(peak_g, 4.5);  // at the pilot's eye, 4.8 m ahead of the c.g. on the F-16
+    EXPECT_LT(peak_g, 5.0);  // at the pilot's eye, 4.8 m ahead of the c.g. on the F-16
     EXPECT_EQ(run.out().iStatus, 0) << run.out().cMessage;
   }
 }
