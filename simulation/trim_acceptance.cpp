@@ -72,8 +72,16 @@ void describe_trim_verdict(const TRIM_VERDICT& v, char* text, size_t size) {
                     v.dValue, v.dUpper);
       break;
     case TRIM_BOUND_ALPHA:
-      std::snprintf(text, size, "trim failed: angle of attack %.1f deg outside the data's %g .. %g deg",
-                    v.dValue, v.dLower, v.dUpper);
+      // The solver may wander beyond a half turn: such a number is no angle
+      // the aircraft could be said to hold, and the text says so.
+      if (std::fabs(v.dValue) > 180.0)
+        std::snprintf(text, size,
+                      "trim failed: angle of attack solved as %.1f deg (beyond a half turn) outside the "
+                      "data's %g .. %g deg",
+                      v.dValue, v.dLower, v.dUpper);
+      else
+        std::snprintf(text, size, "trim failed: angle of attack %.1f deg outside the data's %g .. %g deg",
+                      v.dValue, v.dLower, v.dUpper);
       break;
     case TRIM_BOUND_ELEVATOR:
     case TRIM_BOUND_AILERON:
