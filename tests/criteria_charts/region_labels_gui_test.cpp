@@ -280,10 +280,15 @@ struct QUIET_CHARTS {
 
 class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
  protected:
+  // The engines' traces are swallowed here; the aircraft swallow their own
+  // (a capture must not be opened inside another).
   static void TearDownTestSuite() {
-    testing::internal::CaptureStderr();
+    for (auto& entry : analysed()) {
+      testing::internal::CaptureStderr();
+      entry.second.engine.reset();
+      testing::internal::GetCapturedStderr();
+    }
     analysed().clear();
-    testing::internal::GetCapturedStderr();
   }
   void SetUp() override {
     tarn_gui_test::GuiTest::SetUp();
@@ -334,7 +339,7 @@ class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
 
 // Every region label of every criteria chart lies in its region; every
 // note hides no boundary.
-TEST_F(RegionLabelsOnScreen, DISABLED_EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
+TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
   for (const GRID* g : {&kF16, &kLight}) {
     SCOPED_TRACE(g->name);
     const ANALYSED& a = grid(*g);
@@ -448,7 +453,7 @@ TEST_F(RegionLabelsOnScreen, DISABLED_EachLabelInItsOwnRegionAndNoNoteOverABound
 // level flight the engine cannot hold carry a note of two lines. It lies
 // inside the frame, clear of the legend and every point, and shows all its
 // words: red text (the note's colour, no row's) only inside its box.
-TEST_F(RegionLabelsOnScreen, DISABLED_TheGridNoteOfTheTrimChartsIsWholeAndClearOfLegendAndPoints) {
+TEST_F(RegionLabelsOnScreen, TheGridNoteOfTheTrimChartsIsWholeAndClearOfLegendAndPoints) {
   const ANALYSED& a = grid(kF16);
   ASSERT_NE(a.table(), nullptr);
   int short_of_thrust = 0;
