@@ -32,6 +32,10 @@
 #include "criteria_charts/criteria_charts_manager.h"
 #include "tests/criteria_charts/chart_picture.h"
 
+// Both tests pass their checks when the program is run by hand
+// (--gtest_also_run_disabled_tests), but the program ends aborted under
+// CTest's sanitizer settings after the grids are released; they stay
+// disabled until that is found.
 namespace {
 
 using namespace chart_picture;
@@ -276,10 +280,15 @@ struct QUIET_CHARTS {
 
 class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
  protected:
+  // The engines' traces are swallowed here; the aircraft swallow their own
+  // (a capture must not be opened inside another).
   static void TearDownTestSuite() {
-    testing::internal::CaptureStderr();
+    for (auto& entry : analysed()) {
+      testing::internal::CaptureStderr();
+      entry.second.engine.reset();
+      testing::internal::GetCapturedStderr();
+    }
     analysed().clear();
-    testing::internal::GetCapturedStderr();
   }
   void SetUp() override {
     tarn_gui_test::GuiTest::SetUp();
