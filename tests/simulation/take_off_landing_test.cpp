@@ -35,10 +35,11 @@ TEST(Landing, FromAThreeDegreeApproachTouchesDownGentlyAndStaysDown) {
     double flare_height;  // height of the c.g. where the stick comes back [m]
     float flare_stick;
   };
-  // The F-16 flares as the README says: stick back to +0.2 at about 8 m;
-  // the light aircraft's approach sink of 1.8 m/s needs no flare.
+  // The F-16 flares as the README says: stick back to +0.3 at about 10 m
+  // (from the approach's 4.1 m/s of sink); the light aircraft's approach
+  // sink of 1.8 m/s needs no flare.
   const Case cases[] = {
-      {"F-16, first-flight channels", "f16/", true, 78.0, 8.0, 0.2f},
+      {"F-16, first-flight channels", "f16/", true, 78.0, 10.0, 0.3f},
       {"light aircraft", "light/", false, 35.0, 0.0, 0.0f},
   };
   for (const Case& c : cases) {
@@ -100,17 +101,11 @@ TEST(Landing, FromAThreeDegreeApproachTouchesDownGentlyAndStaysDown) {
 }
 
 // README, "The first flight": Ground Start, throttle full, brakes released,
-// the stick brought back to +0.6 and held; the F-16 lifts off below 110 m/s
+// the stick brought back to +0.8 and held; the F-16 lifts off below 110 m/s
 // and climbs.
 TEST(TakeOff, GroundStartWithTheReadmeStickLiftsOffAndClimbs) {
   AIRCRAFT f16 = load("f16/");
   ASSERT_TRUE(f16);
-  // The pitch hold needs the authority to hold the rotation: with the
-  // elevator's augmentation range of 5 % (+-1.25 deg) no held stick gives a
-  // climb; the pitch hold is pinned at that edge and the airframe departs.
-  if (f16->Airplane.FCS.SAS.Range_E < 10.0)
-    GTEST_SKIP() << "the F-16 sample's elevator augmentation range is "
-                 << f16->Airplane.FCS.SAS.Range_E << " %, too narrow for the pitch hold";
   ACF_RUN_OPTIONS o;
   o.dAltitude = 0.0;  // Ground Start: altitude and airspeed are not used
   o.dAirspeed = 0.0;
@@ -125,7 +120,7 @@ TEST(TakeOff, GroundStartWithTheReadmeStickLiftsOffAndClimbs) {
 
   in.fBrakeLeft = in.fBrakeRight = 0.0f;
   in.fThrottle = 1.0f;
-  in.fStickPitch = 0.6f;
+  in.fStickPitch = 0.8f;
   double lift_off_speed = -1.0, peak_alpha = 0.0;
   int k = 0;
   for (; k < 2500; ++k) {
