@@ -76,8 +76,7 @@ void describe_trim_verdict(const TRIM_VERDICT& v, char* text, size_t size) {
       // the aircraft could be said to hold, and the text says so.
       if (std::fabs(v.dValue) > 180.0)
         std::snprintf(text, size,
-                      "trim failed: angle of attack solved as %.1f deg (beyond a half turn) outside the "
-                      "data's %g .. %g deg",
+                      "trim failed: angle of attack %.1f deg (past a half turn) outside the data's %g .. %g deg",
                       v.dValue, v.dLower, v.dUpper);
       else
         std::snprintf(text, size, "trim failed: angle of attack %.1f deg outside the data's %g .. %g deg",

@@ -45,9 +45,9 @@ const TRIM_CASE kCases[] = {
     {"F-16 analysed at 30000 m and 5 m/s", ANALYSED_POINT, "f16/", 30000.0, 5.0, 0.0, "trim failed: "},
     {"F-16 started at 30000 m and 5 m/s", FLIGHT_START, "f16/", 30000.0, 5.0, 0.0, "^trim failed: "},
     {"F-16 analysed at 30000 m and 112 m/s", ANALYSED_POINT, "f16/", 30000.0, 112.0, 0.0,
-     "trim failed: angle of attack (solved as )?[0-9.]+ deg( \\(beyond a half turn\\))? outside the data's -10 \\.\\. 45 deg"},
+     "trim failed: angle of attack [0-9.]+ deg( \\(past a half turn\\))? outside the data's -10 \\.\\. 45 deg"},
     {"F-16 started at 30000 m and 112 m/s", FLIGHT_START, "f16/", 30000.0, 112.0, 0.0,
-     "^trim failed: angle of attack (solved as )?[0-9.]+ deg( \\(beyond a half turn\\))? outside the data's -10 \\.\\. 45 deg$"},
+     "^trim failed: angle of attack [0-9.]+ deg( \\(past a half turn\\))? outside the data's -10 \\.\\. 45 deg$"},
     {"light sample started at 1000 m and 150 m/s", FLIGHT_START, "light/", 1000.0, 150.0, 0.0,
      "^level flight not possible: needs [0-9]+ N \\(throttle [0-9]+ %\\), the engine gives [0-9]+ N$"},
     // Must hold: the book's sea-level trims, the light sample's cruise, a turn.

@@ -89,7 +89,7 @@ TEST(TrimAcceptance, TheRuleFoldsAnglesKeepsItsBoundsAndRefusesWhatIsNotANumber)
       {"alpha", [](TRIM_ATTEMPT& a) { a.dAlpha_deg = 85.5; }, TRIM_BOUND_ALPHA,
        "trim failed: angle of attack 85.5 deg outside the data's -10 .. 45 deg"},
       {"alpha beyond a half turn", [](TRIM_ATTEMPT& a) { a.dAlpha_deg = 630.0; }, TRIM_BOUND_ALPHA,
-       "trim failed: angle of attack solved as 630.0 deg (beyond a half turn) outside the data's -10 .. 45 deg"},
+       "trim failed: angle of attack 630.0 deg (past a half turn) outside the data's -10 .. 45 deg"},
       {"elevator", [](TRIM_ATTEMPT& a) { a.dDeflection_deg[TRIM_AXIS_ELEVATOR] = 37.5; }, TRIM_BOUND_ELEVATOR,
        "trim failed: elevator 37.5 deg beyond its travel of 25 deg"},
       {"rudder, uneven travel", [](TRIM_ATTEMPT& a) { a.dDeflection_deg[TRIM_AXIS_RUDDER] = -20.5; },
