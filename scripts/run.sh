@@ -19,12 +19,14 @@ if [ -n "${DISPLAY:-}" ]; then
   # A first flight that flies: when the per-user folder holds no
   # configuration yet, start with one that trims the aircraft with its
   # engine running, airborne at 1000 m and 150 m/s (a speed the F-16 sample
-  # trims at) over an invented airfield, with the pitch channels on (the
-  # pilot model's pitch hold and the pitch damper, "Pilot" and "SAS" Pitch
-  # on the Simulation tab): the sample airframe, like the aircraft without
-  # its flight-control system, is unstable in pitch. An existing
-  # configuration is never touched; every key not written here keeps the
-  # program's default.
+  # trims at) over an invented airfield, with the control channels on, all
+  # six "Pilot" and "SAS" switches of the Simulation tab: the pilot model's
+  # pitch, bank and sideslip holds and the pitch, roll and yaw dampers. The
+  # sample airframe, like the aircraft without its flight-control system,
+  # is unstable in pitch, and a stick or pedal left off centre would roll
+  # it on into a spiral; the holds bring it to a new steady attitude. An
+  # existing configuration is never touched; every key not written here
+  # keeps the program's default.
   user_dir="${HOME:?HOME is not set}/.tarn"
   if [ ! -e "$user_dir/tarn.ini" ]; then
     mkdir -p "$user_dir"
@@ -60,11 +62,15 @@ PredefinedPosition: 1
 [CTRL]
 
 SAS_on_h: 1
+SAS_on_a: 1
+SAS_on_r: 1
 Pilot_on_h: 1
+Pilot_on_a: 1
+Pilot_on_r: 1
 INI
     echo "First start: wrote a first-flight configuration to $user_dir/tarn.ini"
     echo "(trimmed, engine on, 1000 m and 150 m/s over Brackenmoor Field,"
-    echo "pitch hold and pitch damper on)."
+    echo "pilot model and stability augmentation on pitch, roll and yaw)."
   fi
   echo "Flying: Start, then Run on the Simulation tab; see \"Flying keys\" in README.md."
   exec "$program" "F-16 sample" "$build/app/data/f16/" 2

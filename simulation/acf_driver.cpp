@@ -32,14 +32,21 @@ ACF_DRIVER::ACF_DRIVER(AIRPLANE_DATA* aircraft, const ACF_RUN_OPTIONS& o,
 }
 
 int acf_switch_channels(const char* list, int32_t loop[LOOP_COUNT]) {
+  // A name switches on one channel, or several (-1 ends the list).
   struct NAMED {
     const char* name;
-    int first, second;  // switches (-1: none)
+    int loops[LOOP_COUNT];
   };
-  static const NAMED kNames[] = {{"pilot-pitch", LOOP_PILOT_E, -1}, {"pilot-roll", LOOP_PILOT_A, -1},
-                                 {"pilot-yaw", LOOP_PILOT_R, -1},   {"sas-pitch", LOOP_SAS_E, -1},
-                                 {"sas-roll", LOOP_SAS_A, -1},      {"sas-yaw", LOOP_SAS_R, -1},
-                                 {"first-flight", LOOP_PILOT_E, LOOP_SAS_E}};
+  static const NAMED kNames[] = {
+      {"pilot-pitch", {LOOP_PILOT_E, -1}},
+      {"pilot-roll", {LOOP_PILOT_A, -1}},
+      {"pilot-yaw", {LOOP_PILOT_R, -1}},
+      {"sas-pitch", {LOOP_SAS_E, -1}},
+      {"sas-roll", {LOOP_SAS_A, -1}},
+      {"sas-yaw", {LOOP_SAS_R, -1}},
+      // The first flight of `make run`: the pilot model's holds and the
+      // augmentation on all three axes.
+      {"first-flight", {LOOP_PILOT_E, LOOP_PILOT_A, LOOP_PILOT_R, LOOP_SAS_E, LOOP_SAS_A, LOOP_SAS_R, -1}}};
   if (!list || !*list) return -1;
   int32_t set[LOOP_COUNT];
   for (int i = 0; i < LOOP_COUNT; ++i) set[i] = loop[i];
@@ -52,8 +59,7 @@ int acf_switch_channels(const char* list, int32_t loop[LOOP_COUNT]) {
     for (const NAMED& n : kNames)
       if (name == n.name) found = &n;
     if (!found) return -1;
-    set[found->first] = 1;
-    if (found->second >= 0) set[found->second] = 1;
+    for (int k = 0; k < LOOP_COUNT && found->loops[k] >= 0; ++k) set[found->loops[k]] = 1;
     start = end + 1;
   }
   for (int i = 0; i < LOOP_COUNT; ++i) loop[i] = set[i];

@@ -40,9 +40,10 @@ struct ACF_RUN_OPTIONS {
 
 // Switches on the control channels named in list (comma-separated:
 // "pilot-pitch", "pilot-roll", "pilot-yaw", "sas-pitch", "sas-roll",
-// "sas-yaw", or "first-flight" for the pitch hold and the pitch damper the
-// first flight of `make run` flies with) in loop (LOOP_SWITCH order). 0, or
-// -1 for an empty list or a name it does not know (loop then unchanged).
+// "sas-yaw", or "first-flight" for the six channels the first flight of
+// `make run` flies with: the pilot model and the augmentation on pitch, roll
+// and yaw) in loop (LOOP_SWITCH order). 0, or -1 for an empty list or a
+// name it does not know (loop then unchanged).
 int acf_switch_channels(const char* list, int32_t loop[LOOP_COUNT]);
 
 class ACF_DRIVER {

@@ -557,6 +557,14 @@ void build_f16_sample(const std::string& f16_sources, TARN_DATA& data) {
   // model's pitch-attitude hold and the pitch-rate damper.
   a.FCS.Pilot.Pitch.K_2 = f.Control("pitch_pilot_gain");
   a.FCS.SAS.K_q = f.Control("pitch_sas_gain");
+  // The lateral channels do the same for a stick or pedal left off centre:
+  // the bank-angle hold and the sideslip-velocity hold of the pilot model,
+  // the roll-rate damper and the yaw damper.
+  a.FCS.Pilot.Roll.K_2 = f.Control("roll_pilot_gain");
+  a.FCS.Pilot.Roll.Tau_3 = f.Control("roll_pilot_lead");
+  a.FCS.SAS.K_p = f.Control("roll_sas_gain");
+  a.FCS.Pilot.Yaw.K_2 = f.Control("yaw_pilot_gain");
+  a.FCS.SAS.K_r = f.Control("yaw_sas_gain");
   // The aircraft's flight-control system has full authority: it may drive
   // each surface over its whole travel from any stick position. The
   // simulation bounds the augmentation (with the pilot model) about the

@@ -428,8 +428,8 @@ void closed_loop_as_open(const RESULTS& run, const RESULTS& defaults) {
   for (const auto& m : run.open.mode) EXPECT_TRUE(run.closed.Has(m.first)) << m.first;
 }
 
-// The closed loop was analysed and the F-16's pitch channel moved roots:
-// some root it prints is none of the open loop's.
+// The closed loop was analysed and the F-16's channel (each has a gain of
+// its own) moved roots: some root it prints is none of the open loop's.
 void closed_loop_moves_roots(const RESULTS& run, const RESULTS& defaults) {
   EXPECT_FALSE(defaults.closed_loop);
   EXPECT_TRUE(run.closed_loop);
@@ -443,8 +443,8 @@ void closed_loop_moves_roots(const RESULTS& run, const RESULTS& defaults) {
 class BatchSettings : public testing::TestWithParam<CASE> {};
 
 TEST(BatchSample, GainsOfPilotsAndAugmentationAreTheSamplesOwn) {
-  // Why the samples' closed loops equal their open loops but for the F-16's
-  // pitch hold and pitch damper.
+  // Why the light sample's closed loop equals its open loop, and the
+  // F-16's channels move its roots: the first flight's holds and dampers.
   for (const char* folder : {"f16/", "light/"}) {
     sample_run::AIRCRAFT sample = sample_run::load(folder);
     ASSERT_TRUE(sample) << folder;
@@ -452,7 +452,10 @@ TEST(BatchSample, GainsOfPilotsAndAugmentationAreTheSamplesOwn) {
     const bool f16 = folder == std::string("f16/");
     EXPECT_EQ(f.SAS.K_q, f16 ? 0.3 : 0.0) << folder;
     EXPECT_EQ(f.Pilot.Pitch.K_2, f16 ? 1.5 : 0.0) << folder;
-    for (double k : {f.SAS.K_p, f.SAS.K_r, f.Pilot.Roll.K_2, f.Pilot.Yaw.K_2}) EXPECT_EQ(k, 0.0) << folder;
+    EXPECT_EQ(f.SAS.K_p, f16 ? 0.25 : 0.0) << folder;
+    EXPECT_EQ(f.SAS.K_r, f16 ? 0.5 : 0.0) << folder;
+    EXPECT_EQ(f.Pilot.Roll.K_2, f16 ? 0.7 : 0.0) << folder;
+    EXPECT_EQ(f.Pilot.Yaw.K_2, f16 ? 0.005 : 0.0) << folder;
   }
 }
 
@@ -498,11 +501,11 @@ const CASE kCases[] = {
        EXPECT_NEAR(p.tas, kAirspeed_m_s / root_sigma, 0.03 * p.tas);
      }},
     {"PilotPitch", with_pilot(0), closed_loop_moves_roots},
-    {"PilotRoll", with_pilot(1), closed_loop_as_open},
-    {"PilotYaw", with_pilot(2), closed_loop_as_open},
+    {"PilotRoll", with_pilot(1), closed_loop_moves_roots},
+    {"PilotYaw", with_pilot(2), closed_loop_moves_roots},
     {"SasPitch", with_sas(0), closed_loop_moves_roots},
-    {"SasRoll", with_sas(1), closed_loop_as_open},
-    {"SasYaw", with_sas(2), closed_loop_as_open},
+    {"SasRoll", with_sas(1), closed_loop_moves_roots},
+    {"SasYaw", with_sas(2), closed_loop_moves_roots},
     {"ActuatorPitch", with_actuator(0), closed_loop_as_open},
     {"ActuatorRoll", with_actuator(1), closed_loop_as_open},
     {"ActuatorYaw", with_actuator(2), closed_loop_as_open},

@@ -119,21 +119,24 @@ std::vector<double> real_parts(const std::string& text) {
 TEST(BatchUnstable, MakeRunGridWithTheFirstFlightsChannelsHasNoUnstableRoot) {
   const std::string home = tarn_test::make_temp_dir("batch_home_fcs");
   const std::string work = tarn_test::make_temp_dir("batch_work_fcs");
-  // The batch file of `make run`, with the pilot's pitch hold and the pitch
-  // damper switched on, the results written here.
+  // The batch file of `make run`, with the first flight's channels (the
+  // pilot model and the augmentation on all three axes) switched on and the
+  // actuators in the loop, as they always are in flight; the results
+  // written here.
   std::istringstream grid(tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/data/batch/f16_stability.txt"));
   std::string file, line;
   int switches = 0;
   while (std::getline(grid, line)) {
-    if (line.find("# Pilot in the loop") != std::string::npos || line.find("# SAS in the loop") != std::string::npos) {
+    if (line.find("# Pilot in the loop") != std::string::npos || line.find("# SAS in the loop") != std::string::npos ||
+        line.find("# actuators in the loop") != std::string::npos) {
       ASSERT_EQ(line.compare(0, 5, "0 0 0"), 0) << line;
-      line.replace(0, 5, "1 0 0");
+      line.replace(0, 5, "1 1 1");
       ++switches;
     }
     if (line.find("# output file") != std::string::npos) line = "res.txt\t# output file";
     file += line + "\n";
   }
-  ASSERT_EQ(switches, 2);
+  ASSERT_EQ(switches, 3);
   ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", file));
   const tarn_batch_test::RUN run = tarn_batch_test::run_batch(
       {"F-16 sample", std::string(TARN_SOURCE_DIR) + "/data/f16/", "1", work + "/run.txt"}, work, home);

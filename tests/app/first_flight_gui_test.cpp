@@ -134,7 +134,7 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
   const std::string ini = tarn_test::read_file(user_file("tarn.ini"));
   for (const char* line : {"TrimOnInit: 1", "EngineON: 1", "GroundFlag: 0", "Altitude: 1000", "Airspeed0: 150",
                            "PredefinedPosition: 1", "PositionNumber: 0", "NumberOfAirports: 1", "SAS_on_h: 1",
-                           "Pilot_on_h: 1"}) {
+                           "SAS_on_a: 1", "SAS_on_r: 1", "Pilot_on_h: 1", "Pilot_on_a: 1", "Pilot_on_r: 1"}) {
     EXPECT_NE(ini.find(std::string(line) + "\n"), std::string::npos) << line;
   }
   EXPECT_NE(ini.find("(invented)"), std::string::npos);
@@ -149,21 +149,21 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
   EXPECT_EQ(c.TrimOnInit, 1);
   EXPECT_EQ(c.EngineON, 1);
   EXPECT_STREQ(c.PortName[0], "Brackenmoor Field (invented)");
-  // The pitch hold and the pitch damper are on, the other channels off.
-  EXPECT_EQ(tab().btnPilot[0]->value(), 1);
-  EXPECT_EQ(tab().btnSas[0]->value(), 1);
-  for (int axis = 1; axis < 3; ++axis) {
-    EXPECT_EQ(tab().btnPilot[axis]->value(), 0) << axis;
-    EXPECT_EQ(tab().btnSas[axis]->value(), 0) << axis;
+  // The pilot model and the augmentation are on, on all three axes; the
+  // regulator is off.
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(tab().btnPilot[axis]->value(), 1) << axis;
+    EXPECT_EQ(tab().btnSas[axis]->value(), 1) << axis;
   }
+  EXPECT_EQ(tab().btnLqrOn->value(), 0);
   ASSERT_NO_FATAL_FAILURE(StartAndRun());
   // The start: over the invented airfield, engine running.
   EXPECT_NEAR(out().dLatitude, 47 + 23 / 60.0 + 12 / 3600.0, 0.01);
   EXPECT_NEAR(out().dLongitude, 11 + 37 / 60.0 + 48 / 3600.0, 0.01);
   EXPECT_GT(app().pCtrlInput->dThrottle, 0.05);
   EXPECT_GT(out().dThrust, 0);
-  EXPECT_EQ(app().pAcfInput->iLoop[LOOP_PILOT_E], 1);
-  EXPECT_EQ(app().pAcfInput->iLoop[LOOP_SAS_E], 1);
+  for (int loop : {LOOP_PILOT_E, LOOP_PILOT_A, LOOP_PILOT_R, LOOP_SAS_E, LOOP_SAS_A, LOOP_SAS_R})
+    EXPECT_EQ(app().pAcfInput->iLoop[loop], 1) << loop;
 
   // Ten minutes with no input.
   const double t0 = out().dTime;

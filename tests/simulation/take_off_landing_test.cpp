@@ -17,12 +17,9 @@ using sample_run::AIRCRAFT;
 using sample_run::QuietRun;
 using sample_run::load;
 
-// The pitch channels the first flight switches on: the pilot model's pitch
-// hold and the pitch damper ("Pilot" and "SAS" Pitch of the Simulation tab).
-void first_flight_channels(ACF_INPUT& in) {
-  in.iLoop[LOOP_PILOT_E] = 1;
-  in.iLoop[LOOP_SAS_E] = 1;
-}
+// The channels the first flight switches on: the pilot model and the
+// augmentation on all three axes ("Pilot" and "SAS" of the Simulation tab).
+void first_flight_channels(ACF_INPUT& in) { ASSERT_EQ(acf_switch_channels("first-flight", in.iLoop), 0); }
 
 double load_factor(const ACF_OUTPUT& out) { return std::sqrt(out.LoadFactor.Dot(out.LoadFactor)); }
 
@@ -30,7 +27,7 @@ TEST(Landing, FromAThreeDegreeApproachTouchesDownGentlyAndStaysDown) {
   struct Case {
     const char* name;
     const char* aircraft;
-    bool pitch_channels;  // the first flight's pitch hold and damper
+    bool channels;        // the first flight's control channels
     double airspeed;      // approach speed [m/s]
     double flare_height;  // height of the c.g. where the stick comes back [m]
     float flare_stick;
@@ -54,7 +51,7 @@ TEST(Landing, FromAThreeDegreeApproachTouchesDownGentlyAndStaysDown) {
     o.iTrimOnInit = 1;
     QuietRun run(&aircraft->Airplane, o);
     ACF_INPUT& in = run.in();
-    if (c.pitch_channels) first_flight_channels(in);
+    if (c.channels) first_flight_channels(in);
     ASSERT_EQ(run.Initialize(), 0) << run.out().cMessage;
 
     bool touched = false;
