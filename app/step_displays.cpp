@@ -136,6 +136,7 @@ void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out
   if (flight_story_start(&story.display_command, commanded)) {
     story.ending.clear();
     story.logged.clear();
+    story.warned.clear();
     story.flew = false;
     story.ended = false;
     return;
@@ -154,15 +155,22 @@ void flight_story_forget(FLIGHT_STORY& story) {
   story.ending.clear();
   story.recording.clear();
   story.logged.clear();
+  story.warned.clear();
   story.flew = false;
   story.ended = false;
   story.last = ACF_OUTPUT{};
 }
 
 std::string flight_story_crash_line(FLIGHT_STORY& story, const ACF_OUTPUT& out) {
+  // A pass without the warning ends its episode.
+  if (out.iStatus <= 0) story.warned.clear();
   if (out.iStatus == 0) return "";
   const std::string line = "Crash " + std::to_string(out.iStatus) + " - " + out.cMessage + "\n";
-  if (out.iStatus > 0) return line;
+  if (out.iStatus > 0) {
+    if (line == story.warned) return "";
+    story.warned = line;
+    return line;
+  }
   if (line == story.logged) return "";
   story.logged = line;
   return line;

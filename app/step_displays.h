@@ -74,6 +74,7 @@ struct FLIGHT_STORY {
   bool ended = false;          // the flight flew and no longer does: the readouts show `last`
   ACF_OUTPUT last{};           // the executive's report of the last pass in flight
   std::string logged;          // the crash line last written to the error stream since the Start
+  std::string warned;          // the warning line written for the warning that lasts; empty: none
 };
 
 // True in the pass in which INITIALIZE is newly commanded (previous: the
@@ -93,8 +94,9 @@ void flight_story_forget(FLIGHT_STORY& story);
 
 // The line "Crash <status> - <message>" of a pass whose status is not 0, to
 // be written to the error stream; empty when nothing is to be written. A
-// warning (status above 0) is written in every pass while it lasts; a crash
-// or a refused start (below 0) once until the next Start or another line.
+// warning (status above 0) is written once while it lasts, again after a
+// pass without it or after another warning; a crash or a refused start
+// (below 0) once until the next Start or another line.
 std::string flight_story_crash_line(FLIGHT_STORY& story, const ACF_OUTPUT& out);
 
 inline const ACF_OUTPUT& flight_story_readouts(const FLIGHT_STORY& story, const ACF_OUTPUT& out) {

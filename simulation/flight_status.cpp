@@ -1,8 +1,11 @@
 #include "simulation/flight_status.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,66 @@ double degrees_shown(double rad) {
   return deg < -999.0 ? -999.0 : (deg > 999.0 ? 999.0 : deg);
 }
 
+// In the air, where the aerodynamic forces carry the aircraft, the angle of
+// attack lies outside the range the data cover; on the wheels at a
+// standstill the angle is not defined.
+bool alpha_outside_data(const FLIGHT_CHECK_INPUT& in) {
+  return !in.on_ground && in.speed > kAlphaMinSpeed_m_s &&
+         (in.alpha < in.alpha_data_min || in.alpha > in.alpha_data_max);
+}
+
+// value [deg] with the given decimals into text; trailing zeros and a bare
+// point dropped when trim is set. Returns the value the text reads as.
+double decimal_text(char* text, size_t size, double value, int decimals, bool trim) {
+  std::snprintf(text, size, "%.*f", decimals, value);
+  if (trim && std::strchr(text, '.')) {
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == '0') text[--n] = '\0';
+    if (n > 0 && text[n - 1] == '.') text[--n] = '\0';
+  }
+  return std::strtod(text, nullptr);
+}
+
+// The ending of an angle of attack outside the data: each limit in the
+// fewest decimals (up to kMaxDecimals) that give it to a millionth of a
+// degree, the angle in as many as it takes to read outside the range shown
+// (45.04 deg beyond 45 would read "45.0 ... (-10..45 deg)" at one decimal).
+// Where even kMaxDecimals do not part them, the angle is rounded away from
+// the range and the limit it broke toward it, which always reads true.
+void alpha_outside_message(FLIGHT_CHECK_RESULT& r, const FLIGHT_CHECK_INPUT& in) {
+  constexpr int kMaxDecimals = 6;
+  constexpr double kScale = 1e6;  // 10^kMaxDecimals
+  const bool above = in.alpha > in.alpha_data_max;
+  const double alpha = degrees_shown(in.alpha);
+  const double lo = degrees_shown(in.alpha_data_min), hi = degrees_shown(in.alpha_data_max);
+  char a_text[32], lo_text[32], hi_text[32];
+  const auto limit_text = [&](char* text, size_t size, double value) {
+    int d = 0;
+    while (d < kMaxDecimals && std::fabs(decimal_text(text, size, value, d, true) - value) > 0.5 / kScale) ++d;
+    return decimal_text(text, size, value, d, true);
+  };
+  const double lo_shown = limit_text(lo_text, sizeof lo_text, lo);
+  const double hi_shown = limit_text(hi_text, sizeof hi_text, hi);
+  bool parted = false;
+  for (int d = 1; d <= kMaxDecimals && !parted; ++d) {
+    const double a_shown = decimal_text(a_text, sizeof a_text, alpha, d, false);
+    parted = above ? a_shown > hi_shown : a_shown < lo_shown;
+  }
+  if (!parted) {
+    if (above) {
+      decimal_text(a_text, sizeof a_text, std::ceil(alpha * kScale) / kScale, kMaxDecimals, false);
+      decimal_text(hi_text, sizeof hi_text, std::floor(hi * kScale) / kScale, kMaxDecimals, true);
+    } else {
+      decimal_text(a_text, sizeof a_text, std::floor(alpha * kScale) / kScale, kMaxDecimals, false);
+      decimal_text(lo_text, sizeof lo_text, std::ceil(lo * kScale) / kScale, kMaxDecimals, true);
+    }
+  }
+  // Cut, like every message, to the room of the status text.
+  const std::string text = std::string("FLIGHT ENDED - Angle of attack ") + a_text +
+                           " deg outside the aerodynamic data (" + lo_text + ".." + hi_text + " deg) !";
+  set_message(r, text.c_str());
+}
+
 // A collision of a point the checks have no name for: its number and, when
 // known, where it sits on the aircraft.
 void name_collision(FLIGHT_CHECK_RESULT& r, const FLIGHT_CHECK_INPUT& in) {
@@ -59,10 +122,7 @@ void name_collision(FLIGHT_CHECK_RESULT& r, const FLIGHT_CHECK_INPUT& in) {
 void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach, const FLIGHT_CHECK_INPUT& in) {
   switch (r.code) {
     case FLIGHT_ALPHA_OUTSIDE_DATA:
-      std::snprintf(r.message, sizeof r.message,
-                    "FLIGHT ENDED - Angle of attack %.1f deg outside the aerodynamic data (%.0f..%.0f deg) !",
-                    degrees_shown(in.alpha), degrees_shown(in.alpha_data_min),
-                    degrees_shown(in.alpha_data_max));
+      alpha_outside_message(r, in);
       break;
     case FLIGHT_G_FORCE:
       std::snprintf(r.message, sizeof r.message, "CRASH - G-force to high ! (G = %f )", load);
@@ -110,6 +170,16 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
   const double t = in.time;
   const double ts = in.status_start;
   if (!(t >= 0.1 * ts)) {
+    // The other checks wait for the aircraft to settle; an angle of attack
+    // outside the data ends the flight from its first pass in the air (the
+    // model time is 0 while the start is made), before the extrapolated
+    // tables can give it energy no air gives.
+    if (t > 0.0 && in.nan_count == 0 && alpha_outside_data(in)) {
+      r.code = FLIGHT_ALPHA_OUTSIDE_DATA;
+      alpha_outside_message(r, in);
+      r.reported = -r.code;
+      return r;
+    }
     r.early = true;
     r.reported = in.nan_count;
     return r;
@@ -119,11 +189,7 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
     r.code = FLIGHT_ALPHA_WARNING;
     set_message(r, "WARNING - Critical value of Angle of Attack was exceeded !");
   }
-  // In the air, where the aerodynamic forces carry the aircraft; on the
-  // wheels at a standstill the angle is not defined.
-  if (!in.on_ground && in.speed > kAlphaMinSpeed_m_s &&
-      (in.alpha < in.alpha_data_min || in.alpha > in.alpha_data_max))
-    r.code = FLIGHT_ALPHA_OUTSIDE_DATA;
+  if (alpha_outside_data(in)) r.code = FLIGHT_ALPHA_OUTSIDE_DATA;
   if (in.mach > kMachLimit && in.height < kMachMaxHeight_m) r.code = FLIGHT_MACH;
 
   const double n = std::sqrt(in.load_factor.Dot(in.load_factor));

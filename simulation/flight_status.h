@@ -71,7 +71,10 @@ struct FLIGHT_CHECK_RESULT {
 };
 
 // Judges one pass. Nothing is reported during the first tenth of the status
-// start time. A NaN in the state (after that) always ends the flight as a
+// start time but an angle of attack outside the aerodynamic data in the air
+// after the start (model time above 0), which ends the flight from its first
+// pass; its message gives the angle in as many decimals as it takes to read
+// outside the range shown. A NaN in the state (after that) always ends the flight as a
 // numerical failure, whatever else the pass shows. A collision of a point
 // without a name of its own (beyond the fifth) is named by its number and,
 // when known, its position.

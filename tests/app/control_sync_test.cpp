@@ -360,8 +360,9 @@ TEST(FlightStory, KeepsTheEndingAndTheLastFlyingStateUntilTheNextStart) {
 }
 
 // The error stream hears of a crash or a refused start once, of a warning
-// in every pass; a Start lets the same crash be said again.
-TEST(FlightStory, ACrashLineIsWrittenOnceAWarningEveryPass) {
+// once while it lasts (again when it comes back after a pass without it, or
+// after another warning); a Start lets the same crash be said again.
+TEST(FlightStory, ACrashLineIsWrittenOnceAWarningOncePerEpisode) {
   FLIGHT_STORY story;
   ACF_OUTPUT out;
   out.iPhase = PHASE_INITIALIZE;
@@ -377,11 +378,29 @@ TEST(FlightStory, ACrashLineIsWrittenOnceAWarningEveryPass) {
   flight_story_step(story, PHASE_IDLE, out);
   flight_story_step(story, PHASE_INITIALIZE, out);
   EXPECT_EQ(flight_story_crash_line(story, out), line);
-  out.iStatus = 2;
-  std::snprintf(out.cMessage, sizeof out.cMessage, "%s", "Warning - low fuel");
-  for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(flight_story_crash_line(story, out), "Crash 2 - Warning - low fuel\n");
-  out.iStatus = 0;
-  EXPECT_EQ(flight_story_crash_line(story, out), "");
+  // Warnings: the angle-of-attack warning over 90 passes is one line; the
+  // tail-bottom warning that follows is another; after passes without a
+  // warning the first one comes back, and is written again.
+  const auto warning = [&](int32_t status, const char* message) {
+    out.iPhase = PHASE_FLY;
+    out.iStatus = status;
+    std::snprintf(out.cMessage, sizeof out.cMessage, "%s", message);
+    return flight_story_crash_line(story, out);
+  };
+  const char* alpha = "WARNING - Critical value of Angle of Attack was exceeded !";
+  const char* tail = "WARNING - Bottom of V-tail collision !";
+  const std::string alpha_line = std::string("Crash 100 - ") + alpha + "\n";
+  EXPECT_EQ(warning(100, alpha), alpha_line);
+  for (int pass = 0; pass < 90; ++pass) EXPECT_EQ(warning(100, alpha), "") << pass;
+  EXPECT_EQ(warning(101, tail), std::string("Crash 101 - ") + tail + "\n");
+  EXPECT_EQ(warning(101, tail), "");
+  for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(warning(0, "Flight OK. !"), "");
+  EXPECT_EQ(warning(100, alpha), alpha_line);
+  EXPECT_EQ(warning(100, alpha), "");
+  // A crash after the warning is written once, as always.
+  EXPECT_EQ(warning(-14, "FLIGHT ENDED - Angle of attack 45.2 deg outside the aerodynamic data (-10..45 deg) !"),
+            "Crash -14 - FLIGHT ENDED - Angle of attack 45.2 deg outside the aerodynamic data (-10..45 deg) !\n");
+  EXPECT_EQ(warning(-14, "FLIGHT ENDED - Angle of attack 45.2 deg outside the aerodynamic data (-10..45 deg) !"), "");
 }
 
 // Another aircraft's data: the kept message and state are gone.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,9 +72,23 @@ TEST(CheckFlight, SituationsTable) {
       {"angle of attack outside the data below 5 m/s",
        [](FLIGHT_CHECK_INPUT& in) { in.alpha = 3.0; in.alpha_data_max = 0.26; in.speed = 4.0; }, 0,
        "Flight OK. !"},
-      {"angle of attack outside the data in the first 0.5 s is not reported",
-       [](FLIGHT_CHECK_INPUT& in) { in.time = 0.4; in.alpha = 3.0; in.alpha_data_max = 0.26; }, 0,
+      {"angle of attack outside the data ends the flight from its first pass in the air",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.time = 0.02; in.alpha = 0.8; in.alpha_data_min = -0.17453292519943295;
+         in.alpha_data_max = 0.7853981633974483;
+       }, -14, "FLIGHT ENDED - Angle of attack 45.8 deg outside the aerodynamic data (-10..45 deg) !"},
+      {"angle of attack outside the data while the start is made (time 0) is not reported",
+       [](FLIGHT_CHECK_INPUT& in) { in.time = 0.0; in.alpha = 3.0; in.alpha_data_max = 0.26; }, 0,
        "Flight OK. !"},
+      {"angle of attack outside the data in the first 0.5 s on the wheels is not reported",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.time = 0.4; in.alpha = 3.0; in.alpha_data_max = 0.26; in.on_ground = 1; in.height = 0.2;
+       }, 0, "Flight OK. !"},
+      {"ground impact in the first 0.5 s with the angle of attack outside the data: the angle ends it",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.time = 0.3; in.height = -20.0; in.alpha = -0.2; in.alpha_data_min = -0.17453292519943295;
+         in.alpha_data_max = 0.7853981633974483;
+       }, -14, "FLIGHT ENDED - Angle of attack -11.5 deg outside the aerodynamic data (-10..45 deg) !"},
       {"ground impact wins over the angle of attack",
        [](FLIGHT_CHECK_INPUT& in) { in.alpha = 3.0; in.alpha_data_max = 0.26; in.height = -2.0; }, -9,
        "CRASH - Ground impact !"},
@@ -136,7 +151,47 @@ TEST(CheckFlight, SituationsTable) {
     const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
     EXPECT_EQ(r.reported, c.reported) << c.name;
     EXPECT_STREQ(r.message, c.message) << c.name;
-    EXPECT_EQ(r.early, in.time < 0.5) << c.name;
+    // Early passes report nothing, but the angle of attack outside the data.
+    EXPECT_EQ(r.early, in.time < 0.5 && c.reported != -14) << c.name;
+  }
+}
+
+// The angle of attack that ended the flight reads outside the range shown,
+// however close to the limit it is: as many decimals as that takes.
+TEST(CheckFlight, AlphaOutsideTheDataReadsOutsideTheRangeShown) {
+  constexpr double kDeg = 57.29577951308232;
+  const struct {
+    double alpha_deg, lo_deg, hi_deg;
+    const char* shown;  // the angle and the range as the message gives them
+  } cases[] = {
+      {45.8, -10, 45, "45.8 deg outside the aerodynamic data (-10..45 deg)"},
+      {45.04, -10, 45, "45.04 deg outside the aerodynamic data (-10..45 deg)"},
+      {45.004, -10, 45, "45.004 deg outside the aerodynamic data (-10..45 deg)"},
+      {45.0000001, -10, 45, "45.000001 deg outside the aerodynamic data (-10..45 deg)"},
+      {-10.03, -10, 45, "-10.03 deg outside the aerodynamic data (-10..45 deg)"},
+      {-11.5, -10, 45, "-11.5 deg outside the aerodynamic data (-10..45 deg)"},
+      // A limit that is not whole keeps its own decimals.
+      {15.06, -5, 14.99, "15.1 deg outside the aerodynamic data (-5..14.99 deg)"},
+      {35.02, -5, 34.96, "35.0 deg outside the aerodynamic data (-5..34.96 deg)"},
+      {14.9999, -5, 14.9998, "15.0 deg outside the aerodynamic data (-5..14.9998 deg)"},
+      {-5.00004, -5.00003, 15, "-5.00004 deg outside the aerodynamic data (-5.00003..15 deg)"},
+  };
+  for (const auto& c : cases) {
+    FLIGHT_CHECK_INPUT in = cruise();
+    in.alpha = c.alpha_deg / kDeg;
+    in.alpha_data_min = c.lo_deg / kDeg;
+    in.alpha_data_max = c.hi_deg / kDeg;
+    FLIGHT_CHECK_MEMORY memory;
+    const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
+    EXPECT_EQ(r.reported, -14) << c.shown;
+    EXPECT_EQ(std::string(r.message), std::string("FLIGHT ENDED - Angle of attack ") + c.shown + " !");
+    // Read back, the angle lies outside the range shown.
+    const std::string m = r.message;
+    const size_t open = m.find('('), dots = m.find("..", open);
+    ASSERT_NE(dots, std::string::npos) << m;
+    const double alpha = std::stod(m.substr(std::strlen("FLIGHT ENDED - Angle of attack ")));
+    const double lo = std::stod(m.substr(open + 1, dots - open - 1)), hi = std::stod(m.substr(dots + 2));
+    EXPECT_TRUE(alpha < lo || alpha > hi) << m;
   }
 }
 
