@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/control_sync.h"
 #include "app/main_window.h"
@@ -324,6 +325,111 @@ TEST_F(FirstFlight, HeldKeysLetGoSettleAndKeypadFiveReturnsToTrim) {
     RecordProperty(std::string(c.name) + " back_at_trim_s", std::to_string(back_at));
     StopFlight();
   }
+}
+
+// Roll and rudder keys left in, pressed on the keyboard (real key events
+// through the X server), in one flight from the first start: Left, Right,
+// left Ctrl and left Alt each held 0.5 s and let go, 15 s apart, each
+// leaving a steady bank or turn or taking the last one back; then Left
+// tapped twice and a minute without keys: the flight runs on, the angle of
+// attack inside the data, the roll rate near zero. Keypad 5 then brings the
+// wings level (it keeps the trims, which no key here has moved).
+TEST_F(FirstFlight, RollAndRudderKeysLetGoLeaveASteadyTurnAndKeypadFiveLevelsTheWings) {
+  ASSERT_EQ(run_script(), 0);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  set_key_state_query(nullptr);  // the keys as the X server holds them
+  std::vector<int> held;
+  struct RELEASE {
+    std::vector<int>& keys;
+    ~RELEASE() {
+      for (int key : keys) tarn_gui_test::hold_key(key, false);
+    }
+  } release{held};
+  const auto key = [&](int k, bool down) {
+    ASSERT_TRUE(tarn_gui_test::hold_key(k, down)) << k;
+    if (down) held.push_back(k);
+    else held.erase(std::remove(held.begin(), held.end(), k), held.end());
+  };
+  ASSERT_NO_FATAL_FAILURE(StartAndRun());
+  const CONTROL_INPUT& ci = *app().pCtrlInput;
+  const double trim_roll = ci.dTrimRoll, trim_yaw = ci.dTrimYaw;
+  constexpr double kDeg = 57.29577951308232;
+  double alpha_min = out().dAlpha, alpha_max = out().dAlpha;
+  // Flies the model time given; false once the flight has ended.
+  const auto fly = [&](double seconds) {
+    const double t_end = out().dTime + seconds;
+    while (out().dTime < t_end) {
+      app().Pass();
+      if (out().iStatus < 0) return false;
+      alpha_min = std::min(alpha_min, out().dAlpha);
+      alpha_max = std::max(alpha_max, out().dAlpha);
+    }
+    return true;
+  };
+  // A key held for the passes given, then let go.
+  const auto press = [&](int k, int passes) {
+    key(k, true);
+    (*app_).Passes(passes);
+    key(k, false);
+  };
+
+  const struct {
+    const char* name;
+    int key;
+    double stick, pedal;  // where the key leaves them
+    double bank_deg;      // the steady bank that follows, about
+  } steps[] = {
+      {"Left 0.5 s", FL_Left, -0.34, 0.0, -5.0},
+      {"Right 0.5 s", FL_Right, 0.0, 0.0, 0.0},
+      {"left Ctrl 0.5 s", FL_Control_L, 0.0, -0.34, -1.3},
+      {"left Alt 0.5 s", FL_Alt_L, 0.0, 0.0, 0.0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    press(step.key, passes_for(0.5));
+    EXPECT_NEAR(ci.dStickRoll, step.stick, 1e-9);
+    EXPECT_NEAR(ci.dPedal, step.pedal, 1e-9);
+    ASSERT_TRUE(fly(15.0)) << out().cMessage << " at " << out().dTime << " s";
+    EXPECT_NEAR(out().dPhi * kDeg, step.bank_deg, 1.5);
+    EXPECT_LT(std::fabs(out().dP) * kDeg, 1.0);
+  }
+  // Two taps of Left, a pass each.
+  for (int tap = 0; tap < 2; ++tap) {
+    press(FL_Left, 1);
+    (*app_).Passes(5);
+  }
+  EXPECT_NEAR(ci.dStickRoll, -0.04, 1e-9);
+  EXPECT_NEAR(ci.dPedal, 0.0, 1e-9);
+
+  // A minute without keys.
+  ASSERT_TRUE(fly(50.0)) << out().cMessage << " at " << out().dTime << " s";
+  double p_late = 0.0;
+  const double bank_50 = out().dPhi * kDeg, t_late = out().dTime;
+  while (out().dTime < t_late + 10.0) {
+    app().Pass();
+    ASSERT_GE(out().iStatus, 0) << out().cMessage << " at " << out().dTime << " s";
+    p_late = std::max(p_late, std::fabs(out().dP) * kDeg);
+  }
+  EXPECT_EQ(out().iPhase, PHASE_FLY);
+  EXPECT_GT(alpha_min, kTableAlphaMin_deg);
+  EXPECT_LT(alpha_max, kTableAlphaMax_deg);
+  EXPECT_LT(p_late, 0.2);                           // roll rate [deg/s]
+  EXPECT_NEAR(out().dPhi * kDeg, bank_50, 0.2);     // a steady bank
+  EXPECT_LT(std::fabs(out().dPhi) * kDeg, 2.0);     // of about half a degree
+  RecordProperty("bank_after_taps_deg", std::to_string(out().dPhi * kDeg));
+  RecordProperty("roll_rate_last_10_s_deg_s", std::to_string(p_late));
+  RecordProperty("alpha_deg", std::to_string(alpha_min) + ".." + std::to_string(alpha_max));
+
+  // Keypad 5: stick and pedals centred, the trims kept; wings level.
+  press(FL_KP + '5', 1);
+  EXPECT_EQ(ci.dStickRoll, 0.0);
+  EXPECT_EQ(ci.dPedal, 0.0);
+  EXPECT_EQ(ci.dTrimRoll, trim_roll);
+  EXPECT_EQ(ci.dTrimYaw, trim_yaw);
+  ASSERT_TRUE(fly(10.0)) << out().cMessage;
+  EXPECT_LT(std::fabs(out().dPhi) * kDeg, 0.2);
+  EXPECT_LT(std::fabs(out().dP) * kDeg, 0.2);
+  EXPECT_LT(std::fabs(out().dR) * kDeg, 0.2);
 }
 
 // The same start with the two channels switched off on the tab: the bare
