@@ -2,9 +2,9 @@
 // behind its neutral point: the results file lists the divergent pitch
 // root with its time to double, and says the short period was not
 // identified, instead of a bare "No results". And the grid of `make run`
-// on the F-16 sample as shipped, with the pitch channels of its first
-// flight on: the open-loop results keep the airframe's divergent root,
-// the closed-loop ones have none.
+// on the F-16 sample as shipped, with the channels of its first flight on:
+// the open-loop results keep the airframe's divergent root, the
+// closed-loop ones have none.
 #include <gtest/gtest.h>
 
 #include <cmath>

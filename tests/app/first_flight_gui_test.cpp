@@ -1,10 +1,11 @@
 // The first flight of `make run`: scripts/run.sh writes its first-flight
 // configuration into a fresh per-user folder (and leaves an existing one
 // alone), and TARN started as the script starts it, on the F-16 as shipped,
-// flies from that start after Start and Run: trimmed, engine on, the pitch
-// channels on, holding its altitude and airspeed for ten minutes with no
-// input, and back in steady flight after a stick pulse made with the keys.
-// With the channels off the same start departs: the airframe is unstable.
+// flies from that start after Start and Run: trimmed, engine on, the
+// channels on all three axes, holding its altitude and airspeed for ten
+// minutes with no input, back in steady flight after a stick pulse made with
+// the keys, and in a steady turn after roll and rudder keys left in. With
+// the pitch channels off the same start departs: the airframe is unstable.
 // The passes run on a synthetic clock without the loop's sleep.
 #include <gtest/gtest.h>
 
@@ -432,7 +433,7 @@ TEST_F(FirstFlight, RollAndRudderKeysLetGoLeaveASteadyTurnAndKeypadFiveLevelsThe
   EXPECT_LT(std::fabs(out().dR) * kDeg, 0.2);
 }
 
-// The same start with the two channels switched off on the tab: the bare
+// The same start with the two pitch channels switched off on the tab: the
 // airframe holds its trim for a while, then departs in pitch.
 TEST_F(FirstFlight, WithTheChannelsOffTheSameStartDeparts) {
   ASSERT_EQ(run_script(), 0);
