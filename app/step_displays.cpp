@@ -270,10 +270,16 @@ void TARN_MAIN::UpdateDisplays() {
   ControlsToPanels();
 
   // 6: warnings and crashes; a crash in flight returns the commands to Idle.
+  // A start the trim refused (or that could not be initialised) leaves the
+  // commands as before the Start (Start usable, Run not), so that a
+  // corrected field can be started; the reason stays in the status bar.
   const std::string crash_line = flight_story_crash_line(sFlightStory, live);
   if (!crash_line.empty()) std::fputs(crash_line.c_str(), stderr);
   if (live.iStatus < 0 && live.iPhase == PHASE_FLY) {
     tab.CrashToIdle();
+    pCtrlInput->SetPhase(100);
+  } else if (live.iStatus < 0 && in.uPhase == PHASE_INITIALIZE) {
+    tab.BackToIdle();
     pCtrlInput->SetPhase(100);
   }
 
