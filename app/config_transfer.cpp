@@ -18,17 +18,20 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/flight_settings.h"
 #include "app/main_window.h"
 #include "app/save_opt.h"
 #include "foundation/gui/button_latch.h"
 #include "app/tarn_main.h"
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/widget_helpers.h"
+#include "foundation/modal_ui.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/check_data_window.h"
@@ -82,6 +85,35 @@ void dms_load(const DMS_WIDGETS& w, const int32_t* parts) {
   for (int i = 0; i < 4; ++i) w.part[i]->value(std::fabs(static_cast<double>(parts[i])));
 }
 
+bool value_field_holds_number(const Fl_Value_Input* field) {
+  return field && field_holds_number(field->input.value());
+}
+
+void NUMBER_FIELDS::Take(const Fl_Value_Input* field, double& value) {
+  if (!field) return;
+  if (value_field_holds_number(field)) {
+    value = field->value();
+    return;
+  }
+  faults.push_back(number_field_fault(field->label(), field->input.value()));
+}
+
+void NUMBER_FIELDS::Take(const Fl_Value_Input* field, int32_t& value) {
+  double v = value;
+  Take(field, v);
+  value = truncated(v);
+}
+
+void NUMBER_FIELDS::Report() const {
+  if (faults.empty()) return;
+  std::string text;
+  for (const std::string& fault : faults) text += (text.empty() ? "" : "; ") + fault;
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const bool one = faults.size() == 1;
+  text += one ? ": its value is not changed." : ": their values are not changed.";
+  modal_ui().Alert(text);
+}
+
 void fill_position_choice(Fl_Choice* choice, const char* const* names, int count, int index) {
   choice->clear();
   for (int i = 0; i < count; ++i) {
@@ -121,17 +153,19 @@ void TARN_MAIN::StoreTestFlight() {
   c.DhFlag = on(w.test_elevator);
   c.DlFlag = on(w.test_ailerons);
   c.DvFlag = on(w.test_rudder);
-  c.StartCtrlTime = w.test_start_time->value();
-  c.StepCtrlTime = w.test_step_time->value();
-  c.CtrlValue = w.test_deflection->value();
-  c.Alpha = w.test_alpha->value();
-  c.Beta = w.test_beta->value();
-  c.Airspeed = w.test_airspeed->value();
-  c.RollRate = w.test_roll_rate->value();
-  c.PitchRate = w.test_pitch_rate->value();
-  c.YawRate = w.test_yaw_rate->value();
-  c.Phi = w.test_roll->value();
-  c.Theta = w.test_pitch->value();
+  NUMBER_FIELDS fields;
+  fields.Take(w.test_start_time, c.StartCtrlTime);
+  fields.Take(w.test_step_time, c.StepCtrlTime);
+  fields.Take(w.test_deflection, c.CtrlValue);
+  fields.Take(w.test_alpha, c.Alpha);
+  fields.Take(w.test_beta, c.Beta);
+  fields.Take(w.test_airspeed, c.Airspeed);
+  fields.Take(w.test_roll_rate, c.RollRate);
+  fields.Take(w.test_pitch_rate, c.PitchRate);
+  fields.Take(w.test_yaw_rate, c.YawRate);
+  fields.Take(w.test_roll, c.Phi);
+  fields.Take(w.test_pitch, c.Theta);
+  fields.Report();
 }
 
 void TARN_MAIN::LoadTestFlight() {
@@ -166,9 +200,11 @@ void TARN_MAIN::StoreRecording() {
   TARN_config& c = *pConfig;
   c.RecordFlag = on(w.record_on);
   copy_bounded(c.PathFileName, w.record_file->value(), sizeof c.PathFileName);
-  c.StartRecordingTime = w.record_start->value();
-  c.EndRecordingTime = w.record_end->value();
-  c.MaxNumberOfRows = truncated(w.record_length->value());
+  NUMBER_FIELDS fields;
+  fields.Take(w.record_start, c.StartRecordingTime);
+  fields.Take(w.record_end, c.EndRecordingTime);
+  fields.Take(w.record_length, c.MaxNumberOfRows);
+  fields.Report();
   // The flight results tab shows the new record file.
   if (w.results_group) w.results_group->outFileName->value(c.PathFileName);
 }
@@ -195,11 +231,11 @@ void TARN_MAIN::StoreSetup() {
   if (position >= 0 && position < c.NumberOfAirports) c.PositionNumber = position;
   c.PredefinedPosition = on(s.btnPredefined);
   // A hidden setup window takes airspeed and altitude from the simulation
-  // tab first.
+  // tab first, from each field that holds a number.
   SymulGroup* tab = pMainWindow->symul_group;
   if (tab && !s.window->shown()) {
-    s.sldAirspeed->value(tab->inpAirspeed->value());
-    s.sldAltitude->value(tab->inpAltitude->value());
+    if (value_field_holds_number(tab->inpAirspeed)) s.sldAirspeed->value(tab->inpAirspeed->value());
+    if (value_field_holds_number(tab->inpAltitude)) s.sldAltitude->value(tab->inpAltitude->value());
   }
   c.Airspeed0 = s.sldAirspeed->value();
   c.Altitude = s.sldAltitude->value();
@@ -260,8 +296,9 @@ void TARN_MAIN::StoreEnvironment() {
   if (!pEnvWindow) return;
   EnvironmentWindow& e = *pEnvWindow;
   TARN_config& c = *pConfig;
-  c.Temperature = e.inpTemperature->value();
-  c.Pressure = e.inpPressure->value();
+  NUMBER_FIELDS fields;
+  fields.Take(e.inpTemperature, c.Temperature);
+  fields.Take(e.inpPressure, c.Pressure);
   c.WindCourse = e.sldWindCourse->value();
   c.WindHorizSpeed = e.sldWindHoriz->value();
   c.WindVertSpeed = e.sldWindVert->value();
@@ -275,6 +312,7 @@ void TARN_MAIN::StoreEnvironment() {
   c.Turbulence = radio_get_index(e.grpTurbulence);
   c.WS_flag = on(e.chkWindShear);
   c.RCR = radio_get_index(e.grpRunway);
+  fields.Report();
 }
 
 void TARN_MAIN::LoadEnvironment() {

@@ -8,10 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Fl_Button;
 class Fl_Choice;
 class Fl_Valuator;
+class Fl_Value_Input;
 
 struct DMS_WIDGETS {
   Fl_Button* positive = nullptr;  // "N" or "E"
@@ -31,3 +34,22 @@ void dms_load(const DMS_WIDGETS& w, const int32_t* parts);
 // separate items), then selects index when it lies in the list; an index
 // outside it, or an empty list, selects nothing.
 void fill_position_choice(Fl_Choice* choice, const char* const* names, int count, int index);
+
+// True when the field's text is one finite number (what a numeric field
+// must hold to be used; the toolkit reads "++" as 0).
+bool value_field_holds_number(const Fl_Value_Input* field);
+
+// Numeric fields into the configuration: a field whose text is one finite
+// number gives its value; a field that holds no number leaves the
+// configuration's value as it was, keeps its text, and its fault (naming
+// it by its label) is kept to be said once for the whole store.
+class NUMBER_FIELDS {
+ public:
+  void Take(const Fl_Value_Input* field, double& value);
+  // Truncated toward zero, within the 32-bit range.
+  void Take(const Fl_Value_Input* field, int32_t& value);
+  // One alert naming every field that held no number; nothing when all did.
+  void Report() const;
+
+  std::vector<std::string> faults;
+};

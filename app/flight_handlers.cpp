@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/config_transfer.h"
 #include "app/flight_settings.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
@@ -25,12 +26,16 @@
 
 void TARN_MAIN::UpdateInitialConditions() {
   // While the setup window is hidden the simulation tab is the source of the
-  // start airspeed and altitude.
+  // start airspeed and altitude. A field that holds no number (the toolkit
+  // reads "++" as 0) changes neither the configuration nor the setup
+  // window: it keeps its text to be mended, and a Start names it.
   if (!pSetupWindow->window->shown()) {
     const SymulGroup& tab = *pMainWindow->symul_group;
-    pConfig->Airspeed0 = tab.inpAirspeed->value();
-    pConfig->Altitude = tab.inpAltitude->value();
-    setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
+    const bool airspeed = value_field_holds_number(tab.inpAirspeed);
+    const bool altitude = value_field_holds_number(tab.inpAltitude);
+    if (airspeed) pConfig->Airspeed0 = tab.inpAirspeed->value();
+    if (altitude) pConfig->Altitude = tab.inpAltitude->value();
+    setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude, airspeed, altitude);
   }
   initial_conditions_to_input(*pConfig, radio_get_index(pSetupWindow->grpFuel),
                               radio_get_index(pSetupWindow->grpPayload), *pAcfInput);
@@ -52,6 +57,28 @@ void TARN_MAIN::RefuseStartWithoutNumbers() {
     modal_ui().Alert(refusal + ".");
     return;
   }
+}
+
+void TARN_MAIN::SaveOptions() {
+  pConfig->Write();
+  if (pSetupWindow->window->shown()) return;
+  const SymulGroup& tab = *pMainWindow->symul_group;
+  struct START_FIELD {
+    const Fl_Value_Input* field;
+    double saved;
+  };
+  std::string text;
+  for (const START_FIELD& f : {START_FIELD{tab.inpAltitude, pConfig->Altitude},
+                               START_FIELD{tab.inpAirspeed, pConfig->Airspeed0}}) {
+    const std::string fault = number_field_fault(f.field->label(), f.field->input.value());
+    if (fault.empty()) continue;
+    char saved[64];
+    std::snprintf(saved, sizeof saved, "%g", f.saved);
+    text += (text.empty() ? "" : "; ") + fault + ": its value saved is the previous one, " + saved;
+  }
+  if (text.empty()) return;
+  text[0] = 'T';
+  modal_ui().Alert(text + ".");
 }
 
 void TARN_MAIN::UpdateEnvironment() { environment_to_input(*pConfig, *pAcfInput); }

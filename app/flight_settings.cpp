@@ -87,12 +87,17 @@ bool field_holds_number(const char* text) {
   return *end == '\0';
 }
 
-std::string start_field_refusal(const char* label, const char* text) {
+std::string number_field_fault(const char* label, const char* text) {
   if (field_holds_number(text)) return "";
   std::string name = label ? label : "";
   while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
   const std::string held = text && *text ? "\"" + std::string(text) + "\"" : "nothing";
-  return "Start refused: the field \"" + name + "\" holds " + held + ", which is not a number";
+  return "the field \"" + name + "\" holds " + held + ", which is not a number";
+}
+
+std::string start_field_refusal(const char* label, const char* text) {
+  const std::string fault = number_field_fault(label, text);
+  return fault.empty() ? fault : "Start refused: " + fault;
 }
 
 std::string record_csv_name(const TARN_config& c) { return std::string(c.OUTdir) + "flight.csv"; }

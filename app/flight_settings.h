@@ -41,9 +41,13 @@ void test_flight_to_input(const TARN_config& config, int surface, int control_ty
 // True when text is one finite number, with nothing but blanks around it
 // (what a numeric field must hold to be used).
 bool field_holds_number(const char* text);
-// Why a Start is refused for a numeric field that holds no number, naming
-// the field by its label (without the closing colon) and quoting its text;
-// empty when it holds a number.
+// What is wrong with a numeric field that holds no number, naming the field
+// by its label (without the closing colon) and quoting its text: 'the field
+// "Altitude AGL [m]" holds "++", which is not a number'; empty when it
+// holds a number.
+std::string number_field_fault(const char* label, const char* text);
+// Why a Start is refused for such a field: "Start refused: " and the fault
+// (with a capital T); empty when it holds a number.
 std::string start_field_refusal(const char* label, const char* text);
 
 // The CSV file of the flight record: "flight.csv" in the output folder.

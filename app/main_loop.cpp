@@ -19,6 +19,8 @@
 #include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/data_analyzer.h"
 #include "aircraft_data/tarn_data.h"
+#include "app/config_transfer.h"
+#include "app/flight_settings.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/memfun.h"
@@ -128,8 +130,10 @@ void TARN_MAIN::SyncPanels() {
   if (pConsole && stability && button_latch::pressed(stability->show_results)) pConsole->Show();
   SymulGroup& tab = *pMainWindow->symul_group;
   if (button_latch::pressed(tab.btnMoreResults)) pSimResults->Show();
-  // The shown window is the source of the start airspeed and altitude.
-  setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
+  // The shown window is the source of the start airspeed and altitude; a
+  // tab field that holds no number gives it nothing.
+  setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude, value_field_holds_number(tab.inpAirspeed),
+                      value_field_holds_number(tab.inpAltitude));
 }
 
 void TARN_MAIN::MenuActivity() {
@@ -291,7 +295,7 @@ void TARN_MAIN::Dispatch(int code) {
       SaveLqrMatrix();
       break;
     case CMD_SAVE_OPTIONS:
-      pConfig->Write();
+      SaveOptions();
       break;
     case CMD_SAVE_PICTURE:
       SavePicture();

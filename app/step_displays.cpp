@@ -139,6 +139,8 @@ void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out
     story.warned.clear();
     story.flew = false;
     story.ended = false;
+    story.braked.clear();
+    story.braked_said = false;
     return;
   }
   if (out.iStatus < 0) story.ending = out.cMessage;
@@ -152,6 +154,8 @@ void flight_story_step(FLIGHT_STORY& story, int commanded, const ACF_OUTPUT& out
 }
 
 void flight_story_forget(FLIGHT_STORY& story) {
+  story.braked.clear();
+  story.braked_said = false;
   story.ending.clear();
   story.recording.clear();
   story.logged.clear();
@@ -159,6 +163,24 @@ void flight_story_forget(FLIGHT_STORY& story) {
   story.flew = false;
   story.ended = false;
   story.last = ACF_OUTPUT{};
+}
+
+std::string braked_take_off_note(const ACF_INPUT& in, const ACF_OUTPUT& out) {
+  const double brake = std::max(in.fBrakeLeft, in.fBrakeRight);
+  if (out.iPhase != PHASE_FLY || out.iStatus < 0 || !out.iOnGround || out.dGroundSpeed <= 0.0 || brake <= 0.0 ||
+      in.fThrottle < kTakeOffThrottle)
+    return "";
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Take-off roll with the wheel brakes on (%.0f %%): release them in the Control window", 100.0 * brake);
+  return text;
+}
+
+std::string flight_story_braked_roll(FLIGHT_STORY& story, const ACF_INPUT& in, const ACF_OUTPUT& out) {
+  story.braked = braked_take_off_note(in, out);
+  if (story.braked.empty() || story.braked_said) return "";
+  story.braked_said = true;
+  return story.braked + "\n";
 }
 
 std::string flight_story_crash_line(FLIGHT_STORY& story, const ACF_OUTPUT& out) {
@@ -278,12 +300,23 @@ void TARN_MAIN::UpdateDisplays() {
   ControlsToPanels();
 
   // 6: warnings and crashes; a crash in flight returns the commands to Idle.
+  // A start the trim refused (or that could not be initialised) leaves the
+  // commands as before the Start (Start usable, Run not), so that a
+  // corrected field can be started; the reason stays in the status bar.
   const std::string crash_line = flight_story_crash_line(sFlightStory, live);
   if (!crash_line.empty()) std::fputs(crash_line.c_str(), stderr);
   if (live.iStatus < 0 && live.iPhase == PHASE_FLY) {
     tab.CrashToIdle();
     pCtrlInput->SetPhase(100);
+  } else if (live.iStatus < 0 && in.uPhase == PHASE_INITIALIZE) {
+    tab.BackToIdle();
+    pCtrlInput->SetPhase(100);
   }
+
+  // A take-off roll with the brakes on: in the status bar while it lasts,
+  // in the error stream once a flight.
+  const std::string braked_line = flight_story_braked_roll(sFlightStory, in, live);
+  if (!braked_line.empty()) std::fputs(braked_line.c_str(), stderr);
 
   // 7: status bar; the message that ended the flight stays until the next
   // Start, and so does why the flight is not recorded.
@@ -305,6 +338,7 @@ void TARN_MAIN::ShowStatusBar() {
   std::string message = !sFlightStory.ending.empty() ? sFlightStory.ending
                         : live.iPhase != PHASE_IDLE  ? std::string(live.cMessage)
                                                      : std::string();
+  if (!sFlightStory.braked.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.braked;
   if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
   if (pFlightRecord && !pFlightRecord->sCutNote.empty())
     message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;

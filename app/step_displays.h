@@ -75,6 +75,8 @@ struct FLIGHT_STORY {
   ACF_OUTPUT last{};           // the executive's report of the last pass in flight
   std::string logged;          // the crash line last written to the error stream since the Start
   std::string warned;          // the warning line written for the warning that lasts; empty: none
+  std::string braked;          // a take-off roll with the wheel brakes on, while it lasts
+  bool braked_said = false;    // that roll was written to the error stream since the Start
 };
 
 // True in the pass in which INITIALIZE is newly commanded (previous: the
@@ -98,6 +100,18 @@ void flight_story_forget(FLIGHT_STORY& story);
 // pass without it or after another warning; a crash or a refused start
 // (below 0) once until the next Start or another line.
 std::string flight_story_crash_line(FLIGHT_STORY& story, const ACF_OUTPUT& out);
+
+// Throttle [0..1] from which a roll on the wheels is a take-off roll.
+constexpr double kTakeOffThrottle = 0.5;
+// The note of a take-off roll with the wheel brakes on: flying (FLY, status
+// not negative) on the wheels, moving, a wheel brake applied and the
+// throttle at kTakeOffThrottle or more; empty otherwise. It names the
+// brake and where to release it.
+std::string braked_take_off_note(const ACF_INPUT& in, const ACF_OUTPUT& out);
+// One pass of that note: the story holds it while it lasts (the status bar
+// shows it), and the line to write to the error stream the first time in
+// a flight is returned (empty: nothing to write).
+std::string flight_story_braked_roll(FLIGHT_STORY& story, const ACF_INPUT& in, const ACF_OUTPUT& out);
 
 inline const ACF_OUTPUT& flight_story_readouts(const FLIGHT_STORY& story, const ACF_OUTPUT& out) {
   return story.ended ? story.last : out;

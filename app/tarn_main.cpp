@@ -42,6 +42,7 @@
 #include "panels/lqr_group.h"
 #include "panels/environment_window.h"
 #include "panels/setup_window.h"
+#include "panels/simulation_group.h"
 #include "panels/thrust_graph.h"
 #include "app/pictures/picture_bytes.h"
 #include "foundation/gui/fltk_modal_ui.h"
@@ -122,6 +123,11 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
     pSetupWindow = new SetupWindow();
     pEnvWindow = new EnvironmentWindow();
     pControlWindow = new ControlWindow();
+    // The flying keys move none of their widgets during a flight.
+    if (SymulGroup* tab = pMainWindow->symul_group) {
+      for (const Fl_Window* w : {pSetupWindow->window, pEnvWindow->window, pControlWindow->window})
+        tab->HoldFlightKeysIn(w);
+    }
   }
 
   // 8: chart manager of the Stability tab (traced).

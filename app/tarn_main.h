@@ -108,6 +108,10 @@ class TARN_MAIN {
   // anything starts: the commands go back to Idle, and an alert and the
   // status bar name the field.
   void RefuseStartWithoutNumbers();
+  // "Save options": the configuration into "tarn.ini". A start field that
+  // holds no number gave the configuration nothing, so the file keeps its
+  // value from before; an alert names the field and the value saved.
+  void SaveOptions();
   // The status bar's line of this pass (UpdateDisplays' last part).
   void ShowStatusBar();
   // Control positions and a few outputs into the control window and the

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
@@ -25,6 +26,30 @@ Fl_Value_Slider* fill_slider(int x, int y, int w, int h, const char* label, int 
   o->step(step);
   return o;
 }
+
+// The wheel-brake lever: a slider with its value box at its left end. A
+// click on the box, where the lever's zero stands to the eye, releases the
+// brakes (the toolkit's slider takes no click there); a click on the
+// track puts the lever under the pointer, the left end giving 0.
+class BRAKE_LEVER : public Fl_Value_Slider {
+ public:
+  // Width of the value box of a horizontal value slider, as the toolkit
+  // draws it [px].
+  static constexpr int kValueBoxWidth = 35;
+
+  BRAKE_LEVER(int x, int y, int w, int h, const char* label) : Fl_Value_Slider(x, y, w, h, label) {}
+
+  int handle(int event) override {
+    if (event == FL_PUSH && Fl::event_x() < x() + kValueBoxWidth && active_r()) {
+      if (Fl::visible_focus()) Fl::focus(this);
+      handle_push();
+      handle_drag(clamp(minimum()));
+      handle_release();
+      return 1;
+    }
+    return Fl_Value_Slider::handle(event);
+  }
+};
 
 }  // namespace
 
@@ -98,7 +123,10 @@ ControlWindow::ControlWindow() {
   btnTouchdown->labelsize(13);
   btnTouchdown->selection_color(FL_GREEN);
 
-  sldBrake = fill_slider(255, 252, 180, 19, "Wheel brake (stick) [%]", FL_HOR_SLIDER, 0.1);
+  sldBrake = new BRAKE_LEVER(255, 252, 180, 19, "Wheel brake (stick) [%]");
+  sldBrake->type(FL_HOR_SLIDER);
+  sldBrake->bounds(0, 100);
+  sldBrake->step(0.1);
   sldBrake->align(FL_ALIGN_TOP_LEFT);
   new Fl_Box(255, 270, 180, 19, "Wheel brake:");
   sldBrakeL = fill_slider(255, 288, 180, 21, "L", FL_HOR_FILL_SLIDER, 0.1);

@@ -58,7 +58,7 @@ class ControlWindow {
   Fl_Button* btnGear = nullptr;             // "Gear Up/Down"
   Fl_Value_Output* outGear = nullptr;       // gear position x 100
   Fl_Button* btnTouchdown = nullptr;        // lit on ground contact
-  Fl_Value_Slider* sldBrake = nullptr;      // "Wheel brake (stick) [%]" lever
+  Fl_Value_Slider* sldBrake = nullptr;      // "Wheel brake (stick) [%]" lever; a click on its value box releases
   Fl_Value_Slider* sldBrakeL = nullptr;     // left wheel brake x 100
   Fl_Value_Slider* sldBrakeR = nullptr;     // right wheel brake x 100
   Fl_Button* btnOK = nullptr;

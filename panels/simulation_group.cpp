@@ -135,7 +135,14 @@ bool SymulGroup::IsTabKey(int key) {
 
 bool SymulGroup::HoldsFlightKey(int event, Fl_Window* window) const {
   if ((event != FL_KEYBOARD && event != FL_KEYUP) || !IsTabKey(Fl::event_key())) return false;
-  return window && window == top_window() && visible_r();
+  if (!window || !visible_r()) return false;
+  if (window == top_window()) return true;
+  return Flying() && std::find(held_windows_.begin(), held_windows_.end(), window) != held_windows_.end();
+}
+
+void SymulGroup::HoldFlightKeysIn(const Fl_Window* window) {
+  if (window && std::find(held_windows_.begin(), held_windows_.end(), window) == held_windows_.end())
+    held_windows_.push_back(window);
 }
 
 // A key of the tab goes to no widget of its window: not to a text field

@@ -13,13 +13,16 @@
 // "ON" excludes the six loop switches. While the tab is shown, the keys that
 // fly the aircraft or move the grid view (IsTabKey) reach no widget of its
 // window: the application reads them from the key state, and they never
-// type into a field, move a slider or the keyboard focus. Widget positions
+// type into a field, move a slider or the keyboard focus; nor, during a
+// flight, into the panel windows beside it (HoldFlightKeysIn). Widget positions
 // are relative to the tab's corner; the builder lays the tab out at (0, 0)
 // and moves it to the place it is given (the main window passes 1, 32,
 // 1022 x 711).
 #pragma once
 
 #include <FL/Fl_Group.H>
+
+#include <vector>
 
 class ART_HORIZON;
 class Fl_Box;
@@ -69,9 +72,16 @@ class SymulGroup : public Fl_Group {
   // left Alt, the keypad's digits, point, plus and minus.
   static bool IsTabKey(int key);
   // True when the key event (FL_KEYBOARD or FL_KEYUP) delivered to window
-  // is a key of the tab (IsTabKey) while the tab is shown in that window:
-  // then no widget sees it.
+  // is a key of the tab (IsTabKey) while the tab is shown in that window,
+  // or in a window handed to HoldFlightKeysIn while the tab is shown and a
+  // flight is under way (Flying): then no widget sees it.
   bool HoldsFlightKey(int event, Fl_Window* window) const;
+  // A panel window beside the tab (the control, setup and environment
+  // windows) whose widgets the flying keys must not reach during a flight:
+  // the keys fly the aircraft from the key state whichever window has the
+  // focus, and would also move its sliders or its keyboard focus. The
+  // window is only compared, never used.
+  void HoldFlightKeysIn(const Fl_Window* window);
 
   // New x of a child of width child_w centred in a group at group_x of
   // width group_w (integer halves).
@@ -154,6 +164,7 @@ class SymulGroup : public Fl_Group {
   Fl_Button* btnSas[3] = {};                 // Pitch, Roll, Yaw
 
  private:
+  std::vector<const Fl_Window*> held_windows_;
   static void OnCommand(Fl_Widget* w, void* tab);
   static void OnLoopSwitch(Fl_Widget* w, void* tab);
   static void OnLqrSwitch(Fl_Widget* w, void* tab);

@@ -403,6 +403,70 @@ TEST(FlightStory, ACrashLineIsWrittenOnceAWarningOncePerEpisode) {
   EXPECT_EQ(warning(-14, "FLIGHT ENDED - Angle of attack 45.2 deg outside the aerodynamic data (-10..45 deg) !"), "");
 }
 
+// A roll on the wheels at take-off throttle with a brake applied is a
+// braked take-off roll; a landing roll braked at idle, a held brake
+// standing still, a roll without brakes or a flight in the air is not.
+TEST(FlightStory, ABrakedTakeOffRollIsSaidWhileItLastsAndWrittenOnceAFlight) {
+  struct CASE {
+    const char* name;
+    int phase, status, on_ground;
+    double ground_speed;
+    float brake_left, brake_right, throttle;
+    bool said;
+  };
+  const CASE cases[] = {{"full throttle, both brakes", PHASE_FLY, 0, 1, 12.0, 1.0f, 1.0f, 1.0f, true},
+                        {"take-off throttle, right brake only", PHASE_FLY, 0, 1, 3.0, 0.0f, 0.4f, 0.5f, true},
+                        {"a warning does not hide it", PHASE_FLY, 2, 1, 3.0, 1.0f, 1.0f, 0.9f, true},
+                        {"brakes released", PHASE_FLY, 0, 1, 40.0, 0.0f, 0.0f, 1.0f, false},
+                        {"landing roll at idle", PHASE_FLY, 0, 1, 60.0, 1.0f, 1.0f, 0.05f, false},
+                        {"standing still", PHASE_FLY, 0, 1, 0.0, 1.0f, 1.0f, 1.0f, false},
+                        {"in the air", PHASE_FLY, 0, 0, 90.0, 1.0f, 1.0f, 1.0f, false},
+                        {"paused", PHASE_HOLD, 0, 1, 12.0, 1.0f, 1.0f, 1.0f, false},
+                        {"crashed", PHASE_FLY, -3, 1, 12.0, 1.0f, 1.0f, 1.0f, false}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    ACF_INPUT in;
+    ACF_OUTPUT out;
+    out.iPhase = c.phase;
+    out.iStatus = c.status;
+    out.iOnGround = c.on_ground;
+    out.dGroundSpeed = c.ground_speed;
+    in.fBrakeLeft = c.brake_left;
+    in.fBrakeRight = c.brake_right;
+    in.fThrottle = c.throttle;
+    const std::string note = braked_take_off_note(in, out);
+    EXPECT_EQ(!note.empty(), c.said) << note;
+    if (c.said) {
+      EXPECT_NE(note.find("Control window"), std::string::npos) << note;
+    }
+  }
+
+  // Written the first time in a flight, shown while it lasts; a new Start
+  // writes it again.
+  FLIGHT_STORY story;
+  ACF_INPUT in;
+  ACF_OUTPUT out;
+  out.iPhase = PHASE_FLY;
+  out.iOnGround = 1;
+  out.dGroundSpeed = 5;
+  in.fThrottle = 1.0f;
+  in.fBrakeLeft = in.fBrakeRight = 1.0f;
+  const std::string line = flight_story_braked_roll(story, in, out);
+  EXPECT_EQ(line, "Take-off roll with the wheel brakes on (100 %): release them in the Control window\n");
+  EXPECT_EQ(story.braked + "\n", line);
+  EXPECT_EQ(flight_story_braked_roll(story, in, out), "");
+  in.fBrakeLeft = in.fBrakeRight = 0.0f;
+  EXPECT_EQ(flight_story_braked_roll(story, in, out), "");
+  EXPECT_TRUE(story.braked.empty());
+  in.fBrakeLeft = in.fBrakeRight = 0.5f;
+  EXPECT_EQ(flight_story_braked_roll(story, in, out), "");
+  EXPECT_NE(story.braked.find("(50 %)"), std::string::npos) << story.braked;
+  flight_story_step(story, PHASE_IDLE, out);
+  flight_story_step(story, PHASE_INITIALIZE, out);
+  EXPECT_TRUE(story.braked.empty());
+  EXPECT_NE(flight_story_braked_roll(story, in, out), "");
+}
+
 // Another aircraft's data: the kept message and state are gone.
 TEST(FlightStory, ForgettingDropsTheEndingAndTheKeptState) {
   FLIGHT_STORY story;

@@ -16,6 +16,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,9 +25,12 @@
 
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/menu_bar.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
 #include "panels/control_input.h"
+#include "panels/environment_window.h"
+#include "panels/setup_window.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf.h"
 #include "tests/app/app_test_support.h"
@@ -134,8 +138,9 @@ class SimulationTabKeys : public tarn_gui_test::GuiTest {
     Passes(1);
     ASSERT_EQ(Fl::focus(), &field->input);
     field->input.position(0, field->input.size());
-    if (text.empty()) tarn_gui_test::send_key(window(), FL_BackSpace);
-    Type(text);
+    Fl_Window* typed_in = field->window();
+    if (text.empty()) tarn_gui_test::send_key(typed_in, FL_BackSpace);
+    for (char ch : text) tarn_gui_test::send_key(typed_in, static_cast<unsigned char>(ch));
     Passes(1);
     ASSERT_EQ(std::string(field->input.value()), text);
   }
@@ -314,6 +319,166 @@ TEST_F(SimulationTabKeys, AFieldWithoutANumberRefusesTheStartAndNamesItself) {
   EXPECT_EQ(app().pAcfInput->dAltitude, 3000);
 }
 
+// The number a line "key: value" of tarn.ini holds (NaN when there is no
+// such line).
+double ini_value(const std::string& key) {
+  const std::string text = "\n" + tarn_test::read_file(user_file("tarn.ini"));
+  const size_t at = text.find("\n" + key + ": ");
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + key.size() + 3, nullptr);
+}
+
+// A start field that holds no number gives nothing to the configuration,
+// the setup window or the saved options: "Save options" keeps the value
+// from before and says so, and the program started again flies from it.
+TEST_F(SimulationTabKeys, AStartFieldWithoutANumberNeverReachesTheSavedOptions) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1200, 160));
+  const auto save_options = [&] {
+    ASSERT_TRUE(tarn_gui_test::pick_menu(app().pMainWindow->menu_bar, "Options/Save options"));
+    Passes(2);
+  };
+  ASSERT_NO_FATAL_FAILURE(save_options());
+  ASSERT_EQ(ini_value("Altitude"), 1200);
+  ASSERT_EQ(ini_value("Airspeed0"), 160);
+
+  struct CASE {
+    bool altitude;  // else the airspeed field
+    const char* typed;
+    const char* name;
+    const char* key;
+    double previous;
+  };
+  const CASE cases[] = {{true, "++", "Altitude AGL [m]", "Altitude", 1200},
+                        {false, "1e", "Airspeed [m/s]", "Airspeed0", 160},
+                        {true, "", "Altitude AGL [m]", "Altitude", 1200},
+                        {false, "-", "Airspeed [m/s]", "Airspeed0", 160}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " holding \"" + c.typed + "\"");
+    Fl_Value_Input* field = c.altitude ? tab().inpAltitude : tab().inpAirspeed;
+    ASSERT_NO_FATAL_FAILURE(TypeInto(field, c.typed));
+    Passes(5);
+    const double configured = c.altitude ? app().pConfig->Altitude : app().pConfig->Airspeed0;
+    EXPECT_EQ(configured, c.previous);
+    Fl_Valuator* setup = c.altitude ? static_cast<Fl_Valuator*>(app().pSetupWindow->sldAltitude)
+                                    : static_cast<Fl_Valuator*>(app().pSetupWindow->sldAirspeed);
+    EXPECT_EQ(setup->value(), c.previous);
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(save_options());
+    EXPECT_EQ(ini_value(c.key), c.previous);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].text.find(std::string("\"") + c.name + "\""), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find(c.altitude ? "1200" : "160"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(std::string(field->input.value()), c.typed) << "the typed text stays to be mended";
+    ASSERT_NO_FATAL_FAILURE(TypeInto(field, c.altitude ? "1200" : "160"));
+  }
+
+  // "++" left in the altitude field, saved, and the program started again.
+  ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAltitude, "++"));
+  Passes(3);
+  ASSERT_NO_FATAL_FAILURE(save_options());
+  app_.reset();
+  app_.reset(new APP_RUN({"F-16 sample", kF16}));
+  app().Pass();
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(app().pConfig->Altitude, 1200);
+  EXPECT_EQ(tab().inpAltitude->value(), 1200);
+  EXPECT_EQ(std::string(tab().inpAltitude->input.value()), "1200");
+  EXPECT_EQ(app().pAcfInput->dAltitude, 1200);
+}
+
+// The same for the other fields the flight starts from: the environment
+// window's sea-level air and the flight-test dialog's disturbances. "OK"
+// keeps the configuration's value of a field without a number and names
+// the field.
+TEST_F(SimulationTabKeys, ADialogFieldWithoutANumberKeepsItsValueAndNamesItself) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1200, 160));
+  MainWindow& w = *app().pMainWindow;
+  EnvironmentWindow& env = *app().pEnvWindow;
+  TARN_config& c = *app().pConfig;
+  c.Temperature = 12.5;
+  c.Alpha = 1.5;
+  c.TestType = 2;  // state disturbances: their fields usable
+  app().LoadEnvironment();
+  app().LoadTestFlight();
+  struct CASE {
+    const char* name;
+    Fl_Window* window;
+    Fl_Value_Input* field;
+    Fl_Button* ok;
+    double* value;
+    double previous;
+  };
+  const CASE cases[] = {{"Air temperature [C]", env.window, env.inpTemperature, env.btnOK, &c.Temperature, 12.5},
+                        {w.test_alpha->label(), w.test_window, w.test_alpha, w.test_ok, &c.Alpha, 1.5}};
+  for (const CASE& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(k.window));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(k.field, "++"));
+    tarn_test::ui().Clear();
+    tarn_gui_test::click_widget(k.ok);
+    Passes(3);
+    EXPECT_EQ(*k.value, k.previous);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    std::string name = k.name;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    EXPECT_NE(alerts[0].text.find("\"" + name + "\" holds \"++\""), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(std::string(k.field->input.value()), "++");
+  }
+  // A number is taken as before.
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(env.window));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(env.inpTemperature, "21.5"));
+  tarn_test::ui().Clear();
+  tarn_gui_test::click_widget(env.btnOK);
+  Passes(3);
+  EXPECT_EQ(c.Temperature, 21.5);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+}
+
+// The F-16 cannot fly level at 45 m/s: the trim refuses the Start, and the
+// tab is left as before it, so the airspeed typed again starts the flight.
+TEST_F(SimulationTabKeys, AStartTheTrimRefusedIsCorrectedAndStarted) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1000, 150));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAirspeed, "45"));
+  Press(CMD_START);
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) {
+    Passes(1);
+    refused = out().iStatus == ACF::kStatusTrimRefused;
+  }
+  ASSERT_TRUE(refused) << "the trim took 45 m/s";
+  const std::string reason = out().cMessage;
+  Passes(5);
+  EXPECT_EQ(out().iPhase, PHASE_IDLE);
+  EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+  EXPECT_TRUE(tab().btnCommand[CMD_START]->active());
+  EXPECT_FALSE(tab().btnCommand[CMD_RUN]->active());
+  EXPECT_FALSE(tab().btnCommand[CMD_STOP]->active());
+  EXPECT_FALSE(tab().btnCommand[CMD_PAUSE]->active());
+  EXPECT_EQ(Bar().rfind("Simulation status : " + reason, 0), 0u) << Bar();
+  EXPECT_EQ(std::string(tab().inpAirspeed->input.value()), "45");
+
+  // Mended and started: the trim takes 150 m/s and the flight runs.
+  ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAirspeed, "150"));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(5);
+  ASSERT_EQ(out().iPhase, PHASE_INITIALIZE);
+  ASSERT_GE(out().iStatus, 0) << out().cMessage;
+  EXPECT_FALSE(tab().btnCommand[CMD_START]->active());
+  EXPECT_TRUE(tab().btnCommand[CMD_RUN]->active());
+  EXPECT_STREQ(tab().btnStatus[CMD_START]->label(), "Ready");
+  EXPECT_EQ(Bar().find(reason), std::string::npos) << Bar();
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(20);
+  EXPECT_EQ(out().iPhase, PHASE_FLY);
+  EXPECT_GE(out().iStatus, 0) << out().cMessage;
+  EXPECT_NEAR(out().dTAS, 150, 5);
+  EXPECT_NEAR(out().dHeightAboveGround, 1000, 20);
+}
+
 // The light sample cannot fly level at 150 m/s: its Start is refused by
 // the trim. From a data folder whose path is 200 characters long.
 TEST_F(SimulationTabKeys, ARefusedStartShowsItselfOnceAndItsWholeReasonUntilAnotherAircraft) {
@@ -334,11 +499,18 @@ TEST_F(SimulationTabKeys, ARefusedStartShowsItselfOnceAndItsWholeReasonUntilAnot
   ASSERT_EQ(out().iStatus, ACF::kStatusTrimRefused);
   const std::string reason = out().cMessage;
   ASSERT_NE(reason.find("level flight not possible"), std::string::npos) << reason;
-  Passes(60);
-
-  // Its own status, not "Ready".
+  // Its own status, not "Ready", in the pass that refuses it.
   EXPECT_EQ(tab().btnStatus[CMD_START]->value(), 1);
   EXPECT_STREQ(tab().btnStatus[CMD_START]->label(), "Refused");
+  Passes(60);
+
+  // Then the tab is as before the Start: Idle, Start usable, Run not.
+  EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+  EXPECT_TRUE(tab().btnCommand[CMD_START]->active());
+  EXPECT_FALSE(tab().btnCommand[CMD_RUN]->active());
+  EXPECT_EQ(out().iPhase, PHASE_IDLE);
+  EXPECT_EQ(tab().btnStatus[CMD_IDLE]->value(), 1);
+  EXPECT_STREQ(tab().btnStatus[CMD_START]->label(), "Ready");
   // One line in TARN.err for the whole refused start.
   const std::string log = tarn_test::read_file(user_file("TARN.err")).substr(log_before.size());
   EXPECT_EQ(count_of(log, "Crash " + std::to_string(ACF::kStatusTrimRefused) + " - " + reason + "\n"), 1) << log;
@@ -362,13 +534,14 @@ TEST_F(SimulationTabKeys, ARefusedStartShowsItselfOnceAndItsWholeReasonUntilAnot
                                  std::min(bar.h(), window()->h() - bar.y()));
   EXPECT_TRUE(tarn_gui_test::save_png(picture, shot_path("status_bar_refused_start")));
 
-  // Run ends the flight at once with the reason, said no more than once
-  // again; Idle keeps the reason until something else is started or loaded.
+  // Run, clicked or by its Escape key, starts nothing; the reason, said
+  // no more than once, stays until something else is started or loaded.
   Press(CMD_RUN);
+  tarn_gui_test::send_key(window(), FL_Escape);
   Passes(5);
   EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
-  ASSERT_TRUE(PassUntil(PHASE_IDLE));
-  Passes(5);
+  EXPECT_EQ(out().iPhase, PHASE_IDLE);
+  EXPECT_EQ(controls().GetPhase(), PHASE_IDLE);
   EXPECT_STREQ(tab().btnStatus[CMD_START]->label(), "Ready");
   EXPECT_EQ(tab().btnStatus[CMD_IDLE]->value(), 1);
   expect_reason_whole();
