@@ -34,7 +34,6 @@
 #include "surface_grid/grid_arrays.h"
 #include "tests/simulation/lqr_test_support.h"
 #include "tests/support/test_support.h"
-#include "tools/sample_aircraft.h"
 
 namespace fs = std::filesystem;
 
@@ -222,10 +221,25 @@ const std::vector<WRITER>& writers() {
          const bool written = p.Write((folder + "/batch.txt").c_str()) == 0;
          return SAID{written, ""};
        }},
-      {"sample aircraft (make_samples)",
+      {"sample aircraft (the make_samples program)",
        [](const std::string& folder) {
-         const bool written = make_samples(std::string(TARN_SOURCE_DIR) + "/data/sources/", folder + "/") == 0;
-         return SAID{written, ""};
+         // The program itself: its exit status is its verdict, and its one
+         // line names the file.
+         const std::string program = std::string(TARN_BINARY_DIR) + "/tools/make_samples";
+         const std::string sources = std::string(TARN_SOURCE_DIR) + "/data/sources/", out = folder + "/";
+         std::fflush(nullptr);
+         const pid_t child = fork();
+         if (child == 0) {
+           execl(program.c_str(), program.c_str(), sources.c_str(), out.c_str(), static_cast<char*>(nullptr));
+           _exit(127);
+         }
+         int status = 0;
+         if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+           return SAID{false, "make_samples did not run to its end"};
+         const int exit_code = WEXITSTATUS(status);
+         // A failed write ends with exit 1, never with success or a crash.
+         if (exit_code != 0 && exit_code != 1) return SAID{false, "exit " + std::to_string(exit_code)};
+         return SAID{exit_code == 0, ""};
        }},
   };
   return table;
