@@ -173,15 +173,16 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
   return optional_refused ? -1 : result;
 }
 
-void AERO_DATA::Write(FILE* list, const char* folder, int set) {
-  if (!list) return;
+bool AERO_DATA::Write(FILE* list, const char* folder, int set, std::string* why) {
+  if (!list) return false;
   SetFileNames(set);
   C_NUMERIC_SCOPE numeric;
   fprintf(list, "#\n#\tAERO_DATA files (order of files is important)\n#\n");
   for (int i = 0; i < AC_COUNT; ++i) {
     fprintf(list, "%s\t%6.3f\t%s\n", cAeroCharFile[i], kWrittenTune, cAeroCharName[i]);
-    AeroChar[i]->Write(folder, cAeroCharFile[i]);
+    if (!AeroChar[i]->Write(folder, cAeroCharFile[i], why)) return false;
   }
+  return true;
 }
 
 void AERO_DATA::SetInterpOptions(const INTERP_OPTIONS& options) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "aircraft_data/aero_matrices.h"
 #include "aircraft_data/tab_data.h"
@@ -96,8 +97,10 @@ class AERO_DATA {
   // reason noted for a refused list line (note_data_refusal).
   int Read(FILE* list, const char* folder, const char* list_name = nullptr);
   // Writes the list header and 29 lines (tune factor 1.0, default file names
-  // of the set) to list and each table into folder.
-  void Write(FILE* list, const char* folder, int set);
+  // of the set) to list and each table into folder. False at the first
+  // table file that cannot be written (TAB_DATA::Write, which says why),
+  // which ends the list.
+  bool Write(FILE* list, const char* folder, int set, std::string* why = nullptr);
   // Applies the options' extrapolation flags to Alfa_max, Cx, Cz and Cm; the
   // derivative tables keep theirs.
   void SetInterpOptions(const INTERP_OPTIONS& options);

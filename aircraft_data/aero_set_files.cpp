@@ -3,6 +3,8 @@
 // files ("aero.txt", "ctrl.txt" and their set-2 twins) with the seven table
 // files of a set of data type 0. The 29 table files of a set of data type 1
 // are read and written by AERO_DATA through the list in the configuration.
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -140,7 +142,7 @@ void write_matrix_rows(FILE* f, const MATRIX& t) {
 }  // namespace
 
 using tarn_text::open_read;
-using tarn_text::open_write;
+using tarn_text::write_file;
 
 // ------------------------------------------------------------ reading
 
@@ -315,6 +317,7 @@ int TARN_DATA::ReadAeroSets() {
 // ------------------------------------------------------------ writing
 
 int TARN_DATA::WriteAero(const char* folder, int n) {
+  sWriteError.clear();
   if (iReadAero != 1) {
     fprintf(stderr, "Can not write aero data. Read flag = %d\n", iReadAero);
     return -1;
@@ -324,12 +327,28 @@ int TARN_DATA::WriteAero(const char* folder, int n) {
     return -1;
   }
   const int index = n - 1;
-  const AERO_SET& set = Airplane.Aero[index];
+  AERO_SET& set = Airplane.Aero[index];
   const std::string base(folder ? folder : "");
   const std::string aero_dir = base + "aero/";
-  FILE* f = open_write(base + (n == 1 ? "aero.cfg" : "aero2.cfg"));
-  if (!f) return -1;
-  {
+  // Data type 1: the 29 tables are written first and the list that names
+  // them then goes into the configuration file, which is thus only
+  // replaced when every table was written.
+  std::string list;
+  if (set.AeroDataType == 1) {
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&bytes, &size);
+    if (!memory) {
+      sWriteError = base + (n == 1 ? "aero.cfg" : "aero2.cfg") + ": " + strerror(errno);
+      return -1;
+    }
+    const bool tables = set.AeroData.Write(memory, aero_dir.c_str(), n, &sWriteError);
+    fclose(memory);
+    list.assign(bytes ? bytes : "", size);
+    free(bytes);
+    if (!tables) return -1;
+  }
+  const bool written = write_file(base + (n == 1 ? "aero.cfg" : "aero2.cfg"), [&set, &list](FILE* f) {
     C_NUMERIC_SCOPE numeric;
     fprintf(f, "#\n# Aero data configuration file\n#\n");
     fprintf(f, "\t%f\t# wing area [m^2]\n", set.S);
@@ -354,60 +373,48 @@ int TARN_DATA::WriteAero(const char* folder, int n) {
             "Cydb_prim_ma.txt, Cldb_prim_ma.txt, Cndb_prim_ma.txt and Alfa_max_ma.txt files\n");
     fprintf(f, "#   1 - one file for each aero coefficient )\n#\n");
     fprintf(f, "\t%d\n", set.AeroDataType);
-  }
-  if (set.AeroDataType == 1) {
-    // The tables go with the list; AERO_DATA::Write keeps its own numeric scope.
-    Airplane.Aero[index].AeroData.Write(f, aero_dir.c_str(), n);
-    {
-      C_NUMERIC_SCOPE numeric;
-      write_name_and_axis(f, set);
-    }
-    fclose(f);
-    return 0;
-  }
+    if (set.AeroDataType == 1) fwrite(list.data(), 1, list.size(), f);
+    // A file of an unknown data type ends after its data-type line.
+    if (set.AeroDataType == 0 || set.AeroDataType == 1) write_name_and_axis(f, set);
+  }, &sWriteError);
+  if (!written) return -1;
+  if (set.AeroDataType == 1) return 0;
   if (set.AeroDataType != 0) {
     fprintf(stdout, "Wrong aero data flag (%d)\n", set.AeroDataType);
-    fclose(f);
     return -1;
   }
-  {
-    C_NUMERIC_SCOPE numeric;
-    write_name_and_axis(f, set);
-  }
-  fclose(f);
   for (const OWN_TABLE& t : kOwnTables) {
-    set.AeroData.AeroChar[t.id]->Write(aero_dir.c_str(), t.file[index]);
+    if (!set.AeroData.AeroChar[t.id]->Write(aero_dir.c_str(), t.file[index], &sWriteError)) return -1;
   }
-  WriteAeroTable(aero_dir.c_str(), n);
-  WriteCtrlTable(aero_dir.c_str(), n);
+  if (!WriteAeroTable(aero_dir.c_str(), n) || !WriteCtrlTable(aero_dir.c_str(), n)) return -1;
   return 0;
 }
 
-void TARN_DATA::WriteAeroTable(const char* aero_dir, int n) {
+bool TARN_DATA::WriteAeroTable(const char* aero_dir, int n) {
+  sWriteError.clear();
   const int index = set_index(n);
   const AERO_TABLE& t = Airplane.Aero[index].AeroTable;
-  FILE* f = open_write(std::string(aero_dir ? aero_dir : "") + (index == 0 ? "aero.txt" : "aero2.txt"));
-  if (!f) return;
-  C_NUMERIC_SCOPE numeric;
-  fprintf(f, "%d %d %d %d %d %d\t# N_alpha  N_Ma  N_beta  N_q  N_p  N_r\n", t.NAlpha, t.NMach,
-          t.Nbeta, t.Nq, t.Np, t.Nr);
-  write_matrix_rows(f, t);
-  fclose(f);
+  return write_file(std::string(aero_dir ? aero_dir : "") + (index == 0 ? "aero.txt" : "aero2.txt"), [&t](FILE* f) {
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "%d %d %d %d %d %d\t# N_alpha  N_Ma  N_beta  N_q  N_p  N_r\n", t.NAlpha, t.NMach, t.Nbeta, t.Nq,
+            t.Np, t.Nr);
+    write_matrix_rows(f, t);
+  }, &sWriteError);
 }
 
-void TARN_DATA::WriteCtrlTable(const char* aero_dir, int n) {
+bool TARN_DATA::WriteCtrlTable(const char* aero_dir, int n) {
+  sWriteError.clear();
   const int index = set_index(n);
   const CTRL_TABLE& t = Airplane.Aero[index].CtrlTable;
-  FILE* f = open_write(std::string(aero_dir ? aero_dir : "") + (index == 0 ? "ctrl.txt" : "ctrl2.txt"));
-  if (!f) return;
-  C_NUMERIC_SCOPE numeric;
-  fprintf(f, "%d %d %d %d %d\t# N_alpha  N_Ma  N_elev  N_rud  N_ail\n", t.NAlpha, t.NMach,
-          t.NElevator, t.NRudder, t.NAileron);
-  write_matrix_rows(f, t);
-  fclose(f);
+  return write_file(std::string(aero_dir ? aero_dir : "") + (index == 0 ? "ctrl.txt" : "ctrl2.txt"), [&t](FILE* f) {
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "%d %d %d %d %d\t# N_alpha  N_Ma  N_elev  N_rud  N_ail\n", t.NAlpha, t.NMach, t.NElevator,
+            t.NRudder, t.NAileron);
+    write_matrix_rows(f, t);
+  }, &sWriteError);
 }
 
 void TARN_DATA::WriteAeroSets(const char* folder) {
-  WriteAero(folder, 1);
+  if (WriteAero(folder, 1) != 0 && !sWriteError.empty()) return;
   if (Airplane.iAero2 == 1) WriteAero(folder, 2);
 }

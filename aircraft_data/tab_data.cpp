@@ -439,17 +439,23 @@ void TAB_DATA::WriteBody(FILE* f) {
 
 void TAB_DATA::WriteTo(FILE* f) { WriteBody(f); }
 
-void TAB_DATA::Write(const char* folder, const char* file) {
+bool TAB_DATA::Write(const char* folder, const char* file, std::string* why) {
   const std::string path = std::string(folder ? folder : "") + (file ? file : "");
-  FILE* f = fopen_utf8(path.c_str(), "w");
-  if (!f) {
+  bool opened = false;
+  const std::string reason = save_file_whole(path.c_str(), [&](FILE* f) {
+    opened = true;
+    fprintf(stderr, " TAB_DATA: File %s succesfully opened ( write mode )\n", path.c_str());
+    WriteBody(f);
+  });
+  if (reason.empty()) return true;
+  if (opened) {
+    fprintf(stderr, "TAB_DATA: Can not write %s file: %s\n", path.c_str(), reason.c_str());
+  } else {
     fprintf(stderr, "TAB_DATA: Can not open %s file for writing\n", path.c_str());
-    fflush(stderr);
-    return;
   }
-  fprintf(stderr, " TAB_DATA: File %s succesfully opened ( write mode )\n", path.c_str());
-  WriteBody(f);
-  fclose(f);
+  fflush(stderr);
+  if (why) *why = path + ": " + reason;
+  return false;
 }
 
 void TAB_DATA::Print(FILE* f) {

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "foundation/memfun.h"
 
@@ -174,8 +175,10 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   const char* ContentFault(char* axis, long long* index) const;
   // Reads a table body from an open stream; 0 or -1 as Read.
   int ReadBody(FILE* f, double scale);
-  // Writes the table file folder + file.
-  void Write(const char* folder, const char* file);
+  // Writes the table file folder + file whole (save_file_whole): the old
+  // file stays as it was unless the new one was written completely. False
+  // when it could not be written; *why (when given) := "<path>: <reason>".
+  bool Write(const char* folder, const char* file, std::string* why = nullptr);
   // Writes the body (null: standard output); "# No data to show" when
   // iDataOK is not 1.
   void WriteBody(FILE* f);

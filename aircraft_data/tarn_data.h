@@ -271,6 +271,10 @@ class TARN_DATA {
   // The defaults the last text-folder read took for a missing file, one
   // line each ("<path> is missing: ..."); empty when every file was there.
   std::vector<std::string> sLoadNotes;
+  // Why the last write failed: "<file>: <reason>" of the file that could
+  // not be written ("<folder>/aero/aero2.txt: No space left on device");
+  // empty after a write in which every file was written.
+  std::string sWriteError;
   AIRPLANE_DATA Airplane;
 
   // Sets named "1-st set" and "2-nd set", velocity axes, all flags 0.
@@ -313,22 +317,30 @@ class TARN_DATA {
   // only a file that says status 0 makes an aircraft without power.
   int ReadPowerFile(const char* path);
 
+  // Every file is written whole: into a temporary file beside it that
+  // replaces it only when every write, the flush and the close succeeded, so
+  // a file is either as it was or new, never cut. The writers below return
+  // true (or 0) when their files were written; otherwise sWriteError says
+  // which file could not be written and why.
+
   // Writes every block whose flag is 1 into folder (made with its "aero/"
-  // and "grid/" sub-folders). The result of the last aerodynamic write, or 0.
+  // and "grid/" sub-folders). The result of the last aerodynamic write, or
+  // 0; -1 at the first file that cannot be written, which ends the save
+  // (the files written before it are new, the rest keep what they held).
   int WriteTxt(const char* folder);
-  void WriteControls(const char* folder);
-  void WriteLandGear(const char* folder);
-  void WriteGeoMass(const char* folder);
+  bool WriteControls(const char* folder);
+  bool WriteLandGear(const char* folder);
+  bool WriteGeoMass(const char* folder);
   // WritePowerFile of folder + "power.cfg" with the default thrust name.
-  void WritePower(const char* folder);
+  bool WritePower(const char* folder);
   // A power-unit file and, for status 1, the thrust file beside it under
   // thrust_name ("thrust.cfg" when null or empty).
-  void WritePowerFile(const char* path, const char* thrust_name);
-  // The block's writer when its flag is 1, else its refusal line.
-  void SaveControls(const char* folder);
-  void SaveLandGear(const char* folder);
-  void SaveGeoMass(const char* folder);
-  void SavePower(const char* folder);
+  bool WritePowerFile(const char* path, const char* thrust_name);
+  // The block's writer when its flag is 1, else its refusal line (false).
+  bool SaveControls(const char* folder);
+  bool SaveLandGear(const char* folder);
+  bool SaveGeoMass(const char* folder);
+  bool SavePower(const char* folder);
   // Creates folder, folder + "aero/" and folder + "grid/" where missing.
   void MakeDataDirs(const char* folder);
   // Hands each read set's INTERP_OPTIONS to its coefficient and
@@ -349,13 +361,14 @@ class TARN_DATA {
   // The angle-of-attack and Mach grids of both matrices from their rows.
   void ExtractGrids(AERO_SET& set);
   // Writes one set (configuration file and tables) into folder; 0, or -1
-  // when refused or not written.
+  // when refused or not written (the first file that cannot be written ends
+  // it; sWriteError names it).
   int WriteAero(const char* folder, int n);
-  void WriteAeroTable(const char* aero_dir, int n);
-  void WriteCtrlTable(const char* aero_dir, int n);
+  bool WriteAeroTable(const char* aero_dir, int n);
+  bool WriteCtrlTable(const char* aero_dir, int n);
   // ReadAero of set 1 and set 2 (iAero2 from set 2); set 1's result.
   int ReadAeroSets();
-  // WriteAero of set 1 and, when iAero2 is 1, of set 2.
+  // WriteAero of set 1 and, when iAero2 is 1 and set 1 was written, of set 2.
   void WriteAeroSets(const char* folder);
 
   // ----------------------------------------------- XML aircraft data file
@@ -369,7 +382,8 @@ class TARN_DATA {
   int ReadXml(const char* path);
   // Writes every block whose flag is 1; the path's separators are normalised
   // in place and a missing folder is made. True when every block was written
-  // and the file saved.
+  // and the file saved whole; a file that cannot be saved keeps what it held
+  // and sWriteError says why.
   bool WriteXml(char* path);
   // Block readers: 0 (true) when the block was read, else -1 (false).
   int ReadXmlControl(const XML_TB_DOC& doc);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace tarn_text {
@@ -24,11 +25,15 @@ extern const char kMissing[];  // "missing"
 // noted for the load's reason (note_data_refusal).
 bool line_complete(FILE* f, const std::string& path, int converted, int expected);
 
-// Opens path for writing; reports "  File <path> succesfully opened ( write
-// mode )" or, when it cannot be opened, the line
-// "Can not open <path> file for writing" (or "Can not open <path> file" with
-// short_failure set). Null when it cannot be opened.
-FILE* open_write(const std::string& path, bool short_failure = false);
+// Writes the file at path whole with body (save_file_whole): the old file
+// stays as it was unless every write, the flush and the close succeeded.
+// Reports "  File <path> succesfully opened ( write mode )" once the file is
+// open; when it cannot be opened, the line "Can not open <path> file for
+// writing" (or "Can not open <path> file" with short_failure set), and when
+// a write fails, "Can not write <path> file: <reason>". True when written;
+// else *why (when given) := "<path>: <reason>".
+bool write_file(const std::string& path, const std::function<void(FILE*)>& body, std::string* why,
+                bool short_failure = false);
 
 // The folder part of path (up to and including its last separator), "" when
 // it has none.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,15 +102,22 @@ FILE* open_read(const std::string& path, std::string* why, bool optional) {
   return f;
 }
 
-FILE* open_write(const std::string& path, bool short_failure) {
-  FILE* f = fopen_utf8(path.c_str(), "w");
-  if (!f) {
-    fprintf(stderr, short_failure ? "Can not open %s file\n" : "Can not open %s file for writing\n",
-            path.c_str());
-    return nullptr;
+bool write_file(const std::string& path, const std::function<void(FILE*)>& body, std::string* why,
+                bool short_failure) {
+  bool opened = false;
+  const std::string reason = save_file_whole(path.c_str(), [&](FILE* f) {
+    opened = true;
+    fprintf(stderr, "  File %s succesfully opened ( write mode )\n", path.c_str());
+    body(f);
+  });
+  if (reason.empty()) return true;
+  if (opened) {
+    fprintf(stderr, "Can not write %s file: %s\n", path.c_str(), reason.c_str());
+  } else {
+    fprintf(stderr, short_failure ? "Can not open %s file\n" : "Can not open %s file for writing\n", path.c_str());
   }
-  fprintf(stderr, "  File %s succesfully opened ( write mode )\n", path.c_str());
-  return f;
+  if (why) *why = path + ": " + reason;
+  return false;
 }
 
 bool line_complete(FILE* f, const std::string& path, int converted, int expected) {
@@ -141,7 +149,7 @@ int truncate_to_int(double value) {
 }  // namespace tarn_text
 
 using tarn_text::open_read;
-using tarn_text::open_write;
+using tarn_text::write_file;
 
 // ------------------------------------------------------------ reading
 
@@ -490,20 +498,23 @@ int TARN_DATA::ReadPowerFile(const char* path) {
 // ------------------------------------------------------------ writing
 
 int TARN_DATA::WriteTxt(const char* folder) {
+  sWriteError.clear();
   if (!folder) return 0;
   MakeDataDirs(folder);
   struct BLOCK {
     int32_t flag;
     const char* name;
-    void (TARN_DATA::*write)(const char*);
+    bool (TARN_DATA::*write)(const char*);
   };
   const BLOCK blocks[4] = {{iReadControl, "control", &TARN_DATA::WriteControls},
                            {iReadLandGear, "landing gear", &TARN_DATA::WriteLandGear},
                            {iReadGeoMass, "geomass", &TARN_DATA::WriteGeoMass},
                            {iReadPower, "power unit", &TARN_DATA::WritePower}};
+  // The first file that cannot be written ends the save: the files before
+  // it are whole and new, the rest keep what they held.
   for (const BLOCK& b : blocks) {
     if (b.flag == 1) {
-      (this->*b.write)(folder);
+      if (!(this->*b.write)(folder)) return -1;
     } else if (b.flag != 0) {
       refuse_block(b.name, b.flag);
     }
@@ -511,9 +522,10 @@ int TARN_DATA::WriteTxt(const char* folder) {
   int result = 0;
   if (iReadAero != 0) {
     result = WriteAero(folder, 1);
+    if (!sWriteError.empty()) return -1;
     if (Airplane.iAero2 == 1) result = WriteAero(folder, 2);
   }
-  return result;
+  return sWriteError.empty() ? result : -1;
 }
 
 void TARN_DATA::MakeDataDirs(const char* folder) {
@@ -525,55 +537,53 @@ void TARN_DATA::MakeDataDirs(const char* folder) {
   }
 }
 
-void TARN_DATA::WriteControls(const char* folder) {
-  FILE* f = open_write(std::string(folder) + "controls.cfg", true);
-  if (!f) return;
+bool TARN_DATA::WriteControls(const char* folder) {
+  sWriteError.clear();
   const AIRPLANE_DATA& a = Airplane;
-  C_NUMERIC_SCOPE numeric;
-  fprintf(f, "# Control data\n#\n");
-  fprintf(f, "#\tlinear function coefficient y=Ax+B\n# A B\n#\n");
-  fprintf(f, "%6.3f\t%6.3f\t# elevator\n", a.Elevator.A, a.Elevator.B);
-  fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", a.Ailerons.A, a.Ailerons.B);
-  fprintf(f, "%6.3f\t%6.3f\t# rudder\n", a.Rudder.A, a.Rudder.B);
-  fprintf(f, "#\n#\ttune coefficients for controls\n#\tdelay\tsin corection\n#\n");
-  fprintf(f, "%6.3f\t%6.3f\t# elevator\n", a.Elevator.Delay, a.Elevator.SinCorr);
-  fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", a.Ailerons.Delay, a.Ailerons.SinCorr);
-  fprintf(f, "%6.3f\t%6.3f\t# rudder\n", a.Rudder.Delay, a.Rudder.SinCorr);
-  const SAS_PARAMS& s = a.FCS.SAS;
-  fprintf(f, "#\n#\tSAS data\n#\tP(gain)\tD(damp)\tpercent range\n#\n");
-  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# elevator\n", s.K_q, s.Tau_q, s.Range_E);
-  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# ailerons\n", s.K_p, s.Tau_p, s.Range_A);
-  fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# rudder\n", s.K_r, s.Tau_r, s.Range_R);
-  const ACTUATOR_PARAMS& act = a.FCS.Actuator;
-  fprintf(f, "#\n#\tActuators data\n#\tK(gain)\tTau(delay time)\n#\n");
-  fprintf(f, "%6.3f\t%6.3f\t# elevator\n", act.K_e, act.Tau_e);
-  fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", act.K_a, act.Tau_a);
-  fprintf(f, "%6.3f\t%6.3f\t# rudder\n", act.K_r, act.Tau_r);
-  fprintf(f, "#\n#\tPilot model parameters\n#\n");
-  fprintf(f, "#  Motoric parameters:  T(delay time) tau_1(lag time)\n");
-  fprintf(f, "#  Adaptive parameters: K(gain) tau_2(lag time) tau_3(lead time)\n");
-  fprintf(f, "#  Remnant parameters:  om(frequency), zeta(damping), W(amplitude)\n#\n");
-  write_pilot_axis(f, a.FCS.Pilot.Pitch, "pitch");
-  write_pilot_axis(f, a.FCS.Pilot.Roll, "roll");
-  write_pilot_axis(f, a.FCS.Pilot.Yaw, "yaw");
-  fprintf(f, "#\n#  LQR FCS matrices filename\n#\n");
-  fprintf(f, "%s\n", a.FCS.LQR_Martix);
-  fclose(f);
+  return write_file(std::string(folder) + "controls.cfg", [&a](FILE* f) {
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "# Control data\n#\n");
+    fprintf(f, "#\tlinear function coefficient y=Ax+B\n# A B\n#\n");
+    fprintf(f, "%6.3f\t%6.3f\t# elevator\n", a.Elevator.A, a.Elevator.B);
+    fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", a.Ailerons.A, a.Ailerons.B);
+    fprintf(f, "%6.3f\t%6.3f\t# rudder\n", a.Rudder.A, a.Rudder.B);
+    fprintf(f, "#\n#\ttune coefficients for controls\n#\tdelay\tsin corection\n#\n");
+    fprintf(f, "%6.3f\t%6.3f\t# elevator\n", a.Elevator.Delay, a.Elevator.SinCorr);
+    fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", a.Ailerons.Delay, a.Ailerons.SinCorr);
+    fprintf(f, "%6.3f\t%6.3f\t# rudder\n", a.Rudder.Delay, a.Rudder.SinCorr);
+    const SAS_PARAMS& s = a.FCS.SAS;
+    fprintf(f, "#\n#\tSAS data\n#\tP(gain)\tD(damp)\tpercent range\n#\n");
+    fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# elevator\n", s.K_q, s.Tau_q, s.Range_E);
+    fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# ailerons\n", s.K_p, s.Tau_p, s.Range_A);
+    fprintf(f, "%6.3f\t%6.3f\t%6.3f\t# rudder\n", s.K_r, s.Tau_r, s.Range_R);
+    const ACTUATOR_PARAMS& act = a.FCS.Actuator;
+    fprintf(f, "#\n#\tActuators data\n#\tK(gain)\tTau(delay time)\n#\n");
+    fprintf(f, "%6.3f\t%6.3f\t# elevator\n", act.K_e, act.Tau_e);
+    fprintf(f, "%6.3f\t%6.3f\t# ailerons\n", act.K_a, act.Tau_a);
+    fprintf(f, "%6.3f\t%6.3f\t# rudder\n", act.K_r, act.Tau_r);
+    fprintf(f, "#\n#\tPilot model parameters\n#\n");
+    fprintf(f, "#  Motoric parameters:  T(delay time) tau_1(lag time)\n");
+    fprintf(f, "#  Adaptive parameters: K(gain) tau_2(lag time) tau_3(lead time)\n");
+    fprintf(f, "#  Remnant parameters:  om(frequency), zeta(damping), W(amplitude)\n#\n");
+    write_pilot_axis(f, a.FCS.Pilot.Pitch, "pitch");
+    write_pilot_axis(f, a.FCS.Pilot.Roll, "roll");
+    write_pilot_axis(f, a.FCS.Pilot.Yaw, "yaw");
+    fprintf(f, "#\n#  LQR FCS matrices filename\n#\n");
+    fprintf(f, "%s\n", a.FCS.LQR_Martix);
+  }, &sWriteError, true);
 }
 
-void TARN_DATA::WriteLandGear(const char* folder) {
-  FILE* f = open_write(std::string(folder) + "landing_gear.cfg");
-  if (!f) return;
+bool TARN_DATA::WriteLandGear(const char* folder) {
+  sWriteError.clear();
   const AIRPLANE_DATA& a = Airplane;
-  const int n = a.Wheels ? a.NWheels : 0;
-  C_NUMERIC_SCOPE numeric;
-  fprintf(f, "# Landing gear data\n#\n");
-  fprintf(f, "# Geometry:\n");
-  fprintf(f, "  %d\t#  Number of wheels\n", n);
-  if (n > 0) {
-    for (int i = 0; i < n; ++i) {
-      fprintf(f, "%8.3f %8.3f %8.3f\n", a.Wheels[i].x, a.Wheels[i].y, a.Wheels[i].z);
-    }
+  return write_file(std::string(folder) + "landing_gear.cfg", [&a](FILE* f) {
+    const int n = a.Wheels ? a.NWheels : 0;
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "# Landing gear data\n#\n");
+    fprintf(f, "# Geometry:\n");
+    fprintf(f, "  %d\t#  Number of wheels\n", n);
+    if (n <= 0) return;
+    for (int i = 0; i < n; ++i) fprintf(f, "%8.3f %8.3f %8.3f\n", a.Wheels[i].x, a.Wheels[i].y, a.Wheels[i].z);
     fprintf(f, "#\n# Stiffness and damping coefficients\n#\n");
     for (int i = 0; i < n; ++i) fprintf(f, "%4.1e %4.1e\n", a.Wheels[i].Stiffness, a.Wheels[i].Damping);
     fprintf(f, "#\n# type of wheel (0-fixed, 1-free, 2-controled), break (0/1)\n#\n");
@@ -585,56 +595,54 @@ void TARN_DATA::WriteLandGear(const char* folder) {
       const WHEEL_DATA& w = a.Wheels[i];
       fprintf(f, "%6.2f %6.2f %f %6.2f\n", w.FrictLong, w.FrictLat, w.MaxRunDrag, w.MaxBrakeForce);
     }
-  }
-  fclose(f);
+  }, &sWriteError);
 }
 
-void TARN_DATA::WriteGeoMass(const char* folder) {
-  FILE* f = open_write(std::string(folder) + "gmas.cfg");
-  if (!f) return;
+bool TARN_DATA::WriteGeoMass(const char* folder) {
+  sWriteError.clear();
   const AIRPLANE_DATA& a = Airplane;
-  const int n = a.Masses ? a.NConfig : 0;
-  const int points = a.CollPoints ? a.NPts : 0;
-  C_NUMERIC_SCOPE numeric;
-  fprintf(f, "# Geometry and mass data\n#\n");
-  fprintf(f, "#\n\t%8.3f %8.3f %8.3f\t # Pilot Eye\n#\n", a.PilotEye.X, a.PilotEye.Y, a.PilotEye.Z);
-  fprintf(f,
-          "\t%d\t# number of elements (1 - empty aircraft, 2 - pilot, next configurable masses)\n",
-          n);
-  if (n != 0) {
-    fprintf(f, "#\n#\tM\tx\ty\tz\tIx\tIy\tIz\tIxy\tIxz\tIyz\n#\n");
-    for (int i = 0; i < n; ++i) {
-      const MASS_ELEMENT& m = a.Masses[i];
-      fprintf(f, "\t%8.3f %8.3f %8.3f %8.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", m.M, m.x,
-              m.y, m.z, m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz);
+  return write_file(std::string(folder) + "gmas.cfg", [&a](FILE* f) {
+    const int n = a.Masses ? a.NConfig : 0;
+    const int points = a.CollPoints ? a.NPts : 0;
+    C_NUMERIC_SCOPE numeric;
+    fprintf(f, "# Geometry and mass data\n#\n");
+    fprintf(f, "#\n\t%8.3f %8.3f %8.3f\t # Pilot Eye\n#\n", a.PilotEye.X, a.PilotEye.Y, a.PilotEye.Z);
+    fprintf(f,
+            "\t%d\t# number of elements (1 - empty aircraft, 2 - pilot, next configurable masses)\n",
+            n);
+    if (n != 0) {
+      fprintf(f, "#\n#\tM\tx\ty\tz\tIx\tIy\tIz\tIxy\tIxz\tIyz\n#\n");
+      for (int i = 0; i < n; ++i) {
+        const MASS_ELEMENT& m = a.Masses[i];
+        fprintf(f, "\t%8.3f %8.3f %8.3f %8.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", m.M, m.x,
+                m.y, m.z, m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz);
+      }
     }
-  }
-  fprintf(f, "#\n#\tCollision points\n#\n");
-  fprintf(f, "\t%d\t# number of control points\n", points);
-  if (points != 0) {
-    fprintf(f, "#\n#\tx\ty\tz\t([m] in body axis system)\n#\n");
-    for (int i = 0; i < points; ++i) {
-      const COLL_POINT& p = a.CollPoints[i];
-      fprintf(f, "\t%8.3f %8.3f %8.3f\n", p.x, p.y, p.z);
+    fprintf(f, "#\n#\tCollision points\n#\n");
+    fprintf(f, "\t%d\t# number of control points\n", points);
+    if (points != 0) {
+      fprintf(f, "#\n#\tx\ty\tz\t([m] in body axis system)\n#\n");
+      for (int i = 0; i < points; ++i) {
+        const COLL_POINT& p = a.CollPoints[i];
+        fprintf(f, "\t%8.3f %8.3f %8.3f\n", p.x, p.y, p.z);
+      }
     }
-  }
-  fprintf(f, "#\n#\tGrid file\n#\n");
-  fprintf(f, "\t%d\t# grid file: 0 - default, 1 - filename defined\n", a.iGrid);
-  fprintf(f, "#\n%s\n", a.cGrid);
-  fclose(f);
+    fprintf(f, "#\n#\tGrid file\n#\n");
+    fprintf(f, "\t%d\t# grid file: 0 - default, 1 - filename defined\n", a.iGrid);
+    fprintf(f, "#\n%s\n", a.cGrid);
+  }, &sWriteError);
 }
 
-void TARN_DATA::WritePower(const char* folder) {
-  WritePowerFile((std::string(folder) + "power.cfg").c_str(), nullptr);
+bool TARN_DATA::WritePower(const char* folder) {
+  return WritePowerFile((std::string(folder) + "power.cfg").c_str(), nullptr);
 }
 
-void TARN_DATA::WritePowerFile(const char* path, const char* thrust_name) {
-  if (!path) return;
-  FILE* f = open_write(path);
-  if (!f) return;
+bool TARN_DATA::WritePowerFile(const char* path, const char* thrust_name) {
+  sWriteError.clear();
+  if (!path) return false;
   const AIRPLANE_DATA& a = Airplane;
   const char* name = (thrust_name && thrust_name[0]) ? thrust_name : kDefaultThrustFile;
-  {
+  const bool written = write_file(path, [&a, name](FILE* f) {
     C_NUMERIC_SCOPE numeric;
     fprintf(f, "#\n# Power unit configuration file\n#\n");
     fprintf(f, "\t%d\t# Power unit status (0, 1 or 2)\n", a.Status);
@@ -653,39 +661,36 @@ void TARN_DATA::WritePowerFile(const char* path, const char* thrust_name) {
       }
     }
     if (a.Status == 1) fprintf(f, "#\n# Thrust file\n#\n%s\n", name);
-  }
-  fclose(f);
-  if (a.Status == 1) a.Thrust->Write(tarn_text::folder_of(path).c_str(), name);
+  }, &sWriteError);
+  if (!written) return false;
+  if (a.Status == 1) return a.Thrust->Write(tarn_text::folder_of(path).c_str(), name, &sWriteError);
+  return true;
 }
 
-void TARN_DATA::SaveControls(const char* folder) {
-  if (iReadControl == 1) {
-    WriteControls(folder);
-  } else {
-    refuse_block("control", iReadControl);
-  }
+bool TARN_DATA::SaveControls(const char* folder) {
+  sWriteError.clear();
+  if (iReadControl == 1) return WriteControls(folder);
+  refuse_block("control", iReadControl);
+  return false;
 }
 
-void TARN_DATA::SaveLandGear(const char* folder) {
-  if (iReadLandGear == 1) {
-    WriteLandGear(folder);
-  } else {
-    refuse_block("landing gear", iReadLandGear);
-  }
+bool TARN_DATA::SaveLandGear(const char* folder) {
+  sWriteError.clear();
+  if (iReadLandGear == 1) return WriteLandGear(folder);
+  refuse_block("landing gear", iReadLandGear);
+  return false;
 }
 
-void TARN_DATA::SaveGeoMass(const char* folder) {
-  if (iReadGeoMass == 1) {
-    WriteGeoMass(folder);
-  } else {
-    refuse_block("geomass", iReadGeoMass);
-  }
+bool TARN_DATA::SaveGeoMass(const char* folder) {
+  sWriteError.clear();
+  if (iReadGeoMass == 1) return WriteGeoMass(folder);
+  refuse_block("geomass", iReadGeoMass);
+  return false;
 }
 
-void TARN_DATA::SavePower(const char* folder) {
-  if (iReadPower == 1) {
-    WritePower(folder);
-  } else {
-    refuse_block("power unit", iReadPower);
-  }
+bool TARN_DATA::SavePower(const char* folder) {
+  sWriteError.clear();
+  if (iReadPower == 1) return WritePower(folder);
+  refuse_block("power unit", iReadPower);
+  return false;
 }

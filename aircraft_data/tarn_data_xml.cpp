@@ -639,6 +639,7 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
 // ================================================================ writing
 
 bool TARN_DATA::WriteXml(char* path) {
+  sWriteError.clear();
   if (!path) return false;
   make_path_dirs(path);
 
@@ -658,6 +659,8 @@ bool TARN_DATA::WriteXml(char* path) {
     std::fprintf(stderr, "Airplane data were saved into \"%s\" file\n", path);
   } else {
     std::fprintf(stderr, "File %s could not be saved\n", path);
+    sWriteError = saved ? std::string(path) + ": some of the data could not be written (see the XML data report)"
+                        : doc.save_error;
   }
   if (XmlManager.ErrorCount() + XmlManager.WarningCount() > 0) {
     XmlManager.PrintSummary(true, true);

@@ -83,20 +83,26 @@ int THRUST_DATA::ReadFromDir(const char* folder, const char* file, double scale)
   return Read(path.c_str(), scale);
 }
 
-void THRUST_DATA::Write(const char* folder, const char* file) {
+bool THRUST_DATA::Write(const char* folder, const char* file, std::string* why) {
   const std::string path = std::string(folder ? folder : "") + (file ? file : "");
-  FILE* f = fopen_utf8(path.c_str(), "w");
-  if (!f) {
+  bool opened = false;
+  const std::string reason = save_file_whole(path.c_str(), [&](FILE* f) {
+    opened = true;
+    fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( write mode )\n", path.c_str());
+    fprintf(f, "#\n# Thrust data\n#\n");
+    fprintf(f, "\t%d\t# degree of function for thrust[%%] versus rate[%%]\n", iDegree);
+    fprintf(f, "#\n# characteristic of thrust[N]\n#\n");
+    WriteBody(f);
+  });
+  if (reason.empty()) return true;
+  if (opened) {
+    fprintf(stderr, "Can not write %s file: %s\n", path.c_str(), reason.c_str());
+  } else {
     fprintf(stderr, "Can not open %s file for writing\n", path.c_str());
-    fflush(stderr);
-    return;
   }
-  fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( write mode )\n", path.c_str());
-  fprintf(f, "#\n# Thrust data\n#\n");
-  fprintf(f, "\t%d\t# degree of function for thrust[%%] versus rate[%%]\n", iDegree);
-  fprintf(f, "#\n# characteristic of thrust[N]\n#\n");
-  WriteBody(f);
-  fclose(f);
+  fflush(stderr);
+  if (why) *why = path + ": " + reason;
+  return false;
 }
 
 void THRUST_DATA::SetTable(int nx, int ny, const double* x, const double* y, const double* val) {

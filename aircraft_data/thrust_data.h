@@ -32,8 +32,9 @@ class THRUST_DATA : public TAB_DATA {
   int Read(const char* path, double scale);
   // Read of folder + file (plain concatenation).
   int ReadFromDir(const char* folder, const char* file, double scale);
-  // Writes the thrust file folder + file.
-  void Write(const char* folder, const char* file);
+  // Writes the thrust file folder + file whole (save_file_whole); false
+  // when it could not be written, *why (when given) := "<path>: <reason>".
+  bool Write(const char* folder, const char* file, std::string* why = nullptr);
   // Replaces the table by nx Mach nodes x, ny altitude nodes y and the
   // nx*ny thrust values val (X fastest, unscaled); codes 0 and 3, degree 3.
   void SetTable(int nx, int ny, const double* x, const double* y, const double* val);

@@ -311,15 +311,22 @@ bool XML_TB_DOC::load(const std::string& path) {
 }
 
 bool XML_TB_DOC::save(const std::string& path) {
-  if (!modified) return false;
+  save_error.clear();
   const std::string name = path.empty() ? document.ValueStr() : path;
-  if (name.empty()) return false;
-  std::FILE* file = fopen_utf8(name.c_str(), "w");
-  if (!file) return false;
-  bool ok = document.SaveFile(file);
-  if (std::ferror(file)) ok = false;
-  if (std::fclose(file) != 0) ok = false;
-  return ok;
+  if (!modified) {
+    save_error = name + ": nothing was changed";
+    return false;
+  }
+  if (name.empty()) {
+    save_error = "no file name";
+    return false;
+  }
+  // TinyXML reports a failed write through the stream's error flag, which
+  // the whole-file save checks with the flush and the close.
+  const std::string why = save_file_whole(name.c_str(), [this](std::FILE* file) { document.SaveFile(file); });
+  if (why.empty()) return true;
+  save_error = name + ": " + why;
+  return false;
 }
 
 int XML_TB_DOC::lineOf(const std::string& path) const {

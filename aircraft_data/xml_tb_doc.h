@@ -67,9 +67,12 @@ class XML_TB_DOC {
   // successful load).
   std::string load_error;
   // Writes the document when it was modified (to path, or, when path is
-  // empty, under the name it was loaded from). False when nothing was
-  // modified or the file could not be written completely.
+  // empty, under the name it was loaded from), whole (save_file_whole): a
+  // file that cannot be written completely keeps what it held. False when
+  // nothing was modified or the file could not be written; save_error then
+  // says "<path>: <reason>".
   bool save(const std::string& path = std::string());
+  std::string save_error;
 
   // The element at the dotted path whose every level has idx == idx_text.
   XML_TB_FIELD findField(const std::string& path, const std::string& idx_text) const;

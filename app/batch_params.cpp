@@ -284,24 +284,23 @@ int BATCH_PARAMS::Read(const char* name) {
 }
 
 int BATCH_PARAMS::Write(const char* name) const {
-  FILE* file = name ? fopen_utf8(name, "w") : nullptr;
-  if (!file) {
-    std::fprintf(stderr, "TARN params file open error to writing (%s)\n", name ? name : "");
-    return -1;
-  }
-  C_NUMERIC_SCOPE numbers;
-  std::fprintf(file, "#       TARN batch mode configuration file\n");
-  std::fprintf(file, "%6.2f %6.2f %6.2f\t# altitude range: mni, max, step\n", dHmin, dHmax, dHstep);
-  std::fprintf(file, "%6.2f %6.2f %6.2f\t# airspeed range: mni, max, step\n", dVmin, dVmax, dVstep);
-  std::fprintf(file, "%6.2f\t\t\t# aileron deflection angle\n", dAileron);
-  std::fprintf(file, "%d\t\t\t# airspeed type: 0-TAS, 1-CAS\n", iAirspeedType);
-  std::fprintf(file, "%d\t\t\t# aero data set (0,1)\n", iAeroSet);
-  std::fprintf(file, "%d\t\t\t# LQR flag (0,1)\n", iLqr);
-  std::fprintf(file, "%d %d %d\t\t\t# Pilot in the loop (H,A,V)\n", iPilot[0], iPilot[1], iPilot[2]);
-  std::fprintf(file, "%d %d %d\t\t\t# SAS in the loop (H,A,V)\n", iSas[0], iSas[1], iSas[2]);
-  std::fprintf(file, "%d %d %d\t\t\t# actuators in the loop (H,A,V)\n", iActuator[0], iActuator[1],
-               iActuator[2]);
-  std::fprintf(file, "%s\t# output file\n", cOutput);
-  const bool ok = std::fclose(file) == 0;
-  return ok ? 0 : -1;
+  // Saved whole: a file that cannot be written completely keeps what it held.
+  const std::string why = save_file_whole(name, [this](FILE* file) {
+    C_NUMERIC_SCOPE numbers;
+    std::fprintf(file, "#       TARN batch mode configuration file\n");
+    std::fprintf(file, "%6.2f %6.2f %6.2f\t# altitude range: mni, max, step\n", dHmin, dHmax, dHstep);
+    std::fprintf(file, "%6.2f %6.2f %6.2f\t# airspeed range: mni, max, step\n", dVmin, dVmax, dVstep);
+    std::fprintf(file, "%6.2f\t\t\t# aileron deflection angle\n", dAileron);
+    std::fprintf(file, "%d\t\t\t# airspeed type: 0-TAS, 1-CAS\n", iAirspeedType);
+    std::fprintf(file, "%d\t\t\t# aero data set (0,1)\n", iAeroSet);
+    std::fprintf(file, "%d\t\t\t# LQR flag (0,1)\n", iLqr);
+    std::fprintf(file, "%d %d %d\t\t\t# Pilot in the loop (H,A,V)\n", iPilot[0], iPilot[1], iPilot[2]);
+    std::fprintf(file, "%d %d %d\t\t\t# SAS in the loop (H,A,V)\n", iSas[0], iSas[1], iSas[2]);
+    std::fprintf(file, "%d %d %d\t\t\t# actuators in the loop (H,A,V)\n", iActuator[0], iActuator[1],
+                 iActuator[2]);
+    std::fprintf(file, "%s\t# output file\n", cOutput);
+  });
+  if (why.empty()) return 0;
+  std::fprintf(stderr, "TARN params file open error to writing (%s: %s)\n", name ? name : "", why.c_str());
+  return -1;
 }

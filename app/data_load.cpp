@@ -282,7 +282,11 @@ void TARN_MAIN::SaveLqrMatrix() {
   }
   const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
   if (!file) return;
-  pLqr->Fcs_Write(file);
+  const std::string target = file;
+  const int32_t written = pLqr->Fcs_Write(target.c_str());
+  // Without gain tables nothing is saved, as the regulator says; a file
+  // that could not be written is said.
+  if (written != 1) ReportSave(written == 0, "The regulator gains", target, pLqr->sWriteError);
   pMainWindow->lqr_group->fcs_file->value(name);
 }
 

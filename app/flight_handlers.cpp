@@ -60,7 +60,7 @@ void TARN_MAIN::RefuseStartWithoutNumbers() {
 }
 
 void TARN_MAIN::SaveOptions() {
-  pConfig->Write();
+  SaveSettings();
   if (pSetupWindow->window->shown()) return;
   const SymulGroup& tab = *pMainWindow->symul_group;
   struct START_FIELD {

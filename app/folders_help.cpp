@@ -193,5 +193,13 @@ void TARN_MAIN::SavePicture() {
     options.progressive = w.jpeg_progressive->value();
     options.optimise = w.jpeg_optimise->value();
   }
-  save_gl_picture(answer.path.c_str(), chart, options, PICTURE_JPEG);
+  // A picture that cannot be written is shown to the user by the writer;
+  // the status bar keeps the note.
+  std::string why;
+  const bool saved = save_gl_picture(answer.path.c_str(), chart, options, PICTURE_JPEG, &why) == 0;
+  if (saved) {
+    sSaveNote.clear();
+  } else if (!why.empty()) {
+    sSaveNote = "Not saved: " + why;
+  }
 }

@@ -12,6 +12,7 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,14 +200,20 @@ void TARN_MAIN::Dispatch(int code) {
       // A cancelled chooser answers its start folder, which is then used.
       char* folder = choose_dir("Select data files directory:", w.files_data_dir->value(), 0, 0);
       if (!folder) break;
-      pTarnData->WriteTxt(folder);
+      const std::string target = folder;
       delete[] folder;
+      const bool saved = pTarnData->WriteTxt(target.c_str()) == 0;
+      ReportSave(saved, "The aircraft data", target,
+                 !pTarnData->sWriteError.empty() ? pTarnData->sWriteError
+                                                 : target + ": not every block could be written (see the diagnostics)");
       break;
     }
     case CMD_SAVE_XML_DATA: {
       if (!data || !pTarnData) break;
       char* file = choose_file("Save data as XML file:", "*xml", pConfig->XMLdir, 0, 1);
-      if (file) pTarnData->WriteXml(file);
+      if (!file) break;
+      const bool saved = pTarnData->WriteXml(file);
+      ReportSave(saved, "The aircraft data", file, pTarnData->sWriteError);
       break;
     }
     case CMD_AERO_DATA_REPORT:
@@ -253,7 +260,7 @@ void TARN_MAIN::Dispatch(int code) {
     case CMD_FILES_SAVE:
       StoreFilesLocation();
       iReloadData = 1;
-      pConfig->Write();
+      SaveSettings();
       break;
     case CMD_ENVELOPE:
       if (!data) break;
@@ -285,7 +292,18 @@ void TARN_MAIN::Dispatch(int code) {
         break;
       }
       if (!pTarnData) break;
-      if (ensure_dir(pConfig->DataDir) == 0) pTarnData->SaveControls(pConfig->DataDir);
+      const std::string target = std::string(pConfig->DataDir) + "controls.cfg";
+      if (const int error = ensure_dir(pConfig->DataDir)) {
+        ReportSave(false, "The control data", target, std::string(pConfig->DataDir) + ": " + std::strerror(error));
+        break;
+      }
+      // A block the data do not hold is refused with its line on the error
+      // stream, as before; a file that cannot be written is said.
+      if (!pTarnData->SaveControls(pConfig->DataDir) && !pTarnData->sWriteError.empty()) {
+        ReportSave(false, "The control data", target, pTarnData->sWriteError);
+      } else if (pTarnData->sWriteError.empty() && pTarnData->iReadControl == 1) {
+        ReportSave(true, "", "", "");
+      }
       break;
     }
     case CMD_READ_LQR:
@@ -310,7 +328,7 @@ void TARN_MAIN::Dispatch(int code) {
       break;
     case CMD_PDF_READER_SAVE:
       copy_bounded(pConfig->PDFapp, w.pdf_reader->value(), sizeof pConfig->PDFapp);
-      pConfig->Write();
+      SaveSettings();
       break;
     case CMD_HELP_GENERAL:
     case CMD_HELP_MANUAL:
@@ -368,4 +386,24 @@ void TARN_MAIN::ResetFlightOutput() {
   out.dPath = 0;
   out.dGroundSpeed = 0;
   out.dElevator = out.dAileron = out.dRudder = 0;
+}
+
+void TARN_MAIN::ReportSave(bool saved, const char* what, const std::string& target, const std::string& why) {
+  if (saved) {
+    sSaveNote.clear();
+    return;
+  }
+  // A save the user asked for never fails in silence.
+  const std::string alert = std::string(what) + " could not be saved to " + target + ":\n" + why;
+  std::fprintf(stderr, "TARN: %s could not be saved to %s: %s\n", what, target.c_str(), why.c_str());
+  sSaveNote = "Not saved: " + why;
+  modal_ui().Alert(alert.c_str());
+}
+
+void TARN_MAIN::SaveSettings() {
+  errno = 0;
+  const bool saved = pConfig->Write();
+  const int error = errno;
+  ReportSave(saved, "The settings", pConfig->ini_path,
+             std::string(pConfig->ini_path) + ": " + (error != 0 ? std::strerror(error) : "not written"));
 }

@@ -342,6 +342,7 @@ void TARN_MAIN::ShowStatusBar() {
   if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
   if (pFlightRecord && !pFlightRecord->sCutNote.empty())
     message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;
+  if (!sSaveNote.empty()) message += (message.empty() ? "" : " | ") + sSaveNote;
   parts.message = status_display_text(message);
 
   // Measured in the bar's font against the part of the bar inside the

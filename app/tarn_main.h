@@ -123,6 +123,14 @@ class TARN_MAIN {
   void ResetFlightOutput();
   // Posts a command code as a menu item does.
   void PostCommand(int code);
+  // The end of a save the user asked for: a failed one (saved false) shows
+  // an alert "<what> could not be saved to <target>:\n<why>" and keeps
+  // "Not saved: <why>" in the status bar; a successful one takes that note
+  // away.
+  void ReportSave(bool saved, const char* what, const std::string& target, const std::string& why);
+  // TARN_config::Write for the commands that save the settings, its
+  // failure said as ReportSave says it.
+  void SaveSettings();
 
   // ---- folders, help documents, pictures and outside programs
   // Offers, once per run each, to create a missing data folder (filled with
@@ -155,6 +163,7 @@ class TARN_MAIN {
   int iDataLoaded = 0;                   // 1 after a successful load
   char cStatusText[kStatusTextSize] = {};
   FLIGHT_STORY sFlightStory;             // what the displays keep of the last flight
+  std::string sSaveNote;                 // the status bar's note of the last failed save; empty: none
   std::string cXmlFile;                  // XML data file
   std::string cAlertText;                // alert about missing command-line data
   ACF* pAcf = nullptr;                   // simulation executive

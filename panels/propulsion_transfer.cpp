@@ -230,7 +230,10 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
     if (const char* file = choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 1)) {
       const std::string path = file;
       const std::string thrust = tab.thrust_file->value() ? tab.thrust_file->value() : "";
-      data->WritePowerFile(path.c_str(), path_base_name(thrust.c_str()));
+      // A file that cannot be written keeps what it held, and the user is told.
+      if (!data->WritePowerFile(path.c_str(), path_base_name(thrust.c_str()))) {
+        modal_ui().Alert("The power unit could not be saved to " + path + ":\n" + data->sWriteError);
+      }
       copy_bounded(a.cPowerFile, path.c_str(), sizeof a.cPowerFile);
     }
     data_to_propulsion_tab(tab, *data, state);
@@ -249,7 +252,9 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
     const std::string base = path_base_name(folder);
     if (n >= 0 && n < static_cast<int>(sizeof folder)) folder[n] = '\0';
     if (save) {
-      a.Thrust->Write(folder, base.c_str());
+      std::string why;
+      if (!a.Thrust->Write(folder, base.c_str(), &why))
+        modal_ui().Alert("The thrust table could not be saved to " + std::string(file) + ":\n" + why);
     } else {
       graph.Clear();
       tab.iChanged = 1;

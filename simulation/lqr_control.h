@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "foundation/memfun.h"
@@ -159,9 +160,14 @@ class LQR_CONTROL : public MEMFUN {
 
   // ---- files
   // Writes the gain file at path and "FcsMatrices.Inp" in the current
-  // folder. 0; 1 when there are no tables (nothing written); 2 when a file
-  // could not be created or written (reported).
+  // folder, each whole (a file that cannot be written completely keeps what
+  // it held). 0; 1 when there are no tables (nothing written); 2 when a file
+  // could not be created or written (reported; sWriteError says which and
+  // why).
   int32_t Fcs_Write(const char* path);
+  // Why the last Fcs_Write failed: "<path>: <reason>" of the first file it
+  // could not write (empty when both were written).
+  std::string sWriteError;
   // Reads a gain file into Tab_Out, H_env and V_env. 0 after a complete
   // read; 1 when the file cannot be opened (also an empty name or one that
   // is not a regular file); 2 when it is malformed (counts, a missing value,
@@ -233,5 +239,7 @@ class LQR_CONTROL : public MEMFUN {
   void ReleaseTables(bool inputs, bool outputs);
   int32_t WriteGainFile(const char* path);
   int32_t WriteMatricesFile(const char* path);
+  void WriteGains(FILE* f) const;
+  void WriteMatrices(FILE* f) const;
   int32_t CheckLookup(double H, double V, double hLo, double hHi, double vLo, double vHi) const;
 };

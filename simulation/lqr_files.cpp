@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -152,18 +153,15 @@ void write_point_line(FILE* f, int32_t p, int32_t i, int32_t j) {
                j);
 }
 
-// Closes a written file; false (reported) when anything went wrong.
-bool close_written(FILE* f, const char* path) {
-  bool ok = !std::ferror(f);
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) std::cout << "LQR_CONTROL::Fcs_Write  ERROR! Cannot write file: " << path << std::endl;
-  return ok;
-}
-
-FILE* create_file(const char* path) {
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) std::cout << "LQR_CONTROL::Fcs_Write  ERROR! Cannot create file: " << path << std::endl;
-  return f;
+// Writes the file at path whole (save_file_whole): the old file stays
+// unless every write, the flush and the close succeeded. False (reported,
+// *why := "<path>: <reason>") when it could not be written.
+bool write_whole(const char* path, const std::function<void(FILE*)>& body, std::string* why) {
+  const std::string reason = save_file_whole(path, body);
+  if (reason.empty()) return true;
+  std::cout << "LQR_CONTROL::Fcs_Write  ERROR! Cannot write file: " << path << " (" << reason << ")" << std::endl;
+  *why = std::string(path) + ": " + reason;
+  return false;
 }
 
 void report_refused(const char* who, const char* path, const char* what) {
@@ -222,6 +220,7 @@ int32_t LQR_CONTROL::Fcs_Write(const char* path) {
               << std::endl;
     return 1;
   }
+  sWriteError.clear();
   std::cout << "LQR_CONTROL::Fcs_Write " << (path ? path : "") << std::endl;
   C_NUMERIC_SCOPE numeric;
   int32_t status = 0;
@@ -231,13 +230,17 @@ int32_t LQR_CONTROL::Fcs_Write(const char* path) {
     std::cout << "LQR_CONTROL::Fcs_Write  the design inputs do not belong to this gain table: "
               << kMatricesFile << " is not written" << std::endl;
   }
+  const std::string first_error = sWriteError;
   int32_t gains = WriteGainFile(path ? path : "");
+  if (!first_error.empty()) sWriteError = first_error;
   return status != 0 ? status : gains;
 }
 
 int32_t LQR_CONTROL::WriteGainFile(const char* path) {
-  FILE* f = create_file(path);
-  if (!f) return 2;
+  return write_whole(path, [this](FILE* f) { WriteGains(f); }, &sWriteError) ? 0 : 2;
+}
+
+void LQR_CONTROL::WriteGains(FILE* f) const {
   write_head(f, n_H, n_Vel, H_env, V_env);
   for (int32_t i = 0; i < n_H; ++i) {
     for (int32_t j = 0; j < n_Vel; ++j) {
@@ -257,12 +260,13 @@ int32_t LQR_CONTROL::WriteGainFile(const char* path) {
       PRINT_MAT(f, r.K, kLqrControls, kLqrStates, name, kWide, kWideDecimals);
     }
   }
-  return close_written(f, path) ? 0 : 2;
 }
 
 int32_t LQR_CONTROL::WriteMatricesFile(const char* path) {
-  FILE* f = create_file(path);
-  if (!f) return 2;
+  return write_whole(path, [this](FILE* f) { WriteMatrices(f); }, &sWriteError) ? 0 : 2;
+}
+
+void LQR_CONTROL::WriteMatrices(FILE* f) const {
   write_head(f, n_H, n_Vel, H_env, V_env);
   const int n = kLqrStates, m = kLqrControls;
   for (int32_t i = 0; i < n_H; ++i) {
@@ -292,7 +296,6 @@ int32_t LQR_CONTROL::WriteMatricesFile(const char* path) {
       }
     }
   }
-  return close_written(f, path) ? 0 : 2;
 }
 
 // ------------------------------------------------------------ reading

@@ -65,28 +65,23 @@ void print_gains(const char* title, const double* K) {
 // One Matlab file of the comparison: the airspeeds, then one vector per gain.
 bool write_m_file(const char* path, const char* prefix, const std::vector<double>& speeds,
                   const std::vector<double>& gains) {
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) {
-    std::cout << "LQR_CONTROL::CompareGains  ERROR! Cannot create file: " << path << std::endl;
-    return false;
-  }
-  std::fprintf(f, "\n%s = [\n", "vv");
-  for (double v : speeds) std::fprintf(f, "%12.6f", v);
-  std::fprintf(f, " ;\n");
-  std::fprintf(f, " ];\n");
-  const size_t n = speeds.size();
-  for (int g = 0; g < kLqrGains; ++g) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%s%d", prefix, g);
-    std::fprintf(f, "\n%s = [\n", name);
-    for (size_t k = 0; k < n; ++k) std::fprintf(f, "%12.6f", gains[k * kLqrGains + g]);
+  const std::string why = save_file_whole(path, [&](FILE* f) {
+    std::fprintf(f, "\n%s = [\n", "vv");
+    for (double v : speeds) std::fprintf(f, "%12.6f", v);
+    std::fprintf(f, " ;\n");
     std::fprintf(f, " ];\n");
-  }
-  bool ok = !std::ferror(f);
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok)
-    std::cout << "LQR_CONTROL::CompareGains  ERROR! Cannot write file: " << path << std::endl;
-  return ok;
+    const size_t n = speeds.size();
+    for (int g = 0; g < kLqrGains; ++g) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%s%d", prefix, g);
+      std::fprintf(f, "\n%s = [\n", name);
+      for (size_t k = 0; k < n; ++k) std::fprintf(f, "%12.6f", gains[k * kLqrGains + g]);
+      std::fprintf(f, " ];\n");
+    }
+  });
+  if (why.empty()) return true;
+  std::cout << "LQR_CONTROL::CompareGains  ERROR! Cannot write file: " << path << " (" << why << ")" << std::endl;
+  return false;
 }
 
 }  // namespace

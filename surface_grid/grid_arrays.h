@@ -142,10 +142,12 @@ class GridArrays {
   void CreateSolverArrays();
   void CreateResultArrays();
   // Results file: a head line and one row per panel (" %5d" and 23 values
-  // " %16.8g"). 0; kGridOpenError after "Open problem <path>: <reason>";
+  // " %16.8g"), saved whole (save_file_whole: a file that cannot be written
+  // completely keeps what it held). 0; kGridOpenError after "Open problem
+  // <path>: <reason>" (and *why, when given, := "<path>: <reason>");
   // kGridFormatError (nothing written) when a column is missing or shorter
   // than iNpanList.
-  int WriteResults(const char* path);
+  int WriteResults(const char* path, std::string* why = nullptr);
   // Reads a results file into the 23 columns (zero-filled, nwyn rows, at
   // most kGridMaxPanels and at most half the bytes after its head, rounded up);
   // "mwyn = %d nwyn = %d" on the error stream. 0; kGridOpenError (no
@@ -163,13 +165,19 @@ class GridArrays {
   int InterpolateCp();
 
   // ---- writers (coordinates multiplied by dScale in ".INP" files; the
-  // header scale is 1.0 when scaled is non-zero, else dScale). 0;
-  // kGridOpenError after "[.INP] file open error (<path>)" (".DAT" for
-  // WriteDat); kGridFormatError (no file) when the arrays the file needs are
-  // missing, or for WriteDat after ReadPanelMethodDat.
-  int WriteInpPanels(const char* path, int scaled);
-  int WriteInpPoints(const char* path, int scaled);
-  int WriteDat(const char* path);
+  // header scale is 1.0 when scaled is non-zero, else dScale). Each file is
+  // saved whole (save_file_whole): one that cannot be written completely
+  // keeps what it held. 0; kGridOpenError after "[.INP] file not written
+  // (<path>): <reason>" (".DAT" for WriteDat), *why (when given) :=
+  // "<path>: <reason>"; kGridFormatError (no file) when the arrays the file
+  // needs are missing, or for WriteDat after ReadPanelMethodDat.
+  int WriteInpPanels(const char* path, int scaled, std::string* why = nullptr);
+  int WriteInpPoints(const char* path, int scaled, std::string* why = nullptr);
+  int WriteDat(const char* path, std::string* why = nullptr);
+  // The bodies of those files.
+  void WriteInpPanelsTo(FILE* f, int scaled) const;
+  void WriteInpPointsTo(FILE* f, int scaled) const;
+  void WriteDatTo(FILE* f) const;
   // The component list with write_grid_parts and fVersion.
   void WriteParts(FILE* f) const;
 

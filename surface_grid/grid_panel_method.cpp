@@ -203,26 +203,25 @@ bool GridArrays::ResultColumnsHold(int rows, int first, int last) const {
   return true;
 }
 
-int GridArrays::WriteResults(const char* path) {
+int GridArrays::WriteResults(const char* path, std::string* why) {
   if (!ResultColumnsHold(iNpanList, 0, kGridResultColumns - 1)) {
     std::fprintf(stderr, "Results not written (%s): no result columns for %d panels\n", path ? path : "",
                  iNpanList);
     return kGridFormatError;
   }
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) {
-    std::fprintf(stderr, "Open problem %s: %s\n", path ? path : "", std::strerror(errno));
-    return kGridOpenError;
-  }
-  C_NUMERIC_SCOPE c_numbers;
-  std::fputs(kResultsHead, f);
-  for (int i = 0; i < iNpanList; ++i) {
-    std::fprintf(f, " %5d", i + 1);
-    for (const double* column : pdWyniki) std::fprintf(f, " %16.8g", column[i]);
-    std::fputc('\n', f);
-  }
-  std::fclose(f);
-  return 0;
+  const std::string reason = save_file_whole(path, [this](FILE* f) {
+    C_NUMERIC_SCOPE c_numbers;
+    std::fputs(kResultsHead, f);
+    for (int i = 0; i < iNpanList; ++i) {
+      std::fprintf(f, " %5d", i + 1);
+      for (const double* column : pdWyniki) std::fprintf(f, " %16.8g", column[i]);
+      std::fputc('\n', f);
+    }
+  });
+  if (reason.empty()) return 0;
+  std::fprintf(stderr, "Open problem %s: %s\n", path ? path : "", reason.c_str());
+  if (why) *why = std::string(path ? path : "") + ": " + reason;
+  return kGridOpenError;
 }
 
 void GridArrays::ReleaseResults() {

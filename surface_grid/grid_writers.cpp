@@ -2,6 +2,8 @@
 // ".DAT" files, and the component list. Numbers are written with '.'
 // decimals whatever the process locale.
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "foundation/paths.h"
 #include "foundation/text_io_locale.h"
@@ -60,13 +62,27 @@ void GridArrays::WriteTrailingEdges(FILE* f) const {
   }
 }
 
-int GridArrays::WriteInpPanels(const char* path, int scaled) {
+namespace {
+
+// Saves the grid file at path whole (save_file_whole); 0, or kGridOpenError
+// after "<kind> file not written (<path>): <reason>" with *why (when given)
+// := "<path>: <reason>".
+int save_grid_file(const char* kind, const char* path, const std::function<void(FILE*)>& body, std::string* why) {
+  const std::string reason = save_file_whole(path, body);
+  if (reason.empty()) return 0;
+  std::fprintf(stderr, "%s file not written (%s): %s\n", kind, path ? path : "", reason.c_str());
+  if (why) *why = std::string(path ? path : "") + ": " + reason;
+  return kGridOpenError;
+}
+
+}  // namespace
+
+int GridArrays::WriteInpPanels(const char* path, int scaled, std::string* why) {
   if (CheckInpWritable(path, false) != 0) return kGridFormatError;
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) {
-    std::fprintf(stderr, "[.INP] file open error (%s)\n", path ? path : "");
-    return kGridOpenError;
-  }
+  return save_grid_file("[.INP]", path, [this, scaled](FILE* f) { WriteInpPanelsTo(f, scaled); }, why);
+}
+
+void GridArrays::WriteInpPanelsTo(FILE* f, int scaled) const {
   C_NUMERIC_SCOPE c_numbers;
   std::fprintf(f, "PANELS\n");
   std::fprintf(f, "ver %5.2f %d\n", fVersion, iVerCode);
@@ -83,17 +99,14 @@ int GridArrays::WriteInpPanels(const char* path, int scaled) {
   }
   WriteTrailingEdges(f);
   WriteParts(f);
-  std::fclose(f);
-  return 0;
 }
 
-int GridArrays::WriteInpPoints(const char* path, int scaled) {
+int GridArrays::WriteInpPoints(const char* path, int scaled, std::string* why) {
   if (CheckInpWritable(path, true) != 0) return kGridFormatError;
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) {
-    std::fprintf(stderr, "[.INP] file open error (%s)\n", path ? path : "");
-    return kGridOpenError;
-  }
+  return save_grid_file("[.INP]", path, [this, scaled](FILE* f) { WriteInpPointsTo(f, scaled); }, why);
+}
+
+void GridArrays::WriteInpPointsTo(FILE* f, int scaled) const {
   C_NUMERIC_SCOPE c_numbers;
   std::fprintf(f, "POINTS\n");
   std::fprintf(f, "ver %5.2f %d\n", fVersion, iVerCode);
@@ -112,35 +125,32 @@ int GridArrays::WriteInpPoints(const char* path, int scaled) {
   }
   WriteTrailingEdges(f);
   WriteParts(f);
-  std::fclose(f);
-  return 0;
 }
 
-int GridArrays::WriteDat(const char* path) {
-  const char* why = nullptr;
+int GridArrays::WriteDat(const char* path, std::string* why) {
+  const char* refusal = nullptr;
   if (pm_grid_layout_ || (pm_strip_layout_ && iNstrips > 0)) {
-    why = "the arrays hold the panel-method layout";
+    refusal = "the arrays hold the panel-method layout";
   } else if (iNpan > 0 && (!dX || !iNeigh)) {
-    why = "no panel arrays";
+    refusal = "no panel arrays";
   } else if (iNwake > 0 && !dXw) {
-    why = "no wake arrays";
+    refusal = "no wake arrays";
   } else if (iNstrips > 0 && (!iNnww || !iNpas || !iIpas)) {
-    why = "no strip arrays";
+    refusal = "no strip arrays";
   } else if (iNwake > kGridWakeCapacity || iNstrips > iMaxStrips) {
-    why = "wake or strip count beyond the arrays";
+    refusal = "wake or strip count beyond the arrays";
   }
-  for (int s = 0; !why && s < iNstrips; ++s) {
-    if (iNpas[s] >= iMaxEntries) why = "too many entries in a strip";
+  for (int s = 0; !refusal && s < iNstrips; ++s) {
+    if (iNpas[s] >= iMaxEntries) refusal = "too many entries in a strip";
   }
-  if (why) {
-    std::fprintf(stderr, "[.DAT] file not written (%s): %s\n", path ? path : "", why);
+  if (refusal) {
+    std::fprintf(stderr, "[.DAT] file not written (%s): %s\n", path ? path : "", refusal);
     return kGridFormatError;
   }
-  FILE* f = fopen_utf8(path, "w");
-  if (!f) {
-    std::fprintf(stderr, "[.DAT] file open error (%s)\n", path ? path : "");
-    return kGridOpenError;
-  }
+  return save_grid_file("[.DAT]", path, [this](FILE* f) { WriteDatTo(f); }, why);
+}
+
+void GridArrays::WriteDatTo(FILE* f) const {
   C_NUMERIC_SCOPE c_numbers;
   std::fprintf(f, "ver %f %d\n", fVersion, iVerCode);
   std::fprintf(f, "  %5d %5d %5d %10.4f %10.4f %10.4f %10.4f %10.4f\n", iNpan, iNstrips, iNwake, dHead[0], dHead[1],
@@ -172,6 +182,4 @@ int GridArrays::WriteDat(const char* path) {
     std::fprintf(f, "\n");
   }
   WriteParts(f);
-  std::fclose(f);
-  return 0;
 }

@@ -32,9 +32,10 @@ void build_f16_sample(const std::string& f16_sources, TARN_DATA& data);
 // Fills data with the Cessna 182 from the figure folder light_sources.
 void build_light_sample(const std::string& light_sources, TARN_DATA& data);
 
-// Write the coarse surface grids; false when the file cannot be created.
-bool write_f16_grid(const std::string& path, const std::string& f16_sources);
-bool write_light_grid(const std::string& path, const std::string& light_sources);
+// Write the coarse surface grids whole; false when the file cannot be
+// written (*why, when given, := "<path>: <reason>"; the old file stays).
+bool write_f16_grid(const std::string& path, const std::string& f16_sources, std::string* why = nullptr);
+bool write_light_grid(const std::string& path, const std::string& light_sources, std::string* why = nullptr);
 
 // Writes "f16/" (with "grid/grid.inp"), "light/" (likewise) and
 // "xml/f16.xml" below out_dir from the figures below sources_dir (both ending

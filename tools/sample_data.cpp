@@ -10,8 +10,13 @@
 namespace {
 
 // Writes one built aircraft as a text data folder with its grid.
+// A file that cannot be written ends the run, named with the reason; every
+// file is written whole, so the files already there stay whole.
 void write_folder(TARN_DATA& data, const std::string& folder) {
-  data.WriteTxt(folder.c_str());
+  if (data.WriteTxt(folder.c_str()) != 0) {
+    throw std::runtime_error("cannot write " +
+                             (data.sWriteError.empty() ? "the data folder " + folder : data.sWriteError));
+  }
   if (data.Airplane.iGrid != AIRPLANE_DATA::GRID_DEFAULT) {
     throw std::runtime_error("the samples use the default grid file");
   }
@@ -29,8 +34,9 @@ int make_samples(const std::string& sources_dir, const std::string& out_dir) {
     auto f16 = std::make_unique<TARN_DATA>();
     build_f16_sample(f16_sources, *f16);
     write_folder(*f16, f16_dir);
-    if (!write_f16_grid(f16_dir + "grid/grid.inp", f16_sources)) {
-      throw std::runtime_error("cannot write the F-16 grid");
+    std::string why;
+    if (!write_f16_grid(f16_dir + "grid/grid.inp", f16_sources, &why)) {
+      throw std::runtime_error("cannot write the F-16 grid: " + why);
     }
 
     // The XML file from the folder as read back: both carry the same values.
@@ -41,13 +47,15 @@ int make_samples(const std::string& sources_dir, const std::string& out_dir) {
     std::string xml = out_dir + "xml/f16.xml";
     std::vector<char> path(xml.begin(), xml.end());
     path.push_back('\0');
-    if (!back->WriteXml(path.data())) throw std::runtime_error("cannot write " + xml);
+    if (!back->WriteXml(path.data())) {
+      throw std::runtime_error("cannot write " + (back->sWriteError.empty() ? xml : back->sWriteError));
+    }
 
     auto light = std::make_unique<TARN_DATA>();
     build_light_sample(light_sources, *light);
     write_folder(*light, light_dir);
-    if (!write_light_grid(light_dir + "grid/grid.inp", light_sources)) {
-      throw std::runtime_error("cannot write the light aircraft grid");
+    if (!write_light_grid(light_dir + "grid/grid.inp", light_sources, &why)) {
+      throw std::runtime_error("cannot write the light aircraft grid: " + why);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_samples: %s\n", e.what());

@@ -587,7 +587,7 @@ void build_f16_sample(const std::string& f16_sources, TARN_DATA& data) {
   mark_complete(data, true);
 }
 
-bool write_f16_grid(const std::string& path, const std::string& f16_sources) {
+bool write_f16_grid(const std::string& path, const std::string& f16_sources, std::string* why) {
   const F16_REFERENCE ref = reference_of(F16_FIGURES(f16_sources));
   SAMPLE_GRID grid;
   grid.BeginPart("fuselage");
@@ -598,5 +598,5 @@ bool write_f16_grid(const std::string& path, const std::string& f16_sources) {
   grid.AddMirrored(f16_stab(), 1, 1);
   grid.BeginPart("fin");
   grid.AddSurface(f16_fin(), 2, 1);
-  return grid.Write(path);
+  return grid.Write(path, why);
 }

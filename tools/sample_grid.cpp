@@ -128,12 +128,15 @@ void SAMPLE_GRID::AddBody(const std::vector<double>& x, const std::vector<double
   }
 }
 
-bool SAMPLE_GRID::Write(const std::string& path) const {
-  FILE* f = fopen_utf8(path.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "[.INP] file open error (%s)\n", path.c_str());
-    return false;
-  }
+bool SAMPLE_GRID::Write(const std::string& path, std::string* why) const {
+  const std::string reason = save_file_whole(path.c_str(), [this](FILE* f) { WriteTo(f); });
+  if (reason.empty()) return true;
+  std::fprintf(stderr, "[.INP] file not written (%s): %s\n", path.c_str(), reason.c_str());
+  if (why) *why = path + ": " + reason;
+  return false;
+}
+
+void SAMPLE_GRID::WriteTo(FILE* f) const {
   std::fprintf(f, "PANELS\n");
   std::fprintf(f, "ver %5.2f %d\n", kGridVersion, kGridVersionCode);
   // Header values 1 to 5 (4 and 5 shift the grid view), then the scale.
@@ -157,6 +160,4 @@ bool SAMPLE_GRID::Write(const std::string& path) const {
     std::fprintf(f, "%5d %5d %5d %5d %5d %5d %5d %5d %5d %s\n", p.first, p.last, 0, 0, 0, 0, 0, 0, 0,
                  p.name.c_str());
   }
-  const bool ok = std::ferror(f) == 0;
-  return std::fclose(f) == 0 && ok;
 }

@@ -9,6 +9,7 @@
 // z up (see grid_file_point).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,12 @@ class SAMPLE_GRID {
                const std::vector<double>& top, const std::vector<double>& bottom);
 
   int PanelCount() const { return static_cast<int>(panels_.size()); }
-  // Writes the file; false when it cannot be created.
-  bool Write(const std::string& path) const;
+  // Writes the file whole (save_file_whole: the old file stays unless the
+  // new one was written completely); false when it cannot be written,
+  // *why (when given) := "<path>: <reason>".
+  bool Write(const std::string& path, std::string* why = nullptr) const;
+  // The file's text.
+  void WriteTo(FILE* f) const;
 
  private:
   struct PANEL {

@@ -243,7 +243,7 @@ void build_light_sample(const std::string& light_sources, TARN_DATA& data) {
   mark_complete(data, false);
 }
 
-bool write_light_grid(const std::string& path, const std::string& light_sources) {
+bool write_light_grid(const std::string& path, const std::string& light_sources, std::string* why) {
   const LIGHT_REFERENCE ref = reference_of(read_figure_list(light_sources + "cessna182_cruise.csv"));
   SAMPLE_GRID grid;
   grid.BeginPart("fuselage");
@@ -254,5 +254,5 @@ bool write_light_grid(const std::string& path, const std::string& light_sources)
   grid.AddMirrored(light_stab(), 1, 1);
   grid.BeginPart("fin");
   grid.AddSurface(light_fin(), 1, 1);
-  return grid.Write(path);
+  return grid.Write(path, why);
 }

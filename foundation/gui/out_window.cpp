@@ -168,9 +168,12 @@ void OUT_WINDOW::SaveAs() {
   char* chosen = choose_file_indexed("Save File As ...", file_pattern, path, &filter_index, 1, 1);
   if (!chosen) return;
   const std::string name = chosen;
-  errno = 0;
-  if (text_buffer->outputfile(name.c_str(), 0, text_buffer->length()))
-    modal_ui().Alert(file_error("writing to", name.c_str(), errno));
+  // Saved whole: a file that cannot be written completely keeps what it held.
+  char* text = text_buffer->text();
+  const std::size_t length = text ? std::strlen(text) : 0;
+  const std::string why = save_file_whole(name.c_str(), [&](FILE* f) { std::fwrite(text, 1, length, f); });
+  std::free(text);
+  if (!why.empty()) modal_ui().Alert(std::string("Error writing to file '") + name + "':\n" + why + ".");
 }
 
 void OUT_WINDOW::FontEnlarge() {

@@ -37,6 +37,57 @@ std::string with_error(const char* text, const char* detail) { return std::strin
 
 void alert(const char* text, const char* detail) { modal_ui().Alert(with_error(text, detail)); }
 
+// Why the last picture file could not be saved: "<file>: <reason>".
+std::string g_save_failure;
+
+// A picture file that could not be saved (why not empty): the alert names
+// the file and says why. 0 when why is empty, else -1.
+int say_save_failure(const char* kind, const char* name, const std::string& why) {
+  if (why.empty()) return 0;
+  g_save_failure = std::string(name) + ": " + why;
+  modal_ui().Alert(std::string("Unable to save ") + kind + " file " + name + ":\n\n" + why);
+  return -1;
+}
+
+// A picture encoded in memory: a stream the encoders write to, whose bytes
+// are saved as a whole file afterwards (so an encoder error, which returns
+// through longjmp, never leaves a file cut short).
+class MEMORY_FILE {
+ public:
+  MEMORY_FILE() : stream_(open_memstream(&bytes_, &size_)) {}
+  ~MEMORY_FILE() {
+    if (stream_) std::fclose(stream_);
+    std::free(bytes_);
+  }
+  MEMORY_FILE(const MEMORY_FILE&) = delete;
+  MEMORY_FILE& operator=(const MEMORY_FILE&) = delete;
+  FILE* stream() const { return stream_; }
+  // Ends the encoding: the bytes, or false when the stream failed.
+  bool Finish() {
+    if (!stream_) return false;
+    const bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    std::fclose(stream_);
+    stream_ = nullptr;
+    return ok;
+  }
+  // Saves the bytes as the whole file name; "" or the reason.
+  std::string Save(const char* name) const {
+    return save_file_whole(name, [this](FILE* f) { std::fwrite(bytes_, 1, size_, f); });
+  }
+
+ private:
+  char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  FILE* stream_ = nullptr;
+};
+
+// Saves an encoded picture of the given kind ("JPEG", "PNG") at name; on
+// failure the alert names the file and says why. 0 or -1.
+int save_encoded(MEMORY_FILE& encoded, const char* kind, const char* name) {
+  std::string why = encoded.Finish() ? encoded.Save(name) : std::strerror(ENOMEM);
+  return say_save_failure(kind, name, why);
+}
+
 // ------------------------------------------------------------ JPEG
 
 struct JPEG_ERROR {
@@ -56,9 +107,9 @@ void jpeg_error_exit(j_common_ptr cinfo) {
 int write_jpeg_rows(const unsigned char* data, int w, int h, int components, std::size_t stride,
                     const char* name, const JPEG_OPTIONS& options) {
   if (!data || !name || !*name || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return -1;
-  FILE* file = fopen_utf8(name, "wb");
-  if (!file) {
-    alert("Unable to create JPEG file: \n\n", std::strerror(errno));
+  MEMORY_FILE encoded;
+  if (!encoded.stream()) {
+    alert("Unable to create JPEG data:\n\n", std::strerror(errno));
     return -1;
   }
   jpeg_compress_struct cinfo;
@@ -68,13 +119,11 @@ int write_jpeg_rows(const unsigned char* data, int w, int h, int components, std
   error.message[0] = '\0';
   if (setjmp(error.jump)) {
     jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-    std::remove(name);
     alert("Unable to write JPEG image:\n\n", error.message);
     return -1;
   }
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file);
+  jpeg_stdio_dest(&cinfo, encoded.stream());
   cinfo.image_width = static_cast<JDIMENSION>(w);
   cinfo.image_height = static_cast<JDIMENSION>(h);
   cinfo.input_components = components;
@@ -90,13 +139,7 @@ int write_jpeg_rows(const unsigned char* data, int w, int h, int components, std
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  if (std::fclose(file) != 0) {
-    const int code = errno;
-    std::remove(name);
-    alert("Unable to write JPEG image:\n\n", std::strerror(code));
-    return -1;
-  }
-  return 0;
+  return save_encoded(encoded, "JPEG", name);
 }
 
 // ------------------------------------------------------------ BMP fields
@@ -268,7 +311,22 @@ unsigned char* read_gl_dib(DIB_INFO* info) {
   return pixels;
 }
 
-int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type) {
+namespace {
+int save_picture_of(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type);
+std::string save_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixels);
+}  // namespace
+
+int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type,
+                    std::string* why) {
+  g_save_failure.clear();
+  const int result = save_picture_of(name, widget, options, type);
+  if (why) *why = result != 0 ? g_save_failure : std::string();
+  return result;
+}
+
+namespace {
+
+int save_picture_of(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type) {
   char file[kPictureNameSize];
   if (!name || !widget) return -1;
   const int format = gl_picture_name(name, type, file, sizeof file);
@@ -296,9 +354,7 @@ int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& 
     DIB_INFO info;
     unsigned char* pixels = read_gl_dib(&info);
     if (pixels) {
-      errno = 0;
-      result = write_bmp(file, info, pixels);
-      if (result != 0) alert("Unable to write BMP image:\n\n", std::strerror(errno ? errno : EIO));
+      result = say_save_failure("BMP", file, save_bmp(file, info, pixels));
       std::free(pixels);
     }
     return result;
@@ -310,6 +366,8 @@ int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& 
   std::free(pixels);
   return result;
 }
+
+}  // namespace
 
 // ------------------------------------------------------------ JPEG, PNG
 
@@ -332,23 +390,21 @@ int write_png(const unsigned char* rgb, int w, int h, const char* name) {
     alert("Unable to create PNG image information:\n\n", std::strerror(errno));
     return -1;
   }
-  FILE* file = fopen_utf8(name, "wb");
-  if (!file) {
+  MEMORY_FILE encoded;
+  if (!encoded.stream()) {
     const int code = errno;
     png_destroy_write_struct(&png, &info);
-    alert("Unable to create PNG file: \n\n", std::strerror(code));
+    alert("Unable to create PNG data:\n\n", std::strerror(code));
     return -1;
   }
   const std::size_t stride = rgb_row_length(w);
   if (setjmp(png_jmpbuf(png))) {
     const int code = errno;
-    std::fclose(file);
-    std::remove(name);
     png_destroy_write_struct(&png, &info);
     alert("Unable to write PNG image:\n\n", std::strerror(code));
     return -1;
   }
-  png_init_io(png, file);
+  png_init_io(png, encoded.stream());
   png_set_compression_level(png, 9);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -359,13 +415,7 @@ int write_png(const unsigned char* rgb, int w, int h, const char* name) {
   for (int row = 0; row < h; ++row) png_write_row(png, rgb + static_cast<std::size_t>(row) * stride);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    const int code = errno;
-    std::remove(name);
-    alert("Unable to write PNG image:\n\n", std::strerror(code));
-    return -1;
-  }
-  return 0;
+  return save_encoded(encoded, "PNG", name);
 }
 
 // ------------------------------------------------------------ BMP
@@ -387,13 +437,15 @@ uint64_t dib_header_bytes(const BITMAPINFOHEADER& h) {
   return kBitmapHeaderBytes + palette;
 }
 
-int write_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixels) {
-  if (!name || !*name || !pixels) return -1;
+namespace {
+
+// write_bmp with the reason of a failure ("" when written).
+std::string save_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixels) {
+  if (!name || !*name) return "no file name";
+  if (!pixels) return "no picture";
   const uint64_t image = dib_image_size(info.header);
   const uint64_t header_bytes = dib_header_bytes(info.header);
-  if (image > kMaxImageBytes || header_bytes > kMaxHeaderBytes) return -1;
-  FILE* file = fopen_utf8(name, "wb");
-  if (!file) return -1;
+  if (image > kMaxImageBytes || header_bytes > kMaxHeaderBytes) return "the picture is too large";
   unsigned char head[kBitmapFileHeaderBytes + kBitmapHeaderBytes];
   put16(head, 19778);  // "BM"
   put32(head + 2, static_cast<uint32_t>(kBitmapFileHeaderBytes + header_bytes + image));
@@ -403,17 +455,17 @@ int write_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixel
   encode_header(info.header, head + kBitmapFileHeaderBytes);
   std::vector<unsigned char> extra(static_cast<std::size_t>(header_bytes - kBitmapHeaderBytes), 0);
   std::copy_n(info.extra.begin(), std::min(extra.size(), info.extra.size()), extra.begin());
-  bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
-  if (ok && !extra.empty()) ok = std::fwrite(extra.data(), 1, extra.size(), file) == extra.size();
-  if (ok && image) ok = std::fwrite(pixels, 1, static_cast<std::size_t>(image), file) == image;
-  const int code = errno;
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    std::remove(name);
-    errno = code;
-    return -1;
-  }
-  return 0;
+  return save_file_whole(name, [&](FILE* file) {
+    std::fwrite(head, 1, sizeof head, file);
+    if (!extra.empty()) std::fwrite(extra.data(), 1, extra.size(), file);
+    if (image) std::fwrite(pixels, 1, static_cast<std::size_t>(image), file);
+  });
+}
+
+}  // namespace
+
+int write_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixels) {
+  return save_bmp(name, info, pixels).empty() ? 0 : -1;
 }
 
 unsigned char* read_bmp(const char* name, DIB_INFO* info) {

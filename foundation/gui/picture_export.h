@@ -10,12 +10,15 @@
 // independent bitmaps (DIB) hold blue-green-red pixels, bottom row first,
 // rows padded to 4 bytes. Buffers returned here come from the C allocator
 // and are released by the caller with free(). File names are UTF-8.
-// Failures to write a JPEG or PNG file are shown through the modal-UI
-// gateway and leave no partial file behind.
+// Every picture file is saved whole (save_file_whole): a file that cannot
+// be written keeps what it held and no partial file is left. Failures to
+// save a JPEG or PNG file are shown through the modal-UI gateway, naming
+// the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/jpeg_options.h"
@@ -75,8 +78,10 @@ int gl_picture_name(const char* name, int type, char* out, std::size_t size);
 // Saves the widget's picture (read back from a WYKRES chart's off-screen
 // picture, or from another OpenGL window's back buffer). Type 0 JPEG, 1 PNG,
 // 2 BMP; a negative type saves nothing and shows nothing. 0 saved, -1 not
-// (an unwritable file is shown to the user).
-int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type);
+// (an unwritable file is shown to the user, naming it; why, when given,
+// then receives "<file>: <reason>", else "").
+int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type,
+                    std::string* why = nullptr);
 
 // The current OpenGL viewport's pixels as padded RGB rows, top row first;
 // width and height (when asked) receive the viewport's size. Null when there
@@ -102,7 +107,7 @@ unsigned char* read_gl_dib(DIB_INFO* info);
 uint64_t dib_image_size(const BITMAPINFOHEADER& header);
 // Bytes of header and palette that a file holds for this header.
 uint64_t dib_header_bytes(const BITMAPINFOHEADER& header);
-// Writes a BMP file. 0 written, -1 failed (nothing is left of the file).
+// Writes a BMP file. 0 written, -1 failed (the old file as it was).
 int write_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixels);
 // Reads a BMP file: the pixels, with its header and palette in info. Null
 // (nothing allocated) for a missing, short or malformed file.

@@ -948,7 +948,7 @@ TEST(TextFolder, WritersRefuseBlocksWhoseFlagIsNotOne) {
   EXPECT_TRUE(fs::exists(out + "power.cfg"));
 
   struct SAVE {
-    void (TARN_DATA::*save)(const char*);
+    bool (TARN_DATA::*save)(const char*);
     int32_t TARN_DATA::*flag;
     const char* refusal;
     const char* file;
@@ -965,8 +965,9 @@ TEST(TextFolder, WritersRefuseBlocksWhoseFlagIsNotOne) {
       const std::string to = tarn_test::make_temp_dir("save") + "/";
       d.*s.flag = flag;
       testing::internal::CaptureStderr();
-      (d.*s.save)(to.c_str());
+      const bool saved = (d.*s.save)(to.c_str());
       const std::string e = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(saved, flag == 1);
       char line[128];
       snprintf(line, sizeof line, s.refusal, flag);
       EXPECT_EQ(has(e, line), flag != 1) << e;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -221,9 +222,11 @@ TEST_F(SavedChart, SmallBmpSizeAndUnwritableNames) {
   EXPECT_EQ(save_gl_picture((dir + "/none/chart.bmp").c_str(), plot, options, 2), -1);
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 3u);
-  EXPECT_EQ(alerts[0].text.rfind("Unable to create PNG file: ", 0), 0u);
-  EXPECT_EQ(alerts[1].text.rfind("Unable to create JPEG file: ", 0), 0u);
-  EXPECT_EQ(alerts[2].text.rfind("Unable to write BMP image:", 0), 0u);
+  // Each alert names the file and says why.
+  const std::string cause = std::strerror(ENOENT);
+  EXPECT_EQ(alerts[0].text, "Unable to save PNG file " + dir + "/none/chart.png:\n\n" + cause);
+  EXPECT_EQ(alerts[1].text, "Unable to save JPEG file " + dir + "/none/chart.jpg:\n\n" + cause);
+  EXPECT_EQ(alerts[2].text, "Unable to save BMP file " + dir + "/none/chart.bmp:\n\n" + cause);
   // Type -1: nothing written, nothing shown.
   tarn_test::ui().Clear();
   EXPECT_EQ(save_gl_picture((dir + "/skip").c_str(), plot, options, -1), -1);

@@ -227,8 +227,8 @@ TEST(PictureWriters, MissingFolderIsReportedAndNothingWritten) {
   EXPECT_EQ(write_bmp((dir + "/a.bmp").c_str(), info, rows.data()), -1);
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 2u);
-  EXPECT_EQ(alerts[0].text, "Unable to create PNG file: \n\n" + cause);
-  EXPECT_EQ(alerts[1].text, "Unable to create JPEG file: \n\n" + cause);
+  EXPECT_EQ(alerts[0].text, "Unable to save PNG file " + dir + "/a.png:\n\n" + cause);
+  EXPECT_EQ(alerts[1].text, "Unable to save JPEG file " + dir + "/a.jpg:\n\n" + cause);
 }
 
 // Writes hit the file size limit part way: the writer reports it, removes
@@ -272,8 +272,8 @@ TEST_F(FileSizeLimit, WriteErrorsRemoveThePartialFile) {
   EXPECT_FALSE(file_exists_here(dir + "/big.bmp"));
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 2u);
-  EXPECT_EQ(alerts[0].text.rfind("Unable to write PNG image:\n\n", 0), 0u) << alerts[0].text;
-  EXPECT_EQ(alerts[1].text.rfind("Unable to write JPEG image:\n\n", 0), 0u) << alerts[1].text;
+  EXPECT_EQ(alerts[0].text, "Unable to save PNG file " + dir + "/big.png:\n\nFile too large");
+  EXPECT_EQ(alerts[1].text, "Unable to save JPEG file " + dir + "/big.jpg:\n\nFile too large");
   // The program goes on: the same pictures are written once there is room.
   EXPECT_EQ(write_png(rows.data(), w, h, (dir + "/big.png").c_str()), 0);
   EXPECT_EQ(decode_png(dir + "/big.png").w, w);

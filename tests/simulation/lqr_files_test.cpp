@@ -4,6 +4,7 @@
 // files, which must leave no table behind.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -274,8 +275,12 @@ TEST_F(LqrFiles, UncreatableGainFileIsReported) {
   auto lqr = make_regulator();
   FillDesign(*lqr);
   EXPECT_EQ(Quiet([&] { return lqr->Fcs_Write("no_folder/gains.out"); }), 2);
-  EXPECT_NE(out_.find("LQR_CONTROL::Fcs_Write  ERROR! Cannot create file: no_folder/gains.out"),
-            std::string::npos);
+  const std::string why = std::string("no_folder/gains.out: ") + std::strerror(ENOENT);
+  EXPECT_NE(out_.find("LQR_CONTROL::Fcs_Write  ERROR! Cannot write file: no_folder/gains.out (" +
+                      std::string(std::strerror(ENOENT)) + ")"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(lqr->sWriteError, why);
 }
 
 // ------------------------------------------------------------ malformed

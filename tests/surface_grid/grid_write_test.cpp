@@ -7,6 +7,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -259,7 +261,8 @@ TEST_F(GridWrite, RefusedStatesWriteNoFile) {
   const std::string missing = dir + "/no/such/folder/w.inp";
   testing::internal::CaptureStderr();
   EXPECT_EQ(g.WriteInpPanels(missing.c_str(), 1), kGridOpenError);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("[.INP] file open error (" + missing + ")\n"),
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("[.INP] file not written (" + missing + "): " +
+                                                        std::strerror(ENOENT) + "\n"),
             std::string::npos);
 }
 
