@@ -84,9 +84,17 @@ void TARN_MAIN::HandleRecording() {
     story.recording.clear();
   }
   // The output folder the user declined is not made behind his back.
+  std::string not_written;
   const bool files_ok =
       flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName,
-                         sDeclinedOutDir != pConfig->OUTdir, !story.recording_refused);
+                         sDeclinedOutDir != pConfig->OUTdir, !story.recording_refused, &not_written);
+  if (!not_written.empty()) {
+    // The record's files keep what they held before; the status line says
+    // so until the next flight (the record's sWriteError).
+    modal_ui().Alert("The flight record could not be written: " + not_written +
+                     ". The file there before is kept as it was; the flight can still be saved with \"Save results "
+                     "as ...\" on the flight results tab.");
+  }
   if (!files_ok && !story.recording_refused) {
     // Said once, and not tried again until the next Start; the samples are
     // still held for "Save results as ...".

@@ -10,6 +10,7 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/paths.h"
+#include "foundation/platform/files.h"
 #include "foundation/tarn_config.h"
 #include "foundation/text_io.h"
 #include "foundation/text_numbers.h"
@@ -153,6 +154,7 @@ void FLIGHT_RECORD::InitTables(int rows) {
 void FLIGHT_RECORD::BeginFlight() {
   iRows = 0;
   sCutNote.clear();
+  sWriteError.clear();
   sLoadedFile.clear();
   if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
 }
@@ -248,23 +250,22 @@ void FLIGHT_RECORD::StartRecording() {
   sCutNote.clear();
   sLoadedFile.clear();
   if (iFilesOpen) return;
+  sWriteError.clear();
   InitTables(ConfiguredRows());
-  pFile = fopen_utf8(cFileName, "w");
-  if (!pFile) {
+  // Nothing is written before the flight ends, so the files of the last
+  // recording stay whole until the new ones are; here both are only tried.
+  std::string why = platform_write_check(cFileName);
+  if (!why.empty()) {
     std::fprintf(stderr, "Problem with opening the file %s\n", printable(cFileName));
+    std::fprintf(stderr, "FLIGHT_RECORD: %s: %s\n", printable(cFileName), why.c_str());
     return;
   }
-  WriteTextHeader(pFile);
-  pCsvFile = fopen_utf8(cCsvFileName, "w");
-  if (!pCsvFile) {
+  why = platform_write_check(cCsvFileName);
+  if (!why.empty()) {
     std::fprintf(stderr, "Problem with opening the CSV file %s\n", printable(cCsvFileName));
-    // The next attempt opens the text file anew: this handle is not kept.
-    std::fclose(pFile);
-    pFile = nullptr;
+    std::fprintf(stderr, "FLIGHT_RECORD: %s: %s\n", printable(cCsvFileName), why.c_str());
     return;
   }
-  WriteCsvHeader(pCsvFile);
-  std::fflush(pCsvFile);
   iFilesOpen = 1;
 }
 
@@ -354,43 +355,47 @@ void FLIGHT_RECORD::AddSample(const ACF_INPUT& in, const ACF_OUTPUT& out) {
   iNewSamples = 1;
 }
 
-void FLIGHT_RECORD::FinishRecording() {
-  if (iFilesOpen != 1) return;
-  if (pFile) {
-    WriteTextRows(pFile);
-    std::fflush(pFile);
-    std::fclose(pFile);
-    pFile = nullptr;
-  }
-  if (pCsvFile) {
-    WriteCsvRows(pCsvFile);
-    std::fflush(pCsvFile);
-    std::fclose(pCsvFile);
-    pCsvFile = nullptr;
-  }
+bool FLIGHT_RECORD::FinishRecording() {
+  if (iFilesOpen != 1) return true;
   iFilesOpen = 0;
+  return WriteFiles(cFileName, cCsvFileName);
 }
 
-void FLIGHT_RECORD::SaveAs(const char* name) {
-  FILE* f = fopen_utf8(name, "w");
-  if (!f) {
-    std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
-    return;
-  }
-  WriteTextHeader(f);
-  WriteTextRows(f);
-  std::fclose(f);
+bool FLIGHT_RECORD::SaveAs(const char* name) {
+  const std::string text(printable(name));
+  const std::string csv_name =
+      text.substr(0, name ? static_cast<size_t>(path_extension(name) - name) : 0) + ".csv";
+  return WriteFiles(name, csv_name.c_str());
+}
 
-  const std::string text(name);
-  const std::string csv_name = text.substr(0, static_cast<size_t>(path_extension(name) - name)) + ".csv";
-  f = fopen_utf8(csv_name.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "Problem with opening the CSV file %s\n", csv_name.c_str());
-    return;
+bool FLIGHT_RECORD::WriteFile(const char* name, bool csv) {
+  const char* kind = csv ? "CSV file" : "file";
+  std::string why = platform_write_check(name);
+  if (!why.empty()) {
+    std::fprintf(stderr, "Problem with opening the %s %s\n", kind, printable(name));
+  } else {
+    why = platform_write_whole(name, [this, csv](FILE* f) {
+      if (csv) {
+        WriteCsvHeader(f);
+        WriteCsvRows(f);
+      } else {
+        WriteTextHeader(f);
+        WriteTextRows(f);
+      }
+    });
+    if (!why.empty()) std::fprintf(stderr, "Problem with writing the %s %s\n", kind, printable(name));
   }
-  WriteCsvHeader(f);
-  WriteCsvRows(f);
-  std::fclose(f);
+  if (why.empty()) return true;
+  sWriteError = std::string(printable(name)) + ": " + why;
+  std::fprintf(stderr, "FLIGHT_RECORD: %s; the file there before is kept\n", sWriteError.c_str());
+  return false;
+}
+
+bool FLIGHT_RECORD::WriteFiles(const char* text_name, const char* csv_name) {
+  sWriteError.clear();
+  // The CSV file is written only after the text file, so a failure leaves
+  // the pair as it was.
+  return WriteFile(text_name, false) && WriteFile(csv_name, true);
 }
 
 bool FLIGHT_RECORD::Load(const char* name) {
