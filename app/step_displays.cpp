@@ -300,7 +300,7 @@ void TARN_MAIN::ShowStatusBar() {
   if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
   if (pFlightRecord && !pFlightRecord->sCutNote.empty())
     message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;
-  if (pFlightRecord && !pFlightRecord->sWriteError.empty())
+  if (pFlightRecord && !pFlightRecord->sWriteError.empty() && sFlightStory.recording.empty())
     message += (message.empty() ? "" : " | ") + ("Flight record not saved: " + pFlightRecord->sWriteError);
   parts.message = status_display_text(message);
 

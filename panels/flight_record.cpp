@@ -254,18 +254,9 @@ void FLIGHT_RECORD::StartRecording() {
   InitTables(ConfiguredRows());
   // Nothing is written before the flight ends, so the files of the last
   // recording stay whole until the new ones are; here both are only tried.
-  std::string why = platform_write_check(cFileName);
-  if (!why.empty()) {
-    std::fprintf(stderr, "Problem with opening the file %s\n", printable(cFileName));
-    std::fprintf(stderr, "FLIGHT_RECORD: %s: %s\n", printable(cFileName), why.c_str());
+  if (Refused(cFileName, platform_write_check(cFileName), "Problem with opening the file") ||
+      Refused(cCsvFileName, platform_write_check(cCsvFileName), "Problem with opening the CSV file"))
     return;
-  }
-  why = platform_write_check(cCsvFileName);
-  if (!why.empty()) {
-    std::fprintf(stderr, "Problem with opening the CSV file %s\n", printable(cCsvFileName));
-    std::fprintf(stderr, "FLIGHT_RECORD: %s: %s\n", printable(cCsvFileName), why.c_str());
-    return;
-  }
   iFilesOpen = 1;
 }
 
@@ -368,34 +359,31 @@ bool FLIGHT_RECORD::SaveAs(const char* name) {
   return WriteFiles(name, csv_name.c_str());
 }
 
-bool FLIGHT_RECORD::WriteFile(const char* name, bool csv) {
-  const char* kind = csv ? "CSV file" : "file";
-  std::string why = platform_write_check(name);
-  if (!why.empty()) {
-    std::fprintf(stderr, "Problem with opening the %s %s\n", kind, printable(name));
-  } else {
-    why = platform_write_whole(name, [this, csv](FILE* f) {
-      if (csv) {
-        WriteCsvHeader(f);
-        WriteCsvRows(f);
-      } else {
-        WriteTextHeader(f);
-        WriteTextRows(f);
-      }
-    });
-    if (!why.empty()) std::fprintf(stderr, "Problem with writing the %s %s\n", kind, printable(name));
-  }
-  if (why.empty()) return true;
+bool FLIGHT_RECORD::Refused(const char* name, const std::string& why, const char* problem) {
+  if (why.empty()) return false;
+  std::fprintf(stderr, "%s %s\n", problem, printable(name));
   sWriteError = std::string(printable(name)) + ": " + why;
   std::fprintf(stderr, "FLIGHT_RECORD: %s; the file there before is kept\n", sWriteError.c_str());
-  return false;
+  return true;
 }
 
 bool FLIGHT_RECORD::WriteFiles(const char* text_name, const char* csv_name) {
   sWriteError.clear();
-  // The CSV file is written only after the text file, so a failure leaves
-  // the pair as it was.
-  return WriteFile(text_name, false) && WriteFile(csv_name, true);
+  // Both are tried before either is written, and the CSV file is written
+  // only after the text file: a failure leaves the pair as it was.
+  if (Refused(text_name, platform_write_check(text_name), "Problem with opening the file") ||
+      Refused(csv_name, platform_write_check(csv_name), "Problem with opening the CSV file"))
+    return false;
+  const std::string text_why = platform_write_whole(text_name, [this](FILE* f) {
+    WriteTextHeader(f);
+    WriteTextRows(f);
+  });
+  if (Refused(text_name, text_why, "Problem with writing the file")) return false;
+  const std::string csv_why = platform_write_whole(csv_name, [this](FILE* f) {
+    WriteCsvHeader(f);
+    WriteCsvRows(f);
+  });
+  return !Refused(csv_name, csv_why, "Problem with writing the CSV file");
 }
 
 bool FLIGHT_RECORD::Load(const char* name) {

@@ -61,7 +61,7 @@ class FLIGHT_RECORD {
   // read-only; nothing is written, so the files of an earlier recording
   // stay as they are until the flight ends). The files count as open when
   // both can be written; otherwise the first that cannot is reported on
-  // the error stream and the next call tries again.
+  // the error stream and in sWriteError, and the next call tries again.
   void StartRecording();
   // One row from the pass's exchange records when there is room for it in
   // both tables. The first sample of a flight that finds the tables full
@@ -78,13 +78,14 @@ class FLIGHT_RECORD {
   // replaced by ".csv", or ".csv" appended. Each file is written whole
   // beside its name and then takes its place, so a failure (full disk,
   // file-size limit, read-only file or folder) leaves the file that was
-  // there as it was; the CSV file is written only when the text file was.
+  // there as it was; both names are tried before either file is written,
+  // and the CSV file is written only when the text file was.
   // False when a file was not written: sWriteError names it and the
   // system's reason.
   bool SaveAs(const char* name);
-  // Why the last write of the record's files failed: "<file>: <reason>".
-  // Empty after one that succeeded; cleared by BeginFlight and
-  // StartRecording.
+  // Why the last write of the record's files failed, or why a recording's
+  // files cannot be written at its start: "<file>: <reason>". Empty after
+  // a write that succeeded; cleared by BeginFlight and StartRecording.
   std::string sWriteError;
   // Reads a text file when the tab asks for a replot (nothing otherwise, so
   // a file named in the tab is read once per request, not every pass):
@@ -163,9 +164,11 @@ class FLIGHT_RECORD {
   void WriteTextRows(FILE* f) const;
   void WriteCsvHeader(FILE* f) const;
   void WriteCsvRows(FILE* f) const;
-  // One of the two files whole under name (sWriteError when it fails).
-  bool WriteFile(const char* name, bool csv);
+  // Both files whole, or sWriteError says which was not written and why.
   bool WriteFiles(const char* text_name, const char* csv_name);
+  // True when why is not empty: the problem followed by the name, and the
+  // reason, go to the error stream and into sWriteError.
+  bool Refused(const char* name, const std::string& why, const char* problem);
   void ReleaseTables();
 };
 
