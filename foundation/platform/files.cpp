@@ -286,10 +286,10 @@ std::string target_refusal(const std::string& target) {
 
 }  // namespace
 
-int platform_remove_stale_parts(const char* name) {
-  if (!name || !*name) return 0;
+int platform_remove_stale_parts(const char* name, const char* infix) {
+  if (!name || !*name || !infix) return 0;
   const std::string target = platform_system_path(name);
-  const std::string prefix = last_part(target) + ".part-";
+  const std::string prefix = last_part(target) + infix;
   DIR* dir = opendir(folder_part(target).c_str());
   if (!dir) return 0;
   int removed = 0;

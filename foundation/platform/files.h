@@ -59,6 +59,7 @@ std::string platform_write_whole(const char* name, const std::function<void(FILE
 // or no temporary file can be made beside it (made and removed again). ""
 // when it can be written; name is not touched.
 std::string platform_write_check(const char* name);
-// Removes the temporary files "<name>.part-<pid>" beside name of processes
-// that no longer run (regular files only); the number removed.
-int platform_remove_stale_parts(const char* name);
+// Removes the temporary files "<name><infix><pid>" ("<name>.part-<pid>" of
+// platform_write_whole by default) beside name of processes that no longer
+// run (regular files only); the number removed.
+int platform_remove_stale_parts(const char* name, const char* infix = ".part-");

@@ -284,6 +284,21 @@ TEST_F(ConfigTest, SecondStartReadsTheFileBackWithoutRewinds) {
 
 // The configuration is written through a temporary file: a private
 // "tarn.ini" stays private.
+// A "tarn.ini.tmp.<pid>" that a program killed while writing left is
+// removed by the next write.
+TEST_F(ConfigTest, AWriteRemovesTheTemporaryFileOfAKilledWriter) {
+  ConfigPtr c = Start();
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string left = Ini() + ".tmp." + std::to_string(gone);
+  ASSERT_TRUE(write_file(left, "HomeDir: /cut"));
+  ASSERT_TRUE(c->Write());
+  EXPECT_FALSE(exists(left));
+  EXPECT_EQ(read_file(Ini()), expected_default_file(home_));
+}
+
 TEST_F(ConfigTest, AWriteKeepsTheModeOfTheFileItReplaces) {
   ConfigPtr c = Start();
   c->Read();
