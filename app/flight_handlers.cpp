@@ -16,6 +16,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/modal_ui.h"
+#include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/control_input.h"
 #include "panels/flight_record.h"
@@ -100,8 +101,15 @@ void TARN_MAIN::HandleRecording() {
     // still held for "Save results as ...".
     story.recording_refused = true;
     const std::string folder = unwritable_record_folder(*pConfig);
-    story.recording = "Not recorded: cannot write in " + folder;
-    modal_ui().Alert("The flight is not recorded: its files cannot be written in the folder " + folder + " !");
+    if (!dir_exists(folder.c_str()) || pFlightRecord->sWriteError.empty()) {
+      story.recording = "Not recorded: cannot write in " + folder;
+      modal_ui().Alert("The flight is not recorded: its files cannot be written in the folder " + folder + " !");
+    } else {
+      // The folders are there: a file of the record (read-only, say) or the
+      // folder's permissions refused it, which the record names.
+      story.recording = "Not recorded: " + pFlightRecord->sWriteError;
+      modal_ui().Alert("The flight is not recorded: " + pFlightRecord->sWriteError + " !");
+    }
   }
   const bool flying = pAcfOutput->iPhase == PHASE_FLY && pAcfOutput->iStatus >= 0;
   flight_results_pass(*pFlightRecord, phase, flying);

@@ -441,14 +441,22 @@ TEST_F(RecordedFlight, FilesThatCannotBeWrittenAreNamedInAnAlertAndTheStatusBar)
       << app().pMainWindow->status_bar->label();
   EXPECT_EQ(tarn_test::read_file(saved), "kept\n");
 
-  // The next flight starts without the note.
+  // The next flight starts without the note; a record file that is
+  // read-only at the Start is named there, with the reason.
   Press(CMD_IDLE);
   Passes(2);
+  ASSERT_EQ(chmod(csv_.c_str(), 0444), 0);
   Press(CMD_START);
   ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
   Passes(2);
-  EXPECT_EQ(std::string(app().pMainWindow->status_bar->label()).find("Flight record not saved"), std::string::npos)
-      << app().pMainWindow->status_bar->label();
+  chmod(csv_.c_str(), 0644);
+  const std::string bar = app().pMainWindow->status_bar->label();
+  EXPECT_EQ(bar.find("Flight record not saved"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("Not recorded: " + csv_ + ": the file is read-only"), std::string::npos) << bar;
+  const auto at_start = tarn_test::ui().Of("alert");
+  ASSERT_EQ(at_start.size(), 3u);
+  EXPECT_EQ(at_start[2].text, "The flight is not recorded: " + csv_ + ": the file is read-only !");
+  EXPECT_EQ(tarn_test::read_file(csv_), "the flight before;\n");
 }
 
 }  // namespace
