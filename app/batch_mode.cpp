@@ -149,6 +149,13 @@ void TARN_MAIN::BatchLine(const char* message) {
 }
 
 void TARN_MAIN::ReadBatchArgument(const char* file) {
+  // A run whose diagnostics cannot be kept does not start: one line and
+  // exit code 3, none of the diagnostics on the terminal.
+  if (pConfig && !pConfig->ErrorFileProblem().empty()) {
+    iBatchMode = 0;
+    const std::string message = "TARN batch: the diagnostics cannot be written to " + pConfig->ErrorFileProblem();
+    BatchExit(EXIT_BATCH_SAVE, message.c_str());
+  }
   cBatchFile = file ? file : "";
   delete pBatchParams;
   pBatchParams = new BATCH_PARAMS();

@@ -17,6 +17,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/modal_ui.h"
+#include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/control_input.h"
 #include "panels/flight_record.h"
@@ -111,16 +112,31 @@ void TARN_MAIN::HandleRecording() {
     story.recording.clear();
   }
   // The output folder the user declined is not made behind his back.
+  std::string not_written;
   const bool files_ok =
       flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName,
-                         sDeclinedOutDir != pConfig->OUTdir, !story.recording_refused);
+                         sDeclinedOutDir != pConfig->OUTdir, !story.recording_refused, &not_written);
+  if (!not_written.empty()) {
+    // The record's files keep what they held before; the status line says
+    // so until the next flight (the record's sWriteError).
+    modal_ui().Alert("The flight record could not be written: " + not_written +
+                     ". The file there before is kept as it was; the flight can still be saved with \"Save results "
+                     "as ...\" on the flight results tab.");
+  }
   if (!files_ok && !story.recording_refused) {
     // Said once, and not tried again until the next Start; the samples are
     // still held for "Save results as ...".
     story.recording_refused = true;
     const std::string folder = unwritable_record_folder(*pConfig);
-    story.recording = "Not recorded: cannot write in " + folder;
-    modal_ui().Alert("The flight is not recorded: its files cannot be written in the folder " + folder + " !");
+    if (!dir_exists(folder.c_str()) || pFlightRecord->sWriteError.empty()) {
+      story.recording = "Not recorded: cannot write in " + folder;
+      modal_ui().Alert("The flight is not recorded: its files cannot be written in the folder " + folder + " !");
+    } else {
+      // The folders are there: a file of the record (read-only, say) or the
+      // folder's permissions refused it, which the record names.
+      story.recording = "Not recorded: " + pFlightRecord->sWriteError;
+      modal_ui().Alert("The flight is not recorded: " + pFlightRecord->sWriteError + " !");
+    }
   }
   const bool flying = pAcfOutput->iPhase == PHASE_FLY && pAcfOutput->iStatus >= 0;
   flight_results_pass(*pFlightRecord, phase, flying);

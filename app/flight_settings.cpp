@@ -114,7 +114,7 @@ std::string unwritable_record_folder(const TARN_config& c) {
 
 bool flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int commanded, const ACF_INPUT& in,
                         const ACF_OUTPUT& out, double simul_time, const std::string& csv_name,
-                        bool make_out_dir, bool open_files) {
+                        bool make_out_dir, bool open_files, std::string* not_written) {
   if (make_out_dir && c.OUTdir[0] && !dir_exists(c.OUTdir)) ensure_dir(c.OUTdir);
   record.cFileName = c.PathFileName;
   record.cCsvFileName = csv_name.c_str();
@@ -129,7 +129,7 @@ bool flight_record_pass(FLIGHT_RECORD& record, const TARN_config& c, int command
       simul_time <= c.EndRecordingTime) {
     record.AddSample(in, out);
   }
-  if (commanded == PHASE_STOP && c.RecordFlag) record.FinishRecording();
-  if (commanded == PHASE_IDLE && record.iFilesOpen) record.FinishRecording();
+  const bool finish = (commanded == PHASE_STOP && c.RecordFlag) || (commanded == PHASE_IDLE && record.iFilesOpen);
+  if (finish && !record.FinishRecording() && not_written) *not_written = record.sWriteError;
   return files_ok;
 }

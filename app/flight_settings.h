@@ -67,7 +67,10 @@ std::string unwritable_record_folder(const TARN_config& config);
 // writes files still open. The strings must outlive the record's use.
 // With open_files false the files are not tried (they could not be opened
 // at this Start); the samples are still held. False when recording is on,
-// INITIALIZE is commanded and the files are not open after the pass.
+// INITIALIZE is commanded and the files are not open after the pass. When
+// the files written at STOP or IDLE could not be written, *not_written (when
+// given) receives the record's "<file>: <reason>".
 bool flight_record_pass(FLIGHT_RECORD& record, const TARN_config& config, int commanded_phase,
                         const ACF_INPUT& input, const ACF_OUTPUT& output, double simul_time,
-                        const std::string& csv_name, bool make_out_dir = true, bool open_files = true);
+                        const std::string& csv_name, bool make_out_dir = true, bool open_files = true,
+                        std::string* not_written = nullptr);

@@ -333,8 +333,8 @@ void TARN_MAIN::ShowStatusBar() {
   if (bTitle) parts.title = cTitle;
   if (iDataLoaded == 1) parts.origin = iXmlData ? cXmlFile : std::string(pConfig->DataDir);
   // The executive's message while it is not idle, else the kept one; why
-  // the flight is not recorded, and a flight record cut short, stay said
-  // until the next flight or load.
+  // the flight is not recorded, a flight record cut short and one whose files
+  // could not be saved stay said until the next flight or load.
   std::string message = !sFlightStory.ending.empty() ? sFlightStory.ending
                         : live.iPhase != PHASE_IDLE  ? std::string(live.cMessage)
                                                      : std::string();
@@ -342,6 +342,8 @@ void TARN_MAIN::ShowStatusBar() {
   if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
   if (pFlightRecord && !pFlightRecord->sCutNote.empty())
     message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;
+  if (pFlightRecord && !pFlightRecord->sWriteError.empty() && sFlightStory.recording.empty())
+    message += (message.empty() ? "" : " | ") + ("Flight record not saved: " + pFlightRecord->sWriteError);
   if (!sSaveNote.empty()) message += (message.empty() ? "" : " | ") + sSaveNote;
   parts.message = status_display_text(message);
 

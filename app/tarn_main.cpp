@@ -107,6 +107,12 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
   pConfig->AdoptStartErrorFd(start_terminal_fd());
   pConfig->Locate(program, "TARN.err", "tarn_std.out");
   end_start_error_capture();
+  // Without its diagnostics file a run with windows goes on, and the
+  // terminal gets one line instead of the diagnostics; a batch run ends
+  // (ReadBatchArgument).
+  if (!pConfig->ErrorFileProblem().empty() && !is_batch_run(argc, argv))
+    pConfig->SayOnStartStream("TARN: the diagnostics cannot be written to " + pConfig->ErrorFileProblem() +
+                              "; they are not kept");
   pConfig->Read();
 
   // 5: "Results of simulation" (plain); it places itself under the mouse,

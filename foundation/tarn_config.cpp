@@ -76,18 +76,28 @@ void TARN_config::AdoptStartErrorFd(int fd) {
 bool TARN_config::Redirect(int fd, const char* path, int* saved) {
   std::cout.flush();
   std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
-  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int open_error = file < 0 ? errno : 0;
   if (file < 0) {
-    // The stream keeps its target, so this message and later ones are seen.
-    std::fprintf(stderr, "TARN_config: can not open %s: %s\n", path, std::strerror(errno));
-    return false;
+    // What was meant for the file goes nowhere rather than onto the
+    // terminal (thousands of trace lines); the owner says in one line that
+    // the file cannot be written (ErrorFileProblem).
+    if (fd == STDERR_FILENO) err_problem_ = std::string(path) + " (" + std::strerror(open_error) + ")";
+    file = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (file < 0) return false;
   }
   if (*saved < 0) *saved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   dup2(file, fd);
   close(file);
   // Programs started from here on write to the streams we had at start-up.
   set_child_output_fds(saved_stdout_, saved_stderr_);
-  return true;
+  return open_error == 0;
+}
+
+void TARN_config::SayOnStartStream(const std::string& line) const {
+  const int fd = saved_stderr_ >= 0 ? saved_stderr_ : STDERR_FILENO;
+  std::fflush(stderr);
+  dprintf(fd, "%s\n", line.c_str());
 }
 
 void TARN_config::Locate(const char* program_path, const char* err_file, const char* out_file) {

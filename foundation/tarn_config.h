@@ -67,11 +67,19 @@ class TARN_config : public MEMFUN {
 
   // Start-up: folders and user data, defaults, the per-user folder, the
   // redirection of the error stream into <per-user folder>/<err_file> (and
-  // of the standard output into out_file when it is not null; each only
-  // when its file opened), a default "tarn.ini" when missing, and the system
-  // report. program_path is argument 0 of the command line; the program
-  // folder is that of the running executable when it can be found.
+  // of the standard output into out_file when it is not null), a default
+  // "tarn.ini" when missing, and the system report. A stream whose file
+  // cannot be opened is sent nowhere, not left on the terminal; for the
+  // error stream ErrorFileProblem then says why. program_path is argument 0
+  // of the command line; the program folder is that of the running
+  // executable when it can be found.
   void Locate(const char* program_path, const char* err_file, const char* out_file);
+  // "<path> (<reason>)" when Locate could not open the diagnostics file;
+  // empty when it did (or was not asked to).
+  const std::string& ErrorFileProblem() const { return err_problem_; }
+  // One line on the error stream the program was started with (the
+  // terminal), whatever the stream now points to.
+  void SayOnStartStream(const std::string& line) const;
   // Every default, the folders derived from the home folder, a one-entry
   // airport list ("South Pole"), the help folder and the PDF reader.
   void SetDefaults();
@@ -230,6 +238,8 @@ class TARN_config : public MEMFUN {
   // redirected them (-1: not redirected); started programs write there.
   int saved_stderr_ = -1;
   int saved_stdout_ = -1;
+  // Why the diagnostics file could not be opened (ErrorFileProblem).
+  std::string err_problem_;
 
   // Entries allocated in Airport and PortName (NumberOfAirports may differ
   // when an owner changed it; the writer never goes beyond this).

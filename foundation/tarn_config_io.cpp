@@ -7,7 +7,8 @@
 //
 // Writing: the whole text is written to "tarn.ini.tmp.<pid>" and renamed over
 // "tarn.ini", so a write that fails or is interrupted leaves the old file;
-// the new file keeps the old one's permission bits.
+// the new file keeps the old one's permission bits. Such a temporary file
+// of a program killed while writing is removed by the next write.
 //
 // Reading follows the key lookup of find_ini_key: the folders first (each
 // with a return to the start of the file), then every other key in file
@@ -615,6 +616,8 @@ bool TARN_config::Write() {
     return false;
   }
   const std::string text = Text(false);
+  // What a writer killed before its rename left is removed first.
+  platform_remove_stale_parts(ini_path, ".tmp.");
   const std::string tmp = std::string(ini_path) + ".tmp." + std::to_string(getpid());
 
   auto fail = [&](const char* what) {

@@ -10,6 +10,7 @@
 
 #include "foundation/geodesy.h"
 #include "foundation/paths.h"
+#include "foundation/platform/files.h"
 #include "foundation/tarn_config.h"
 #include "foundation/text_io.h"
 #include "foundation/text_numbers.h"
@@ -153,6 +154,7 @@ void FLIGHT_RECORD::InitTables(int rows) {
 void FLIGHT_RECORD::BeginFlight() {
   iRows = 0;
   sCutNote.clear();
+  sWriteError.clear();
   sLoadedFile.clear();
   if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
 }
@@ -248,23 +250,13 @@ void FLIGHT_RECORD::StartRecording() {
   sCutNote.clear();
   sLoadedFile.clear();
   if (iFilesOpen) return;
+  sWriteError.clear();
   InitTables(ConfiguredRows());
-  pFile = fopen_utf8(cFileName, "w");
-  if (!pFile) {
-    std::fprintf(stderr, "Problem with opening the file %s\n", printable(cFileName));
+  // Nothing is written before the flight ends, so the files of the last
+  // recording stay whole until the new ones are; here both are only tried.
+  if (Refused(cFileName, platform_write_check(cFileName), "Problem with opening the file") ||
+      Refused(cCsvFileName, platform_write_check(cCsvFileName), "Problem with opening the CSV file"))
     return;
-  }
-  WriteTextHeader(pFile);
-  pCsvFile = fopen_utf8(cCsvFileName, "w");
-  if (!pCsvFile) {
-    std::fprintf(stderr, "Problem with opening the CSV file %s\n", printable(cCsvFileName));
-    // The next attempt opens the text file anew: this handle is not kept.
-    std::fclose(pFile);
-    pFile = nullptr;
-    return;
-  }
-  WriteCsvHeader(pCsvFile);
-  std::fflush(pCsvFile);
   iFilesOpen = 1;
 }
 
@@ -354,43 +346,44 @@ void FLIGHT_RECORD::AddSample(const ACF_INPUT& in, const ACF_OUTPUT& out) {
   iNewSamples = 1;
 }
 
-void FLIGHT_RECORD::FinishRecording() {
-  if (iFilesOpen != 1) return;
-  if (pFile) {
-    WriteTextRows(pFile);
-    std::fflush(pFile);
-    std::fclose(pFile);
-    pFile = nullptr;
-  }
-  if (pCsvFile) {
-    WriteCsvRows(pCsvFile);
-    std::fflush(pCsvFile);
-    std::fclose(pCsvFile);
-    pCsvFile = nullptr;
-  }
+bool FLIGHT_RECORD::FinishRecording() {
+  if (iFilesOpen != 1) return true;
   iFilesOpen = 0;
+  return WriteFiles(cFileName, cCsvFileName);
 }
 
-void FLIGHT_RECORD::SaveAs(const char* name) {
-  FILE* f = fopen_utf8(name, "w");
-  if (!f) {
-    std::fprintf(stderr, "Problem with opening the file %s\n", printable(name));
-    return;
-  }
-  WriteTextHeader(f);
-  WriteTextRows(f);
-  std::fclose(f);
+bool FLIGHT_RECORD::SaveAs(const char* name) {
+  const std::string text(printable(name));
+  const std::string csv_name =
+      text.substr(0, name ? static_cast<size_t>(path_extension(name) - name) : 0) + ".csv";
+  return WriteFiles(name, csv_name.c_str());
+}
 
-  const std::string text(name);
-  const std::string csv_name = text.substr(0, static_cast<size_t>(path_extension(name) - name)) + ".csv";
-  f = fopen_utf8(csv_name.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "Problem with opening the CSV file %s\n", csv_name.c_str());
-    return;
-  }
-  WriteCsvHeader(f);
-  WriteCsvRows(f);
-  std::fclose(f);
+bool FLIGHT_RECORD::Refused(const char* name, const std::string& why, const char* problem) {
+  if (why.empty()) return false;
+  std::fprintf(stderr, "%s %s\n", problem, printable(name));
+  sWriteError = std::string(printable(name)) + ": " + why;
+  std::fprintf(stderr, "FLIGHT_RECORD: %s; the file there before is kept\n", sWriteError.c_str());
+  return true;
+}
+
+bool FLIGHT_RECORD::WriteFiles(const char* text_name, const char* csv_name) {
+  sWriteError.clear();
+  // Both are tried before either is written, and the CSV file is written
+  // only after the text file: a failure leaves the pair as it was.
+  if (Refused(text_name, platform_write_check(text_name), "Problem with opening the file") ||
+      Refused(csv_name, platform_write_check(csv_name), "Problem with opening the CSV file"))
+    return false;
+  const std::string text_why = platform_write_whole(text_name, [this](FILE* f) {
+    WriteTextHeader(f);
+    WriteTextRows(f);
+  });
+  if (Refused(text_name, text_why, "Problem with writing the file")) return false;
+  const std::string csv_why = platform_write_whole(csv_name, [this](FILE* f) {
+    WriteCsvHeader(f);
+    WriteCsvRows(f);
+  });
+  return !Refused(csv_name, csv_why, "Problem with writing the CSV file");
 }
 
 bool FLIGHT_RECORD::Load(const char* name) {

@@ -6,8 +6,9 @@
 // thrust [N], throttle, masses [kg]) for the text file and the plots, and 23
 // values in the naming of a distributed-simulation entity record for a CSV
 // export. The tables are allocated before a flight; AddSample allocates
-// nothing and touches no file. Files are written when a recording finishes
-// or on SaveAs; Load reads a text file back into the variable table.
+// nothing and touches no file. Files are written whole (or not at all) when
+// a recording finishes or on SaveAs; Load reads a text file back into the
+// variable table.
 //
 // The application creates one record and drives it pass by pass from its
 // flight-recording handler, which sets the two file names before each use.
@@ -55,21 +56,37 @@ class FLIGHT_RECORD {
   // Start of a flight: row count 0, and the configured capacity back when a
   // loaded file had changed it (so a flight never stops at a file's length).
   void BeginFlight();
-  // Row count 0; unless the files are open: tables of ConfiguredRows(), the
-  // text and CSV files opened with their headers (both or neither).
+  // Row count 0; unless the files are open: tables of ConfiguredRows(),
+  // and both files tried (they can be made beside their names and are not
+  // read-only; nothing is written, so the files of an earlier recording
+  // stay as they are until the flight ends). The files count as open when
+  // both can be written; otherwise the first that cannot is reported on
+  // the error stream and in sWriteError, and the next call tries again.
   void StartRecording();
   // One row from the pass's exchange records when there is room for it in
   // both tables. The first sample of a flight that finds the tables full
   // sets sCutNote and writes it to the error stream; later ones are dropped
   // without a word.
   void AddSample(const ACF_INPUT& input, const ACF_OUTPUT& output);
-  // When the files are open: every held row into each, then both closed.
-  // The rows stay.
-  void FinishRecording();
+  // When the files are open: every held row into each (as SaveAs writes
+  // them), and the files count as closed. The rows stay. False when a file
+  // was not written (sWriteError says which and why); true otherwise, also
+  // when no files were open.
+  bool FinishRecording();
   // The held rows as a complete text file under name and a CSV file under
   // name with its extension (from the last '.' after the last separator)
-  // replaced by ".csv", or ".csv" appended.
-  void SaveAs(const char* name);
+  // replaced by ".csv", or ".csv" appended. Each file is written whole
+  // beside its name and then takes its place, so a failure (full disk,
+  // file-size limit, read-only file or folder) leaves the file that was
+  // there as it was; both names are tried before either file is written,
+  // and the CSV file is written only when the text file was.
+  // False when a file was not written: sWriteError names it and the
+  // system's reason.
+  bool SaveAs(const char* name);
+  // Why the last write of the record's files failed, or why a recording's
+  // files cannot be written at its start: "<file>: <reason>". Empty after
+  // a write that succeeded; cleared by BeginFlight and StartRecording.
+  std::string sWriteError;
   // Reads a text file when the tab asks for a replot (nothing otherwise, so
   // a file named in the tab is read once per request, not every pass):
   // header skipped, one row per non-blank line (at most kCsvRows), each
@@ -129,9 +146,7 @@ class FLIGHT_RECORD {
   double* pCurveY[kCurves] = {};
   int iCurvePoints[kCurves] = {};
   int iFilesOpen = 0;                    // 1 between StartRecording and FinishRecording
-  FILE* pFile = nullptr;                 // text file being recorded
   FILE* pLoadFile = nullptr;             // file being loaded
-  FILE* pCsvFile = nullptr;              // CSV file being recorded
   int iCsvVariables = 0;
   int iRowWAT = 0;                       // rows dWynWAT can hold
   const char** cNamesWAT = nullptr;      // CSV keys
@@ -149,6 +164,11 @@ class FLIGHT_RECORD {
   void WriteTextRows(FILE* f) const;
   void WriteCsvHeader(FILE* f) const;
   void WriteCsvRows(FILE* f) const;
+  // Both files whole, or sWriteError says which was not written and why.
+  bool WriteFiles(const char* text_name, const char* csv_name);
+  // True when why is not empty: the problem followed by the name, and the
+  // reason, go to the error stream and into sWriteError.
+  bool Refused(const char* name, const std::string& why, const char* problem);
   void ReleaseTables();
 };
 
@@ -162,8 +182,10 @@ class FLIGHT_RECORD {
 // announced by an alert naming the file, the line and the reason, and the
 // name field goes back to the file whose rows are held, or is emptied when
 // they are a flight's), lets "Save results as
-// ..." act only while rows are held, saves on the save request and plots
-// (drawn while the tab is shown). Nothing without a tab.
+// ..." act only while rows are held, saves on the save request (a save
+// that fails is announced by an alert naming the file and the system's
+// reason; sWriteError keeps it for the status line) and plots (drawn while
+// the tab is shown). Nothing without a tab.
 void flight_results_pass(FLIGHT_RECORD& record, int commanded_phase, bool flying = true);
 
 // Short names, display names and CSV keys in table order.

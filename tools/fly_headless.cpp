@@ -12,7 +12,10 @@
 // Exit codes: 0 flown, 1 aircraft not read / model not built / file not
 // written, 2 bad argument, 3 the flight ended in a crash (its pass is the
 // last row).
+#include <cerrno>
 #include <clocale>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,47 +24,78 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/memfun.h"
+#include "foundation/platform/files.h"
 #include "simulation/acf_driver.h"
 
 namespace {
+
+// The frame step the executive takes as given [s].
+constexpr double kMinStep_s = 0.001;
+constexpr double kMaxStep_s = 0.1;
 
 const char kUsage[] =
     "usage: fly_headless PATH [options]\n"
     "       fly_headless --help\n"
     "PATH: a text data folder or an XML aircraft file (.xml)\n"
     "options:\n"
-    "  --passes N       passes to fly (default 3000)\n"
-    "  --step S         synthetic clock per pass [s] (default 0.02)\n"
-    "  --altitude M     start altitude [m] (default 1000)\n"
-    "  --airspeed M/S   start true airspeed [m/s] (default 100)\n"
-    "  --heading DEG    start heading [deg] (default 0)\n"
-    "  --path DEG       flight path angle of the start [deg], + climbing (default 0)\n"
-    "  --latitude DEG   start latitude [deg] (default 50)\n"
+    "  --passes N       passes to fly, 0..10000000 (default 3000)\n"
+    "  --step S         synthetic clock per pass, 0.001..0.1 [s] (default 0.02)\n"
+    "  --altitude M     start altitude, -1000..30000 [m] (default 1000)\n"
+    "  --airspeed M/S   start true airspeed, 5..1000 [m/s] (default 100)\n"
+    "  --heading DEG    start heading, -360..360 [deg] (default 0)\n"
+    "  --path DEG       flight path angle of the start, between -90 and 90 [deg], + climbing (default 0)\n"
+    "  --latitude DEG   start latitude, -90..90 [deg] (default 50)\n"
     "  --throttle 0..1  throttle; with --trim it replaces the trimmed throttle\n"
     "  --gear 0..1      gear lever (default 0, up)\n"
-    "  --freeze S       time the start is held [s] (default 0)\n"
+    "  --freeze S       time the start is held, 0..1000000 [s] (default 0)\n"
     "  --trim           trim the aircraft at the start (stick, pedal, throttle)\n"
     "  --channels LIST  switch on control channels, comma-separated: pilot-pitch,\n"
     "                   pilot-roll, pilot-yaw, sas-pitch, sas-roll, sas-yaw, or\n"
     "                   first-flight (all six, as the first flight of make run)\n"
-    "  --every N        write every Nth row only (default 1: every pass)\n"
-    "  --out FILE       write the CSV to FILE instead of standard output\n"
+    "  --every N        write every Nth row only, 1..10000000 (default 1: every pass)\n"
+    "  --out FILE       write the CSV to FILE instead of standard output; FILE is\n"
+    "                   replaced only by a whole CSV (else it stays as it was)\n"
     "  --help           this text\n"
+    "Every number is one finite value in its range; any other is refused.\n"
     "A flight that ends in a crash stops there: its last row is the crash pass.\n"
     "exit codes:\n"
     "  0  flown for the passes asked\n"
-    "  1  the aircraft could not be read, the model not built, or FILE not written\n"
+    "  1  the aircraft could not be read, the model not built, or FILE (or the\n"
+    "     standard output) not written\n"
     "  2  a bad argument\n"
     "  3  the flight ended in a crash (the model's status went negative)\n";
 
 void usage(FILE* to) { std::fputs(kUsage, to); }
 
+// One finite number and nothing else ("nan", "inf" and "1e999" are not).
 bool number(const char* text, double& value) {
   char* end = nullptr;
   const double v = std::strtod(text, &end);
-  if (end == text || *end != '\0') return false;
+  if (end == text || *end != '\0' || !std::isfinite(v)) return false;
   value = v;
   return true;
+}
+
+// A numeric option: the value it must hold, both ends included.
+struct NUMBER_OPTION {
+  const char* name;
+  double* target;
+  double min, max;
+  bool whole;        // a whole number
+  const char* unit;  // shown after the range
+};
+
+// Why text is not a value of option; empty when it is (then stored).
+std::string refuse_number(const NUMBER_OPTION& o, const char* text) {
+  double v = 0.0;
+  if (number(text, v) && v >= o.min && v <= o.max && (!o.whole || v == std::floor(v))) {
+    *o.target = v;
+    return std::string();
+  }
+  char line[400];
+  std::snprintf(line, sizeof line, "fly_headless: %s takes %s from %.10g to %.10g%s, not \"%.200s\"", o.name,
+                o.whole ? "a whole number" : "a number", o.min, o.max, o.unit, text);
+  return line;
 }
 
 // The CSV rows are formatted into one block, which goes to the stream when
@@ -87,6 +121,12 @@ class ROW_BLOCK {
   size_t used_ = 0;
 };
 
+// The one line of an output file that was not written; exit code 1.
+int not_written(const char* path, const std::string& why) {
+  std::fprintf(stderr, "fly_headless: \"%.200s\" not written: %s\n", path, why.c_str());
+  return 1;
+}
+
 bool ends_with(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
@@ -95,6 +135,9 @@ bool ends_with(const std::string& s, const char* tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit fails with EFBIG and is reported,
+  // instead of the signal ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::setlocale(LC_NUMERIC, "C");
   // The model's traces (thousands of lines while it is built) go out in
   // blocks; the stream is written out when the program ends, also on an
@@ -118,7 +161,6 @@ int main(int argc, char** argv) {
   const char* out_path = nullptr;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    double* target = nullptr;
     if (arg == "--trim") {
       options.iTrimOnInit = 1;
       continue;
@@ -136,35 +178,36 @@ int main(int argc, char** argv) {
       out_path = argv[++i];
       continue;
     }
-    if (arg == "--passes") target = &passes;
-    else if (arg == "--altitude") target = &options.dAltitude;
-    else if (arg == "--airspeed") target = &options.dAirspeed;
-    else if (arg == "--heading") target = &options.dHeading;
-    else if (arg == "--path") target = &options.dPath;
-    else if (arg == "--every") target = &every;
-    else if (arg == "--throttle") target = &throttle;
-    else if (arg == "--gear") target = &options.dGear;
-    else if (arg == "--step") target = &options.dStep;
-    else if (arg == "--freeze") target = &options.dFreezeTime;
-    else if (arg == "--latitude") target = &options.dLatitude;
-    if (!target || i + 1 >= argc || !number(argv[i + 1], *target)) {
+    // Every number is one finite value inside its range: a step the
+    // executive would change, or a "nan" heading, is refused, not flown.
+    const NUMBER_OPTION numbers[] = {
+        {"--passes", &passes, 0, 1e7, true, ""},
+        {"--every", &every, 1, 1e7, true, ""},
+        {"--step", &options.dStep, kMinStep_s, kMaxStep_s, false, " [s]"},
+        {"--altitude", &options.dAltitude, -1000, 30000, false, " [m]"},
+        {"--airspeed", &options.dAirspeed, 5, 1000, false, " [m/s]"},
+        {"--heading", &options.dHeading, -360, 360, false, " [deg]"},
+        {"--path", &options.dPath, -90, 90, false, " [deg]"},
+        {"--latitude", &options.dLatitude, -90, 90, false, " [deg]"},
+        {"--throttle", &throttle, 0, 1, false, ""},
+        {"--gear", &options.dGear, 0, 1, false, ""},
+        {"--freeze", &options.dFreezeTime, 0, 1e6, false, " [s]"},
+    };
+    const NUMBER_OPTION* option = nullptr;
+    for (const NUMBER_OPTION& o : numbers) {
+      if (arg == o.name) option = &o;
+    }
+    if (!option || i + 1 >= argc) {
       std::fprintf(stderr, "fly_headless: bad argument \"%.200s\"\n", arg.c_str());
       usage(stderr);
       return 2;
     }
+    const std::string refusal = refuse_number(*option, argv[i + 1]);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "%s\n", refusal.c_str());
+      return 2;
+    }
     ++i;
-  }
-  if (passes < 0.0 || passes > 1e7) {
-    std::fprintf(stderr, "fly_headless: the number of passes must lie in 0..10000000\n");
-    return 2;
-  }
-  if (!(every >= 1.0 && every <= 1e7) || every != static_cast<double>(static_cast<long>(every))) {
-    std::fprintf(stderr, "fly_headless: --every takes a whole number in 1..10000000\n");
-    return 2;
-  }
-  if (throttle != -1.0 && !(throttle >= 0.0 && throttle <= 1.0)) {
-    std::fprintf(stderr, "fly_headless: the throttle must lie in 0..1\n");
-    return 2;
   }
   if (!(options.dPath > -90.0 && options.dPath < 90.0)) {
     std::fprintf(stderr, "fly_headless: the path angle must lie between -90 and 90 degrees\n");
@@ -181,38 +224,45 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  FILE* csv = stdout;
+  // A file that cannot be written is said before the flight, not after it.
   if (out_path) {
-    csv = std::fopen(out_path, "w");
-    if (!csv) {
-      std::fprintf(stderr, "fly_headless: cannot write \"%.200s\"\n", out_path);
+    const std::string why = platform_write_check(out_path);
+    if (!why.empty()) return not_written(out_path, why);
+  }
+  ACF_DRIVER driver(&data.Airplane, options);
+  driver.acf.KeepCrashState(true);
+  if (driver.Initialize() != 0) {
+    std::fprintf(stderr, "fly_headless: the model was not built\n");
+    return 1;
+  }
+  // A throttle given on the command line is what the aircraft flies
+  // with, also after a trimmed start has set the trimmed throttle.
+  if (throttle >= 0.0) driver.in.fThrottle = static_cast<float>(throttle);
+  const long n = static_cast<long>(passes), stride = static_cast<long>(every);
+  const auto fly = [&](FILE* csv) {
+    acf_csv_header(csv);
+    ROW_BLOCK rows(csv);
+    for (long k = 0; k < n; ++k) {
+      driver.Fly(1, nullptr);
+      // Every Nth pass, and the pass that stopped the flight.
+      if ((k + 1) % stride == 0 || driver.out.iStatus < 0) rows.Add(driver.out);
+      if (driver.out.iStatus < 0) break;
+    }
+    rows.Flush();
+  };
+  if (out_path) {
+    // The file is written whole beside its name and then takes its place:
+    // a full disk leaves the file that was there, and exit code 1.
+    const std::string why = platform_write_whole(out_path, fly);
+    if (!why.empty()) return not_written(out_path, why);
+  } else {
+    errno = 0;
+    fly(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "fly_headless: the CSV could not be written to the standard output: %s\n",
+                   std::strerror(errno != 0 ? errno : EIO));
       return 1;
     }
   }
-  int status = 0;
-  {
-    ACF_DRIVER driver(&data.Airplane, options);
-    driver.acf.KeepCrashState(true);
-    if (driver.Initialize() != 0) {
-      std::fprintf(stderr, "fly_headless: the model was not built\n");
-      status = 1;
-    } else {
-      // A throttle given on the command line is what the aircraft flies
-      // with, also after a trimmed start has set the trimmed throttle.
-      if (throttle >= 0.0) driver.in.fThrottle = static_cast<float>(throttle);
-      acf_csv_header(csv);
-      ROW_BLOCK rows(csv);
-      const long n = static_cast<long>(passes), stride = static_cast<long>(every);
-      for (long k = 0; k < n; ++k) {
-        driver.Fly(1, nullptr);
-        // Every Nth pass, and the pass that stopped the flight.
-        if ((k + 1) % stride == 0 || driver.out.iStatus < 0) rows.Add(driver.out);
-        if (driver.out.iStatus < 0) break;
-      }
-      rows.Flush();
-      if (driver.out.iStatus < 0) status = 3;
-    }
-  }
-  if (csv != stdout) std::fclose(csv);
-  return status;
+  return driver.out.iStatus < 0 ? 3 : 0;
 }

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,10 +250,89 @@ int platform_open_replacement(const char* temp, const char* target, int flags) {
   return fd;
 }
 
+namespace {
+
+// The folder of a system path ("." when it has none) and its last part.
+std::string folder_part(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string last_part(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string part_name(const std::string& target, long long pid) {
+  return target + ".part-" + std::to_string(pid);
+}
+
+// Why target may not be replaced: a folder, device, pipe or socket, or a
+// read-only file (refused also where the system would let the user
+// through: the user made it read-only). Empty when it may.
+std::string target_refusal(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::string();
+    return std::strerror(errno);
+  }
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target.c_str(), W_OK) != 0)
+    return "the file is read-only";
+  return std::string();
+}
+
+}  // namespace
+
+int platform_remove_stale_parts(const char* name, const char* infix) {
+  if (!name || !*name || !infix) return 0;
+  const std::string target = platform_system_path(name);
+  const std::string prefix = last_part(target) + infix;
+  DIR* dir = opendir(folder_part(target).c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const char* entry_name = entry->d_name;
+    if (std::strncmp(entry_name, prefix.c_str(), prefix.size()) != 0) continue;
+    const char* digits = entry_name + prefix.size();
+    if (!*digits || std::strlen(digits) > 10) continue;
+    bool all_digits = true;
+    for (const char* d = digits; *d; ++d) all_digits = all_digits && std::isdigit(static_cast<unsigned char>(*d));
+    if (!all_digits) continue;
+    const long long pid = std::strtoll(digits, nullptr, 10);
+    if (pid <= 0 || pid > INT32_MAX || pid == getpid()) continue;
+    // Only the temporary files of writers that no longer run.
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), entry_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlinkat(dirfd(dir), entry_name, 0) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
+
+std::string platform_write_check(const char* name) {
+  if (!name || !*name) return std::strerror(ENOENT);
+  const std::string target = platform_system_path(name);
+  const std::string refusal = target_refusal(target);
+  if (!refusal.empty()) return refusal;
+  const std::string temp = part_name(target, getpid());
+  const int fd = platform_open_replacement(temp.c_str(), target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  unlink(temp.c_str());
+  return std::string();
+}
+
 std::string platform_write_whole(const char* name, const std::function<void(FILE*)>& write) {
   if (!name || !*name) return std::strerror(ENOENT);
   const std::string target = platform_system_path(name);
-  const std::string temp = target + ".part-" + std::to_string(static_cast<long long>(getpid()));
+  const std::string refusal = target_refusal(target);
+  if (!refusal.empty()) return refusal;
+  platform_remove_stale_parts(name);
+  const std::string temp = part_name(target, getpid());
   const int fd = platform_open_replacement(temp.c_str(), target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
   if (fd < 0) return std::strerror(errno);
   FILE* f = fdopen(fd, "w");

@@ -42,10 +42,24 @@ bool platform_match_case(const char* name, std::string* match);
 // a temporary file that could not be given its mode is removed).
 int platform_open_replacement(const char* temp, const char* target, int flags);
 
-// Writes a whole file at name: write fills a temporary file beside it
-// (opened as platform_open_replacement opens one), which replaces name only
-// when every write, the flush and the close succeeded. "" on success; else
-// the reason of the first failure ("No space left on device", "File too
-// large", ...) and name is left as it was. A failed write under a file-size
-// limit is only reported when SIGXFSZ is ignored (the programs ignore it).
+// Writes a whole file at name: write fills a temporary file
+// "<name>.part-<pid>" beside it (opened as platform_open_replacement opens
+// one), which replaces name only when every write, the flush and the close
+// succeeded. "" on success; else the reason of the first failure ("No space
+// left on device", "File too large", "the file is read-only", ...), name is
+// left as it was and no temporary file stays. A name that is a folder,
+// device, pipe or socket, or a read-only file (also where the system would
+// let the user through), is refused before anything is written. The
+// temporary files of this name that writers which no longer run left
+// behind (killed while writing) are removed first. A failed write under a
+// file-size limit is only reported when SIGXFSZ is ignored (the programs
+// ignore it).
 std::string platform_write_whole(const char* name, const std::function<void(FILE*)>& write);
+// What platform_write_whole would refuse before writing: the name itself,
+// or no temporary file can be made beside it (made and removed again). ""
+// when it can be written; name is not touched.
+std::string platform_write_check(const char* name);
+// Removes the temporary files "<name><infix><pid>" ("<name>.part-<pid>" of
+// platform_write_whole by default) beside name of processes that no longer
+// run (regular files only); the number removed.
+int platform_remove_stale_parts(const char* name, const char* infix = ".part-");

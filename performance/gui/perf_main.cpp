@@ -86,6 +86,11 @@ PERF_MAIN::PERF_MAIN(int argc, char** argv) {
   (void)argc;
   config = new ("TARN_config", 0) TARN_config;
   config->Locate(argv && argv[0] ? argv[0] : "", "Perform.err", nullptr);
+  // Without its diagnostics file the program runs on; the terminal gets
+  // one line instead of the diagnostics.
+  if (!config->ErrorFileProblem().empty())
+    config->SayOnStartStream("Performance: the diagnostics cannot be written to " + config->ErrorFileProblem() +
+                             "; they are not kept");
   config->Read();
 
   ui = new PerfMainWindow;

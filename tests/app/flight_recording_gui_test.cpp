@@ -393,4 +393,70 @@ TEST_F(RecordedFlight, RecordingIntoADeclinedFolderSaysSoOnce) {
   EXPECT_EQ(alerts(), 2u);
 }
 
+// The record's files cannot be replaced (made read-only after the Start
+// found them writable; "Save results as ..." onto a read-only file): an
+// alert names the file and the reason, the status bar says it until the
+// next flight, the files stay as they were, and the flight is still held.
+TEST_F(RecordedFlight, FilesThatCannotBeWrittenAreNamedInAnAlertAndTheStatusBar) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  ASSERT_TRUE(tarn_test::write_file(text_, "the flight before\n"));
+  ASSERT_TRUE(tarn_test::write_file(csv_, "the flight before;\n"));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  ASSERT_EQ(record().iFilesOpen, 1);
+  ASSERT_EQ(chmod(text_.c_str(), 0444), 0);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  Passes(20);
+  Press(CMD_STOP);
+  Passes(3);
+  chmod(text_.c_str(), 0644);
+  const std::string reason = text_ + ": the file is read-only";
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text.rfind("The flight record could not be written: " + reason + ".", 0), 0u)
+      << alerts[0].text;
+  EXPECT_NE(std::string(app().pMainWindow->status_bar->label()).find("Flight record not saved: " + reason),
+            std::string::npos)
+      << app().pMainWindow->status_bar->label();
+  EXPECT_EQ(tarn_test::read_file(text_), "the flight before\n");
+  EXPECT_EQ(tarn_test::read_file(csv_), "the flight before;\n");
+  EXPECT_GT(record().iRows, 10);
+
+  // "Save results as ..." onto another read-only file: the same.
+  const std::string saved = tarn_test::make_temp_dir("not_saved") + "/kept.txt";
+  ASSERT_TRUE(tarn_test::write_file(saved, "kept\n"));
+  ASSERT_EQ(chmod(saved.c_str(), 0444), 0);
+  results().outFileName->value(saved.c_str());
+  results().iSaveRequest = 1;
+  Passes(2);
+  const auto later = tarn_test::ui().Of("alert");
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[1].text, "The flight could not be saved: " + saved +
+                               ": the file is read-only. The file there before is kept as it was.");
+  EXPECT_NE(std::string(app().pMainWindow->status_bar->label())
+                .find("Flight record not saved: " + saved + ": the file is read-only"),
+            std::string::npos)
+      << app().pMainWindow->status_bar->label();
+  EXPECT_EQ(tarn_test::read_file(saved), "kept\n");
+
+  // The next flight starts without the note; a record file that is
+  // read-only at the Start is named there, with the reason.
+  Press(CMD_IDLE);
+  Passes(2);
+  ASSERT_EQ(chmod(csv_.c_str(), 0444), 0);
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  chmod(csv_.c_str(), 0644);
+  const std::string bar = app().pMainWindow->status_bar->label();
+  EXPECT_EQ(bar.find("Flight record not saved"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("Not recorded: " + csv_ + ": the file is read-only"), std::string::npos) << bar;
+  const auto at_start = tarn_test::ui().Of("alert");
+  ASSERT_EQ(at_start.size(), 3u);
+  EXPECT_EQ(at_start[2].text, "The flight is not recorded: " + csv_ + ": the file is read-only !");
+  EXPECT_EQ(tarn_test::read_file(csv_), "the flight before;\n");
+}
+
 }  // namespace

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "foundation/paths.h"
@@ -193,6 +196,71 @@ TEST(PlatformFiles, CaseRetryNeedsAUniqueMatch) {
   // An exact name is always taken first.
   EXPECT_EQ(read_with_mode(dir + "/X.txt", "r"), "upper");
   EXPECT_EQ(read_with_mode(dir + "/missing.txt", "r"), "<null>");
+}
+
+// A whole write removes the temporary files that writers of the same name
+// left when they were killed (their process is gone), and nothing else: not
+// those of a running writer, of another name, nor a name that only looks
+// like one.
+TEST(PlatformFiles, AWholeWriteRemovesTheTemporariesOfKilledWritersOnly) {
+  const std::string dir = make_temp_dir("stale_parts");
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+  const struct {
+    std::string name;
+    bool folder;
+    bool removed;
+  } entries[] = {
+      {"perf.out.part-" + dead, false, true},
+      {"perf.out.part-" + alive, false, false},
+      {"other.out.part-" + dead, false, false},
+      {"perf.out.part-" + dead + "x", false, false},
+      {"perf.out.part-", false, false},
+      {"perf.out.tmp." + dead, false, false},
+  };
+  for (const auto& e : entries) ASSERT_TRUE(write_file(dir + "/" + e.name, "left\n")) << e.name;
+  EXPECT_EQ(platform_write_whole((dir + "/perf.out").c_str(), [](FILE* f) { std::fputs("new\n", f); }), "");
+  EXPECT_EQ(tarn_test::read_file(dir + "/perf.out"), "new\n");
+  for (const auto& e : entries) {
+    struct stat st;
+    EXPECT_EQ(stat((dir + "/" + e.name).c_str(), &st) != 0, e.removed) << e.name;
+  }
+  // The other kind of temporary file, asked for by its own infix.
+  EXPECT_EQ(platform_remove_stale_parts((dir + "/perf.out").c_str(), ".tmp."), 1);
+}
+
+// A target that is a folder or a read-only file is refused before anything
+// is written (also where the system would let the user through); a missing
+// folder is the system's reason. Nothing is left beside the name.
+TEST(PlatformFiles, AWholeWriteRefusesWhatItMayNotReplace) {
+  const std::string dir = make_temp_dir("refused");
+  ASSERT_TRUE(write_file(dir + "/ro.txt", "old\n"));
+  ASSERT_EQ(chmod((dir + "/ro.txt").c_str(), 0444), 0);
+  ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);
+  const struct {
+    std::string name;
+    std::string why;
+  } cases[] = {{"ro.txt", "the file is read-only"},
+               {"folder", "Is a directory"},
+               {"missing/new.txt", "No such file or directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name;
+    bool written = false;
+    EXPECT_EQ(platform_write_whole(path.c_str(), [&](FILE*) { written = true; }), c.why);
+    EXPECT_EQ(platform_write_check(path.c_str()), c.why);
+    EXPECT_FALSE(written);
+  }
+  EXPECT_EQ(tarn_test::read_file(dir + "/ro.txt"), "old\n");
+  size_t count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    ++count;
+    (void)e;
+  }
+  EXPECT_EQ(count, 2u);
 }
 
 TEST(PlatformFiles, SystemPath) {

@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -282,6 +284,21 @@ TEST_F(ConfigTest, SecondStartReadsTheFileBackWithoutRewinds) {
 
 // The configuration is written through a temporary file: a private
 // "tarn.ini" stays private.
+// A "tarn.ini.tmp.<pid>" that a program killed while writing left is
+// removed by the next write.
+TEST_F(ConfigTest, AWriteRemovesTheTemporaryFileOfAKilledWriter) {
+  ConfigPtr c = Start();
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string left = Ini() + ".tmp." + std::to_string(gone);
+  ASSERT_TRUE(write_file(left, "HomeDir: /cut"));
+  ASSERT_TRUE(c->Write());
+  EXPECT_FALSE(exists(left));
+  EXPECT_EQ(read_file(Ini()), expected_default_file(home_));
+}
+
 TEST_F(ConfigTest, AWriteKeepsTheModeOfTheFileItReplaces) {
   ConfigPtr c = Start();
   c->Read();
@@ -788,30 +805,78 @@ TEST_F(ConfigTest, AFailedWriteIsReportedAndLeavesNoPartialFile) {
   EXPECT_FALSE(exists(Ini() + ".tmp." + std::to_string(getpid())));
 }
 
-TEST_F(ConfigTest, WithoutAPerUserFolderDiagnosticsStayOnTheOldStream) {
-  // HOME is a plain file, so "$HOME/.tarn/" cannot be created.
-  const std::string file_home = home_ + "/not_a_folder";
-  ASSERT_TRUE(write_file(file_home, "x"));
-  setenv("HOME", file_home.c_str(), 1);
-  const std::string captured = tarn_test::make_temp_dir("diag") + "/stderr.txt";
-  std::string log;
-  {
-    StderrCapture capture(captured);
-    ConfigPtr c(new ("TARN_config", 0) TARN_config);
-    c->Locate("tarn", "TARN.err", "tarn_std.out");
-    c->Read();
-    EXPECT_EQ(c->Temperature, 15);  // runs on the defaults
-    log = capture.Stop();
+// A diagnostics file that cannot be opened: the traces meant for it do not
+// reach the stream the program was started with (the terminal), and the
+// object says which file and why. Each case runs in a child process (as
+// an unprivileged user when the test runs as root, so that a read-only
+// folder is read-only); what reached its first error stream comes back.
+TEST_F(ConfigTest, ADiagnosticsFileThatCannotBeOpenedSendsNothingToTheTerminal) {
+  struct CASE {
+    const char* what;
+    std::function<bool(const std::string& home)> prepare;
+    const char* err_file;  // "TARN.err" or "Perform.err"
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"HOME is a plain file", [](const std::string& home) { return write_file(home, "x"); }, "TARN.err",
+       "Not a directory"},
+      {"the diagnostics file is a folder",
+       [](const std::string& home) {
+         return mkdir(home.c_str(), 0755) == 0 && mkdir((home + "/.tarn").c_str(), 0755) == 0 &&
+                mkdir((home + "/.tarn/Perform.err").c_str(), 0755) == 0;
+       },
+       "Perform.err", "Is a directory"},
+      {"a read-only per-user folder",
+       [](const std::string& home) {
+         return mkdir(home.c_str(), 0755) == 0 && mkdir((home + "/.tarn").c_str(), 0555) == 0;
+       },
+       "TARN.err", "Permission denied"},
+  };
+  // Reachable by the unprivileged user of the child.
+  ASSERT_EQ(chmod(tarn_test::home().c_str(), 0755), 0);
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = tarn_test::make_temp_dir("no_diag");
+    const std::string home = dir + "/home";
+    ASSERT_TRUE(c.prepare(home));
+    const std::string terminal = dir + "/terminal.txt";
+    const std::string problem_file = dir + "/problem.txt";
+    ASSERT_TRUE(write_file(problem_file, ""));
+    ASSERT_EQ(chmod(problem_file.c_str(), 0666), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int fd = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(3);
+      close(fd);
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
+      setenv("HOME", home.c_str(), 1);
+      TARN_config* config = new ("TARN_config", 0) TARN_config;
+      const bool perf = std::strcmp(c.err_file, "Perform.err") == 0;
+      config->Locate("tarn", c.err_file, perf ? nullptr : "tarn_std.out");
+      config->Read();  // hundreds of lines of echo
+      for (int i = 0; i < 500; ++i) std::fprintf(stderr, "a trace line meant for the file\n");
+      std::fflush(stderr);
+      config->SayOnStartStream("the one line");
+      if (!write_file(problem_file, config->ErrorFileProblem())) _exit(5);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(problem_file), home + "/.tarn/" + c.err_file + " (" + c.reason + ")");
+    // What reached the terminal: at most the failed creation of the folder
+    // (three lines of its own), never the traces, the report or the echo;
+    // and the owner's one line.
+    const std::string shown = read_file(terminal);
+    EXPECT_EQ(shown.find("a trace line"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("TARN system variables"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Range_iTypicslSFC"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("the one line\n"), std::string::npos) << shown;
+    EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), 4) << shown;
   }
-  EXPECT_NE(log.find(" I can't find tarn.ini file " + file_home + "/.tarn/tarn.ini \n"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("Can not write " + file_home + "/.tarn/tarn.ini"), std::string::npos);
-  EXPECT_NE(log.find("TARN system variables:\n"), std::string::npos);
-  EXPECT_NE(log.find(" I can't find TARN.ini file \n Default values will be given !!!\n"),
-            std::string::npos);
-  EXPECT_NE(log.find("\nRange_iTypicslSFC: 0\n"), std::string::npos);  // the echo
-  EXPECT_FALSE(exists(file_home + "/.tarn"));
 }
 
 TEST_F(ConfigTest, StreamsGoToTheUserFolderUntilDestructionAndChildrenUseTheOldOnes) {

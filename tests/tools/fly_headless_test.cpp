@@ -2,11 +2,13 @@
 // from the CSV it writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -237,6 +239,79 @@ TEST(FlyHeadless, ThrottleAfterTrimIsTheThrottleFlown) {
     const double f_full = untrimmed_full.at(0, "thrust");
     EXPECT_GT(f_full, trimmed.at(0, "thrust") * 1.5) << c.data << ": the trim needs much less than full thrust";
     EXPECT_NEAR(full.at(0, "thrust"), f_full, c.tolerance * f_full) << c.data;
+  }
+}
+
+// Each number must be one finite value in its range: a step of 0, a
+// negative or "nan" one, a "nan" heading and the like are refused with one
+// line naming the option and the value, and the usage's exit code 2;
+// nothing is flown.
+TEST(FlyHeadless, NumbersThatAreNotFiniteValuesInTheirRangeAreRefused) {
+  const struct {
+    const char* option;
+    const char* value;
+  } refused[] = {{"--step", "0"},        {"--step", "-0.02"},   {"--step", "nan"},     {"--step", "0.5"},
+                 {"--heading", "nan"},   {"--heading", "inf"},  {"--heading", "400"},  {"--altitude", "-inf"},
+                 {"--altitude", "1e999"}, {"--airspeed", "0"},  {"--airspeed", "nan"}, {"--latitude", "91"},
+                 {"--path", "nan"},      {"--gear", "nan"},     {"--throttle", "nan"}, {"--freeze", "-1"},
+                 {"--passes", "nan"},    {"--passes", "1.5"},   {"--every", "inf"}};
+  for (const auto& r : refused) {
+    const std::string args = "'" + kLight + "' --passes 3 " + r.option + " " + r.value;
+    const std::string command = "'" + kProgram + "' " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+    const int st = pclose(p);
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 2) << args;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(std::string("fly_headless: ") + r.option), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("\"") + r.value + "\""), std::string::npos) << err;
+  }
+  // The ends of the ranges are flown.
+  EXPECT_EQ(fly("'" + kLight + "' --passes 3 --step 0.001 --heading -360").status, 0);
+  EXPECT_EQ(fly("'" + kLight + "' --passes 3 --step 0.1 --heading 360").status, 0);
+}
+
+// --out onto a full disk (the file-size limit, SIGXFSZ left at its
+// default: the program ignores it itself) or onto a read-only file: exit
+// code 1, one line naming the file and the reason, the file as it was and
+// no temporary file beside it.
+TEST(FlyHeadless, AnOutputFileIsWrittenWholeOrNotAtAll) {
+  const std::string dir = tarn_test::make_temp_dir("fly_out");
+  const std::string file = dir + "/run.csv";
+  const std::string old = "time,earlier\n";
+  for (const bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "read-only" : "file-size limit");
+    ASSERT_TRUE(tarn_test::write_file(file, old));
+    if (read_only) {
+      ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    }
+    const std::string limit = read_only ? "" : "ulimit -f 4; ";
+    const std::string command =
+        limit + "'" + kProgram + "' '" + kLight + "' --passes 400 --out '" + file + "' 2>&1 >/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+    const int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    const std::string line = "fly_headless: \"" + file + "\" not written: " +
+                             (read_only ? "the file is read-only" : "File too large") + "\n";
+    EXPECT_NE(err.find(line), std::string::npos) << err.substr(err.size() > 400 ? err.size() - 400 : 0);
+    chmod(file.c_str(), 0644);
+    EXPECT_EQ(tarn_test::read_file(file), old);
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      ++entries;
+      EXPECT_EQ(e.path().filename(), "run.csv");
+    }
+    EXPECT_EQ(entries, 1u);
   }
 }
 

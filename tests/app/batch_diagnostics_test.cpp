@@ -1,0 +1,107 @@
+// A batch run whose diagnostics file "TARN.err" cannot be opened does not
+// run: exit code 3 and one line on its terminal naming the file and the
+// system's reason, and none of the diagnostics meant for the file there.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/batch_process.h"
+#include "tests/support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+
+struct ENDED {
+  int code = -1;  // exit code, -1 when it did not exit
+  std::string terminal;  // what it wrote to the error stream it was started with
+};
+
+// TARN run in folder with HOME := home and no display, as an unprivileged
+// user when the test runs as root (so a read-only folder is read-only).
+ENDED run_as_user(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
+                  const std::string& terminal) {
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0) continue;
+    env_text.push_back(v);
+  }
+  env_text.push_back("HOME=" + home);
+  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<std::string> argv_text = {tarn_batch_test::program_path()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (std::string& s : argv_text) argv.push_back(&s[0]);
+  argv.push_back(nullptr);
+  for (std::string& s : env_text) envp.push_back(&s[0]);
+  envp.push_back(nullptr);
+  ENDED run;
+  const pid_t pid = fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    const int fd = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return run;
+  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  run.terminal = tarn_test::read_file(terminal);
+  return run;
+}
+
+TEST(BatchDiagnostics, AnUnwritableDiagnosticsFileEndsTheRunWithOneLine) {
+  struct CASE {
+    const char* what;
+    std::function<bool(const std::string& home)> prepare;
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"a read-only per-user folder",
+       [](const std::string& home) {
+         return mkdir(home.c_str(), 0755) == 0 && mkdir((home + "/.tarn").c_str(), 0555) == 0;
+       },
+       "Permission denied"},
+      {"TARN.err is a folder",
+       [](const std::string& home) {
+         return mkdir(home.c_str(), 0755) == 0 && mkdir((home + "/.tarn").c_str(), 0755) == 0 &&
+                mkdir((home + "/.tarn/TARN.err").c_str(), 0755) == 0;
+       },
+       "Is a directory"},
+      {"the home folder is a plain file", [](const std::string& home) { return tarn_test::write_file(home, "x"); },
+       "Not a directory"},
+  };
+  // Reachable by the unprivileged user of the run.
+  ASSERT_EQ(chmod(tarn_test::home().c_str(), 0755), 0);
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string work = tarn_test::make_temp_dir("diag_work");
+    ASSERT_EQ(mkdir((work + "/out").c_str(), 0777), 0);
+    ASSERT_EQ(chmod((work + "/out").c_str(), 0777), 0);
+    const std::string batch = work + "/run.txt";
+    ASSERT_TRUE(tarn_test::write_file(
+        batch, "# grid\n1000 2000 1000\n60 70 5\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n"));
+    const std::string home = work + "/home";
+    ASSERT_TRUE(c.prepare(home));
+    const ENDED run = run_as_user({"Light", kLight, "1", batch}, work, home, work + "/terminal.txt");
+    EXPECT_EQ(run.code, 3) << run.terminal;
+    EXPECT_EQ(run.terminal, "TARN batch: the diagnostics cannot be written to " + home + "/.tarn/TARN.err (" +
+                                c.reason + ")\n");
+    EXPECT_FALSE(tarn_test::read_file(work + "/out/res.txt").size() > 0) << "the analysis did not run";
+  }
+}
+
+}  // namespace
