@@ -233,13 +233,11 @@ std::string aircraft_fault(const AIRPLANE_DATA& a, const AIRCRAFT_PLACES& places
     at_element(i);
     const MASS_ELEMENT& m = a.Masses[i];
     const INERTIA own = {m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz};
-    std::string why = tensor_fault(own, false);
-    if (!why.empty()) {
-      c.Fail("mass element " + std::to_string(i + 1) + " inertia tensor is not positive semi-definite: " + why);
-      break;
-    }
-    why = triangle_fault(own);
-    if (!why.empty()) c.Fail("mass element " + std::to_string(i + 1) + " inertia tensor: " + why);
+    const std::string element = "mass element " + std::to_string(i + 1) + " inertia tensor";
+    const std::string definite = tensor_fault(own, false);
+    const std::string triangle = definite.empty() ? triangle_fault(own) : std::string();
+    if (!definite.empty()) c.Fail(element + " is not positive semi-definite: " + definite);
+    if (!triangle.empty()) c.Fail(element + ": " + triangle);
   }
   c.At(places.geomass);
   if (!c.failed() && a.NConfig >= 1 && a.Masses) {
