@@ -160,7 +160,8 @@ int TARN_DATA::ReadAero(int n) {
   // Without "aero2.cfg" the aircraft simply has one set.
   FILE* f = open_read(cfg_path, &why, n == 2);
   if (!f) {
-    if (n == 1 || why != tarn_text::kMissing) note_data_refusal(cfg_path + ": " + why);
+    if (n == 2 && why == tarn_text::kMissing) return kAeroSetAbsent;
+    note_data_refusal(cfg_path + ": " + why);
     return -1;
   }
 
@@ -310,7 +311,10 @@ void TARN_DATA::ExtractGrids(AERO_SET& set) {
 
 int TARN_DATA::ReadAeroSets() {
   const int set1 = ReadAero(1);
-  Airplane.iAero2 = ReadAero(2) == 0 ? 1 : 0;
+  const int set2 = ReadAero(2);
+  Airplane.iAero2 = set2 == 0 ? 1 : 0;
+  // A second set that is named but cannot be read is no one-set aircraft.
+  if (set2 != 0 && set2 != kAeroSetAbsent) return -1;
   return set1;
 }
 

@@ -141,10 +141,24 @@ bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std:
 
 int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
   const int set1 = ReadXmlAero(doc, Airplane.Aero[0], "root.Aero");
-  double probe = 0.0;
   // Looked up without a message: a file with one set is the normal case.
-  if (doc.readDouble("root.Aero2.AeroDataType", probe)) {
+  // A second set element that is there names a set, which must then be
+  // read whole.
+  if (doc.findField("root.Aero2", "1").element) {
+    const size_t before = XmlManager.Messages().size();
     Airplane.iAero2 = ReadXmlAero(doc, Airplane.Aero[1], "root.Aero2") == 0 ? 1 : 0;
+    if (Airplane.iAero2 != 1) {
+      // One error that says which set and why (its first error), last in
+      // the list so the load's reason can name it.
+      std::string why;
+      const std::vector<XML_MESSAGE>& messages = XmlManager.Messages();
+      for (size_t i = before; i < messages.size() && why.empty(); ++i) {
+        if (messages[i].type == kError) why = std::string(": ") + messages[i].text;
+      }
+      XmlManager.AddMessage(format("The second aero data set (root.Aero2) cannot be read whole%s", why.c_str()),
+                            kError, kSource, __LINE__);
+      if (set1 == 0) return kSecondSetRefused;
+    }
   } else {
     XmlManager.AddMessage(
         "Second aero data set does not exist. Ignore this information if one aero data set was "

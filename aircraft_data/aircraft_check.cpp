@@ -1,5 +1,6 @@
 #include "aircraft_data/aircraft_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,7 +16,9 @@ class CHECK {
  public:
   bool failed() const { return first_.failed(); }
   const std::string& fault() const { return first_.text(); }
-  void Fail(const std::string& text) { first_.Keep(text); }
+  // The place named before the faults that follow ("" for none).
+  void At(const std::string& place) { place_ = place.empty() ? std::string() : place + ": "; }
+  void Fail(const std::string& text) { first_.Keep(place_ + text); }
   // Finite and within the data bound.
   void Finite(const std::string& field, double v) {
     if (!data_value_ok(v)) Fail(field + " is " + number(v) + ": not a finite number within the data bound");
@@ -58,6 +61,7 @@ class CHECK {
 
  private:
   FIRST_FAULT first_;
+  std::string place_;
 };
 
 void check_set(CHECK& c, const AERO_SET& set, int index) {
@@ -127,6 +131,51 @@ std::string tensor_fault(const INERTIA& i, bool strict) {
   return "";
 }
 
+// The principal moments of i (the eigenvalues of its symmetric tensor),
+// largest first, by the closed form of a symmetric 3 x 3 matrix.
+void principal_moments(const INERTIA& i, double m[3]) {
+  const double a[3][3] = {{i.ix, -i.ixy, -i.ixz}, {-i.ixy, i.iy, -i.iyz}, {-i.ixz, -i.iyz, i.iz}};
+  const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+  if (off == 0.0) {
+    m[0] = a[0][0];
+    m[1] = a[1][1];
+    m[2] = a[2][2];
+  } else {
+    const double q = (a[0][0] + a[1][1] + a[2][2]) / 3.0;
+    const double p2 = (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) + (a[2][2] - q) * (a[2][2] - q) +
+                      2.0 * off;
+    const double p = std::sqrt(p2 / 6.0);
+    double b[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) b[r][c] = (a[r][c] - (r == c ? q : 0.0)) / p;
+    const double det = b[0][0] * (b[1][1] * b[2][2] - b[1][2] * b[2][1]) -
+                       b[0][1] * (b[1][0] * b[2][2] - b[1][2] * b[2][0]) +
+                       b[0][2] * (b[1][0] * b[2][1] - b[1][1] * b[2][0]);
+    const double r = std::fmax(-1.0, std::fmin(1.0, det / 2.0));
+    constexpr double kThirdTurn_rad = 2.0943951023931954923;  // 2 pi / 3
+    const double phi = std::acos(r) / 3.0;
+    m[0] = q + 2.0 * p * std::cos(phi);
+    m[2] = q + 2.0 * p * std::cos(phi + kThirdTurn_rad);
+    m[1] = 3.0 * q - m[0] - m[2];
+  }
+  std::sort(m, m + 3, [](double x, double y) { return x > y; });
+}
+
+// "" when the principal moments of i keep the triangle inequality (the
+// largest at most the sum of the other two, as for every body: a thin plate
+// reaches equality), else the rule it breaks. The margin lets moments and
+// products rounded to the three decimals the data files keep through.
+std::string triangle_fault(const INERTIA& i) {
+  constexpr double kTriangleMargin = 1e-6;         // relative to the sum of the moments
+  constexpr double kRoundingMargin_kgm2 = 0.005;   // three-decimal rounding of six values
+  double m[3];
+  principal_moments(i, m);
+  const double others = m[1] + m[2];
+  if (m[0] <= others + kTriangleMargin * std::fabs(m[0] + others) + kRoundingMargin_kgm2) return "";
+  return "principal moments " + number(m[0]) + ", " + number(m[1]) + ", " + number(m[2]) + ": " + number(m[0]) +
+         " exceeds the sum of the other two (" + number(others) + "), which no body has";
+}
+
 std::string g_refusal;
 
 }  // namespace
@@ -139,12 +188,18 @@ void note_data_refusal(const std::string& text) {
 
 const std::string& data_refusal() { return g_refusal; }
 
-std::string aircraft_fault(const AIRPLANE_DATA& a) {
+std::string aircraft_fault(const AIRPLANE_DATA& a, const AIRCRAFT_PLACES& places) {
   CHECK c;
+  // The place of mass element i: its line where the reader knows it.
+  auto at_element = [&](int i) {
+    c.At(static_cast<size_t>(i) < places.masses.size() ? places.masses[static_cast<size_t>(i)] : places.geomass);
+  };
   // Masses and inertia of the whole aircraft.
+  c.At(places.geomass);
   if (a.NConfig < 1 || !a.Masses) c.Fail("no mass element");
   double mass = 0, ix = 0, iy = 0, iz = 0;
   for (int i = 0; i < a.NConfig && a.Masses; ++i) {
+    at_element(i);
     const MASS_ELEMENT& m = a.Masses[i];
     const std::string e = "mass element " + std::to_string(i + 1);
     c.NotNegative(e + " mass", m.M);
@@ -162,6 +217,7 @@ std::string aircraft_fault(const AIRPLANE_DATA& a) {
     iy += m.Iy;
     iz += m.Iz;
   }
+  c.At(places.geomass);
   if (!c.failed() && a.NConfig >= 1) {
     c.Positive("total mass", mass);
     c.Positive("total moment of inertia Ix", ix);
@@ -171,12 +227,19 @@ std::string aircraft_fault(const AIRPLANE_DATA& a) {
   // A body's own inertia tensor is positive semi-definite (a point mass has
   // none), and the aircraft's tensor about its centre of gravity positive
   // definite, or the equations of motion cannot be solved for the rates.
+  // A sum of such bodies keeps the triangle inequality too, so the
+  // elements' own tensors are the ones to check.
   for (int i = 0; !c.failed() && i < a.NConfig && a.Masses; ++i) {
+    at_element(i);
     const MASS_ELEMENT& m = a.Masses[i];
-    const std::string why = tensor_fault({m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz}, false);
-    if (!why.empty())
-      c.Fail("mass element " + std::to_string(i + 1) + " inertia tensor is not positive semi-definite: " + why);
+    const INERTIA own = {m.Ix, m.Iy, m.Iz, m.Ixy, m.Ixz, m.Iyz};
+    const std::string element = "mass element " + std::to_string(i + 1) + " inertia tensor";
+    const std::string definite = tensor_fault(own, false);
+    const std::string triangle = definite.empty() ? triangle_fault(own) : std::string();
+    if (!definite.empty()) c.Fail(element + " is not positive semi-definite: " + definite);
+    if (!triangle.empty()) c.Fail(element + ": " + triangle);
   }
+  c.At(places.geomass);
   if (!c.failed() && a.NConfig >= 1 && a.Masses) {
     INERTIA o = {};
     double sx = 0, sy = 0, sz = 0;
@@ -215,6 +278,7 @@ std::string aircraft_fault(const AIRPLANE_DATA& a) {
   }
 
   // Control surfaces and flight control system.
+  c.At(places.controls);
   c.Gearing("elevator", a.Elevator);
   c.Gearing("ailerons", a.Ailerons);
   c.Gearing("rudder", a.Rudder);
@@ -232,16 +296,21 @@ std::string aircraft_fault(const AIRPLANE_DATA& a) {
   }
 
   // Aerodynamics.
+  c.At(places.aero[0]);
   check_set(c, a.Aero[0], 0);
+  c.At(places.aero[1]);
   if (a.iAero2 == 1) check_set(c, a.Aero[1], 1);
 
   // Power unit and landing gear.
+  c.At(places.power);
   for (int i = 0; i < a.NEng && a.Engines; ++i) {
     const ENGINE_DATA& e = a.Engines[i];
     const double v[11] = {e.x, e.y, e.z, e.alfa, e.beta, e.Ix1, e.Ix2, e.Om1max, e.Om2max, e.T1max, e.T2max};
     c.Values("engine " + std::to_string(i + 1), v, 11);
   }
+  c.At(places.thrust);
   if (a.Status == AIRPLANE_DATA::POWER_THRUST_TABLE) c.Table("thrust table", a.Thrust);
+  c.At(places.gear);
   for (int i = 0; i < a.NWheels && a.Wheels; ++i) {
     const WHEEL_DATA& w = a.Wheels[i];
     const double v[9] = {w.x, w.y, w.z, w.Stiffness, w.Damping, w.FrictLong, w.FrictLat, w.MaxRunDrag, w.MaxBrakeForce};

@@ -3,20 +3,36 @@
 // defect gives the same verdict in either format. Every number must be
 // finite and within kMaxDataMagnitude; the masses, the principal moments of
 // inertia, each read set's wing area, span and mean chord must be positive;
-// each mass element's own inertia tensor positive semi-definite and the
-// aircraft's tensor about its centre of gravity positive definite;
-// and every table must pass TAB_DATA::ContentFault. (Which tables a set
-// needs stays with each reader: the text folder's list requires its
-// non-optional tables, the XML file takes a missing table as empty.)
+// each mass element's own inertia tensor positive semi-definite with
+// principal moments that keep the triangle inequality (none above the sum
+// of the other two, as in every body), and the aircraft's tensor about its
+// centre of gravity positive definite; and every table must pass
+// TAB_DATA::ContentFault. (Which tables a set needs stays with each reader:
+// the text folder's list requires its non-optional tables, the XML file
+// takes a missing table as empty.)
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct AIRPLANE_DATA;
 
-// Empty when the aircraft can be used; else one line naming the field, its
-// value and what it must be.
-std::string aircraft_fault(const AIRPLANE_DATA& airplane);
+// Where a reader found each block of the aircraft, so that a fault names
+// its file (or XML element) and line: "<place>: <fault>". An empty place
+// leaves the fault as it is.
+struct AIRCRAFT_PLACES {
+  std::string geomass;              // masses, pilot eye, collision points
+  std::vector<std::string> masses;  // one per mass element (its line)
+  std::string controls;             // gearing and flight control system
+  std::string power;                // engines
+  std::string thrust;               // thrust table
+  std::string gear;                 // wheels
+  std::string aero[2];              // aerodynamic sets 1 and 2
+};
+
+// Empty when the aircraft can be used; else one line naming the place (when
+// places gives one), the field, its value and what it must be.
+std::string aircraft_fault(const AIRPLANE_DATA& airplane, const AIRCRAFT_PLACES& places = AIRCRAFT_PLACES());
 
 // The first refusal a reader of the aircraft data noted since the last
 // clear ("<file>: <what is wrong>"), for the one-line reason of a failed

@@ -27,6 +27,7 @@
 #include "aircraft_data/aero_char_set.h"
 #include "aircraft_data/aero_data.h"
 #include "aircraft_data/aero_matrices.h"
+#include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tab_data.h"
 #include "aircraft_data/thrust_data.h"
 #include "aircraft_data/xml_util.h"
@@ -275,6 +276,9 @@ class TARN_DATA {
   // not be written ("<folder>/aero/aero2.txt: No space left on device");
   // empty after a write in which every file was written.
   std::string sWriteError;
+  // Where the last read found each block (files and lines, or XML
+  // elements), for the reason of a refused aircraft.
+  AIRCRAFT_PLACES Places;
   AIRPLANE_DATA Airplane;
 
   // Sets named "1-st set" and "2-nd set", velocity axes, all flags 0.
@@ -351,7 +355,10 @@ class TARN_DATA {
   // n: 1 for "aero.cfg", 2 for "aero2.cfg".
 
   // Reads one set from cDataDir: 0 usable, -1 a file missing, a required
-  // table empty or a matrix refused, 1 an unknown data type.
+  // table empty or a matrix refused, 1 an unknown data type;
+  // kAeroSetAbsent for set 2 when there is no "aero2.cfg" (the aircraft
+  // has one set; nothing is noted).
+  static constexpr int kAeroSetAbsent = -2;
   int ReadAero(int n);
   // "aero.txt" (set 1) or "aero2.txt" (any other n) of aero_dir into the
   // set's AeroTable; 0, or -1 when missing or its header is refused.
@@ -366,7 +373,8 @@ class TARN_DATA {
   int WriteAero(const char* folder, int n);
   bool WriteAeroTable(const char* aero_dir, int n);
   bool WriteCtrlTable(const char* aero_dir, int n);
-  // ReadAero of set 1 and set 2 (iAero2 from set 2); set 1's result.
+  // ReadAero of set 1 and set 2 (iAero2 from set 2); set 1's result, or -1
+  // when a second set that "aero2.cfg" names cannot be read.
   int ReadAeroSets();
   // WriteAero of set 1 and, when iAero2 is 1 and set 1 was written, of set 2.
   void WriteAeroSets(const char* folder);
@@ -407,8 +415,10 @@ class TARN_DATA {
   void SetSasDefaults();
   void SetActuatorDefaults();
   void SetPilotDefaults();     // all three axes
-  // Aerodynamic sets: set 1 and, when present, set 2 (sets iAero2); set 1's
-  // result, 0 read or -1.
+  // Aerodynamic sets: set 1 and, when its element root.Aero2 is there,
+  // set 2 (sets iAero2). Set 1's result, 0 read or -1; kSecondSetRefused
+  // when set 1 was read but the second set that the file names was not.
+  static constexpr int kSecondSetRefused = -2;
   int ReadXmlAeroSets(const XML_TB_DOC& doc);
   int ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   // One table element; true when read or absent, false on an error.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "aircraft_data/tarn_data.h"
 
 #include "aircraft_data/aircraft_check.h"
@@ -65,6 +67,32 @@ bool count_in_range(const std::string& path, const char* what, int n, int min, i
                     std::to_string(max));
   return false;
 }
+
+// The line a stream has just finished, as last_line_number gives it, for
+// successive positions of one read: each byte is counted once, where
+// last_line_number reads from the start of the file every time.
+class LINE_COUNTER {
+ public:
+  explicit LINE_COUNTER(FILE* f) : f_(f) {}
+  int Last() {
+    const long position = ftell(f_);
+    if (position < counted_ || fseek(f_, counted_, SEEK_SET) != 0) return last_line_number(f_);
+    for (; counted_ < position; ++counted_) {
+      const int c = fgetc(f_);
+      if (c == EOF) break;
+      if (c == '\n') ++ends_;
+      last_ = c;
+    }
+    fseek(f_, position, SEEK_SET);
+    return ends_ + (last_ != '\n' && counted_ > 0 ? 1 : 0);
+  }
+
+ private:
+  FILE* f_;
+  long counted_ = 0;  // bytes counted from the start
+  int ends_ = 0;      // line ends among them
+  int last_ = EOF;    // the last byte counted
+};
 
 void write_pilot_axis(FILE* f, const PILOT_MODEL_AXIS& p, const char* axis) {
   fprintf(f, "%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t%6.3f\t# %s\n", p.TD, p.Tau_1, p.K_2,
@@ -168,6 +196,21 @@ int TARN_DATA::ReadTxt(const char* folder) {
   copy_bounded(cDataDir, folder, sizeof cDataDir);
   clear_data_refusal();
   sLoadNotes.clear();
+  Places = AIRCRAFT_PLACES();
+
+  // A "folder" that is a file: the system's reason, not a missing file
+  // inside it. (A folder that is not there at all is left to the files,
+  // which may still be found under another case.)
+  struct stat info;
+  const bool is_file = stat(folder, &info) == 0 ? !S_ISDIR(info.st_mode) : errno == ENOTDIR;
+  if (is_file) {
+    sLoadError = std::string(folder) + ": cannot be used as the data folder (" + strerror(ENOTDIR) + ")";
+    fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
+    iReadControl = iReadLandGear = iReadGeoMass = iReadPower = iReadAero = 0;
+    Airplane.iAero2 = 0;
+    iDataComplete = 0;
+    return -1;
+  }
 
   // A missing "controls.cfg" or "landing_gear.cfg" gives the documented
   // defaults (and a note); a file that is there but cannot be used refuses
@@ -182,17 +225,29 @@ int TARN_DATA::ReadTxt(const char* folder) {
   const int set2 = ReadAero(2);
   Airplane.iAero2 = set2 == 0 ? 1 : 0;
   iReadAero = set1 == 0 ? 1 : 0;
+  // Without "aero2.cfg" the aircraft has one set; a second set that is
+  // named but cannot be read whole refuses the aircraft like any other file.
+  const bool set2_usable = set2 == 0 || set2 == kAeroSetAbsent;
 
   sLoadError.clear();
   const bool controls_usable = controls != kControlsRefused;
-  if (controls_usable && gear == 0 && iReadPower == 1 && set1 == 0 && iReadGeoMass == 1) {
-    const std::string fault = aircraft_fault(Airplane);
+  if (controls_usable && gear == 0 && iReadPower == 1 && set1 == 0 && set2_usable && iReadGeoMass == 1) {
+    // A fault names the file it lies in (the mass elements their lines).
+    const std::string dir(folder);
+    Places.geomass = dir + "gmas.cfg";
+    Places.controls = dir + "controls.cfg";
+    Places.power = Airplane.cPowerFile;
+    Places.thrust = Airplane.cThrustFile;
+    Places.gear = dir + "landing_gear.cfg";
+    Places.aero[0] = dir + "aero.cfg";
+    Places.aero[1] = dir + "aero2.cfg";
+    const std::string fault = aircraft_fault(Airplane, Places);
     if (fault.empty()) {
       ApplyInterpOptions();
       iDataComplete = 1;
       return 0;
     }
-    sLoadError = std::string(folder) + ": " + fault;
+    sLoadError = fault;
     fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   } else {
     std::string blocks;
@@ -202,6 +257,7 @@ int TARN_DATA::ReadTxt(const char* folder) {
     if (iReadGeoMass != 1) add("gmas.cfg");
     if (iReadPower != 1) add("power.cfg (or its thrust file)");
     if (set1 != 0) add("the first aerodynamic set (aero.cfg and its tables)");
+    if (!set2_usable) add("the second aerodynamic set (aero2.cfg and its tables)");
     sLoadError = std::string(folder) + ": " + blocks + " cannot be used";
     if (!data_refusal().empty()) sLoadError += " (first refusal: " + data_refusal() + ")";
     fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
@@ -345,6 +401,8 @@ int TARN_DATA::ReadGeoMass() {
   }
   a.NConfig = n;
   a.Masses = new MASS_ELEMENT[n]();
+  Places.masses.clear();
+  LINE_COUNTER lines(f);
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
     if (!line_complete(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues)) {
@@ -352,6 +410,7 @@ int TARN_DATA::ReadGeoMass() {
       return -1;
     }
     a.Masses[i] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+    Places.masses.push_back(path + ": line " + std::to_string(lines.Last()));
   }
 
   int points = 0;

@@ -309,14 +309,30 @@ int TARN_DATA::ReadXml(const char* path) {
   iReadLandGear = ReadXmlLandGear(doc) == 0 ? 1 : 0;
   iReadGeoMass = ReadXmlGeoMass(doc) == 0 ? 1 : 0;
   iReadPower = ReadXmlPowerUnit(doc) == 0 ? 1 : 0;
-  iReadAero = ReadXmlAeroSets(doc) == 0 ? 1 : 0;
+  const int sets = ReadXmlAeroSets(doc);
+  iReadAero = sets == 0 || sets == kSecondSetRefused ? 1 : 0;
 
   if (XmlManager.ErrorCount() + XmlManager.WarningCount() > 0) {
     XmlManager.PrintSummary(true, true);
   }
 
-  if (iReadPower == 1 && iReadAero == 1 && iReadGeoMass == 1) {
-    const std::string fault = aircraft_fault(Airplane);
+  if (iReadPower == 1 && sets == 0 && iReadGeoMass == 1) {
+    // A fault names the element it lies in (a mass element its row of the
+    // masses table and that table's line).
+    Places = AIRCRAFT_PLACES();
+    Places.geomass = "root.GeoMass";
+    const int masses_line = doc.lineOf("root.GeoMass.Masses.Table");
+    for (int i = 0; i < Airplane.NConfig; ++i) {
+      Places.masses.push_back("root.GeoMass.Masses.Table row " + std::to_string(i + 1) +
+                              (masses_line > 0 ? " (line " + std::to_string(masses_line) + ")" : std::string()));
+    }
+    Places.controls = "root.Control";
+    Places.power = "root.PowerUnit.Engines";
+    Places.thrust = "root.PowerUnit.Thrust";
+    Places.gear = "root.LandGear";
+    Places.aero[0] = "root.Aero";
+    Places.aero[1] = "root.Aero2";
+    const std::string fault = aircraft_fault(Airplane, Places);
     if (fault.empty()) {
       ApplyInterpOptions();
       iDataComplete = 1;
@@ -326,10 +342,15 @@ int TARN_DATA::ReadXml(const char* path) {
     std::fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   } else {
     sLoadError = std::string(path) + ": " +
-                 (iReadGeoMass != 1 ? "the geometry and masses cannot be used"
-                  : iReadPower != 1 ? "the power unit cannot be used"
-                                    : "the first aerodynamic set cannot be used");
-    const std::string first = XmlManager.FirstErrorText();
+                 (iReadGeoMass != 1  ? "the geometry and masses cannot be used"
+                  : iReadPower != 1  ? "the power unit cannot be used"
+                  : iReadAero != 1   ? "the first aerodynamic set cannot be used"
+                                     : "the second aerodynamic set cannot be used");
+    // The second set's own error is the last one (ReadXmlAeroSets).
+    const bool second_set = iReadGeoMass == 1 && iReadPower == 1 && iReadAero == 1;
+    const std::string first = second_set && !XmlManager.Messages().empty()
+                                  ? std::string(XmlManager.Messages().back().text)
+                                  : XmlManager.FirstErrorText();
     if (!first.empty()) sLoadError += " (XML error: " + first + ")";
   }
   iDataComplete = 0;

@@ -110,11 +110,11 @@ void TARN_MAIN::ApplyBatchParams() {
   if (!g || !pBatchParams) return;
   const BATCH_PARAMS& b = *pBatchParams;
   // The second set of an aircraft that has one would be analysed as the
-  // first under the second's name.
-  if (b.iAeroSet == 1 && pTarnData && !pTarnData->Airplane.iAero2) {
+  // first under the second's name, and both sets would give the first alone.
+  if ((b.iAeroSet == 1 || b.iAeroSet == BATCH_PARAMS::kBothSets) && pTarnData && !pTarnData->Airplane.iAero2) {
     const std::string message = "TARN batch: the batch parameter file cannot be used: " + cBatchFile +
-                                ": aero data set 1 (the second set) is asked for, but the aircraft has only one "
-                                "aerodynamic data set";
+                                (b.iAeroSet == 1 ? ": aero data set 1 (the second set)" : ": aero data set 2 (both sets)") +
+                                " is asked for, but the aircraft has only one aerodynamic data set";
     BatchExit(EXIT_BATCH_FILE, message.c_str());
   }
   g->v_min->value(b.dVmin);

@@ -261,13 +261,15 @@ inline int flight_record(const uint8_t* data, size_t size, const std::string& wo
   const bool read = read_flight_record_rows(f, kVariables, kMaxRows, rows, error);
   std::fclose(f);
   if (read) {
-    if (!error.empty() || rows.size() % kVariables != 0 || rows.size() > size_t{kMaxRows} * kVariables) std::abort();
+    if (!error.empty() || rows.empty() || rows.size() % kVariables != 0 || rows.size() > size_t{kMaxRows} * kVariables)
+      std::abort();
     for (double v : rows) {
       if (!std::isfinite(v)) std::abort();
     }
     return 0;
   }
-  if (!rows.empty() || error.rfind("line ", 0) != 0) std::abort();
+  // Refused: a line named, or no row at all.
+  if (!rows.empty() || (error.rfind("line ", 0) != 0 && error.rfind("no rows", 0) != 0)) std::abort();
   return 1;
 }
 

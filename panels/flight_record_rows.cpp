@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
 
 namespace {
@@ -37,9 +36,19 @@ bool read_flight_record_rows(FILE* f, int variables, int max_rows, std::vector<d
     return false;
   }
   std::rewind(f);
-  skip_line(f);
   C_NUMERIC_SCOPE numbers;
   std::string line;
+  // The header line: its words are not read, but a file that has none, or
+  // NUL bytes in it, is no flight record.
+  const int header = read_record_line(f, line);
+  if (header < 0) {
+    error = "no rows (the file is empty)";
+    return false;
+  }
+  if (line.find('\0') != std::string::npos) {
+    error = "line 1: a NUL byte (not a text file)";
+    return false;
+  }
   std::vector<double> row(static_cast<size_t>(variables));
   int line_number = 1;
   while (static_cast<long long>(rows.size()) < static_cast<long long>(max_rows) * variables) {
@@ -48,6 +57,10 @@ bool read_flight_record_rows(FILE* f, int variables, int max_rows, std::vector<d
     ++line_number;
     if (got == 0) {
       error = "line " + std::to_string(line_number) + " is longer than a row can be";
+      break;
+    }
+    if (line.find('\0') != std::string::npos) {
+      error = "line " + std::to_string(line_number) + ": a NUL byte (not a text file)";
       break;
     }
     const char* p = line.c_str();
@@ -84,6 +97,8 @@ bool read_flight_record_rows(FILE* f, int variables, int max_rows, std::vector<d
     if (got < 0) break;
     *more = got == 0 || line.find_first_not_of(" \t\r") != std::string::npos;
   }
+  // A file without a single row would clear the curves for nothing.
+  if (error.empty() && rows.empty() && max_rows > 0) error = "no rows after its header line";
   if (!error.empty()) rows.clear();
   return error.empty();
 }

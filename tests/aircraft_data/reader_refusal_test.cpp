@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,11 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       {"Ixz beyond sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = 1852; }, true,
        "mass element 1 inertia tensor is not positive semi-definite: Ixz^2"},
       {"Ixz below -sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = -1852; }, true, "Ixz^2"},
-      {"Ixz just inside sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = 1850; }, false, ""},
+      // Semi-definite, but its principal moments (3951, 1825, 1.3) are no
+      // body's.
+      {"Ixz just inside sqrt(Ix*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = 1850; }, true,
+       "mass element 1 inertia tensor: principal moments 3950.87, 1824.93, 1.3"},
+      {"Ixz inside both rules", [](AIRPLANE_DATA& a) { a.Masses[0].Ixz = 500; }, false, ""},
       {"Ixy beyond sqrt(Ix*Iy)", [](AIRPLANE_DATA& a) { a.Masses[0].Ixy = 1532; }, true, "Ixy^2"},
       {"Iyz beyond sqrt(Iy*Iz)", [](AIRPLANE_DATA& a) { a.Masses[0].Iyz = -2207; }, true, "Iyz^2"},
       {"pairs inside, determinant negative",
@@ -127,9 +132,11 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
        true, "inertia tensor is not positive semi-definite: its determinant is -"},
       {"Ixz^2 equal to Ix*Iz",
        [](AIRPLANE_DATA& a) {
-         // Semi-definite: allowed for one body, but nothing else of the
-         // aircraft stiffens the tensor about its centre of gravity.
+         // Semi-definite: allowed for one body (a rod: principal moments
+         // 0, 5000, 5000), but nothing else of the aircraft stiffens the
+         // tensor about its centre of gravity.
          a.Masses[0].Ix = 1000;
+         a.Masses[0].Iy = 5000;
          a.Masses[0].Iz = 4000;
          a.Masses[0].Ixz = 2000;
        },
@@ -213,6 +220,175 @@ TEST(ReaderRefusal, SamplesPassAndAnImpossibleF16InertiaIsRefused) {
   const READ bad_txt = read_txt(dir + "/text/");
   EXPECT_EQ(bad_txt.result, -1);
   EXPECT_NE(bad_txt.error.find("Ixz^2 (1.6e+09) exceeds Ix*Iz (1.10"), std::string::npos) << bad_txt.error;
+}
+
+// The line of the first line of a text that holds what ("" : none), from 1.
+int line_holding(const std::string& text, const std::string& what) {
+  const size_t at = text.find(what);
+  if (at == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+// Principal moments of an element's own inertia that no body has (one
+// above the sum of the other two) are refused in both formats, and the
+// refusal names the place: gmas.cfg and the element's line, or the XML
+// masses table's row and line. A thin plate (equality) and moments that
+// keep the rule pass; so does the light sample's own element.
+TEST(ReaderRefusal, PrincipalMomentsBeyondTheTriangleInequalityAreRefusedWhereTheyLie) {
+  struct CASE {
+    const char* what;
+    double ix, iy, iz, ixy;
+    const char* reason;  // nullptr: accepted
+  };
+  const CASE cases[] = {
+      {"Iz far above Ix + Iy", 100, 100, 1e6, 0,
+       "mass element 1 inertia tensor: principal moments 1e+06, 100, 100: 1e+06 exceeds the sum of the other two "
+       "(200)"},
+      {"Ix above Iy + Iz", 5000, 1824.931, 2666.894, 0, "5000 exceeds the sum of the other two (4491.8"},
+      {"Iz a little above Ix + Iy", 1285.315, 1824.931, 3111, 0, "3111 exceeds the sum of the other two (3110.2"},
+      // The diagonal keeps the rule, the principal moments (1900, 1000,
+      // 100) do not.
+      {"a product turns the axes", 1000, 1000, 1000, 900, "principal moments 1900, 1000, 100"},
+      {"a thin plate: Iz equal to Ix + Iy", 1285.315, 1824.931, 3110.246, 0, nullptr},
+      {"the sample's moments", 1285.315, 1824.931, 2666.894, 0, nullptr},
+  };
+  int n = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WRITTEN w = write_both(
+        [&c](AIRPLANE_DATA& a) {
+          MASS_ELEMENT& m = a.Masses[0];
+          m.Ix = c.ix;
+          m.Iy = c.iy;
+          m.Iz = c.iz;
+          m.Ixy = c.ixy;
+        },
+        "triangle" + std::to_string(n++));
+    const READ text = read_txt(w.folder);
+    const READ xml = read_xml(w.xml);
+    if (!c.reason) {
+      EXPECT_EQ(text.result, 0) << text.error;
+      EXPECT_EQ(xml.result, 0) << xml.error;
+      continue;
+    }
+    EXPECT_EQ(text.result, -1);
+    EXPECT_EQ(xml.result, -1);
+    // gmas.cfg and the line of the element (the sample's mass 1202.020 kg
+    // starts it).
+    const int line = line_holding(tarn_test::read_file(w.folder + "gmas.cfg"), "1202.020");
+    ASSERT_GT(line, 1);
+    EXPECT_EQ(text.error.rfind(w.folder + "gmas.cfg: line " + std::to_string(line) + ": mass element 1 ", 0), 0u)
+        << text.error;
+    EXPECT_NE(text.error.find(c.reason), std::string::npos) << text.error;
+    // The XML masses table, its row and line.
+    const std::string file = tarn_test::read_file(w.xml);
+    const size_t masses = file.find("<Masses ");
+    ASSERT_NE(masses, std::string::npos);
+    const int table_line = line_holding(file.substr(masses), "<Table ") + line_holding(file, "<Masses ") - 1;
+    EXPECT_EQ(xml.error.rfind(w.xml + ": root.GeoMass.Masses.Table row 1 (line " + std::to_string(table_line) +
+                                  "): mass element 1 ",
+                              0),
+              0u)
+        << xml.error;
+    EXPECT_NE(xml.error.find(c.reason), std::string::npos) << xml.error;
+  }
+}
+
+// A second aerodynamic set that the aircraft names ("aero2.cfg" in a text
+// folder, root.Aero2 in the XML file) but that cannot be read whole refuses
+// the aircraft, naming the file; without it the aircraft has one set.
+TEST(ReaderRefusal, ANamedSecondSetThatCannotBeReadWholeRefusesTheAircraft) {
+  const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  struct CASE {
+    const char* what;
+    bool xml;
+    std::function<bool(const std::string& data)> change;  // false: setup failed
+    const char* reason;  // part of sLoadError; nullptr: loaded
+    int sets;            // iAero2 when loaded
+  };
+  auto cut_xml = [](const std::string& path, const std::string& anchor, const std::string& tag) {
+    std::string text = tarn_test::read_file(path);
+    const size_t from = text.find(anchor);
+    const size_t open = text.find("<" + tag + " ", from == std::string::npos ? text.size() : from);
+    const size_t close = text.find("</" + tag + ">", open == std::string::npos ? text.size() : open);
+    if (from == std::string::npos || open == std::string::npos || close == std::string::npos) return false;
+    text.erase(open, close + tag.size() + 3 - open);
+    return tarn_test::write_file(path, text);
+  };
+  const std::vector<CASE> cases = {
+      {"both sets", false, [](const std::string&) { return true; }, nullptr, 1},
+      {"no aero2.cfg: one set", false,
+       [](const std::string& d) { return std::remove((d + "aero2.cfg").c_str()) == 0; }, nullptr, 0},
+      {"aero/aero2.txt missing", false,
+       [](const std::string& d) { return std::remove((d + "aero/aero2.txt").c_str()) == 0; },
+       "aero/aero2.txt: missing", 0},
+      {"aero/aero2.txt cut to 4096 bytes", false,
+       [](const std::string& d) {
+         std::error_code e;
+         std::filesystem::resize_file(d + "aero/aero2.txt", 4096, e);
+         return !e;
+       },
+       "aero/aero2.txt: ", 0},
+      {"aero2.cfg holding garbage", false,
+       [](const std::string& d) { return tarn_test::write_file(d + "aero2.cfg", "garbage\n"); },
+       "aero2.cfg: not a number at line 1", 0},
+      {"aero2.cfg a folder", false,
+       [](const std::string& d) {
+         return std::remove((d + "aero2.cfg").c_str()) == 0 && mkdir((d + "aero2.cfg").c_str(), 0755) == 0;
+       },
+       "aero2.cfg: not a regular file", 0},
+      {"XML: both sets", true, [](const std::string&) { return true; }, nullptr, 1},
+      {"XML: no second set element: one set", true,
+       [&](const std::string& p) { return cut_xml(p, "", "Aero2"); }, nullptr, 0},
+      {"XML: the second set's table element removed", true,
+       [&](const std::string& p) { return cut_xml(p, "<Aero2 ", "Table"); }, "root.Aero2", 0},
+      {"XML: the second set's data type removed", true,
+       [&](const std::string& p) { return cut_xml(p, "<Aero2 ", "AeroDataType"); }, "root.Aero2", 0},
+  };
+  int n = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = tarn_test::make_temp_dir("second_set" + std::to_string(n++));
+    std::string data;
+    if (c.xml) {
+      data = root + "/f16.xml";
+      std::filesystem::copy(kF16Xml, data);
+    } else {
+      data = root + "/f16/";
+      std::filesystem::copy(kF16, data, std::filesystem::copy_options::recursive);
+    }
+    ASSERT_TRUE(c.change(data));
+    TARN_DATA d;
+    CaptureStderr();
+    const int result = c.xml ? d.ReadXml(data.c_str()) : d.ReadTxt(data.c_str());
+    const std::string log = GetCapturedStderr();
+    if (!c.reason) {
+      EXPECT_EQ(result, 0) << d.sLoadError;
+      EXPECT_EQ(d.iDataComplete, 1);
+      EXPECT_EQ(d.Airplane.iAero2, c.sets);
+      continue;
+    }
+    EXPECT_EQ(result, -1) << log;
+    EXPECT_EQ(d.iDataComplete, 0);
+    EXPECT_NE(d.sLoadError.find("second aerodynamic set"), std::string::npos) << d.sLoadError;
+    EXPECT_NE(d.sLoadError.find(c.reason), std::string::npos) << d.sLoadError;
+    // The first set itself was read.
+    EXPECT_EQ(d.iReadAero, 1);
+  }
+}
+
+// A data "folder" that is a file is refused with the system's reason, not
+// taken for a folder whose files are all missing.
+TEST(ReaderRefusal, AFolderThatIsAFileIsRefusedAsNotADirectory) {
+  const std::string file = tarn_test::make_temp_dir("not_a_folder") + "/aircraft";
+  ASSERT_TRUE(tarn_test::write_file(file, "not a folder\n"));
+  for (const std::string& folder : {file + "/", file}) {
+    SCOPED_TRACE(folder);
+    const READ r = read_txt(folder);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(r.error, folder + ": cannot be used as the data folder (Not a directory)");
+    EXPECT_EQ(r.log.find("gmas.cfg"), std::string::npos) << r.log;
+  }
 }
 
 // A file that is there but cannot be opened is refused with the system's

@@ -640,7 +640,7 @@ TEST(TextFolder, RefusedCountsRefuseTheirBlock) {
 // Counts that can size a matrix but break its layout (a section needs two
 // planes, each grid one node) refuse the set with a line naming the file:
 // nothing is built from it and the load is not complete. Set 2 refused
-// leaves set 1 and the aircraft usable.
+// leaves set 1 read, but the aircraft, which names set 2, is refused.
 TEST(TextFolder, BrokenMatrixLayoutRefusesItsSet) {
   struct CASE {
     const char* what;
@@ -679,8 +679,12 @@ TEST(TextFolder, BrokenMatrixLayoutRefusesItsSet) {
     } else {
       EXPECT_EQ(d.iReadAero, 1);
       EXPECT_EQ(d.Airplane.iAero2, 0);
-      EXPECT_EQ(d.iDataComplete, 1);
-      EXPECT_EQ(l.result, 0);
+      EXPECT_EQ(d.iDataComplete, 0);
+      EXPECT_EQ(l.result, -1);
+      EXPECT_NE(d.sLoadError.find("the second aerodynamic set (aero2.cfg and its tables) cannot be used"),
+                std::string::npos)
+          << d.sLoadError;
+      EXPECT_NE(d.sLoadError.find(c.file), std::string::npos) << d.sLoadError;
     }
   }
 }

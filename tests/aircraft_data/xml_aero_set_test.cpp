@@ -563,7 +563,9 @@ TEST(XmlAeroSet, SecondSetIsOptional) {
     EXPECT_STREQ(d->Airplane.Aero[1].Info, "Landing");
   }
   {
-    // A broken second set never fails the first.
+    // A second set that is there but broken is no one-set aircraft: set 1
+    // is read, the result says the second set is refused, and the last
+    // error names it with its first error.
     XML_TB_DOC doc = new_doc();
     put_set(doc, "root.Aero");
     put_set(doc, "root.Aero2");
@@ -571,7 +573,23 @@ TEST(XmlAeroSet, SecondSetIsOptional) {
     doc.writeDouble("root.Aero2.AlphaMax.NX", 5);
     auto d = new_data();
     CaptureStderr();
-    EXPECT_EQ(d->ReadXmlAeroSets(doc), 0);
+    EXPECT_EQ(d->ReadXmlAeroSets(doc), TARN_DATA::kSecondSetRefused);
+    GetCapturedStderr();
+    EXPECT_EQ(d->Airplane.iAero2, 0);
+    ASSERT_FALSE(d->XmlManager.Messages().empty());
+    const XML_MESSAGE& last = d->XmlManager.Messages().back();
+    EXPECT_EQ(last.type, XML_MSG_ERROR);
+    EXPECT_EQ(std::string(last.text).rfind("The second aero data set (root.Aero2) cannot be read whole: ", 0), 0u)
+        << last.text;
+  }
+  {
+    // An empty second set element names a set too.
+    XML_TB_DOC doc = new_doc();
+    put_set(doc, "root.Aero");
+    doc.writeStruct("root.Aero2");
+    auto d = new_data();
+    CaptureStderr();
+    EXPECT_EQ(d->ReadXmlAeroSets(doc), TARN_DATA::kSecondSetRefused);
     GetCapturedStderr();
     EXPECT_EQ(d->Airplane.iAero2, 0);
   }

@@ -484,13 +484,15 @@ const READ_CASE kReadCases[] = {
        EXPECT_STREQ(d.Airplane.Aero[1].Info, "Landing");
        EXPECT_DOUBLE_EQ(d.Airplane.Aero[1].MAC, 1.6);
      }},
-    // A broken second set is left out; the aircraft keeps the first.
+    // A broken second set refuses the aircraft (the first set is read),
+    // with one last error naming the set and its first error.
     {"second_set_broken",
      add_second_set(remove_field("root.Aero2.Ref.S")),
-     0, 1, 1, 1, 1, 1,
+     -1, 1, 1, 1, 1, 1,
      {read_failure(kE, "root.Aero2.Ref.S"),
       {kE, "Wrong referece data in XML file."},
-      {kW, "Wrong aero coefficients increments data in XML file."}},
+      {kW, "Wrong aero coefficients increments data in XML file."},
+      {kE, "The second aero data set (root.Aero2) cannot be read whole: " + read_message("root.Aero2.Ref.S")}},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iAero2, 0); },
      {"XML Aero.SepChar error\n"}},

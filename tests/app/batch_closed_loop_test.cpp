@@ -261,6 +261,8 @@ TEST_F(BatchClosedLoopTest, OptionsThatCannotBeHonouredAreRefusedWithTheirReason
        "aero data set 2 (both sets) cannot be combined with SAS in the loop H"},
       {"the second set of a one-set aircraft", with([](BATCH& b) { b.aero_set = "1", b.airspeeds = "60 60 0"; }),
        kLight, "aero data set 1 (the second set) is asked for, but the aircraft has only one aerodynamic data set"},
+      {"both sets of a one-set aircraft", with([](BATCH& b) { b.aero_set = "2", b.airspeeds = "60 60 0"; }), kLight,
+       "aero data set 2 (both sets) is asked for, but the aircraft has only one aerodynamic data set"},
       {"aero set beyond 32 bits", with([](BATCH& b) { b.aero_set = "4294967296"; }), kF16,
        "aero data set 4294967296 is not one of 0 .. 2"},
       {"fractional LQR flag", with([](BATCH& b) { b.lqr = "1.5"; }), kF16, "LQR flag 1.5 is not one of 0 .. 1"},

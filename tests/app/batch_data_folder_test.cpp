@@ -149,6 +149,13 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
        "%saero.cfg: missing", ""},
       {"no gmas.cfg", [](const std::string& d, std::string&) { remove_file(d + "gmas.cfg"); }, 4,
        "gmas.cfg cannot be used (first refusal: %sgmas.cfg: missing)", ""},
+      // A "folder" that is a file: the system's reason, not its files missing.
+      {"the data folder a file",
+       [](const std::string& d, std::string&) {
+         fs::remove_all(d);
+         ASSERT_TRUE(tarn_test::write_file(d.substr(0, d.size() - 1), "not a folder\n"));
+       },
+       4, "%s: cannot be used as the data folder (Not a directory)", ""},
   };
   int index = 0;
   for (const CASE& c : cases) {

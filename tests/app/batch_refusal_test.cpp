@@ -29,6 +29,7 @@ using tarn_batch_test::run_batch;
 
 const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
 const std::string kF16Xml = std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml";
+const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
 
 // A batch file of one grid: altitude and airspeed lines, aileron, airspeed
 // type, aero set, LQR flag and the output path.
@@ -146,7 +147,8 @@ class BatchRefusalTest : public testing::Test {
     const char* what;
     BATCH batch;
     // Data argument: "light" (a copy of the light sample in the working
-    // folder), "xml" (a copy of the XML sample) or a path.
+    // folder), "f16" (a copy of the F-16 sample folder, two sets), "xml" (a
+    // copy of the XML sample) or a path.
     std::string data = "light";
     std::function<void(const std::string& data_path)> prepare;  // null: nothing
     int code;
@@ -166,6 +168,9 @@ class BatchRefusalTest : public testing::Test {
       if (c.data == "light") {
         std::filesystem::copy(kLight, work + "/light", std::filesystem::copy_options::recursive);
         data = work + "/light/";
+      } else if (c.data == "f16") {
+        std::filesystem::copy(kF16, work + "/f16", std::filesystem::copy_options::recursive);
+        data = work + "/f16/";
       } else if (c.data == "xml") {
         std::filesystem::copy(kF16Xml, work + "/f16.xml");
         data = work + "/f16.xml";
@@ -352,6 +357,43 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
       {"missing power.cfg", plain, "light",
        [](const std::string& data) { ASSERT_EQ(unlink((data + "power.cfg").c_str()), 0); }, 4, "power.cfg"},
       {"power status 7", plain, "light", edit("power.cfg", "", "7"), 4, "power unit status 7"},
+  };
+  RunCases(cases);
+}
+
+// A second aerodynamic set that the aircraft names ("aero2.cfg", the XML
+// element root.Aero2) but that cannot be read whole refuses the aircraft at
+// the load (exit 4) naming the file, whichever set the batch asks for.
+TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeRefusesTheAircraft) {
+  auto both = with([](BATCH& b) { b.aero_set = "2", b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
+  auto first = with([](BATCH& b) { b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
+  auto no_results = [](const std::string& work) { EXPECT_FALSE(std::filesystem::exists(work + "/out/res.txt")); };
+  auto remove_xml_element = [](const std::string& anchor, const std::string& tag) {
+    return [=](const std::string& path) {
+      std::string text = tarn_test::read_file(path);
+      const size_t open = text.find("<" + tag + " ", text.find(anchor));
+      const size_t close = text.find("</" + tag + ">", open);
+      ASSERT_NE(open, std::string::npos);
+      ASSERT_NE(close, std::string::npos);
+      text.erase(open, close + tag.size() + 3 - open);
+      ASSERT_TRUE(tarn_test::write_file(path, text));
+    };
+  };
+  const std::vector<CASE> cases = {
+      {"aero/aero2.txt missing, both sets asked", both, "f16",
+       [](const std::string& data) { ASSERT_EQ(unlink((data + "aero/aero2.txt").c_str()), 0); }, 4,
+       "f16/aero/aero2.txt: missing)", no_results},
+      {"aero/aero2.txt cut to 4096 bytes, both sets asked", both, "f16",
+       [](const std::string& data) { std::filesystem::resize_file(data + "aero/aero2.txt", 4096); }, 4,
+       "f16/aero/aero2.txt: ", no_results},
+      {"aero2.cfg holding garbage, set 1 asked", first, "f16",
+       [](const std::string& data) { ASSERT_TRUE(tarn_test::write_file(data + "aero2.cfg", "garbage\n")); }, 4,
+       "f16/aero2.cfg: not a number at line 1", no_results},
+      {"the XML second set's table element removed, both sets asked", both, "xml",
+       remove_xml_element("<Aero2 ", "Table"), 4,
+       "the second aerodynamic set cannot be used (XML error: The second aero data set (root.Aero2) cannot be read "
+       "whole: ",
+       no_results},
   };
   RunCases(cases);
 }

@@ -203,6 +203,57 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
 // A "controls.cfg" that is there must be read whole: one with a word for a
 // number refuses the load, and read again on its own command it leaves the
 // values as they were; either way an alert names the file and the line.
+// An aircraft whose second set is named but cannot be read whole is no
+// one-set aircraft: the load is refused with an alert naming the file, in
+// either format; the folder made whole again loads both sets.
+TEST_F(DataLoadTest, ABrokenSecondSetIsRefusedWithAnAlertNamingIt) {
+  const std::string root = tarn_test::make_temp_dir("second_set");
+  const std::string data = root + "/f16/";
+  std::filesystem::copy(kF16, data, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(std::remove((data + "aero/aero2.txt").c_str()), 0);
+  Start({"Second set", data});
+  tarn_test::ui().Clear();
+  app().Pass();
+  auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "Wrong TXT files - Data doesn't exist !!!\n" + data +
+                                ": the second aerodynamic set (aero2.cfg and its tables) cannot be used (first "
+                                "refusal: " +
+                                data + "aero/aero2.txt: missing)");
+  EXPECT_EQ(app().iDataLoaded, 0);
+
+  std::filesystem::copy_file(kF16 + "aero/aero2.txt", data + "aero/aero2.txt");
+  tarn_test::ui().Clear();
+  app().PostCommand(CMD_REFRESH_DATA);
+  app().Pass();
+  app().Pass();
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(app().pTarnData->Airplane.iAero2, 1);
+  app_.reset();
+
+  // The XML file without its second set's aerodynamic table.
+  const std::string xml = root + "/f16.xml";
+  std::string text = tarn_test::read_file(kF16Xml);
+  const size_t open = text.find("<Table ", text.find("<Aero2 "));
+  const size_t close = text.find("</Table>", open);
+  ASSERT_NE(close, std::string::npos);
+  text.erase(open, close + 8 - open);
+  ASSERT_TRUE(tarn_test::write_file(xml, text));
+  Start({"Second set", xml});
+  tarn_test::ui().Clear();
+  app().Pass();
+  alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text.rfind("Wrong XML file - Data doesn't exist !!!\n" + xml +
+                                     ": the second aerodynamic set cannot be used (XML error: The second aero data "
+                                     "set (root.Aero2) cannot be read whole: ",
+                                 0),
+            0u)
+      << alerts[0].text;
+  EXPECT_EQ(app().iDataLoaded, 0);
+}
+
 TEST_F(DataLoadTest, AControlsFileWithAWordForANumberIsRefusedWithAnAlertNamingIt) {
   const std::string data = tarn_test::make_temp_dir("controls_word") + "/light/";
   std::filesystem::copy(std::string(TARN_SOURCE_DIR) + "/data/light", data, std::filesystem::copy_options::recursive);

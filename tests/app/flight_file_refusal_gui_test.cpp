@@ -1,5 +1,5 @@
 // A flight file that the flight results tab refuses (a short, long, NaN or
-// binary row after good ones), chosen with "Browse ..." as a person does:
+// binary row after good ones, or no row at all), chosen with "Browse ..." as a person does:
 // an alert names the file, the line and the reason, and the tab shows
 // nothing of the refused file - the file whose curves are drawn keeps its
 // name in the field, or the field is emptied when the curves are a
@@ -157,6 +157,39 @@ TEST_F(FlightFileRefusal, ARefusedFileIsAnnouncedAndTheOldCurvesKeepTheirName) {
   Browse(good_);
   EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
   EXPECT_EQ(record().iRows, kGoodRows);
+}
+
+// A flight file without a single row - empty, a header alone, NUL bytes -
+// is announced like any refused file, and the good file's curves stay.
+TEST_F(FlightFileRefusal, AFileWithoutRowsIsAnnouncedAndTheOldCurvesStay) {
+  ASSERT_NO_FATAL_FAILURE(LastSimulationOff());
+  Browse(good_);
+  ASSERT_EQ(record().iRows, kGoodRows);
+  ASSERT_EQ(tab().graph->counts[0], kGoodRows);
+  struct EMPTY {
+    const char* name;
+    std::string text;
+    const char* reason;
+  };
+  const EMPTY files[] = {
+      {"empty", "", "no rows (the file is empty)"},
+      {"header", "time\tu\tv\n", "no rows after its header line"},
+      {"nul", std::string(2048, '\0'), "line 1: a NUL byte (not a text file)"},
+  };
+  for (const EMPTY& f : files) {
+    SCOPED_TRACE(f.name);
+    tarn_test::ui().Clear();
+    const std::string path = folder_ + "/" + f.name + "_flight.txt";
+    ASSERT_TRUE(tarn_test::write_file(path, f.text));
+    Browse(path);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, path + ": " + f.reason + "; the file is not loaded");
+    EXPECT_EQ(std::string(tab().outFileName->value()), good_);
+    EXPECT_EQ(record().iRows, kGoodRows);
+    EXPECT_EQ(record().Value(2, kGoodRows - 1), kGoodRows - 1 + 0.02);
+    EXPECT_EQ(tab().graph->counts[0], kGoodRows);
+  }
 }
 
 // With no file loaded before, the rows (if any) are the last flight's: the

@@ -526,18 +526,43 @@ TEST_F(FlightRecordTest, ALargeLoadStopsAtTheCsvTableAndSamplesStayInside) {
   }
 }
 
-TEST_F(FlightRecordTest, AFileWithoutDataLinesLoadsNoRows) {
-  const std::string name = dir + "/empty.txt";
-  ASSERT_TRUE(tarn_test::write_file(name, "T\tU\tV\t\n\n  \n"));
-  FLIGHT_RECORD record(nullptr, &config);
-  Record(record, 3);
-  ASSERT_TRUE(Load(record, name));
-  EXPECT_EQ(record.iRows, 0);
-  EXPECT_EQ(record.iRowDim, 0);
-  Record(record, 2);  // no room: nothing is written
-  EXPECT_EQ(record.iRows, 0);
-  record.SaveAs((dir + "/none.txt").c_str());
-  EXPECT_EQ(lines_of(tarn_test::read_file(dir + "/none.txt")).size(), 1u);
+// A file without a single row (empty, a header alone, blank lines after
+// it, NUL bytes) is refused with "no rows" or the NUL byte's line, and the
+// rows held stay, with the room they had.
+TEST_F(FlightRecordTest, AFileWithoutRowsIsRefusedAndTheRowsStay) {
+  std::string full;
+  for (int v = 0; v < FLIGHT_RECORD::kVariables; ++v) full += std::to_string(v + 1) + "\t";
+  struct CASE {
+    const char* what;
+    std::string text;
+    const char* reason;  // sLoadError after "<name>: "
+  };
+  const CASE cases[] = {
+      {"empty", "", "no rows (the file is empty)"},
+      {"a header alone", "T\tU\tV\t\n", "no rows after its header line"},
+      {"a header without its line end", "T\tU\tV", "no rows after its header line"},
+      {"a header and blank lines", "T\tU\tV\t\n\n  \n\r\n", "no rows after its header line"},
+      {"NUL bytes only", std::string(4096, '\0'), "line 1: a NUL byte (not a text file)"},
+      {"NUL bytes after the header", "T\tU\n" + std::string(300, '\0') + "\n", "line 2: a NUL byte (not a text file)"},
+      {"a NUL byte after a row's values", "T\n" + full + std::string(1, '\0') + "junk\n",
+       "line 2: a NUL byte (not a text file)"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    FLIGHT_RECORD record(nullptr, &config);
+    Record(record, 3);
+    const int room = record.iRowDim;
+    const std::string name = dir + "/norows.txt";
+    ASSERT_TRUE(tarn_test::write_file(name, c.text));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Load(record, name));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(record.sLoadError, name + ": " + c.reason);
+    EXPECT_NE(err.find(record.sLoadError + "; the file is not loaded"), std::string::npos) << err;
+    EXPECT_EQ(record.iRows, 3);
+    EXPECT_EQ(record.iRowDim, room);
+    EXPECT_EQ(record.Value(0, 2), 3.5);
+  }
 }
 
 // ------------------------------------------------------------- failures
