@@ -4,10 +4,14 @@
 // same peak memory, and a value line of tens of megabytes is cut, not held.
 // Each read runs in a forked child whose peak resident size (VmHWM, reset
 // through /proc/self/clear_refs just before the read) is measured against
-// its resident size at the start.
+// its resident size at the start. Under an address-space limit (RLIMIT_AS)
+// the readers answer with their refusal, never with an abort: they run there
+// as reader_probe, a build of the readers without the sanitizers (whose
+// shadow memory cannot live under such a limit).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +178,71 @@ TEST(ReaderMemory, CrLfFilesCostWhatLfFilesCost) {
     // Neither holds the file: its comments alone are 24 MB.
     EXPECT_LT(lf.peak_kb, 16 * 1024);
     std::printf("%s: peak above start %ld kB (LF), %ld kB (CR LF)\n", c.what, lf.peak_kb, crlf.peak_kb);
+  }
+}
+
+// reader_probe run on one file under an address-space limit (0: none):
+// what it printed, or how it ended when it did not exit 0.
+std::string run_probe(const char* reader, const std::string& path, rlim_t limit_bytes) {
+  const std::string probe = std::string(TARN_BINARY_DIR) + "/tests/reader_probe";
+  const std::string out_path = tarn_test::home() + "/probe_out.txt";
+  const pid_t pid = fork();
+  if (pid < 0) return "no fork";
+  if (pid == 0) {
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    if (out < 0 || null < 0 || dup2(out, 1) < 0 || dup2(null, 2) < 0) _exit(126);
+    if (limit_bytes > 0) {
+      const rlimit limit = {limit_bytes, limit_bytes};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
+    execl(probe.c_str(), probe.c_str(), reader, path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+  return tarn_test::read_file(out_path);
+}
+
+// Under a limit of 100 MB of address space: a CR LF batch file and table of
+// 60 MB are read (no copy of them is made), and a table whose counts the file
+// can hold but the memory cannot is refused with its reason. Without the
+// limit the same table reaches its values and is refused for them.
+TEST(ReaderMemory, UnderAnAddressSpaceLimitReadersRefuseNeverAbort) {
+  const std::string dir = tarn_test::make_temp_dir("reader_limit");
+  const rlim_t limit = 100u << 20;
+  std::string filler;
+  while (filler.size() < (60u << 20)) filler += "# a remark line of a long file, of the kind that is written on Windows\n";
+  const std::string batch = dir + "/batch.txt";
+  ASSERT_TRUE(tarn_test::write_file(
+      batch, tarn_test::to_crlf("# grid\n1000 2000 1000\n60 70 5\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n" +
+                                filler)));
+  const std::string table = dir + "/table.txt";
+  ASSERT_TRUE(tarn_test::write_file(table, tarn_test::to_crlf(filler + "2\n0 0\n2 3\n1 2 3\n0 1 2 3\n1 4 5 6\n")));
+  filler.clear();
+  filler.shrink_to_fit();
+  // 16 million values (128 MB) claimed by a file of 64 MB (zero bytes after
+  // the count lines: a sparse file).
+  const std::string huge = dir + "/huge.txt";
+  const std::string head = "2\n0 0\n4000 4000\n";
+  ASSERT_TRUE(tarn_test::write_file(huge, head));
+  ASSERT_EQ(truncate(huge.c_str(), 64 << 20), 0);
+  struct CASE {
+    const char* reader;
+    std::string path;
+    rlim_t limit;
+    std::string expected;
+  };
+  const CASE cases[] = {
+      {"batch", batch, limit, "read: out/res.txt\n"},
+      {"table", table, limit, "read: 3 x 2\n"},
+      {"table", huge, limit, "refused: " + huge + ": not enough memory for a table of these counts\n"},
+      {"table", huge, 0, "refused: " + huge + ": line 3: a value missing or not a number\n"},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_EQ(run_probe(c.reader, c.path, c.limit), c.expected) << c.path << " limit " << c.limit;
   }
 }
 
