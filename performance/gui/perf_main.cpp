@@ -368,8 +368,12 @@ void PERF_MAIN::LoadData(const char* path) {
     if (answer) chosen = answer;
   }
   if (chosen.empty() || chosen.size() >= sizeof dataFile) {
-    SetMessage(kLoadFailed);
-    modal_ui().Alert(kLoadFailed);
+    // A name too long to be held is refused with that reason.
+    const std::string text = chosen.empty() ? std::string(kLoadFailed)
+                                            : std::string(kLoadFailed) + ": the file name is longer than " +
+                                                  std::to_string(sizeof dataFile - 1) + " characters";
+    SetMessage(text.c_str());
+    modal_ui().Alert(text.c_str());
     return;
   }
 
