@@ -402,9 +402,10 @@ void PERF_MAIN::LoadData(const char* path) {
   power->Compute();
   perf->Compute();
   if (perf->cStatus[0]) {
-    // A stage left undone: the status line says which.
+    // A stage left undone: the status line says which, first, so that a
+    // long path cannot push the reason out of sight.
     char text[kDataFileSize + PERFORMANCE_CALC::kStatusSize + 32];
-    std::snprintf(text, sizeof text, "Current data file: \"%s\" - %s", dataFile, perf->cStatus);
+    std::snprintf(text, sizeof text, "%s - current data file: \"%s\"", perf->cStatus, dataFile);
     SetMessage(text);
   }
 

@@ -273,6 +273,29 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   }
 }
 
+// The F-16 sample asked for range and endurance above its ceiling: the
+// status line says that level flight is not possible there, and the range
+// tab draws no range.
+TEST_F(PerfMainTest, RangeAboveTheCeilingSaysLevelFlightIsNotPossible) {
+  const std::string f16 = std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt";
+  for (const char* altitude : {"20000", "50000"}) {
+    SCOPED_TRACE(altitude);
+    Start({f16, altitude});
+    EXPECT_EQ(app_->iDataFileStat, 1);
+    EXPECT_EQ(app_->perf->rangeValid, 0);
+    const std::string status = app_->ui->status->label();
+    const std::string said =
+        std::string("Range and endurance not computed: level flight is not possible at ") + altitude +
+        " m, above the theoretical ceiling";
+    // The reason comes first: a long path does not push it out of sight.
+    EXPECT_EQ(status.find(said), 0u) << status;
+    EXPECT_NE(ErrFile().find(said), std::string::npos);
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
+}
+
 TEST_F(PerfMainTest, JetWithAltitudeLoadsAndGreysTheLiftCurveEntries) {
   Start({kJet, "6000"});
   EXPECT_EQ(app_->iDataFileStat, 1);
