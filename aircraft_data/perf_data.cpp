@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,8 @@ constexpr double kTakeOffLandingFactor = 1.2;
 constexpr double kSfcRows[2][2] = {{0.6, 0.95}, {0.9, 1.05}};
 
 double* new_array(int n) { return new double[n > 0 ? n : 0](); }
+// The same, null when there is not enough memory (a count read from a file).
+double* try_new_array(long long n) { return new (std::nothrow) double[n > 0 ? n : 0](); }
 
 void release(double*& a) {
   delete[] a;
@@ -133,9 +136,23 @@ int PERF_DATA_BASE::Read(const char* path) {
   DeleteArrays();
 
   // Every value line is read on its own: its values, then an optional remark.
-  // A line short of its values is a wrong data file.
-  auto short_line = [f, path](int converted, int expected) {
-    return !own_line_complete(f, path, converted, expected);
+  // A line short of its values is a wrong data file: the reason names the
+  // line, what it holds and how many numbers it needs (or that the file ends
+  // before it).
+  auto short_line = [this, f, path](int converted, int expected, const std::string& field) {
+    if (own_line_complete(f, path, converted, expected)) return false;
+    const int line = last_line_number(f);
+    if (converted < 0) {
+      std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s: the file ends before the line of %s%s%s",
+                    path, field.c_str(), line > 0 ? " (after line " : " (it holds no value line)",
+                    line > 0 ? (std::to_string(line) + ")").c_str() : "");
+    } else {
+      std::snprintf(cReadError, sizeof cReadError,
+                    "Wrong data file %s (line %d): %s: %d number%s expected, %d read", path, line, field.c_str(),
+                    expected, expected == 1 ? "" : "s", converted);
+    }
+    std::fprintf(stderr, "%s\n", cReadError);
+    return true;
   };
   // A count is taken only as far as the rest of the file can hold its
   // numbers, so a short file never allocates for a huge table.
@@ -147,6 +164,17 @@ int PERF_DATA_BASE::Read(const char* path) {
                   last_line_number(f), field.c_str(), FIRST_FAULT::Number(v).c_str(), why);
     std::fprintf(stderr, "%s\n", cReadError);
     return true;
+  };
+  // A kind or count outside what the file format allows: the old message on
+  // the error stream, and the reason with the line and the rule.
+  auto wrong = [&refuse](const char* message, const char* field, int v, const char* rule) {
+    std::fprintf(stderr, message, v);
+    std::fprintf(stderr, "\n");
+    return refuse(field, v, rule);
+  };
+  // An array of a count the file gave, null when the memory cannot hold it.
+  auto allocated = [&refuse](double* a, const char* field, long long count) {
+    return a != nullptr || !refuse(field, static_cast<double>(count), "there is not enough memory for it");
   };
   auto bad = [&refuse](const char* field, double v, VALUE_RULE rule) {
     const char* why = rule_fault(v, rule);
@@ -188,33 +216,42 @@ int PERF_DATA_BASE::Read(const char* path) {
   };
 
   // Mass and geometry.
-  if (short_line(scan_own_line(f, "%lf", &dSref), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf", &dSref), 1, "reference area")) return fail(f);
   if (bad("reference area", dSref, kAreaRule)) return fail(f);
-  if (short_line(scan_own_line(f, "%lf %lf", &dMTOW, &dMFuel), 2)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf %lf", &dMTOW, &dMFuel), 2, "MTOW and fuel mass")) return fail(f);
   if (bad("MTOW", dMTOW, kMassRule) || bad("fuel mass", dMFuel, kFuelRule)) return fail(f);
   if (!(dMFuel < dMTOW) && refuse("fuel mass", dMFuel, "it must be below the MTOW")) return fail(f);
 
   // Aerodynamic data.
-  if (short_line(scan_own_line(f, "%d", &iAeroKind), 1)) return fail(f);
-  if (short_line(scan_own_line(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL), 4))
+  if (short_line(scan_own_line(f, "%d", &iAeroKind), 1, "aero data kind")) return fail(f);
+  if (iAeroKind != AERO_MINIMUM && iAeroKind != AERO_PARTIAL && iAeroKind != AERO_FULL &&
+      wrong("Wrong aero data kind (%d)", "aero data kind", iAeroKind, "it must be 0, 1 or 2"))
+    return fail(f);
+  if (short_line(scan_own_line(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL), 4,
+                 "CLmax, CLg, CLmax(take-off) and CLmax(landing)"))
     return fail(f);
   if (bad("CLmax", dCLmax, kMaxLiftRule) || bad("CLg", dCLg, kGroundLiftRule) ||
       bad("CLmax(take-off)", dCLmaxTO, kMaxLiftRule) || bad("CLmax(landing)", dCLmaxL, kMaxLiftRule))
     return fail(f);
-  if (short_line(scan_own_line(f, "%lf %lf", &dCD0, &dARe), 2)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf %lf", &dCD0, &dARe), 2, "CD0 and ARe")) return fail(f);
   if (bad("CD0", dCD0, kParabolaRule) || bad("ARe", dARe, kParabolaRule)) return fail(f);
   if (iAeroKind == AERO_PARTIAL || iAeroKind == AERO_FULL) {
-    if (short_line(scan_own_line(f, "%d", &NAero), 1)) return fail(f);
-    if (NAero < 1 || NAero > kMaxPoints || !fits(3LL * NAero)) {
-      std::fprintf(stderr, "Wrong number of aero data points (%d)\n", NAero);
+    if (short_line(scan_own_line(f, "%d", &NAero), 1, "number of aero data points")) return fail(f);
+    const std::string points_rule = "it must be 1 to " + std::to_string(kMaxPoints);
+    if ((NAero < 1 || NAero > kMaxPoints) &&
+        wrong("Wrong number of aero data points (%d)", "number of aero data points", NAero, points_rule.c_str()))
       return fail(f);
-    }
-    dPolarCL = new_array(NAero);
-    dPolarAoA = new_array(NAero);
-    dPolarCD = new_array(NAero);
+    if (!fits(3LL * NAero) && wrong("Wrong number of aero data points (%d)", "number of aero data points", NAero,
+                                    "the rest of the file cannot hold so many points"))
+      return fail(f);
+    dPolarCL = try_new_array(NAero);
+    dPolarAoA = try_new_array(NAero);
+    dPolarCD = try_new_array(NAero);
+    if (!allocated(dPolarCL && dPolarAoA ? dPolarCD : nullptr, "number of aero data points", NAero))
+      return fail(f);
     for (int i = 0; i < NAero; ++i) {
-      if (short_line(scan_own_line(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]),
-                     3))
+      if (short_line(scan_own_line(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]), 3,
+                     "polar point " + std::to_string(i + 1) + " (AoA, CL, CD)"))
         return fail(f);
       const char* const point = " of polar point ";
       if (bad_at("AoA", point, i + 1, dPolarAoA[i], kPolarPointRule) ||
@@ -222,42 +259,48 @@ int PERF_DATA_BASE::Read(const char* path) {
           bad_at("CD", point, i + 1, dPolarCD[i], kPolarPointRule))
         return fail(f);
     }
-  } else if (iAeroKind != AERO_MINIMUM) {
-    std::fprintf(stderr, "Wrong aero data kind (%d)\n", iAeroKind);
-    return fail(f);
   }
 
   // Power plant.
-  if (short_line(scan_own_line(f, "%d", &iPlantType), 1)) return fail(f);
-  if (short_line(scan_own_line(f, "%lf", &dSFCavg), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%d", &iPlantType), 1, "power plant type")) return fail(f);
+  if (short_line(scan_own_line(f, "%lf", &dSFCavg), 1, "average SFC")) return fail(f);
   if (bad("average SFC", dSFCavg, kSfcRule)) return fail(f);
-  if (short_line(scan_own_line(f, "%lf", &dPmax), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%lf", &dPmax), 1, "maximum power or thrust")) return fail(f);
   if (bad("maximum power or thrust", dPmax, kMaxPowerRule)) return fail(f);
-  if (short_line(scan_own_line(f, "%d", &iPowerKind), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%d", &iPowerKind), 1, "power data kind")) return fail(f);
+  if (iPowerKind != POWER_NONE && iPowerKind != POWER_VS_ALTITUDE && iPowerKind != POWER_VS_ALTITUDE_AND_PAR &&
+      wrong("Wrong power data kind (%d)", "power data kind", iPowerKind, "it must be 0, 1 or 2"))
+    return fail(f);
   if (iPowerKind == POWER_VS_ALTITUDE || iPowerKind == POWER_VS_ALTITUDE_AND_PAR) {
-    if (short_line(scan_own_line(f, "%d", &iFirstPar), 1)) return fail(f);
-    if (iFirstPar != PAR_MACH && iFirstPar != PAR_VELOCITY) {
-      std::fprintf(stderr, "Wrong parameter (%d)\n", iFirstPar);
+    if (short_line(scan_own_line(f, "%d", &iFirstPar), 1, "first parameter")) return fail(f);
+    if (iFirstPar != PAR_MACH && iFirstPar != PAR_VELOCITY &&
+        wrong("Wrong parameter (%d)", "first parameter", iFirstPar, "it must be 1 (Mach) or 2 (velocity)"))
       return fail(f);
-    }
-    if (short_line(scan_own_line(f, "%d %d", &NPar, &NAlt), 2)) return fail(f);
-    if ((iPowerKind == POWER_VS_ALTITUDE && NPar != 1) || NPar < 1) {
-      std::fprintf(stderr, "Wrong number of \"Par\" cases (%d)\n", NPar);
+    if (short_line(scan_own_line(f, "%d %d", &NPar, &NAlt), 2, "NPar and NAlt")) return fail(f);
+    if (iPowerKind == POWER_VS_ALTITUDE && NPar != 1 &&
+        wrong("Wrong number of \"Par\" cases (%d)", "NPar", NPar, "it must be 1 for power data kind 1"))
       return fail(f);
-    }
-    if (NAlt < 1 || static_cast<long long>(NPar) * NAlt > kMaxPowerValues ||
-        !fits(static_cast<long long>(NPar) * NAlt + NPar + NAlt)) {
-      std::fprintf(stderr, "Wrong number of \"Alt\" cases (%d)\n", NAlt);
+    if (NPar < 1 && wrong("Wrong number of \"Par\" cases (%d)", "NPar", NPar, "it must be at least 1"))
       return fail(f);
-    }
-    dPar = new_array(NPar);
-    dAlt = new_array(NAlt);
-    dPowerFirst = new_array(NAlt);
-    dPower = new_array(NPar * NAlt);
-    if (short_line(read_own_row(f, dPar, NPar, 1.0), NPar)) return fail(f);
+    if (NAlt < 1 && wrong("Wrong number of \"Alt\" cases (%d)", "NAlt", NAlt, "it must be at least 1"))
+      return fail(f);
+    const std::string table_rule = "NPar x NAlt must be at most " + std::to_string(kMaxPowerValues);
+    if (static_cast<long long>(NPar) * NAlt > kMaxPowerValues &&
+        wrong("Wrong number of \"Alt\" cases (%d)", "NAlt", NAlt, table_rule.c_str()))
+      return fail(f);
+    if (!fits(static_cast<long long>(NPar) * NAlt + NPar + NAlt) &&
+        wrong("Wrong number of \"Alt\" cases (%d)", "NAlt", NAlt,
+              "the rest of the file cannot hold a table of NPar x NAlt values"))
+      return fail(f);
+    dPar = try_new_array(NPar);
+    dAlt = try_new_array(NAlt);
+    dPowerFirst = try_new_array(NAlt);
+    dPower = try_new_array(static_cast<long long>(NPar) * NAlt);
+    if (!allocated(dPar && dAlt && dPowerFirst ? dPower : nullptr, "NAlt", NAlt)) return fail(f);
+    if (short_line(read_own_row(f, dPar, NPar, 1.0), NPar, "1st parameter values")) return fail(f);
     if (bad_row("1st parameter", dPar, NPar, kPowerAxisRule)) return fail(f);
     if (not_ascending("1st parameter", dPar, NPar)) return fail(f);
-    if (short_line(read_own_row(f, dAlt, NAlt, kMetresPerKm), NAlt)) return fail(f);
+    if (short_line(read_own_row(f, dAlt, NAlt, kMetresPerKm), NAlt, "altitudes [km]")) return fail(f);
     if (bad_row("altitude [m]", dAlt, NAlt, kPowerAxisRule)) return fail(f);
     // The single column of power kind 1 is sorted by altitude where it is
     // used; the bilinear table of kind 2 needs both axes in order.
@@ -266,7 +309,8 @@ int PERF_DATA_BASE::Read(const char* path) {
       return fail(f);
     for (int k = 0; k < NAlt; ++k) {
       double* row = dPower + static_cast<long long>(k) * NPar;
-      if (short_line(read_own_row(f, row, NPar, 1.0), NPar)) return fail(f);
+      if (short_line(read_own_row(f, row, NPar, 1.0), NPar, "thrust or power of altitude " + std::to_string(k + 1)))
+        return fail(f);
       for (int j = 0; j < NPar; ++j) {
         if (*rule_fault(row[j], kPowerTableRule) &&
             bad_at("thrust or power of altitude " + std::to_string(k + 1), ", value ", j + 1, row[j],
@@ -275,30 +319,33 @@ int PERF_DATA_BASE::Read(const char* path) {
       }
       dPowerFirst[k] = row[0];
     }
-  } else if (iPowerKind != POWER_NONE) {
-    std::fprintf(stderr, "Wrong power data kind (%d)\n", iPowerKind);
-    return fail(f);
   }
 
   // Specific fuel consumption.
-  if (short_line(scan_own_line(f, "%d", &iSFCstatus), 1)) return fail(f);
+  if (short_line(scan_own_line(f, "%d", &iSFCstatus), 1, "SFC status")) return fail(f);
+  if (iSFCstatus != SFC_AVERAGE && iSFCstatus != SFC_TABLE &&
+      wrong("Wrong SFC data type (%d)", "SFC status", iSFCstatus, "it must be 1 (average) or 2 (table)"))
+    return fail(f);
   if (iSFCstatus == SFC_TABLE) {
-    if (short_line(scan_own_line(f, "%d", &NSFC), 1)) return fail(f);
-    if (NSFC < 1 || NSFC > kMaxPoints || !fits(2LL * NSFC)) {
-      std::fprintf(stderr, "Wrong number of SFC rows (%d)\n", NSFC);
+    if (short_line(scan_own_line(f, "%d", &NSFC), 1, "number of SFC rows")) return fail(f);
+    const std::string rows_rule = "it must be 1 to " + std::to_string(kMaxPoints);
+    if ((NSFC < 1 || NSFC > kMaxPoints) &&
+        wrong("Wrong number of SFC rows (%d)", "number of SFC rows", NSFC, rows_rule.c_str()))
       return fail(f);
-    }
-    dSFCtab = new_array(NSFC);
-    dPpct = new_array(NSFC);
+    if (!fits(2LL * NSFC) && wrong("Wrong number of SFC rows (%d)", "number of SFC rows", NSFC,
+                                   "the rest of the file cannot hold so many rows"))
+      return fail(f);
+    dSFCtab = try_new_array(NSFC);
+    dPpct = try_new_array(NSFC);
+    if (!allocated(dSFCtab ? dPpct : nullptr, "number of SFC rows", NSFC)) return fail(f);
     for (int i = 0; i < NSFC; ++i) {
-      if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2)) return fail(f);
+      if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2,
+                     "SFC row " + std::to_string(i + 1) + " (power fraction, SFC)"))
+        return fail(f);
       if (bad_at("power fraction", " of SFC row ", i + 1, dPpct[i], kPowerFractionRule) ||
           bad_at("SFC", " of SFC row ", i + 1, dSFCtab[i], kSfcRule))
         return fail(f);
     }
-  } else if (iSFCstatus != SFC_AVERAGE) {
-    std::fprintf(stderr, "Wrong SFC data type (%d)\n", iSFCstatus);
-    return fail(f);
   }
 
   std::fclose(f);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "aircraft_data/aircraft_check.h"
@@ -272,36 +273,44 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
     complete = false;
   }
   if (complete) {
-    NX = nx;
-    dTab_X = new double[nx]();
-    if (dim == 1) {
-      dTab_Val = new double[nx]();
-      skip_comments(f);
-      complete = read_doubles_all(f, dTab_X, nx, 1.0) == nx &&
-                 read_doubles_all(f, dTab_Val, nx, scale) == nx;
-    } else {
-      NY = ny;
-      NZ = dim == 3 ? nz : 0;
-      const int planes = dim == 3 ? nz : 1;
-      dTab_Y = new double[ny]();
-      if (dim == 3) dTab_Z = new double[nz]();
-      dTab_Val = new double[static_cast<size_t>(nx) * ny * planes]();
-      double* dTmp = new double[static_cast<size_t>(nx) + 1]();
-      skip_comments(f);
-      for (int k = 0; k < planes && complete; ++k) {
-        if (dim == 3) {
-          complete = read_doubles_all(f, &dTab_Z[k], 1, 1.0) == 1;
-          skip_comments(f);
+    // Counts the file can hold may still be more than the memory left: the
+    // table is then refused like any other, never the end of the program.
+    try {
+      NX = nx;
+      dTab_X = new double[nx]();
+      if (dim == 1) {
+        dTab_Val = new double[nx]();
+        skip_comments(f);
+        complete = read_doubles_all(f, dTab_X, nx, 1.0) == nx &&
+                   read_doubles_all(f, dTab_Val, nx, scale) == nx;
+      } else {
+        NY = ny;
+        NZ = dim == 3 ? nz : 0;
+        const int planes = dim == 3 ? nz : 1;
+        dTab_Y = new double[ny]();
+        if (dim == 3) dTab_Z = new double[nz]();
+        dTab_Val = new double[static_cast<size_t>(nx) * ny * planes]();
+        double* dTmp = new double[static_cast<size_t>(nx) + 1]();
+        skip_comments(f);
+        for (int k = 0; k < planes && complete; ++k) {
+          if (dim == 3) {
+            complete = read_doubles_all(f, &dTab_Z[k], 1, 1.0) == 1;
+            skip_comments(f);
+          }
+          complete = complete && read_doubles_all(f, dTab_X, nx, 1.0) == nx;
+          double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
+          for (int j = 0; j < ny && complete; ++j) {
+            complete = read_doubles_all(f, dTmp, nx + 1, 1.0) == nx + 1;
+            dTab_Y[j] = dTmp[0];
+            for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
+          }
         }
-        complete = complete && read_doubles_all(f, dTab_X, nx, 1.0) == nx;
-        double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
-        for (int j = 0; j < ny && complete; ++j) {
-          complete = read_doubles_all(f, dTmp, nx + 1, 1.0) == nx + 1;
-          dTab_Y[j] = dTmp[0];
-          for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
-        }
+        delete_tab(dTmp, "dTmp");
       }
-      delete_tab(dTmp, "dTmp");
+    } catch (const std::bad_alloc&) {
+      DeleteTabs();
+      fault->what = "not enough memory for a table of these counts";
+      return -1;
     }
     if (!complete) {
       fault->what = "a value missing or not a number";

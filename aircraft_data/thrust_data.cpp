@@ -31,9 +31,13 @@ THRUST_DATA::~THRUST_DATA() = default;
 
 double THRUST_DATA::Value(double x, double y) {
   if (iDim == 0 || !dTab_Val) return 0.0;
-  if (iDim != 2) return TAB_DATA::Value(x, y);
-  return interp_2d(dTab_X, dTab_Y, dTab_Val, NX, NY, x, y, kThrustExtrX, kThrustExtrY, kThrustOrder,
-                   kThrustOrder);
+  const double thrust = iDim != 2 ? TAB_DATA::Value(x, y)
+                                  : interp_2d(dTab_X, dTab_Y, dTab_Val, NX, NY, x, y, kThrustExtrX, kThrustExtrY,
+                                              kThrustOrder, kThrustOrder);
+  // Extrapolated beyond the last altitude or density the table's slope would
+  // go below zero: an engine gives nothing rather than a negative maximum.
+  // (A NaN argument still answers NaN, so that it shows.)
+  return thrust < 0.0 ? 0.0 : thrust;
 }
 
 int THRUST_DATA::Read(const char* path, double scale) {

@@ -7,7 +7,7 @@
 // text data folder, the XML file and the propulsion tab fill it, and the
 // flight simulation's engine set looks it up with the two-argument Value on
 // every step: linear in both axes, the X argument held inside its grid, the
-// Y argument extrapolated beyond it.
+// Y argument extrapolated beyond it down to zero thrust at most.
 #pragma once
 
 #include "aircraft_data/tab_data.h"
@@ -20,9 +20,10 @@ class THRUST_DATA : public TAB_DATA {
   ~THRUST_DATA() override;
 
   using TAB_DATA::Value;
-  // Thrust [N] at (x, y); 0.0 for an empty table. The table's own iExtr and
-  // iOrder are not used. A table that is not two-dimensional answers as a
-  // TAB_DATA does.
+  // Thrust [N] at (x, y); 0.0 for an empty table, never below 0.0 (the
+  // extrapolation beyond the last altitude or density stops at zero). The
+  // table's own iExtr and iOrder are not used. A table that is not
+  // two-dimensional answers as a TAB_DATA does, with the same floor.
   double Value(double x, double y) override;
 
   // Reads a thrust file: the degree line, then a table body. 0 on success;

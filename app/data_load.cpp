@@ -169,7 +169,13 @@ bool TARN_MAIN::LoadData() {
   pTarnOut = new TARN_OUT();
   InterpolationToData();
 
-  const int read = iXmlData ? pTarnData->ReadXml(cXmlFile.c_str()) : pTarnData->ReadTxt(pAcfInput->cDataDir);
+  int read = -1;
+  try {
+    read = iXmlData ? pTarnData->ReadXml(cXmlFile.c_str()) : pTarnData->ReadTxt(pAcfInput->cDataDir);
+  } catch (const std::bad_alloc&) {
+    // A file that asks more memory than there is refuses the aircraft.
+    pTarnData->sLoadError = "not enough memory to read the aircraft data";
+  }
   if (read < 0) {
     std::string alert = iXmlData ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!";
     const std::string reason = pTarnData->sLoadError;

@@ -672,61 +672,60 @@ void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double 
 
 namespace {
 
-// The line buffer of the value-line readers, kept from line to line.
+// Longest value line kept, in characters: far beyond any row of the data
+// files, and what one line may cost in memory whatever the file holds.
+constexpr size_t kMaxValueLine = 1 << 20;
+
+// The line buffer of the value-line readers, kept from line to line. A line
+// longer than kMaxValueLine, or one whose buffer cannot grow, is cut at the
+// blank before its limit (no number is kept in part) and the rest of it is
+// consumed: the values after the cut are missing, and the reader refuses the
+// line as short of them.
 struct LINE_BUFFER {
   char* text = nullptr;
   size_t capacity = 0;
   size_t length = 0;
+  bool cut = false;
   ~LINE_BUFFER() { free(text); }
-  void Clear() { length = 0; }
+  void Clear() {
+    length = 0;
+    cut = false;
+  }
   void Add(char c) {
-    if (length + 1 >= capacity) Grow(length + 2);
+    if (cut) return;
+    if (length + 1 >= capacity && (length + 1 >= kMaxValueLine || !Grow(length + 2))) {
+      Cut();
+      return;
+    }
     text[length++] = c;
   }
-  void Grow(size_t need) {
+  bool Grow(size_t need) {
     size_t n = capacity < 256 ? 256 : capacity;
     while (n < need) n *= 2;
+    if (n > kMaxValueLine) n = kMaxValueLine;
+    if (n < need) return false;
     char* bigger = static_cast<char*>(realloc(text, n));
-    if (!bigger) throw std::bad_alloc();
+    if (!bigger) return false;
     text = bigger;
     capacity = n;
+    return true;
   }
+  void Cut() {
+    cut = true;
+    while (length > 0 && !is_white(static_cast<unsigned char>(text[length - 1]))) --length;
+  }
+  // The text with its terminator; an empty text when there is no buffer at
+  // all (the first growth failed).
   const char* Terminated() {
-    if (length + 1 > capacity) Grow(length + 1);
+    if (length + 1 > capacity && !Grow(length + 1)) return "";
     text[length] = '\0';
     return text;
   }
 };
 
-bool blank_text(const char* text, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (!is_white(static_cast<unsigned char>(text[i]))) return false;
-  }
-  return true;
-}
-
 // Reads the next line that is neither a comment line nor blank into line,
 // without its line end. False when the file ends first.
 bool next_value_line(FILE* f, LineEnd mode, LINE_BUFFER& line) {
-  if (mode == LineEnd::LfOnly) {
-    // A line ends at a line feed only: the stream's own line reader.
-    for (;;) {
-      ssize_t n = getline(&line.text, &line.capacity, f);
-      if (n <= 0) {
-        line.length = 0;
-        return false;
-      }
-      const bool ended = line.text[n - 1] == '\n';
-      if (ended) --n;
-      line.length = static_cast<size_t>(n);
-      if (line.text[0] == '#') {
-        if (!ended) return false;
-        continue;
-      }
-      if (!blank_text(line.text, line.length)) return true;
-      if (!ended) return false;
-    }
-  }
   for (;;) {
     line.Clear();
     int c = next_char(f);
@@ -738,7 +737,7 @@ bool next_value_line(FILE* f, LineEnd mode, LINE_BUFFER& line) {
     bool blank = true;
     for (; c != EOF; c = next_char(f)) {
       if (c == '\n') break;
-      if (c == '\r') {
+      if (c == '\r' && mode == LineEnd::General) {
         const int d = next_char(f);
         if (d != '\n' && d != EOF) ungetc(d, f);
         break;

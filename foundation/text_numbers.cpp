@@ -54,7 +54,9 @@ double c_strtod(const char* text, char** end) {
 }
 
 // The characters a scan collected for one number; short ones stay on the
-// stack.
+// stack. A number longer than kLongest characters (no data file writes one)
+// is consumed whole but not kept: it is then no number (Overlong), and its
+// text costs no memory whatever the file holds.
 class NUMBER_TEXT {
  public:
   void Add(char c) {
@@ -62,11 +64,16 @@ class NUMBER_TEXT {
       small_[n_++] = c;
       return;
     }
+    if (n_ >= kLongest) {
+      overlong_ = true;
+      return;
+    }
     if (large_.empty()) large_.assign(small_, n_);
     large_.push_back(c);
     ++n_;
   }
   size_t Size() const { return n_; }
+  bool Overlong() const { return overlong_; }
   char Last() const { return n_ == 0 ? '\0' : Text()[n_ - 1]; }
   // Terminated text.
   const char* Text() const {
@@ -77,9 +84,11 @@ class NUMBER_TEXT {
 
  private:
   static constexpr size_t kSmall = 96;
+  static constexpr size_t kLongest = 4096;
   mutable char small_[kSmall];
   std::string large_;
   size_t n_ = 0;
+  bool overlong_ = false;
 };
 
 // Sources of characters for the scanners: a stream, or a terminated text
@@ -159,7 +168,7 @@ SCAN scan_float(SOURCE& in, int c, double* v, bool* negative) {
     }
     c = in.Get();
   }
-  if (text.Size() == sign || (hex && text.Size() == 2 + sign)) return SCAN::Failed;
+  if (text.Overlong() || text.Size() == sign || (hex && text.Size() == 2 + sign)) return SCAN::Failed;
   char* end = nullptr;
   const double value = hex ? c_strtod(text.Text(), &end) : text_to_double(text.Text(), &end);
   if (end == text.Text()) return SCAN::Failed;
@@ -182,7 +191,7 @@ SCAN scan_int(TEXT_SOURCE& in, int c, int* v) {
     c = in.Get();
   }
   in.Unget(c);
-  if (digits == 0) return SCAN::Failed;
+  if (digits == 0 || text.Overlong()) return SCAN::Failed;
   long value = 0;
   if (digits <= 18) {
     const char* p = text.Text();

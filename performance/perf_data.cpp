@@ -35,6 +35,12 @@ constexpr double kBypassLoss[3] = {0.3, 0.65, 0.65};
 
 bool finite_positive(double x) { return std::isfinite(x) && x > 0.0; }
 
+// An engine gives nothing rather than a negative power or thrust: above the
+// altitude where the propeller model's power runs out, beyond the Mach number
+// where a by-pass jet's speed law reaches zero, and where a table's
+// extrapolation falls below zero.
+double not_negative(double power_or_thrust) { return power_or_thrust < 0.0 ? 0.0 : power_or_thrust; }
+
 double* new_array(int n) { return new double[n > 0 ? n : 0](); }
 
 }  // namespace
@@ -166,7 +172,7 @@ double PERF_DATA::MaxPowerModel(double H) {
   const double sigma = atmosphere.rho / rho0;
   if (iPlantType == PLANT_PROPELLER) {
     const double c = dEngineFactor;
-    return kPerfUnitsPerKilo * dPmax * (sigma - c) / (1.0 - c);
+    return not_negative(kPerfUnitsPerKilo * dPmax * (sigma - c) / (1.0 - c));
   }
   if (iPlantType == PLANT_JET) return kPerfUnitsPerKilo * dPmax * std::pow(sigma, kJetDensityExponent);
   return WrongEngineType();
@@ -174,11 +180,11 @@ double PERF_DATA::MaxPowerModel(double H) {
 
 double PERF_DATA::TableColumnAt(double H) const {
   if (NAlt < 1 || NPar < 1 || !dAlt || !dPower) return 0.0;
-  if (NPar == 1) return interp_linear_unsorted(dAlt, dPower, NAlt, H, 1);
+  if (NPar == 1) return not_negative(interp_linear_unsorted(dAlt, dPower, NAlt, H, 1));
   // The column of the first parameter.
   std::vector<double> column(NAlt);
   for (int k = 0; k < NAlt; ++k) column[k] = dPower[static_cast<long long>(k) * NPar];
-  return interp_linear_unsorted(dAlt, column.data(), NAlt, H, 1);
+  return not_negative(interp_linear_unsorted(dAlt, column.data(), NAlt, H, 1));
 }
 
 double PERF_DATA::MaxPower(double H) {
@@ -195,7 +201,7 @@ double PERF_DATA::AvailablePower(double H, double V) {
   if (iPowerKind == POWER_VS_ALTITUDE_AND_PAR) {
     if (NPar < 1 || NAlt < 1 || !dPar || !dAlt || !dPower) return 0.0;
     const double par = iPlantType == PLANT_PROPELLER ? V : mach;
-    return kPerfUnitsPerKilo * interp_2d(dPar, dAlt, dPower, NPar, NAlt, par, H, 0, 1, 1, 1);
+    return not_negative(kPerfUnitsPerKilo * interp_2d(dPar, dAlt, dPower, NPar, NAlt, par, H, 0, 1, 1, 1));
   }
   double x0;
   if (iPowerKind == POWER_NONE) {
@@ -204,10 +210,10 @@ double PERF_DATA::AvailablePower(double H, double V) {
     x0 = kPerfUnitsPerKilo * TableColumnAt(H);
     atmosphere.Compute(H);
   }
-  if (iPlantType == PLANT_PROPELLER) return x0 * PropEfficiency(V);
+  if (iPlantType == PLANT_PROPELLER) return not_negative(x0 * PropEfficiency(V));
   if (iPlantType == PLANT_JET) {
-    if (dBypassRatio == 0.0) return x0 * (1.0 - kAxialM1 * mach + kAxialM2 * mach * mach);
-    return x0 * (1.0 - BypassThrustLoss(dBypassRatio) * mach);
+    if (dBypassRatio == 0.0) return not_negative(x0 * (1.0 - kAxialM1 * mach + kAxialM2 * mach * mach));
+    return not_negative(x0 * (1.0 - BypassThrustLoss(dBypassRatio) * mach));
   }
   return WrongEngineType();
 }

@@ -66,17 +66,19 @@ class PERF_DATA : public PERF_DATA_BASE {
   // maximum power, which is thrust power with a table over speed (kind 2)
   // and is turned back into shaft power with kPropellerEfficiency.
   double RatedShaftPower() const;
-  // Maximum power [W] or thrust [N] at H [m] from the altitude model;
-  // leaves the atmosphere evaluated at H.
+  // Maximum power [W] or thrust [N] at H [m] from the altitude model, never
+  // below 0 (the propeller model's power runs out at altitude); leaves the
+  // atmosphere evaluated at H.
   double MaxPowerModel(double H);
   // Maximum power or thrust at H from the power data (model without data).
   double MaxPower(double H);
   // Available power [W] (propeller) or thrust [N] (jet) at H [m] and V
-  // [m/s]; leaves the atmosphere evaluated at H.
+  // [m/s], never below 0 (beyond a table's nodes or the speed law's zero
+  // the engine gives nothing); leaves the atmosphere evaluated at H.
   double AvailablePower(double H, double V);
 
   // Power or thrust of the single-column table at H [kW or kN], pairs
-  // sorted by altitude, extrapolated linearly.
+  // sorted by altitude, extrapolated linearly down to 0 at most.
   double TableColumnAt(double H) const;
   // Speed-loss factor k of a jet with by-pass ratio B: T = T0 (1 - k M).
   static double BypassThrustLoss(double B);

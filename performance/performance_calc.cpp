@@ -109,6 +109,7 @@ void PERFORMANCE_CALC::SetStatus(const char* text) { std::snprintf(cStatus, size
 void PERFORMANCE_CALC::Compute() {
   climbValid = rangeValid = takeOffValid = resultsValid = 0;
   cStatus[0] = '\0';
+  cRangeRefusal[0] = '\0';
   polar_source_ = nullptr;
   polar_count_ = -1;
   ComputeClimb();
@@ -446,10 +447,22 @@ void PERFORMANCE_CALC::RangeIfClimbValid() {
 
 void PERFORMANCE_CALC::ComputeRangeEndurance() {
   rangeValid = 0;
+  cRangeRefusal[0] = '\0';
   dVER.assign(nCL, 0.0);
   for (int k = 0; k < kMethods; ++k) {
     dEndur[k].assign(nCL, 0.0);
     dRange[k].assign(nCL, 0.0);
+  }
+  // Above the theoretical ceiling no airspeed has thrust or power enough for
+  // level flight: there is no cruise, so no range or endurance either.
+  if (data->dAltRE > data->dCeiling) {
+    std::snprintf(cRangeRefusal, sizeof cRangeRefusal,
+                  "Range and endurance not computed: level flight is not possible at %.0f m, above the "
+                  "theoretical ceiling of %.0f m",
+                  data->dAltRE, data->dCeiling);
+    SetStatus(cRangeRefusal);
+    std::fprintf(stderr, "%s\n", cRangeRefusal);
+    return;
   }
   const double c = data->dSFCavg, S = data->dSref, ARe = data->dARe, CD0 = data->dCD0;
   data->atmosphere.Compute(data->dAltRE);

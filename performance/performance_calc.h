@@ -168,6 +168,9 @@ class PERFORMANCE_CALC : public MEMFUN {
   // (kNoFuel: range and endurance are then 0); "" when neither.
   char cStatus[kStatusSize] = {};
   static constexpr const char* kNoFuel = "No fuel (fuel mass 0 kg): range and endurance are 0";
+  // Why the last run has no range and endurance at dAltRE (above the
+  // theoretical ceiling); "" when it has them or the climb stage failed.
+  char cRangeRefusal[kStatusSize] = {};
 
  private:
   void SetStatus(const char* text);

@@ -53,6 +53,8 @@ void PERFORMANCE_CALC::WriteReport(FILE* f) {
       std::fprintf(f, "Velocity for max endurance   [m/s] | %7.2f\n",
                    PeakArgument(dVER.data(), dEndur[method].data(), n));
     }
+  } else if (cRangeRefusal[0]) {
+    std::fprintf(f, "%s\n", cRangeRefusal);
   } else {
     std::fprintf(f, "Range and Endurance: computation failed\n");
   }

@@ -10,44 +10,131 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A read-only text file held in memory with every CR LF pair turned into LF;
-// served through a cookie stream so the readers see an ordinary FILE*.
-struct TEXT_IMAGE {
-  std::string bytes;
-  size_t pos = 0;
+// A regular file opened for text reading, served through a cookie stream
+// that delivers every CR LF pair as one LF while it reads: the file is never
+// held in memory, so a text file of any size takes the same few buffers
+// whatever its line ends. Positions are those of the translated text. A seek
+// goes back to the nearest mark at or before its target (a mark every
+// kMarkSpacing translated bytes: raw and translated offsets) and reads on
+// from there; the size that SEEK_END needs is found by reading to the end
+// once.
+struct CRLF_TEXT {
+  FILE* raw = nullptr;
+  off64_t raw_pos = 0;   // offset in the real file
+  off64_t pos = 0;       // offset in the translated text
+  off64_t size = -1;     // translated size, once known
+  // Marks (translated, raw), in increasing order; the first is (0, 0).
+  std::vector<std::pair<off64_t, off64_t>> marks{{0, 0}};
 };
 
-ssize_t image_read(void* cookie, char* buffer, size_t size) {
-  auto* image = static_cast<TEXT_IMAGE*>(cookie);
-  const size_t left = image->bytes.size() - image->pos;
-  const size_t n = size < left ? size : left;
-  memcpy(buffer, image->bytes.data() + image->pos, n);
-  image->pos += n;
-  return static_cast<ssize_t>(n);
+constexpr off64_t kMarkSpacing = 64 * 1024;
+
+// Reads up to size raw bytes at the current position and translates them in
+// place; the number of translated bytes (0 at end of file, -1 on an error).
+ssize_t crlf_translate(CRLF_TEXT* text, char* buffer, size_t size) {
+  for (;;) {
+    const size_t n = fread(buffer, 1, size, text->raw);
+    if (n == 0) return ferror(text->raw) ? -1 : 0;
+    text->raw_pos += static_cast<off64_t>(n);
+    size_t out = 0;
+    const char* p = buffer;
+    const char* end = buffer + n;
+    while (p < end) {
+      const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p)));
+      const char* stop = cr ? cr : end;
+      if (buffer + out != p) memmove(buffer + out, p, static_cast<size_t>(stop - p));
+      out += static_cast<size_t>(stop - p);
+      if (!cr) break;
+      bool pair;
+      if (cr + 1 < end) {
+        pair = cr[1] == '\n';
+      } else {
+        // The last byte read is a CR: the byte after it decides.
+        const int next = getc(text->raw);
+        if (next != EOF) ungetc(next, text->raw);
+        pair = next == '\n';
+      }
+      if (!pair) buffer[out++] = '\r';
+      p = cr + 1;
+    }
+    if (out > 0) {
+      text->pos += static_cast<off64_t>(out);
+      return static_cast<ssize_t>(out);
+    }
+    // Only the CR of a pair whose LF comes next: read on.
+  }
 }
 
-int image_seek(void* cookie, off64_t* offset, int whence) {
-  auto* image = static_cast<TEXT_IMAGE*>(cookie);
+ssize_t crlf_read(void* cookie, char* buffer, size_t size) {
+  auto* text = static_cast<CRLF_TEXT*>(cookie);
+  if (size == 0) return 0;
+  if (text->pos >= text->marks.back().first + kMarkSpacing) {
+    // A mark only shortens later seeks: without memory for it, go on without.
+    try {
+      text->marks.emplace_back(text->pos, text->raw_pos);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  const ssize_t n = crlf_translate(text, buffer, size);
+  if (n == 0 && text->size < 0) text->size = text->pos;
+  return n;
+}
+
+// Moves to translated offset target (at most the end); false on an error.
+bool crlf_move(CRLF_TEXT* text, off64_t target) {
+  if (target < text->pos) {
+    auto mark = text->marks.begin();
+    for (auto m = text->marks.begin(); m != text->marks.end() && m->first <= target; ++m) mark = m;
+    if (fseeko(text->raw, mark->second, SEEK_SET) != 0) return false;
+    text->pos = mark->first;
+    text->raw_pos = mark->second;
+  }
+  char scratch[8192];
+  while (text->pos < target) {
+    const off64_t want = target - text->pos;
+    const size_t chunk = want < static_cast<off64_t>(sizeof scratch) ? static_cast<size_t>(want) : sizeof scratch;
+    const ssize_t n = crlf_read(text, scratch, chunk);
+    if (n < 0) return false;
+    if (n == 0) break;
+  }
+  return true;
+}
+
+int crlf_seek(void* cookie, off64_t* offset, int whence) {
+  auto* text = static_cast<CRLF_TEXT*>(cookie);
   off64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<off64_t>(image->pos);
-  else if (whence == SEEK_END) base = static_cast<off64_t>(image->bytes.size());
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR) {
+    base = text->pos;
+  } else if (whence == SEEK_END) {
+    if (text->size < 0 && !crlf_move(text, std::numeric_limits<off64_t>::max())) return -1;
+    base = text->size;
+  } else if (whence != SEEK_SET) {
+    errno = EINVAL;
+    return -1;
+  }
   const off64_t target = base + *offset;
-  if (target < 0) return -1;
-  image->pos = static_cast<size_t>(target) < image->bytes.size() ? static_cast<size_t>(target)
-                                                                 : image->bytes.size();
-  *offset = static_cast<off64_t>(image->pos);
+  if (target < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (target != text->pos && !crlf_move(text, target)) return -1;
+  *offset = text->pos;
   return 0;
 }
 
-int image_close(void* cookie) {
-  delete static_cast<TEXT_IMAGE*>(cookie);
-  return 0;
+int crlf_close(void* cookie) {
+  auto* text = static_cast<CRLF_TEXT*>(cookie);
+  const int result = fclose(text->raw);
+  delete text;
+  return result;
 }
 
 // The mode as the C library takes it: the Windows 't' and ",ccs=" parts
@@ -67,7 +154,7 @@ bool is_text_read(const std::string& mode) {
 }
 
 // Opens exactly this path. A folder is not a file (as on Windows). A regular
-// file opened for text reading is served with CR LF turned into LF.
+// file opened for text reading is served through CRLF_TEXT.
 // With regular_only (read modes) anything but a regular file is refused
 // with EINVAL, and the open itself does not wait for a pipe's writer.
 FILE* open_exact(const std::string& path, const std::string& mode, bool text_read, bool regular_only = false) {
@@ -102,7 +189,8 @@ FILE* open_exact(const std::string& path, const std::string& mode, bool text_rea
   }
   if (!text_read || !S_ISREG(st.st_mode)) return f;
 
-  // Looked for first without keeping the bytes: most files hold no CR LF.
+  // Looked for first, without keeping the bytes: most files hold no CR LF,
+  // and they stay real files.
   char chunk[65536];
   size_t n;
   bool crlf = false;
@@ -116,26 +204,29 @@ FILE* open_exact(const std::string& path, const std::string& mode, bool text_rea
     }
     cr_last = chunk[n - 1] == '\r';
   }
-  std::string bytes;
-  if (crlf && !ferror(f)) {
-    rewind(f);
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  const bool failed = ferror(f);
+  rewind(f);
+  if (!crlf || failed) return f;  // nothing to translate: keep the real file
+
+  // Served through the translating stream; should that fail (no memory),
+  // the open fails as any other would.
+  CRLF_TEXT* text = nullptr;
+  try {
+    text = new CRLF_TEXT;
+  } catch (const std::bad_alloc&) {
   }
-  if (!crlf || ferror(f)) {
-    rewind(f);  // nothing to translate: keep the real file
-    return f;
+  FILE* served = nullptr;
+  if (text) {
+    text->raw = f;
+    cookie_io_functions_t io = {crlf_read, nullptr, crlf_seek, crlf_close};
+    served = fopencookie(text, "r", io);
   }
-  fclose(f);
-  auto* image = new TEXT_IMAGE;
-  image->bytes.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    image->bytes += bytes[i];
+  if (!served) {
+    delete text;
+    fclose(f);
+    errno = ENOMEM;
   }
-  cookie_io_functions_t io = {image_read, nullptr, image_seek, image_close};
-  FILE* text = fopencookie(image, "r", io);
-  if (!text) delete image;
-  return text;
+  return served;
 }
 
 bool same_nocase(const char* a, const char* b) {

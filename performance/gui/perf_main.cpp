@@ -373,8 +373,12 @@ void PERF_MAIN::LoadData(const char* path) {
     if (answer) chosen = answer;
   }
   if (chosen.empty() || chosen.size() >= sizeof dataFile) {
-    SetMessage(kLoadFailed);
-    modal_ui().Alert(kLoadFailed);
+    // A name too long to be held is refused with that reason.
+    const std::string text = chosen.empty() ? std::string(kLoadFailed)
+                                            : std::string(kLoadFailed) + ": the file name is longer than " +
+                                                  std::to_string(sizeof dataFile - 1) + " characters";
+    SetMessage(text.c_str());
+    modal_ui().Alert(text.c_str());
     return;
   }
 
@@ -403,9 +407,10 @@ void PERF_MAIN::LoadData(const char* path) {
   power->Compute();
   perf->Compute();
   if (perf->cStatus[0]) {
-    // A stage left undone: the status line says which.
+    // A stage left undone: the status line says which, first, so that a
+    // long path cannot push the reason out of sight.
     char text[kDataFileSize + PERFORMANCE_CALC::kStatusSize + 32];
-    std::snprintf(text, sizeof text, "Current data file: \"%s\" - %s", dataFile, perf->cStatus);
+    std::snprintf(text, sizeof text, "%s - current data file: \"%s\"", perf->cStatus, dataFile);
     SetMessage(text);
   }
 

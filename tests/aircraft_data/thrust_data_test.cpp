@@ -37,6 +37,12 @@ TEST(ThrustData, LookupHoldsMachAndExtrapolatesAltitudeWhateverTheFlags) {
   // Altitude 2000 continues the last interval: 46000 - 2 * 9000.
   EXPECT_DOUBLE_EQ(t.Value(0.6, 2000.0), 28000.0);
   EXPECT_DOUBLE_EQ(t.Value(0.2, -1000.0), 60000.0);
+  // Until it reaches zero (6111 m at Mach 0.6): beyond, the engine gives
+  // nothing, never a negative thrust.
+  EXPECT_NEAR(t.Value(0.6, 5000.0), 1000.0, 1e-6);
+  EXPECT_EQ(t.Value(0.6, 6200.0), 0.0);
+  EXPECT_EQ(t.Value(0.2, 25000.0), 0.0);
+  EXPECT_EQ(t.Value(1.5, 50000.0), 0.0);
 }
 
 TEST(ThrustData, VectorLookupAnswersThroughTheOverride) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +108,7 @@ TEST(PlatformFiles, CrLfIsFoundAcrossAndBeyondTheFirstBlock) {
     ASSERT_TRUE(write_file(path, c.bytes));
     FILE* f = platform_fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr);
-    // A translated file is read from memory (no descriptor of its own).
+    // A translated file is served through a stream of its own (no descriptor).
     EXPECT_EQ(fileno(f) < 0, c.translated) << n;
     EXPECT_TRUE(read_stream(f) == c.expected) << n;  // not printed: 64 KiB
     fclose(f);
@@ -133,6 +134,59 @@ TEST(PlatformFiles, TranslatedStreamSeeksAndTells) {
   EXPECT_EQ(read_stream(f), "56");
   rewind(f);
   EXPECT_EQ(getc(f), '1');
+  fclose(f);
+}
+
+// A CR LF file of some megabytes (lines of every length from 0 to 250, so
+// that pairs fall across every block boundary, and a few lone CRs) reads and
+// seeks exactly as the same text with LF ends: forward and backward, across
+// many blocks, from the end, and with fgetpos / fsetpos.
+TEST(PlatformFiles, LargeTranslatedStreamSeeksLikeTheText) {
+  const std::string dir = make_temp_dir("seek_large");
+  std::string text;
+  unsigned seed = 7;
+  while (text.size() < (3u << 20)) {
+    seed = seed * 1103515245u + 12345u;
+    const size_t length = (seed >> 8) % 251;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i + text.size()) % 26);
+    if ((seed >> 4) % 97 == 0) text += '\r';  // a lone CR stays
+    text += '\n';
+  }
+  const std::string path = dir + "/big.txt";
+  ASSERT_TRUE(write_file(path, tarn_test::to_crlf(text)));
+  FILE* f = platform_fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_LT(fileno(f), 0);
+  EXPECT_TRUE(read_stream(f) == text);  // not printed: megabytes
+  const long size = static_cast<long>(text.size());
+  struct SEEK {
+    long offset;
+    int whence;
+    long expected;  // position after the seek
+  };
+  const SEEK seeks[] = {
+      {0, SEEK_SET, 0},           {size / 2, SEEK_SET, size / 2}, {-1000, SEEK_CUR, size / 2 + 300 - 1000},
+      {5, SEEK_SET, 5},           {-7, SEEK_END, size - 7},        {200000, SEEK_SET, 200000},
+      {-150000, SEEK_CUR, 50300}, {size - 1, SEEK_SET, size - 1},  {70001, SEEK_SET, 70001},
+      {-size, SEEK_END, 0},       {65535, SEEK_SET, 65535},        {size, SEEK_SET, size},
+  };
+  // Each seek follows a read of 300 bytes (SEEK_CUR counts from there).
+  for (const SEEK& s : seeks) {
+    ASSERT_EQ(fseek(f, s.offset, s.whence), 0) << s.offset << " " << s.whence;
+    ASSERT_EQ(ftell(f), s.expected);
+    char got[300] = {};
+    const size_t n = fread(got, 1, sizeof got, f);
+    const size_t want = std::min(sizeof got, text.size() - static_cast<size_t>(s.expected));
+    ASSERT_EQ(n, want) << s.expected;
+    EXPECT_EQ(std::string(got, n), text.substr(static_cast<size_t>(s.expected), n)) << s.expected;
+    EXPECT_EQ(ftell(f), s.expected + static_cast<long>(n));
+  }
+  ASSERT_EQ(fseek(f, 123456, SEEK_SET), 0);
+  fpos_t mark;
+  ASSERT_EQ(fgetpos(f, &mark), 0);
+  rewind(f);
+  ASSERT_EQ(fsetpos(f, &mark), 0);
+  EXPECT_EQ(getc(f), static_cast<unsigned char>(text[123456]));
   fclose(f);
 }
 

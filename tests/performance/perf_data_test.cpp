@@ -268,6 +268,57 @@ TEST(PerfDataEngine, PowerTables) {
   EXPECT_NEAR(jet.AvailablePower(0, 0.4 * a0), 120e3, 1e-6);
 }
 
+// Beyond the altitude or speed where a model's or a table's power or thrust
+// reaches zero the engine gives nothing, never a negative figure: the
+// propeller model above sigma = c, a by-pass jet's speed law beyond 1/k, and
+// tables extrapolated past their last altitude. Just short of the zero the
+// figures are those of the formulas.
+TEST(PerfDataEngine, PowerAndThrustNeverFallBelowZero) {
+  PERF_FILE prop;
+  prop.plant = 2;
+  prop.pmax = 150;
+  PERF_FILE column = prop;  // kind 1: 100 kW at 0 km, 50 at 5 km -> 0 at 10 km
+  column.power_kind = 1, column.first_par = 2, column.par = {0}, column.alt_km = {0, 5};
+  column.power = {{100}, {50}};
+  PERF_FILE grid = prop;  // kind 2 over speed: 0 at 10 km for both speeds
+  grid.power_kind = 2, grid.first_par = 2, grid.par = {20, 60}, grid.alt_km = {0, 4};
+  grid.power = {{100, 140}, {60, 84}};
+  struct CASE {
+    const char* what;
+    PERF_FILE file;
+    double bypass;
+    double h, mach;   // where the figure is taken
+    double expected;  // [W] or [N]; < 0: only "above zero"
+  };
+  const CASE cases[] = {
+      {"propeller model below sigma = c", prop, 0, 9000, 0.15, -1},
+      {"propeller model above sigma = c", prop, 0, 20000, 0.15, 0},
+      {"by-pass jet below 1/k", jet_file(), 1.0, 3000, 3.0, -1},
+      {"by-pass jet beyond 1/k", jet_file(), 1.0, 3000, 3.5, 0},
+      {"column table short of its zero", column, 0, 9000, 0.15, -1},
+      {"column table beyond its zero", column, 0, 15000, 0.15, 0},
+      {"column table at 50 km", column, 0, 50000, 0.15, 0},
+      {"grid table beyond its zero", grid, 0, 12000, 0.15, 0},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    PERF_DATA data;
+    ASSERT_EQ(load(data, c.file), 0);
+    data.dEngineFactor = 0.2;
+    data.dBypassRatio = c.bypass;
+    data.atmosphere.Compute(c.h);
+    const double v = c.mach * data.atmosphere.a;
+    const double available = data.AvailablePower(c.h, v);
+    if (c.expected < 0) {
+      EXPECT_GT(available, 0.0);
+    } else {
+      EXPECT_EQ(available, c.expected);
+    }
+    EXPECT_GE(data.MaxPower(c.h), 0.0);
+    EXPECT_GE(data.MaxPowerModel(c.h), 0.0);
+  }
+}
+
 TEST(PerfDataEngine, SpecificFuelConsumption) {
   PERF_FILE f;
   f.sfc = 0.85;

@@ -194,6 +194,108 @@ TEST_F(PerfMainTest, AFileWithARefusedValueAlertsWithLineFieldAndValue) {
   EXPECT_FALSE(app_->ui->tabs->active());
 }
 
+// Every refusal of the reader shows its reason where the user looks: the
+// alert and the status line say the line, the field and the rule (or where
+// the file ends), not only that the load failed.
+TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
+  const std::string dir = tarn_test::make_temp_dir("refusal_reasons");
+  // Lines of the built file: 4 area, 5 MTOW and fuel, 7 aero kind, 9 CD0
+  // and ARe, 10 the point count (kinds 1 and 2), then plant, SFC, power,
+  // power kind, and after the "# SFC" comment the SFC status.
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  auto cut_after_line = [](const std::string& text, int lines) {
+    size_t at = 0;
+    for (int i = 0; i < lines && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+    return text.substr(0, at);
+  };
+  perf_test::PERF_FILE plain;
+  perf_test::PERF_FILE word = plain;
+  word.cd0 = "abc";
+  perf_test::PERF_FILE aero_kind = plain;
+  aero_kind.aero_kind = 5;
+  perf_test::PERF_FILE no_points = plain;
+  no_points.aero_kind = 1;
+  perf_test::PERF_FILE power_kind = plain;
+  power_kind.power_kind = 4;
+  perf_test::PERF_FILE first_par = plain;
+  first_par.power_kind = 2, first_par.first_par = 3, first_par.par = {0.2}, first_par.alt_km = {0};
+  first_par.power = {{10}};
+  perf_test::PERF_FILE two_columns = plain;
+  two_columns.power_kind = 1, two_columns.par = {0.2, 0.4}, two_columns.alt_km = {0, 5};
+  two_columns.power = {{10, 9}, {6, 5}};
+  perf_test::PERF_FILE sfc_status = plain;
+  sfc_status.sfc_status = 3;
+  perf_test::PERF_FILE sfc_rows = plain;
+  sfc_rows.sfc_status = 2, sfc_rows.sfc_rows = {{0.5, 0.9}};
+  struct CASE {
+    const char* what;
+    std::string text;
+    std::string reason;  // after "Wrong data file <path>"
+  };
+  const CASE cases[] = {
+      {"a short line", replaced(plain.Text(), "4500 1000\t", "4500\t"),
+       " (line 5): MTOW and fuel mass: 2 numbers expected, 1 read"},
+      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: 2 numbers expected, 0 read"},
+      {"a truncated file", cut_after_line(plain.Text(), 12),
+       ": the file ends before the line of maximum power or thrust (after line 12)"},
+      {"an empty file", "", ": the file ends before the line of reference area (it holds no value line)"},
+      {"a file of comments only", "# nothing\n#\n",
+       ": the file ends before the line of reference area (after line 2)"},
+      {"a wrong aero data kind", aero_kind.Text(), " (line 7): aero data kind is 5: it must be 0, 1 or 2"},
+      {"no polar point", no_points.Text(), " (line 10): number of aero data points is 0: it must be 1 to 1048576"},
+      {"a wrong power data kind", power_kind.Text(), " (line 14): power data kind is 4: it must be 0, 1 or 2"},
+      {"a wrong first parameter", first_par.Text(),
+       " (line 15): first parameter is 3: it must be 1 (Mach) or 2 (velocity)"},
+      {"two columns for power kind 1", two_columns.Text(),
+       " (line 16): NPar is 2: it must be 1 for power data kind 1"},
+      {"a wrong SFC status", sfc_status.Text(), " (line 16): SFC status is 3: it must be 1 (average) or 2 (table)"},
+      {"more SFC rows than the file holds", replaced(sfc_rows.Text(), "\n1\t# value\n0.5", "\n1000\t# value\n0.5"),
+       " (line 17): number of SFC rows is 1000: the rest of the file cannot hold so many rows"},
+  };
+  int n = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/file" + std::to_string(n++) + ".txt";
+    ASSERT_TRUE(tarn_test::write_file(path, c.text));
+    tarn_test::ui().entries.clear();
+    Start({path});
+    const std::string expected = "Load data file failed: Wrong data file " + path + c.reason;
+    EXPECT_EQ(app_->iDataFileStat, 0);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{expected});
+    EXPECT_EQ(std::string(app_->ui->status->label()), expected);
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
+}
+
+// The F-16 sample asked for range and endurance above its ceiling: the
+// status line says that level flight is not possible there, and the range
+// tab draws no range.
+TEST_F(PerfMainTest, RangeAboveTheCeilingSaysLevelFlightIsNotPossible) {
+  const std::string f16 = std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt";
+  for (const char* altitude : {"20000", "50000"}) {
+    SCOPED_TRACE(altitude);
+    Start({f16, altitude});
+    EXPECT_EQ(app_->iDataFileStat, 1);
+    EXPECT_EQ(app_->perf->rangeValid, 0);
+    const std::string status = app_->ui->status->label();
+    const std::string said =
+        std::string("Range and endurance not computed: level flight is not possible at ") + altitude +
+        " m, above the theoretical ceiling";
+    // The reason comes first: a long path does not push it out of sight.
+    EXPECT_EQ(status.find(said), 0u) << status;
+    EXPECT_NE(ErrFile().find(said), std::string::npos);
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
+}
+
 TEST_F(PerfMainTest, JetWithAltitudeLoadsAndGreysTheLiftCurveEntries) {
   Start({kJet, "6000"});
   EXPECT_EQ(app_->iDataFileStat, 1);

@@ -115,6 +115,60 @@ TEST(PerfSamples, PolarHasPositiveTermsAndARealWingsAspectRatio) {
   }
 }
 
+// Range and endurance are cruise figures: above the theoretical ceiling no
+// level flight is possible, so the F-16 at 20,000 m and 50,000 m gets none
+// (not thousands of kilometres): the status and the report say why. Below
+// the ceiling its range is there, and the light sample's too.
+TEST(PerfSamples, AboveTheCeilingThereIsNoRangeAndTheReasonIsGiven) {
+  struct CASE {
+    const char* file;
+    double altitude;      // [m]
+    bool from_ceiling;    // the altitude counts from the sample's own ceiling
+    bool cruise;
+  };
+  const CASE cases[] = {
+      {"f16.txt", 20000, false, false},  {"f16.txt", 50000, false, false}, {"f16.txt", 4000, false, true},
+      {"f16.txt", -100, true, true},     {"light.txt", 1000, true, false}, {"light.txt", 2000, false, true},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.altitude));
+    COMPUTED sample(c.file);
+    PERF_DATA& data = *sample.data;
+    PERFORMANCE_CALC& calc = *sample.calc;
+    ASSERT_EQ(calc.climbValid, 1);
+    const double altitude = c.from_ceiling ? data.dCeiling + c.altitude : c.altitude;
+    data.dAltRE = altitude;
+    testing::internal::CaptureStderr();
+    calc.Compute();
+    testing::internal::GetCapturedStderr();
+    const std::string report_path = tarn_test::make_temp_dir("ceiling_report") + "/perf.out";
+    FILE* f = std::fopen(report_path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    calc.WriteReport(f);
+    std::fclose(f);
+    const std::string report = tarn_test::read_file(report_path);
+    if (c.cruise) {
+      EXPECT_EQ(calc.rangeValid, 1);
+      EXPECT_GT(*std::max_element(calc.dRange[0].begin(), calc.dRange[0].end()), 0.0);
+      EXPECT_NE(report.find("Max Range"), std::string::npos);
+      EXPECT_EQ(std::string(calc.cRangeRefusal), "");
+      continue;
+    }
+    char reason[200];
+    std::snprintf(reason, sizeof reason,
+                  "Range and endurance not computed: level flight is not possible at %.0f m, above the "
+                  "theoretical ceiling of %.0f m",
+                  altitude, data.dCeiling);
+    EXPECT_EQ(calc.rangeValid, 0);
+    EXPECT_EQ(std::string(calc.cStatus), reason);
+    EXPECT_EQ(report.find("Max Range"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string(reason) + "\n"), std::string::npos) << report;
+    // The other stages are still there.
+    EXPECT_NE(report.find("Theoretical ceiling"), std::string::npos);
+    EXPECT_EQ(calc.takeOffValid, 1);
+  }
+}
+
 // The F-16's fuel never takes it below the F-16A's empty weight (about
 // 15,590 lb) with its pilot.
 TEST(PerfSamples, F16FuelLeavesTheEmptyMass) {
