@@ -22,6 +22,7 @@
 #include "analysis/tarn_output_file.h"
 #include "panels/command_codes.h"
 #include "simulation/lqr_control.h"
+#include "foundation/gui/display_start.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
@@ -87,8 +88,9 @@ bool is_batch_run(int argc, char** argv) { return argc > 4 && argv && argv[4]; }
 
 bool is_headless_batch_run(int argc, char** argv) {
   if (!is_batch_run(argc, argv)) return false;
-  const char* display = std::getenv("DISPLAY");
-  return !display || !display[0];
+  // A stale DISPLAY (a remote shell, a CI job) names a display that is not
+  // there: the run goes on without windows rather than end on it.
+  return !open_display().empty();
 }
 
 namespace {

@@ -15,8 +15,10 @@ class BATCH_UI : public CONSOLE_UI {
 
 // True when the command line names a batch parameter file (argument 4).
 bool is_batch_run(int argc, char** argv);
-// True for a batch run without an X display (DISPLAY unset or empty):
-// nothing of the run may open the display.
+// True for a batch run without an X display (DISPLAY unset, empty or naming
+// a display that cannot be opened): nothing of the run may open the
+// display. False for a batch run whose display is now open for the toolkit,
+// and for every start with windows (whose display is not opened here).
 bool is_headless_batch_run(int argc, char** argv);
 
 // The error stream of a run before the configuration sends it into

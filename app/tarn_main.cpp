@@ -398,8 +398,9 @@ void run_tarn(int argc, char** argv) {
   if (batch) set_modal_ui(&batch_ui);
   else set_modal_ui(&fltk_ui);
   // A run with windows says at once, on the terminal, when it has no
-  // display to show them on.
-  if (!headless) {
+  // display to show them on (a batch run's display is open already, or it
+  // runs without one).
+  if (!batch) {
     const std::string problem = open_display();
     if (!problem.empty()) {
       std::fprintf(stderr,

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/batch_mode.h"
 
 namespace {
@@ -38,7 +40,7 @@ TEST(BatchUi, QuestionsTakeNoWhereOfferedAndSayWhatTheyAnswered) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("XML data file %s does not exist !!!"), std::string::npos);
 }
 
-TEST(BatchRunKind, AFourthArgumentMakesABatchRunAndNoDisplayAHeadlessOne) {
+TEST(BatchRunKind, AFourthArgumentMakesABatchRunAndNoUsableDisplayAHeadlessOne) {
   char program[] = "TARN", title[] = "T", data[] = "d/", function[] = "1", file[] = "b.txt";
   char* four[] = {program, title, data, function, file, nullptr};
   char* three[] = {program, title, data, function, nullptr};
@@ -46,8 +48,16 @@ TEST(BatchRunKind, AFourthArgumentMakesABatchRunAndNoDisplayAHeadlessOne) {
   EXPECT_FALSE(is_batch_run(4, three));
   const char* previous = std::getenv("DISPLAY");
   const std::string saved = previous ? previous : "";
-  setenv("DISPLAY", ":99", 1);
-  EXPECT_FALSE(is_headless_batch_run(5, four));
+  // A display that no server serves is as good as none.
+  std::string missing = ":1099";
+  for (int n = 987; n < 1099; ++n) {
+    if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) != 0) {
+      missing = ":" + std::to_string(n);
+      break;
+    }
+  }
+  setenv("DISPLAY", missing.c_str(), 1);
+  EXPECT_TRUE(is_headless_batch_run(5, four));
   setenv("DISPLAY", "", 1);
   EXPECT_TRUE(is_headless_batch_run(5, four));
   unsetenv("DISPLAY");

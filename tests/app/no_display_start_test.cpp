@@ -1,7 +1,7 @@
 // Both programs started where DISPLAY names a display that does not exist
 // (or where it is not set, for a start that needs windows): one line on the
 // error stream they were started with, naming the display and what to do,
-// and the exit code the README gives (5).
+// and the exit code the README gives (5). A batch run is not such a start.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -109,6 +109,28 @@ const START kStarts[] = {
     {"PerformanceWithData", "Performance", {std::string(TARN_SOURCE_DIR) + "/data/perf/light.txt"}, true,
      "no run without a display"},
 };
+
+// A batch run needs no display: one named by a stale DISPLAY is passed by,
+// and the run ends with 0 and its results as it does without DISPLAY.
+TEST(NoDisplayBatch, ADisplayThatCannotBeOpenedDoesNotStopTheRun) {
+  const std::string work = tarn_test::make_temp_dir("no_display_batch");
+  const std::string batch = work + "/run.txt";
+  const std::string output = work + "/stability.txt";
+  ASSERT_TRUE(tarn_test::write_file(batch, "1000 1000 0\n150 200 50\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\n" + output + "\n"));
+  const std::string data = std::string(TARN_SOURCE_DIR) + "/data/f16/";
+  const ENDED e = run(std::string(TARN_BINARY_DIR) + "/app/TARN", {"F-16 sample", data, "1", batch}, missing_display());
+  EXPECT_EQ(e.code, 0) << e.terminal;
+  EXPECT_EQ(e.terminal.find("cannot open the display"), std::string::npos) << e.terminal;
+  EXPECT_NE(e.terminal.find("TARN batch: stability results saved to " + output), std::string::npos) << e.terminal;
+  const std::string results = tarn_test::read_file(output);
+  EXPECT_NE(results.find("STABILITY"), std::string::npos) << results;
+  // The phugoid row of each airspeed of the grid (altitude, Mach, TAS).
+  for (const char* tas : {"    150.0 ", "    200.0 "}) {
+    const size_t row = results.find(tas, results.find("PHUGOID"));
+    ASSERT_NE(row, std::string::npos) << tas << results;
+    EXPECT_NE(results.rfind("1000.00", row), std::string::npos);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, NoDisplayStart, testing::ValuesIn(kStarts),
                          [](const testing::TestParamInfo<START>& info) { return std::string(info.param.name); });
