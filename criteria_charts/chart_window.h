@@ -42,6 +42,32 @@ class CHART_WINDOW {
   virtual void TextAt(const char* text, double x, double y, int colour, int font, int size) = 0;
   virtual void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font,
                            int size) = 0;
+  // A region label whose region is named by a data point of its own
+  // (region_x, region_y), wherever it is wanted: the window keeps it on the
+  // side of every boundary where that point lies, and leaves it out where
+  // that region has no room in the view.
+  virtual void RegionTextLinesAt(int n, const char* const* lines, double x, double y, double region_x,
+                                 double region_y, int colour, int font, int size) {
+    (void)region_x;
+    (void)region_y;
+    TextLinesAt(n, lines, x, y, colour, font, size);
+  }
+  // The label of a line: boundary number `boundary` of the picture (the
+  // curves of Draw in order, then each DrawBoundary, counted from 0). The
+  // window places it beside that line, near where it is wanted.
+  virtual void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour,
+                               int font, int size) {
+    (void)boundary;
+    TextLinesAt(n, lines, x, y, colour, font, size);
+  }
+  // A line's label of one row of n pieces in their own colours, wanted at
+  // xs[i], y each; the window keeps them together as one row, starting
+  // where the first is wanted.
+  virtual void LineTextPiecesAt(int n, const char* const* pieces, const int* colours, const double* xs, double y,
+                                int boundary, int font, int size) {
+    (void)boundary;
+    for (int i = 0; i < n; ++i) TextAt(pieces[i], xs[i], y, colours[i], font, size);
+  }
   // A note of the chart (lines wanted with the first one's start at a data
   // point), bound to no region: the window may break its lines and move it
   // to a place inside the frame clear of the legend, the points and the

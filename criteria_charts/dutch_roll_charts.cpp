@@ -8,6 +8,15 @@ namespace {
 
 constexpr int kClassI = 0, kClassII = 1, kClassIII = 2, kClassIV = 3;
 
+// The boundaries as drawn: Level 3's three lines, then Level 1's, then
+// Level 2's; each level's minimum damping ratio, minimum frequency and
+// minimum zeta x omega, in that order.
+enum DR_LINE : int {
+  kDamp3 = 0, kFreq3, kProduct3,
+  kDamp1, kFreq1, kProduct1,
+  kDamp2, kFreq2, kProduct2
+};
+
 void append_title(char* title, const char* phase) {
   const size_t used = std::strlen(title);
   std::snprintf(title + used, TARN_GRAPH::kTextSize - used, "%s", phase);
@@ -126,17 +135,17 @@ void SC_DR_MIL_A::SetPhaseLimits() {
 
 void SC_DR_MIL_A::SetPhaseLines() {
   if (iClass == kClassII || iClass == kClassIII) {
-    Lines({"Min.", "Freq."}, 0.2, 0.06, 12, 0, 14);
+    LineLines({"Min.", "Freq."}, 0.2, 0.06, kFreq3, 12, 0, 14);
   } else {
-    Lines({"Min.", "Freq.", "Lev. 1"}, 0.8, 0.1, 12, 0, 14);
-    Lines({"Min.", "Freq.", "Level", "2 & 3"}, 0.2, 0.06, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Lev. 1"}, 0.8, 0.1, kFreq1, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.2, 0.06, kFreq2, 12, 0, 14);
   }
-  Lines({"Level 1", "zeta x omega = 0.35"}, 1.6, 0.24, 2, 1, 14);
-  Lines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, 10, 1, 14);
-  Text("Level 3 zeta x omega = 0.00", 1.1, 0.002, 12, 1, 14);
-  Text("Min. Damp. - Level 1", 2.2, 0.192, 12, 0, 14);
-  Text("Min. Damp. - Level 2", 2.2, 0.022, 12, 0, 14);
-  Text("Min. Damp. - Level 3", 2.2, 0.002, 12, 0, 14);
+  LineLines({"Level 1", "zeta x omega = 0.35"}, 1.6, 0.24, kProduct1, 2, 1, 14);
+  LineLines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, kProduct2, 10, 1, 14);
+  LineText("Level 3 zeta x omega = 0.00", 1.1, 0.002, kProduct3, 12, 1, 14);
+  LineText("Min. Damp. - Level 1", 2.2, 0.192, kDamp1, 12, 0, 14);
+  LineText("Min. Damp. - Level 2", 2.2, 0.022, kDamp2, 12, 0, 14);
+  LineText("Min. Damp. - Level 3", 2.2, 0.002, kDamp3, 12, 0, 14);
   NotIdentified(0.6, 0.15);
 }
 
@@ -155,13 +164,13 @@ void SC_DR_MIL_B::SetPhaseLimits() {
 }
 
 void SC_DR_MIL_B::SetPhaseLines() {
-  Lines({"Level 1", "zeta x omega = 0.15"}, 1.0, 0.16, 2, 1, 14);
-  Lines({"Level 2", "zeta x omega = 0.05"}, 1.0, 0.06, 10, 1, 14);
-  Lines({"Min.", "Freq."}, 0.22, 0.05, 12, 0, 14);
-  Text("Level 3 zeta x omega = 0.00", 1.0, 0.002, 12, 1, 14);
-  Text("Min. Damp. - Level 1", 2.2, 0.082, 12, 0, 14);
-  Text("Min. Damp. - Level 2", 2.2, 0.022, 12, 0, 14);
-  Text("Min. Damp. - Level 3", 2.2, 0.002, 12, 0, 14);
+  LineLines({"Level 1", "zeta x omega = 0.15"}, 1.0, 0.16, kProduct1, 2, 1, 14);
+  LineLines({"Level 2", "zeta x omega = 0.05"}, 1.0, 0.06, kProduct2, 10, 1, 14);
+  LineLines({"Min.", "Freq."}, 0.22, 0.05, kFreq3, 12, 0, 14);
+  LineText("Level 3 zeta x omega = 0.00", 1.0, 0.002, kProduct3, 12, 1, 14);
+  LineText("Min. Damp. - Level 1", 2.2, 0.082, kDamp1, 12, 0, 14);
+  LineText("Min. Damp. - Level 2", 2.2, 0.022, kDamp2, 12, 0, 14);
+  LineText("Min. Damp. - Level 3", 2.2, 0.002, kDamp3, 12, 0, 14);
   NotIdentified(0.6, 0.1);
 }
 
@@ -182,17 +191,17 @@ void SC_DR_MIL_C::SetPhaseLimits() {
 
 void SC_DR_MIL_C::SetPhaseLines() {
   if (iClass != kClassIII) {
-    Lines({"Level 1", "zeta x omega = 0.15"}, 1.4, 0.12, 2, 1, 14);
-    Lines({"Min.", "Freq.", "Lev. 1"}, 0.8, 0.1, 12, 0, 14);
-    Lines({"Min.", "Freq.", "Level", "2 & 3"}, 0.2, 0.06, 12, 0, 14);
+    LineLines({"Level 1", "zeta x omega = 0.15"}, 1.4, 0.12, kProduct1, 2, 1, 14);
+    LineLines({"Min.", "Freq.", "Lev. 1"}, 0.8, 0.1, kFreq1, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.2, 0.06, kFreq2, 12, 0, 14);
   } else {
-    Lines({"Level 1", "zeta x omega = 0.10"}, 1.1, 0.105, 2, 1, 14);
-    Lines({"Min.", "Freq."}, 0.2, 0.06, 12, 0, 14);
+    LineLines({"Level 1", "zeta x omega = 0.10"}, 1.1, 0.105, kProduct1, 2, 1, 14);
+    LineLines({"Min.", "Freq."}, 0.2, 0.06, kFreq3, 12, 0, 14);
   }
-  Lines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, 10, 1, 14);
-  Text("Level 3 zeta x omega = 0.00", 1.1, 0.002, 12, 1, 14);
-  Text("Min. Damp. - Level 2", 2.2, 0.022, 12, 0, 14);
-  Text("Min. Damp. - Level 3", 2.2, 0.002, 12, 0, 14);
-  Text("Min. Damp. - Level 1", 2.2, 0.082, 12, 0, 14);
+  LineLines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, kProduct2, 10, 1, 14);
+  LineText("Level 3 zeta x omega = 0.00", 1.1, 0.002, kProduct3, 12, 1, 14);
+  LineText("Min. Damp. - Level 2", 2.2, 0.022, kDamp2, 12, 0, 14);
+  LineText("Min. Damp. - Level 3", 2.2, 0.002, kDamp3, 12, 0, 14);
+  LineText("Min. Damp. - Level 1", 2.2, 0.082, kDamp1, 12, 0, 14);
   NotIdentified(0.6, 0.15);
 }

@@ -78,7 +78,7 @@ void SC_DR_CS::NotePosition(double& x_ms, double& y) const {
 }
 
 void SC_DR_CS::Labels(double xmin) {
-  Text("-xsi/eta=0.0523", xmin + LevelOffset(), 0.06, 12, 0, -1);
+  LineText("-xsi/eta=0.0523", xmin + LevelOffset(), 0.06, 0, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + SmallOffset(), 0.02, 12, 13, 16);
 }
 
@@ -130,9 +130,10 @@ void SC_R_MIL_MAIN::NotePosition(double& x_ms, double& y) const {
 
 void SC_R_MIL_MAIN::Labels(double xmin) {
   const double l1 = dY.size() > 0 ? dY[0] : 0, l2 = dY.size() > 2 ? dY[2] : 0, l3 = dY.size() > 4 ? dY[4] : 0;
-  Text("Level 1", xmin + LevelOffset(), l1 - 0.5, 10, 0, -1);
-  Text("Level 2", xmin + LevelOffset(), 1.05 * l2, 2, 0, -1);
-  Text("Level 3", xmin + LevelOffset(), 1.01 * l3, 12, 0, -1);
+  // The levels name their limits (boundaries 0 to 2).
+  LineText("Level 1", xmin + LevelOffset(), l1 - 0.5, 0, 10, 0, -1);
+  LineText("Level 2", xmin + LevelOffset(), 1.05 * l2, 1, 2, 0, -1);
+  LineText("Level 3", xmin + LevelOffset(), 1.01 * l3, 2, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + (iSpeedKind == 3 ? 0.01 : 1.0), 1.05 * l3 + 1.0, 12, 13, 16);
 }
 
@@ -335,15 +336,19 @@ void SC_R_PO::Draw() {
   MergeRange(xmin, xmax, ymin, ymax);
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
-  Lines({"Cooper-Harper", "Pilot Assessment Rating"}, 0.6, 8.0, 6, 0, -1);
-  Text("3.5", 0.5, 4.5, 6, 0, -1);
-  Text("5.0", 1.5, 4.5, 2, 0, -1);
-  Text("6.5", 2.2, 4.5, 10, 0, -1);
-  Text("90 deg/s", 0.22, 8.0, 5, 13, 12);
-  Text("60 deg/s", 0.11, 6.0, 5, 13, 12);
-  Text("30 deg/s", 0.11, 3.0, 5, 13, 12);
-  Text("10 deg/s", 0.11, 0.97, 5, 13, 12);
-  Text("5.5 deg/s", 0.11, 0.55, 5, 13, 12);
-  Text("3.0 deg/s", 0.11, 0.29, 5, 13, 12);
+  // What the contour numbers are: a note of the chart, bound to no region.
+  const char* const rating[2] = {"Cooper-Harper", "Pilot Assessment Rating"};
+  pWin->NoteLinesAt(2, rating, 0.6, 8.0, 6, 0, -1);
+  // The ratings name the upper branches of their contours (boundaries 7,
+  // 9 and 11), the roll rates their lines (boundaries 5 down to 0).
+  LineText("3.5", 0.5, 4.5, 7, 6, 0, -1);
+  LineText("5.0", 1.5, 4.5, 9, 2, 0, -1);
+  LineText("6.5", 2.2, 4.5, 11, 10, 0, -1);
+  LineText("90 deg/s", 0.22, 8.0, 5, 5, 13, 12);
+  LineText("60 deg/s", 0.11, 6.0, 4, 5, 13, 12);
+  LineText("30 deg/s", 0.11, 3.0, 3, 5, 13, 12);
+  LineText("10 deg/s", 0.11, 0.97, 2, 5, 13, 12);
+  LineText("5.5 deg/s", 0.11, 0.55, 1, 5, 13, 12);
+  LineText("3.0 deg/s", 0.11, 0.29, 0, 5, 13, 12);
   NotIdentified(0.4, 2.0);
 }

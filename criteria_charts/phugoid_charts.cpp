@@ -97,8 +97,9 @@ void SC_PH_MIL_DR::Draw() {
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
   const double x = xmin + Pick(speed_value(3, 0.02));
-  Text("LEVEL 2 - Min. Damp. Ratio", x, 0.001, 12, 0, -1);
-  Text("LEVEL 1 - Min. Damp. Ratio", x, 0.041, 10, 0, -1);
+  // The labels of the two limits (boundaries 0 and 1).
+  LineText("LEVEL 2 - Min. Damp. Ratio", x, 0.001, 0, 12, 0, -1);
+  LineText("LEVEL 1 - Min. Damp. Ratio", x, 0.041, 1, 10, 0, -1);
   NotIdentified(Pick(speed_value(90, 0.2)), 0.06);
 }
 
@@ -138,7 +139,7 @@ void SC_PH_MIL_T2::Draw() {
   DrawBoundaries();
   const double level = xmin + Pick(speed_value(3, 0.02));
   const double small = xmin + Pick(speed_value(1, 0.01));
-  Text("Min. time to double amplitude", level, 56, 12, 0, -1);
+  LineText("Min. time to double amplitude", level, 56, 1, 12, 0, -1);
   Text("UNACCEPTABLE", small, 25, 12, 13, 16);
   Text("ACCEPTABLE", small, 70, 2, 13, 16);
   Text("STABLE", small, -10, 10, 13, 16);

@@ -46,6 +46,24 @@ void PLOT2D_CHART_WINDOW::NoteLinesAt(int n, const char* const* lines, double x,
   plot_->NoteLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), colour, font, size);
 }
 
+void PLOT2D_CHART_WINDOW::RegionTextLinesAt(int n, const char* const* lines, double x, double y, double region_x,
+                                            double region_y, int colour, int font, int size) {
+  plot_->RegionLabelLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), region_x, region_y, colour, font,
+                            size);
+}
+
+void PLOT2D_CHART_WINDOW::LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary,
+                                          int colour, int font, int size) {
+  plot_->LineLabelLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), boundary, colour, font, size);
+}
+
+void PLOT2D_CHART_WINDOW::LineTextPiecesAt(int n, const char* const* pieces, const int* colours, const double* xs,
+                                           double y, int boundary, int font, int size) {
+  if (n <= 0 || !xs) return;
+  plot_->LineLabelPiecesAt(n, pieces, colours, static_cast<float>(xs[0]), static_cast<float>(y), boundary, font,
+                           size);
+}
+
 void PLOT2D_CHART_WINDOW::SetMarkerSize(int pixels) { plot_->marker_size = pixels; }
 
 void PLOT2D_CHART_WINDOW::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,

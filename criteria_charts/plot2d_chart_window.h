@@ -26,6 +26,12 @@ class PLOT2D_CHART_WINDOW : public CHART_WINDOW {
   void TextAt(const char* text, double x, double y, int colour, int font, int size) override;
   void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
   void NoteLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
+  void RegionTextLinesAt(int n, const char* const* lines, double x, double y, double region_x, double region_y,
+                         int colour, int font, int size) override;
+  void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour, int font,
+                       int size) override;
+  void LineTextPiecesAt(int n, const char* const* pieces, const int* colours, const double* xs, double y,
+                        int boundary, int font, int size) override;
   void SetMarkerSize(int pixels) override;
   int LegendOn() const override { return legend_; }
   void SetLegendOn(int on) override { legend_ = on ? 1 : 0; }

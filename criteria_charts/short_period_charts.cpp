@@ -6,6 +6,8 @@
 namespace {
 
 const char kNotIdentifiedSP[] = "Not identified Short Period Mode";
+// A point inside the Level 1 box of the CAP chart (damping ratio, CAP).
+constexpr double kLevel1Damping = 0.7, kLevel1Cap = 0.6;
 
 void mode_xy_damping_frequency(const STB_CHART_POINT& c, double& x, double& y, double&) {
   x = c.dDampR;
@@ -129,8 +131,9 @@ void SC_SP_ICAO::Draw() {
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
   Text("UNACCEPTABLE", 4, 0.06, 12, 0, -1);
-  Text("Pilot Rating 3.5", 2.5, 1.22, 2, 0, -1);
-  Text("Pilot Rating 6.5", 2.4, 1.82, 10, 0, -1);
+  // The labels of the two rating curves (boundaries 1 and 0).
+  LineText("Pilot Rating 3.5", 2.5, 1.22, 1, 2, 0, -1);
+  LineText("Pilot Rating 6.5", 2.4, 1.82, 0, 10, 0, -1);
   Lines({"SATISFACTORY", "for normal", "operation"}, 6, 0.35, 2, 0, -1);
   NotIdentified(3, 1.5);
 }
@@ -173,10 +176,13 @@ void SC_SP_CAP::Draw() {
   MergeRange(xmin, xmax, ymin, ymax);
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
-  Text("LEVEL 3", 0.16, 0.02, 12, 0, -1);
-  Text("LEVEL 2", 2.1, 0.04, 2, 0, -1);
-  Text("LEVEL 1", 0.36, 3.8, 10, 0, -1);
-  Lines({"SATISFACTORY", "for normal", "operation"}, 6, 0.35, 2, 0, -1);
+  // The levels name their boundaries (the Level 1 and Level 2 boxes, the
+  // Level 3 line); the Level 1 box is the region of normal operation,
+  // wherever its label is wanted.
+  LineText("LEVEL 3", 0.16, 0.02, 2, 12, 0, -1);
+  LineText("LEVEL 2", 2.1, 0.04, 1, 2, 0, -1);
+  LineText("LEVEL 1", 0.36, 3.8, 0, 10, 0, -1);
+  LinesIn({"SATISFACTORY", "for normal", "operation"}, 6, 0.35, kLevel1Damping, kLevel1Cap, 2, 0, -1);
   NotIdentified(0.3, 0.75);
 }
 
@@ -232,24 +238,26 @@ void SC_SP_MIL_F::Draw() {
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
   switch (phase_) {
+    // Each level names its limits: the Level 1 boundary (0), the Level 2
+    // boundary (1) and the Level 3 limit (2).
     case PHASE_A:
-      Text("Level 1", 15, 2.8, 2, 0, -1);
-      Text("Level 1", 15, 5.5, 2, 0, -1);
-      Text("Level 2", 15, 17, 10, 0, -1);
-      Text("Level 2", 1.3, 0.65, 10, 0, -1);
-      Text("Level 2 & 3", 15, 1.1, 10, 0, -1);
-      Text("Level 3", 1.3, 0.35, 12, 0, -1);
+      LineText("Level 1", 15, 2.8, 0, 2, 0, -1);
+      LineText("Level 1", 15, 5.5, 0, 2, 0, -1);
+      LineText("Level 2", 15, 17, 1, 10, 0, -1);
+      LineText("Level 2", 1.3, 0.65, 1, 10, 0, -1);
+      LineText("Level 2 & 3", 15, 1.1, 1, 10, 0, -1);
+      LineText("Level 3", 1.3, 0.35, 2, 12, 0, -1);
       break;
     case PHASE_B:
-      Text("Level 1", 15, 1.5, 2, 0, -1);
-      Text("Level 2", 15, 17, 10, 0, -1);
-      Text("Level 2 & 3", 15, 0.55, 10, 0, -1);
+      LineText("Level 1", 15, 1.5, 0, 2, 0, -1);
+      LineText("Level 2", 15, 17, 1, 10, 0, -1);
+      LineText("Level 2 & 3", 15, 0.55, 1, 10, 0, -1);
       break;
     case PHASE_C:
-      Text("Level 1", 15, 2, 2, 0, -1);
-      Text("Level 2", 15, 17, 10, 0, -1);
-      Lines({"Level 1", "Class II-L"}, 2.15, 1.5, 2, 0, -1);
-      Lines({"Level 2", "Class II-L"}, 1.05, 1.5, 10, 0, -1);
+      LineText("Level 1", 15, 2, 0, 2, 0, -1);
+      LineText("Level 2", 15, 17, 1, 10, 0, -1);
+      LineLines({"Level 1", "Class II-L"}, 2.15, 1.5, 0, 2, 0, -1);
+      LineLines({"Level 2", "Class II-L"}, 1.05, 1.5, 1, 10, 0, -1);
       break;
   }
   NotIdentified(3, 10);
@@ -299,8 +307,11 @@ void SC_SP_MIL_DR::Draw() {
   if (phase_b_) {
     Text("Level 1", xmin + Pick(level), 0.32, 10, 0, 14);
     Text("Level 2", xmin + Pick(level), 0.22, 2, 0, 14);
-    Text("Level 1", xmin + Pick(level), 1.93, 10, 0, 14);
-    Text(", Level 2", xmin + Pick(SPEED_VALUE{15, 54, 29.15766735, 0.09}), 1.93, 2, 0, 14);
+    // The upper limit of both levels (boundary 1), named in one row.
+    const char* const upper[2] = {"Level 1", ", Level 2"};
+    const int upper_colours[2] = {10, 2};
+    const double upper_x[2] = {xmin + Pick(level), xmin + Pick(SPEED_VALUE{15, 54, 29.15766735, 0.09})};
+    pWin->LineTextPiecesAt(2, upper, upper_colours, upper_x, 1.93, 1, 0, 14);
     Text("Level 3", xmin + Pick(level), 0.17, 12, 0, 11);
     Text("UNACCEPTABLE", xmin + Pick(SPEED_VALUE{3, 3, 3, 0.02}), 0.02, 12, 13, 16);
   } else {

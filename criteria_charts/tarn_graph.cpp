@@ -445,6 +445,26 @@ void TARN_GRAPH::Text(const char* text, double x, double y, int colour, int font
   pWin->TextAt(text, x, y, colour, font, size);
 }
 
+void TARN_GRAPH::TextIn(const char* text, double x, double y, double rx, double ry, int colour, int font, int size) {
+  pWin->RegionTextLinesAt(1, &text, x, y, rx, ry, colour, font, size);
+}
+
+void TARN_GRAPH::LinesIn(std::initializer_list<const char*> lines, double x, double y, double rx, double ry,
+                         int colour, int font, int size) {
+  std::vector<const char*> v(lines);
+  pWin->RegionTextLinesAt(static_cast<int>(v.size()), v.data(), x, y, rx, ry, colour, font, size);
+}
+
+void TARN_GRAPH::LineText(const char* text, double x, double y, int boundary, int colour, int font, int size) {
+  pWin->LineTextLinesAt(1, &text, x, y, boundary, colour, font, size);
+}
+
+void TARN_GRAPH::LineLines(std::initializer_list<const char*> lines, double x, double y, int boundary, int colour,
+                           int font, int size) {
+  std::vector<const char*> v(lines);
+  pWin->LineTextLinesAt(static_cast<int>(v.size()), v.data(), x, y, boundary, colour, font, size);
+}
+
 void TARN_GRAPH::Lines(std::initializer_list<const char*> lines, double x, double y, int colour, int font,
                        int size) {
   const std::vector<const char*> v(lines);

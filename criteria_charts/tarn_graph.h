@@ -171,8 +171,18 @@ class TARN_GRAPH : public STB_RES_MAN {
   bool BeginSpeedDraw();
   // The boundary curves through the window's full picture.
   void DrawBoundaries();
+  // Region labels: the region is the one where (x, y) lies, or the one
+  // where the point (rx, ry) lies (In), wherever the label is wanted.
   void Text(const char* text, double x, double y, int colour, int font, int size);
   void Lines(std::initializer_list<const char*> lines, double x, double y, int colour, int font, int size);
+  void TextIn(const char* text, double x, double y, double rx, double ry, int colour, int font, int size);
+  void LinesIn(std::initializer_list<const char*> lines, double x, double y, double rx, double ry, int colour,
+               int font, int size);
+  // Labels of boundary number `boundary` (DrawBoundaries' curves in order),
+  // wanted at (x, y), placed beside their line.
+  void LineText(const char* text, double x, double y, int boundary, int colour, int font, int size);
+  void LineLines(std::initializer_list<const char*> lines, double x, double y, int boundary, int colour, int font,
+                 int size);
   // cDynRes at (x, y) in colour 12, font 13, size 16 once the chart was
   // shown or given results, and holds no point.
   void NotIdentified(double x, double y);

@@ -1207,7 +1207,11 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
 
 void WYKRES::DrawBoundaryPoints(int n, const double* x, const double* y, int colour, int stipple, int style,
                                 float width) {
-  if (!shown() || n <= 0 || !x || !y) return;
+  if (!shown()) return;
+  // Every boundary keeps its number (line labels name it), even one with
+  // no line to keep to.
+  boundary_lines_.emplace_back();
+  if (n <= 0 || !x || !y) return;
   DrawCurvePoints(n, x, y, colour, stipple, style, width, false);
   if (style >= 10) return;  // markers only: no line to keep to
   const CHART_AXIS xa = XAxis(), ya = YAxis();
@@ -1217,7 +1221,7 @@ void WYKRES::DrawBoundaryPoints(int n, const double* x, const double* y, int col
     const CHART_POINT q{chart_position(xa, x[i]), chart_position(ya, y[i])};
     if (std::isfinite(q.x) && std::isfinite(q.y)) line.push_back(q);
   }
-  if (line.size() >= 2) boundary_lines_.push_back(std::move(line));
+  if (line.size() >= 2) boundary_lines_.back() = std::move(line);
 }
 
 std::vector<CHART_SEGMENT> WYKRES::BoundarySegments() const {
@@ -1350,6 +1354,39 @@ void WYKRES::LabelLinesAt(int n, const char* const* texts, float x, float y, int
   pending_labels_.push_back(std::move(label));
 }
 
+void WYKRES::RegionLabelLinesAt(int n, const char* const* texts, float x, float y, double region_x,
+                                double region_y, int colour, int font, int size) {
+  const size_t before = pending_labels_.size();
+  LabelLinesAt(n, texts, x, y, colour, font, size);
+  if (pending_labels_.size() == before) return;
+  PENDING_LABEL& l = pending_labels_.back();
+  l.region_x = chart_position(XAxis(), region_x);
+  l.region_y = chart_position(YAxis(), region_y);
+}
+
+void WYKRES::LineLabelLinesAt(int n, const char* const* texts, float x, float y, int boundary, int colour, int font,
+                              int size) {
+  const size_t before = pending_labels_.size();
+  LabelLinesAt(n, texts, x, y, colour, font, size);
+  if (pending_labels_.size() > before) pending_labels_.back().line = std::max(boundary, 0);
+}
+
+void WYKRES::LineLabelPiecesAt(int n, const char* const* pieces, const int* colours, float x, float y, int boundary,
+                               int font, int size) {
+  if (n <= 0 || !pieces || !colours) return;
+  std::string row;
+  for (int i = 0; i < n; ++i) row += pieces[i] ? pieces[i] : "";
+  const char* text = row.c_str();
+  const size_t before = pending_labels_.size();
+  LineLabelLinesAt(1, &text, x, y, boundary, colours[0], font, size);
+  if (pending_labels_.size() == before) return;
+  PENDING_LABEL& l = pending_labels_.back();
+  for (int i = 0; i < n; ++i) {
+    l.pieces.push_back(pieces[i] ? pieces[i] : "");
+    l.piece_colours.push_back(colours[i]);
+  }
+}
+
 void WYKRES::NoteLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size) {
   const size_t before = pending_labels_.size();
   LabelLinesAt(n, texts, x, y, colour, font, size);
@@ -1394,7 +1431,12 @@ void WYKRES::PaintNotes() {
   const std::vector<CHART_SEGMENT> boundaries = BoundarySegments();
   CHART_BOX box{x - 3, y - 1, x - 3 + box_w, y - 1 + box_h};
   CHART_BOX found;
-  if (chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, taken_boxes_, &found, boundaries) ||
+  // Clear of the labels and notes placed before it, as they keep clear of
+  // one another.
+  std::vector<CHART_BOX> taken = taken_boxes_;
+  for (const CHART_BOX& b : label_boxes_) taken.push_back(CHART_BOX{b.left - 3, b.bottom - 3, b.right + 3, b.top + 3});
+  if (chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, taken, &found, boundaries) ||
+      chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, taken_boxes_, &found, boundaries) ||
       chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, {}, &found, boundaries)) {
     box = found;
     x = box.left + 3;
@@ -1540,9 +1582,23 @@ void WYKRES::DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& 
     RecordVertices(GL_QUADS, {{box.left - 1, box.bottom - 1}, {box.right + 1, box.bottom - 1},
                               {box.right + 1, box.top + 1}, {box.left - 1, box.top + 1}});
   }
-  UseColor(l.colour);
   const double line_h = asc + desc + 1;
   double base = box.top - asc;
+  if (!l.pieces.empty()) {
+    // One row: each piece where the ones before it end.
+    std::string before;
+    const double pad = 2.0 * logical_w / std::max(1, w());  // MeasureText's room
+    for (size_t i = 0; i < l.pieces.size(); ++i) {
+      double pw = 0, a, d;
+      if (!before.empty()) MeasureText(before.c_str(), l.font, l.size, &pw, &a, &d);
+      UseColor(i < l.piece_colours.size() ? l.piece_colours[i] : l.colour);
+      DrawText(l.pieces[i].c_str(), static_cast<int>(std::lround(box.left + (pw > 0 ? pw - pad : 0))),
+               static_cast<int>(std::lround(base)), l.font, l.size);
+      before += l.pieces[i];
+    }
+    return;
+  }
+  UseColor(l.colour);
   for (const std::string& t : lines) {
     DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(base)), l.font,
              l.size);
@@ -1550,25 +1606,35 @@ void WYKRES::DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& 
   }
 }
 
+void WYKRES::MeasureLabel(const PENDING_LABEL& l, double* widest, double* asc, double* desc) {
+  *widest = *asc = *desc = 0;
+  for (const std::string& t : l.lines) {
+    double tw, a, d;
+    MeasureText(t.c_str(), l.font, l.size, &tw, &a, &d);
+    *widest = std::max(*widest, tw);
+    *asc = std::max(*asc, a);
+    *desc = std::max(*desc, d);
+  }
+}
+
 void WYKRES::PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides) {
   const CHART_AREA area = PlotArea();
   double widest = 0, asc = 0, desc = 0;
-  for (const std::string& t : l.lines) {
-    double tw;
-    MeasureText(t.c_str(), l.font, l.size, &tw, &asc, &desc);
-    widest = std::max(widest, tw);
-  }
+  MeasureLabel(l, &widest, &asc, &desc);
   if (widest <= 0) return;
   // Lines run downward, each one line of the text lower (logical units).
   const double line_h = asc + desc + 1;
   const double lines_below = line_h * (l.lines.size() - 1);
   const double box_h = asc + desc + lines_below;
-  // The region: the side of every boundary the wanted place lies on.
+  // The region: the side of every boundary the point naming it lies on
+  // (where the label is wanted, when no point of its own names it).
+  const CHART_POINT named = std::isfinite(l.region_x) && std::isfinite(l.region_y)
+                                ? CHART_POINT{l.region_x, l.region_y}
+                                : CHART_POINT{l.x, l.y};
   std::vector<int> want_sides;
-  for (size_t b = 0; b < boundary_lines_.size(); ++b)
-    want_sides.push_back(sides.Side(b, CHART_POINT{l.x, l.y}));
+  for (size_t b = 0; b < boundary_lines_.size(); ++b) want_sides.push_back(sides.Side(b, named));
   const REGION_TEST region(want_sides, sides.side, sides.left, sides.bottom, sides.nx, sides.ny,
-                           REGION_SIDES::kCell, CHART_POINT{l.x, l.y});
+                           REGION_SIDES::kCell, named);
   const auto inside = [&region](const CHART_BOX& b) { return region.Inside(b); };
   std::vector<CHART_BOX> taken = taken_boxes_;
   for (const CHART_BOX& b : label_boxes_)
@@ -1594,6 +1660,128 @@ void WYKRES::PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides) {
     placed.box = box;
     label_boxes_.push_back(box);
     DrawPlaced(l, l.lines, box, placed.ground);
+  }
+  placed_.push_back(std::move(placed));
+}
+
+namespace {
+
+// Distance between a segment and a box (0 where they meet), logical units.
+double segment_box_distance(const CHART_SEGMENT& s, const CHART_BOX& b) {
+  CHART_POINT p = s.a, q = s.b;
+  const CHART_AREA a{static_cast<float>(b.left), static_cast<float>(b.bottom), static_cast<float>(b.right),
+                     static_cast<float>(b.top)};
+  if (chart_clip_segment(a, &p, &q)) return 0;
+  const auto point_box = [&b](const CHART_POINT& c) {
+    const double dx = std::max({b.left - c.x, 0.0, c.x - b.right});
+    const double dy = std::max({b.bottom - c.y, 0.0, c.y - b.top});
+    return std::hypot(dx, dy);
+  };
+  const auto point_segment = [&s](const CHART_POINT& c) {
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::min(1.0, std::max(0.0, ((c.x - s.a.x) * dx + (c.y - s.a.y) * dy) / len2)) : 0;
+    return std::hypot(c.x - (s.a.x + t * dx), c.y - (s.a.y + t * dy));
+  };
+  double d = std::min(point_box(s.a), point_box(s.b));
+  const CHART_POINT corners[4] = {{b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}, {b.left, b.top}};
+  for (const CHART_POINT& c : corners) d = std::min(d, point_segment(c));
+  return d;
+}
+
+}  // namespace
+
+void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
+  constexpr double kOff = 3;      // units between the line and the label's box
+  constexpr double kAlong = 3;    // spacing of the places tried along the line
+  constexpr double kInset = 2;    // units kept from the frame line
+  const CHART_AREA area = PlotArea();
+  PLACED_TEXT placed;
+  placed.lines = l.lines;
+  placed.want = CHART_POINT{l.x, l.y};
+  placed.line = l.line;
+  double widest = 0, asc = 0, desc = 0;
+  MeasureLabel(l, &widest, &asc, &desc);
+  const double line_h = asc + desc + 1;
+  const double box_h = asc + desc + line_h * (l.lines.size() - 1);
+  const double want_y = l.y - line_h * (l.lines.size() - 1) - desc;
+  // The line's pieces inside the plot area.
+  std::vector<CHART_SEGMENT> own;
+  if (l.line >= 0 && static_cast<size_t>(l.line) < boundary_lines_.size()) {
+    const std::vector<CHART_POINT>& line = boundary_lines_[static_cast<size_t>(l.line)];
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      CHART_POINT p = line[i], q = line[i + 1];
+      if (chart_clip_segment(area, &p, &q)) own.push_back(CHART_SEGMENT{p, q});
+    }
+  }
+  if (widest > 0 && !own.empty()) {
+    // Every other line and curve drawn (a line drawn over this one, as where
+    // limits coincide, counts as this one).
+    const auto on_own = [&own](const CHART_POINT& c) {
+      for (const CHART_SEGMENT& s : own)
+        if (segment_box_distance(s, CHART_BOX{c.x, c.y, c.x, c.y}) <= 0.75) return true;
+      return false;
+    };
+    std::vector<CHART_SEGMENT> others;
+    for (const CHART_SEGMENT& s : drawn_segments_)
+      if (!on_own(s.a) || !on_own(s.b)) others.push_back(s);
+    const SEGMENT_CELLS all_lines(area, drawn_segments_);
+    const SEGMENT_CELLS other_lines(area, others);
+    std::vector<CHART_BOX> taken = taken_boxes_;
+    for (const CHART_BOX& b : label_boxes_)
+      taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
+    const double w = widest, h = box_h;
+    const auto free_box = [&](const CHART_BOX& b, double apart) {
+      if (b.left < area.left + kInset || b.right > area.right - kInset || b.bottom < area.bottom + kInset ||
+          b.top > area.top - kInset)
+        return false;
+      for (const CHART_BOX& t : taken)
+        if (chart_boxes_intersect(b, t)) return false;
+      if (all_lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) return false;
+      if (other_lines.Meets(CHART_BOX{b.left - apart, b.bottom - apart, b.right + apart, b.top + apart}))
+        return false;
+      double d = HUGE_VAL;
+      for (const CHART_SEGMENT& s : own) d = std::min(d, segment_box_distance(s, b));
+      return d <= kOff + 1.5;
+    };
+    // Beside the line at points along it: above, below, right or left of
+    // the point, the box shifted along.
+    for (double apart : {8.0, 5.0}) {
+      bool found = false;
+      double best = 0;
+      CHART_BOX best_box;
+      for (const CHART_SEGMENT& s : own) {
+        const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+        const int steps = std::max(1, static_cast<int>(std::ceil(len / kAlong)));
+        for (int k = 0; k <= steps; ++k) {
+          const double t = static_cast<double>(k) / steps;
+          const CHART_POINT p{s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)};
+          for (double f : {0.0, 0.5, 1.0}) {
+            const CHART_BOX tries[4] = {
+                {p.x - f * w, p.y + kOff, p.x - f * w + w, p.y + kOff + h},
+                {p.x - f * w, p.y - kOff - h, p.x - f * w + w, p.y - kOff},
+                {p.x + kOff, p.y - f * h, p.x + kOff + w, p.y - f * h + h},
+                {p.x - kOff - w, p.y - f * h, p.x - kOff, p.y - f * h + h}};
+            for (const CHART_BOX& b : tries) {
+              const double d = std::hypot(b.left - l.x, b.bottom - want_y);
+              if (found && d >= best) continue;
+              if (!free_box(b, apart)) continue;
+              found = true;
+              best = d;
+              best_box = b;
+            }
+          }
+        }
+      }
+      if (found) {
+        placed.shown = true;
+        placed.box = best_box;
+        break;
+      }
+    }
+  }
+  if (placed.shown) {
+    label_boxes_.push_back(placed.box);
+    DrawPlaced(l, l.lines, placed.box, false);
   }
   placed_.push_back(std::move(placed));
 }
@@ -1683,18 +1871,22 @@ void WYKRES::PlaceNote(const PENDING_LABEL& l) {
 }
 
 void WYKRES::PaintLabels() {
-  // Notes first, nearest to where they are wanted; the region labels
-  // around them.
+  // The labels of lines first (they have the least room: beside their
+  // line), then the region labels, then the notes, which may stand
+  // anywhere, around them: no label is given up for a note.
   std::vector<PENDING_LABEL> pending;
   pending.swap(pending_labels_);
   for (const PENDING_LABEL& l : pending)
-    if (l.note && !l.lines.empty()) PlaceNote(l);
-  bool any_label = false;
-  for (const PENDING_LABEL& l : pending) any_label = any_label || !l.note;
-  if (!any_label) return;
-  const REGION_SIDES sides(PlotArea(), boundary_lines_);
+    if (!l.note && l.line >= 0) PlaceLineLabel(l);
+  bool any_region = false;
+  for (const PENDING_LABEL& l : pending) any_region = any_region || (!l.note && l.line < 0);
+  if (any_region) {
+    const REGION_SIDES sides(PlotArea(), boundary_lines_);
+    for (const PENDING_LABEL& l : pending)
+      if (!l.note && l.line < 0) PlaceLabel(l, sides);
+  }
   for (const PENDING_LABEL& l : pending)
-    if (!l.note) PlaceLabel(l, sides);
+    if (l.note && !l.lines.empty()) PlaceNote(l);
 }
 
 void WYKRES::FinishPicture() {
@@ -1703,6 +1895,8 @@ void WYKRES::FinishPicture() {
     return;
   }
   if (!shown()) return;
-  PaintNotes();
+  // Labels and notes first; the note on the points outside the axes finds
+  // its place around them.
   PaintLabels();
+  PaintNotes();
 }

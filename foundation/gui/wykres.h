@@ -28,6 +28,7 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -294,6 +295,27 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // boundary, point, legend or other label; failing that it is left out.
   void LabelAt(const char* text, float x, float y, int colour, int font, int size);
   void LabelLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
+  // A region label whose region is named by a data point of its own
+  // (region_x, region_y) rather than by where it is wanted: it stands on
+  // the side of every boundary where that point lies, in the piece of the
+  // plot that holds it, at the free place nearest to where it is wanted
+  // (a wanted place beyond the view or in another region included). Where
+  // that region has no room in the view, the label is left out.
+  void RegionLabelLinesAt(int n, const char* const* texts, float x, float y, double region_x, double region_y,
+                          int colour, int font, int size);
+  // The label of a line: boundary number `boundary` of this picture (the
+  // order of the DrawBoundaryPoints calls since BeginFrame, counted from 0).
+  // It stands beside that line, a few units off it, at the free place
+  // nearest to where it is wanted, clear of the other labels, the points,
+  // the legend, the notes, and with room from every other line and curve
+  // (so that it names no other). Where the line has no such place in the
+  // view, the label is left out.
+  void LineLabelLinesAt(int n, const char* const* texts, float x, float y, int boundary, int colour, int font,
+                        int size);
+  // The same for one row of n pieces, each in its own colour, kept
+  // together: the row starts where the first piece is wanted.
+  void LineLabelPiecesAt(int n, const char* const* pieces, const int* colours, float x, float y, int boundary,
+                         int font, int size);
   // A note of several lines wanted at a data point (its first baseline), as
   // a label but bound to no region: measured, broken into shorter lines when
   // needed to find a place inside the frame clear of the legend, the points,
@@ -319,6 +341,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     CHART_POINT want;                // logical position it was wanted at
     CHART_BOX box;                   // empty when left out
     bool note = false;               // a note, bound to no region
+    int line = -1;                   // a line's label: the line's boundary number
     bool ground = false;             // drawn on a ground of its own
     bool shown = false;              // false: left out
   };
@@ -414,9 +437,19 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     double x = 0, y = 0;  // logical position of the first baseline
     int colour = 0, font = 0, size = 0;
     bool note = false;
+    // The point that names a region label's region (logical; not a number:
+    // where it is wanted).
+    double region_x = NAN, region_y = NAN;
+    int line = -1;  // a line's label: the line's boundary number
+    // One row of pieces in their own colours (lines then holds the row).
+    std::vector<std::string> pieces;
+    std::vector<int> piece_colours;
   };
   struct REGION_SIDES;
   void PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides);
+  void PlaceLineLabel(const PENDING_LABEL& l);
+  // Width, ascent and descent of a label's lines (logical units).
+  void MeasureLabel(const PENDING_LABEL& l, double* widest, double* asc, double* desc);
   void PlaceNote(const PENDING_LABEL& l);
   // Draws placed lines in a box (top line first), on a ground when asked.
   void DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& lines, const CHART_BOX& box,
@@ -433,7 +466,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<CHART_BOX> label_boxes_;
   std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
   std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
-  std::vector<std::vector<CHART_POINT>> boundary_lines_;  // whole region boundaries, logical units
+  // Whole region boundaries, logical units, one per DrawBoundaryPoints call
+  // (empty for one that has no line in this view's scales).
+  std::vector<std::vector<CHART_POINT>> boundary_lines_;
   std::vector<PLACED_TEXT> placed_;
   std::set<std::pair<int, int>> edge_marks_;
 

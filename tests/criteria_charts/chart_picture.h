@@ -73,6 +73,21 @@ class TEE_WINDOW : public RECORDING_WINDOW {
     RECORDING_WINDOW::TextLinesAt(n, lines, x, y, colour, font, size);
     real.TextLinesAt(n, lines, x, y, colour, font, size);
   }
+  void RegionTextLinesAt(int n, const char* const* lines, double x, double y, double rx, double ry, int colour,
+                         int font, int size) override {
+    RECORDING_WINDOW::RegionTextLinesAt(n, lines, x, y, rx, ry, colour, font, size);
+    real.RegionTextLinesAt(n, lines, x, y, rx, ry, colour, font, size);
+  }
+  void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour, int font,
+                       int size) override {
+    RECORDING_WINDOW::LineTextLinesAt(n, lines, x, y, boundary, colour, font, size);
+    real.LineTextLinesAt(n, lines, x, y, boundary, colour, font, size);
+  }
+  void LineTextPiecesAt(int n, const char* const* pieces, const int* colours, const double* xs, double y,
+                        int boundary, int font, int size) override {
+    RECORDING_WINDOW::LineTextPiecesAt(n, pieces, colours, xs, y, boundary, font, size);
+    real.LineTextPiecesAt(n, pieces, colours, xs, y, boundary, font, size);
+  }
   void SetMarkerSize(int pixels) override {
     RECORDING_WINDOW::SetMarkerSize(pixels);
     real.SetMarkerSize(pixels);

@@ -3,6 +3,7 @@
 // curves, texts and legend drawn after it.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct REC_TEXT {
   std::vector<std::string> lines;
   double x = 0, y = 0;
   int colour = -1, font = -1, size = 0;
+  int boundary = -1;                     // a line's label: its boundary number
+  double region_x = NAN, region_y = NAN;  // a region label's own region point
 };
 
 class RECORDING_WINDOW : public CHART_WINDOW {
@@ -82,6 +85,25 @@ class RECORDING_WINDOW : public CHART_WINDOW {
     t.font = font;
     t.size = size;
     texts.push_back(t);
+  }
+  void RegionTextLinesAt(int n, const char* const* lines, double x, double y, double rx, double ry, int colour,
+                         int font, int size) override {
+    RECORDING_WINDOW::TextLinesAt(n, lines, x, y, colour, font, size);
+    texts.back().region_x = rx;
+    texts.back().region_y = ry;
+  }
+  void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour, int font,
+                       int size) override {
+    RECORDING_WINDOW::TextLinesAt(n, lines, x, y, colour, font, size);
+    texts.back().boundary = boundary;
+  }
+  // Each piece as a text at its own place, naming the line.
+  void LineTextPiecesAt(int n, const char* const* pieces, const int* colours, const double* xs, double y,
+                        int boundary, int font, int size) override {
+    for (int i = 0; i < n; ++i) {
+      RECORDING_WINDOW::TextLinesAt(1, &pieces[i], xs[i], y, colours[i], font, size);
+      texts.back().boundary = boundary;
+    }
   }
   void SetMarkerSize(int pixels) override { marker_size = pixels; }
   int LegendOn() const override { return legend_on; }

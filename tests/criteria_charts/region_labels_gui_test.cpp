@@ -1,16 +1,20 @@
-// Region labels, notes and the grid note of the criteria and trim charts on
-// a real chart window, for an analysed F-16 grid and light-aircraft grid,
-// with the default axes and fitted to the data.
+// Region labels, line labels, notes and the grid note of the criteria and
+// trim charts on a real chart window, for an analysed F-16 grid and
+// light-aircraft grid, with the default axes and fitted to the data.
 //
-// The region of a label is found here on its own, from the boundaries as
-// the chart hands them to its window (data units): they are drawn into a
-// raster of the plot area in logical units, and the region is the part of
-// the plot reached from the place the chart wants the label at without
-// crossing a boundary (a flood fill). A label's box, as the window measured
-// and placed it, must lie wholly in that part. Notes and the outside-points
-// note hide no boundary: no boundary passes through their boxes, and the
-// boundary is read back beside them. Pictures of a few charts are saved as
-// PNG (build folder, criteria_charts_png/regions_*.png).
+// What each label names is written here, from the criteria and their
+// boundaries, not taken from where the chart wants the label: a region
+// label by a point inside the region its text names, a line's label by a
+// point on its line. A region is found from the boundaries as the chart
+// hands them to its window (data units): they are drawn into a raster of
+// the plot area in logical units, and the region is the part of the plot
+// reached from the naming point without crossing a boundary (a flood
+// fill). A region label's box, as the window measured and placed it, must
+// lie wholly in that part; a line's label must stand within a few units of
+// its line, off it, with every other line and curve further away. Notes
+// and the outside-points note hide no boundary: no boundary passes through
+// their boxes, and the boundary is read back beside them. Pictures of every
+// chart are saved as PNG (build folder, criteria_charts_png/regions_*.png).
 #include <gtest/gtest.h>
 
 // The aircraft data before the toolkit's headers (X11 defines Status).
@@ -32,10 +36,6 @@
 #include "criteria_charts/criteria_charts_manager.h"
 #include "tests/criteria_charts/chart_picture.h"
 
-// Both tests pass their checks when the program is run by hand
-// (--gtest_also_run_disabled_tests), but the program ends aborted under
-// CTest's sanitizer settings after the grids are released; they stay
-// disabled until that is found.
 namespace {
 
 using namespace chart_picture;
@@ -51,6 +51,163 @@ struct GRID {
 // its usual speeds.
 const GRID kF16 = {"F16", "f16/", 80, 420, 1000, 11000, 4, 3};
 const GRID kLight = {"Light", "light/", 45, 75, 500, 2500, 4, 3};
+
+// What a label names. REGION: the region holding (x, y); LINE: the
+// boundary passing through (x, y). Data units; an x that is not a number
+// stands for the middle of the view (speed axes, whose limits are
+// horizontal lines). A text may name one of several (it is drawn more than
+// once): any of its rows will do.
+enum NAMES { REGION, LINE };
+struct NAMED {
+  int chart;
+  const char* text;  // the label's lines joined by blanks
+  NAMES kind;
+  double x, y;
+};
+constexpr double kMid = NAN;
+const NAMED kNamed[] = {
+    // ICAO phugoid: left of the red limit, between it and the green curve,
+    // right of the green curve.
+    {0, "UNACCEPTABLE", REGION, -0.035, 5},
+    {0, "ACCEPTABLE for emergency conditions", REGION, -0.01, 40},
+    {0, "SATISFACTORY for normal operation", REGION, 0.05, 40},
+    {1, "LEVEL 2 - Min. Damp. Ratio", LINE, kMid, 0},
+    {1, "LEVEL 1 - Min. Damp. Ratio", LINE, kMid, 0.04},
+    {2, "Min. time to double amplitude", LINE, kMid, 55},
+    {2, "UNACCEPTABLE", REGION, kMid, 27},
+    {2, "ACCEPTABLE", REGION, kMid, 80},
+    {2, "STABLE", REGION, kMid, -10},
+    // ESDU: outside the red contour (too little damping, difficult to trim,
+    // unacceptable), between the red and green contours, between the green
+    // and light green ones, inside the light green one.
+    {3, "Excessive overshoot difficult to manoeuvre", REGION, 0.15, 3.0},
+    {3, "Excessive compensation required - difficult to trim", REGION, 0.15, 3.0},
+    {3, "UNACCEPTABLE", REGION, 0.15, 3.0},
+    {3, "Poor", REGION, 0.3, 4.0},
+    {3, "Response too sluggish", REGION, 0.3, 4.0},
+    {3, "Too rapid an initial response - over sensitive tendency to PIO", REGION, 0.3, 4.0},
+    {3, "Acceptable", REGION, 0.9, 4.4},
+    {3, "Satisfactory", REGION, 0.7, 3.0},
+    // ICAO short period.
+    {4, "UNACCEPTABLE", REGION, 6, 0.07},
+    {4, "Pilot Rating 3.5", LINE, 5, 1.0},
+    {4, "Pilot Rating 6.5", LINE, 3, 1.8},
+    {4, "SATISFACTORY for normal operation", REGION, 8, 0.3},
+    // CAP: the levels' boxes and line; normal operation inside Level 1.
+    {5, "LEVEL 3", LINE, 0.15, 1},
+    {5, "LEVEL 2", LINE, 2.0, 1},
+    {5, "LEVEL 1", LINE, 1.3, 1},
+    {5, "SATISFACTORY for normal operation", REGION, 0.5, 1.0},
+    // MIL-F-8785C frequency charts: points of each level's boundary that
+    // no other boundary shares.
+    {6, "Level 1", LINE, 2, 1},
+    {6, "Level 2", LINE, 1, 2.5},
+    {6, "Level 2 & 3", LINE, 1, 2.5},
+    {6, "Level 3", LINE, 1.5811, 0.4775},
+    {7, "Level 1", LINE, 10, 0.9330},
+    {7, "Level 2", LINE, 10, 0.6164},
+    {7, "Level 2 & 3", LINE, 10, 0.6164},
+    {8, "Level 1", LINE, 2, 1.5},
+    {8, "Level 2", LINE, 1, 1.5},
+    {8, "Level 1 Class II-L", LINE, 2, 1.5},
+    {8, "Level 2 Class II-L", LINE, 1, 1.5},
+    // Short-period damping ratio: the bands between the limits.
+    {9, "Level 1", REGION, kMid, 0.8},
+    {9, "Level 2", REGION, kMid, 0.3},
+    {9, "Level 2", REGION, kMid, 1.65},
+    {9, "Level 3", REGION, kMid, 0.2},
+    {9, "UNACCEPTABLE", REGION, kMid, 0.05},
+    {10, "Level 1", REGION, kMid, 1.0},
+    {10, "Level 2", REGION, kMid, 0.25},
+    {10, "Level 1, Level 2", LINE, kMid, 2.0},
+    {10, "Level 3", REGION, kMid, 0.175},
+    {10, "UNACCEPTABLE", REGION, kMid, 0.05},
+    // CS-23 Dutch roll.
+    {11, "-xsi/eta=0.0523", LINE, kMid, 0.0523},
+    {11, "UNACCEPTABLE", REGION, kMid, 0.02},
+    // MIL-F-8785C Dutch roll, Class I: minimum damping ratio lines, minimum
+    // frequency lines, minimum zeta x omega curves.
+    {12, "Min. Freq. Lev. 1", LINE, 1.0, 0.1},
+    {12, "Min. Freq. Level 2 & 3", LINE, 0.4, 0.1},
+    {12, "Level 1 zeta x omega = 0.35", LINE, 2, 0.175},
+    {12, "Level 2 zeta x omega = 0.05", LINE, 2, 0.025},
+    {12, "Level 3 zeta x omega = 0.00", LINE, 2, 0},
+    {12, "Min. Damp. - Level 1", LINE, 2.9, 0.19},
+    {12, "Min. Damp. - Level 2", LINE, 2.9, 0.02},
+    {12, "Min. Damp. - Level 3", LINE, 2.9, 0},
+    {13, "Min. Freq.", LINE, 0.4, 0.1},
+    {13, "Level 1 zeta x omega = 0.15", LINE, 2, 0.075},
+    {13, "Level 2 zeta x omega = 0.05", LINE, 2, 0.025},
+    {13, "Level 3 zeta x omega = 0.00", LINE, 2, 0},
+    {13, "Min. Damp. - Level 1", LINE, 2.9, 0.08},
+    {13, "Min. Damp. - Level 2", LINE, 2.9, 0.02},
+    {13, "Min. Damp. - Level 3", LINE, 2.9, 0},
+    {14, "Min. Freq. Lev. 1", LINE, 1.0, 0.1},
+    {14, "Min. Freq. Level 2 & 3", LINE, 0.4, 0.1},
+    {14, "Level 1 zeta x omega = 0.15", LINE, 2, 0.075},
+    {14, "Level 2 zeta x omega = 0.05", LINE, 2, 0.025},
+    {14, "Level 3 zeta x omega = 0.00", LINE, 2, 0},
+    {14, "Min. Damp. - Level 1", LINE, 2.9, 0.08},
+    {14, "Min. Damp. - Level 2", LINE, 2.9, 0.02},
+    {14, "Min. Damp. - Level 3", LINE, 2.9, 0},
+    // Roll-rate pilot opinion: the rating contours' upper branches and the
+    // roll-rate lines (straight on the log axes: their middle points).
+    {15, "3.5", LINE, 0.8, 3.5},
+    {15, "5.0", LINE, 3.0, 2.6},
+    {15, "6.5", LINE, 6.0, 2.3},
+    {15, "90 deg/s", LINE, 0.173205, 9.06884},
+    {15, "60 deg/s", LINE, 0.173205, 6.04589},
+    {15, "30 deg/s", LINE, 0.173205, 3.02293},
+    {15, "10 deg/s", LINE, 0.173205, 1.00768},
+    {15, "5.5 deg/s", LINE, 0.173205, 0.554219},
+    {15, "3.0 deg/s", LINE, 0.173205, 0.302275},
+    // Roll mode time constant, Class I: the level limits; beyond Level 3.
+    {16, "Level 1", LINE, kMid, 1.0},
+    {16, "Level 2", LINE, kMid, 1.4},
+    {16, "Level 3", LINE, kMid, 10},
+    {16, "UNACCEPTABLE", REGION, kMid, 12},
+    {17, "Level 1", LINE, kMid, 1.4},
+    {17, "Level 2", LINE, kMid, 3.0},
+    {17, "Level 3", LINE, kMid, 10},
+    {17, "UNACCEPTABLE", REGION, kMid, 12},
+    {18, "Level 1", LINE, kMid, 1.0},
+    {18, "Level 2", LINE, kMid, 1.4},
+    {18, "Level 3", LINE, kMid, 10},
+    {18, "UNACCEPTABLE", REGION, kMid, 12},
+    // Spiral: the bands of time to double amplitude; a stable spiral.
+    {19, "Level 1", REGION, kMid, 15},
+    {19, "Level 2", REGION, kMid, 10},
+    {19, "Level 3", REGION, kMid, 6},
+    {19, "UNACCEPTABLE", REGION, kMid, 2},
+    {19, "STABLE", REGION, kMid, -5},
+    {20, "Level 1", REGION, kMid, 25},
+    {20, "Level 2", REGION, kMid, 14},
+    {20, "Level 3", REGION, kMid, 6},
+    {20, "UNACCEPTABLE", REGION, kMid, 2},
+    {20, "STABLE", REGION, kMid, -5},
+    // Roll-spiral: the bands of zeta x omega.
+    {21, "Level 1", REGION, kMid, 0.75},
+    {21, "Level 2", REGION, kMid, 0.4},
+    {21, "Level 3", REGION, kMid, 0.22},
+    {21, "UNACCEPTABLE", REGION, kMid, 0.07},
+};
+
+// Labels a person must find on these charts (both grids), by fitting (-1:
+// both): each stands where the view has room for it.
+struct MUST_SHOW {
+  int chart;
+  int fitting;
+  const char* text;
+};
+const MUST_SHOW kMustShow[] = {
+    {0, 0, "UNACCEPTABLE"},
+    {0, -1, "SATISFACTORY for normal operation"},
+    {5, -1, "SATISFACTORY for normal operation"},
+    {11, -1, "-xsi/eta=0.0523"},
+    {12, 0, "Min. Damp. - Level 1"},
+    {19, 0, "Level 2"},
+    {20, 0, "Level 2"},
+};
 
 // One analysed grid (the engine owns the result table).
 struct ANALYSED {
@@ -238,6 +395,70 @@ class REGION_RASTER {
   std::vector<int> wanted_;  // regions of the last Fill
 };
 
+// The cells (half a unit) within 0.75 units of a line: where another line
+// is drawn over it.
+class LINE_MASK {
+ public:
+  LINE_MASK(const std::vector<CHART_POINT>& l, const CHART_AREA& a) : left_(a.left - 2), bottom_(a.bottom - 2) {
+    nx_ = static_cast<int>((a.right - a.left + 4) / kCell) + 1;
+    ny_ = static_cast<int>((a.top - a.bottom + 4) / kCell) + 1;
+    on_.assign(static_cast<size_t>(nx_) * ny_, 0);
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+      CHART_POINT p = l[i], q = l[i + 1];
+      const CHART_AREA over{a.left - 1, a.bottom - 1, a.right + 1, a.top + 1};
+      if (!chart_clip_segment(over, &p, &q)) continue;
+      const int steps = 1 + static_cast<int>(std::hypot(q.x - p.x, q.y - p.y) / 0.1);
+      for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const double x = p.x + t * (q.x - p.x), y = p.y + t * (q.y - p.y);
+        for (double dy = -0.75; dy <= 0.75; dy += kCell / 2)
+          for (double dx = -0.75; dx <= 0.75; dx += kCell / 2)
+            if (dx * dx + dy * dy <= 0.5625) Mark(x + dx, y + dy);
+      }
+    }
+  }
+  bool On(double x, double y) const {
+    const int i = static_cast<int>(std::floor((x - left_) / kCell)), j = static_cast<int>(std::floor((y - bottom_) / kCell));
+    return i >= 0 && j >= 0 && i < nx_ && j < ny_ && on_[static_cast<size_t>(j) * nx_ + i];
+  }
+
+ private:
+  static constexpr double kCell = 0.5;
+  void Mark(double x, double y) {
+    const int i = static_cast<int>(std::floor((x - left_) / kCell)), j = static_cast<int>(std::floor((y - bottom_) / kCell));
+    if (i >= 0 && j >= 0 && i < nx_ && j < ny_) on_[static_cast<size_t>(j) * nx_ + i] = 1;
+  }
+  double left_, bottom_;
+  int nx_ = 0, ny_ = 0;
+  std::vector<unsigned char> on_;
+};
+
+// Distance from a box to the part of a line inside the plot area (0 where
+// the line meets the box), sampled every 0.25 units; samples on `skip` (a
+// line drawn over another) do not count. HUGE_VAL when no part of the line
+// is inside.
+double distance_to_line(const std::vector<CHART_POINT>& l, const CHART_BOX& b, const CHART_AREA& area,
+                        const LINE_MASK* skip = nullptr) {
+  const auto to_box = [&b](double x, double y) {
+    return std::hypot(std::max({b.left - x, 0.0, x - b.right}), std::max({b.bottom - y, 0.0, y - b.top}));
+  };
+  double best = HUGE_VAL;
+  for (size_t i = 0; i + 1 < l.size(); ++i) {
+    CHART_POINT p = l[i], q = l[i + 1];
+    if (!chart_clip_segment(area, &p, &q)) continue;
+    const double len = std::hypot(q.x - p.x, q.y - p.y);
+    const int steps = 1 + static_cast<int>(len / 0.25);
+    for (int k = 0; k <= steps; ++k) {
+      const double t = static_cast<double>(k) / steps;
+      const double x = p.x + t * (q.x - p.x), y = p.y + t * (q.y - p.y);
+      const double d = to_box(x, y);
+      if (d >= best || (skip && skip->On(x, y))) continue;
+      best = d;
+    }
+  }
+  return best;
+}
+
 // Whether a pixel within d of logical (x, y) is not the white ground.
 bool drawn_near(const PICTURE& p, double x, double y, int d) {
   const int cx = static_cast<int>(x), cy = static_cast<int>(y);
@@ -352,25 +573,33 @@ TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
     charts.SetBackground(1);  // white, black lines
     charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
     testing::internal::GetCapturedStderr();
-    int labels = 0, shown = 0;
+    int labels = 0, shown = 0, beside_line = 0;
     for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
       for (int fitting : {0, 1}) {
         SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
         const PICTURE p = Show(charts, index, fitting);
         ASSERT_EQ(p.w, 640);
         // The pictures of the charts a person looks at first.
-        if (index == 0 || index == 9 || index == 12 || index == 15 || index == 19) {
+        {
           char name[64];
           std::snprintf(name, sizeof name, "/regions_%s_%02d_%d.png", g->name, index, fitting);
           EXPECT_TRUE(save(p, png_dir() + name));
         }
         const CHART_AREA area = plot->PlotArea();
         const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
-        // The raster holds the plot area and every place a label is wanted
-        // at (a few are wanted beyond the frame).
+        // The points that name this chart's labels, logical units.
+        std::vector<std::pair<const NAMED*, CHART_POINT>> named;
+        for (const NAMED& n : kNamed) {
+          if (n.chart != index) continue;
+          const double y = chart_position(plot->YAxis(), n.y);
+          const double x = std::isnan(n.x) ? 0.5 * (area.left + area.right) : chart_position(plot->XAxis(), n.x);
+          named.emplace_back(&n, CHART_POINT{x, y});
+        }
+        // The raster holds the plot area and every naming point (a few lie
+        // beyond the frame).
         CHART_BOX over{area.left, area.bottom, area.right, area.top};
-        for (const REC_TEXT& r : w.texts) {
-          const CHART_POINT q = logical(plot, r.x, r.y);
+        for (const auto& n : named) {
+          const CHART_POINT q = n.second;
           if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
           over.left = std::max(std::min(over.left, q.x - 5), -2000.0);
           over.bottom = std::max(std::min(over.bottom, q.y - 5), -2000.0);
@@ -378,6 +607,17 @@ TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
           over.top = std::min(std::max(over.top, q.y + 5), 3000.0);
         }
         REGION_RASTER raster(over, with_free_ends_drawn_on(lines));
+        // Every line and curve drawn: the boundaries, then the data rows.
+        std::vector<std::vector<CHART_POINT>> drawn = lines;
+        const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+        for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+          std::vector<CHART_POINT> l;
+          for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
+            const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
+            if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
+          }
+          drawn.push_back(l);
+        }
         std::vector<CHART_BOX> notes;
         for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
           if (t.note) {
@@ -385,30 +625,52 @@ TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
             continue;
           }
           ++labels;
-          // Where the chart wants it, in data units (of the texts with
-          // these lines, the one wanted nearest).
-          const REC_TEXT* rec = nullptr;
-          double nearest = HUGE_VAL;
-          for (const REC_TEXT& r : w.texts) {
-            if (r.lines != t.lines) continue;
-            const CHART_POINT q = logical(plot, r.x, r.y);
-            const double d = std::hypot(q.x - t.want.x, q.y - t.want.y);
-            if (!rec || d < nearest) {
-              rec = &r;
-              nearest = d;
-            }
-          }
-          ASSERT_NE(rec, nullptr) << joined(t.lines);
-          EXPECT_LT(nearest, 1.0) << joined(t.lines);
-          if (!t.shown) continue;  // left out: its region keeps its boundaries
+          const std::string text = joined(t.lines);
+          std::vector<std::pair<const NAMED*, CHART_POINT>> names;
+          for (const auto& n : named)
+            if (text == n.first->text) names.push_back(n);
+          ASSERT_FALSE(names.empty()) << "\"" << text << "\" names nothing known";
+          if (!t.shown) continue;  // left out: no room for it in the view
           ++shown;
-          const CHART_POINT want = logical(plot, rec->x, rec->y);
-          ASSERT_TRUE(raster.Fill(want.x, want.y)) << joined(t.lines) << " wanted at " << want.x << ", " << want.y;
+          EXPECT_TRUE(chart_box_inside(t.box, area)) << text;
           std::string why;
-          EXPECT_TRUE(chart_box_inside(t.box, area)) << joined(t.lines);
-          EXPECT_TRUE(raster.BoxInside(t.box, &why))
-              << "\"" << joined(t.lines) << "\" at " << t.box.left << ", " << t.box.bottom << " - " << t.box.right
-              << ", " << t.box.top << ": " << why;
+          bool in_place = false;
+          for (const auto& n : names) {
+            const CHART_POINT at = n.second;
+            if (n.first->kind == REGION) {
+              ASSERT_TRUE(raster.Fill(at.x, at.y)) << text << " named at " << at.x << ", " << at.y;
+              in_place = raster.BoxInside(t.box, &why);
+            } else {
+              // Its line: the boundary through the naming point.
+              size_t own = 0;
+              double nearest = HUGE_VAL;
+              for (size_t b = 0; b < lines.size(); ++b) {
+                const double d = distance_to_line(lines[b], CHART_BOX{at.x, at.y, at.x, at.y}, area);
+                if (d < nearest) {
+                  nearest = d;
+                  own = b;
+                }
+              }
+              ASSERT_LT(nearest, 1.0) << text << ": no boundary through its naming point";
+              const double d_own = distance_to_line(lines[own], t.box, area);
+              double d_other = HUGE_VAL;
+              const LINE_MASK on_own(lines[own], area);
+              for (size_t c = 0; c < drawn.size(); ++c)
+                if (c != own) d_other = std::min(d_other, distance_to_line(drawn[c], t.box, area, &on_own));
+              in_place = d_own > 0.5 && d_own <= 6 && d_other > d_own;
+              why = "its line " + std::to_string(d_own) + " away, another line or curve " + std::to_string(d_other);
+              if (in_place) ++beside_line;
+            }
+            if (in_place) break;
+          }
+          EXPECT_TRUE(in_place) << "\"" << text << "\" at " << t.box.left << ", " << t.box.bottom << " - "
+                                << t.box.right << ", " << t.box.top << ": " << why;
+        }
+        for (const MUST_SHOW& m : kMustShow) {
+          if (m.chart != index || (m.fitting >= 0 && m.fitting != fitting)) continue;
+          bool seen = false;
+          for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) seen = seen || (t.shown && joined(t.lines) == m.text);
+          EXPECT_TRUE(seen) << "\"" << m.text << "\" left out";
         }
         if (plot->OutsidePoints() > 0) notes.push_back(plot->OutsideNoteBox());
         for (const CHART_BOX& n : notes) {
@@ -445,7 +707,8 @@ TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
     // of a region narrowed by the data's wide axes, and are left out).
     EXPECT_GT(labels, 100);
     EXPECT_GE(shown, 0.7 * labels);
-    std::printf("%s: %d region labels, %d shown\n", g->name, labels, shown);
+    EXPECT_GT(beside_line, 50);
+    std::printf("%s: %d labels, %d shown, %d of them beside their lines\n", g->name, labels, shown, beside_line);
   }
 }
 

@@ -432,6 +432,69 @@ TEST_F(WykresOnScreen, NothingIsDrawnWhileHidden) {
   EXPECT_FALSE(chart->MakeCurrentTarget());
 }
 
+// A region label stands in the region a point of its own names, whatever
+// place it is wanted at, or is left out where that region has no room; a
+// line's label stands beside its own line, on the side away from a curve
+// drawn like it; a note takes no label's place.
+TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
+  chart->SetXRange(0, 10);
+  chart->SetYRange(0, 10);
+  chart->SetZeroLines(0);
+  chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+  const double box_x[] = {3, 6, 6, 3, 3}, box_y[] = {3, 3, 6, 6, 3};
+  chart->DrawBoundary(box_x, box_y, 5, 2, 2.5f, 0xFFFF, 0);  // boundary 0
+  const double lx[] = {0, 10}, ly[] = {8, 8};
+  chart->DrawBoundary(lx, ly, 2, 5, 1.5f, 0xF00F, 0);  // boundary 1
+  const double tiny_x[] = {8, 8.3, 8.3, 8, 8}, tiny_y[] = {1, 1, 1.3, 1.3, 1};
+  chart->DrawBoundary(tiny_x, tiny_y, 5, 12, 2.5f, 0xFFFF, 0);  // boundary 2
+  // A data curve of the line's colour and dash, just above it.
+  const double cy[] = {8.6, 8.6};
+  chart->DrawCurve(lx, cy, 2, 5, 1.5f, 0xF00F, 0);
+  const char* lines[] = {"SATISFACTORY", "for normal"};
+  chart->RegionLabelLinesAt(2, lines, 9, 4.5, 4.5, 4.5, 2, 0, -1);
+  const char* small[] = {"CRAMPED"};
+  chart->RegionLabelLinesAt(1, small, 8.1, 1.1, 8.15, 1.15, 12, 0, -1);
+  const char* limit[] = {"Limit"};
+  chart->LineLabelLinesAt(1, limit, 2, 8.3, 1, 5, 0, -1);
+  const char* note[] = {"a note wanted where the label stands"};
+  chart->NoteLinesAt(1, note, 3.2, 5.5, 0, 0, -1);
+  chart->FinishPicture();
+  const PICTURE p = read_chart(chart);
+  ASSERT_EQ(p.w, 640);
+  const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
+  const auto lx_of = [&xa](double v) { return chart_position(xa, v); };
+  const auto ly_of = [&ya](double v) { return chart_position(ya, v); };
+  const std::vector<WYKRES::PLACED_TEXT>& placed = chart->PlacedTexts();
+  ASSERT_EQ(placed.size(), 4u);
+  const WYKRES::PLACED_TEXT *region = nullptr, *cramped = nullptr, *line = nullptr, *the_note = nullptr;
+  for (const WYKRES::PLACED_TEXT& t : placed) {
+    if (t.lines[0] == "SATISFACTORY") region = &t;
+    if (t.lines[0] == "CRAMPED") cramped = &t;
+    if (t.lines[0] == "Limit") line = &t;
+    if (t.note) the_note = &t;
+  }
+  ASSERT_TRUE(region && cramped && line && the_note);
+  // Inside the box, though wanted right of it.
+  ASSERT_TRUE(region->shown);
+  EXPECT_GT(region->box.left, lx_of(3));
+  EXPECT_LT(region->box.right, lx_of(6));
+  EXPECT_GT(region->box.bottom, ly_of(3));
+  EXPECT_LT(region->box.top, ly_of(6));
+  EXPECT_GT(count(p, static_cast<int>(region->box.left), static_cast<int>(region->box.bottom),
+                  static_cast<int>(region->box.right), static_cast<int>(region->box.top), greenish),
+            20)
+      << "the label's text";
+  EXPECT_FALSE(cramped->shown) << "a region with no room for its label";
+  // Below its line, a few units off it, away from the curve above.
+  ASSERT_TRUE(line->shown);
+  EXPECT_EQ(line->line, 1);
+  EXPECT_LT(line->box.top, ly_of(8) - 1);
+  EXPECT_GT(line->box.top, ly_of(8) - 6);
+  // The note stands elsewhere.
+  ASSERT_TRUE(the_note->shown);
+  EXPECT_FALSE(chart_boxes_intersect(the_note->box, region->box));
+}
+
 TEST_F(Plot2DOnScreen, ZeroLinesOnAndOff) {
   chart->SetStyle(0, 1.0f, 0, 15, 0xFFFF, 0);
   chart->SetXRange(-5, 5);
