@@ -175,6 +175,7 @@ constexpr double kMac_m = 3.450336;
 constexpr double kFixtureXcg = 0.30;
 constexpr double kKq = 0.1, kKp = 0.02, kKr = 0.3;
 constexpr double kPilotK[3] = {0.5, 0.5, 0.005};
+constexpr double kPilotRollLead_s = 0.5;
 
 AIRPLANE_DATA& fixture_gains(AIRPLANE_DATA& a) {
   a.Masses[0].x = (0.35 - kFixtureXcg) * kMac_m;
@@ -184,6 +185,9 @@ AIRPLANE_DATA& fixture_gains(AIRPLANE_DATA& a) {
   a.FCS.Pilot.Pitch.K_2 = kPilotK[0];
   a.FCS.Pilot.Roll.K_2 = kPilotK[1];
   a.FCS.Pilot.Yaw.K_2 = kPilotK[2];
+  // The fixture's own lead of the bank hold (the program's default), not
+  // the sample's.
+  a.FCS.Pilot.Roll.Tau_3 = kPilotRollLead_s;
   return a;
 }
 

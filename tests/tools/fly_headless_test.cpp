@@ -130,8 +130,9 @@ TEST(FlyHeadless, StartOptionsAndRowsWritten) {
 }
 
 // The first flight's channels headless: the F-16 trimmed at 1000 m and
-// 150 m/s holds its height for two minutes with the pitch hold and damper
-// on; the bare airframe, statically unstable, has departed by then.
+// 150 m/s holds its height for two minutes with the pilot model and the
+// augmentation on all three axes; the bare airframe, statically unstable,
+// has departed by then.
 TEST(FlyHeadless, FirstFlightChannelsHoldTheF16) {
   const std::string start = "'" + kF16 + "' --trim --altitude 1000 --airspeed 150 --passes 6000 --every 50";
   const RUN held = fly(start + " --channels first-flight");
@@ -141,7 +142,7 @@ TEST(FlyHeadless, FirstFlightChannelsHoldTheF16) {
   for (const auto& row : held.rows) worst = std::max(worst, std::fabs(row.at("altitude") - 1000.0));
   EXPECT_LT(worst, 30.0);
   // The same channels named one by one.
-  EXPECT_EQ(fly(start + " --channels pilot-pitch,sas-pitch").out, held.out);
+  EXPECT_EQ(fly(start + " --channels pilot-pitch,pilot-roll,pilot-yaw,sas-pitch,sas-roll,sas-yaw").out, held.out);
 
   const RUN bare = fly(start);
   ASSERT_FALSE(bare.rows.empty());
