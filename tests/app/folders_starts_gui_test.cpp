@@ -178,13 +178,19 @@ TEST_P(FolderQuestionTest, AsksEachMissingFolderOnceAndReports) {
     expected.push_back(a);
   }
   // A load from the new folder follows the questions in the same pass; the
-  // refusal names every block it cannot use and the first file refused.
+  // refusal names every block it cannot use and the first file refused, or,
+  // when a file stands in the folder's path, the system's reason.
   if (c.data_flag != 1) {
     const std::string folder = data_dir + "f16/";
-    expected.push_back("Wrong TXT files - Data doesn't exist !!!\n" + folder +
-                       ": gmas.cfg, power.cfg (or its thrust file), the first aerodynamic set (aero.cfg and its "
-                       "tables) cannot be used (first refusal: " +
-                       folder + "gmas.cfg: missing)");
+    if (c.data_blocked) {
+      expected.push_back("Wrong TXT files - Data doesn't exist !!!\n" + folder +
+                         ": cannot be used as the data folder (Not a directory)");
+    } else {
+      expected.push_back("Wrong TXT files - Data doesn't exist !!!\n" + folder +
+                         ": gmas.cfg, power.cfg (or its thrust file), the first aerodynamic set (aero.cfg and its "
+                         "tables) cannot be used (first refusal: " +
+                         folder + "gmas.cfg: missing)");
+    }
   }
   EXPECT_EQ(alerts, expected);
 
