@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <limits>
 #include <string>
 
@@ -87,8 +88,8 @@ class FCS_READER {
   const char* what_ = "";
 };
 
-// Bytes of the open file (a text stream may be an in-memory image: no
-// descriptor to ask); the position is kept.
+// Bytes of the open file as it reads (a text file with CR LF ends is served
+// through a translating stream: no descriptor to ask); the position is kept.
 int64_t file_size(FILE* f) {
   const long here = std::ftell(f);
   if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
@@ -337,10 +338,16 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   C_NUMERIC_SCOPE numeric;
   FCS_READER in(f);
   int32_t nH = 0, nVel = 0;
-  if (read_grid(in, f, kMinGainRecordBytes, *this, nH, nVel)) {
-    Tab_Out = new FCS_OUT[n_Tab]();
-    nTabOut = n_Tab;
-    read_gain_records(in, Tab_Out, n_Tab);
+  // Counts the file can hold may still need more memory than there is: the
+  // file is then refused like any other.
+  try {
+    if (read_grid(in, f, kMinGainRecordBytes, *this, nH, nVel)) {
+      Tab_Out = new FCS_OUT[n_Tab]();
+      nTabOut = n_Tab;
+      read_gain_records(in, Tab_Out, n_Tab);
+    }
+  } catch (const std::bad_alloc&) {
+    in.Fail("not enough memory for a grid of these counts");
   }
   std::fclose(f);
   if (!in.ok()) {
@@ -382,10 +389,14 @@ int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
   C_NUMERIC_SCOPE numeric;
   FCS_READER in(f);
   int32_t nH = 0, nVel = 0;
-  if (read_grid(in, f, kMinInputRecordBytes, *this, nH, nVel)) {
-    Tab_Inp = new FCS_INP[n_Tab]();
-    nTabInp = n_Tab;
-    read_input_records(in, Tab_Inp, n_Tab);
+  try {
+    if (read_grid(in, f, kMinInputRecordBytes, *this, nH, nVel)) {
+      Tab_Inp = new FCS_INP[n_Tab]();
+      nTabInp = n_Tab;
+      read_input_records(in, Tab_Inp, n_Tab);
+    }
+  } catch (const std::bad_alloc&) {
+    in.Fail("not enough memory for a grid of these counts");
   }
   std::fclose(f);
   if (!in.ok()) {
