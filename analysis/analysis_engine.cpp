@@ -98,6 +98,17 @@ void ANALYSIS_ENGINE::FreeTables() {
   drop_table(StabilOutRob, nStabilOutRobPoints_, "StabilOutRob");
 }
 
+void ANALYSIS_ENGINE::DropResults() {
+  FreeTables();
+  Trim = TRIM_POINT();
+  Stab = STAB_POINT();
+  StabFcs = STAB_POINT();
+  StabPrev = STAB_POINT();
+  iEnvelopeDone = 0;
+  iPointDone = 0;
+  SweepLog.clear();
+}
+
 int ANALYSIS_ENGINE::GridCount(double min, double max, double step) {
   if (!(step > 0.0)) return 1;
   const double n = (max - min) / step;

@@ -143,6 +143,10 @@ class ANALYSIS_ENGINE {
   static void ShowProgress(ANALYSIS_PROGRESS* progress, int& counter, int total);
   // Clears the ten switches of the engine's input.
   void ClearSwitches();
+  // Forgets every result of earlier analyses (another aircraft is loaded):
+  // the tables are freed, the one-condition records zeroed and both done
+  // flags cleared.
+  void DropResults();
 
   // The nine gains of the sweep, in a fixed order.
   void GetGains(double* gains) const;

@@ -45,9 +45,13 @@ class EXEC_RUNNER::RATING : public ACF_ANALYSIS {
   }
 };
 
-bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w, double mach, double tas,
-                      double altitude) {
-  if (airplane == nullptr || (u == 0.0 && w == 0.0)) return false;
+namespace {
+
+// The set's largest angle of attack [rad] at the condition; false without
+// its table.
+bool alpha_max_rad(const AIRPLANE_DATA* airplane, int set, double mach, double tas, double altitude,
+                   double* alpha) {
+  if (airplane == nullptr) return false;
   const AERO_SET& s = airplane->Aero[set == 1 ? 1 : 0];
   TAB_DATA* table = s.AeroData.AeroChar ? s.AeroData.AeroChar[AC_Alfa_max] : nullptr;
   if (table == nullptr || table->iDim == 0) return false;
@@ -55,7 +59,26 @@ bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w
   v[FV_MACH] = mach;
   v[FV_TAS] = tas;
   v[FV_ALT] = altitude;
-  return std::fabs(std::atan2(w, u)) > table->Value(v);
+  *alpha = table->Value(v);
+  return true;
+}
+
+}  // namespace
+
+bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w, double mach, double tas,
+                      double altitude) {
+  if (airplane == nullptr || (u == 0.0 && w == 0.0)) return false;
+  double alpha_max = 0.0;
+  if (!alpha_max_rad(airplane, set, mach, tas, altitude, &alpha_max)) return false;
+  return std::fabs(std::atan2(w, u)) > alpha_max;
+}
+
+bool alpha_max_at(const AIRPLANE_DATA* airplane, int set, double mach, double tas, double altitude,
+                  double* alpha_deg) {
+  double alpha = 0.0;
+  if (!alpha_max_rad(airplane, set, mach, tas, altitude, &alpha)) return false;
+  *alpha_deg = alpha * units::kRadToDeg;
+  return true;
 }
 
 namespace {

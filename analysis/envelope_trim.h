@@ -50,6 +50,12 @@ void clear_loop_switches(ACF_INPUT& input);
 // aircraft on its thrust near 90 deg would otherwise pass unflagged.
 bool alpha_beyond_max(const AIRPLANE_DATA* airplane, int set, double u, double w, double mach, double tas,
                       double altitude);
+// The largest angle of attack [deg] of aero set `set` at the given Mach
+// number, true airspeed [m/s] and altitude [m] (the limit alpha_beyond_max
+// and the model's own flag compare with); false when the set has no such
+// table.
+bool alpha_max_at(const AIRPLANE_DATA* airplane, int set, double mach, double tas, double altitude,
+                  double* alpha_deg);
 
 // The largest Mach number the aircraft data of aero set `set` (0 first, 1
 // second) cover: the smallest last Mach node among its coefficient tables

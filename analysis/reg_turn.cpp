@@ -149,7 +149,7 @@ std::vector<TURN_POINT> compute_turn_tab(CONDITION_RUNNER& runner, const TURN_GR
         ++counter;
         runner.Poll();
         double delta = REG_TURN::kFirstRollStep_deg;
-        bool previous_success = false;
+        bool previous_success = false, any_success = false;
         TURN_POINT best;
         for (int attempt = 0; attempt < REG_TURN::kMaxAttempts; ++attempt) {
           in.dRoll = phi;
@@ -163,11 +163,20 @@ std::vector<TURN_POINT> compute_turn_tab(CONDITION_RUNNER& runner, const TURN_GR
           if (success) {
             if (!previous_success) delta *= 0.5;
             best = row;
+            any_success = true;
+            // Nothing steeper is tried beyond the largest roll angle.
+            if (phi >= REG_TURN::kLargestRoll_deg) break;
             phi = std::min(phi + delta, REG_TURN::kLargestRoll_deg);
           } else {
-            if (phi < 0.001 && runner.Output().Trim.dThrustExcess < 0.0) {
-              row.iTrimFail = 1;
-              row.iStatus = -1;
+            // A smaller bank mends nothing at wings level, nor where the
+            // model could not be set up at all: the search ends there.
+            if (phi < REG_TURN::kLevelRoll_deg || trimmed != 0) {
+              if (any_success) {
+                row = best;
+              } else {
+                row.iTrimFail = 1;
+                row.iStatus = -1;
+              }
               break;
             }
             if (previous_success) delta *= 0.5;

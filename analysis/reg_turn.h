@@ -41,6 +41,8 @@ struct REG_TURN {
   static constexpr double kFirstRollStep_deg = 15.0;
   static constexpr double kLargestRoll_deg = 89.0;
   static constexpr double kSmallestRollStep_deg = 0.001;
+  // Below this roll angle a turn attempt counts as wings level.
+  static constexpr double kLevelRoll_deg = 0.001;
   static constexpr int kMaxAttempts = 1000;
   static constexpr int kRollAngles = 3;
   static constexpr int kMaxGridCount = 10000;
@@ -57,7 +59,11 @@ int32_t analyse_turn_point(CONDITION_RUNNER& runner, double H, double V, double 
                            TURN_POINT* point);
 
 // Minimum-radius turns: nH*nV rows per set, row (set*nH + i)*nV + k.
-// sets: 2 both data sets, otherwise the set given by its parity.
+// sets: 2 both data sets, otherwise the set given by its parity. A point's
+// search ends at the first attempt that fails where a smaller bank cannot
+// mend it (wings level, or a model that could not be set up), and after a
+// success at the largest roll angle; a point without any feasible turn
+// ends with iTrimFail 1 and iStatus -1.
 std::vector<TURN_POINT> compute_turn_tab(CONDITION_RUNNER& runner, const TURN_GRID& grid, double nmax, int sets,
                                          const TURN_PROGRESS& progress = nullptr);
 

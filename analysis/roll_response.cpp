@@ -130,7 +130,7 @@ void roll_response_report(FILE* f, double v, double h, double ail_step_deg,
   std::fprintf(f, " Phi      Time       OmegaX\n");
   for (int i = 0; i < ROLL_RESULT::kAngles; ++i)
     std::fprintf(f, "%f %f %f\n", r.dPhiTab[i], r.dTimeTab[i], r.dOmxTab[i]);
-  std::fprintf(f, "\n Roll response after ailerones deflection (Delta_L = %6.1f [deg]):\n",
+  std::fprintf(f, "\n Roll response after aileron deflection (Delta_L = %6.1f [deg]):\n",
                ail_step_deg);
   std::fprintf(f, "\n   T       Phi      Omx   Omx_dot\n");
   const int n = r.iCount < 0 ? 0 : (r.iCount > ROLL_RESULT::kSamples ? ROLL_RESULT::kSamples : r.iCount);

@@ -17,6 +17,7 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
+#include "foundation/gui/out_window.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
@@ -165,6 +166,12 @@ bool TARN_MAIN::LoadData() {
   destroy_data(pTarnData);
   delete pTarnOut;
   pTarnOut = nullptr;
+  // Every result of the earlier analyses goes with the old results holder:
+  // no chart, table, button or report shows them under the new data.
+  DropStabilityResults();
+  DropPerfResults();
+  DropLqrResults();
+  if (pConsole) pConsole->Clear();
   pTarnData = new (MEMFUN::Allocate(sizeof(TARN_DATA))) TARN_DATA();
   pTarnOut = new TARN_OUT();
   InterpolationToData();

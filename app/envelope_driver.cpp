@@ -61,6 +61,7 @@ void TARN_MAIN::RunEnvelope() {
     return;
   }
   StoreEnvelopeTab();
+  BlankStalePerfChart(tab.graph, s.iStaleEnvelope);
   tab.ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2);
   const int d = tab.AeroSet();
   PERF_ANALYSES& search = PerfAnalyses();

@@ -154,6 +154,17 @@ void TARN_MAIN::RunLqrDesign() {
   if (take_press(tab.point_results)) ShowLqrReport(sLqrPointReport);
 }
 
+void TARN_MAIN::DropLqrResults() {
+  sLqrGridReport.clear();
+  sLqrPointReport.clear();
+  sLqrPointIn = FCS_INP();
+  sLqrPointOut = FCS_OUT();
+  if (LQRgroup* tab = pMainWindow->lqr_group) {
+    tab->grid_results->deactivate();
+    tab->point_results->deactivate();
+  }
+}
+
 void TARN_MAIN::ShowLqrReport(const std::string& report) {
   if (!pConsole || report.empty()) return;
   pConsole->Clear();

@@ -4,6 +4,7 @@
 #include "app/perf_drivers.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Progress.H>
@@ -23,6 +24,7 @@
 #include "analysis/tabs/turn_group.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/graph2d.h"
 #include "foundation/memfun.h"
 
 // ------------------------------------------------------------ engine
@@ -134,6 +136,64 @@ void TARN_MAIN::ClearPerfResults() {
   tab.max_to_mass->value(a.dMaxTOMass);
   tab.fuel_mass->value(a.dFuelMass);
   tab.fuel_reserve->value(a.dFuelReserve);
+}
+
+namespace {
+
+// A chart panel that lets go of its curves; its picture is cleared now when
+// the panel is shown, else the next time its tab shows it (true: cleared).
+bool blank_panel(GRAPH2D_CLASS* graph) {
+  if (!graph) return true;
+  graph->SetCurves(nullptr, 0, nullptr, nullptr, 0, 0.0, 0.0);
+  if (!graph->chart || !graph->chart->shown()) return false;
+  graph->chart->BeginFrame(kBlankChartColour);
+  graph->chart->redraw();
+  return true;
+}
+
+}  // namespace
+
+void TARN_MAIN::DropPerfResults() {
+  MainWindow& w = *pMainWindow;
+  sEnvelopeResult = ENVELOPE_RESULTS();
+  sTurnResult = TURN_RESULTS();
+  sRangeResult = RANGE_RESULTS();
+  PERF_DRIVER_STATE& s = PerfState();
+  s.sTurnTables = TURN_TABLES();
+  s.iRangeNH = s.iRangeNV = s.iRangePasses = 0;
+  // The panels drop their pointers before the charts' arrays go; the
+  // charts are made anew by the next pass.
+  if (w.envelope_group) w.envelope_group->envelope = nullptr;
+  s.iStaleEnvelope = w.envelope_group && !blank_panel(w.envelope_group->graph);
+  s.iStaleTurn = w.turn_group && !blank_panel(w.turn_group->graph);
+  s.iStaleRange = w.range_group && !blank_panel(w.range_group->graph);
+  delete pEnvelopeGraph;
+  pEnvelopeGraph = nullptr;
+  delete pTurnGraph;
+  pTurnGraph = nullptr;
+  delete pRangeGraph;
+  pRangeGraph = nullptr;
+  delete_tab(pRangeOut, "RangeOut");
+
+  // The outputs of the one-altitude limits and of the one turn.
+  if (EnvelopeGroup* e = w.envelope_group) {
+    for (Fl_Value_Output* o : {e->tas_min, e->tas_max, e->ias_min, e->ias_max, e->mach_max, e->ceiling})
+      if (o) o->value(0);
+  }
+  if (TurnGroup* t = w.turn_group) {
+    for (Fl_Value_Output* o : {t->radius, t->gz, t->half_turn, t->eas, t->mach})
+      if (o) o->value(0);
+    if (Fl_Button* b = t->thrust_too_large) {
+      b->value(0);
+      b->label("Required thrust too large");
+      b->copy_tooltip(nullptr);
+      b->deactivate();
+    }
+  }
+}
+
+void TARN_MAIN::BlankStalePerfChart(GRAPH2D_CLASS* graph, int& stale) {
+  if (stale && blank_panel(graph)) stale = 0;
 }
 
 void TARN_MAIN::FreePerfDrivers() {

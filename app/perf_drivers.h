@@ -19,6 +19,9 @@
 class ANALYSIS_ENGINE;
 class MainWindow;
 
+// A chart without results: a light grey area, as before its first chart.
+constexpr int kBlankChartColour = 7;
+
 class PERF_ANALYSES {
  public:
   virtual ~PERF_ANALYSES() = default;
@@ -82,6 +85,10 @@ struct PERF_DRIVER_STATE {
 
   // Counts and passes of the range table pRangeOut.
   int iRangeNH = 0, iRangeNV = 0, iRangePasses = 0;
+
+  // 1: the chart's picture still shows results that were dropped while its
+  // tab was hidden; the tab's handler clears it when the tab is shown.
+  int iStaleEnvelope = 0, iStaleTurn = 0, iStaleRange = 0;
 
   PERF_ANALYSES* pEngineAnalyses = nullptr;  // owned, made on first use
 };

@@ -59,6 +59,7 @@ void TARN_MAIN::RunRangeEndurance() {
     return;
   }
   StoreRangeTab();
+  BlankStalePerfChart(tab.graph, s.iStaleRange);
   tab.ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2);
   if (pTarnData) range_tab_store_inputs(tab, &pTarnData->Airplane);
 

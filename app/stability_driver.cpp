@@ -79,6 +79,23 @@ void replace_table(STAB_POINT*& table, const char* name, const STAB_POINT* sourc
 
 }  // namespace
 
+void TARN_MAIN::DropStabilityResults() {
+  if (pAnalysis) pAnalysis->DropResults();
+  // The charts let go of the tables before they are freed.
+  if (pCharts) pCharts->ClearData();
+  replace_table(StabOut1, "StabOut1", nullptr, 0);
+  replace_table(StabOut2, "StabOut2", nullptr, 0);
+  sStabPoint1 = STAB_POINT();
+  pSetName1 = pSetName2 = "";
+  sSetName1.clear();
+  sSetName2.clear();
+  iStabDone = 0;
+  if (StabilityGroup* g = pMainWindow->stability_group) {
+    g->show_results->deactivate();
+    g->show_point->deactivate();
+  }
+}
+
 bool TARN_MAIN::StabilityTabShown() const {
   return pMainWindow->stability_tab && pMainWindow->stability_tab->visible();
 }

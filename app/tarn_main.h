@@ -40,6 +40,7 @@ class CLOCK;
 class CONTROL_INPUT;
 class DATA_VIEW;
 class Fl_Gl_Window;
+class GRAPH2D_CLASS;
 class ControlWindow;
 class ENVELOPE_GRAPH;
 class PERF_ANALYSES;
@@ -255,6 +256,9 @@ class TARN_MAIN {
   void HeadlessPass();
 
   void ShowStabilityTab();
+  // The data load's drop of the stability results: the engine's and the
+  // application's tables, the charts' points, both "Show results" buttons.
+  void DropStabilityResults();
   void UpdateStabilityTab();
   // The Margins tab's handler (every pass).
   void UpdateMarginTab();
@@ -336,6 +340,12 @@ class TARN_MAIN {
   // The data load's reset: the three result records and the remembered set
   // choices cleared, the Range tab's masses, fuel and SFC from the data.
   void ClearPerfResults();
+  // The data load's drop of every envelope, turn and range result: the
+  // three result records, the turn tables, pRangeOut, the charts (made anew
+  // by the next pass, their pictures cleared) and the tabs' outputs.
+  void DropPerfResults();
+  // A chart picture left from dropped results is cleared once it is shown.
+  void BlankStalePerfChart(GRAPH2D_CLASS* graph, int& stale);
   // Teardown of the charts, states and pRangeOut.
   void FreePerfDrivers();
   void LoadEnvelopeTab();
@@ -369,6 +379,9 @@ class TARN_MAIN {
   // The analysis engine set for a regulator design: the loaded aircraft,
   // every loop open, trim records. False when there is no engine.
   bool PrepareLqrAnalysis();
+  // The data load's drop of the last designs' printouts ("Show results"
+  // made inactive); the gains follow the new data's gain file.
+  void DropLqrResults();
   // A design's printout in the console (nothing when there is none).
   void ShowLqrReport(const std::string& report);
   // The gain chart of a pass while the LQR tab is shown.

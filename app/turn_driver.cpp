@@ -13,6 +13,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/envelope_trim.h"
 #include "analysis/tabs/tab_config.h"
 #include "analysis/tabs/turn_graph.h"
 #include "analysis/tabs/turn_group.h"
@@ -26,6 +27,9 @@
 #include "foundation/tarn_config.h"
 
 namespace {
+
+constexpr double kKmh = 3.6;
+constexpr size_t kChartNoteSize = 90;  // characters of the note under the chart
 
 
 // A press noted by the tab's callback or a button held down; either is
@@ -41,16 +45,41 @@ const char kTurnNotTrimmed[] = "Turn not trimmed";
 
 // Why a turn that is not flyable was refused, besides the thrust (empty
 // then): the trim's own reason, or the angle of attack above the largest
-// of the aircraft's data.
-std::string turn_refusal(const TURN_POINT& p) {
+// of the aircraft's data (airplane, set: the data analysed), with that
+// limit at the turn's condition.
+std::string turn_refusal(const TURN_POINT& p, const AIRPLANE_DATA* airplane, int set) {
   if (p.iStatus == 1) return "";
   if (p.iTrimFail != 0) return trim_failure_text(p.cTrimFailure);
   if (p.iAlphaLimit != 0) {
-    char text[128];
-    std::snprintf(text, sizeof text, "angle of attack %.1f deg above the aircraft's largest", p.dAlpha);
+    char text[160];
+    double limit = 0.0;
+    if (alpha_max_at(airplane, set, p.dMach, p.dTAS / kKmh, p.dH, &limit))
+      std::snprintf(text, sizeof text, "angle of attack %.1f deg above the aircraft's largest, %.1f deg", p.dAlpha,
+                    limit);
+    else
+      std::snprintf(text, sizeof text, "angle of attack %.1f deg above the aircraft's largest", p.dAlpha);
     return text;
   }
   return "";
+}
+
+// The chart's note: the whole text when it is short, else the curves that
+// fit and the rest left to the alert.
+std::string chart_note(const std::string& text) {
+  if (text.size() <= kChartNoteSize) return text;
+  size_t cut = text.rfind("; ", kChartNoteSize);
+  if (cut == std::string::npos || cut == 0) cut = kChartNoteSize;
+  return text.substr(0, cut) + " ...";
+}
+
+// A table's airspeeds without a turn: the chart's note, a line on the
+// error stream and an alert; nothing when every airspeed gave one.
+void report_gaps(const char* table, const std::string& gaps, std::string& note) {
+  note = chart_note(gaps);
+  if (gaps.empty()) return;
+  const std::string text = std::string(table) + ": " + gaps + ".";
+  std::fprintf(stderr, "%s\n", text.c_str());
+  modal_ui().Alert(text);
 }
 
 int passes_of(int choice) { return choice == 2 ? 2 : 1; }
@@ -82,6 +111,7 @@ void TARN_MAIN::RunTurns() {
   }
   StoreTurnTab();
   PERF_DRIVER_STATE& s = PerfState();
+  BlankStalePerfChart(tab.graph, s.iStaleTurn);
   MainWindow& w = *pMainWindow;
   tab.ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2);
   const int u = tab.AeroSet();
@@ -91,6 +121,8 @@ void TARN_MAIN::RunTurns() {
   const int nH = ANALYSIS_ENGINE::GridCount(c.Turn_Hmin, c.Turn_Hmax, c.Turn_dH);
   const int nV = ANALYSIS_ENGINE::GridCount(c.Turn_Vmin, c.Turn_Vmax, c.Turn_dV);
   const bool grid_ok = perf_grid_ok(nH, nV);
+  // The airspeed step of the grid the engine walks.
+  const double grid_dv = nV > 1 ? (c.Turn_Vmax - c.Turn_Vmin) / (nV - 1) : 0.0;
   if (grid_ok) engine.SetEnvelope(c.DataDir, c.Turn_Vmin, c.Turn_Vmax, c.Turn_Hmin, c.Turn_Hmax, nV, nH, u % 2);
 
   if (take_press(tab.compute_turn, tab.turn_requested)) {
@@ -99,7 +131,7 @@ void TARN_MAIN::RunTurns() {
     engine.AnalyseTurnPoint(c.DataDir, c.TurnAlt, c.TurnVel, c.TurnRoll, &p);
     // The indicator names why a turn was refused: its trim's own reason,
     // the angle of attack beyond the aircraft's largest, or the thrust.
-    const std::string reason = turn_refusal(p);
+    const std::string reason = turn_refusal(p, pTarnData ? &pTarnData->Airplane : nullptr, u % 2);
     Fl_Button* indicator = tab.thrust_too_large;
     if (p.iStatus == 1) {
       indicator->deactivate();
@@ -146,6 +178,9 @@ void TARN_MAIN::RunTurns() {
     t.fixed_nV = t.fixed_roll.empty() ? 0 : nV;
     t.fixed_sets = passes_of(u);
     s.iFixedRollChoice = u;
+    report_gaps("Fixed roll angle turns",
+                turn_gaps_text(t.fixed_roll, t.fixed_nV, 3, t.fixed_sets, c.Turn_Vmin, grid_dv, TURN_GRAPH::TABLE_FIXED_ROLL),
+                t.fixed_note);
     tab.show_fixed->value(1);
     tab.show_fixed->do_callback();
     if (!t.fixed_roll.empty()) {
@@ -164,6 +199,9 @@ void TARN_MAIN::RunTurns() {
     t.min_nV = t.min_radius.empty() ? 0 : nV;
     t.min_sets = passes_of(u);
     s.iMinRadiusChoice = u;
+    report_gaps("Minimum radius turns",
+                turn_gaps_text(t.min_radius, t.min_nV, t.min_nH, t.min_sets, c.Turn_Vmin, grid_dv, TURN_GRAPH::TABLE_MIN_RADIUS),
+                t.min_note);
     tab.show_min->value(1);
     tab.show_min->do_callback();
     if (!t.min_radius.empty()) {

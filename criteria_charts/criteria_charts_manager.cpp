@@ -95,6 +95,22 @@ void CRITERIA_CHARTS::SetData(const STAB_POINT* set1, int nV1, int nH1, const ST
   }
 }
 
+void CRITERIA_CHARTS::ClearData() {
+  pSet1 = pSet2 = nullptr;
+  iPoints1 = iPoints2 = 0;
+  iNoV1 = iNoH1 = iNoV2 = iNoH2 = 0;
+  iClosedLoop = iSecondSet = 0;
+  for (int i = 0; i < kCharts; ++i) {
+    for (TARN_GRAPH* g : {tarnGraphs[i], extGraphs[i]}) {
+      if (!g) continue;
+      g->ClearData();
+      g->pResults = nullptr;
+      g->iNoTot = g->iNoV = g->iNoH = 0;
+      g->iSecond = 0;
+    }
+  }
+}
+
 void CRITERIA_CHARTS::SetBackground(int kind) {
   if (kind == 0) {
     iBackground = 0;

@@ -36,6 +36,9 @@ class CRITERIA_CHARTS : public MEMFUN {
   void SetWindow(CHART_WINDOW* window);
   void SetWindow(Plot2D* plot);
   void SetData(const STAB_POINT* set1, int nV1, int nH1, const STAB_POINT* set2, int nV2, int nH2, int closed_loop);
+  // Every chart and the report without results (another aircraft was
+  // loaded): no point, no legend, an empty report.
+  void ClearData();
   // 0 black background with white lines, 1 white with black; others ignored.
   void SetBackground(int kind);
   void ShowResultChart(int index);

@@ -118,17 +118,17 @@ void TRIM::FillData(const STAB_POINT* results, int rows, int per_row) {
       GatherTrimPoints);
   // Trims the engine cannot hold are plotted with the others and named here.
   if (!results || rows <= 0 || per_row <= 0) return;
-  int trimmed = 0, short_of_thrust = 0;
-  for (int i = 0; i < rows * per_row; ++i) {
-    if (results[i].iTrimFail != 0) continue;
-    ++trimmed;
-    if (results[i].iThrustShort != 0) ++short_of_thrust;
+  // Counted against every condition asked, as the batch run counts them.
+  const int asked = rows * per_row;
+  int short_of_thrust = 0;
+  for (int i = 0; i < asked; ++i) {
+    if (results[i].iTrimFail == 0 && results[i].iThrustShort != 0) ++short_of_thrust;
   }
   if (short_of_thrust == 0) return;
   char line[160];
   std::snprintf(line, sizeof line,
-                "level flight not possible at %d of %d trimmed conditions (thrust below zero or above the engine's)\n",
-                short_of_thrust, trimmed);
+                "level flight not possible at %d of %d conditions (thrust below zero or above the engine's)\n",
+                short_of_thrust, asked);
   sGridNote += line;
 }
 

@@ -115,8 +115,10 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     power_factor = input(926, 383, 65, "Altitude power factor:     ", 0.08, 0.25, 0.01, 0.12);
     power_factor->labelsize(12);
     power_factor->tooltip("typical value: 0.12-0.16");
-    engine_factor_text = new Fl_Multiline_Output(765, 412, 235, 50);
+    // Three lines of 12-point text: the box holds them all.
+    engine_factor_text = new Fl_Multiline_Output(765, 412, 235, 54);
     engine_factor_text->color(FL_WHITE);
+    engine_factor_text->textsize(12);
     engine_factor_text->value("Engine factor:\nmin 0.08 , max 0.25\nTypical values: from 0.12 to 0.16\n");
     max_power = input(926, 349, 65, "Maximum power [kW]:    ", 0, 20000, 1, 500);
     max_power->labelsize(12);

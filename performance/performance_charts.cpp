@@ -97,7 +97,7 @@ PERF_CHART PERFORMANCE_CALC::RangeChart() {
   static const char* const kMethodNames[kMethods] = {"CL = const.", "V = const. (simpl.)", "V = const."};
   const bool range = rangeChart == 4;
   char title[64];
-  std::snprintf(title, sizeof title, range ? "Range at %4.3f [km]" : "Endurace at %4.3f [km]",
+  std::snprintf(title, sizeof title, range ? "Range at %4.3f [km]" : "Endurance at %4.3f [km]",
                 (data ? data->dAltRE : 0) / 1000);
   chart.kind = PERF_CHART::CURVES;
   chart.upper_caption = title;

@@ -51,12 +51,13 @@ void CURVE_TABLE::HandCurves() {
   graph->SetCurves(N, iCurves, Xwyn, Ywyn, 0, 0.0, 0.0);
 }
 
-void CURVE_TABLE::Present(const char* title, const char* x_caption, const char* y_caption) {
+void CURVE_TABLE::Present(const char* title, const char* x_caption, const char* y_caption,
+                          const char* lower_caption) {
   if (graph == nullptr) return;
   graph->upper_caption = title;
   graph->x_caption = x_caption;
   graph->y_caption = y_caption;
-  graph->lower_caption = " ";
+  graph->lower_caption = lower_caption && lower_caption[0] ? lower_caption : " ";
   graph->x_log = 0;
   graph->y_log = 0;
   graph->colours = iColor;

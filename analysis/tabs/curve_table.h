@@ -41,7 +41,8 @@ class CURVE_TABLE {
   void HandCurves();
   // Captions, linear axes, the curve settings, then the panel's picture and
   // the toolkit's redraw of chart and panel.
-  void Present(const char* title, const char* x_caption, const char* y_caption);
+  // lower_caption: the chart's note under the plot (a blank when none).
+  void Present(const char* title, const char* x_caption, const char* y_caption, const char* lower_caption = " ");
   // Curve k of set `set`: colour (k+1) mod 15, solid, style = set.
   void SetLook(int curve, int k, int set);
 };

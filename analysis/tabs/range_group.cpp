@@ -40,8 +40,8 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   side->box(FL_ENGRAVED_FRAME);
   // The inputs of a framed range start below the frame's title.
   Fl_Group* alt = tab_widgets::frame(810, 160, 190, 102, "Altitude range");
-  h_min = tab_widgets::input(905, 181, 65, 24, "H min [m]:", 0, 1000, 0, 0);
-  h_max = tab_widgets::input(905, 208, 65, 24, "H max [m]:", 0, 1000, 0, 5000);
+  h_min = tab_widgets::input(905, 181, 65, 24, "H min [m]:", 0, tab_widgets::kHighestAltitude_m, 0, 0);
+  h_max = tab_widgets::input(905, 208, 65, 24, "H max [m]:", 0, tab_widgets::kHighestAltitude_m, 0, 5000);
   h_step = tab_widgets::input(905, 235, 65, 24, "H step [m]:", 0, 1000, 0, 1000);
   alt->end();
   airspeed_range = tab_widgets::frame(810, 266, 190, 102, "Airspeed range");

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "foundation/gui/widget_helpers.h"
+
 namespace tab_widgets {
 
 namespace {
@@ -32,7 +34,9 @@ Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, 
   v->range(lo, hi);
   v->step(step);
   v->value(value);
-  v->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+  // An empty entry, one that is no number and one beyond the bounds are
+  // refused: the field keeps its value.
+  refuse_unusable_entries(v);
   return v;
 }
 

@@ -13,11 +13,16 @@ class Fl_Value_Output;
 
 namespace tab_widgets {
 
+// Highest altitude a tab's altitude field takes [m] (the altitude ranges of
+// the Turn and Range tabs start at 5000 m and go up to it).
+constexpr double kHighestAltitude_m = 30000.0;
+
 // A group drawn as an engraved frame, its label above its top left corner.
 Fl_Group* frame(int x, int y, int w, int h, const char* label);
 // A value input that takes its value, and calls its callback, only when the
 // entry is committed (Enter, Tab, the focus leaving it), never while a
-// number is being typed.
+// number is being typed; an entry that is empty, no number or outside
+// [lo, hi] is refused and the old value kept (refuse_unusable_entries).
 Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, double hi, double step,
                       double value);
 // An output with its label above.

@@ -93,7 +93,16 @@ void TURN_GRAPH::SetYLabel(const char* text) {
 
 void TURN_GRAPH::SetTitles() {
   if (iCurves == 0) return;
+  bool any_point = false;
+  for (int c = 0; c < iCurves; ++c) any_point = any_point || N[c] > 0;
+  if (!any_point) {
+    if (graph != nullptr && graph->chart != nullptr) {
+      graph->chart->BeginFrame(kEmptyColour);
+      graph->chart->redraw();
+    }
+    return;
+  }
   const char* x = iXKind == 2 ? "EAS [km/h]" : iXKind == 3 ? "IAS [km/h]" : iXKind == 0 ? "Mach" : "TAS [km/h]";
   const char* title = iTableKind == TABLE_FIXED_ROLL ? "Constant roll angle regular turn" : "Minimum radius regular turn";
-  Present(title, x, graph != nullptr && graph->y_caption ? graph->y_caption : YItem(iYIndex));
+  Present(title, x, graph != nullptr && graph->y_caption ? graph->y_caption : YItem(iYIndex), sNote.c_str());
 }

@@ -59,8 +59,8 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   Fl_Group* min_frame = tab_widgets::frame(800, 141, 216, 320, "Minimum radius");
   // The inputs of a framed range start below the frame's title.
   Fl_Group* alt = tab_widgets::frame(810, 177, 190, 100, "Altitude range");
-  h_min = tab_widgets::input(905, 197, 65, 24, "H min [m]:", 0, 1000, 0, 0);
-  h_max = tab_widgets::input(905, 224, 65, 24, "H max [m]:", 0, 1000, 0, 5000);
+  h_min = tab_widgets::input(905, 197, 65, 24, "H min [m]:", 0, tab_widgets::kHighestAltitude_m, 0, 0);
+  h_max = tab_widgets::input(905, 224, 65, 24, "H max [m]:", 0, tab_widgets::kHighestAltitude_m, 0, 5000);
   h_step = tab_widgets::input(905, 251, 65, 24, "H step [m]:", 0, 1000, 0, 1000);
   alt->end();
   Fl_Group* spd = tab_widgets::frame(810, 281, 190, 100, "Airspeed range");
@@ -93,7 +93,7 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   Fl_Group* fixed = tab_widgets::frame(800, 465, 216, 240, "Fixed roll angle turn");
   Fl_Box* range_above = new Fl_Box(806, 488, 206, 16, "Airspeed range defined above");
   range_above->labelsize(13);
-  fixed_altitude = tab_widgets::input(908, 509, 65, 25, "Altitude [m]:", 0, 30000, 0, 1000);
+  fixed_altitude = tab_widgets::input(908, 509, 65, 25, "Altitude [m]:", 0, tab_widgets::kHighestAltitude_m, 0, 1000);
   Fl_Group* angles = tab_widgets::frame(812, 540, 190, 104, "Roll angles [deg]");
   const char* phi_labels[3] = {"j1:", "j2:", "j3:"};
   const double phi_values[3] = {30, 45, 60};

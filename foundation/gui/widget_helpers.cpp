@@ -1,11 +1,20 @@
 #include "foundation/gui/widget_helpers.h"
 
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Window.H>
+
+#include "foundation/modal_ui.h"
 
 namespace {
 
@@ -96,4 +105,75 @@ void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum) {
   if (!(lo > hi)) return;
   minimum->value(hi);
   maximum->value(lo);
+}
+
+namespace {
+
+std::string short_number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The label without its trailing blanks and colon.
+std::string field_name(const char* label) {
+  std::string name = label ? label : "";
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':' || name.back() == '\t')) name.pop_back();
+  return name.empty() ? std::string("The field") : name;
+}
+
+// What the toolkit's own commit does with an accepted entry.
+void commit_entry(Fl_Value_Input& field, double value) {
+  if (value != field.value() || (field.when() & FL_WHEN_NOT_CHANGED)) {
+    field.value(value);
+    field.set_changed();
+    if (field.when()) field.do_callback();
+  }
+}
+
+void checked_entry_cb(Fl_Widget*, void* data) {
+  Fl_Value_Input& field = *static_cast<Fl_Value_Input*>(data);
+  const double step = field.step();
+  const bool integer = step != 0.0 && step == std::floor(step);
+  const std::string refusal = value_entry_refusal(field.label(), field.input.value(), field.minimum(),
+                                                  field.maximum(), integer, field.value());
+  if (refusal.empty()) {
+    commit_entry(field, std::strtod(field.input.value(), nullptr));
+    return;
+  }
+  // The old value is shown again before anything else can commit the text.
+  char shown[128];
+  field.format(shown);
+  field.input.value(shown);
+  field.input.clear_changed();
+  field.redraw();
+  std::fprintf(stderr, "%s\n", refusal.c_str());
+  modal_ui().Alert(refusal);
+}
+
+}  // namespace
+
+std::string value_entry_refusal(const char* label, const char* text, double lo, double hi, bool integer,
+                                double kept) {
+  if (lo > hi) std::swap(lo, hi);
+  const std::string typed = text ? text : "";
+  const std::string bounds = "the field takes a number from " + short_number(lo) + " to " + short_number(hi) +
+                             " and keeps " + short_number(kept);
+  size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string::npos) return field_name(label) + ": an empty entry is refused; " + bounds + ".";
+  const char* start = typed.c_str() + first;
+  char* end = nullptr;
+  errno = 0;
+  const double value = integer ? static_cast<double>(std::strtol(start, &end, 10)) : std::strtod(start, &end);
+  const bool whole = end != start && std::strspn(end, " \t") == std::strlen(end) && errno != ERANGE;
+  if (!whole || !std::isfinite(value) || value < lo || value > hi)
+    return field_name(label) + ": \"" + typed + "\" is refused; " + bounds + ".";
+  return "";
+}
+
+void refuse_unusable_entries(Fl_Value_Input* input) {
+  if (!input) return;
+  // Only a finished entry is judged, never one being typed.
+  input->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+  input->input.callback(checked_entry_cb, input);
 }

@@ -5,8 +5,11 @@
 // larger than the number of children touches only the existing children.
 #pragma once
 
+#include <string>
+
 class Fl_Group;
 class Fl_Valuator;
+class Fl_Value_Input;
 class Fl_Window;
 
 // Value 0 on every child button, then 1 on the child at index (when
@@ -32,6 +35,19 @@ void group_get_buttons(Fl_Group* group, int* values, int n);
 // two values, so the value typed is kept and the pair is in order. Equal
 // values are left.
 void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum);
+
+// A value input that commits its entry only when it is finished (Enter,
+// Tab, the focus leaving; the input's when() is set so), and whose entry is
+// taken only when it is wholly a number inside the input's bounds: an empty
+// field, text that is not a number or a value beyond the bounds is refused,
+// the field shows its old value again and an alert names the field, what
+// was typed and the bounds. An accepted entry sets the value and calls the
+// input's own callback as the toolkit does.
+void refuse_unusable_entries(Fl_Value_Input* input);
+// The refusal of an entry (the alert's text); empty when text is a number
+// within [lo, hi] (either order). integer: the entry must be an integer.
+std::string value_entry_refusal(const char* label, const char* text, double lo, double hi, bool integer,
+                                double kept);
 
 // Moves window so that its centre lies on the centre of reference (integer
 // halves); its size stays.

@@ -445,7 +445,7 @@ void PerfMainWindow::BuildAeroSettings() {
     vmin = value_input(60, 150, 95, 24, "Vmin", 0, 1000, 0.1, 30);
     vmax = value_input(60, 178, 95, 24, "Vmax", 0, 1000, 0.1, 100);
     for (Fl_Value_Input* end : {cl_from, cl_to, vmin, vmax}) {
-      end->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+      refuse_unusable_entries(end);
       end->callback(range_end_cb);
     }
     compute_vmin_vmax = new Fl_Button(20, 208, 140, 25, "Compute Vmin / Vmax");

@@ -1,7 +1,8 @@
 // Entry point of the Performance program: one PERF_MAIN, started from the
 // command line ("Performance [data file [range-and-endurance altitude]]"),
 // run until its main window is gone, then destroyed. The error stream is
-// buffered from the start (the allocation traces go out in blocks).
+// buffered from the start (the allocation traces go out in blocks), and
+// what the start writes before "Perform.err" exists is appended to it.
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "foundation/gui/fltk_modal_ui.h"
 #include "foundation/memfun.h"
 #include "foundation/modal_ui.h"
+#include "foundation/platform/held_error_stream.h"
 #include "performance/gui/perf_main.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +31,12 @@ int main(int argc, char** argv) {
   }
   FLTK_MODAL_UI dialogs;
   set_modal_ui(&dialogs);
+  // The start writes nothing on the terminal: the traces written before
+  // "Perform.err" exists go into it with the rest.
+  HELD_ERROR_STREAM start;
+  start.Begin();
   PERF_MAIN* app = new PERF_MAIN(argc, argv);
+  start.End();
   app->Start(argc, argv);
   app->Run();
   delete app;

@@ -9,6 +9,7 @@
 #include "analysis/tabs/envelope_graph.h"
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/turn_graph.h"
+#include "analysis/tabs/turn_tab.h"
 #include "foundation/units.h"
 
 namespace {
@@ -126,6 +127,46 @@ TEST(TurnChart, QuantitiesAndLegends) {
   h.SetCurves(rows.data(), 4, 3, 1, 1, 0, TURN_GRAPH::TABLE_MIN_RADIUS);
   EXPECT_STREQ(h.cTekst[0], "H =   500");
   EXPECT_STREQ(TURN_GRAPH::YItem(14), "thrust excess [N]");
+}
+
+// The note of the airspeeds without a turn: runs of consecutive airspeeds
+// joined, one text when every curve misses the same ones, else each
+// curve's by its altitude or roll angle (and set).
+TEST(TurnChart, NoteNamesTheAirspeedsWithoutATurn) {
+  // rows: curves of 5 airspeeds 0, 10, ... 40 m/s; '-' no turn, '+' a turn.
+  auto table = [](const std::vector<std::string>& curves, int kind) {
+    std::vector<TURN_POINT> rows;
+    for (size_t c = 0; c < curves.size(); ++c)
+      for (char k : curves[c]) {
+        TURN_POINT p;
+        p.iStatus = k == '-' ? -1 : 1;
+        p.iTrimFail = k == '-' ? 1 : 0;
+        p.dH = kind == TURN_GRAPH::TABLE_MIN_RADIUS ? 1000.0 * c : 500.0;
+        p.dPhi = (30.0 + 15.0 * c) / kRadToDeg;
+        rows.push_back(p);
+      }
+    return rows;
+  };
+  const struct {
+    std::vector<std::string> curves;
+    int per_set, sets, kind;
+    const char* note;
+  } cases[] = {
+      {{"+++++", "+++++"}, 2, 1, TURN_GRAPH::TABLE_MIN_RADIUS, ""},
+      {{"---++", "---++"}, 2, 1, TURN_GRAPH::TABLE_MIN_RADIUS, "No turn at 0-20 m/s"},
+      {{"-+-+-"}, 1, 1, TURN_GRAPH::TABLE_MIN_RADIUS, "No turn at 0, 20, 40 m/s"},
+      {{"--+++", "---++", "+++++"}, 3, 1, TURN_GRAPH::TABLE_MIN_RADIUS,
+       "No turn: H = 0 m at 0-10 m/s; H = 1000 m at 0-20 m/s"},
+      {{"-++++", "--+++", "-----"}, 3, 1, TURN_GRAPH::TABLE_FIXED_ROLL,
+       "No turn: phi = 30 deg at 0 m/s; phi = 45 deg at 0-10 m/s; phi = 60 deg at 0-40 m/s"},
+      {{"-++++", "--+++"}, 1, 2, TURN_GRAPH::TABLE_MIN_RADIUS, "No turn: H = 0 m (1st) at 0 m/s; H = 1000 m (2nd) at 0-10 m/s"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TURN_POINT> rows = table(c.curves, c.kind);
+    EXPECT_EQ(turn_gaps_text(rows, 5, c.per_set, c.sets, 0.0, 10.0, c.kind), c.note) << c.curves[0];
+  }
+  // A table shorter than its counts says nothing.
+  EXPECT_EQ(turn_gaps_text(table({"-----"}, 2), 5, 2, 1, 0.0, 10.0, 2), "");
 }
 
 TEST(EnvelopeChart, BlocksAndCurvesByKind) {

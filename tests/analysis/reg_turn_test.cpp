@@ -181,6 +181,97 @@ TEST(MinimumRadius, NoThrustEvenWingsLevelEndsFailed) {
   EXPECT_EQ(r.in.iAeroSet, 1);          // the second pass flies the second set
 }
 
+// A point without any feasible turn ends its search at the first failure a
+// smaller bank cannot mend, whatever the cause: three trims (30, 15, 0 deg)
+// for a failure at every bank, one for a model that is never set up; a
+// success at the largest roll angle ends it too.
+TEST(MinimumRadius, SearchEndsWhereASmallerBankMendsNothing) {
+  const struct {
+    const char* name;
+    double alpha_limit_n, thrust;
+    bool never_initialises;
+    int most_inits;  // INITIALIZE sequences per grid point
+    int status;
+  } cases[] = {
+      {"angle of attack beyond the data at every bank", 0.5, 20000.0, false, 3, -1},
+      {"no thrust even wings level", 100.0, 10.0, false, 3, -1},
+      {"the model is never set up", 100.0, 20000.0, true, 1, -1},
+      {"held at the largest roll angle", 1e9, 1e12, false, 20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SCRIPTED_RUNNER r;
+    r.alpha_limit_n = c.alpha_limit_n;
+    r.thrust = c.thrust;
+    r.never_initialises = c.never_initialises;
+    int starts = 0;
+    // Counts the INITIALIZE sequences: each begins with the first pass
+    // commanded INITIALIZE after one commanded otherwise.
+    struct COUNTING : CONDITION_RUNNER {
+      SCRIPTED_RUNNER& r;
+      int& starts;
+      unsigned last = PHASE_IDLE;
+      COUNTING(SCRIPTED_RUNNER& r, int& starts) : r(r), starts(starts) {}
+      ACF_INPUT& Input() override { return r.in; }
+      ACF_OUTPUT& Output() override { return r.out; }
+      void Pass() override {
+        if (r.in.uPhase == PHASE_INITIALIZE && last != PHASE_INITIALIZE) ++starts;
+        last = r.in.uPhase;
+        r.Pass();
+      }
+    } counting(r, starts);
+    const TURN_GRID grid = TURN_GRID::FromSteps(0.0, 1000.0, 1000.0, 50.0, 70.0, 10.0);
+    const std::vector<TURN_POINT> tab = compute_turn_tab(counting, grid, 1e6, 0);
+    ASSERT_EQ(tab.size(), 6u);
+    EXPECT_LE(starts, 6 * c.most_inits);
+    for (const TURN_POINT& p : tab) {
+      EXPECT_EQ(p.iStatus, c.status);
+      EXPECT_EQ(p.iTrimFail, c.status == 1 ? 0 : 1);
+    }
+    if (c.status == 1) {
+      EXPECT_NEAR(tab[0].dPhi / kDegToRad, 89.0, 1e-9);
+    }
+  }
+}
+
+// The F-16 over the speeds of the Turn tab's 0 .. 80 m/s at sea level and
+// 5000 m, most of which it cannot trim at: the search ends after a bounded
+// number of executive passes and with bounded diagnostics; the slowest
+// speeds give no turn, 80 m/s at sea level one within the load limit.
+TEST(MinimumRadius, SpeedsTheF16CannotTrimAtCostABoundedSearch) {
+  auto data = analysis_sample::load("f16/");
+  ASSERT_TRUE(data);
+  analysis_sample::RUNNER run(*data);
+  struct COUNTING : CONDITION_RUNNER {
+    CONDITION_RUNNER& r;
+    long passes = 0;
+    explicit COUNTING(CONDITION_RUNNER& r) : r(r) {}
+    ACF_INPUT& Input() override { return r.Input(); }
+    ACF_OUTPUT& Output() override { return r.Output(); }
+    void Pass() override {
+      ++passes;
+      r.Pass();
+    }
+  } counting(*run.runner);
+  const TURN_GRID grid = TURN_GRID::FromSteps(0.0, 5000.0, 5000.0, 0.0, 80.0, 10.0);
+  testing::internal::CaptureStderr();
+  const std::vector<TURN_POINT> tab = compute_turn_tab(counting, grid, 4.0, 0);
+  const std::string diagnostics = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(tab.size(), 18u);  // 2 altitudes x 9 airspeeds
+  int without = 0;
+  for (const TURN_POINT& p : tab) without += p.iStatus == -1 ? 1 : 0;
+  std::printf("F-16 minimum radius over 0..80 m/s at 0 and 5000 m: %ld passes, %zu bytes of diagnostics, "
+              "%d of 18 points without a turn\n",
+              counting.passes, diagnostics.size(), without);
+  EXPECT_EQ(tab[0].iStatus, -1);  // 0 m/s
+  EXPECT_EQ(tab[9].iStatus, -1);
+  EXPECT_GE(without, 8);
+  // About 2300 passes and 1 MB here (a search that never ends early at a
+  // speed without a turn: about 86000 passes and 40 MB).
+  EXPECT_LT(counting.passes, 20000);
+  EXPECT_LT(diagnostics.size(), 5u * 1000 * 1000);
+}
+
 TEST(FixedRoll, RowsPerAngleAndUncomputedRowsFailed) {
   SCRIPTED_RUNNER r;
   const TURN_GRID grid = TURN_GRID::FromSteps(0.0, 0.0, 0.0, 40.0, 60.0, 10.0);

@@ -253,7 +253,7 @@ TEST(StabilityReport, LayoutWithNumbersMaskedAndExactHeadings) {
         " Phase shift angles with respect to the most significant (*****) variable:\n",
         "\n Times to perform typical values of roll angle and corresponding roll rate:\n",
         " Phi      Time       OmegaX\n",
-        "\n Roll response after ailerones deflection (Delta_L =   30.0 [deg]):\n",
+        "\n Roll response after aileron deflection (Delta_L =   30.0 [deg]):\n",
         "\n   T       Phi      Omx   Omx_dot\n", "\n roll rate ", "\npitch rate ", "\n         u "})
     EXPECT_NE(report.find(line), std::string::npos) << line;
   // The column heading carries the short names of the recognised modes.

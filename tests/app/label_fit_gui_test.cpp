@@ -18,6 +18,7 @@
 #include <FL/Fl_Dial.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Menu_Item.H>
@@ -195,6 +196,36 @@ class LAYOUT {
       char text[128];
       v->format(text);
       CheckNumber(text, v->textfont(), v->textsize(), w, 0, d);
+    }
+    if (Fl_Input_* in = dynamic_cast<Fl_Input_*>(w)) {
+      if (in->input_type() == FL_MULTILINE_INPUT) CheckLines(in, d);
+    }
+  }
+
+  // A multi-line text box shows each of its lines whole: the lines one
+  // font height apart inside the box's frame, each as wide as it fits.
+  void CheckLines(Fl_Input_* in, const DRAWN& d) {
+    const std::string text = in->value() ? in->value() : "";
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+      const size_t end = text.find('\n', start);
+      lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (lines.empty()) return;
+    fl_font(in->textfont(), in->textsize());
+    const int tall = static_cast<int>(lines.size()) * fl_height();
+    const int room = in->h() - Fl::box_dh(in->box());
+    if (tall > room)
+      Fail(d.name + ": its " + std::to_string(lines.size()) + " lines " + std::to_string(tall) + " tall in " +
+           std::to_string(room));
+    for (const std::string& line : lines) {
+      const int wide = static_cast<int>(fl_width(line.c_str()) + 0.5);
+      const int across = in->w() - Fl::box_dw(in->box()) - 4;
+      if (wide > across)
+        Fail(d.name + ": its line \"" + line + "\" " + std::to_string(wide) + " wide in " + std::to_string(across));
     }
   }
 

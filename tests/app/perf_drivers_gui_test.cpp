@@ -453,6 +453,36 @@ TEST_F(PerfDriversTest, SingleTurnStatusDecidesTheIndicator) {
   }
 }
 
+// A turn refused for its angle of attack names the aircraft's largest at
+// the turn's condition (the "Alfa_max" table of the set analysed).
+TEST_F(PerfDriversTest, ATurnRefusedForItsAngleOfAttackNamesTheLimit) {
+  win().ShowTab(win().turn_tab);
+  app().Pass();
+  script_.turn = TURN_POINT();
+  script_.turn.iStatus = -1;
+  script_.turn.iAlphaLimit = 1;
+  script_.turn.dAlpha = 35.1;
+  script_.turn.dMach = 0.3;
+  script_.turn.dTAS = 360.0;  // km/h
+  script_.turn.dH = 1000.0;
+  tarn_test::ui().Clear();
+  turn().compute_turn->value(1);
+  app().Pass();
+  TAB_DATA* table = app().pTarnData->Airplane.Aero[0].AeroData.AeroChar[AC_Alfa_max];
+  ASSERT_NE(table, nullptr);
+  double v[kFlightVarCount] = {};
+  v[FV_MACH] = 0.3;
+  v[FV_TAS] = 100.0;
+  v[FV_ALT] = 1000.0;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.1f deg", table->Value(v) * 180.0 / 3.14159265358979323846);
+  const std::vector<std::string> alerts = Alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], std::string("Regular turn refused: angle of attack 35.1 deg above the aircraft's largest, ") +
+                           limit);
+  EXPECT_STREQ(turn().thrust_too_large->label(), "Turn not trimmed");
+}
+
 TEST_F(PerfDriversTest, TurnGridCountsAndRefusedGrids) {
   win().ShowTab(win().turn_tab);
   struct CASE {
@@ -638,7 +668,9 @@ TEST_F(RangeDriversTest, TabInputsReachTheDataAndLargeGridsAreRefused) {
 
 // ------------------------------------------------------------ data load
 
-TEST_F(RangeDriversTest, ADataLoadClearsTheRecordsButKeepsTheRangeTable) {
+// A data load drops every result of the earlier aircraft: the records,
+// the range table and the turn tables, and the charts made from them.
+TEST_F(RangeDriversTest, ADataLoadClearsTheRecordsAndTheTables) {
   Setup(0, 1000, 1000, 40, 150, 10, 0, 0);
   Compute();
   win().ShowTab(win().turn_tab);
@@ -648,7 +680,8 @@ TEST_F(RangeDriversTest, ADataLoadClearsTheRecordsButKeepsTheRangeTable) {
   ASSERT_EQ(app().sRangeResult.iSet1, 1);
   ASSERT_EQ(app().sTurnResult.MinRadius.iSet1, 1);
   ASSERT_EQ(app().sEnvelopeResult.iSet1, 1);
-  RANGE_POINT* table = app().pRangeOut;
+  ASSERT_NE(app().pRangeOut, nullptr);
+  ASSERT_FALSE(app().pPerfState->sTurnTables.min_radius.empty());
 
   app().iReloadData = 1;
   app().Pass();
@@ -658,8 +691,13 @@ TEST_F(RangeDriversTest, ADataLoadClearsTheRecordsButKeepsTheRangeTable) {
   EXPECT_EQ(app().sTurnResult.MinRadius.pRows1, nullptr);
   EXPECT_EQ(app().sEnvelopeResult.iSet1, 0);
   EXPECT_EQ(app().sEnvelopeResult.iNoAlt1, 0);
-  EXPECT_EQ(app().pRangeOut, table);
+  EXPECT_EQ(app().pRangeOut, nullptr);
+  EXPECT_TRUE(app().pPerfState->sTurnTables.min_radius.empty());
   EXPECT_EQ(app().pPerfState->iMinRadiusChoice, 0);
+  ASSERT_NE(app().pRangeGraph, nullptr);  // made anew, without curves
+  EXPECT_EQ(app().pRangeGraph->iCurves, 0);
+  ASSERT_NE(app().pTurnGraph, nullptr);
+  EXPECT_EQ(app().pTurnGraph->iCurves, 0);
 }
 
 }  // namespace

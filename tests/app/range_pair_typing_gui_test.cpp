@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "analysis/tabs/range_group.h"
+#include "analysis/tabs/turn_graph.h"
+#include "analysis/tabs/turn_tab.h"
+#include "app/perf_drivers.h"
 #include "analysis/tabs/turn_group.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
@@ -165,8 +168,8 @@ class RangePairTyping : public tarn_gui_test::GuiTest {
     tarn_app_test::make_project_folders(tarn_test::home());
   }
   void TearDown() override { app_.reset(); }
-  void Open() {
-    app_.reset(new APP_RUN({"Typing", std::string(TARN_SOURCE_DIR) + "/data/light/"}));
+  void Open(const std::string& sample = "light") {
+    app_.reset(new APP_RUN({"Typing", std::string(TARN_SOURCE_DIR) + "/data/" + sample + "/"}));
     app().Pass();
     ASSERT_EQ(app().iDataLoaded, 1);
     ASSERT_TRUE(tarn_gui_test::show_and_wait(win().main_window));
@@ -213,6 +216,90 @@ TEST_F(RangePairTyping, TurnTabKeepsEveryTypedValue) {
   const char* shots = std::getenv("TARN_SCREENSHOT_DIR");
   const std::string dir = shots ? shots : tarn_test::home();
   EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(win().main_window), dir + "/turn_typed_200.png"));
+}
+
+// The Turn tab's airspeed field refuses what the analysis cannot use: a
+// typed "-50" and an emptied field keep the old value and say why. Then
+// the F-16's minimum-radius turns over 0 .. 80 m/s, most of which it cannot
+// trim at: the search ends with a bounded growth of "TARN.err" and says
+// which speeds gave no turn, in an alert and under the chart.
+TEST_F(RangePairTyping, TurnTabRefusesWhatItCannotUseAndNamesTheSpeedsWithoutATurn) {
+  ASSERT_NO_FATAL_FAILURE(Open("f16"));
+  ASSERT_NO_FATAL_FAILURE(Menu("Performance/Manoeuvres ..."));
+  TurnGroup& t = *win().turn_group;
+  KEYBOARD keys([this] { app().Pass(); });
+  const PAIR speeds{"Turn airspeed", t.v_min, t.v_max, win().main_window};
+  keys.FocusOn(win().main_window);
+  t.v_min->value(100);
+  t.v_max->value(200);
+  keys.Run(1);
+
+  struct REFUSAL {
+    const char* typed;  // empty: the field's text is deleted
+    const char* said;
+  };
+  const REFUSAL refusals[] = {{"-50", "Vmin [m/s]: \"-50\" is refused"},
+                              {"", "Vmin [m/s]: an empty entry is refused"},
+                              {"1200", "Vmin [m/s]: \"1200\" is refused"}};
+  for (const REFUSAL& r : refusals) {
+    SCOPED_TRACE(std::string("\"") + r.typed + "\"");
+    tarn_test::ui().Clear();
+    if (r.typed[0]) {
+      ASSERT_NO_FATAL_FAILURE(type_and_commit(keys, speeds, t.v_min, r.typed, FL_Tab));
+    } else {
+      tarn_gui_test::click_widget(t.v_min);
+      keys.Run(1);
+      ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+      ASSERT_NO_FATAL_FAILURE(keys.Press(FL_BackSpace));
+      EXPECT_STREQ(t.v_min->input.value(), "");
+      ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Tab));
+    }
+    keys.Run(2);
+    EXPECT_EQ(t.v_min->value(), 100);
+    char shown[64];
+    t.v_min->format(shown);
+    EXPECT_EQ(std::string(t.v_min->input.value()), shown);  // the old value's text again
+    EXPECT_EQ(std::string(shown), "100.0");
+    EXPECT_EQ(t.v_max->value(), 200);
+    EXPECT_EQ(app().pConfig->Turn_Vmin, 100);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].text.find(r.said), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find("from 0 to 1000 and keeps 100"), std::string::npos) << alerts[0].text;
+  }
+
+  // 0 .. 80 m/s, typed.
+  ASSERT_NO_FATAL_FAILURE(type_and_commit(keys, speeds, t.v_min, "0", FL_Tab));
+  ASSERT_NO_FATAL_FAILURE(type_and_commit(keys, speeds, t.v_max, "80", FL_Tab));
+  keys.Run(2);
+  ASSERT_EQ(app().pConfig->Turn_Vmin, 0);
+  ASSERT_EQ(app().pConfig->Turn_Vmax, 80);
+  ASSERT_EQ(app().pConfig->Turn_dV, 10);
+  tarn_test::ui().Clear();
+  std::fflush(stderr);
+  const size_t err_before = tarn_test::read_file(tarn_app_test::user_file("TARN.err")).size();
+  tarn_gui_test::click_widget(t.compute_min);
+  for (int i = 0; i < 10 && app().PerfState().sTurnTables.min_radius.empty(); ++i) keys.Run(1);
+  keys.Run(2);
+  std::fflush(stderr);
+  const TURN_TABLES& tables = app().PerfState().sTurnTables;
+  ASSERT_EQ(tables.min_radius.size(), 6u * 9u);  // 0 .. 5000 m by 0 .. 80 m/s
+  const size_t growth = tarn_test::read_file(tarn_app_test::user_file("TARN.err")).size() - err_before;
+  std::printf("Turn tab, F-16 minimum radius over 0 .. 80 m/s: TARN.err grew by %zu bytes\n", growth);
+  // About 3 MB (a search that never ends early at a speed without a turn
+  // writes about 100 MB).
+  EXPECT_LT(growth, 15u * 1000 * 1000);
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text.rfind("Minimum radius turns: No turn", 0), 0u) << alerts[0].text;
+  EXPECT_NE(alerts[0].text.find(" 0-"), std::string::npos) << alerts[0].text;  // from 0 m/s on
+  EXPECT_EQ(tables.min_radius[0].iStatus, -1);  // 0 m/s at sea level
+  // The chart shows the speeds with a turn and its note the others.
+  ASSERT_NE(app().pTurnGraph, nullptr);
+  EXPECT_EQ(app().pTurnGraph->sNote.rfind("No turn", 0), 0u) << app().pTurnGraph->sNote;
+  const char* shots = std::getenv("TARN_SCREENSHOT_DIR");
+  const std::string dir = shots ? shots : tarn_test::home();
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(win().main_window), dir + "/turn_no_turn_note.png"));
 }
 
 // The other tabs and windows of the main program.

@@ -116,6 +116,26 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Performance as a user starts it on a data file: its start writes nothing
+// on the terminal; the trace of its application object, written before
+// "Perform.err" exists, is in that file.
+TEST_F(TarnProgramTest, PerformanceStartsWithoutAWordOnTheTerminal) {
+  PROGRAM_PROCESS program;
+  ASSERT_TRUE(program.Start(std::string(TARN_BINARY_DIR) + "/app/Performance",
+                            {std::string(TARN_SOURCE_DIR) + "/data/perf/light.txt"}, home_, err_));
+  const Window w = program.WaitForWindow("Performance");
+  ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
+  EXPECT_EQ(tarn_test::read_file(err_), "");
+  const std::string log = tarn_test::read_file(user_file("Perform.err"));
+  const auto traces = allocation_traces(log);
+  ASSERT_FALSE(traces.empty()) << log;
+  EXPECT_EQ(traces[0].name, "(unknown)");  // the application object, first of all
+  program.RequestClose(w);
+  int status = -1;
+  ASSERT_TRUE(program.Wait(&status));
+  EXPECT_EQ(tarn_test::read_file(err_), "");
+}
+
 TEST_F(TarnProgramTest, EscapeChangesNothingAndExitEndsTheLoopWithExitCodeZero) {
   PROGRAM_PROCESS program;
   ASSERT_TRUE(program.Start(kProgram, kSampleArgs, home_, err_));

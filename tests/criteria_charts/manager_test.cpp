@@ -183,6 +183,64 @@ TEST(ChartManager, AChartSaysWhereItsModeIsMissingAndWhereARootIsUnstable) {
   EXPECT_EQ(other->lines.size(), 1u);
 }
 
+// The trim charts count the conditions the engine cannot hold level
+// against every condition asked, failed trims included: 1 of 5 failed, 2
+// short of thrust gives "2 of 5".
+TEST(ChartManager, TrimChartNoteCountsTheConditionsAsked) {
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  std::vector<STAB_POINT> t = stab_fixture::grid(1, 5);
+  t[0].iTrimFail = 1;
+  t[1].iThrustShort = 1;
+  t[3].iThrustShort = 1;
+  m.SetData(t.data(), 5, 1, nullptr, 0, 0, 0);
+  const int first_trim = chart_group_first(CHART_TRIM);
+  for (int index = first_trim; index < first_trim + chart_group_size(CHART_TRIM); ++index) {
+    const std::string note = m.Chart(index)->sGridNote;
+    EXPECT_NE(note.find("level flight not possible at 2 of 5 conditions"), std::string::npos) << index << ": " << note;
+    EXPECT_EQ(note.find("trimmed conditions"), std::string::npos) << note;
+  }
+}
+
+// Dropped results (another aircraft loaded): no chart keeps a point, a
+// legend or a note, and the report lists no condition.
+TEST(ChartManager, ClearedDataLeavesNoPointLegendNoteOrReportRow) {
+  CRITERIA_CHARTS m;
+  std::vector<STAB_POINT> t = stab_fixture::grid(2, 3);
+  std::vector<STAB_POINT> t2 = stab_fixture::grid(2, 3, 80);
+  t[1].iThrustShort = 1;
+  m.SetData(t.data(), 3, 2, t2.data(), 3, 2, 0);
+  ASSERT_NE(m.ReportText(1).find("Point 6"), std::string::npos);
+  m.ClearData();
+  // The tables may go now: nothing reads them any more.
+  t.clear();
+  t2.clear();
+  EXPECT_EQ(m.ReportText(1).find("Point 1"), std::string::npos) << m.ReportText(1);
+  EXPECT_NE(m.ReportText(1).find("Number of computing points : 0"), std::string::npos) << m.ReportText(1);
+  // Each chart draws what the chart of a manager that never held results
+  // draws: its boundaries, no curve of points, no text, no legend.
+  CRITERIA_CHARTS never;
+  for (int index = 0; index < CRITERIA_CHARTS::kCharts; ++index) {
+    SCOPED_TRACE(index);
+    RECORDING_WINDOW w, w0;
+    m.SetWindow(&w);
+    never.SetWindow(&w0);
+    for (CRITERIA_CHARTS* c : {&m, &never}) {
+      if (index < CRITERIA_CHARTS::kCriteria)
+        c->ShowCriterionChart(index, 0);
+      else
+        c->ShowResultChart(index);
+      c->Chart(index)->ShowData();
+    }
+    EXPECT_EQ(m.Chart(index)->iData, 0);
+    EXPECT_TRUE(m.Chart(index)->sGridNote.empty());
+    EXPECT_EQ(w.curves.size(), w0.curves.size());
+    EXPECT_EQ(w.texts.size(), w0.texts.size());
+    EXPECT_EQ(w.legend.size(), w0.legend.size());
+  }
+}
+
 TEST(ChartManager, StabilityChartOfTwoSetsShowsFourCurvesAndLegends) {
   CRITERIA_CHARTS m;
   RECORDING_WINDOW w;

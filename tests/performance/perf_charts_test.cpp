@@ -304,7 +304,7 @@ TEST(PerfChartRules, EnvelopeRangeAndTakeOffCharts) {
   EXPECT_DOUBLE_EQ(r.y_to, 1.2 * 300);
   EXPECT_EQ(legends(r)[0], "CL = const.");
   c.rangeChart = 5;
-  EXPECT_EQ(c.RangeChart().upper_caption, "Endurace at 6.000 [km]");
+  EXPECT_EQ(c.RangeChart().upper_caption, "Endurance at 6.000 [km]");
   c.rangeChart = 8;
   EXPECT_EQ(c.RangeChart().kind, PERF_CHART::CLEAR);
   EXPECT_EQ(c.rangeChart, 4);
