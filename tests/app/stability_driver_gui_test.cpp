@@ -441,17 +441,32 @@ TEST_F(StabilityDriverTest, ShortPeriodChartOfTheF16SaysOnScreenWhereTheModeIsMi
   const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(g.chart);
   EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/app_short_period_note.png"));
 
-  // The note is a label of two lines placed inside the frame as wide as its
-  // longer line (logical units); in its box the picture holds red text that
-  // wide (pixels: the text is drawn at its size in pixels).
+  // The note is placed inside the frame with every word of its two lines
+  // (broken into shorter lines where the chart's labels leave no room for
+  // whole ones), as wide as its longest placed line (logical units); in its
+  // box the picture holds red text that wide (pixels: the text is drawn at
+  // its size in pixels).
   fl_font(FL_HELVETICA_BOLD, 12);
-  const double widest = std::max(fl_width(lines[0]), fl_width(lines[1]));
   const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
   const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  const std::string want_words = std::string(lines[0]) + " " + lines[1];
   const CHART_BOX* note = nullptr;
-  for (const CHART_BOX& b : g.chart->LabelBoxes())
-    if (std::fabs((b.right - b.left) * sx - widest) < 0.1 * widest && b.top - b.bottom > 1.5 * 12) note = &b;
-  ASSERT_NE(note, nullptr) << "no label box of the note's width " << widest;
+  double widest = 0;
+  for (const WYKRES::PLACED_TEXT& t : g.chart->PlacedTexts()) {
+    if (!t.note || !t.shown) continue;
+    std::string words;
+    double w = 0;
+    for (const std::string& l : t.lines) {
+      words += (words.empty() ? "" : " ") + l;
+      w = std::max(w, fl_width(l.c_str()));
+    }
+    if (words != want_words) continue;
+    note = &t.box;
+    widest = w;
+    EXPECT_LT(std::fabs((t.box.right - t.box.left) * sx - widest), 0.1 * widest);
+    EXPECT_GT(t.box.top - t.box.bottom, 1.5 * 12);
+  }
+  ASSERT_NE(note, nullptr) << "no note with the words " << want_words;
   EXPECT_TRUE(chart_box_inside(*note, g.chart->PlotArea()));
   int count = 0, left = image.w, right = -1;
   for (int row = 0; row < image.h; ++row) {
