@@ -25,6 +25,7 @@
 #include "foundation/gui/display_start.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/paths.h"
+#include "foundation/platform/held_error_stream.h"
 #include "foundation/tarn_config.h"
 #include "simulation/acf_records.h"
 
@@ -43,46 +44,15 @@ int BATCH_UI::Choice(const std::string& question, const char* b0, const char* b1
 
 namespace {
 
-int g_terminal = -1;             // the error stream the run was started with
-std::FILE* g_held = nullptr;     // what was written before the log existed
+HELD_ERROR_STREAM g_start_stream;  // what is written before the log exists
 
 }  // namespace
 
-void begin_start_error_capture() {
-  if (g_held) return;
-  std::fflush(stderr);
-  g_held = std::tmpfile();
-  if (!g_held) return;
-  g_terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (g_terminal < 0 || dup2(fileno(g_held), STDERR_FILENO) < 0) {
-    std::fclose(g_held);
-    g_held = nullptr;
-    if (g_terminal >= 0) close(g_terminal);
-    g_terminal = -1;
-  }
-}
+void begin_start_error_capture() { g_start_stream.Begin(); }
 
-int start_terminal_fd() { return g_terminal < 0 ? -1 : fcntl(g_terminal, F_DUPFD_CLOEXEC, 3); }
+int start_terminal_fd() { return g_start_stream.TerminalFd(); }
 
-void end_start_error_capture() {
-  if (!g_held) return;
-  std::fflush(stderr);
-  struct stat now, held;
-  const bool still_held = fstat(STDERR_FILENO, &now) == 0 && fstat(fileno(g_held), &held) == 0 &&
-                          now.st_dev == held.st_dev && now.st_ino == held.st_ino;
-  if (still_held) dup2(g_terminal, STDERR_FILENO);
-  std::string text;
-  std::rewind(g_held);
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, g_held)) > 0) text.append(chunk, n);
-  std::fclose(g_held);
-  g_held = nullptr;
-  close(g_terminal);
-  g_terminal = -1;
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void end_start_error_capture() { g_start_stream.End(); }
 
 bool is_batch_run(int argc, char** argv) { return argc > 4 && argv && argv[4]; }
 

@@ -295,17 +295,7 @@ const char* kx_filename_date(const char* name) {
 
 std::string save_file_whole(const char* name, const std::function<void(FILE*)>& write) {
   if (!name || !*name) return "no file name";
-  const std::string target = platform_system_path(name);
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return "is a folder, not a regular file";
-    if (!S_ISREG(st.st_mode)) return "is a device, pipe or socket, not a regular file";
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target.c_str(), W_OK) != 0)
-      return "is read-only";
-  } else if (errno != ENOENT) {
-    return std::strerror(errno);
-  }
-  return platform_write_whole(target.c_str(), write);
+  return platform_write_whole(name, write);
 }
 
 int copy_file(const char* source, const char* destination) {

@@ -82,13 +82,13 @@ const char* kx_filename_date(const char* name);
 // Copies the bytes of source to destination (into it, when destination is a
 // folder). Runs no program. 0 on success, 1 on failure.
 int copy_file(const char* source, const char* destination);
-// Saves a user's file whole: a target that is there but is not a regular
-// file, or is read-only (refused even for a user the system would let
-// through), is refused; otherwise write fills a temporary file beside the
-// target that replaces it only when every write, the flush and the close
-// succeeded (platform_write_whole). "" on success; else the reason ("is
-// read-only", "No space left on device", "File too large", ...), the old
-// file as it was and no temporary file left.
+// Saves a user's file whole through platform_write_whole: a target that is
+// there but is not a regular file, or is read-only (refused even for a user
+// the system would let through), is refused; otherwise a temporary file
+// beside the target replaces it only when every write, the flush and the
+// close succeeded. "" on success; else the reason ("the file is read-only",
+// "No space left on device", "File too large", ...), the old file as it was
+// and no temporary file left. A name that is empty: "no file name".
 std::string save_file_whole(const char* name, const std::function<void(FILE*)>& write);
 
 // ------------------------------------------------------------ folders

@@ -22,6 +22,10 @@ void HELD_ERROR_STREAM::Begin() {
   held_ = held;
 }
 
+int HELD_ERROR_STREAM::TerminalFd() const {
+  return terminal_ < 0 ? -1 : fcntl(terminal_, F_DUPFD_CLOEXEC, 3);
+}
+
 void HELD_ERROR_STREAM::End() {
   if (!held_) return;
   std::FILE* held = static_cast<std::FILE*>(held_);

@@ -18,6 +18,9 @@ class HELD_ERROR_STREAM {
   void Begin();
   // Ends holding: the held text is written to the error stream.
   void End();
+  // A close-on-exec copy of the error stream the program was started with
+  // while holding (the caller closes it), else -1.
+  int TerminalFd() const;
 
  private:
   int terminal_ = -1;         // the error stream the program was started with

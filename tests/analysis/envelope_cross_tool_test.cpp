@@ -149,7 +149,9 @@ TEST(EnvelopeCrossTool, TarnAndPerformanceAgreeOnBothSamples) {
         EXPECT_NEAR(lo.dTAS, v_inclined, kTolerance * v_inclined);
         EXPECT_NEAR(lo.dTAS / calc.dVVmin[i], v_inclined / v_lift_only, kTolerance * v_inclined / v_lift_only);
       }
-      if (std::string(sample.folder) == "light/") EXPECT_NEAR(calc.dVVmin[i], lo.dTAS, kTolerance * lo.dTAS);
+      if (std::string(sample.folder) == "light/") {
+        EXPECT_NEAR(calc.dVVmin[i], lo.dTAS, kTolerance * lo.dTAS);
+      }
 
       // Maximum speed: the same thrust on both sides (the table's Mach held
       // inside its grid), so the speeds differ as sqrt(CD_TARN / CD_polar).

@@ -79,9 +79,9 @@ TEST_F(SaveCommandsTest, AFailedSaveShowsAnAlertNamingTheFileAndTheStatusBarSays
     ASSERT_EQ(chmod(c.read_only.c_str(), 0444), 0);
     const std::vector<std::string> alerts = Command(app, c.code, c.chosen);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], c.alert + "\n" + c.read_only + ": is read-only");
+    EXPECT_EQ(alerts[0], c.alert + "\n" + c.read_only + ": the file is read-only");
     EXPECT_EQ(tarn_test::read_file(c.read_only), old);
-    EXPECT_NE(std::string(app->cStatusText).find("Not saved: " + c.read_only + ": is read-only"), std::string::npos)
+    EXPECT_NE(std::string(app->cStatusText).find("Not saved: " + c.read_only + ": the file is read-only"), std::string::npos)
         << app->cStatusText;
   }
   // The files before the refused one were written whole.

@@ -319,7 +319,7 @@ TEST_P(SaveWhole, AFailedWriteReportsTheFileAndLeavesEveryFileOldOrWhole) {
     put_old_files(folder, fresh);
     for (const auto& f : fresh) ASSERT_EQ(chmod((folder + "/" + f.first).c_str(), 0444), 0);
     const RUN run = run_in_child(w, folder, 0);
-    expect_whole_or_old(run, folder, fresh, "is read-only");
+    expect_whole_or_old(run, folder, fresh, "the file is read-only");
     for (const auto& f : fresh) EXPECT_EQ(tarn_test::read_file(folder + "/" + f.first), old_text(f.first)) << f.first;
   }
 }

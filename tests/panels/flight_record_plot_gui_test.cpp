@@ -154,16 +154,18 @@ TEST_F(FlightPlot, IndicesOutsideTheTableReadTheTimeColumn) {
   EXPECT_STREQ(graph->x_caption, "Time [s]");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(graph->y_arrays[i], graph->x_arrays[0]) << i;
   EXPECT_STREQ(graph->names[3], "TAS");
-  // A record emptied by a load of a file without rows plots nothing.
+  // A file without rows is refused: the flight held before stays plotted.
+  const int rows = graph->counts[0];
+  ASSERT_GT(rows, 0);
   const std::string empty = tarn_test::make_temp_dir("plot") + "/empty.txt";
   ASSERT_TRUE(tarn_test::write_file(empty, "T\tU\t\n"));
   ResultsGroup tab(0, 0, 1022, 711);
   record->pResults = &tab;
   tab.iReplotRequest = 1;  // a load acts on the tab's request
-  ASSERT_TRUE(record->Load(empty.c_str()));
+  EXPECT_FALSE(record->Load(empty.c_str()));
   record->pResults = nullptr;
-  EXPECT_FALSE(record->PlotCurves(*graph, 2, kTime, ys, true, true));
-  EXPECT_EQ(graph->counts[0], 0);
+  EXPECT_TRUE(record->PlotCurves(*graph, 2, kTime, ys, true, true));
+  EXPECT_EQ(graph->counts[0], rows);
 }
 
 }  // namespace
