@@ -31,21 +31,7 @@ struct ENDED {
 // user when the test runs as root (so a read-only folder is read-only).
 ENDED run_as_user(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
                   const std::string& terminal) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0) continue;
-    env_text.push_back(v);
-  }
-  env_text.push_back("HOME=" + home);
-  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<std::string> argv_text = {tarn_batch_test::program_path()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (std::string& s : argv_text) argv.push_back(&s[0]);
-  argv.push_back(nullptr);
-  for (std::string& s : env_text) envp.push_back(&s[0]);
-  envp.push_back(nullptr);
+  const tarn_batch_test::PROGRAM_CALL call(args, home, false);
   ENDED run;
   const pid_t pid = fork();
   if (pid < 0) return run;
@@ -53,7 +39,7 @@ ENDED run_as_user(const std::vector<std::string>& args, const std::string& folde
     const int fd = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
+    execve(call.argv[0], call.argv.data(), call.envp.data());
     _exit(127);
   }
   int status = 0;

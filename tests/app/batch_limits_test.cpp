@@ -85,21 +85,7 @@ struct LIMITED_RUN {
 
 LIMITED_RUN run_limited(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
                         rlim_t limit_bytes) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0) continue;
-    env_text.push_back(v);
-  }
-  env_text.push_back("HOME=" + home);
-  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<std::string> argv_text = {tarn_batch_test::program_path()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (std::string& s : argv_text) argv.push_back(&s[0]);
-  argv.push_back(nullptr);
-  for (std::string& s : env_text) envp.push_back(&s[0]);
-  envp.push_back(nullptr);
+  const tarn_batch_test::PROGRAM_CALL call(args, home, false);
   const std::string terminal = home + "/terminal.txt";
 
   LIMITED_RUN run;
@@ -111,7 +97,7 @@ LIMITED_RUN run_limited(const std::vector<std::string>& args, const std::string&
     if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
     const rlimit limit = {limit_bytes, limit_bytes};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
+    execve(call.argv[0], call.argv.data(), call.envp.data());
     _exit(127);
   }
   int status = 0;

@@ -35,25 +35,37 @@ struct RUN {
 
 // Runs TARN with the arguments in folder, HOME := home, without DISPLAY
 // unless keep_display; waits at most timeout_s.
+// The argument vector and environment of a TARN run: HOME := home, the
+// leak report off (the program leaves its objects to the end of the
+// process on purpose), DISPLAY dropped unless keep_display. Built in
+// place and not copied: argv and envp point into its own strings.
+struct PROGRAM_CALL {
+  PROGRAM_CALL(const std::vector<std::string>& args, const std::string& home, bool keep_display) {
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+      if (!keep_display && v.rfind("DISPLAY=", 0) == 0) continue;
+      env_text.push_back(v);
+    }
+    env_text.push_back("HOME=" + home);
+    env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
+    argv_text.push_back(program_path());
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    for (std::string& t : argv_text) argv.push_back(&t[0]);
+    argv.push_back(nullptr);
+    for (std::string& t : env_text) envp.push_back(&t[0]);
+    envp.push_back(nullptr);
+  }
+  PROGRAM_CALL(const PROGRAM_CALL&) = delete;
+  PROGRAM_CALL& operator=(const PROGRAM_CALL&) = delete;
+
+  std::vector<std::string> argv_text, env_text;
+  std::vector<char*> argv, envp;
+};
+
 inline RUN run_batch(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
                      bool keep_display = false, double timeout_s = 240) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("HOME=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0) continue;
-    if (!keep_display && v.rfind("DISPLAY=", 0) == 0) continue;
-    env_text.push_back(v);
-  }
-  env_text.push_back("HOME=" + home);
-  // The program leaves its objects to the end of the process on purpose.
-  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<std::string> argv_text = {program_path()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (std::string& s : argv_text) argv.push_back(&s[0]);
-  argv.push_back(nullptr);
-  for (std::string& s : env_text) envp.push_back(&s[0]);
-  envp.push_back(nullptr);
+  PROGRAM_CALL call(args, home, keep_display);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -62,7 +74,7 @@ inline RUN run_batch(const std::vector<std::string>& args, const std::string& fo
   posix_spawn_file_actions_addopen(&actions, 2, early.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   RUN run;
-  const int rc = posix_spawn(&pid, program_path().c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, program_path().c_str(), &actions, nullptr, call.argv.data(), call.envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return run;
   int status = 0;
