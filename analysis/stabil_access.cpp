@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/root_stability.h"
+
 void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, int32_t count, STB_CHART_POINT* out,
                                       int32_t& found) {
   found = 0;
@@ -66,7 +68,7 @@ bool stab_root_shown(const STAB_POINT& p, int j) {
 int stab_other_roots(const STAB_POINT& p, int* index) {
   const EIGEN_RESULT& e = p.Eigen;
   bool candidate[EIGEN_RESULT::kN];
-  for (int j = 0; j < EIGEN_RESULT::kN; ++j) candidate[j] = !stab_root_shown(p, j) || e.dRe[j] > 0.0;
+  for (int j = 0; j < EIGEN_RESULT::kN; ++j) candidate[j] = !stab_root_shown(p, j) || root_unstable(e, j);
   int n = 0;
   for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
     if (!candidate[j]) continue;
@@ -96,7 +98,7 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
     for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
       const int32_t m = e.iMode[j] >= 0 && e.iMode[j] < MODE_COUNT ? e.iMode[j] : MODE_UNIDENTIFIED;
       has[m] = true;
-      if (e.dRe[j] > 0.0) {
+      if (root_unstable(e, j)) {
         unstable = true;
         if (e.dRe[j] > s.dMaxRe) {
           s.dMaxRe = e.dRe[j];

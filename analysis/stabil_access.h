@@ -59,15 +59,16 @@ class STB_RES_MAN : public MEMFUN {
 
 // What a grid of analysed conditions says beyond its mode tables: over the
 // valid conditions (trim not failed), how many hold each mode, how many
-// hold a root no mode claimed and how many an unstable root (Re > 0), and
-// the largest unstable real part met. Unstable and unclaimed roots are
-// listed with the mode tables' rows by stab_other_roots.
+// hold a root no mode claimed and how many an unstable root (Re above the
+// neutral band, root_unstable), and the largest unstable real part met.
+// Unstable and unclaimed roots are listed with the mode tables' rows by
+// stab_other_roots.
 struct STAB_GRID_SUMMARY {
   int32_t iAsked = 0;                   // every condition of the grid
   int32_t iTrimFailed = 0;              // conditions whose trim failed
   int32_t iValid = 0;                   // conditions with iTrimFail 0
   int32_t iWithMode[MODE_COUNT] = {};   // per mode code 1..6 (0: unclaimed roots)
-  int32_t iUnstable = 0;                // conditions with a root Re > 0
+  int32_t iUnstable = 0;                // conditions with an unstable root
   double dMaxRe = 0.0;                  // largest real part of an unstable root [1/s]
   int32_t iMaxReMode = 0;               // its mode code
 };
@@ -96,11 +97,11 @@ int stab_mode_row_root(const STAB_POINT& p, int32_t mode);
 bool stab_root_shown(const STAB_POINT& p, int j);
 
 // The roots of a point that no mode row shows (unidentified, or a second
-// root of a mode already shown), and the unstable ones (Re > 0) whether
-// shown or not: the complement of the mode rows, so that every root appears
-// somewhere. A listed complex pair appears once, by its member with Im > 0
-// (a member whose conjugate is not among the eight stands alone). Indices into Eigen, in root order; returns their
-// number (at most 8).
+// root of a mode already shown), and the unstable ones (root_unstable)
+// whether shown or not: the complement of the mode rows, so that every root
+// appears somewhere. A listed complex pair appears once, by its member with
+// Im > 0 (a member whose conjugate is not among the eight stands alone).
+// Indices into Eigen, in root order; returns their number (at most 8).
 int stab_other_roots(const STAB_POINT& p, int* index);
 
 // Calls visit(i, point, j) for every root stab_other_roots lists, point by

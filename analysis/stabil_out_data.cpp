@@ -1,9 +1,11 @@
 #include "analysis/stabil_out_data.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "aircraft_data/xml_util.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/root_stability.h"
 #include "analysis/tarn_output_file.h"
 #include "foundation/memfun.h"
 #include "simulation/trim_acceptance.h"
@@ -30,10 +32,10 @@ std::string below_floor_note() {
   return text;
 }
 
-void append_mode_row(std::vector<double>& table, const STB_CHART_POINT& p) {
-  const double row[SMC_COUNT] = {p.dH,     p.dMach,   p.dTAS,    p.dEAS,
-                                 p.dIAS,   p.dRe,     p.dIm,     p.dUFreq,
-                                 p.dDampR, p.dPeriod, p.dTHalf, p.dNAlpha};
+void append_mode_row(std::vector<double>& table, const STB_CHART_POINT& p, double thalf) {
+  const double row[SMC_COUNT] = {p.dH,     p.dMach,   p.dTAS,  p.dEAS,
+                                 p.dIAS,   p.dRe,     p.dIm,   p.dUFreq,
+                                 p.dDampR, p.dPeriod, thalf,   p.dNAlpha};
   table.insert(table.end(), row, row + SMC_COUNT);
 }
 
@@ -56,8 +58,8 @@ void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int
     const EIGEN_RESULT& e = p.Eigen;
     const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
                                    e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
-                                   e.dPeriod[j], e.dTHalf[j], p.dNAlpha,  double(e.iMode[j]),
-                                   e.dRe[j] > 0.0 ? 1.0 : 0.0};
+                                   e.dPeriod[j], root_time_to_half(e, j), p.dNAlpha, double(e.iMode[j]),
+                                   root_unstable(e, j) ? 1.0 : 0.0};
     table.insert(table.end(), row, row + SOC_COUNT);
   });
 }
@@ -133,12 +135,16 @@ void write_mode_heading(std::FILE* f, const char* extra) {
 }
 
 // The twelve columns of one root (flight condition, root, frequency,
-// damping, period, time to half, n/alpha), no line end.
+// damping, period, time to half, n/alpha), no line end. A neutral root
+// (infinite time to half) shows "neutral" in its time column.
 void write_mode_columns(std::FILE* f, const double* r) {
-  std::fprintf(f,
-               " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %10.4lf %10.4lf %10.4lf %10.4lf "
-               "%12.4lf %8.2lf",
-               r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]);
+  std::fprintf(f, " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.4lf %10.4lf %10.4lf %10.4lf %10.4lf ", r[0], r[1],
+               r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]);
+  if (std::isinf(r[SMC_THALF]))
+    std::fprintf(f, "%12s", "neutral");
+  else
+    std::fprintf(f, "%12.4lf", r[SMC_THALF]);
+  std::fprintf(f, " %8.2lf", r[SMC_NALPHA]);
 }
 
 // The section of the roots no mode claimed and the unstable roots: the
@@ -243,8 +249,15 @@ void StabilOutData::AppendModeRows(std::vector<double>* tables, const STAB_POINT
     for (int32_t r = 0; r < nH; ++r) {
       STB_CHART_POINT* SGData = new STB_CHART_POINT[static_cast<std::size_t>(nV)];
       int32_t found = 0;
-      collect_mode_points(mode, points + static_cast<int64_t>(r) * nV, nV, SGData, found);
-      for (int32_t k = 0; k < found; ++k) append_mode_row(table, SGData[k]);
+      const STAB_POINT* row = points + static_cast<int64_t>(r) * nV;
+      collect_mode_points(mode, row, nV, SGData, found);
+      // The k-th point collected is the k-th valid condition of the row
+      // that holds the mode; its root gives the stored time to half.
+      int32_t k = 0;
+      for (int32_t i = 0; i < nV && k < found; ++i) {
+        const int j = row[i].iTrimFail == 0 ? stab_mode_row_root(row[i], mode) : -1;
+        if (j >= 0) append_mode_row(table, SGData[k++], root_time_to_half(row[i].Eigen, j));
+      }
       delete_tab(SGData, "SGData");
     }
   }

@@ -4,6 +4,7 @@
 //
 // Tables are row-major: a mode table row holds the 12 values of
 // STAB_MODE_COLUMN, a trim table row the 17 values of STAB_TRIM_COLUMN.
+// The time to half of a neutral root (root_neutral) is stored infinite.
 // Speeds in m/s, altitude in m, rates in 1/s and rad/s, times in s, angles
 // in degrees, thrust in N. Filled by TARN_OUT::UpdateStabil through
 // TARN_OUT_DATA from the analysis engine's STAB_POINT tables.
@@ -25,7 +26,7 @@ enum STAB_MODE_COLUMN : int {
 };
 
 // Columns of a row of the unclaimed and unstable roots: the mode table's
-// twelve, the mode code and 1 for an unstable root (Re > 0).
+// twelve, the mode code and 1 for an unstable root (root_unstable).
 enum STAB_OTHER_COLUMN : int { SOC_MODE = SMC_COUNT, SOC_UNSTABLE, SOC_COUNT };
 
 // Columns of a trim table row.

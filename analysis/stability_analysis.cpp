@@ -6,6 +6,7 @@
 
 #include "analysis/closed_loop_modes.h"
 #include "analysis/eigen_analysis.h"
+#include "analysis/root_stability.h"
 #include "analysis/roll_response.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/symul.h"
@@ -59,7 +60,7 @@ void STABILITY_ANALYSIS::WriteReport(FILE* f, int report_flag, double v, double 
   std::fprintf(f, "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n");
   for (int i = 0; i < EIGEN_RESULT::kN; ++i)
     std::fprintf(f, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f\n", i, e.dRe[i], e.dIm[i],
-                 e.iMode[i], mode_long_name(e.iMode[i]), e.dPeriod[i], e.dTHalf[i], e.dUFreq[i],
+                 e.iMode[i], mode_long_name(e.iMode[i]), e.dPeriod[i], root_time_to_half(e, i), e.dUFreq[i],
                  e.dDampR[i]);
   std::fprintf(f, "\n");
   std::fprintf(f, " Eigen vectors normed to unit:\n");

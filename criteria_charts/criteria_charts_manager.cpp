@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/root_stability.h"
 #include "criteria_charts/chart_table.h"
 #include "criteria_charts/plot2d_chart_window.h"
 #include "foundation/gui/out_window.h"
@@ -190,9 +191,12 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     const EIGEN_RESULT& e = p.Eigen;
     for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
       line(section, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f", j + 1, e.dRe[j], e.dIm[j], e.iMode[j],
-           mode_long_name(e.iMode[j]), e.dPeriod[j], e.dTHalf[j], e.dUFreq[j], e.dDampR[j]);
-      // An unstable root says so, with its time to double.
-      if (e.dRe[j] > 0.0) line(section, " UNSTABLE, doubles in %.2f s", -e.dTHalf[j]);
+           mode_long_name(e.iMode[j]), e.dPeriod[j], root_time_to_half(e, j), e.dUFreq[j], e.dDampR[j]);
+      // An unstable root says so, with its time to double; a root at zero
+      // (within the analysis's rounding) is neutral.
+      const ROOT_STABILITY stability = root_stability(e, j);
+      if (stability == ROOT_UNSTABLE) line(section, " UNSTABLE, doubles in %.2f s", -e.dTHalf[j]);
+      if (stability == ROOT_NEUTRAL) section += " neutral";
       section += "\n";
     }
   }
@@ -231,7 +235,9 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     const EIGEN_RESULT& e = p.Eigen;
     line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d)%s", static_cast<int>(i + 1), p.dH,
          p.dTAS, e.dRe[j], e.dIm[j], e.iMode[j], mode_long_name(e.iMode[j]));
-    if (e.dRe[j] > 0.0) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
+    const ROOT_STABILITY stability = root_stability(e, j);
+    if (stability == ROOT_UNSTABLE) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
+    else if (stability == ROOT_NEUTRAL) others += "  neutral\n";
     else line(others, "  T1/2 %.3f s\n", e.dTHalf[j]);
   });
   if (!notes.empty() || !others.empty()) {

@@ -18,6 +18,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "aircraft_data/xml_tb_doc.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/root_stability.h"
 #include "analysis/tarn_output.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "tests/simulation/sample_run.h"
@@ -151,8 +152,13 @@ void expect_report_lists(const std::string& report, const EIGEN_RESULT& e, const
     ASSERT_NE(at, std::string::npos) << where << ": root " << j << "\n" << report;
     const std::string rest = section.substr(at, section.find('\n', at) - at);
     char time[64];
-    if (e.dRe[j] > 0) std::snprintf(time, sizeof time, "UNSTABLE, doubles in %.2f s", std::log(2.0) / e.dRe[j]);
-    else std::snprintf(time, sizeof time, "T1/2 %.3f s", -std::log(2.0) / e.dRe[j]);
+    const ROOT_STABILITY stability = root_stability(e, j);
+    if (stability == ROOT_UNSTABLE)
+      std::snprintf(time, sizeof time, "UNSTABLE, doubles in %.2f s", std::log(2.0) / e.dRe[j]);
+    else if (stability == ROOT_NEUTRAL)
+      std::snprintf(time, sizeof time, "  neutral");
+    else
+      std::snprintf(time, sizeof time, "T1/2 %.3f s", -std::log(2.0) / e.dRe[j]);
     EXPECT_NE(rest.find(time), std::string::npos) << where << ": " << rest;
   }
 }

@@ -15,6 +15,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/eigen_analysis.h"
+#include "analysis/root_stability.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/lqr_matrix.h"
 #include "simulation/state.h"
@@ -220,7 +221,7 @@ TEST(LinearModel, F16RootsAtSeaLevelAnd153MetresPerSecond) {
     std::snprintf(title, sizeof title, "F-16 xcg %.2f, engine law", xcg);
     print_roots(title, e);
     int unstable = 0;
-    for (int k = 0; k < 8; ++k) unstable += e.dRe[k] > 0.0 ? 1 : 0;
+    for (int k = 0; k < 8; ++k) unstable += root_unstable(e, k) ? 1 : 0;
     if (xcg > 0.32) {
       EXPECT_EQ(unstable, 1);
       EXPECT_EQ(first_root(e, MODE_SHORT_PERIOD), -1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/root_stability.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/controls.h"
 #include "simulation/state.h"
@@ -192,7 +193,7 @@ TEST(StabilityAnalysis, F16AtSeaLevelAnd153MetresPerSecond) {
   int unstable = 0;
   for (int k = 0; k < EIGEN_RESULT::kN; ++k) {
     EXPECT_TRUE(std::isfinite(e.dRe[k]) && std::isfinite(e.dIm[k]));
-    if (e.dRe[k] > 0.0) {
+    if (root_unstable(e, k)) {
       ++unstable;
       EXPECT_EQ(e.dIm[k], 0.0);
       EXPECT_EQ(e.iMode[k], MODE_UNIDENTIFIED);

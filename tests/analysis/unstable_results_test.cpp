@@ -14,6 +14,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/root_stability.h"
 #include "analysis/tarn_output.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "tests/simulation/sample_run.h"
@@ -64,7 +65,7 @@ struct GRID_RUN {
 int unstable_root(const EIGEN_RESULT& e) {
   int k = -1;
   for (int j = 0; j < 8; ++j)
-    if (e.dRe[j] > 0.0 && (k < 0 || e.dRe[j] > e.dRe[k])) k = j;
+    if (root_unstable(e, j) && (k < 0 || e.dRe[j] > e.dRe[k])) k = j;
   return k;
 }
 

@@ -5,6 +5,10 @@
 //   differs from the open-loop row of its condition, a condition above the
 //   table flies on the gains of the table's nearest edge and its results
 //   say so, and the gain file is read once per run;
+// - the pilot model and the augmentation on all three axes at one
+//   condition: the closed loop's root at zero is neutral, not unstable,
+//   while the open loop's divergent pitch root is still named with its
+//   time to double;
 // - option combinations the run cannot honour and values that are not
 //   whole values of their field end with exit code 2 and a one-line reason.
 #include <gtest/gtest.h>
@@ -237,6 +241,76 @@ TEST_F(BatchClosedLoopTest, LqrRowsOnTheTablesOwnGridAreClosedLoopAndAboveItUseT
   EXPECT_EQ(conditions(high_closed), (std::set<CONDITION>{{10000.0, 200.0}})) << high_text;
   EXPECT_GE(expect_every_fcs_row_moved(high_open, high_closed), 1) << high_text;
   EXPECT_EQ(count_of(high.err, "LQR_CONTROL::Init  : " + GainFile()), 1) << high.err;
+}
+
+// The lines of text holding what.
+std::vector<std::string> lines_with(const std::string& text, const std::string& what) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find(what) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
+  std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
+  BATCH one;
+  one.altitudes = "1000 1000 0";
+  one.airspeeds = "150 150 0";
+  one.pilot = "1 1 1";
+  one.sas = "1 1 1";
+  one.output = "out/one.txt";
+  const RUN run = Run(one, work_ + "/f16/");
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = tarn_test::read_file(work_ + "/out/one.txt");
+  const std::string closed = section(text, "\tFCS results\n", "\tTrim results\n") +
+                             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  ASSERT_FALSE(closed.empty()) << text;
+  // The closed loop holds a root at zero: shown, in its time column, as
+  // neutral, and neither listed nor counted as unstable.
+  const std::vector<std::string> neutral = lines_with(closed, " neutral ");
+  ASSERT_FALSE(neutral.empty()) << closed;
+  for (const std::string& line : neutral) {
+    ROW r;
+    double mach = 0, eas = 0, ias = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &r.h, &mach, &r.tas, &eas, &ias, &r.re, &r.im),
+              7)
+        << line;
+    EXPECT_EQ(std::fabs(r.re), 0.0) << line;
+  }
+  // Any closed-loop root still called unstable is a real divergence, named
+  // with its time to double.
+  for (const std::string& line : lines_with(closed, "UNSTABLE")) {
+    ROW r;
+    double mach = 0, eas = 0, ias = 0, doubling = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &r.h, &mach, &r.tas, &eas, &ias, &r.re, &r.im),
+              7);
+    EXPECT_GT(r.re, 0.0) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find(" UNSTABLE, doubles in "), " UNSTABLE, doubles in %lf", &doubling),
+              1);
+    EXPECT_LT(doubling, 1e6) << line;
+  }
+  for (const std::string& line : lines_with(closed, "unstable root at"))
+    EXPECT_EQ(line.find("+0.0000"), std::string::npos) << line;
+
+  // Open loop, the bare F-16 diverges in pitch there: that root is still
+  // named, with ln 2/Re as its time to double, and counted.
+  const std::string open = section(text, "\tUnidentified and unstable roots\n", "\tFCS unidentified");
+  const std::vector<std::string> unstable = lines_with(open, " UNSTABLE, doubles in ");
+  ASSERT_FALSE(unstable.empty()) << open;
+  for (const std::string& line : unstable) {
+    ROW r;
+    double mach = 0, eas = 0, ias = 0, doubling = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &r.h, &mach, &r.tas, &eas, &ias, &r.re, &r.im),
+              7);
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find(" UNSTABLE, doubles in "), " UNSTABLE, doubles in %lf", &doubling),
+              1);
+    EXPECT_GT(r.re, 0.1) << line;
+    EXPECT_NEAR(doubling, std::log(2.0) / r.re, 0.006 + 1e-4 * doubling) << line;
+  }
+  EXPECT_NE(open.find("\tunstable root at 1 of 1 conditions (largest +"), std::string::npos) << open;
 }
 
 // Options the run cannot honour and values that are not whole values of

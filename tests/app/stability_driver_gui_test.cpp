@@ -25,6 +25,7 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/root_stability.h"
 #include "analysis/tarn_out_data.h"
 #include "analysis/tarn_output.h"
 #include "app/main_window.h"
@@ -416,7 +417,8 @@ TEST_F(StabilityDriverTest, ShortPeriodChartOfTheF16SaysOnScreenWhereTheModeIsMi
     bool has = false, diverges = false;
     for (int j = 0; j < 8; ++j) {
       has = has || p.Eigen.iMode[j] == MODE_SHORT_PERIOD;
-      diverges = diverges || p.Eigen.dRe[j] > 0.0;
+      if (!root_unstable(p.Eigen, j)) continue;
+      diverges = true;
       if (p.Eigen.dRe[j] > largest) {
         largest = p.Eigen.dRe[j];
         largest_mode = p.Eigen.iMode[j];

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "analysis/root_stability.h"
 #include "criteria_charts/result_charts.h"
 #include "tests/criteria_charts/recording_window.h"
 #include "tests/criteria_charts/stab_fixture.h"
@@ -403,8 +405,9 @@ std::string expected_set(bool thrust) {
          " [m/s]\n\n";
     s += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
     s += "1    -0.50000    2.00000 - (2)short period  3.250  1.500  2.0625  0.2500\n";
+    // The roots at zero are neutral: no time to half, no time to double.
     for (int j = 2; j <= 8; ++j)
-      s += std::to_string(j) + "     0.00000    0.00000 - (0)unidentified  0.000  0.000  0.0000  0.0000\n";
+      s += std::to_string(j) + "     0.00000    0.00000 - (0)unidentified  0.000    inf  0.0000  0.0000 neutral\n";
   }
   s += "\n" + stars + "\n\n\n\tTrim results: \n\n";
   for (int a = 0; a < 2; ++a) {
@@ -427,7 +430,7 @@ std::string expected_set(bool thrust) {
   for (int n = 0; n < 6; ++n)
     for (int j = 2; j <= 8; ++j)
       s += "\tPoint " + std::to_string(n + 1) + "  H= " + heights[n / 3] + " [m]  V= " + speeds[n % 3] +
-           " [m/s]    0.00000    0.00000 - (0)unidentified  T1/2 0.000 s\n";
+           " [m/s]    0.00000    0.00000 - (0)unidentified  neutral\n";
   return s;
 }
 
@@ -475,6 +478,35 @@ TEST(StabilityReport, UnstableRootsAreMarkedWithTheirTimeToDouble) {
   EXPECT_EQ(text.find(doubles, listed + 1), std::string::npos);
   EXPECT_NE(text.find("\tunstable root at 1 of 6 conditions (largest +0.2500 1/s, unidentified, doubles in 2.8 s)\n"),
             std::string::npos);
+}
+
+// A root whose real part is zero within the analysis's rounding (here the
+// few 1e-15 1/s a closed loop leaves of a zero root) is neutral: neither
+// marked unstable nor counted; one just above the band is.
+TEST(StabilityReport, RootAtZeroWithinRoundingIsNeutralNotUnstable) {
+  struct CASE {
+    double re;
+    bool unstable;
+  };
+  // The largest root of the fixture is the short period, |-0.5 + 2i|.
+  const double band = kNeutralRootTolerance * std::hypot(0.5, 2.0);
+  for (const CASE& c : {CASE{3.7e-15, false}, CASE{0.5 * band, false}, CASE{2.0 * band, true}, CASE{0.01, true}}) {
+    SCOPED_TRACE(c.re);
+    std::vector<STAB_POINT> t = report_fixture();
+    EIGEN_RESULT& e = t[1].Eigen;
+    e.dRe[1] = c.re;
+    e.dTHalf[1] = -0.6931471805599453 / c.re;
+    std::string text;
+    write_stability_report(text, t.data(), 6, 3, 2, 1);
+    const size_t point2 = text.find("Point 2\n");
+    const size_t line = text.find("\n2  ", point2);
+    ASSERT_NE(line, std::string::npos);
+    const std::string row = text.substr(line + 1, text.find('\n', line + 1) - line - 1);
+    EXPECT_EQ(row.find("UNSTABLE") != std::string::npos, c.unstable) << row;
+    EXPECT_EQ(row.find(" neutral") != std::string::npos, !c.unstable) << row;
+    EXPECT_EQ(text.find("unstable root at") != std::string::npos, c.unstable) << text;
+    EXPECT_EQ(text.find("UNSTABLE, doubles in") != std::string::npos, c.unstable) << text;
+  }
 }
 
 TEST(StabilityReport, OnePointAndShortTables) {

@@ -1,0 +1,22 @@
+// Stability of one root against the neutral band of its condition.
+#include "analysis/root_stability.h"
+
+#include <cmath>
+#include <limits>
+
+ROOT_STABILITY root_stability(const EIGEN_RESULT& e, int j) {
+  if (j < 0 || j >= EIGEN_RESULT::kN) return ROOT_NEUTRAL;
+  double largest = 0.0;
+  for (int k = 0; k < EIGEN_RESULT::kN; ++k) {
+    const double magnitude = std::hypot(e.dRe[k], e.dIm[k]);
+    if (magnitude > largest) largest = magnitude;
+  }
+  const double re = e.dRe[j];
+  if (!(std::fabs(re) > kNeutralRootTolerance * largest)) return ROOT_NEUTRAL;
+  return re > 0.0 ? ROOT_UNSTABLE : ROOT_STABLE;
+}
+
+double root_time_to_half(const EIGEN_RESULT& e, int j) {
+  if (root_neutral(e, j)) return std::numeric_limits<double>::infinity();
+  return e.dTHalf[j];
+}
