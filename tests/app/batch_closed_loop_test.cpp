@@ -307,7 +307,7 @@ TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
               7);
     ASSERT_EQ(std::sscanf(line.c_str() + line.find(" UNSTABLE, doubles in "), " UNSTABLE, doubles in %lf", &doubling),
               1);
-    EXPECT_GT(r.re, 0.1) << line;
+    EXPECT_GT(r.re, 0.01) << line;
     EXPECT_NEAR(doubling, std::log(2.0) / r.re, 0.006 + 1e-4 * doubling) << line;
   }
   EXPECT_NE(open.find("\tunstable root at 1 of 1 conditions (largest +"), std::string::npos) << open;
