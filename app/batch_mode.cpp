@@ -11,7 +11,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/batch_params.h"
@@ -103,21 +102,15 @@ void TARN_MAIN::BatchExit(int code, const char* message) {
 }
 
 void TARN_MAIN::BatchLine(const char* message) {
-  if (message && message[0]) {
-    // One line in "TARN.err" and, when that file took the place of the
-    // error stream, the same line where the run was started.
-    std::string line(message);
-    for (char& c : line) {
-      if (c == '\n' || c == '\r') c = ' ';
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-    const int terminal = pConfig ? pConfig->StartErrorFd() : -1;
-    struct stat a, b;
-    const bool same = terminal >= 0 && fstat(terminal, &a) == 0 && fstat(STDERR_FILENO, &b) == 0 &&
-                      a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    if (terminal >= 0 && !same) dprintf(terminal, "%s\n", line.c_str());
+  if (!message || !message[0]) return;
+  // One line in "TARN.err" and, when that file took the place of the error
+  // stream, the same line where the run was started.
+  if (pConfig) {
+    pConfig->SayOnBothStreams(message);
+    return;
   }
+  std::fprintf(stderr, "%s\n", message);
+  std::fflush(stderr);
 }
 
 void TARN_MAIN::ReadBatchArgument(const char* file) {

@@ -4,6 +4,7 @@
 #include "foundation/tarn_config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,7 +77,11 @@ void TARN_config::AdoptStartErrorFd(int fd) {
 bool TARN_config::Redirect(int fd, const char* path, int* saved) {
   std::cout.flush();
   std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
-  int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Append mode after the emptying: another program with the same per-user
+  // folder (the GUI and a batch run) empties the file at its start; every
+  // later write of ours then lands at the end the file has then, instead
+  // of at our old offset beyond it (a hole of NUL bytes).
+  int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   const int open_error = file < 0 ? errno : 0;
   if (file < 0) {
     // What was meant for the file goes nowhere rather than onto the
@@ -98,6 +103,20 @@ void TARN_config::SayOnStartStream(const std::string& line) const {
   const int fd = saved_stderr_ >= 0 ? saved_stderr_ : STDERR_FILENO;
   std::fflush(stderr);
   dprintf(fd, "%s\n", line.c_str());
+}
+
+void TARN_config::SayOnBothStreams(const std::string& text) const {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  const int terminal = saved_stderr_;
+  struct stat a, b;
+  const bool same = terminal >= 0 && fstat(terminal, &a) == 0 && fstat(STDERR_FILENO, &b) == 0 &&
+                    a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  if (terminal >= 0 && !same) dprintf(terminal, "%s\n", line.c_str());
 }
 
 void TARN_config::Locate(const char* program_path, const char* err_file, const char* out_file) {

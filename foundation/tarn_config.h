@@ -80,6 +80,10 @@ class TARN_config : public MEMFUN {
   // One line on the error stream the program was started with (the
   // terminal), whatever the stream now points to.
   void SayOnStartStream(const std::string& line) const;
+  // One line in the diagnostics file and, when that file took the place of
+  // the error stream the program was started with, the same line there
+  // (line ends inside the text become blanks): how a run says why it ends.
+  void SayOnBothStreams(const std::string& line) const;
   // Every default, the folders derived from the home folder, a one-entry
   // airport list ("South Pole"), the help folder and the PDF reader.
   void SetDefaults();
@@ -259,5 +263,7 @@ class TARN_config : public MEMFUN {
   // With iHelpDir set, HelpDir becomes the default help folder.
   void ApplyHelpDirRule();
   // Sends `fd` (1 or 2) into `path`, remembering the old target in *saved.
+  // The file is emptied once and then written in append mode, so a second
+  // program with the same per-user folder never leaves a hole in it.
   bool Redirect(int fd, const char* path, int* saved);
 };

@@ -112,10 +112,14 @@ int ACF_DRIVER::Fly(int passes, FILE* csv) {
 }
 
 void acf_csv_header(FILE* file) {
+  // Each column's unit after its name (as in the output record): the
+  // attitude and the body rates are in radians, the aerodynamic angles, the
+  // path and the deflections in degrees.
   std::fprintf(file,
-               "time,phase,status,latitude,longitude,altitude,height_agl,u,v,w,p,q,r,"
-               "phi,theta,psi,tas,ias,mach,alpha,beta,path,vertical_speed,nx,ny,nz,"
-               "elevator,aileron,rudder,thrust,mass,on_ground,wind_n,wind_e,wind_d\n");
+               "time_s,phase,status,latitude_deg,longitude_deg,altitude_m,height_agl_m,u_m_s,v_m_s,w_m_s,"
+               "p_rad_s,q_rad_s,r_rad_s,phi_rad,theta_rad,psi_rad,tas_m_s,ias_m_s,mach,alpha_deg,beta_deg,"
+               "path_deg,vertical_speed_m_s,nx_g,ny_g,nz_g,elevator_deg,aileron_deg,rudder_deg,thrust_N,mass_kg,"
+               "on_ground,wind_n_m_s,wind_e_m_s,wind_d_m_s\n");
 }
 
 namespace {

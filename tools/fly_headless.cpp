@@ -1,8 +1,10 @@
 // Headless flight: loads a text data folder or an XML aircraft file, builds
 // the aircraft model with INITIALIZE and flies it pass by pass with a
 // synthetic clock, writing the output record as CSV (one row per pass, or
-// every Nth) to standard output or a file. The model's traces go to standard
-// error.
+// every Nth; each column's unit in its name) to standard output or a file.
+// The model's traces go into the per-user diagnostics file
+// "~/.tarn/fly_headless.err" as a TARN batch run's go into "TARN.err"; the
+// terminal gets only the one line of a refusal or a failure.
 //
 //   fly_headless PATH [--passes N] [--altitude M] [--airspeed M/S]
 //                [--heading DEG] [--path DEG] [--throttle 0..1] [--gear 0..1]
@@ -25,9 +27,14 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/memfun.h"
 #include "foundation/platform/files.h"
+#include "foundation/platform/held_error_stream.h"
+#include "foundation/tarn_config.h"
 #include "simulation/acf_driver.h"
 
 namespace {
+
+// The diagnostics file in the per-user folder.
+const char kDiagnosticsFile[] = "fly_headless.err";
 
 // The frame step the executive takes as given [s].
 constexpr double kMinStep_s = 0.001;
@@ -57,6 +64,7 @@ const char kUsage[] =
     "                   replaced only by a whole CSV (else it stays as it was)\n"
     "  --help           this text\n"
     "Every number is one finite value in its range; any other is refused.\n"
+    "The model's messages go into ~/.tarn/fly_headless.err, not onto the terminal.\n"
     "A flight that ends in a crash stops there: its last row is the crash pass.\n"
     "exit codes:\n"
     "  0  flown for the passes asked\n"
@@ -121,15 +129,57 @@ class ROW_BLOCK {
   size_t used_ = 0;
 };
 
-// The one line of an output file that was not written; exit code 1.
-int not_written(const char* path, const std::string& why) {
-  std::fprintf(stderr, "fly_headless: \"%.200s\" not written: %s\n", path, why.c_str());
+// An argument as shown in a refusal: at most 200 characters.
+std::string quoted(const char* text) { return std::string(text).substr(0, 200); }
+
+// The one line of a run that ends without its flight (in the diagnostics
+// file and on the terminal); exit code 1.
+int failed(const TARN_config& config, const std::string& line) {
+  config.SayOnBothStreams("fly_headless: " + line);
   return 1;
+}
+
+// The same, with where the reader's or the model's reasons were written.
+int failed_see_file(const TARN_config& config, const std::string& line) {
+  if (!config.ErrorFileProblem().empty()) return failed(config, line);
+  return failed(config, line + "; the reasons are in " + config.user_dir + kDiagnosticsFile);
+}
+
+// The one line of an output file that was not written; exit code 1.
+int not_written(const TARN_config& config, const char* path, const std::string& why) {
+  return failed(config, "\"" + quoted(path) + "\" not written: " + why);
 }
 
 bool ends_with(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+const char kChannelNames[] = "pilot-pitch, pilot-roll, pilot-yaw, sas-pitch, sas-roll, sas-yaw, first-flight";
+
+// The one line of a bad argument; exit code 2.
+int bad_argument(const std::string& why) {
+  std::fprintf(stderr, "fly_headless: %s (fly_headless --help lists the options)\n", why.c_str());
+  return 2;
+}
+
+// The diagnostics of the flight (the allocation traces, the reader's and
+// the model's messages) go into the per-user folder, as those of a TARN
+// batch run do: what the start writes before the file exists is held and
+// then appended to it. Without the file they are dropped, with one line on
+// the terminal.
+TARN_config* send_diagnostics_to_file(const char* program) {
+  HELD_ERROR_STREAM start;
+  start.Begin();
+  // Kept to the end of the process: the streams stay redirected.
+  static TARN_config* const config = new ("TARN_config", 0) TARN_config;
+  config->AdoptStartErrorFd(start.TerminalFd());
+  config->Locate(program, kDiagnosticsFile, nullptr);
+  start.End();
+  if (!config->ErrorFileProblem().empty())
+    config->SayOnStartStream("fly_headless: the diagnostics cannot be written to " + config->ErrorFileProblem() +
+                             "; they are not kept");
+  return config;
 }
 
 }  // namespace
@@ -149,65 +199,62 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (argc < 2 || argv[1][0] == '-') {
+  if (argc < 2) {
     usage(stderr);
     return 2;
   }
+  if (argv[1][0] == '-')
+    return bad_argument(std::string("the first argument is the aircraft (a data folder or an XML file), not \"") +
+                        quoted(argv[1]) + "\"");
   std::string path = argv[1];
   ACF_RUN_OPTIONS options;
   double passes = 3000.0;
   double every = 1.0;
   double throttle = -1.0;  // not given
   const char* out_path = nullptr;
+  // Every number is one finite value inside its range: a step the
+  // executive would change, or a "nan" heading, is refused, not flown.
+  const NUMBER_OPTION numbers[] = {
+      {"--passes", &passes, 0, 1e7, true, ""},
+      {"--every", &every, 1, 1e7, true, ""},
+      {"--step", &options.dStep, kMinStep_s, kMaxStep_s, false, " [s]"},
+      {"--altitude", &options.dAltitude, -1000, 30000, false, " [m]"},
+      {"--airspeed", &options.dAirspeed, 5, 1000, false, " [m/s]"},
+      {"--heading", &options.dHeading, -360, 360, false, " [deg]"},
+      {"--path", &options.dPath, -90, 90, false, " [deg]"},
+      {"--latitude", &options.dLatitude, -90, 90, false, " [deg]"},
+      {"--throttle", &throttle, 0, 1, false, ""},
+      {"--gear", &options.dGear, 0, 1, false, ""},
+      {"--freeze", &options.dFreezeTime, 0, 1e6, false, " [s]"},
+  };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--trim") {
       options.iTrimOnInit = 1;
       continue;
     }
-    if (arg == "--channels") {
-      if (i + 1 >= argc || acf_switch_channels(argv[i + 1], options.iLoop) != 0) {
-        std::fprintf(stderr, "fly_headless: bad channel list \"%.200s\"\n", i + 1 < argc ? argv[i + 1] : "");
-        usage(stderr);
+    // Every other option takes the next argument as its value.
+    const NUMBER_OPTION* number_option = nullptr;
+    for (const NUMBER_OPTION& o : numbers) {
+      if (arg == o.name) number_option = &o;
+    }
+    if (!number_option && arg != "--channels" && arg != "--out")
+      return bad_argument("unknown option \"" + quoted(arg.c_str()) + "\"");
+    if (i + 1 >= argc) return bad_argument(arg + " needs a value");
+    const char* value = argv[++i];
+    if (number_option) {
+      const std::string refusal = refuse_number(*number_option, value);
+      if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
         return 2;
       }
-      ++i;
-      continue;
+    } else if (arg == "--channels") {
+      if (acf_switch_channels(value, options.iLoop) != 0)
+        return bad_argument("--channels takes a comma-separated list of " + std::string(kChannelNames) +
+                            ", not \"" + quoted(value) + "\"");
+    } else {
+      out_path = value;
     }
-    if (arg == "--out" && i + 1 < argc) {
-      out_path = argv[++i];
-      continue;
-    }
-    // Every number is one finite value inside its range: a step the
-    // executive would change, or a "nan" heading, is refused, not flown.
-    const NUMBER_OPTION numbers[] = {
-        {"--passes", &passes, 0, 1e7, true, ""},
-        {"--every", &every, 1, 1e7, true, ""},
-        {"--step", &options.dStep, kMinStep_s, kMaxStep_s, false, " [s]"},
-        {"--altitude", &options.dAltitude, -1000, 30000, false, " [m]"},
-        {"--airspeed", &options.dAirspeed, 5, 1000, false, " [m/s]"},
-        {"--heading", &options.dHeading, -360, 360, false, " [deg]"},
-        {"--path", &options.dPath, -90, 90, false, " [deg]"},
-        {"--latitude", &options.dLatitude, -90, 90, false, " [deg]"},
-        {"--throttle", &throttle, 0, 1, false, ""},
-        {"--gear", &options.dGear, 0, 1, false, ""},
-        {"--freeze", &options.dFreezeTime, 0, 1e6, false, " [s]"},
-    };
-    const NUMBER_OPTION* option = nullptr;
-    for (const NUMBER_OPTION& o : numbers) {
-      if (arg == o.name) option = &o;
-    }
-    if (!option || i + 1 >= argc) {
-      std::fprintf(stderr, "fly_headless: bad argument \"%.200s\"\n", arg.c_str());
-      usage(stderr);
-      return 2;
-    }
-    const std::string refusal = refuse_number(*option, argv[i + 1]);
-    if (!refusal.empty()) {
-      std::fprintf(stderr, "%s\n", refusal.c_str());
-      return 2;
-    }
-    ++i;
   }
   if (!(options.dPath > -90.0 && options.dPath < 90.0)) {
     std::fprintf(stderr, "fly_headless: the path angle must lie between -90 and 90 degrees\n");
@@ -215,26 +262,21 @@ int main(int argc, char** argv) {
   }
   if (throttle >= 0.0) options.dThrottle = throttle;
 
+  const TARN_config& config = *send_diagnostics_to_file(argv[0]);
   TARN_DATA data;
   const bool xml = ends_with(path, ".xml") || ends_with(path, ".XML");
   if (!xml && !ends_with(path, "/")) path += "/";
   const int read = xml ? data.ReadXml(path.c_str()) : data.ReadTxt(path.c_str());
-  if (read != 0) {
-    std::fprintf(stderr, "fly_headless: cannot read the aircraft from \"%.200s\"\n", path.c_str());
-    return 1;
-  }
+  if (read != 0) return failed_see_file(config, "cannot read the aircraft from \"" + quoted(path.c_str()) + "\"");
 
   // A file that cannot be written is said before the flight, not after it.
   if (out_path) {
     const std::string why = platform_write_check(out_path);
-    if (!why.empty()) return not_written(out_path, why);
+    if (!why.empty()) return not_written(config, out_path, why);
   }
   ACF_DRIVER driver(&data.Airplane, options);
   driver.acf.KeepCrashState(true);
-  if (driver.Initialize() != 0) {
-    std::fprintf(stderr, "fly_headless: the model was not built\n");
-    return 1;
-  }
+  if (driver.Initialize() != 0) return failed_see_file(config, "the model was not built");
   // A throttle given on the command line is what the aircraft flies
   // with, also after a trimmed start has set the trimmed throttle.
   if (throttle >= 0.0) driver.in.fThrottle = static_cast<float>(throttle);
@@ -254,15 +296,13 @@ int main(int argc, char** argv) {
     // The file is written whole beside its name and then takes its place:
     // a full disk leaves the file that was there, and exit code 1.
     const std::string why = platform_write_whole(out_path, fly);
-    if (!why.empty()) return not_written(out_path, why);
+    if (!why.empty()) return not_written(config, out_path, why);
   } else {
     errno = 0;
     fly(stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fprintf(stderr, "fly_headless: the CSV could not be written to the standard output: %s\n",
-                   std::strerror(errno != 0 ? errno : EIO));
-      return 1;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      return failed(config, std::string("the CSV could not be written to the standard output: ") +
+                                std::strerror(errno != 0 ? errno : EIO));
   }
   return driver.out.iStatus < 0 ? 3 : 0;
 }

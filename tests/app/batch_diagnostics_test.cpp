@@ -1,6 +1,7 @@
 // A batch run whose diagnostics file "TARN.err" cannot be opened does not
 // run: exit code 3 and one line on its terminal naming the file and the
-// system's reason, and none of the diagnostics meant for the file there.
+// system's reason, and none of the diagnostics meant for the file there;
+// as an ordinary user and as root alike, wherever the build is.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,18 +29,45 @@ struct ENDED {
   std::string terminal;  // what it wrote to the error stream it was started with
 };
 
-// TARN run in folder with HOME := home and no display, as an unprivileged
-// user when the test runs as root (so a read-only folder is read-only).
-ENDED run_as_user(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
-                  const std::string& terminal) {
-  const tarn_batch_test::PROGRAM_CALL call(args, home, false);
+// A copy of TARN for a user who cannot reach the build folder (a build in
+// root's own home, mode 0700): the program and what it resolves beside
+// itself (the sample folder "data"), in dir, which that user can enter.
+// The path of the copy; empty when it could not be made.
+std::string program_copy_in(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path program = fs::path(dir) / "TARN";
+  fs::copy_file(tarn_batch_test::program_path(), program, error);
+  if (!error) fs::copy(fs::path(TARN_SOURCE_DIR) / "data", fs::path(dir) / "data", fs::copy_options::recursive, error);
+  if (error) return std::string();
+  return program.string();
+}
+
+// TARN run in folder with HOME := home and no display. When unprivileged,
+// a run as root drops to an unprivileged user (so a read-only folder is
+// read-only) and starts a copy of the program in folder, which that user
+// can reach wherever the build is.
+ENDED run_batch_as(std::vector<std::string> args, const std::string& folder, const std::string& home,
+                   const std::string& terminal, bool unprivileged) {
   ENDED run;
+  const bool drop = unprivileged && geteuid() == 0;
+  std::string program = tarn_batch_test::program_path();
+  if (drop) {
+    program = program_copy_in(folder);
+    if (program.empty()) return run;
+    for (std::string& a : args) {
+      if (a == kLight) a = folder + "/data/light/";
+    }
+  }
+  tarn_batch_test::PROGRAM_CALL call(args, home, false);
+  call.argv_text[0] = program;
+  call.argv[0] = &call.argv_text[0][0];
   const pid_t pid = fork();
   if (pid < 0) return run;
   if (pid == 0) {
     const int fd = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (drop && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     execve(call.argv[0], call.argv.data(), call.envp.data());
     _exit(127);
   }
@@ -54,21 +83,22 @@ TEST(BatchDiagnostics, AnUnwritableDiagnosticsFileEndsTheRunWithOneLine) {
     const char* what;
     std::function<bool(const std::string& home)> prepare;
     const char* reason;
+    bool unprivileged;  // root ignores the mode bits this case rests on
   };
   const CASE cases[] = {
       {"a read-only per-user folder",
        [](const std::string& home) {
          return mkdir(home.c_str(), 0755) == 0 && mkdir((home + "/.tarn").c_str(), 0555) == 0;
        },
-       "Permission denied"},
+       "Permission denied", true},
       {"TARN.err is a folder",
        [](const std::string& home) {
          return mkdir(home.c_str(), 0755) == 0 && mkdir((home + "/.tarn").c_str(), 0755) == 0 &&
                 mkdir((home + "/.tarn/TARN.err").c_str(), 0755) == 0;
        },
-       "Is a directory"},
+       "Is a directory", false},
       {"the home folder is a plain file", [](const std::string& home) { return tarn_test::write_file(home, "x"); },
-       "Not a directory"},
+       "Not a directory", false},
   };
   // Reachable by the unprivileged user of the run.
   ASSERT_EQ(chmod(tarn_test::home().c_str(), 0755), 0);
@@ -82,7 +112,8 @@ TEST(BatchDiagnostics, AnUnwritableDiagnosticsFileEndsTheRunWithOneLine) {
         batch, "# grid\n1000 2000 1000\n60 70 5\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n"));
     const std::string home = work + "/home";
     ASSERT_TRUE(c.prepare(home));
-    const ENDED run = run_as_user({"Light", kLight, "1", batch}, work, home, work + "/terminal.txt");
+    const ENDED run =
+        run_batch_as({"Light", kLight, "1", batch}, work, home, work + "/terminal.txt", c.unprivileged);
     EXPECT_EQ(run.code, 3) << run.terminal;
     EXPECT_EQ(run.terminal, "TARN batch: the diagnostics cannot be written to " + home + "/.tarn/TARN.err (" +
                                 c.reason + ")\n");

@@ -939,3 +939,88 @@ TEST_F(ConfigTest, PerformanceProgramRedirectsOnlyItsErrorStream) {
   EXPECT_EQ(read_file(old_out), "performance output\n");
   EXPECT_EQ(read_file(Ini()), expected_default_file(home_));
 }
+
+// Two programs with one per-user folder (the GUI open while a batch run
+// starts, or Performance twice): the second empties each redirected file at
+// its start; the first, writing on after that, adds its lines at the end
+// the file then has instead of at its old offset. No hole of NUL bytes,
+// and every later line of the first is there whole, after the second's.
+TEST_F(ConfigTest, ASecondProgramWithTheSameUserFolderLeavesNoHole) {
+  struct CASE {
+    const char* err_file;
+    const char* out_file;
+    const char* file;  // the file written through
+    bool out;          // through the standard output, else the error stream
+  };
+  const CASE cases[] = {{"TARN.err", "tarn_std.out", "TARN.err", false},
+                        {"TARN.err", "tarn_std.out", "tarn_std.out", true},
+                        {"Perform.err", nullptr, "Perform.err", false}};
+  // One program: located, then `lines` lines of `tag` on its stream.
+  const auto program = [](const CASE& c, const char* tag, int lines, int first) {
+    TARN_config* config = new ("TARN_config", 0) TARN_config;
+    config->Locate("tarn", c.err_file, c.out_file);
+    FILE* to = c.out ? stdout : stderr;
+    for (int i = first; i < first + lines; ++i)
+      std::fprintf(to, "%s line %05d: the quick brown fox jumps over the lazy dog\n", tag, i);
+    std::fflush(to);
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string home = tarn_test::make_temp_dir("two_programs");
+    setenv("HOME", home.c_str(), 1);
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::fflush(nullptr);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      // Far more before the second's start than the second writes in all.
+      program(c, "first", 2000, 0);
+      char byte = 'r';
+      if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(3);
+      std::fprintf(c.out ? stdout : stderr, "first line %05d: after the second started\n", 2000);
+      for (int i = 2001; i < 2100; ++i)
+        std::fprintf(c.out ? stdout : stderr, "first line %05d: the quick brown fox jumps over the lazy dog\n", i);
+      std::fflush(nullptr);
+      _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+      program(c, "second", 10, 0);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+    const std::string text = read_file(home + "/.tarn/" + c.file);
+    EXPECT_EQ(text.find('\0'), std::string::npos) << "a hole of " << std::count(text.begin(), text.end(), '\0')
+                                                 << " NUL bytes in " << text.size();
+    // The first's lines from before the second's start are gone with its
+    // emptying; the second's are there, then the first's later ones whole
+    // and in order.
+    EXPECT_EQ(text.find("first line 01999"), std::string::npos);
+    const size_t second_last = text.find("second line 00009: the quick brown fox jumps over the lazy dog\n");
+    EXPECT_NE(second_last, std::string::npos);
+    size_t at = text.find("first line 02000: after the second started\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(at, second_last);
+    for (int i = 2001; i < 2100; ++i) {
+      char line[96];
+      std::snprintf(line, sizeof line, "\nfirst line %05d: the quick brown fox jumps over the lazy dog\n", i);
+      const size_t next = text.find(line, at);
+      ASSERT_NE(next, std::string::npos) << line;
+      at = next + 1;
+    }
+    EXPECT_EQ(text.size(), at + std::strlen("first line 02099: the quick brown fox jumps over the lazy dog\n"));
+  }
+  setenv("HOME", home_.c_str(), 1);
+}

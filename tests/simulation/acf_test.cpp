@@ -1045,7 +1045,7 @@ TEST(AcfDriver, InitializesFliesAndWritesOneCsvRowPerPass) {
   ASSERT_EQ(lines.size(), 7u);
   auto columns = [](const std::string& l) { return std::count(l.begin(), l.end(), ',') + 1; };
   for (size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(columns(lines[k]), columns(lines[0])) << k;
-  EXPECT_EQ(lines[0].rfind("time,phase,status,", 0), 0u);
+  EXPECT_EQ(lines[0].rfind("time_s,phase,status,", 0), 0u);
   EXPECT_EQ(lines[1].rfind("0.0300,1002,0,", 0), 0u) << lines[1];
   EXPECT_NE(lines[6].find(",1002,-9,"), std::string::npos) << lines[6];
   EXPECT_DOUBLE_EQ(driver.in.dRealTime, driver.dClock);

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -44,7 +45,7 @@ RUN fly(const std::string& args) {
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   std::istringstream in(r.out);
   std::string line;
-  if (!std::getline(in, line) || line.find("time,") != 0) return r;
+  if (!std::getline(in, line) || line.find("time_s,") != 0) return r;
   std::istringstream head(line);
   std::string cell;
   while (std::getline(head, cell, ',')) r.columns.push_back(cell);
@@ -58,6 +59,24 @@ RUN fly(const std::string& args) {
     r.rows.push_back(values);
   }
   return r;
+}
+
+// Runs a shell command line; its exit code and standard output.
+std::pair<int, std::string> shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return {-1, out};
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+// The program with HOME := home and the arguments: exit code, and what it
+// wrote to the terminal's error stream (the standard output dropped).
+std::pair<int, std::string> terminal_of(const std::string& home, const std::string& args) {
+  return shell("HOME='" + home + "' '" + kProgram + "' " + args + " 2>&1 >/dev/null");
 }
 
 TEST(FlyHeadless, HelpNamesEveryOptionAndBadArgumentsAreRefused) {
@@ -76,27 +95,40 @@ TEST(FlyHeadless, HelpNamesEveryOptionAndBadArgumentsAreRefused) {
     EXPECT_NE(help.out.find(code, codes), std::string::npos) << code;
   }
   EXPECT_EQ(fly("'" + kLight + "' --help").status, 0) << "--help anywhere";
+  // No arguments at all: the usage.
+  const auto bare = terminal_of(tarn_test::home(), "");
+  EXPECT_EQ(bare.first, 2);
+  EXPECT_NE(bare.second.find("usage: fly_headless"), std::string::npos) << bare.second;
+  // A bad argument: one line naming it, exit code 2, nothing flown and
+  // no usage.
   const struct {
     const char* args;
-  } bad[] = {{""},
-             {"--passes 10"},
-             {"DATA --every 0"},
-             {"DATA --every 2.5"},
-             {"DATA --throttle 1.5"},
-             {"DATA --path 95"},
-             {"DATA --altitude"},
-             {"DATA --gear down"},
-             {"DATA --freeze soon"},
-             {"DATA --passes -1"},
-             {"DATA --colour red"},
-             {"DATA --channels"},
-             {"DATA --channels wings"},
-             {"DATA --channels sas-pitch,,pilot-pitch"}};
+    const char* named;  // what the line names
+  } bad[] = {{"--passes 10", "\"--passes\""},
+             {"DATA --every 0", "--every"},
+             {"DATA --every 2.5", "--every"},
+             {"DATA --throttle 1.5", "--throttle"},
+             {"DATA --path 95", "--path"},
+             {"DATA --altitude", "--altitude needs a value"},
+             {"DATA --out", "--out needs a value"},
+             {"DATA --gear down", "--gear"},
+             {"DATA --freeze soon", "--freeze"},
+             {"DATA --passes -1", "--passes"},
+             {"DATA --colour red", "unknown option \"--colour\""},
+             {"DATA --channels", "--channels needs a value"},
+             {"DATA --channels wings", "--channels takes a comma-separated list of pilot-pitch"},
+             {"DATA --channels sas-pitch,,pilot-pitch", "not \"sas-pitch,,pilot-pitch\""},
+             {"DATA --passes 3 --channels", "--channels needs a value"}};
   for (const auto& b : bad) {
     std::string args = b.args;
     const size_t at = args.find("DATA");
     if (at != std::string::npos) args.replace(at, 4, "'" + kLight + "'");
-    EXPECT_EQ(fly(args).status, 2) << b.args;
+    const auto run = terminal_of(tarn_test::home(), args);
+    EXPECT_EQ(run.first, 2) << b.args;
+    EXPECT_EQ(std::count(run.second.begin(), run.second.end(), '\n'), 1) << b.args << ":\n" << run.second;
+    EXPECT_EQ(run.second.rfind("fly_headless: ", 0), 0u) << run.second;
+    EXPECT_NE(run.second.find(b.named), std::string::npos) << b.args << ":\n" << run.second;
+    EXPECT_EQ(fly(args).rows.size(), 0u) << b.args;
   }
 }
 
@@ -108,14 +140,14 @@ TEST(FlyHeadless, StartOptionsAndRowsWritten) {
     double value, tolerance;
   } cases[] = {
       // The light sample trims at its cruise speed (100 m/s is beyond its engine).
-      {"--passes 40 --airspeed 55 --trim", 40, "altitude", 1000, 5},
-      {"--passes 40 --every 10", 4, "time", 0.8, 1e-6},  // 40 passes of 0.02 s
-      {"--passes 40 --every 10 --step 0.01", 4, "time", 0.4, 1e-6},
-      {"--passes 5 --altitude 2500 --airspeed 55 --trim", 5, "altitude", 2500, 5},
-      {"--passes 5 --airspeed 60", 5, "tas", 60, 1},
-      {"--passes 5 --heading 90", 5, "psi", M_PI / 2, 0.02},  // psi in radians
-      {"--passes 5 --latitude 10", 5, "latitude", 10, 0.01},
-      {"--passes 5 --gear 1 --freeze 1", 5, "time", 0.1, 1e-6},
+      {"--passes 40 --airspeed 55 --trim", 40, "altitude_m", 1000, 5},
+      {"--passes 40 --every 10", 4, "time_s", 0.8, 1e-6},  // 40 passes of 0.02 s
+      {"--passes 40 --every 10 --step 0.01", 4, "time_s", 0.4, 1e-6},
+      {"--passes 5 --altitude 2500 --airspeed 55 --trim", 5, "altitude_m", 2500, 5},
+      {"--passes 5 --airspeed 60", 5, "tas_m_s", 60, 1},
+      {"--passes 5 --heading 90", 5, "psi_rad", M_PI / 2, 0.02},
+      {"--passes 5 --latitude 10", 5, "latitude_deg", 10, 0.01},
+      {"--passes 5 --gear 1 --freeze 1", 5, "time_s", 0.1, 1e-6},
   };
   for (const CASE& c : cases) {
     const RUN r = fly("'" + kLight + "' " + c.args);
@@ -139,7 +171,7 @@ TEST(FlyHeadless, FirstFlightChannelsHoldTheF16) {
   EXPECT_EQ(held.status, 0);
   ASSERT_EQ(held.rows.size(), 120u);
   double worst = 0.0;
-  for (const auto& row : held.rows) worst = std::max(worst, std::fabs(row.at("altitude") - 1000.0));
+  for (const auto& row : held.rows) worst = std::max(worst, std::fabs(row.at("altitude_m") - 1000.0));
   EXPECT_LT(worst, 30.0);
   // The same channels named one by one.
   EXPECT_EQ(fly(start + " --channels pilot-pitch,pilot-roll,pilot-yaw,sas-pitch,sas-roll,sas-yaw").out, held.out);
@@ -147,7 +179,7 @@ TEST(FlyHeadless, FirstFlightChannelsHoldTheF16) {
   const RUN bare = fly(start);
   ASSERT_FALSE(bare.rows.empty());
   double bare_worst = 0.0;
-  for (const auto& row : bare.rows) bare_worst = std::max(bare_worst, std::fabs(row.at("altitude") - 1000.0));
+  for (const auto& row : bare.rows) bare_worst = std::max(bare_worst, std::fabs(row.at("altitude_m") - 1000.0));
   EXPECT_TRUE(bare.status == 3 || bare_worst > 300.0) << bare_worst;
 }
 
@@ -162,31 +194,62 @@ TEST(FlyHeadless, CrashRunEndsWithTheCrashPass) {
   const size_t last = r.rows.size() - 1;
   EXPECT_LT(r.at(last, "status"), 0);
   for (size_t k = 0; k < last; ++k) ASSERT_GE(r.at(k, "status"), 0) << "row " << k;
-  EXPECT_NEAR(r.at(last, "time") - r.at(last - 1, "time"), 0.02, 1e-9);
+  EXPECT_NEAR(r.at(last, "time_s") - r.at(last - 1, "time_s"), 0.02, 1e-9);
   // One pass from the row before, on the ground and still moving (the
   // start point would read 40 m and 60 m/s).
-  EXPECT_LT(r.at(last, "height_agl"), 3.0);
-  EXPECT_NEAR(r.at(last, "altitude"), r.at(last - 1, "altitude"), 1.0);
-  EXPECT_NEAR(r.at(last, "u"), r.at(last - 1, "u"), 5.0);
-  EXPECT_GT(r.at(last, "u"), 30.0);
-  EXPECT_LT(r.at(last, "u"), 58.0);
+  EXPECT_LT(r.at(last, "height_agl_m"), 3.0);
+  EXPECT_NEAR(r.at(last, "altitude_m"), r.at(last - 1, "altitude_m"), 1.0);
+  EXPECT_NEAR(r.at(last, "u_m_s"), r.at(last - 1, "u_m_s"), 5.0);
+  EXPECT_GT(r.at(last, "u_m_s"), 30.0);
+  EXPECT_LT(r.at(last, "u_m_s"), 58.0);
 }
 
-// The light sample has one aerodynamic set by design; a flight of it says
-// nothing about a second one, while the reader's other traces stay.
-TEST(FlyHeadless, NoWordOfASecondSetTheAircraftDoesNotHave) {
-  const std::string command = "'" + kProgram + "' '" + kLight + "' --passes 2 2>&1 >/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string err;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
-  const int st = pclose(p);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0);
-  EXPECT_EQ(err.find("aero2"), std::string::npos) << err;
-  EXPECT_NE(err.find("aero.cfg succesfully opened"), std::string::npos) << err;
+// The diagnostics of a flight (allocation traces, the reader's and the
+// model's messages) go into the per-user diagnostics file, not onto the
+// terminal, as those of a TARN batch run do. The light sample has one
+// aerodynamic set by design: its flight says nothing about a second one,
+// while the reader's other traces stay.
+TEST(FlyHeadless, DiagnosticsGoIntoThePerUserFile) {
+  const std::string home = tarn_test::make_temp_dir("fly_diag_home");
+  const auto run = terminal_of(home, "'" + kLight + "' --passes 2");
+  EXPECT_EQ(run.first, 0);
+  EXPECT_EQ(run.second, "");
+  const std::string err = tarn_test::read_file(home + "/.tarn/fly_headless.err");
+  EXPECT_NE(err.find("MEMFUN: object "), std::string::npos) << "the allocation traces of the start";
+  EXPECT_NE(err.find("aero.cfg succesfully opened"), std::string::npos) << err.substr(0, 2000);
+  EXPECT_EQ(err.find("aero2"), std::string::npos) << err.substr(0, 2000);
+  // A second run starts the file anew: one start's report in it.
+  ASSERT_EQ(terminal_of(home, "'" + kLight + "' --passes 2").first, 0);
+  const std::string again = tarn_test::read_file(home + "/.tarn/fly_headless.err");
+  size_t reports = 0;
+  for (size_t at = again.find("TARN system variables:"); at != std::string::npos;
+       at = again.find("TARN system variables:", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 1u);
+
+  // An aircraft that cannot be read: one line on the terminal, naming the
+  // file with the reasons; the reasons are there.
+  const std::string missing = home + "/no_such_aircraft/";
+  const auto unread = terminal_of(home, "'" + missing + "' --passes 2");
+  EXPECT_EQ(unread.first, 1);
+  EXPECT_EQ(unread.second, "fly_headless: cannot read the aircraft from \"" + missing + "\"; the reasons are in " +
+                               home + "/.tarn/fly_headless.err\n");
+  EXPECT_NE(tarn_test::read_file(home + "/.tarn/fly_headless.err").find(missing), std::string::npos);
+}
+
+// A diagnostics file that cannot be written: the flight goes on, the
+// diagnostics are dropped, and the terminal gets one line saying so.
+TEST(FlyHeadless, AnUnwritableDiagnosticsFileCostsOneLine) {
+  const std::string dir = tarn_test::make_temp_dir("fly_no_diag");
+  const std::string home = dir + "/home";
+  ASSERT_TRUE(tarn_test::write_file(home, "x"));  // the home folder is a plain file
+  const auto run = terminal_of(home, "'" + kLight + "' --passes 2");
+  EXPECT_EQ(run.first, 0);
+  EXPECT_EQ(run.second, "fly_headless: the diagnostics cannot be written to " + home +
+                            "/.tarn/fly_headless.err (Not a directory); they are not kept\n");
+  const auto csv = shell("HOME='" + home + "' '" + kProgram + "' '" + kLight + "' --passes 2 2>/dev/null");
+  EXPECT_EQ(csv.first, 0);
+  EXPECT_EQ(csv.second, fly("'" + kLight + "' --passes 2").out);
 }
 
 // A run long enough for its rows to go out in several blocks: every pass's
@@ -197,7 +260,7 @@ TEST(FlyHeadless, LongRunWritesEveryRowOnceInOrder) {
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.rows.size(), 1600u);
   for (size_t k = 0; k < r.rows.size(); ++k)
-    ASSERT_NEAR(r.at(k, "time"), 0.02 * static_cast<double>(k + 1), 1e-9) << "row " << k;
+    ASSERT_NEAR(r.at(k, "time_s"), 0.02 * static_cast<double>(k + 1), 1e-9) << "row " << k;
   const std::string file = tarn_test::make_temp_dir("fly_headless_long") + "/run.csv";
   EXPECT_EQ(fly(args + " --out '" + file + "'").out, "");
   EXPECT_EQ(tarn_test::read_file(file), r.out);
@@ -209,9 +272,17 @@ TEST(FlyHeadless, TrimmedClimbKeepsItsPathAngle) {
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.rows.size(), 60u);  // 30 s
   double worst = 0;
-  for (const auto& row : r.rows) worst = std::max(worst, std::fabs(row.at("path") - 3.0));
+  for (const auto& row : r.rows) worst = std::max(worst, std::fabs(row.at("path_deg") - 3.0));
   EXPECT_LT(worst, 0.2);
-  EXPECT_GT(r.at(59, "altitude"), 1000 + 0.5 * 30 * 50 * std::sin(3 * M_PI / 180)) << "it climbs";
+  // The units the header names: the path is the pitch attitude less the
+  // angle of attack, wings level, the one in radians and the others in
+  // degrees; the climb rate is the airspeed times the path's sine.
+  for (const auto& row : r.rows) {
+    ASSERT_NEAR(row.at("phi_rad"), 0.0, 0.01);
+    EXPECT_NEAR(row.at("theta_rad") * 180.0 / M_PI - row.at("alpha_deg"), row.at("path_deg"), 0.05);
+    EXPECT_NEAR(row.at("vertical_speed_m_s"), row.at("tas_m_s") * std::sin(row.at("path_deg") * M_PI / 180.0), 0.1);
+  }
+  EXPECT_GT(r.at(59, "altitude_m"), 1000 + 0.5 * 30 * 50 * std::sin(3 * M_PI / 180)) << "it climbs";
 }
 
 // After a trimmed start a throttle given on the command line wins: the
@@ -237,9 +308,9 @@ TEST(FlyHeadless, ThrottleAfterTrimIsTheThrottleFlown) {
     ASSERT_EQ(trimmed.rows.size(), 1u) << c.data;
     ASSERT_EQ(full.rows.size(), 1u) << c.data;
     ASSERT_EQ(untrimmed_full.rows.size(), 1u) << c.data;
-    const double f_full = untrimmed_full.at(0, "thrust");
-    EXPECT_GT(f_full, trimmed.at(0, "thrust") * 1.5) << c.data << ": the trim needs much less than full thrust";
-    EXPECT_NEAR(full.at(0, "thrust"), f_full, c.tolerance * f_full) << c.data;
+    const double f_full = untrimmed_full.at(0, "thrust_N");
+    EXPECT_GT(f_full, trimmed.at(0, "thrust_N") * 1.5) << c.data << ": the trim needs much less than full thrust";
+    EXPECT_NEAR(full.at(0, "thrust_N"), f_full, c.tolerance * f_full) << c.data;
   }
 }
 
