@@ -309,7 +309,14 @@ TEST_F(PerfNumberFields, AGoodKfReachesTheLiftToDragChart) {
     EXPECT_NEAR(chart.curves[0].y[i], data.dPolarCL[i] / data.dPolarCD[i] / 20, 1e-9) << i;
   const tarn_gui_test::IMAGE picture =
       tarn_gui_test::read_widget(w.graph[PerfMainWindow::TAB_CHARACTERISTICS]->chart);
-  EXPECT_GT(tarn_gui_test::count_unlike(picture, 255, 255, 255, 40), picture.w * picture.h / 200);
+  // The K curve is drawn in blue across the chart.
+  int blue = 0;
+  for (int y = 0; y < picture.h; ++y)
+    for (int x = 0; x < picture.w; ++x) {
+      const unsigned char* c = picture.at(x, y);
+      if (c[2] > 150 && c[0] < 100 && c[1] < 100) ++blue;
+    }
+  EXPECT_GT(blue, picture.w / 2);
   const char* shots = std::getenv("TARN_SCREENSHOT_DIR");
   const std::string dir = shots ? shots : tarn_test::home();
   EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(w.main_window), dir + "/perf_kf_20.png"));
