@@ -11,6 +11,7 @@
 #include <FL/Fl_Value_Input.H>
 
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
 #include "panels/engine_group.h"
 
 namespace {
@@ -156,6 +157,11 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     config_group->resizable(type_pack);
   }
   config_group->end();
+  // The engine model's parameters take a typed entry only when it is a
+  // number within the field's bounds (the engine factor's hint gives its
+  // own); anything else is refused and the field keeps its value.
+  for (Fl_Value_Input* parameter : {power_factor, max_power, bypass_a, bypass_b, thrust_factor, max_thrust})
+    refuse_unusable_entries(parameter);
 
   engines_frame = new Fl_Group(748, 69, 268, 112, "Engines");
   engines_frame->box(FL_THIN_UP_FRAME);

@@ -222,6 +222,10 @@ const char* const kTabNames[PerfMainWindow::TAB_COUNT] = {
     "Characteristics", "Power plant", "Climb", "Operating envelope", "Range and  Endurance",
     "Take-off and Landing"};
 
+// Every number field of the settings windows takes a typed entry only when
+// it is finished and is wholly a number within [lo, hi]; anything else is
+// refused with an alert and the field keeps its value (refuse_unusable_entries).
+// The bounds are what the field's hint and the model that reads it allow.
 Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, double lo, double hi, double step,
                             double initial) {
   Fl_Value_Input* v = new Fl_Value_Input(x, y, w, h, label);
@@ -230,8 +234,18 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, doubl
   v->value(initial);
   v->labelsize(12);
   v->textsize(12);
+  refuse_unusable_entries(v);
   return v;
 }
+
+// Lower ends of the aero settings that the model divides by: the least
+// positive value each field's step shows. A drag coefficient and an aspect
+// ratio of 0 make the approximated polar's lift-to-drag ratio and induced
+// drag infinite; a trim speed of 0 makes the trimmed lift coefficient
+// (2 W / (rho V^2 S)) infinite.
+constexpr double kLeastMinimumDrag = 0.001;
+constexpr double kLeastAspectRatio = 0.01;
+constexpr double kLeastTrimSpeed_m_s = 0.1;
 
 Fl_Group* framed_group(int x, int y, int w, int h, const char* label) {
   Fl_Group* g = new Fl_Group(x, y, w, h, label);
@@ -433,8 +447,9 @@ void PerfMainWindow::BuildAeroSettings() {
     cl_range->end();
     cl_range->deactivate();
     approximation = framed_group(190, 138, 325, 57, "Drag polar approximation:");
-    min_drag = value_input(400, 141, 100, 24, "Minimum drag:               ", 0, 2, 0.001, 0.002);
-    aspect_ratio = value_input(400, 168, 100, 24, "Effective aspect ratio:    ", 0, 100, 0.01, 11);
+    min_drag = value_input(400, 141, 100, 24, "Minimum drag:               ", kLeastMinimumDrag, 2, 0.001, 0.002);
+    aspect_ratio =
+        value_input(400, 168, 100, 24, "Effective aspect ratio:    ", kLeastAspectRatio, 100, 0.01, 11);
     approximation->end();
     approximation->deactivate();
     Fl_Group::current()->end();
@@ -442,12 +457,9 @@ void PerfMainWindow::BuildAeroSettings() {
   {
     framed_group(10, 125, 160, 155, "Trim parameters");
     framed_group(15, 145, 150, 95, "Velocity range");
-    vmin = value_input(60, 150, 95, 24, "Vmin", 0, 1000, 0.1, 30);
-    vmax = value_input(60, 178, 95, 24, "Vmax", 0, 1000, 0.1, 100);
-    for (Fl_Value_Input* end : {cl_from, cl_to, vmin, vmax}) {
-      refuse_unusable_entries(end);
-      end->callback(range_end_cb);
-    }
+    vmin = value_input(60, 150, 95, 24, "Vmin", kLeastTrimSpeed_m_s, 1000, 0.1, 30);
+    vmax = value_input(60, 178, 95, 24, "Vmax", kLeastTrimSpeed_m_s, 1000, 0.1, 100);
+    for (Fl_Value_Input* end : {cl_from, cl_to, vmin, vmax}) end->callback(range_end_cb);
     compute_vmin_vmax = new Fl_Button(20, 208, 140, 25, "Compute Vmin / Vmax");
     compute_vmin_vmax->labelsize(12);
     compute_vmin_vmax->deactivate();

@@ -39,12 +39,11 @@
 #include "performance/gui/perf_main_window.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
 
-// The X headers after the project's, whose names their macros would clash with.
-#include <FL/x.H>
-
 using tarn_app_test::APP_RUN;
+using tarn_gui_test::KEYBOARD;
 
 namespace {
 
@@ -53,41 +52,6 @@ std::string number_text(double v) {
   std::snprintf(text, sizeof text, "%g", v);
   return text;
 }
-
-// The keyboard of the X server: keys pressed and let go one by one, with
-// the program's passes running in between, as while a person types.
-class KEYBOARD {
- public:
-  explicit KEYBOARD(std::function<void()> pass) : pass_(std::move(pass)) {}
-  // Gives the window the server's keyboard focus.
-  void FocusOn(Fl_Window* window) {
-    XSetInputFocus(fl_display, fl_xid(window), RevertToPointerRoot, CurrentTime);
-    XSync(fl_display, False);
-    Run(3);
-  }
-  // A key pressed and let go at once (a key held through slow passes would
-  // repeat), then the passes that follow.
-  void Press(int key, int modifier = 0) {
-    if (modifier) {
-      ASSERT_TRUE(tarn_gui_test::hold_key(modifier, true));
-    }
-    ASSERT_TRUE(tarn_gui_test::hold_key(key, true)) << key;
-    ASSERT_TRUE(tarn_gui_test::hold_key(key, false));
-    if (modifier) {
-      ASSERT_TRUE(tarn_gui_test::hold_key(modifier, false));
-    }
-    Run(2);
-  }
-  void Run(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      tarn_gui_test::pump(1);
-      pass_();
-    }
-  }
-
- private:
-  std::function<void()> pass_;
-};
 
 // One pair of fields and where it lives. The values of its cases are the
 // Turn tab's times scale (fields whose range is a Mach number or a

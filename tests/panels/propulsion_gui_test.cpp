@@ -3,15 +3,18 @@
 // curves seen in the pixels), and the Data tab's refresh pass by pass - one
 // check per load whether the tab is shown or hidden, the report in the
 // console, one rebuild per changed choice, the data label and the set
-// choice's activity.
+// choice's activity; the engine model's fields typed into key by key.
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Counter.H>
+#include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pack.H>
+#include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Value_Input.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +35,7 @@
 #include "panels/propulsion_transfer.h"
 #include "panels/thrust_graph.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -101,6 +105,91 @@ TEST_F(OnScreen, F16ThrustChartCoversTheEnginePanels) {
 
   tarn_gui_test::click_widget(tab->show_button);
   EXPECT_FALSE(tab->graph->visible());
+  testing::internal::CaptureStderr();
+  graph.Clear();
+  window.reset();
+  testing::internal::GetCapturedStderr();
+}
+
+// The engine model's parameters of the "User defined" kind, typed into key
+// by key: an entry beyond a field's bounds (the engine factor's hint gives
+// "min 0.08 , max 0.25"), empty or not wholly a number is refused with one
+// alert, the field and the configuration keep the previous value and the
+// thrust model is handed that value; a good engine factor reaches both.
+TEST_F(OnScreen, EngineModelParametersRefuseWhatTheirBoundsExclude) {
+  auto window = std::make_unique<Fl_Double_Window>(1024, 745, "propulsion");
+  PropulsionGroup* tab = new PropulsionGroup(1, 32, 1022, 711);
+  window->end();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  THRUST_GRAPH graph(tab);
+  PROPULSION_STATE state;
+  THRUST_BUILDER none;
+  tarn_gui_test::KEYBOARD keys([&] {
+    testing::internal::CaptureStderr();
+    update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
+    testing::internal::GetCapturedStderr();
+  });
+  keys.FocusOn(window.get());
+  tarn_gui_test::click_widget(tab->data_buttons[PropulsionGroup::DATA_USER]);
+  keys.Run(2);
+  ASSERT_TRUE(tab->power_factor->active_r());
+
+  struct CASE {
+    Fl_Value_Input* field;
+    const char* name;
+    double kept;
+    const char* typed;  // empty: the field's text is deleted
+    double* stored;     // where the configuration keeps the field
+  };
+  const CASE cases[] = {
+      {tab->power_factor, "Altitude power factor", 0.12, "1e9", &config->PowerFactor},
+      {tab->power_factor, "Altitude power factor", 0.12, "0.3", &config->PowerFactor},
+      {tab->power_factor, "Altitude power factor", 0.12, "", &config->PowerFactor},
+      {tab->power_factor, "Altitude power factor", 0.12, "1e", &config->PowerFactor},
+      {tab->thrust_factor, "Altitude thrust factor", 0.85, "-1", &config->ThrustFactor},
+      {tab->max_power, "Maximum power [kW]", 500, "-5", &config->MaxPower},
+      {tab->max_thrust, "Maximum thrust (H=0, Ma=0) [N]", 10000, "2000000", &config->MaxThrust},
+      {tab->bypass_a, "By-pass ratio", 2, "50", &config->ByPass2},
+      {tab->bypass_b, "The field", 1, "0", &config->ByPass1},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " typed \"" + c.typed + "\"");
+    c.field->value(c.kept);
+    keys.Run(1);
+    ASSERT_EQ(*c.stored, c.kept);
+    tarn_test::ui().Clear();
+    tarn_gui_test::click_widget(c.field);
+    keys.Run(1);
+    ASSERT_EQ(Fl::focus(), &c.field->input);
+    ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+    if (!*c.typed) {
+      ASSERT_NO_FATAL_FAILURE(keys.Press(FL_BackSpace));
+    }
+    for (const char* k = c.typed; *k; ++k) ASSERT_NO_FATAL_FAILURE(keys.Press(static_cast<unsigned char>(*k)));
+    ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Tab));
+    keys.Run(2);
+    EXPECT_EQ(c.field->value(), c.kept);
+    EXPECT_EQ(*c.stored, c.kept);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string what = *c.typed ? std::string(c.name) + ": \"" + c.typed + "\" is refused"
+                                      : std::string(c.name) + ": an empty entry is refused";
+    EXPECT_NE(alerts[0].text.find(what), std::string::npos) << alerts[0].text;
+  }
+  EXPECT_EQ(thrust_model_input(*tab).power_factor, 0.12);
+
+  // A good engine factor is taken.
+  tarn_test::ui().Clear();
+  tarn_gui_test::click_widget(tab->power_factor);
+  keys.Run(1);
+  ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+  for (char k : std::string("0.15")) ASSERT_NO_FATAL_FAILURE(keys.Press(static_cast<unsigned char>(k)));
+  ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Enter));
+  keys.Run(2);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  EXPECT_EQ(tab->power_factor->value(), 0.15);
+  EXPECT_EQ(config->PowerFactor, 0.15);
+  EXPECT_EQ(thrust_model_input(*tab).power_factor, 0.15);
   testing::internal::CaptureStderr();
   graph.Clear();
   window.reset();

@@ -1,0 +1,365 @@
+// Performance's number fields typed into key by key through the X server, as
+// a person types: every field of the Aero Settings and Power Plant Settings
+// windows refuses an entry that its hint or the model reading it excludes
+// (beyond its bounds, a divisor of 0, negative, empty, not wholly a number,
+// infinite), shows and keeps its previous value - so does what the program
+// took from it - and says why in one alert. A good entry is taken and
+// reaches the chart and the computation.
+#include "performance/gui/perf_main.h"
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Value_Input.H>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/atmosphere.h"
+#include "foundation/gui/menu_bar.h"
+#include "foundation/gui/plot2d.h"
+#include "performance/aero_characteristics.h"
+#include "performance/gui/perf_main_window.h"
+#include "performance/perf_chart.h"
+#include "performance/power_plant.h"
+#include "tests/performance/perf_file_builder.h"
+#include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using tarn_gui_test::KEYBOARD;
+
+const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/perf/light.txt";
+const std::string kJet = std::string(TARN_SOURCE_DIR) + "/tests/performance/fixtures/saker_jet.txt";
+
+std::string number_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// One number field, the value it holds before each entry, the entries it
+// must refuse, and what the program took from it (its value as the model
+// holds it after the program's passes).
+struct FIELD {
+  std::string name;  // as the alert names it
+  Fl_Value_Input* field = nullptr;
+  double kept = 0;
+  std::vector<std::string> refused;
+  std::function<double()> taken;
+};
+
+// Entries no number field takes: an emptied field, a negative number (every
+// field's lower end is 0 or more, or, for the start of the lift coefficient
+// range, -1.5), a number cut after its exponent's letter and an infinite one.
+// Integer fields filter the letters and the point as they are typed, so
+// they get the first two only. (A "nan" never reaches a field: its letters
+// are filtered as they are typed or pasted; ExpectLettersIgnored.)
+const std::vector<std::string> kRefusedByEveryField = {"", "-5", "1e", "1e999"};
+const std::vector<std::string> kRefusedByIntegerFields = {"", "-5"};
+
+std::vector<std::string> refused(const std::vector<std::string>& common, std::vector<std::string> own) {
+  own.insert(own.begin(), common.begin(), common.end());
+  return own;
+}
+
+class PerfNumberFields : public tarn_gui_test::GuiTest {
+ protected:
+  void TearDown() override {
+    app_.reset();
+    tarn_gui_test::pump(2);
+  }
+  // Starts the program on a data file and shows its main window.
+  void Start(const std::string& file) {
+    args_ = {"Performance", file};
+    argv_.clear();
+    for (std::string& a : args_) argv_.push_back(&a[0]);
+    argv_.push_back(nullptr);
+    app_.reset(new PERF_MAIN(2, argv_.data()));
+    app_->Start(2, argv_.data());
+    ASSERT_EQ(app_->iDataFileStat, 1) << file;
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(ui().main_window));
+    keys_.Run(2);
+  }
+  // A menu entry's command, carried out by the next pass.
+  void Command(int code) {
+    ui().menu->SetCommand(code);
+    keys_.Run(1);
+  }
+  // Settings > Aero with "Automatic computation" switched off, so the
+  // approximated polar's fields are active and read every pass.
+  void OpenAeroSettings() {
+    Command(23);
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(ui().aero_window));
+    keys_.FocusOn(ui().aero_window);
+    tarn_gui_test::click_widget(ui().automatic);
+    keys_.Run(2);
+    ASSERT_EQ(ui().automatic->value(), 0);
+    ASSERT_TRUE(ui().min_drag->active_r());
+  }
+  void OpenPowerSettings() {
+    Command(24);
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(ui().power_window));
+    keys_.FocusOn(ui().power_window);
+  }
+  // Clicks into the field, selects what it holds, types text key by key (an
+  // empty text deletes the selection) and commits the entry with the key
+  // commit. While typing, what the program took from the field stays.
+  void Enter(const FIELD& f, const std::string& text, int commit) {
+    ASSERT_TRUE(f.field->visible_r() && f.field->active_r()) << f.name << " is not usable";
+    tarn_gui_test::click_widget(f.field);
+    keys_.Run(1);
+    ASSERT_EQ(Fl::focus(), &f.field->input) << f.name;
+    const double before = f.taken();
+    ASSERT_NO_FATAL_FAILURE(keys_.Press('a', FL_Control_L));  // select all
+    if (text.empty()) {
+      ASSERT_NO_FATAL_FAILURE(keys_.Press(FL_BackSpace));
+    }
+    for (char c : text) {
+      ASSERT_NO_FATAL_FAILURE(keys_.Press(static_cast<unsigned char>(c)));
+      EXPECT_EQ(f.taken(), before) << f.name << " while \"" << text << "\" is typed";
+    }
+    ASSERT_NO_FATAL_FAILURE(keys_.Press(commit));
+    keys_.Run(2);
+  }
+  // Every refused entry of the field, committed by Tab and Enter in turn.
+  void ExpectEveryEntryRefused(const FIELD& f) {
+    int n = 0;
+    for (const std::string& typed : f.refused) {
+      SCOPED_TRACE(f.name + " typed \"" + typed + "\"");
+      f.field->value(f.kept);
+      keys_.Run(1);
+      ASSERT_NEAR(f.taken(), f.kept, 1e-9 * std::max(1.0, std::fabs(f.kept)));
+      tarn_test::ui().Clear();
+      ASSERT_NO_FATAL_FAILURE(Enter(f, typed, n++ % 2 ? FL_Enter : FL_Tab));
+      // The field shows its previous value again, and the program keeps it.
+      EXPECT_EQ(f.field->value(), f.kept);
+      char shown[64];
+      f.field->format(shown);
+      EXPECT_STREQ(f.field->input.value(), shown);
+      EXPECT_NEAR(f.taken(), f.kept, 1e-9 * std::max(1.0, std::fabs(f.kept)));
+      // One alert says what was refused, why and what is kept.
+      const auto alerts = tarn_test::ui().Of("alert");
+      ASSERT_EQ(alerts.size(), 1u);
+      const std::string& said = alerts[0].text;
+      const std::string what = typed.empty() ? f.name + ": an empty entry is refused"
+                                             : f.name + ": \"" + typed + "\" is refused";
+      EXPECT_NE(said.find(what), std::string::npos) << said;
+      const std::string bounds = "takes a number from " + number_text(f.field->minimum()) + " to " +
+                                 number_text(f.field->maximum()) + " and keeps " + number_text(f.kept);
+      EXPECT_NE(said.find(bounds), std::string::npos) << said;
+    }
+  }
+
+  // "nan" typed over the field's selected text: the field filters its
+  // letters, so its text, its value and what the program took stay.
+  void ExpectLettersIgnored(const FIELD& f) {
+    SCOPED_TRACE(f.name + " typed \"nan\"");
+    f.field->value(f.kept);
+    keys_.Run(1);
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(Enter(f, "nan", FL_Tab));
+    EXPECT_EQ(f.field->value(), f.kept);
+    char shown[64];
+    f.field->format(shown);
+    EXPECT_STREQ(f.field->input.value(), shown);
+    EXPECT_NEAR(f.taken(), f.kept, 1e-9 * std::max(1.0, std::fabs(f.kept)));
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  }
+
+  PerfMainWindow& ui() { return *app_->ui; }
+  // The program's pass, as its loop runs it.
+  KEYBOARD keys_{[this] {
+    if (!app_) return;
+    app_->Dispatch();
+    app_->AeroPass();
+    app_->PowerPass();
+    app_->PerformancePass();
+  }};
+  std::unique_ptr<PERF_MAIN> app_;
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+};
+
+// The approximated polar's CD0 and effective aspect ratio as the program
+// built it: CD = CD0 + CL^2 / (pi ARe) through its first and last points.
+double polar_aspect_ratio(const AERO_CHARACTERISTICS& a) {
+  const int last = AERO_CHARACTERISTICS::kApproxPoints - 1;
+  const double cl0 = a.CLapprox[0], cl1 = a.CLapprox[last];
+  return (cl1 * cl1 - cl0 * cl0) / (M_PI * (a.CDapprox[last] - a.CDapprox[0]));
+}
+double polar_minimum_drag(const AERO_CHARACTERISTICS& a) {
+  return a.CDapprox[0] - a.CLapprox[0] * a.CLapprox[0] / (M_PI * polar_aspect_ratio(a));
+}
+
+// The light sample (a propeller): the aero settings and the engine factor.
+TEST_F(PerfNumberFields, PropellerSettingsRefuseWhatTheirHintsOrTheModelExclude) {
+  ASSERT_NO_FATAL_FAILURE(Start(kLight));
+  ASSERT_NO_FATAL_FAILURE(OpenAeroSettings());
+  PerfMainWindow& w = ui();
+  AERO_CHARACTERISTICS& aero = *app_->aero;
+  PERF_DATA& data = app_->data;
+  const int last = AERO_CHARACTERISTICS::kApproxPoints - 1;
+  const FIELD aero_fields[] = {
+      // Divisors of the lift-to-drag and CL^3/CD^2 curves ("K/0" drew nothing).
+      {"Kf", w.kf, 10, refused(kRefusedByIntegerFields, {"0", "1000"}), [&] { return double(aero.Kf); }},
+      {"Ef", w.ef, 200, refused(kRefusedByIntegerFields, {"0", "1000"}), [&] { return double(aero.Ef); }},
+      {"from", w.cl_from, -0.5, refused(kRefusedByEveryField, {"-2", "0.5"}), [&] { return aero.CLapprox[0]; }},
+      {"to", w.cl_to, 1.5, refused(kRefusedByEveryField, {"3"}), [&] { return aero.CLapprox[last]; }},
+      // A drag coefficient of 0 makes the lift-to-drag ratio infinite; the
+      // aspect ratio divides the induced drag.
+      {"Minimum drag", w.min_drag, 0.025, refused(kRefusedByEveryField, {"0", "3"}),
+       [&] { return polar_minimum_drag(aero); }},
+      {"Effective aspect ratio", w.aspect_ratio, 7.5, refused(kRefusedByEveryField, {"0", "101"}),
+       [&] { return polar_aspect_ratio(aero); }},
+      // The trimmed lift coefficient divides by the speed squared.
+      {"Vmin", w.vmin, 30, refused(kRefusedByEveryField, {"0", "1e9"}), [&] { return data.dVminTrim; }},
+      {"Vmax", w.vmax, 100, refused(kRefusedByEveryField, {"0", "1001"}), [&] { return data.dVmaxTrim; }},
+      {"Altitude [m]", w.trim_altitude, 500, refused(kRefusedByEveryField, {"1e9"}), [&] { return aero.Htrim; }},
+  };
+  // The approximated polar follows the fields: the other fields hold their
+  // values while one is tried.
+  w.aspect_ratio->value(7.5);
+  w.min_drag->value(0.025);
+  for (const FIELD& f : aero_fields) {
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryEntryRefused(f));
+    if (f.field != w.kf && f.field != w.ef) {
+      ASSERT_NO_FATAL_FAILURE(ExpectLettersIgnored(f));
+    }
+  }
+
+  w.aero_window->hide();
+  ASSERT_NO_FATAL_FAILURE(OpenPowerSettings());
+  ASSERT_TRUE(w.engine_factor->active_r());
+  // Apply (held through one pass, as a click is) hands the fields to the data.
+  auto applied = [&] {
+    w.power_apply->value(1);
+    app_->PowerPass();
+    w.power_apply->value(0);
+    return data.dEngineFactor;
+  };
+  // The hint says "min 0.08 , max 0.25"; the model divides by 1 - factor.
+  const FIELD engine{"Engine factor", w.engine_factor, 0.2, refused(kRefusedByEveryField, {"1e9", "0.3", "0.05", "1"}),
+                     applied};
+  ASSERT_NO_FATAL_FAILURE(ExpectEveryEntryRefused(engine));
+  ASSERT_NO_FATAL_FAILURE(ExpectLettersIgnored(engine));
+}
+
+// A jet with the by-pass choice: both terms of the ratio a : b.
+TEST_F(PerfNumberFields, ByPassRatioTermsRefuseWhatTheirBoundsExclude) {
+  ASSERT_NO_FATAL_FAILURE(Start(kJet));
+  ASSERT_NO_FATAL_FAILURE(OpenPowerSettings());
+  PerfMainWindow& w = ui();
+  tarn_gui_test::click_widget(w.bypass);
+  keys_.Run(2);
+  ASSERT_EQ(w.bypass->value(), 1);
+  PERF_DATA& data = app_->data;
+  auto apply = [&] {
+    w.power_apply->value(1);
+    app_->PowerPass();
+    w.power_apply->value(0);
+  };
+  const FIELD terms[] = {
+      {"By-pass ratio", w.bypass_a, 4, refused(kRefusedByEveryField, {"0", "100"}),
+       [&] { return apply(), data.dBypassRatio * w.bypass_b->value(); }},
+      // The field is labelled ": " only; the ratio divides by it.
+      {"The field", w.bypass_b, 2, refused(kRefusedByEveryField, {"0", "1e9"}),
+       [&] { return apply(), w.bypass_a->value() / data.dBypassRatio; }},
+  };
+  for (const FIELD& f : terms) ASSERT_NO_FATAL_FAILURE(ExpectEveryEntryRefused(f));
+}
+
+// A good Kf is taken and reaches the lift-to-drag chart: each value the
+// polar's CL/CD divided by 20, legend "K/20", curves drawn on screen.
+TEST_F(PerfNumberFields, AGoodKfReachesTheLiftToDragChart) {
+  ASSERT_NO_FATAL_FAILURE(Start(kLight));
+  ASSERT_NO_FATAL_FAILURE(OpenAeroSettings());
+  PerfMainWindow& w = ui();
+  AERO_CHARACTERISTICS& aero = *app_->aero;
+  PERF_DATA& data = app_->data;
+  tarn_test::ui().Clear();
+  const FIELD kf{"Kf", w.kf, 10, {}, [&] { return double(aero.Kf); }};
+  ASSERT_NO_FATAL_FAILURE(Enter(kf, "20", FL_Tab));
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  EXPECT_EQ(w.kf->value(), 20);
+  EXPECT_EQ(aero.Kf, 20);
+  w.aero_window->hide();
+  Command(7);  // Aero > Main graphs > CL/CD and CL^3/CD^2
+  keys_.Run(3);
+  ASSERT_EQ(aero.type, 2);
+  const PERF_CHART chart = aero.Chart();
+  ASSERT_EQ(chart.kind, PERF_CHART::CURVES);
+  ASSERT_EQ(chart.curves.size(), 2u);
+  EXPECT_EQ(chart.curves[0].legend.rfind("K/20", 0), 0u) << chart.curves[0].legend;
+  ASSERT_EQ(chart.curves[0].y.size(), static_cast<size_t>(data.NAero));
+  for (int i = 0; i < data.NAero; ++i)
+    EXPECT_NEAR(chart.curves[0].y[i], data.dPolarCL[i] / data.dPolarCD[i] / 20, 1e-9) << i;
+  const tarn_gui_test::IMAGE picture =
+      tarn_gui_test::read_widget(w.graph[PerfMainWindow::TAB_CHARACTERISTICS]->chart);
+  // The K curve is drawn in blue across the chart.
+  int blue = 0;
+  for (int y = 0; y < picture.h; ++y)
+    for (int x = 0; x < picture.w; ++x) {
+      const unsigned char* c = picture.at(x, y);
+      if (c[2] > 150 && c[0] < 100 && c[1] < 100) ++blue;
+    }
+  EXPECT_GT(blue, picture.w / 2);
+  const char* shots = std::getenv("TARN_SCREENSHOT_DIR");
+  const std::string dir = shots ? shots : tarn_test::home();
+  EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(w.main_window), dir + "/perf_kf_20.png"));
+}
+
+// A good engine factor is taken and reaches the power model of a propeller
+// without power data: the P(H) chart is Pmax (sigma - c) / (1 - c), and 0
+// where that is negative.
+TEST_F(PerfNumberFields, AGoodEngineFactorReachesThePowerModel) {
+  perf_test::PERF_FILE file;
+  file.plant = 2;
+  file.pmax = 150;
+  file.sfc = 0.3;
+  const std::string path = tarn_test::make_temp_dir("engine_factor") + "/model_prop.txt";
+  ASSERT_TRUE(tarn_test::write_file(path, file.Text()));
+  ASSERT_NO_FATAL_FAILURE(Start(path));
+  ASSERT_NO_FATAL_FAILURE(OpenPowerSettings());
+  PerfMainWindow& w = ui();
+  PERF_DATA& data = app_->data;
+  tarn_test::ui().Clear();
+  const FIELD engine{"Engine factor", w.engine_factor, 0.2, {}, [&] { return data.dEngineFactor; }};
+  ASSERT_NO_FATAL_FAILURE(Enter(engine, "0.15", FL_Enter));
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  EXPECT_EQ(w.engine_factor->value(), 0.15);
+  w.power_ok->value(1);  // OK held through one pass: the fields go into the data
+  app_->PowerPass();
+  w.power_ok->value(0);
+  EXPECT_EQ(data.dEngineFactor, 0.15);
+  Command(13);  // Power > P(H)
+  ASSERT_EQ(app_->power->type, 1);
+  const PERF_CHART power = app_->power->Chart();
+  ASSERT_FALSE(power.curves.empty());
+  STD_ATMOSPHERE air;
+  air.Compute(0);
+  const double rho0 = air.rho;
+  const PERF_CURVE& p = power.curves[0];
+  ASSERT_GT(p.x.size(), 2u);
+  for (size_t i = 0; i < p.x.size(); ++i) {
+    air.Compute(p.x[i] * 1000);
+    const double sigma = air.rho / rho0;
+    // Where the air is thinner than the factor, the model gives no power.
+    EXPECT_NEAR(p.y[i], std::max(0.0, 150 * (sigma - 0.15) / (1 - 0.15)), 1e-6 * 150) << p.x[i] << " km";
+  }
+}
+
+}  // namespace
