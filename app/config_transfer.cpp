@@ -231,12 +231,9 @@ void TARN_MAIN::StoreSetup() {
   if (position >= 0 && position < c.NumberOfAirports) c.PositionNumber = position;
   c.PredefinedPosition = on(s.btnPredefined);
   // A hidden setup window takes airspeed and altitude from the simulation
-  // tab first, from each field that holds a number.
+  // tab first: the values its fields last committed.
   SymulGroup* tab = pMainWindow->symul_group;
-  if (tab && !s.window->shown()) {
-    if (value_field_holds_number(tab->inpAirspeed)) s.sldAirspeed->value(tab->inpAirspeed->value());
-    if (value_field_holds_number(tab->inpAltitude)) s.sldAltitude->value(tab->inpAltitude->value());
-  }
+  if (tab && !s.window->shown()) setup_sync_with_tab(s, tab->inpAirspeed, tab->inpAltitude);
   c.Airspeed0 = s.sldAirspeed->value();
   c.Altitude = s.sldAltitude->value();
   c.Heading = s.sldHeading->value();

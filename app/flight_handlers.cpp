@@ -27,30 +27,39 @@
 
 void TARN_MAIN::UpdateInitialConditions() {
   // While the setup window is hidden the simulation tab is the source of the
-  // start airspeed and altitude. A field that holds no number (the toolkit
-  // reads "++" as 0) changes neither the configuration nor the setup
-  // window: it keeps its text to be mended, and a Start names it.
+  // start airspeed and altitude: the values its fields last committed. An
+  // entry being typed, or one that is no number within the field's bounds,
+  // is not among them: it stays in the field to be mended, and a Start or a
+  // save names it.
   if (!pSetupWindow->window->shown()) {
     const SymulGroup& tab = *pMainWindow->symul_group;
-    const bool airspeed = value_field_holds_number(tab.inpAirspeed);
-    const bool altitude = value_field_holds_number(tab.inpAltitude);
-    if (airspeed) pConfig->Airspeed0 = tab.inpAirspeed->value();
-    if (altitude) pConfig->Altitude = tab.inpAltitude->value();
-    setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude, airspeed, altitude);
+    pConfig->Airspeed0 = tab.inpAirspeed->value();
+    pConfig->Altitude = tab.inpAltitude->value();
+    setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
   }
   initial_conditions_to_input(*pConfig, radio_get_index(pSetupWindow->grpFuel),
                               radio_get_index(pSetupWindow->grpPayload), *pAcfInput);
+}
+
+bool TARN_MAIN::CommitStartFields() {
+  if (pSetupWindow->window->shown()) return true;
+  const SymulGroup& tab = *pMainWindow->symul_group;
+  const bool altitude = SymulGroup::CommitStartField(tab.inpAltitude);
+  const bool airspeed = SymulGroup::CommitStartField(tab.inpAirspeed);
+  UpdateInitialConditions();
+  return altitude && airspeed;
 }
 
 void TARN_MAIN::RefuseStartWithoutNumbers() {
   SymulGroup& tab = *pMainWindow->symul_group;
   // A Start newly selected: the commanded phase is not INITIALIZE yet. The
   // setup window, while shown, is the source of the start (its sliders
-  // always hold numbers).
+  // always hold numbers). The Start commits what the fields hold.
   if (radio_get_index(tab.packCommand) != CMD_START || pCtrlInput->GetPhase() == PHASE_INITIALIZE) return;
-  if (pSetupWindow->window->shown()) return;
+  if (CommitStartFields()) return;
   for (const Fl_Value_Input* field : {tab.inpAltitude, tab.inpAirspeed}) {
-    const std::string refusal = start_field_refusal(field->label(), field->input.value());
+    const std::string refusal =
+        start_field_refusal(field->label(), field->input.value(), field->minimum(), field->maximum());
     if (refusal.empty()) continue;
     tab.BackToIdle();
     sFlightStory.ending = refusal;
@@ -61,6 +70,8 @@ void TARN_MAIN::RefuseStartWithoutNumbers() {
 }
 
 void TARN_MAIN::SaveOptions() {
+  // The save commits what the start fields hold, as a Start does.
+  CommitStartFields();
   SaveSettings();
   if (pSetupWindow->window->shown()) return;
   const SymulGroup& tab = *pMainWindow->symul_group;
@@ -71,7 +82,8 @@ void TARN_MAIN::SaveOptions() {
   std::string text;
   for (const START_FIELD& f : {START_FIELD{tab.inpAltitude, pConfig->Altitude},
                                START_FIELD{tab.inpAirspeed, pConfig->Airspeed0}}) {
-    const std::string fault = number_field_fault(f.field->label(), f.field->input.value());
+    const std::string fault =
+        number_field_fault(f.field->label(), f.field->input.value(), f.field->minimum(), f.field->maximum());
     if (fault.empty()) continue;
     char saved[64];
     std::snprintf(saved, sizeof saved, "%g", f.saved);

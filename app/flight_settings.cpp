@@ -1,6 +1,7 @@
 #include "app/flight_settings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "foundation/paths.h"
@@ -87,16 +88,22 @@ bool field_holds_number(const char* text) {
   return *end == '\0';
 }
 
-std::string number_field_fault(const char* label, const char* text) {
-  if (field_holds_number(text)) return "";
+std::string number_field_fault(const char* label, const char* text, double lo, double hi) {
+  const bool number = field_holds_number(text);
+  if (number && std::strtod(text, nullptr) >= lo && std::strtod(text, nullptr) <= hi) return "";
   std::string name = label ? label : "";
   while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
   const std::string held = text && *text ? "\"" + std::string(text) + "\"" : "nothing";
+  if (number) {
+    char bounds[80];
+    std::snprintf(bounds, sizeof bounds, "%g to %g", lo, hi);
+    return "the field \"" + name + "\" holds " + held + ", which is not within " + bounds;
+  }
   return "the field \"" + name + "\" holds " + held + ", which is not a number";
 }
 
-std::string start_field_refusal(const char* label, const char* text) {
-  const std::string fault = number_field_fault(label, text);
+std::string start_field_refusal(const char* label, const char* text, double lo, double hi) {
+  const std::string fault = number_field_fault(label, text, lo, hi);
   return fault.empty() ? fault : "Start refused: " + fault;
 }
 

@@ -8,6 +8,7 @@
 // degrees. Phases are the ACF_PHASE words. No toolkit calls.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -41,14 +42,17 @@ void test_flight_to_input(const TARN_config& config, int surface, int control_ty
 // True when text is one finite number, with nothing but blanks around it
 // (what a numeric field must hold to be used).
 bool field_holds_number(const char* text);
-// What is wrong with a numeric field that holds no number, naming the field
-// by its label (without the closing colon) and quoting its text: 'the field
-// "Altitude AGL [m]" holds "++", which is not a number'; empty when it
-// holds a number.
-std::string number_field_fault(const char* label, const char* text);
-// Why a Start is refused for such a field: "Start refused: " and the fault
-// (with a capital T); empty when it holds a number.
-std::string start_field_refusal(const char* label, const char* text);
+// What is wrong with a numeric field that holds no number, or a number
+// outside [lo, hi], naming the field by its label (without the closing
+// colon) and quoting its text: 'the field "Altitude AGL [m]" holds "++",
+// which is not a number', '... holds "-5", which is not within 0 to
+// 220000'; empty when it holds a number within the bounds.
+std::string number_field_fault(const char* label, const char* text, double lo = -HUGE_VAL,
+                               double hi = HUGE_VAL);
+// Why a Start is refused for such a field: "Start refused: " and the fault;
+// empty when it holds a number within the bounds.
+std::string start_field_refusal(const char* label, const char* text, double lo = -HUGE_VAL,
+                                double hi = HUGE_VAL);
 
 // The CSV file of the flight record: "flight.csv" in the output folder.
 std::string record_csv_name(const TARN_config& config);

@@ -131,10 +131,9 @@ void TARN_MAIN::SyncPanels() {
   if (pConsole && stability && button_latch::pressed(stability->show_results)) pConsole->Show();
   SymulGroup& tab = *pMainWindow->symul_group;
   if (button_latch::pressed(tab.btnMoreResults)) pSimResults->Show();
-  // The shown window is the source of the start airspeed and altitude; a
-  // tab field that holds no number gives it nothing.
-  setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude, value_field_holds_number(tab.inpAirspeed),
-                      value_field_holds_number(tab.inpAltitude));
+  // The shown window is the source of the start airspeed and altitude,
+  // otherwise the values the tab's fields last committed.
+  setup_sync_with_tab(*pSetupWindow, tab.inpAirspeed, tab.inpAltitude);
 }
 
 void TARN_MAIN::MenuActivity() {

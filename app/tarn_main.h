@@ -104,14 +104,20 @@ class TARN_MAIN {
   // True while the flight runs: Run commanded, the executive reports FLY and
   // no crash.
   bool FlightRuns() const;
+  // The simulation tab's altitude and airspeed fields (the setup window
+  // hidden) commit what they hold (SymulGroup::CommitStartField) and the
+  // configuration and the simulation input take their values. False when a
+  // field holds no number within its bounds.
+  bool CommitStartFields();
   // A Start newly selected on the simulation tab (the setup window hidden)
-  // whose altitude or airspeed field holds no number is refused before
-  // anything starts: the commands go back to Idle, and an alert and the
-  // status bar name the field.
+  // commits the start fields; one that holds no number within its bounds
+  // refuses the Start before anything starts: the commands go back to Idle,
+  // and an alert and the status bar name the field.
   void RefuseStartWithoutNumbers();
-  // "Save options": the configuration into "tarn.ini". A start field that
-  // holds no number gave the configuration nothing, so the file keeps its
-  // value from before; an alert names the field and the value saved.
+  // "Save options": the start fields committed, then the configuration into
+  // "tarn.ini". A start field that holds no number within its bounds gave
+  // the configuration nothing, so the file keeps the value from before the
+  // edit; an alert names the field and the value saved.
   void SaveOptions();
   // The status bar's line of this pass (UpdateDisplays' last part).
   void ShowStatusBar();

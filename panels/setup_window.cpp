@@ -169,14 +169,13 @@ bool setup_copy_predefined_position(SetupWindow& setup, const AIRPORT* list, int
   return true;
 }
 
-void setup_sync_with_tab(SetupWindow& setup, Fl_Valuator* tab_airspeed, Fl_Valuator* tab_altitude,
-                         bool take_airspeed, bool take_altitude) {
+void setup_sync_with_tab(SetupWindow& setup, Fl_Valuator* tab_airspeed, Fl_Valuator* tab_altitude) {
   if (!tab_airspeed || !tab_altitude) return;
   if (setup.window->shown()) {
     tab_airspeed->value(setup.sldAirspeed->value());
     tab_altitude->value(setup.sldAltitude->value());
   } else {
-    if (take_airspeed) setup.sldAirspeed->value(tab_airspeed->value());
-    if (take_altitude) setup.sldAltitude->value(tab_altitude->value());
+    setup.sldAirspeed->value(tab_airspeed->value());
+    setup.sldAltitude->value(tab_altitude->value());
   }
 }

@@ -98,8 +98,6 @@ bool setup_copy_predefined_position(SetupWindow& setup, const AIRPORT* list, int
 
 // Keeps the window's "Airspeed [m/s]:" and "Altitude AGL [m]:" equal to the
 // simulation tab's two valuators: the shown setup window is the source,
-// otherwise the tab is, for each of its fields that holds a number
-// (take_airspeed, take_altitude false: the field holds no number, and the
-// window keeps its value).
-void setup_sync_with_tab(SetupWindow& setup, Fl_Valuator* tab_airspeed, Fl_Valuator* tab_altitude,
-                         bool take_airspeed = true, bool take_altitude = true);
+// otherwise the tab is (the values its fields last committed, never an
+// entry being typed).
+void setup_sync_with_tab(SetupWindow& setup, Fl_Valuator* tab_airspeed, Fl_Valuator* tab_altitude);

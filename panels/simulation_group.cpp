@@ -12,10 +12,13 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
+#include "foundation/gui/widget_helpers.h"
 #include "panels/art_horizon.h"
 #include "panels/grid_view.h"
 
@@ -216,6 +219,12 @@ void SymulGroup::BuildInitialConditions() {
   inpAirspeed->labelsize(11);
   inpAirspeed->range(0, 10000);
   inpAirspeed->value(250);
+  // The start fields take an entry only when it is finished: what they pass
+  // through while a person types never becomes their value.
+  for (Fl_Value_Input* field : {inpAltitude, inpAirspeed}) {
+    field->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+    field->input.callback(OnStartFieldEntry, field);
+  }
   packAirspeedType = new Fl_Pack(86, 370, 84, 18, "Airspeed type:");
   packAirspeedType->type(Fl_Pack::HORIZONTAL);
   packAirspeedType->labelsize(10);
@@ -475,6 +484,23 @@ void SymulGroup::LqrSwitchChanged() {
       }
     }
   }
+}
+
+bool SymulGroup::CommitStartField(Fl_Value_Input* field) {
+  if (!field) return false;
+  const double step = field->step();
+  const bool integer = step != 0.0 && step == std::floor(step);
+  const char* text = field->input.value();
+  if (!value_entry_refusal(field->label(), text, field->minimum(), field->maximum(), integer, field->value()).empty())
+    return false;
+  const double value = std::strtod(text, nullptr);
+  // The value set shows itself in the field's own format ("1e3" as 1000).
+  if (value != field->value()) field->value(value);
+  return true;
+}
+
+void SymulGroup::OnStartFieldEntry(Fl_Widget*, void* field) {
+  CommitStartField(static_cast<Fl_Value_Input*>(field));
 }
 
 void SymulGroup::OnCommand(Fl_Widget* w, void* tab) {

@@ -104,6 +104,13 @@ class SymulGroup : public Fl_Group {
   // greys it, none on makes it usable; "ON" on clears and greys the six.
   void LoopSwitchChanged();
   void LqrSwitchChanged();
+  // The start altitude and airspeed fields hold as their value() the last
+  // entry committed: one finished (Enter, Tab, the focus leaving; a Start or
+  // a save commits it through this function too) that is wholly one finite
+  // number within the field's bounds. Such an entry becomes the value and
+  // true is returned; any other text stays as typed, to be mended, the value
+  // stays the one before the edit, and false is returned.
+  static bool CommitStartField(Fl_Value_Input* field);
 
   // ---- clock
   Fl_Value_Output* outRealTime = nullptr;    // "Real time:"
@@ -168,6 +175,7 @@ class SymulGroup : public Fl_Group {
   static void OnCommand(Fl_Widget* w, void* tab);
   static void OnLoopSwitch(Fl_Widget* w, void* tab);
   static void OnLqrSwitch(Fl_Widget* w, void* tab);
+  static void OnStartFieldEntry(Fl_Widget* w, void* field);
   static void OnHorizon(Fl_Widget* w, void* tab);
   static void OnHorizonPack(Fl_Widget* w, void* tab);
   // The toolkit's event dispatch, in front of the one found at construction.

@@ -4,8 +4,9 @@
 // flies from that start after Start and Run: trimmed, engine on, the
 // channels on all three axes, holding its altitude and airspeed for ten
 // minutes with no input, back in steady flight after a stick pulse made with
-// the keys, and in a steady turn after roll and rudder keys left in. With
-// the pitch channels off the same start departs: the airframe is unstable.
+// the keys, and in a steady turn after roll and rudder keys left in, as the
+// README gives it for the stick and pedal readouts. With the pitch channels
+// off the same start departs: the airframe is unstable.
 // The passes run on a synthetic clock without the loop's sleep.
 #include <gtest/gtest.h>
 
@@ -431,6 +432,131 @@ TEST_F(FirstFlight, RollAndRudderKeysLetGoLeaveASteadyTurnAndKeypadFiveLevelsThe
   EXPECT_LT(std::fabs(out().dPhi) * kDeg, 0.2);
   EXPECT_LT(std::fabs(out().dP) * kDeg, 0.2);
   EXPECT_LT(std::fabs(out().dR) * kDeg, 0.2);
+}
+
+// The README's flying figures, as a newcomer reads them off the "Stick
+// roll", "Stick pitch" and "Pedals" readouts: from the first start a key
+// held until its readout shows the offset and let go, at the shortest and
+// the longest pass the window runs with software drawing (50 and 130 ms;
+// how far a second of key moves the stick depends on it, what an offset
+// does does not). Each case on a fresh start; the README's figure within
+// its rounding.
+TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
+  ASSERT_EQ(run_script(), 0);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  constexpr double kDeg = 57.29577951308232;
+  constexpr double kNone = -1;  // no figure to check
+  enum AXIS { ROLL, PITCH, PEDAL };
+  const struct {
+    const char* name;
+    AXIS axis;
+    int key;
+    double offset;   // the readout the key is held to
+    double fly_s;    // then flown without keys
+    double bank_deg, turn_deg_s, beta_deg;  // steady over the last 10 s
+    double climb_deg, tas_40_m_s, end_s;    // highest pitch, TAS 40 s on, end
+    double centre_s;                        // keypad 5 that long after: it levels off
+    bool full_throttle;                     // keypad + held up to full throttle after the key
+    double tas_min_m_s, height_m;           // slowest in the first 2 min, height at 2.5 min
+  } cases[] = {
+      {"Stick roll -0.20", ROLL, FL_Left, -0.2, 60, -2.5, -0.15, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
+      {"Stick roll -0.40", ROLL, FL_Left, -0.4, 60, -6.5, -0.4, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
+      {"Stick roll -0.80", ROLL, FL_Left, -0.8, 60, -21, -1.3, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
+      {"Stick roll -1.00", ROLL, FL_Left, -1.0, 60, -30, -2, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
+      {"Pedals -0.20", PEDAL, FL_Control_L, -0.2, 60, kNone, -0.35, 1.7, kNone, kNone, kNone, kNone, false, kNone, kNone},
+      {"Pedals -1.00", PEDAL, FL_Control_L, -1.0, 60, kNone, kNone, 8, kNone, kNone, kNone, kNone, false, kNone, kNone},
+      {"Stick pitch -1.00", PITCH, FL_Up, -1.0, 40, kNone, kNone, kNone, kNone, kNone, 25, kNone, false, kNone, kNone},
+      {"Stick pitch 0.80", PITCH, FL_Down, 0.8, 120, kNone, kNone, kNone, 17, 80, 80, kNone, false, kNone, kNone},
+      {"Stick pitch 1.00", PITCH, FL_Down, 1.0, 120, kNone, kNone, kNone, 22, 55, 48, kNone, false, kNone, kNone},
+      {"Stick pitch 1.00, keypad 5 at 40 s", PITCH, FL_Down, 1.0, 100, kNone, kNone, kNone, kNone, kNone, kNone, 40, false, kNone, kNone},
+      {"Stick pitch 1.00, full throttle", PITCH, FL_Down, 1.0, 150, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+       true, 130, 8000},
+  };
+  const CONTROL_INPUT& ci = *app().pCtrlInput;
+  for (double pass_s : {0.05, 0.13}) {
+    app().dFixedPassTime = pass_s;
+    for (const auto& c : cases) {
+      const std::string name = std::string(c.name) + ", passes of " + std::to_string(pass_s) + " s";
+      SCOPED_TRACE(name);
+      ASSERT_NO_FATAL_FAILURE(StartAndRun());
+      const double theta_trim = out().dTheta * kDeg;
+      const auto readout = [&] {
+        return c.axis == ROLL ? ci.dStickRoll : c.axis == PITCH ? ci.dStickPitch : ci.dPedal;
+      };
+      g_held.insert(c.key);
+      for (int i = 0; i < 200 && std::fabs(readout()) < std::fabs(c.offset) - 1e-9; ++i) app().Pass();
+      g_held.erase(c.key);
+      ASSERT_NEAR(readout(), c.offset, 1e-9);
+      const double t0 = out().dTime;
+      if (c.full_throttle) {
+        g_held.insert(FL_KP + '+');
+        while (ci.dThrottle < 1.0 && out().dTime < t0 + 20) app().Pass();
+        g_held.erase(FL_KP + '+');
+      }
+      double tas_min = out().dTAS;
+      double heading_prev = out().dHeading, turned_late = 0, climb = -90, tas_40 = -1, end = -1;
+      double beta_late = 0, bank_late = 0;
+      int late = 0;
+      bool centred = false;
+      while (out().dTime < t0 + c.fly_s) {
+        if (c.centre_s > 0 && !centred && out().dTime >= t0 + c.centre_s) {
+          HoldKey(FL_KP + '5', pass_s);
+          centred = true;
+        }
+        app().Pass();
+        if (out().iStatus < 0) {
+          end = out().dTime - t0;
+          break;
+        }
+        double turn = out().dHeading - heading_prev;
+        turn += turn > 180 ? -360 : (turn < -180 ? 360 : 0);
+        heading_prev = out().dHeading;
+        if (out().dTime > t0 + c.fly_s - 10) {
+          turned_late += turn;
+          beta_late += out().dBeta;
+          bank_late += out().dPhi * kDeg;
+          ++late;
+        }
+        climb = std::max(climb, out().dTheta * kDeg);
+        if (tas_40 < 0 && out().dTime >= t0 + 40) tas_40 = out().dTAS;
+        if (out().dTime < t0 + 120) tas_min = std::min(tas_min, out().dTAS);
+      }
+      if (c.bank_deg != kNone) {
+        EXPECT_NEAR(bank_late / std::max(late, 1), c.bank_deg, 0.1 * std::fabs(c.bank_deg) + 0.3);
+      }
+      if (c.turn_deg_s != kNone) {
+        EXPECT_NEAR(turned_late / 10.0, c.turn_deg_s, 0.1 * std::fabs(c.turn_deg_s) + 0.03);
+      }
+      if (c.beta_deg != kNone) {
+        EXPECT_NEAR(beta_late / std::max(late, 1), c.beta_deg, 0.1 * c.beta_deg + 0.2);
+      }
+      if (c.climb_deg != kNone) {
+        EXPECT_NEAR(climb, c.climb_deg, 1.0);
+      }
+      if (c.tas_40_m_s != kNone) {
+        EXPECT_NEAR(tas_40, c.tas_40_m_s, 6);
+      }
+      if (c.end_s != kNone) {
+        EXPECT_NEAR(end, c.end_s, 0.12 * c.end_s) << out().cMessage;
+      } else {
+        EXPECT_LT(end, 0) << out().cMessage << " at " << end << " s";
+      }
+      if (c.tas_min_m_s != kNone) {
+        EXPECT_GT(tas_min, c.tas_min_m_s);
+        EXPECT_NEAR(out().dAltitude, c.height_m, 800);
+      }
+      if (c.centre_s != kNone) {
+        EXPECT_LT(std::fabs(out().dQ) * kDeg, 0.5);
+        EXPECT_NEAR(out().dTheta * kDeg, theta_trim, 1.0);  // back at the trim attitude
+      }
+      RecordProperty(name, "bank " + std::to_string(bank_late / std::max(late, 1)) + " turn " +
+                               std::to_string(turned_late / 10.0) + " beta " + std::to_string(beta_late / std::max(late, 1)) +
+                               " climb " + std::to_string(climb) + " tas40 " + std::to_string(tas_40) + " end " +
+                               std::to_string(end) + " tas_min " + std::to_string(tas_min) + " h " +
+                               std::to_string(out().dAltitude));
+      StopFlight();
+    }
+  }
 }
 
 // The same start with the two pitch channels switched off on the tab: the

@@ -54,6 +54,21 @@ TEST(FlightSettings, AStartFieldHoldsOneFiniteNumberOrTheStartIsRefused) {
             "Start refused: the field \"Altitude AGL [m]\" holds \"++\", which is not a number");
   EXPECT_EQ(start_field_refusal("Airspeed [m/s]:", ""),
             "Start refused: the field \"Airspeed [m/s]\" holds nothing, which is not a number");
+
+  // With the field's bounds: a number outside them is refused as well,
+  // and the refusal names them; the bounds themselves are taken.
+  struct Bounded {
+    const char* text;
+    bool taken;
+  };
+  const Bounded bounded[] = {{"0", true},  {"220000", true}, {"2.2e5", true}, {" 1000 ", true},
+                             {"-5", false}, {"-0.001", false}, {"220000.5", false}, {"1e6", false}};
+  for (const Bounded& b : bounded)
+    EXPECT_EQ(start_field_refusal("Altitude AGL [m]:", b.text, 0, 220000).empty(), b.taken) << '"' << b.text << '"';
+  EXPECT_EQ(start_field_refusal("Altitude AGL [m]:", "-5", 0, 220000),
+            "Start refused: the field \"Altitude AGL [m]\" holds \"-5\", which is not within 0 to 220000");
+  EXPECT_EQ(number_field_fault("Airspeed [m/s]:", "1e", 0, 10000),
+            "the field \"Airspeed [m/s]\" holds \"1e\", which is not a number");
 }
 
 TEST(FlightSettings, InitialConditionsGoIntoTheInput) {

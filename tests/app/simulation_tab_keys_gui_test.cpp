@@ -387,6 +387,185 @@ TEST_F(SimulationTabKeys, AStartFieldWithoutANumberNeverReachesTheSavedOptions) 
   EXPECT_EQ(app().pAcfInput->dAltitude, 1200);
 }
 
+// A start field edited at a person's pace, a pass of the program between
+// the keys: no text the field passes through reaches the configuration, the
+// setup window, the simulation input, the saved options or the next launch
+// until the entry is finished, and then only one number within the
+// field's bounds. BackSpace over "1000" passes through "100", "10", "1"
+// and nothing; "1e" typed over "150" passes through "1".
+TEST_F(SimulationTabKeys, AStartFieldEditedKeyByKeyChangesNothingUntilItsEntryIsCommitted) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1000, 150));
+  TARN_config& c = *app().pConfig;
+  SetupWindow& setup = *app().pSetupWindow;
+  const auto save_options = [&] {
+    ASSERT_TRUE(tarn_gui_test::pick_menu(app().pMainWindow->menu_bar, "Options/Save options"));
+    Passes(2);
+  };
+  // Nothing of the edit anywhere: the values from before it.
+  const auto expect_before = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(c.Altitude, 1000);
+    EXPECT_EQ(c.Airspeed0, 150);
+    EXPECT_EQ(setup.sldAltitude->value(), 1000);
+    EXPECT_EQ(setup.sldAirspeed->value(), 150);
+    EXPECT_EQ(app().pAcfInput->dAltitude, 1000);
+    EXPECT_EQ(app().pAcfInput->dAirspeed, 150);
+  };
+  // One key, then three passes of the program.
+  const auto key = [&](int k) {
+    tarn_gui_test::send_key(window(), k);
+    Passes(3);
+  };
+  ASSERT_NO_FATAL_FAILURE(save_options());
+  ASSERT_EQ(ini_value("Altitude"), 1000);
+  ASSERT_EQ(ini_value("Airspeed0"), 150);
+
+  // Click after "1000", BackSpace six times, then "++".
+  tarn_gui_test::click_widget(tab().inpAltitude);
+  Passes(1);
+  ASSERT_EQ(Fl::focus(), &tab().inpAltitude->input);
+  tab().inpAltitude->input.position(tab().inpAltitude->input.size());
+  const char* const shown[] = {"100", "10", "1", "", "", ""};
+  for (const char* text : shown) {
+    key(FL_BackSpace);
+    ASSERT_EQ(std::string(tab().inpAltitude->input.value()), text);
+    expect_before(std::string("altitude field at \"") + text + "\"");
+  }
+  key('+');
+  key('+');
+  ASSERT_EQ(std::string(tab().inpAltitude->input.value()), "++");
+  expect_before("altitude field at \"++\"");
+
+  // "1e" over "150": the click moves the focus, and "++" is not taken.
+  tarn_gui_test::click_widget(tab().inpAirspeed);
+  Passes(1);
+  ASSERT_EQ(Fl::focus(), &tab().inpAirspeed->input);
+  expect_before("focus left \"++\"");
+  EXPECT_EQ(std::string(tab().inpAltitude->input.value()), "++") << "the typed text stays to be mended";
+  tab().inpAirspeed->input.position(0, tab().inpAirspeed->input.size());
+  key('1');
+  ASSERT_EQ(std::string(tab().inpAirspeed->input.value()), "1");
+  expect_before("airspeed field at \"1\"");
+  key('e');
+  ASSERT_EQ(std::string(tab().inpAirspeed->input.value()), "1e");
+  expect_before("airspeed field at \"1e\"");
+
+  // Saved: the values from before the edit, and the alert says so.
+  tarn_test::ui().Clear();
+  ASSERT_NO_FATAL_FAILURE(save_options());
+  EXPECT_EQ(ini_value("Altitude"), 1000);
+  EXPECT_EQ(ini_value("Airspeed0"), 150);
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].text.find("\"Altitude AGL [m]\" holds \"++\", which is not a number: its value saved is the "
+                                "previous one, 1000"),
+            std::string::npos)
+      << alerts[0].text;
+  EXPECT_NE(alerts[0].text.find("\"Airspeed [m/s]\" holds \"1e\", which is not a number: its value saved is the "
+                                "previous one, 150"),
+            std::string::npos)
+      << alerts[0].text;
+
+  // The program started again flies from 1000 m and 150 m/s.
+  app_.reset();
+  app_.reset(new APP_RUN({"F-16 sample", kF16}));
+  app().dFixedPassTime = TARN_MAIN::kPassSleep_ms * 0.001;
+  app().bSkipPassSleep = true;
+  app().Pass();
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(app().pConfig->Altitude, 1000);
+  EXPECT_EQ(app().pConfig->Airspeed0, 150);
+  EXPECT_EQ(std::string(tab().inpAltitude->input.value()), "1000");
+  EXPECT_EQ(std::string(tab().inpAirspeed->input.value()), "150");
+  app().pConfig->GroundFlag = 0;
+  app().pConfig->TrimOnInit = 1;
+  app().pConfig->FreezeTime = 0;
+  app().PostCommand(CMD_RUN_SIMULATION);
+  app().Pass();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(window()));
+  ASSERT_NO_FATAL_FAILURE(Fly());
+  Passes(5);
+  EXPECT_NEAR(out().dHeightAboveGround, 1000, 5);
+  EXPECT_NEAR(out().dTAS, 150, 2);
+}
+
+// What commits a start field's entry, and what an entry must be: Enter,
+// Tab, a click elsewhere, Start and "Save options" each commit one number
+// within the field's bounds (altitude 0 to 220000 m, airspeed 0 to 10000
+// m/s); an entry beyond them is kept as typed and refuses the Start, naming
+// the bounds.
+TEST_F(SimulationTabKeys, AStartFieldTakesAFinishedEntryWithinItsBounds) {
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1000, 150));
+  TARN_config& c = *app().pConfig;
+  struct CASE {
+    const char* how;
+    bool altitude;  // else the airspeed field
+    const char* typed;
+    double taken;
+    bool refused;
+  };
+  const CASE cases[] = {{"Enter", true, "2500", 2500, false},   {"Tab", false, "180", 180, false},
+                        {"click", true, "1.5e3", 1500, false},  {"save", false, "165", 165, false},
+                        {"Enter", true, "-5", 1500, true},      {"Enter", true, "2e5", 200000, false},
+                        {"Enter", false, "10001", 165, true},   {"Enter", true, "3000", 3000, false}};
+  for (const CASE& k : cases) {
+    SCOPED_TRACE(std::string(k.how) + " after \"" + k.typed + "\"");
+    Fl_Value_Input* field = k.altitude ? tab().inpAltitude : tab().inpAirspeed;
+    double& configured = k.altitude ? c.Altitude : c.Airspeed0;
+    const double before = configured;
+    ASSERT_NO_FATAL_FAILURE(TypeInto(field, k.typed));
+    Passes(3);
+    EXPECT_EQ(configured, before) << "taken before the entry was finished";
+    tarn_test::ui().Clear();
+    const std::string how = k.how;
+    if (how == "Enter") {
+      tarn_gui_test::send_key(window(), FL_Enter);
+    } else if (how == "Tab") {
+      tarn_gui_test::send_key(window(), FL_Tab);
+      EXPECT_NE(Fl::focus(), &field->input);
+    } else if (how == "click") {
+      tarn_gui_test::click_widget(tab().btnResetClock);
+    } else {
+      ASSERT_TRUE(tarn_gui_test::pick_menu(app().pMainWindow->menu_bar, "Options/Save options"));
+    }
+    Passes(3);
+    EXPECT_EQ(configured, k.taken);
+    EXPECT_EQ(field->value(), k.taken);
+    EXPECT_EQ(app().pSetupWindow->sldAltitude->value(), c.Altitude);
+    EXPECT_EQ(app().pSetupWindow->sldAirspeed->value(), c.Airspeed0);
+    if (how == "save") {
+      EXPECT_EQ(ini_value("Airspeed0"), k.taken);
+    }
+    if (k.refused) {
+      EXPECT_EQ(std::string(field->input.value()), k.typed) << "the typed text stays to be mended";
+      // The Start is refused and names the field's bounds.
+      Press(CMD_START);
+      Passes(3);
+      const auto alerts = tarn_test::ui().Of("alert");
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_NE(alerts[0].text.find(std::string("holds \"") + k.typed + "\", which is not within " +
+                                    (k.altitude ? "0 to 220000" : "0 to 10000")),
+                std::string::npos)
+          << alerts[0].text;
+      EXPECT_EQ(out().iPhase, PHASE_IDLE);
+      EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
+      EXPECT_EQ(configured, before);
+    }
+  }
+  // A Start commits what the fields hold.
+  ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAirspeed, "170"));
+  Passes(3);
+  EXPECT_EQ(c.Airspeed0, 165);
+  tarn_test::ui().Clear();
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  EXPECT_EQ(c.Airspeed0, 170);
+  EXPECT_EQ(c.Altitude, 3000);
+  EXPECT_EQ(app().pAcfInput->dAirspeed, 170);
+  EXPECT_EQ(app().pAcfInput->dAltitude, 3000);
+}
+
 // The same for the other fields the flight starts from: the environment
 // window's sea-level air and the flight-test dialog's disturbances. "OK"
 // keeps the configuration's value of a field without a number and names
