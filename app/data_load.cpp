@@ -14,6 +14,7 @@
 #include "analysis/tarn_output.h"
 #include "app/batch_params.h"
 #include "app/main_window.h"
+#include "app/result_files.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
@@ -42,6 +43,10 @@ constexpr double kFuelFraction = 0.15;     // fuel mass / maximum take-off mass
 constexpr double kFuelReserve_pct = 10.0;  // fuel kept in reserve [%]
 constexpr int kRangeEngineType = 1;
 constexpr double kRangeSfc = 0.5;
+
+// Why "Save FCS" wrote nothing while the regulator holds no gain table.
+constexpr const char* kNoGainsToSave =
+    "there are no regulator gains to save (design them on the LQR tab or read an LQR matrix file first)";
 
 void destroy_data(TARN_DATA*& data) {
   if (!data) return;
@@ -190,6 +195,8 @@ bool TARN_MAIN::LoadData() {
     modal_ui().Alert(alert.c_str());
     iDataLoaded = 0;
     iReloadData = 0;
+    // No aircraft is loaded, so no gain file is named.
+    w.lqr_group->fcs_file->value("");
     if (iBatchMode) {
       std::string message = "TARN batch: the aircraft data cannot be loaded";
       message += reason.empty() ? std::string(".") : ": " + reason;
@@ -202,6 +209,8 @@ bool TARN_MAIN::LoadData() {
   if (iBatchMode) {
     for (const std::string& note : pTarnData->sLoadNotes) BatchLine(("TARN batch: " + note).c_str());
   }
+
+  NameLoadedAircraft();
 
   AIRPLANE_DATA& plane = pTarnData->Airplane;
   pTarnOut->setName(1, plane.Aero[0].Info);
@@ -247,7 +256,18 @@ bool TARN_MAIN::LoadData() {
   return true;
 }
 
+void TARN_MAIN::NameLoadedAircraft() {
+  // The command line's title names the data loaded first (those it named,
+  // or the configured ones); other data loaded later are named by their
+  // folder or XML file, as their result files are.
+  const std::string origin = iXmlData ? cXmlFile : std::string(pAcfInput->cDataDir);
+  if (sTitleOrigin.empty()) sTitleOrigin = origin;
+  sAircraftTitle = origin == sTitleOrigin ? cTitle : data_case_name(iXmlData, cXmlFile.c_str(), pAcfInput->cDataDir);
+}
+
 void TARN_MAIN::LoadGainFile() {
+  // The tab names the gain file of the aircraft loaded, read or not.
+  pMainWindow->lqr_group->fcs_file->value(pTarnData->Airplane.FCS.LQR_Martix);
   if (pLqr->Init(pTarnData->Airplane.FCS.LQR_Martix) != 0) {
     iLqrLoaded = 0;
     TakeLqrGains();
@@ -296,11 +316,14 @@ void TARN_MAIN::SaveLqrMatrix() {
   const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
   if (!file) return;
   const std::string target = file;
-  const int32_t written = pLqr->Fcs_Write(target.c_str());
-  // Without gain tables nothing is saved, as the regulator says; a file
-  // that could not be written is said.
-  if (written != 1) ReportSave(written == 0, "The regulator gains", target, pLqr->sWriteError);
+  ReportGainSave(pLqr->Fcs_Write(target.c_str()), target);
   pMainWindow->lqr_group->fcs_file->value(name);
+}
+
+void TARN_MAIN::ReportGainSave(int32_t written, const std::string& target) {
+  // Without gain tables the regulator writes nothing; the user learns why,
+  // as of a file that could not be written.
+  ReportSave(written == 0, "The regulator gains", target, written == 1 ? kNoGainsToSave : pLqr->sWriteError);
 }
 
 // ------------------------------------------------------------ handlers
@@ -356,4 +379,5 @@ void TARN_MAIN::UpdatePropulsionTab() {
   update_propulsion_tab(*pMainWindow->propulsion_group, *pConfig, data, *pThrustGraph, state, nullptr);
   iRebuildThrust = state.iRebuildThrust;
   iEnginesNoticeGiven = state.iManyEnginesSaid;
+  if (state.iSaved != 0) ReportSave(state.iSaved > 0, state.sSaveWhat.c_str(), state.sSaveTarget, state.sSaveWhy);
 }

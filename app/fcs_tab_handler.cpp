@@ -34,7 +34,9 @@ void TARN_MAIN::HandleFcsTabs() {
     StoreLqrTab();
     if (data) LqrTabToData();
     if (take_press(lqr.save_fcs) && data) {
-      lqr_save_gain_file(lqr, data->Airplane, iXmlData ? pConfig->DATdir : pConfig->DataDir, *pLqr);
+      const GAIN_FILE_SAVE save =
+          lqr_save_gain_file(lqr, data->Airplane, iXmlData ? pConfig->DATdir : pConfig->DataDir, *pLqr);
+      if (save.asked) ReportGainSave(save.written, save.target);
     }
     RunLqrDesign();
     UpdateLqrChart();

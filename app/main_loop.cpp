@@ -392,11 +392,7 @@ void TARN_MAIN::ReportSave(bool saved, const char* what, const std::string& targ
     sSaveNote.clear();
     return;
   }
-  // A save the user asked for never fails in silence.
-  const std::string alert = std::string(what) + " could not be saved to " + target + ":\n" + why;
-  std::fprintf(stderr, "TARN: %s could not be saved to %s: %s\n", what, target.c_str(), why.c_str());
-  sSaveNote = "Not saved: " + why;
-  modal_ui().Alert(alert.c_str());
+  sSaveNote = say_failed_save("TARN", what, target, why);
 }
 
 void TARN_MAIN::SaveSettings() {

@@ -66,8 +66,8 @@ int TARN_MAIN::StartPerformance() {
   const std::string data_file = path_in_folder(pConfig->PerfDATdir, kPerformanceDataFile);
   if (pPerfData->WriteFile(data_file.c_str()) != 0) {
     // Performance would read a stale file or none: it is not started.
-    modal_ui().Alert("Can not write the performance data file " + data_file + " (" + pPerfData->cWriteReason +
-                     ") - Performance not started !");
+    ReportSave(false, "The performance data", data_file,
+               data_file + ": " + pPerfData->cWriteReason + " - Performance not started !");
     return 0;
   }
 

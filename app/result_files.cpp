@@ -44,6 +44,11 @@ const RESULT_SAVE_COMMAND* result_save_command(int code) {
 }
 
 std::string result_case_name(int xml_data, const char* xml_file, const char* data_folder) {
+  if (!xml_data) std::fprintf(stderr, " ccc %s\n", data_folder ? data_folder : "");
+  return data_case_name(xml_data, xml_file, data_folder);
+}
+
+std::string data_case_name(int xml_data, const char* xml_file, const char* data_folder) {
   if (xml_data) {
     std::string name = xml_file ? xml_file : "";
     size_t slash = name.find_last_of("/\\");
@@ -53,7 +58,6 @@ std::string result_case_name(int xml_data, const char* xml_file, const char* dat
     return name;
   }
   std::string path = data_folder ? data_folder : "";
-  std::fprintf(stderr, " ccc %s\n", path.c_str());
   if (!path.empty() && is_separator(path.back())) path.pop_back();
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);

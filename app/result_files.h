@@ -25,6 +25,9 @@ const RESULT_SAVE_COMMAND* result_save_command(int code);
 // folder and without its last extension; with text data the last folder of
 // the data folder path (the path without its final separator).
 std::string result_case_name(int xml_data, const char* xml_file, const char* data_folder);
+// The same name without the trace result_case_name leaves on the error
+// stream: what names the aircraft loaded (the status bar's title).
+std::string data_case_name(int xml_data, const char* xml_file, const char* data_folder);
 
 // Stem of a proposed results file: output folder + case name +
 // "_DD_MM_YYYY" of the UTC date of when (gmtime_r).

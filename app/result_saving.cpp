@@ -52,11 +52,7 @@ void TARN_MAIN::OnSaveCommand(int code) {
       } else {
         saved = pTarnOut->SaveTXT(file.c_str(), command->group);
       }
-      // A save the user asked for never fails in silence.
-      if (!saved) {
-        const std::string alert = "The results could not be saved to " + file + ":\n" + pTarnOut->sSaveError;
-        modal_ui().Alert(alert.c_str());
-      }
+      ReportSave(saved, "The results", file, pTarnOut->sSaveError);
     }
   }
 

@@ -330,7 +330,8 @@ void TARN_MAIN::ShowStatusBar() {
   MainWindow& w = *pMainWindow;
   const ACF_OUTPUT& live = *pAcfOutput;
   STATUS_BAR_PARTS parts;
-  if (bTitle) parts.title = cTitle;
+  // The title names the aircraft whose data are loaded.
+  if (bTitle) parts.title = iDataLoaded == 1 ? sAircraftTitle : cTitle;
   if (iDataLoaded == 1) parts.origin = iXmlData ? cXmlFile : std::string(pConfig->DataDir);
   // The executive's message while it is not idle, else the kept one; why
   // the flight is not recorded, a flight record cut short and one whose files

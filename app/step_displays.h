@@ -33,7 +33,7 @@ bool grid_file_is_inp(const char* name);
 
 // The parts of the status bar.
 struct STATUS_BAR_PARTS {
-  std::string title;    // the command line's title; empty: none
+  std::string title;    // the command line's title, or the name of other data loaded since; empty: none
   std::string origin;   // the data's folder or XML file; empty: no data loaded
   std::string message;  // the simulation status; empty: none shown
 };

@@ -121,7 +121,13 @@ TARN_MAIN::TARN_MAIN(int argc, char** argv, bool headless) {
 
   // 6: console (traced).
   // Its text display measures fonts, which needs the display.
-  if (!bHeadless) pConsole = new OUT_WINDOW();
+  if (!bHeadless) {
+    pConsole = new OUT_WINDOW();
+    // Its "Save as ..." is said as every other save.
+    pConsole->save_said = [this](bool saved, const std::string& file, const std::string& why) {
+      ReportSave(saved, "The console's text", file, file + ": " + why);
+    };
+  }
 
   // 7: setup, environment and control windows (plain). They place
   // themselves under the mouse, so a run without a display has none.

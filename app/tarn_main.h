@@ -135,6 +135,11 @@ class TARN_MAIN {
   // "Not saved: <why>" in the status bar; a successful one takes that note
   // away.
   void ReportSave(bool saved, const char* what, const std::string& target, const std::string& why);
+  // The end of a save of the regulator gains to target ("Save FCS", "Save
+  // LQR matrix ..."): written is LQR_CONTROL::Fcs_Write's answer; no gains
+  // to save (1) and a file that could not be written are said as ReportSave
+  // says them.
+  void ReportGainSave(int32_t written, const std::string& target);
   // TARN_config::Write for the commands that save the settings, its
   // failure said as ReportSave says it.
   void SaveSettings();
@@ -219,6 +224,8 @@ class TARN_MAIN {
   STAB_POINT sStabPoint1;                // set 1's one-point result
   std::string cTitle;                    // first argument
   bool bTitle = false;                   // the command line gave a title
+  std::string sTitleOrigin;              // the data the title names: the first loaded
+  std::string sAircraftTitle;            // the status bar's title for the data loaded
   std::string cDataPath;                 // data folder or XML file argument
   int iStartFunction = 0;
   std::string cBatchFile;
@@ -424,6 +431,8 @@ class TARN_MAIN {
   // The aircraft data load of ReloadData; false when the read failed.
   bool LoadData();
   // Gain file of the data: loaded into the regulator when it can be read.
+  // The status bar's title for the data just loaded (sAircraftTitle).
+  void NameLoadedAircraft();
   void LoadGainFile();
   // The regulator gain file of codes 34 and 35.
   void ReadLqrMatrix();

@@ -15,6 +15,13 @@ MODAL_UI* set_modal_ui(MODAL_UI* ui) {
   return previous == &g_console_ui ? nullptr : previous;
 }
 
+std::string say_failed_save(const char* program, const char* what, const std::string& target,
+                            const std::string& why) {
+  std::fprintf(stderr, "%s: %s could not be saved to %s: %s\n", program, what, target.c_str(), why.c_str());
+  modal_ui().Alert(std::string(what) + " could not be saved to " + target + ":\n" + why);
+  return "Not saved: " + why;
+}
+
 void CONSOLE_UI::Alert(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 void CONSOLE_UI::Message(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }

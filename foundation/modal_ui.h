@@ -55,6 +55,13 @@ MODAL_UI& modal_ui();
 // The caller keeps ownership.
 MODAL_UI* set_modal_ui(MODAL_UI* ui);
 
+// A save the user asked for that failed never fails in silence: the alert
+// "<what> could not be saved to <target>:\n<why>" and the same on the
+// standard error stream after "<program>: ". Returns the note the program's
+// status line keeps until a save succeeds ("Not saved: <why>").
+std::string say_failed_save(const char* program, const char* what, const std::string& target,
+                            const std::string& why);
+
 // Batch runs: every text goes to the standard error stream, a question takes
 // its first button and a chooser is cancelled.
 class CONSOLE_UI : public MODAL_UI {

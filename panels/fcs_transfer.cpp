@@ -202,7 +202,9 @@ int ctrl_tab_pass(CtrlParamGroup& t, AIRPLANE_DATA& p, int reload) {
 
 // ------------------------------------------------------------ "Save FCS"
 
-void lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default_folder, LQR_CONTROL& lqr) {
+GAIN_FILE_SAVE lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default_folder,
+                                  LQR_CONTROL& lqr) {
+  GAIN_FILE_SAVE save;
   char* name = plane.FCS.LQR_Martix;
   const size_t size = sizeof plane.FCS.LQR_Martix;
   if (name[0]) {
@@ -214,8 +216,10 @@ void lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default
       folder[length < static_cast<int>(sizeof folder) ? length : static_cast<int>(sizeof folder) - 1] = '\0';
       if (!dir_exists(folder)) ensure_dir(folder);
     }
-    lqr.Fcs_Write(name);
-    return;
+    save.asked = true;
+    save.target = name;
+    save.written = lqr.Fcs_Write(name);
+    return save;
   }
   char folder[FCS_PARAMS::kFileNameSize];
   copy_bounded(folder, default_folder ? default_folder : "", sizeof folder);
@@ -224,7 +228,10 @@ void lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default
   copy_bounded(name, folder, size);
   append_bounded(name, kGainFile, size);
   const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
-  if (!file) return;
-  lqr.Fcs_Write(file);
+  if (!file) return save;
+  save.asked = true;
+  save.target = file;
+  save.written = lqr.Fcs_Write(save.target.c_str());
   tab.fcs_file->value(name);
+  return save;
 }

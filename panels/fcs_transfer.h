@@ -7,6 +7,8 @@
 // gain file name). Values outside a valuator's bounds pass unchanged.
 #pragma once
 
+#include <string>
+
 class CtrlParamGroup;
 class Fl_Button;
 class Fl_Widget;
@@ -52,4 +54,10 @@ int ctrl_tab_pass(CtrlParamGroup& tab, AIRPLANE_DATA& plane, int reload);
 // "Save FCS matrices as:" ("*.out", save mode) starts there and the file is
 // written under the chosen name; the tab's "FCS file name: " then shows the
 // stored name. default_folder: DataDir for text data, DATdir for XML data.
-void lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default_folder, LQR_CONTROL& lqr);
+// Returns what was done, for the caller to say to the user.
+struct GAIN_FILE_SAVE {
+  bool asked = false;   // false: the chooser was cancelled, nothing was tried
+  std::string target;   // the gain file written to
+  int written = 0;      // LQR_CONTROL::Fcs_Write's answer: 0 saved, 1 no gains, else failed
+};
+GAIN_FILE_SAVE lqr_save_gain_file(LQRgroup& tab, AIRPLANE_DATA& plane, const char* default_folder, LQR_CONTROL& lqr);

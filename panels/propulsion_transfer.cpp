@@ -37,6 +37,15 @@ void press_data_kind(PropulsionGroup& tab, int kind) {
   tab.SetDataMode(kind);
 }
 
+// A save of the tab, kept for the caller to say.
+void note_save(PROPULSION_STATE& state, bool saved, const char* what, const std::string& target,
+               const std::string& why) {
+  state.iSaved = saved ? 1 : -1;
+  state.sSaveWhat = what;
+  state.sSaveTarget = target;
+  state.sSaveWhy = why;
+}
+
 }  // namespace
 
 void power_table_build(const THRUST_MODEL_INPUT& in, THRUST_DATA* table) {
@@ -177,6 +186,7 @@ bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& g
 
 void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA* data, THRUST_GRAPH& graph,
                            PROPULSION_STATE& state, const THRUST_BUILDER& builder) {
+  state.iSaved = 0;
   if (!tab.visible()) {
     load_propulsion_tab(tab, config);
     if (data) data_to_propulsion_tab(tab, *data, state);
@@ -230,10 +240,9 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
     if (const char* file = choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 1)) {
       const std::string path = file;
       const std::string thrust = tab.thrust_file->value() ? tab.thrust_file->value() : "";
-      // A file that cannot be written keeps what it held, and the user is told.
-      if (!data->WritePowerFile(path.c_str(), path_base_name(thrust.c_str()))) {
-        modal_ui().Alert("The power unit could not be saved to " + path + ":\n" + data->sWriteError);
-      }
+      // A file that cannot be written keeps what it held; the caller says so.
+      const bool saved = data->WritePowerFile(path.c_str(), path_base_name(thrust.c_str()));
+      note_save(state, saved, "The power unit", path, data->sWriteError);
       copy_bounded(a.cPowerFile, path.c_str(), sizeof a.cPowerFile);
     }
     data_to_propulsion_tab(tab, *data, state);
@@ -253,8 +262,8 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
     if (n >= 0 && n < static_cast<int>(sizeof folder)) folder[n] = '\0';
     if (save) {
       std::string why;
-      if (!a.Thrust->Write(folder, base.c_str(), &why))
-        modal_ui().Alert("The thrust table could not be saved to " + std::string(file) + ":\n" + why);
+      const bool saved = a.Thrust->Write(folder, base.c_str(), &why);
+      note_save(state, saved, "The thrust table", file, why);
     } else {
       graph.Clear();
       tab.iChanged = 1;

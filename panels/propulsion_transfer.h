@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class PropulsionGroup;
 class TARN_DATA;
@@ -21,6 +22,11 @@ struct PROPULSION_STATE {
   int iReloadData = 0;       // a data load happened in this pass
   int iRebuildThrust = 0;    // the engine array grew: rebuild the thrust table
   int iManyEnginesSaid = 0;  // the four-panel notice was given for these data
+  // A save the user asked for in this pass ("Save" of the power unit or of
+  // the thrust table), for the caller to say: 0 none, 1 saved, -1 not saved
+  // (sSaveWhat, sSaveTarget and sSaveWhy say what, where and why).
+  int iSaved = 0;
+  std::string sSaveWhat, sSaveTarget, sSaveWhy;
 };
 
 // The engine model's inputs in the order the thrust table builder takes
@@ -67,6 +73,7 @@ THRUST_MODEL_INPUT thrust_model_input(const PropulsionGroup& tab);
 bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& graph, PROPULSION_STATE& state,
                           const THRUST_BUILDER& builder);
 // One pass of the propulsion tab. data may be null (nothing loaded yet):
-// only the configuration moves then.
+// only the configuration moves then. A save carried out is left in state
+// (iSaved and the texts) for the caller to say.
 void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA* data, THRUST_GRAPH& graph,
                            PROPULSION_STATE& state, const THRUST_BUILDER& builder);

@@ -173,7 +173,10 @@ void OUT_WINDOW::SaveAs() {
   const std::size_t length = text ? std::strlen(text) : 0;
   const std::string why = save_file_whole(name.c_str(), [&](FILE* f) { std::fwrite(text, 1, length, f); });
   std::free(text);
-  if (!why.empty()) modal_ui().Alert(std::string("Error writing to file '") + name + "':\n" + why + ".");
+  if (save_said)
+    save_said(why.empty(), name, why);
+  else if (!why.empty())
+    modal_ui().Alert(std::string("Error writing to file '") + name + "':\n" + why + ".");
 }
 
 void OUT_WINDOW::FontEnlarge() {

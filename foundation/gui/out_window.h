@@ -8,6 +8,9 @@
 // text_buffer, SetTitle when needed, and Show. Main thread only.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "foundation/memfun.h"
 
 class Fl_Double_Window;
@@ -77,4 +80,8 @@ class OUT_WINDOW : public OUT_WIN_GUI {
   char file_pattern[kTextLength] = {};  // the choosers' filter
   int filter_index = 0;                 // the choosers' filter index, in and out
   Fl_Text_Buffer* text_buffer = nullptr;
+  // Says how a "Save as ..." ended (saved, the chosen file, why it was not
+  // saved) where the program shows its saves; without one, a failed save
+  // raises the write alert.
+  std::function<void(bool saved, const std::string& file, const std::string& why)> save_said;
 };

@@ -99,6 +99,10 @@ PERF_MAIN::PERF_MAIN(int argc, char** argv) {
   power = new POWER_PLANT;
   perf = new PERFORMANCE_CALC;
   console = new OUT_WINDOW;
+  // Its "Save as ..." is said as every other save.
+  console->save_said = [this](bool saved, const std::string& file, const std::string& why) {
+    ReportSave(saved, "The console's text", file, file + ": " + why);
+  };
 
   iDataFileStat = 0;
   AeroDefaults();
@@ -127,6 +131,18 @@ PERF_MAIN::~PERF_MAIN() {
 }
 
 void PERF_MAIN::SetMessage(const char* text) { copy_bounded(message, text, sizeof message); }
+
+void PERF_MAIN::ReportSave(bool saved, const char* what, const std::string& target, const std::string& why) {
+  sSaveNote = saved ? std::string() : say_failed_save("Performance", what, target, why);
+}
+
+void PERF_MAIN::SaveSettings() {
+  errno = 0;
+  const bool saved = config->Write();
+  const int error = errno;
+  ReportSave(saved, "The settings", config->ini_path,
+             std::string(config->ini_path) + ": " + (error != 0 ? std::strerror(error) : "not written"));
+}
 
 void PERF_MAIN::Start(int argc, char** argv) {
   aero->SetData(&data);
@@ -192,7 +208,9 @@ void PERF_MAIN::Dispatch() {
     ui->menu->SetCommand(0);
   }
 
-  ui->status->label(message);
+  sStatus = message;
+  if (!sSaveNote.empty()) sStatus += (sStatus.empty() || sStatus == " " ? std::string() : std::string(" | ")) + sSaveNote;
+  ui->status->label(sStatus.c_str());
   ui->status->redraw_label();
   const bool loaded = iDataFileStat != 0;
   for (Fl_Menu_Item* item : {ui->item_aero, ui->item_power, ui->item_performance, ui->item_output,
@@ -285,10 +303,10 @@ void PERF_MAIN::RunCommand(int c) {
       break;
     case 28:
       copy_bounded(config->PDFapp, ui->pdf_reader->value(), sizeof config->PDFapp);
-      config->Write();
+      SaveSettings();
       break;
     case 29:
-      config->Write();
+      SaveSettings();
       break;
     case 30:
       SavePicture();
@@ -309,7 +327,7 @@ void PERF_MAIN::RunCommand(int c) {
       break;
     case 36:
       FilesLocationFromDialog();
-      config->Write();
+      SaveSettings();
       break;
     default:  // 4 (the entry hides the window itself) and 33 (it shows its window)
       break;
@@ -482,12 +500,8 @@ void PERF_MAIN::ShowResults() {
     WriteReportHeader(f);
     perf->WriteReport(f);
   });
-  if (!why.empty()) {
-    const std::string text = std::string("Can not write ") + path + " file: " + why;
-    std::fprintf(stderr, "%s\n", text.c_str());
-    modal_ui().Alert(text);
-    return;
-  }
+  ReportSave(why.empty(), "The results report", path, std::string(path) + ": " + why);
+  if (!why.empty()) return;
   if (!LoadIntoConsole(path)) return;
   Fl_Text_Buffer* shown = console->text_buffer;
   int heading = 0;
@@ -619,7 +633,13 @@ void PERF_MAIN::SavePicture() {
     config->JpegOptions.progressive = ui->progressive->value();
     config->JpegOptions.optimise = ui->optimise->value();
   }
-  save_gl_picture(name.c_str(), chart, config->JpegOptions, 0);
+  // A picture that cannot be written is shown to the user by the writer;
+  // the status line keeps the note.
+  std::string why;
+  if (save_gl_picture(name.c_str(), chart, config->JpegOptions, 0, &why) == 0)
+    sSaveNote.clear();
+  else if (!why.empty())
+    sSaveNote = "Not saved: " + why;
 }
 
 void PERF_MAIN::JpegOptionsFromDialog() {

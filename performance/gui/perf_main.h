@@ -9,6 +9,8 @@
 // inside the pass that sees it.
 #pragma once
 
+#include <string>
+
 #include <cstdio>
 
 #include "foundation/memfun.h"
@@ -59,6 +61,11 @@ class PERF_MAIN : public MEMFUN {
   void ShowPowerSettings();
   void FillGraphChoices();
   void SavePicture();
+  // The end of a save the user asked for, said as say_failed_save says it;
+  // the status line keeps the note of a failed one until a save succeeds.
+  void ReportSave(bool saved, const char* what, const std::string& target, const std::string& why);
+  // TARN_config::Write for the commands that save the settings.
+  void SaveSettings();
   void JpegOptionsFromDialog();
   void JpegOptionsToDialog();
   // Default settings of the aerodynamic and power-plant dialogs.
@@ -86,6 +93,8 @@ class PERF_MAIN : public MEMFUN {
   char dataFile[kDataFileSize] = {};
   int iDataFileStat = 0;
   int lastGraph[kTabCount] = {};
+  std::string sSaveNote;  // the status line's note of the last failed save
+  std::string sStatus;    // what the status line shows
 
  private:
   // Replaces the console's text by the file; false after the read alert.

@@ -300,8 +300,12 @@ TEST_F(FoldersStartsTest, PerformanceIsNotStartedWhenItsDataFileCannotBeWritten)
   EXPECT_EQ(app().StartPerformance(), 0);
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "Can not write the performance data file " + perf_dir +
-                                "test.txt (Not a directory) - Performance not started !");
+  // Said as every save: the alert names the file and the reason, the status
+  // bar keeps the note.
+  const std::string file = perf_dir + "test.txt";
+  EXPECT_EQ(alerts[0].text, "The performance data could not be saved to " + file + ":\n" + file +
+                                ": Not a directory - Performance not started !");
+  EXPECT_EQ(app().sSaveNote, "Not saved: " + file + ": Not a directory - Performance not started !");
   EXPECT_TRUE(performance.DidNotRun());
   EXPECT_EQ(error_file().find("Command: " + performance.program()), std::string::npos);
 }

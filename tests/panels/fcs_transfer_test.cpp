@@ -342,7 +342,7 @@ TEST_F(SaveFcs, NoNameAsksOnceFromTheDefaultThenWritesWithoutAsking) {
   answer.outcome = CHOOSER_ANSWER::CHOSEN;
   answer.path = other;
   tarn_test::ui().chooser_answers.push_back(answer);
-  lqr_save_gain_file(tab, data.Airplane, data_dir.c_str(), *lqr);
+  EXPECT_EQ(lqr_save_gain_file(tab, data.Airplane, data_dir.c_str(), *lqr).target, other);
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   const CHOOSER_REQUEST& r = tarn_test::ui().chooser_requests[0];
   EXPECT_EQ(r.title, "Save FCS matrices as:");
@@ -355,8 +355,11 @@ TEST_F(SaveFcs, NoNameAsksOnceFromTheDefaultThenWritesWithoutAsking) {
   EXPECT_FALSE(exists(fallback));
   EXPECT_TRUE(exists(work + "/FcsMatrices.Inp"));
 
-  // The next save writes the stored name without a chooser.
-  lqr_save_gain_file(tab, data.Airplane, data_dir.c_str(), *lqr);
+  // The next save writes the stored name without a chooser, and says so.
+  const GAIN_FILE_SAVE save = lqr_save_gain_file(tab, data.Airplane, data_dir.c_str(), *lqr);
+  EXPECT_TRUE(save.asked);
+  EXPECT_EQ(save.target, fallback);
+  EXPECT_EQ(save.written, 0);
   EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_TRUE(exists(fallback));
 }
@@ -364,7 +367,8 @@ TEST_F(SaveFcs, NoNameAsksOnceFromTheDefaultThenWritesWithoutAsking) {
 TEST_F(SaveFcs, CancelledChooserKeepsTheDefaultNameAndWritesNothing) {
   LQRgroup tab(1, 32, 1022, 711);
   TARN_DATA data;
-  lqr_save_gain_file(tab, data.Airplane, data_dir.c_str(), *lqr);
+  // Nothing was tried, so there is nothing to say.
+  EXPECT_FALSE(lqr_save_gain_file(tab, data.Airplane, data_dir.c_str(), *lqr).asked);
   EXPECT_EQ(std::string(data.Airplane.FCS.LQR_Martix), data_dir + "fcs/LQRmatrices.out");
   EXPECT_FALSE(exists(data_dir + "fcs/LQRmatrices.out"));
   EXPECT_FALSE(exists(work + "/FcsMatrices.Inp"));

@@ -30,6 +30,8 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <cstdlib>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -517,7 +519,40 @@ TEST_F(PerfMainTest, ShowResultsCreatesTheOutputFolderAndWritesTheHeader) {
   std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "/proc/kestrel/out/");
   Command(3);
   ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0], "Can not write /proc/kestrel/out//perf.out file: No such file or directory");
+  const std::string target = "/proc/kestrel/out//perf.out";
+  EXPECT_EQ(Alerts()[0], "The results report could not be saved to " + target + ":\n" + target +
+                             ": No such file or directory");
+  // The status line keeps the note.
+  EXPECT_EQ(app_->sSaveNote, "Not saved: " + target + ": No such file or directory");
+}
+
+// The three commands that save the settings ("Save" of the PDF reader and
+// of the files location, "Save options"): a configuration file that cannot
+// be written is said in an alert naming it and the reason, and in the
+// status line until a save succeeds.
+TEST_F(PerfMainTest, ASettingsSaveThatFailsIsSaidInAnAlertAndTheStatusLine) {
+  Start({kJet});
+  const std::string dir = tarn_test::make_temp_dir("perf_ini");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/blocker", "x"));
+  const std::string ini = dir + "/blocker/tarn.ini";
+  std::snprintf(app_->config->ini_path, sizeof app_->config->ini_path, "%s", ini.c_str());
+  const std::string why = ini + ": " + std::strerror(ENOTDIR);
+  for (int code : {28, 29, 36}) {
+    SCOPED_TRACE(code);
+    tarn_test::ui().Clear();
+    Command(code);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0], "The settings could not be saved to " + ini + ":\n" + why);
+    const std::string status = app_->ui->status->label();
+    EXPECT_NE(status.find("Not saved: " + why), std::string::npos) << status;
+  }
+  const std::string good = dir + "/tarn.ini";
+  std::snprintf(app_->config->ini_path, sizeof app_->config->ini_path, "%s", good.c_str());
+  tarn_test::ui().Clear();
+  Command(29);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_NE(tarn_test::read_file(good).find("["), std::string::npos);
+  EXPECT_EQ(std::string(app_->ui->status->label()).find("Not saved"), std::string::npos);
 }
 
 TEST_F(PerfMainTest, PropellerHeaderAndDataFileView) {
