@@ -189,6 +189,18 @@ void LANDING_GEAR::Update(double left_brake, double right_brake, int runway_stat
 
 void LANDING_GEAR::SetHoldBound(double mass, const VECTOR3& cg, const MATRIX3& inertia,
                                 double step) {
+  dHoldMass = mass;
+  HoldCg = cg;
+  HoldInertia = inertia;
+  dHoldStep = step;
+  iHoldBoundStale = 1;
+}
+
+void LANDING_GEAR::FormHoldBound() {
+  iHoldBoundStale = 0;
+  const double mass = dHoldMass, step = dHoldStep;
+  const VECTOR3& cg = HoldCg;
+  const MATRIX3& inertia = HoldInertia;
   if (iNWheels < 1) return;
   if (!(mass > 0.0) || !(step > 0.0) || !std::isfinite(mass) || !std::isfinite(step)) {
     for (int i = 0; i < iNWheels; ++i) HoldLimit[i].Set(kUnbounded, kUnbounded, kUnbounded);
@@ -385,6 +397,7 @@ void LANDING_GEAR::StandstillHold(const GEAR_INPUT& in) {
   // held shares add up to the whole of the other forces, and lets go with
   // them (holding it regardless would pin a light aircraft with released
   // brakes: the creep term alone reaches about 9.5 kN at 0.2 m/s).
+  if (iHoldBoundStale) FormHoldBound();
   bool braked_hold = false;
   for (int i = 1; i < iNWheels; ++i) braked_hold = braked_hold || Holds(i, in.dThrust);
   // What the holds share: the other forces and the ground's push along its

@@ -102,7 +102,8 @@ class LANDING_GEAR : public MEMFUN {
   // origin [kg m^2]) and n the wheel count: all holds together then take
   // out at most the whole creep speed within one step, never more, so the
   // aircraft settles instead of chattering. Until called (or with no mass
-  // or no step) the term is unbounded.
+  // or no step) the term is unbounded. The bound is formed by the first
+  // hold that needs it (HoldLimit), so a pass in the air pays nothing.
   void SetHoldBound(double mass, const VECTOR3& cg, const MATRIX3& inertia, double step);
   // True when no wheel can touch the ground: the reference point is higher
   // above the ground plane than the farthest wheel is from it (dReach) plus
@@ -128,6 +129,13 @@ class LANDING_GEAR : public MEMFUN {
   static constexpr double kHoldGain_N = 10000.0;
   static constexpr double kClearance_m = 1.0;       // margin of ClearOfGround
 
+  // What the hold bound is formed from (SetHoldBound); 1 while not formed.
+  double dHoldMass = 0.0;
+  VECTOR3 HoldCg;
+  MATRIX3 HoldInertia;
+  double dHoldStep = 0.0;
+  int32_t iHoldBoundStale = 0;
+
   double dReach = 0.0;         // largest distance of a wheel from the reference point [m]
   int32_t iHeightsStale = 0;   // 1 while the heights were not formed (clear of the ground)
 
@@ -135,6 +143,7 @@ class LANDING_GEAR : public MEMFUN {
   void Release();
   void WheelLoads(const GEAR_INPUT& in);
   void StandstillHold(const GEAR_INPUT& in);
+  void FormHoldBound();
   // Whether the wheel's own brake keeps the thrust [N] (the break-away rule).
   bool Holds(int wheel, double thrust) const;
 };

@@ -422,6 +422,7 @@ TEST_F(GearFixture, CreepTermBoundedByWhatStopsTheWheelInOneStep) {
   for (double step : {0.02 / 3.0, 0.1 / 3.0, 1e-5}) {
     SCOPED_TRACE(testing::Message() << "step " << step);
     gear_.SetHoldBound(mass, cg, J, step);
+    Run(level(0.92));  // at rest: the hold forms its bound
     double removed = 0.0;  // sum of limit * k * h over wheels and axes
     for (int i = 0; i < 3; ++i) {
       const double limits[3] = {gear_.HoldLimit[i].x, gear_.HoldLimit[i].y, gear_.HoldLimit[i].z};
