@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/scalar_helpers.h"
@@ -32,6 +33,38 @@ constexpr double kHoldSoftness_m_s = 0.01;
 double soft_sign(double x, double c) { return x >= 0.0 ? x / (x + c) : x / (c - x); }
 
 VECTOR3 add(const VECTOR3& a, const VECTOR3& b) { return VECTOR3::Add(a, b); }
+
+// Slope of a creep term that nothing bounds.
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// Inverse of a symmetric positive-definite 3x3 matrix; false (inverse
+// untouched) when it is not invertible.
+bool invert3(const MATRIX3& a, MATRIX3& inverse) {
+  const double* m = a.m;
+  const double c00 = m[4] * m[8] - m[5] * m[7];
+  const double c01 = m[5] * m[6] - m[3] * m[8];
+  const double c02 = m[3] * m[7] - m[4] * m[6];
+  const double det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+  if (!(det > 0.0) || !std::isfinite(det)) return false;
+  double* r = inverse.m;
+  r[0] = c00 / det;
+  r[1] = (m[2] * m[7] - m[1] * m[8]) / det;
+  r[2] = (m[1] * m[5] - m[2] * m[4]) / det;
+  r[3] = c01 / det;
+  r[4] = (m[0] * m[8] - m[2] * m[6]) / det;
+  r[5] = (m[2] * m[3] - m[0] * m[5]) / det;
+  r[6] = c02 / det;
+  r[7] = (m[1] * m[6] - m[0] * m[7]) / det;
+  r[8] = (m[0] * m[4] - m[1] * m[3]) / det;
+  return true;
+}
+
+// The creep force f of one axis, its slope bounded: at most limit * speed
+// in magnitude (f and speed have one sign). An unbounded limit keeps f.
+double bounded_creep(double f, double speed, double limit) {
+  const double cap = limit * speed;
+  return std::fabs(cap) < std::fabs(f) ? cap : f;
+}
 
 template <class T>
 T* new_tab(int n) {
@@ -72,6 +105,7 @@ void LANDING_GEAR::Release() {
   delete_tab(dHwzRob, "dHwzRob");
   delete_tab(ForcesStat, "ForcesStat");
   delete_tab(MomentStat, "MomentStat");
+  delete_tab(HoldLimit, "HoldLimit");
   delete_tab(Forces, "Forces");
   delete_tab(Moments, "Moments");
   delete_tab(dHwz, "dHwz");
@@ -105,6 +139,7 @@ int LANDING_GEAR::Read(const AIRPLANE_DATA& airplane) {
   dHwzRob = new_tab<double>(n);
   ForcesStat = new_tab<VECTOR3>(n);
   MomentStat = new_tab<VECTOR3>(n);
+  HoldLimit = new_tab<VECTOR3>(n);
   Forces = new_tab<VECTOR3>(n);
   Moments = new_tab<VECTOR3>(n);
   dHwz = new_tab<double>(n);
@@ -122,6 +157,7 @@ int LANDING_GEAR::Read(const AIRPLANE_DATA& airplane) {
     dFrictLater[i] = w.FrictLat;
     dRunDrag[i] = w.MaxRunDrag;
     dCBreak[i] = w.MaxBrakeForce;
+    HoldLimit[i].Set(kUnbounded, kUnbounded, kUnbounded);
   }
   dReach = 0.0;
   for (int i = 0; i < n; ++i) dReach = std::max(dReach, std::sqrt(Wheel_BC[i].Dot(Wheel_BC[i])));
@@ -149,6 +185,55 @@ void LANDING_GEAR::Update(double left_brake, double right_brake, int runway_stat
   iFreeWheel = 0;
   iRCR = clamp_i(RCR_DRY, RCR_ICE, runway_state);
   iGearDown = gear_lever > 0.7 ? 1 : 0;
+}
+
+void LANDING_GEAR::SetHoldBound(double mass, const VECTOR3& cg, const MATRIX3& inertia,
+                                double step) {
+  dHoldMass = mass;
+  HoldCg = cg;
+  HoldInertia = inertia;
+  dHoldStep = step;
+  iHoldBoundStale = 1;
+}
+
+void LANDING_GEAR::FormHoldBound() {
+  iHoldBoundStale = 0;
+  const double mass = dHoldMass, step = dHoldStep;
+  const VECTOR3& cg = HoldCg;
+  const MATRIX3& inertia = HoldInertia;
+  if (iNWheels < 1) return;
+  if (!(mass > 0.0) || !(step > 0.0) || !std::isfinite(mass) || !std::isfinite(step)) {
+    for (int i = 0; i < iNWheels; ++i) HoldLimit[i].Set(kUnbounded, kUnbounded, kUnbounded);
+    return;
+  }
+  // Inertia about the c.g. (parallel axes): J - m (|c|^2 E - c c^T).
+  const double c[3] = {cg.x, cg.y, cg.z};
+  const double cc = cg.Dot(cg);
+  MATRIX3 about_cg = inertia;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) about_cg.m[3 * r + k] -= mass * ((r == k ? cc : 0.0) - c[r] * c[k]);
+  // Without a usable inertia the wheel points move as the c.g. does.
+  MATRIX3 inverse;
+  const bool turns = invert3(about_cg, inverse);
+  // All wheels on all three axes together take out at most the creep speed
+  // of one step.
+  const double share = 1.0 / (3.0 * iNWheels * step);
+  const VECTOR3 axes[3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+  for (int i = 0; i < iNWheels; ++i) {
+    const VECTOR3 arm = VECTOR3::Sub(Wheel_BC[i], cg);
+    double limit[3];
+    for (int a = 0; a < 3; ++a) {
+      // Speed gained along the axis per unit impulse there: translation
+      // plus the rotation the impulse's moment about the c.g. gives.
+      double mobility = 1.0 / mass;
+      if (turns) {
+        const VECTOR3 lever = VECTOR3::Cross(arm, axes[a]);
+        mobility += lever.Dot(MATRIX3::MulVector(inverse, lever));
+      }
+      limit[a] = share / mobility;
+    }
+    HoldLimit[i].Set(limit[0], limit[1], limit[2]);
+  }
 }
 
 bool LANDING_GEAR::ClearOfGround(const GEAR_INPUT& in) {
@@ -306,25 +391,52 @@ void LANDING_GEAR::WheelLoads(const GEAR_INPUT& in) {
 void LANDING_GEAR::StandstillHold(const GEAR_INPUT& in) {
   double load = 0.0;
   for (int i = 0; i < iNWheels; ++i) load += Forces[i].z;
+  // A wheel holds only while its brake could keep the thrust: thrust below
+  // twice its applied brake force. The nose wheel (wheel 0) has no brake:
+  // it holds with the braked wheels while one of them holds, so that the
+  // held shares add up to the whole of the other forces, and lets go with
+  // them (holding it regardless would pin a light aircraft with released
+  // brakes: the creep term alone reaches about 9.5 kN at 0.2 m/s).
+  if (iHoldBoundStale) FormHoldBound();
+  bool braked_hold = false;
+  for (int i = 1; i < iNWheels; ++i) braked_hold = braked_hold || Holds(i, in.dThrust);
+  // What the holds share: the other forces and the ground's push along its
+  // normal. At rest that push is the whole wheel force (friction needs
+  // motion); on an aircraft standing nose down or up it has a body x part
+  // that balances part of the weight's, and holding the weight's part
+  // without it would push the aircraft along.
+  VECTOR3 held = in.OtherForces;
+  const VECTOR3 up = MATRIX3::MulVector(in.EarthToBody, WheelNorm[0]);
+  if (up.z != 0.0) {
+    VECTOR3 push = up;
+    push.MulAssign(load / up.z);
+    held.AddAssign(push);
+  }
   for (int i = 0; i < iNWheels; ++i) {
     ForcesStat[i].Zero();
     MomentStat[i].Zero();
     if (!(dHwz[i] < 0.0)) continue;
-    // Share of the other forces by wheel load; no load, no share.
+    // Share by wheel load; no load, no share.
     const double share = load != 0.0 ? Forces[i].z / load : 0.0;
-    VECTOR3 hold{in.OtherForces.x * share, in.OtherForces.y * share, 0.0};
-    VECTOR3 creep = vec3_soft_sign(WheelVel[i], kHoldSoftness_m_s);
+    VECTOR3 hold{held.x * share, held.y * share, 0.0};
+    // The creep term opposes the wheel's motion: nearly the full gain
+    // beyond a centimetre per second, its slope bounded (SetHoldBound) so
+    // that it stops the wheel within a step instead of throwing it back.
+    const VECTOR3& w = WheelVel[i];
+    VECTOR3 creep = vec3_soft_sign(w, kHoldSoftness_m_s);
     creep.MulAssign(kHoldGain_N);
+    creep.Set(bounded_creep(creep.x, w.x, HoldLimit[i].x), bounded_creep(creep.y, w.y, HoldLimit[i].y),
+              bounded_creep(creep.z, w.z, HoldLimit[i].z));
     hold.AddAssign(creep);
     ForcesStat[i] = hold;
     MomentStat[i] = VECTOR3::Cross(Wheel_BC[i], hold);
-    // A wheel holds only while its brake could keep the thrust: thrust below
-    // twice its applied brake force. The nose wheel has no brake, so it never
-    // holds against forward thrust; holding it regardless would pin a light
-    // aircraft (the creep term alone reaches about 9.5 kN at 0.2 m/s).
-    if (in.dThrust < 2.0 * dCBreak[i] * dWspHam[i]) {
+    if (Holds(i, in.dThrust) || (i == 0 && braked_hold)) {
       TotalForce.SubAssign(ForcesStat[i]);
       TotalMoment.SubAssign(MomentStat[i]);
     }
   }
+}
+
+bool LANDING_GEAR::Holds(int wheel, double thrust) const {
+  return thrust < 2.0 * dCBreak[wheel] * dWspHam[wheel];
 }

@@ -63,6 +63,7 @@ class LANDING_GEAR : public MEMFUN {
   double* dHwzRob = nullptr;      // raw height above the ground plane [m]
   VECTOR3* ForcesStat = nullptr;  // standstill holding force and moment
   VECTOR3* MomentStat = nullptr;
+  VECTOR3* HoldLimit = nullptr;   // largest creep-term slope per body axis [N s/m] (SetHoldBound)
   VECTOR3* Forces = nullptr;      // wheel force and moment, body axes
   VECTOR3* Moments = nullptr;
   double dSteerSin = 0.0;         // nose-wheel steering (none applied)
@@ -92,6 +93,18 @@ class LANDING_GEAR : public MEMFUN {
   void Update(double left_brake, double right_brake, int runway_state, double gear_lever);
   // The same from the buffer's wheel brakes, runway state and gear lever.
   void Update(const ACF_BUFFER& buffer);
+  // Once per pass, before the evaluations: bounds the creep term of the
+  // standstill hold so that it cannot overshoot in an integration step h
+  // [s]. For each wheel and body axis the term's slope (force per wheel
+  // speed) is kept at or below 1 / (3 n k h), k being the speed the wheel
+  // point gains along that axis per newton-second of impulse there (from
+  // the mass [kg], the c.g. [m] and the inertia tensor about the body-axis
+  // origin [kg m^2]) and n the wheel count: all holds together then take
+  // out at most the whole creep speed within one step, never more, so the
+  // aircraft settles instead of chattering. Until called (or with no mass
+  // or no step) the term is unbounded. The bound is formed by the first
+  // hold that needs it (HoldLimit), so a pass in the air pays nothing.
+  void SetHoldBound(double mass, const VECTOR3& cg, const MATRIX3& inertia, double step);
   // True when no wheel can touch the ground: the reference point is higher
   // above the ground plane than the farthest wheel is from it (dReach) plus
   // kClearance_m. The loads are then zero (TotalForce, TotalMoment and the
@@ -102,6 +115,9 @@ class LANDING_GEAR : public MEMFUN {
   // Wheel heights above the ground plane, filtered.
   void Contact(const GEAR_INPUT& in);
   // Wheel loads, then the standstill hold; result in TotalForce/TotalMoment.
+  // At standstill the braked wheels whose brakes keep the thrust hold their
+  // shares of the other forces, and the nose wheel (wheel 0, no brake)
+  // holds its share with them: an aircraft held by its brakes stands still.
   void Compute(const GEAR_INPUT& in);
 
   // Constants of the laws.
@@ -113,6 +129,13 @@ class LANDING_GEAR : public MEMFUN {
   static constexpr double kHoldGain_N = 10000.0;
   static constexpr double kClearance_m = 1.0;       // margin of ClearOfGround
 
+  // What the hold bound is formed from (SetHoldBound); 1 while not formed.
+  double dHoldMass = 0.0;
+  VECTOR3 HoldCg;
+  MATRIX3 HoldInertia;
+  double dHoldStep = 0.0;
+  int32_t iHoldBoundStale = 0;
+
   double dReach = 0.0;         // largest distance of a wheel from the reference point [m]
   int32_t iHeightsStale = 0;   // 1 while the heights were not formed (clear of the ground)
 
@@ -120,4 +143,7 @@ class LANDING_GEAR : public MEMFUN {
   void Release();
   void WheelLoads(const GEAR_INPUT& in);
   void StandstillHold(const GEAR_INPUT& in);
+  void FormHoldBound();
+  // Whether the wheel's own brake keeps the thrust [N] (the break-away rule).
+  bool Holds(int wheel, double thrust) const;
 };

@@ -328,6 +328,7 @@ void SYMUL::PreStep() {
   }
   GeoMas->Compute();
   Gear->Update(b);
+  Gear->SetHoldBound(GeoMas->Mass, GeoMas->r_cg, GeoMas->J, State->dtSub);
   if (thawed) {
     Thrust->Update(b);
     Ctrl->Step(b);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -295,9 +296,10 @@ TEST_F(GearFixture, FreeWheelSideFriction) {
 
 // At rest each wheel in contact takes its load's share of the other forces;
 // a wheel holds it only while the thrust stays below twice its applied brake
-// force. The nose wheel (wheel 0) never brakes, so it holds only against
-// reverse thrust. Every wheel of this gear has a brake force of 6000 N in its
-// data, the nose wheel's included.
+// force. The nose wheel (wheel 0) never brakes: it holds while a braked wheel
+// holds, so that the brakes keep the whole of the other forces, and else only
+// against reverse thrust. Every wheel of this gear has a brake force of
+// 6000 N in its data, the nose wheel's included.
 TEST_F(GearFixture, StandstillHoldOnTheWheelsWhoseBrakesKeepTheThrust) {
   Load({wheel(3.0, 0.0, 1.0), wheel(-0.5, 1.2, 1.0), wheel(-0.5, -1.2, 1.0, 3e5)});
   const double brake = 6000.0;
@@ -306,11 +308,12 @@ TEST_F(GearFixture, StandstillHoldOnTheWheelsWhoseBrakesKeepTheThrust) {
     bool held[3];
   } cases[] = {
       {0.0, 0.0, 0.0, {false, false, false}},            // released: nothing holds
-      {1.0, 1.0, 0.0, {false, true, true}},              // braked, no thrust
-      {1.0, 0.5, 0.5 * 2.0 * brake - 1.0, {false, true, true}},
-      {1.0, 0.5, 0.5 * 2.0 * brake, {false, true, false}},  // right brake lets go
-      {1.0, 1.0, 2.0 * brake - 1.0, {false, true, true}},
-      {1.0, 1.0, 2.0 * brake, {false, false, false}},    // both let go
+      {1.0, 1.0, 0.0, {true, true, true}},               // braked, no thrust
+      {1.0, 0.5, 0.5 * 2.0 * brake - 1.0, {true, true, true}},
+      {1.0, 0.5, 0.5 * 2.0 * brake, {true, true, false}},  // right brake lets go
+      {0.0, 1.0, 0.0, {true, false, true}},              // one brake alone
+      {1.0, 1.0, 2.0 * brake - 1.0, {true, true, true}},
+      {1.0, 1.0, 2.0 * brake, {false, false, false}},    // both let go, the nose wheel with them
       {0.0, 0.0, 40000.0, {false, false, false}},
       {1.0, 1.0, -100.0, {true, true, true}},            // reverse thrust: every wheel
   };
@@ -378,13 +381,116 @@ TEST_F(GearFixture, HoldOnlyAtOrBelowTwoTenthsOfAMetrePerSecond) {
       const double creep = c.held ? 1e4 * c.speed / (c.speed + 0.01) : 0.0;
       EXPECT_NEAR(gear_.ForcesStat[i].y, creep, 1e-9);
     }
-    // Braked, no thrust: the main wheels hold their shares and their creep
-    // terms; the unbraked nose wheel holds nothing.
-    const double mains = (gear_.Forces[1].z + gear_.Forces[2].z) / load;
-    const double held_x = c.held ? 500.0 * mains : 0.0;
-    const double held_y = c.held ? 2.0 * 1e4 * c.speed / (c.speed + 0.01) : 0.0;
+    // Braked, no thrust: every wheel holds its share and its creep term,
+    // the unbraked nose wheel with the braked ones.
+    ASSERT_LT(load, 0.0);
+    const double held_x = c.held ? 500.0 : 0.0;
+    const double held_y = c.held ? 3.0 * 1e4 * c.speed / (c.speed + 0.01) : 0.0;
     EXPECT_NEAR(gear_.TotalForce.x, sum.x - held_x, 1e-9);
     EXPECT_NEAR(gear_.TotalForce.y, sum.y - held_y, 1e-9);
+  }
+}
+
+// The creep term of the hold (1e4 N times w / (|w| + 0.01) per axis) is
+// bounded once a pass by the step and the aircraft's mass and inertia: its
+// slope stays at or below 1 / (3 n k h), k = 1/m + (r x e) . I^-1 (r x e)
+// being the speed a unit impulse along axis e at the wheel gives there (r
+// from the c.g., I about the c.g.). All wheels on all axes together then
+// take out at most the creep speed of one step, so the hold cannot throw
+// the wheels back past rest. Long steps bound it; a very short step, or no
+// bound at all, leaves the law as it is.
+TEST_F(GearFixture, CreepTermBoundedByWhatStopsTheWheelInOneStep) {
+  Load({wheel(3.0, 0.0, 1.0), wheel(-0.5, 1.2, 1.0), wheel(-0.5, -1.2, 1.0)});
+  const double mass = 1200.0;
+  const VECTOR3 cg{0.2, 0.0, 0.3};
+  const double Ixx = 1300.0, Iyy = 1800.0, Izz = 2700.0;  // about the c.g.
+  // The tensor about the body-axis origin (parallel axes; the c.g. lies in
+  // the plane of symmetry): what the mass model hands over.
+  MATRIX3 J;
+  J.m[0] = Ixx + mass * (cg.y * cg.y + cg.z * cg.z);
+  J.m[4] = Iyy + mass * (cg.x * cg.x + cg.z * cg.z);
+  J.m[8] = Izz + mass * (cg.x * cg.x + cg.y * cg.y);
+  J.m[2] = J.m[6] = -mass * cg.x * cg.z;
+  auto mobility = [&](int i, int axis) {
+    const VECTOR3 r{wheels_[i].x - cg.x, wheels_[i].y - cg.y, wheels_[i].z - cg.z};
+    const VECTOR3 e{axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
+    const VECTOR3 l = VECTOR3::Cross(r, e);
+    return 1.0 / mass + l.x * l.x / Ixx + l.y * l.y / Iyy + l.z * l.z / Izz;
+  };
+  gear_.Update(1.0, 1.0, LANDING_GEAR::RCR_DRY, 1.0);
+  const double law_slope = 1e4 / 0.01;  // the creep term's slope at rest
+  for (double step : {0.02 / 3.0, 0.1 / 3.0, 1e-5}) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    gear_.SetHoldBound(mass, cg, J, step);
+    Run(level(0.92));  // at rest: the hold forms its bound
+    double removed = 0.0;  // sum of limit * k * h over wheels and axes
+    for (int i = 0; i < 3; ++i) {
+      const double limits[3] = {gear_.HoldLimit[i].x, gear_.HoldLimit[i].y, gear_.HoldLimit[i].z};
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(limits[a], 1.0 / (9.0 * mobility(i, a) * step), 1e-9 * limits[a]) << i << " " << a;
+        removed += limits[a] * mobility(i, a) * step;
+      }
+    }
+    EXPECT_NEAR(removed, 1.0, 1e-12);
+    // The creep term of each wheel: the law, or the bound where it is lower.
+    for (double speed : {1e-4, 0.003, 0.12}) {  // |v| = 1.5 speed, within the hold
+      GEAR_INPUT in = level(0.92);
+      in.Velocity.Set(speed, -speed, 0.5 * speed);
+      Run(in);
+      const double law = 1e4 * speed / (speed + 0.01);
+      for (int i = 0; i < 3; ++i) {
+        const VECTOR3& w = gear_.WheelVel[i];
+        const double expected_x = std::min(law, gear_.HoldLimit[i].x * speed);
+        const double expected_y = -std::min(law, gear_.HoldLimit[i].y * speed);
+        const double law_z = 1e4 * w.z / (std::fabs(w.z) + 0.01);
+        const double expected_z = std::min(law_z, gear_.HoldLimit[i].z * w.z);
+        EXPECT_NEAR(gear_.ForcesStat[i].x, expected_x, 1e-9 * law) << i;
+        EXPECT_NEAR(gear_.ForcesStat[i].y, expected_y, 1e-9 * law) << i;
+        EXPECT_NEAR(gear_.ForcesStat[i].z, expected_z, 1e-9 * law) << i;
+      }
+    }
+    if (step < 1e-4) {
+      // Short step: the bound lies above the law's steepest slope.
+      for (int i = 0; i < 3; ++i) EXPECT_GT(gear_.HoldLimit[i].x, law_slope) << i;
+    } else {
+      // A pass of the GUI or the tools: far below it.
+      for (int i = 0; i < 3; ++i) EXPECT_LT(gear_.HoldLimit[i].x, 0.05 * law_slope) << i;
+    }
+  }
+  // No mass or no step: the law unbounded again.
+  gear_.SetHoldBound(0.0, cg, J, 0.02);
+  GEAR_INPUT in = level(0.92);
+  in.Velocity.Set(0.003, 0.0, 0.0);
+  Run(in);
+  EXPECT_NEAR(gear_.ForcesStat[1].x, 1e4 * 0.003 / 0.013, 1e-9);
+}
+
+// Standing pitched, the wheels push along the ground normal, which has a
+// body x part; the holds take it in with the other forces, so that the
+// aircraft held by its brakes feels no force along the ground at rest.
+TEST_F(GearFixture, HoldTakesInTheGroundPushOfAPitchedStance) {
+  Load({wheel(3.0, 0.0, 1.0), wheel(-0.5, 1.2, 1.0), wheel(-0.5, -1.2, 1.0)});
+  gear_.Update(1.0, 1.0, LANDING_GEAR::RCR_DRY, 1.0);
+  for (double theta_deg : {-2.0, 0.0, 3.0}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << theta_deg << " deg");
+    const double theta = theta_deg * std::acos(-1.0) / 180.0;
+    GEAR_INPUT in;
+    in.EarthToBody = pitched(theta);
+    in.Position.Set(0.0, 0.0, -0.92);
+    in.GroundNormal.Set(0.0, 0.0, -1.0);
+    in.dHeightAboveGround = 0.92;
+    // Weight in body axes and 900 N of thrust.
+    const VECTOR3 weight = MATRIX3::MulVector(in.EarthToBody, VECTOR3{0.0, 0.0, 11000.0});
+    in.OtherForces = VECTOR3::Add(weight, VECTOR3{900.0, 0.0, 0.0});
+    in.dThrust = 900.0;
+    Run(in);
+    double push_x = 0.0;
+    for (int i = 0; i < 3; ++i) push_x += gear_.Forces[i].x;
+    if (theta_deg != 0.0) {
+      EXPECT_GT(std::fabs(push_x), 100.0);  // the push leans with the aircraft
+    }
+    EXPECT_NEAR(gear_.TotalForce.x + in.OtherForces.x, 0.0, 1e-6);
+    EXPECT_NEAR(gear_.TotalForce.y + in.OtherForces.y, 0.0, 1e-6);
   }
 }
 
