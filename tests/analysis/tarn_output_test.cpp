@@ -754,7 +754,9 @@ TEST_F(ResultsFiles, TextAndXmlSavesOfTheSameResultsGiveTheSameVerdict) {
         verdict[form] = c.mode < 0 ? out.SaveXML(file.c_str(), options) : out.SaveXML(file.c_str(), c.mode);
       }
       reason[form] = out.sSaveError;
-      if (c.read_only) EXPECT_EQ(tarn_test::read_file(file), "kept\n");
+      if (c.read_only) {
+        EXPECT_EQ(tarn_test::read_file(file), "kept\n");
+      }
     }
     GetCapturedStderr();
     EXPECT_EQ(verdict[0], c.ok);
