@@ -52,6 +52,19 @@ class CHART_WINDOW {
     (void)region_y;
     TextLinesAt(n, lines, x, y, colour, font, size);
   }
+  // A region label (as TextLinesAt) whose text names one direction of its
+  // region (higher frequencies, more damping): the window also keeps it
+  // within the data limits given (x_lo to x_hi, y_lo to y_hi; a limit that
+  // is not a number is open), and leaves it out where that part of the
+  // region has no room in the view.
+  virtual void TextLinesWithin(int n, const char* const* lines, double x, double y, double x_lo, double x_hi,
+                               double y_lo, double y_hi, int colour, int font, int size) {
+    (void)x_lo;
+    (void)x_hi;
+    (void)y_lo;
+    (void)y_hi;
+    TextLinesAt(n, lines, x, y, colour, font, size);
+  }
   // The label of a line: boundary number `boundary` of the picture (the
   // curves of Draw in order, then each DrawBoundary, counted from 0). The
   // window places it beside that line, near where it is wanted.

@@ -52,6 +52,12 @@ void PLOT2D_CHART_WINDOW::RegionTextLinesAt(int n, const char* const* lines, dou
                             size);
 }
 
+void PLOT2D_CHART_WINDOW::TextLinesWithin(int n, const char* const* lines, double x, double y, double x_lo,
+                                          double x_hi, double y_lo, double y_hi, int colour, int font, int size) {
+  plot_->LabelLinesWithin(n, lines, static_cast<float>(x), static_cast<float>(y), x_lo, x_hi, y_lo, y_hi, colour, font,
+                          size);
+}
+
 void PLOT2D_CHART_WINDOW::LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary,
                                           int colour, int font, int size) {
   plot_->LineLabelLinesAt(n, lines, static_cast<float>(x), static_cast<float>(y), boundary, colour, font, size);

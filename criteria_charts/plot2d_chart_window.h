@@ -26,6 +26,8 @@ class PLOT2D_CHART_WINDOW : public CHART_WINDOW {
   void TextAt(const char* text, double x, double y, int colour, int font, int size) override;
   void TextLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
   void NoteLinesAt(int n, const char* const* lines, double x, double y, int colour, int font, int size) override;
+  void TextLinesWithin(int n, const char* const* lines, double x, double y, double x_lo, double x_hi, double y_lo,
+                       double y_hi, int colour, int font, int size) override;
   void RegionTextLinesAt(int n, const char* const* lines, double x, double y, double region_x, double region_y,
                          int colour, int font, int size) override;
   void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour, int font,

@@ -6,6 +6,13 @@
 namespace {
 
 const char kNotIdentifiedSP[] = "Not identified Short Period Mode";
+// The ESDU contours' extremes, which the texts naming one direction of the
+// regions outside them keep beyond: the lowest damping ratio and the lowest
+// frequency [rad/s] of the unacceptable contour, the highest damping ratio
+// and the highest frequency of the acceptable contour.
+constexpr double kEsduLeastDamping = 0.241, kEsduLeastFrequency = 1.4998;
+constexpr double kEsduMostDamping = 1.735, kEsduMostFrequency = 4.95;
+constexpr double kOpen = std::numeric_limits<double>::quiet_NaN();
 // A point inside the Level 1 box of the CAP chart (damping ratio, CAP).
 constexpr double kLevel1Damping = 0.7, kLevel1Cap = 0.6;
 
@@ -83,10 +90,15 @@ void SC_SP_ESDU::Draw() {
   MergeRange(xmin, xmax, ymin, ymax);
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
-  Lines({"Excessive", "overshoot", "difficult to", "manoeuvre"}, 0.12, 3.5, 6, 13, 12);
-  Lines({"Response too", "sluggish"}, 2, 3.5, 6, 13, 12);
-  Lines({"Excessive compensation", "required - difficult to trim"}, 0.45, 0.5, 6, 13, 12);
-  Lines({"Too rapid an initial response -", "over sensitive tendency to PIO"}, 0.45, 5.6, 6, 13, 12);
+  // Each of these names the part of its region in one direction: too
+  // little damping, too much, too low a frequency, too high a one.
+  LinesWithin({"Excessive", "overshoot", "difficult to", "manoeuvre"}, 0.12, 3.5, kOpen, kEsduLeastDamping, kOpen,
+              kOpen, 6, 13, 12);
+  LinesWithin({"Response too", "sluggish"}, 2, 3.5, kEsduMostDamping, kOpen, kOpen, kOpen, 6, 13, 12);
+  LinesWithin({"Excessive compensation", "required - difficult to trim"}, 0.45, 0.5, kOpen, kOpen, kOpen,
+              kEsduLeastFrequency, 6, 13, 12);
+  LinesWithin({"Too rapid an initial response -", "over sensitive tendency to PIO"}, 0.45, 5.6, kOpen, kOpen,
+              kEsduMostFrequency, kOpen, 6, 13, 12);
   Text("UNACCEPTABLE", 0.4, 1, 12, 13, 15);
   Text("Poor", 0.32, 4.5, 6, 13, 14);
   Text("Satisfactory", 0.55, 3, 10, 13, 14);

@@ -455,6 +455,12 @@ void TARN_GRAPH::LinesIn(std::initializer_list<const char*> lines, double x, dou
   pWin->RegionTextLinesAt(static_cast<int>(v.size()), v.data(), x, y, rx, ry, colour, font, size);
 }
 
+void TARN_GRAPH::LinesWithin(std::initializer_list<const char*> lines, double x, double y, double x_lo, double x_hi,
+                             double y_lo, double y_hi, int colour, int font, int size) {
+  const std::vector<const char*> v(lines);
+  pWin->TextLinesWithin(static_cast<int>(v.size()), v.data(), x, y, x_lo, x_hi, y_lo, y_hi, colour, font, size);
+}
+
 void TARN_GRAPH::LineText(const char* text, double x, double y, int boundary, int colour, int font, int size) {
   pWin->LineTextLinesAt(1, &text, x, y, boundary, colour, font, size);
 }

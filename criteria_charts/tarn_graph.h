@@ -178,6 +178,10 @@ class TARN_GRAPH : public STB_RES_MAN {
   void TextIn(const char* text, double x, double y, double rx, double ry, int colour, int font, int size);
   void LinesIn(std::initializer_list<const char*> lines, double x, double y, double rx, double ry, int colour,
                int font, int size);
+  // A region label whose text names one direction of its region, kept
+  // within the data limits (x_lo to x_hi, y_lo to y_hi; NaN: open).
+  void LinesWithin(std::initializer_list<const char*> lines, double x, double y, double x_lo, double x_hi,
+                   double y_lo, double y_hi, int colour, int font, int size);
   // Labels of boundary number `boundary` (DrawBoundaries' curves in order),
   // wanted at (x, y), placed beside their line.
   void LineText(const char* text, double x, double y, int boundary, int colour, int font, int size);

@@ -920,6 +920,9 @@ void WYKRES::NewPictureState() {
   pending_labels_.clear();
   label_boxes_.clear();
   taken_boxes_.clear();
+  point_boxes_.clear();
+  legend_boxes_.clear();
+  queued_.clear();
   drawn_segments_.clear();
   boundary_lines_.clear();
   placed_.clear();
@@ -1196,6 +1199,7 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
       if (!std::isfinite(ly) && std::isfinite(y[i])) ly = -HUGE_VAL;
       if (chart_point_inside(area, lx, ly)) {
         taken_boxes_.push_back(CHART_BOX{lx - h, ly - h, lx + h, ly + h});
+        point_boxes_.push_back(taken_boxes_.back());
       } else {
         MarkOutside(lx, ly);
       }
@@ -1289,6 +1293,7 @@ void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colour
   if (n <= 0 || !colours || !stipples || !markers || !names || !shown()) return;
   taken_boxes_.push_back(CHART_BOX{box.left, box.bottom, box.right, box.top});
   legend_box_ = taken_boxes_.back();
+  legend_boxes_.push_back(legend_box_);
   const std::vector<CHART_POINT> corners = {
       {box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
   RecordStipple(false, kSolid);
@@ -1364,6 +1369,23 @@ void WYKRES::RegionLabelLinesAt(int n, const char* const* texts, float x, float 
   l.region_y = chart_position(YAxis(), region_y);
 }
 
+void WYKRES::LabelLinesWithin(int n, const char* const* texts, float x, float y, double x_lo, double x_hi,
+                              double y_lo, double y_hi, int colour, int font, int size) {
+  const size_t before = pending_labels_.size();
+  LabelLinesAt(n, texts, x, y, colour, font, size);
+  if (pending_labels_.size() == before) return;
+  // A limit without a position (not a number, or none on a log axis) is open.
+  const auto at = [](const CHART_AXIS& axis, double v, double open) {
+    const double p = std::isnan(v) ? NAN : chart_position(axis, v);
+    return std::isfinite(p) ? p : open;
+  };
+  CHART_BOX& within = pending_labels_.back().within;
+  within.left = at(XAxis(), x_lo, -HUGE_VAL);
+  within.right = at(XAxis(), x_hi, HUGE_VAL);
+  within.bottom = at(YAxis(), y_lo, -HUGE_VAL);
+  within.top = at(YAxis(), y_hi, HUGE_VAL);
+}
+
 void WYKRES::LineLabelLinesAt(int n, const char* const* texts, float x, float y, int boundary, int colour, int font,
                               int size) {
   const size_t before = pending_labels_.size();
@@ -1426,18 +1448,12 @@ void WYKRES::PaintNotes() {
     x = note_box_.left + 3;
     y = note_box_.bottom + 1;
   }
-  // At the bottom left, or the nearest place that hides no region boundary
-  // (and no point or legend where there is one).
-  const std::vector<CHART_SEGMENT> boundaries = BoundarySegments();
+  // At the bottom left, or the nearest place that hides no region boundary,
+  // point, legend, label or other note, as a note of NoteLinesAt.
   CHART_BOX box{x - 3, y - 1, x - 3 + box_w, y - 1 + box_h};
   CHART_BOX found;
-  // Clear of the labels and notes placed before it, as they keep clear of
-  // one another.
-  std::vector<CHART_BOX> taken = taken_boxes_;
-  for (const CHART_BOX& b : label_boxes_) taken.push_back(CHART_BOX{b.left - 3, b.bottom - 3, b.right + 3, b.top + 3});
-  if (chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, taken, &found, boundaries) ||
-      chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, taken_boxes_, &found, boundaries) ||
-      chart_place_label(PlotArea(), box.left, box.bottom, box_w, box_h, {}, &found, boundaries)) {
+  const CHART_BOX old_box = note_box_;
+  if (PlaceNoteOnGround(box.left, {NOTE_SIZE{box_w, box_h, box.bottom}}, &old_box, &found) >= 0) {
     box = found;
     x = box.left + 3;
     y = box.bottom + 1;
@@ -1626,6 +1642,13 @@ void WYKRES::PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides) {
   const double line_h = asc + desc + 1;
   const double lines_below = line_h * (l.lines.size() - 1);
   const double box_h = asc + desc + lines_below;
+  // The part of the region its text names, when it names one direction.
+  const CHART_BOX within = l.within;
+  const auto in_limits = [&within](const CHART_BOX& b) {
+    constexpr double kSlack = 1e-6;
+    return b.left >= within.left - kSlack && b.right <= within.right + kSlack && b.bottom >= within.bottom - kSlack &&
+           b.top <= within.top + kSlack;
+  };
   // The region: the side of every boundary the point naming it lies on
   // (where the label is wanted, when no point of its own names it).
   const CHART_POINT named = std::isfinite(l.region_x) && std::isfinite(l.region_y)
@@ -1635,7 +1658,7 @@ void WYKRES::PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides) {
   for (size_t b = 0; b < boundary_lines_.size(); ++b) want_sides.push_back(sides.Side(b, named));
   const REGION_TEST region(want_sides, sides.side, sides.left, sides.bottom, sides.nx, sides.ny,
                            REGION_SIDES::kCell, named);
-  const auto inside = [&region](const CHART_BOX& b) { return region.Inside(b); };
+  const auto inside = [&region, &in_limits](const CHART_BOX& b) { return in_limits(b) && region.Inside(b); };
   std::vector<CHART_BOX> taken = taken_boxes_;
   for (const CHART_BOX& b : label_boxes_)
     taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
@@ -1656,12 +1679,8 @@ void WYKRES::PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides) {
     placed.shown = placed.ground =
         chart_place_label(area, l.x, want_y, widest, box_h, apart, &box, BoundarySegments(), inside);
   }
-  if (placed.shown) {
-    placed.box = box;
-    label_boxes_.push_back(box);
-    DrawPlaced(l, l.lines, box, placed.ground);
-  }
-  placed_.push_back(std::move(placed));
+  if (placed.shown) placed.box = box;
+  Keep(l, std::move(placed));
 }
 
 namespace {
@@ -1779,11 +1798,118 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
       }
     }
   }
+  Keep(l, std::move(placed));
+}
+
+void WYKRES::Keep(const PENDING_LABEL& l, PLACED_TEXT placed) {
   if (placed.shown) {
     label_boxes_.push_back(placed.box);
-    DrawPlaced(l, l.lines, placed.box, false);
+    QUEUED_TEXT q;
+    q.label = l;
+    q.lines = placed.lines;
+    q.placed = placed_.size();
+    q.ground = placed.ground;
+    queued_.push_back(std::move(q));
   }
   placed_.push_back(std::move(placed));
+}
+
+void WYKRES::DrawQueued() {
+  std::vector<QUEUED_TEXT> queued;
+  queued.swap(queued_);
+  for (const QUEUED_TEXT& q : queued) {
+    if (q.placed >= placed_.size() || !placed_[q.placed].shown) continue;
+    DrawPlaced(q.label, q.lines, placed_[q.placed].box, q.ground);
+  }
+}
+
+namespace {
+
+CHART_BOX grown(const CHART_BOX& b, double by) { return CHART_BOX{b.left - by, b.bottom - by, b.right + by, b.top + by}; }
+
+bool same_box(const CHART_BOX& a, const CHART_BOX& b) {
+  return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
+}  // namespace
+
+std::vector<CHART_BOX> WYKRES::KeptClear(bool points, bool labels, double gap, const CHART_BOX* skip) const {
+  std::vector<CHART_BOX> out = legend_boxes_;
+  const bool has_note_box = note_box_.right > note_box_.left;
+  if (has_note_box && !(skip && same_box(*skip, note_box_))) out.push_back(grown(note_box_, gap));
+  std::vector<bool> queued(placed_.size(), false);
+  for (const QUEUED_TEXT& q : queued_)
+    if (q.placed < queued.size()) queued[q.placed] = true;
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    const PLACED_TEXT& t = placed_[i];
+    if (!t.shown || (skip && same_box(*skip, t.box))) continue;
+    // A label already drawn cannot be left out any more.
+    if (t.note || labels || !queued[i]) out.push_back(grown(t.box, gap));
+  }
+  if (points) out.insert(out.end(), point_boxes_.begin(), point_boxes_.end());
+  return out;
+}
+
+int WYKRES::QueuedLabelsUnder(const CHART_BOX& box) const {
+  int n = 0;
+  for (const QUEUED_TEXT& q : queued_) {
+    if (q.placed >= placed_.size()) continue;
+    const PLACED_TEXT& t = placed_[q.placed];
+    if (t.shown && !t.note && chart_boxes_intersect(grown(box, kLabelGap), t.box)) ++n;
+  }
+  return n;
+}
+
+void WYKRES::LeaveOutUnder(const CHART_BOX& box) {
+  for (const QUEUED_TEXT& q : queued_) {
+    if (q.placed >= placed_.size()) continue;
+    PLACED_TEXT& t = placed_[q.placed];
+    if (!t.shown || t.note || !chart_boxes_intersect(grown(box, kLabelGap), t.box)) continue;
+    for (size_t i = 0; i < label_boxes_.size(); ++i) {
+      if (same_box(label_boxes_[i], t.box)) {
+        label_boxes_.erase(label_boxes_.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+    t.shown = t.ground = false;
+    t.box = CHART_BOX{};
+  }
+}
+
+int WYKRES::PlaceNoteOnGround(double want_x, const std::vector<NOTE_SIZE>& sizes, const CHART_BOX* skip,
+                              CHART_BOX* out) {
+  constexpr double kApart = kLabelGap + 2;  // units kept from labels and notes
+  const CHART_AREA area = PlotArea();
+  const std::vector<CHART_SEGMENT> boundaries = BoundarySegments();
+  const std::vector<CHART_SEGMENT> no_lines;
+  struct STEP {
+    std::vector<CHART_BOX> keep;
+    const std::vector<CHART_SEGMENT>* lines;
+    bool leave_out;  // labels under the note are left out
+  };
+  const STEP steps[] = {
+      {KeptClear(true, true, kApart, skip), &boundaries, false},
+      {KeptClear(true, false, kApart, skip), &boundaries, true},
+      {KeptClear(false, true, kApart, skip), &no_lines, false},
+      {KeptClear(false, false, kApart, skip), &no_lines, true},
+  };
+  for (const STEP& step : steps) {
+    // Where labels are left out: first where only one is, then anywhere.
+    for (int most : {1, -1}) {
+      if (!step.leave_out && most > 0) continue;
+      const auto allowed = [this, most](const CHART_BOX& b) { return most < 0 || QueuedLabelsUnder(b) <= most; };
+      for (size_t k = 0; k < sizes.size(); ++k) {
+        const NOTE_SIZE& s = sizes[k];
+        if (!chart_place_label(area, want_x, s.want_y, s.w, s.h, step.keep, out, *step.lines,
+                               step.leave_out ? std::function<bool(const CHART_BOX&)>(allowed)
+                                              : std::function<bool(const CHART_BOX&)>()))
+          continue;
+        if (step.leave_out) LeaveOutUnder(*out);
+        return static_cast<int>(k);
+      }
+    }
+  }
+  return -1;
 }
 
 void WYKRES::PlaceNote(const PENDING_LABEL& l) {
@@ -1800,11 +1926,9 @@ void WYKRES::PlaceNote(const PENDING_LABEL& l) {
   for (const std::string& t : l.lines) widest = std::max(widest, width(t));
   if (widest <= 0) return;
   const double max_w = area.right - area.left - kRoom;
-  std::vector<CHART_BOX> taken = taken_boxes_;
-  for (const CHART_BOX& b : label_boxes_)
-    taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
   PLACED_TEXT placed;
   placed.want = CHART_POINT{l.x, l.y};
+  placed.note = true;
   // The lines broken to a width; their box's width, height and wanted bottom.
   struct LAYOUT {
     std::vector<std::string> lines;
@@ -1819,55 +1943,48 @@ void WYKRES::PlaceNote(const PENDING_LABEL& l) {
     o.want_y = l.y - line_h * (o.lines.size() - 1) - desc;
     return o;
   };
-  // Whole lines where they fit, else broken to narrower and narrower boxes.
+  // Whole lines where they fit, else broken to narrower and narrower boxes,
+  // clear of every line, point, legend, label and note.
   std::vector<double> wraps;
   if (widest <= max_w) wraps.push_back(widest);
   for (double share : {1.0, 0.8, 0.6, 0.45})
     if (share * max_w < widest) wraps.push_back(share * max_w);
+  const std::vector<CHART_BOX> clear_of_all = KeptClear(true, true, kLabelGap);
   CHART_BOX box;
   for (double wrap : wraps) {
     const LAYOUT o = layout(wrap);
     if (o.w > max_w + kRoom / 2) continue;
-    if (chart_place_label(area, l.x, o.want_y, o.w, o.h, taken, &box, drawn_segments_)) {
+    if (chart_place_label(area, l.x, o.want_y, o.w, o.h, clear_of_all, &box, drawn_segments_)) {
       placed.lines = o.lines;
       placed.shown = true;
       break;
     }
   }
   if (!placed.shown) {
-    // On a ground of its own, hiding no boundary, point, legend or label
-    // (broken to narrower boxes as needed); failing that, no boundary.
-    std::vector<CHART_BOX> apart;
-    for (const CHART_BOX& b : taken) apart.push_back(CHART_BOX{b.left - 2, b.bottom - 2, b.right + 2, b.top + 2});
-    const std::vector<CHART_SEGMENT> boundaries = BoundarySegments();
+    // On a ground of its own (broken to narrower boxes as needed).
     wraps.clear();
     wraps.push_back(std::min(widest, max_w));
-    for (double share : {0.8, 0.6, 0.45, 0.35, 0.25})
+    for (double share : {0.8, 0.6, 0.45, 0.35, 0.25, 0.2, 0.15})
       if (share * max_w < widest) wraps.push_back(share * max_w);
-    placed.shown = placed.ground = true;
-    bool found = false;
-    const std::vector<CHART_BOX> nothing;
-    const std::vector<CHART_BOX>* const keeps[] = {&apart, &nothing};
-    for (const std::vector<CHART_BOX>* keep : keeps) {
-      for (size_t k = 0; k < wraps.size() && !found; ++k) {
-        const LAYOUT o = layout(wraps[k]);
-        found = chart_place_label(area, l.x, o.want_y, o.w, o.h, *keep, &box, boundaries);
-        if (found) placed.lines = o.lines;
-      }
-      if (found) break;
+    std::vector<LAYOUT> layouts;
+    std::vector<NOTE_SIZE> sizes;
+    for (double wrap : wraps) {
+      layouts.push_back(layout(wrap));
+      sizes.push_back(NOTE_SIZE{layouts.back().w, layouts.back().h, layouts.back().want_y});
     }
-    if (!found) {
-      // Nothing of the frame is free: where it is wanted, inside the frame.
-      const LAYOUT o = layout(std::min(widest, max_w));
-      placed.lines = o.lines;
-      chart_place_label(area, l.x, o.want_y, o.w, o.h, {}, &box);
+    placed.shown = placed.ground = true;
+    const int k = PlaceNoteOnGround(l.x, sizes, nullptr, &box);
+    if (k >= 0) {
+      placed.lines = layouts[static_cast<size_t>(k)].lines;
+    } else {
+      // Legend and notes fill the frame: where it is wanted, inside it.
+      placed.lines = layouts.front().lines;
+      chart_place_label(area, l.x, layouts.front().want_y, layouts.front().w, layouts.front().h, {}, &box);
+      LeaveOutUnder(box);
     }
   }
   placed.box = box;
-  label_boxes_.push_back(box);
-  DrawPlaced(l, placed.lines, box, placed.ground);
-  placed.note = true;
-  placed_.push_back(std::move(placed));
+  Keep(l, std::move(placed));
 }
 
 void WYKRES::PaintLabels() {
@@ -1899,4 +2016,5 @@ void WYKRES::FinishPicture() {
   // its place around them.
   PaintLabels();
   PaintNotes();
+  DrawQueued();
 }

@@ -303,6 +303,13 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // that region has no room in the view, the label is left out.
   void RegionLabelLinesAt(int n, const char* const* texts, float x, float y, double region_x, double region_y,
                           int colour, int font, int size);
+  // A region label (as LabelLinesAt) that names one direction of its
+  // region: its box also keeps within the data limits given (x_lo to x_hi,
+  // y_lo to y_hi; a limit that is not a number, or has no position on a
+  // logarithmic axis, is open). Where that part of the region has no room
+  // in the view, the label is left out.
+  void LabelLinesWithin(int n, const char* const* texts, float x, float y, double x_lo, double x_hi, double y_lo,
+                        double y_hi, int colour, int font, int size);
   // The label of a line: boundary number `boundary` of this picture (the
   // order of the DrawBoundaryPoints calls since BeginFrame, counted from 0).
   // It stands beside that line, a few units off it, at the free place
@@ -320,14 +327,17 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // a label but bound to no region: measured, broken into shorter lines when
   // needed to find a place inside the frame clear of the legend, the points,
   // the curves and the other labels; failing that, on a ground of its own
-  // that hides no boundary, point or legend.
+  // that hides no boundary, point, legend, label or other note. Where the
+  // frame has no such place, the labels under it are left out; a note never
+  // covers the legend or another note while the frame has room for it.
   void NoteLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
   // A note drawn inside the frame at its bottom left, one line per note
-  // above the outside-points note.
+  // above the outside-points note; placed as the notes of NoteLinesAt are.
   void AddNote(const char* text);
   // Adds what waits for the end of the picture: the note on the points
-  // that could not be placed, the notes, and the region labels. draw() and
-  // MakeCurrentTarget call it before painting.
+  // that could not be placed, the notes, and the region labels, all placed
+  // before any is drawn (a note may leave out labels it must stand over).
+  // draw() and MakeCurrentTarget call it before painting.
   void FinishPicture();
   // Points of the curves of this picture that fall outside the plot area
   // (or have no position on a logarithmic axis).
@@ -444,6 +454,15 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     // One row of pieces in their own colours (lines then holds the row).
     std::vector<std::string> pieces;
     std::vector<int> piece_colours;
+    // Logical limits a region label's box keeps within (open: infinite).
+    CHART_BOX within{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  };
+  // A placed label or note waiting to be drawn: what it draws, where.
+  struct QUEUED_TEXT {
+    PENDING_LABEL label;
+    std::vector<std::string> lines;
+    size_t placed = 0;  // its entry in placed_
+    bool ground = false;
   };
   struct REGION_SIDES;
   void PlaceLabel(const PENDING_LABEL& l, const REGION_SIDES& sides);
@@ -456,6 +475,31 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
                   bool ground);
   // The boundaries' pieces inside the plot area.
   std::vector<CHART_SEGMENT> BoundarySegments() const;
+  // Places a label or note: records it in placed_ and label_boxes_ and
+  // queues its drawing.
+  void Keep(const PENDING_LABEL& l, PLACED_TEXT placed);
+  // Draws the queued labels and notes that are still shown.
+  void DrawQueued();
+  // Boxes a note keeps clear of: the legend and the other notes always
+  // (except the one at skip, a box being placed again), the points and the
+  // labels when asked; labels and notes grown by gap.
+  std::vector<CHART_BOX> KeptClear(bool points, bool labels, double gap, const CHART_BOX* skip = nullptr) const;
+  // A note's box on a ground of its own, wanted with its lower left at
+  // (want_x, the size's want_y), one of the sizes tried after the other at
+  // each step: hiding no boundary, point, legend, label or other note;
+  // then with the labels under it left out; then over boundaries and
+  // points but no label; then over labels too (left out). The legend and
+  // the other notes (but skip) stay clear throughout. The index of the
+  // size placed, or -1 when the frame has no room at all.
+  struct NOTE_SIZE {
+    double w = 0, h = 0, want_y = 0;
+  };
+  int PlaceNoteOnGround(double want_x, const std::vector<NOTE_SIZE>& sizes, const CHART_BOX* skip, CHART_BOX* out);
+  // Leaves out the queued labels (not notes) that box covers.
+  void LeaveOutUnder(const CHART_BOX& box);
+  // Whether a box covers a queued label that may still be left out, and how
+  // many.
+  int QueuedLabelsUnder(const CHART_BOX& box) const;
   int outside_points_ = 0;
   int note_painted_for_ = 0;
   int notes_painted_ = 0;
@@ -465,6 +509,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<PENDING_LABEL> pending_labels_;
   std::vector<CHART_BOX> label_boxes_;
   std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
+  std::vector<CHART_BOX> point_boxes_;   // placed points
+  std::vector<CHART_BOX> legend_boxes_;  // legends
+  std::vector<QUEUED_TEXT> queued_;      // placed, not yet drawn
   std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
   // Whole region boundaries, logical units, one per DrawBoundaryPoints call
   // (empty for one that has no line in this view's scales).

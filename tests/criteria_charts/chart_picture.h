@@ -78,6 +78,11 @@ class TEE_WINDOW : public RECORDING_WINDOW {
     RECORDING_WINDOW::RegionTextLinesAt(n, lines, x, y, rx, ry, colour, font, size);
     real.RegionTextLinesAt(n, lines, x, y, rx, ry, colour, font, size);
   }
+  void TextLinesWithin(int n, const char* const* lines, double x, double y, double x_lo, double x_hi, double y_lo,
+                       double y_hi, int colour, int font, int size) override {
+    RECORDING_WINDOW::TextLinesWithin(n, lines, x, y, x_lo, x_hi, y_lo, y_hi, colour, font, size);
+    real.TextLinesWithin(n, lines, x, y, x_lo, x_hi, y_lo, y_hi, colour, font, size);
+  }
   void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour, int font,
                        int size) override {
     RECORDING_WINDOW::LineTextLinesAt(n, lines, x, y, boundary, colour, font, size);

@@ -23,6 +23,7 @@ struct REC_TEXT {
   int colour = -1, font = -1, size = 0;
   int boundary = -1;                     // a line's label: its boundary number
   double region_x = NAN, region_y = NAN;  // a region label's own region point
+  double within[4] = {NAN, NAN, NAN, NAN};  // limits of a directional label: x lo, x hi, y lo, y hi
 };
 
 class RECORDING_WINDOW : public CHART_WINDOW {
@@ -91,6 +92,14 @@ class RECORDING_WINDOW : public CHART_WINDOW {
     RECORDING_WINDOW::TextLinesAt(n, lines, x, y, colour, font, size);
     texts.back().region_x = rx;
     texts.back().region_y = ry;
+  }
+  void TextLinesWithin(int n, const char* const* lines, double x, double y, double x_lo, double x_hi, double y_lo,
+                       double y_hi, int colour, int font, int size) override {
+    RECORDING_WINDOW::TextLinesAt(n, lines, x, y, colour, font, size);
+    texts.back().within[0] = x_lo;
+    texts.back().within[1] = x_hi;
+    texts.back().within[2] = y_lo;
+    texts.back().within[3] = y_hi;
   }
   void LineTextLinesAt(int n, const char* const* lines, double x, double y, int boundary, int colour, int font,
                        int size) override {

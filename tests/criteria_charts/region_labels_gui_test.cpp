@@ -51,6 +51,12 @@ struct GRID {
 // its usual speeds.
 const GRID kF16 = {"F16", "f16/", 80, 420, 1000, 11000, 4, 3};
 const GRID kLight = {"Light", "light/", 45, 75, 500, 2500, 4, 3};
+// The stability tab's steps (10 m/s, 1000 m) over the light aircraft's
+// speeds from near the stall, sea level up; the F-16 from 70 m/s, whose
+// notes run to several lines, in steps of 50 m/s and 2500 m.
+const GRID kLightWide = {"LightWide", "light/", 30, 70, 0, 3000, 5, 4};
+const GRID kF16Wide = {"F16Wide", "f16/", 70, 420, 1000, 11000, 8, 5};
+const GRID* const kGrids[] = {&kF16, &kLight, &kLightWide, &kF16Wide};
 
 // What a label names. REGION: the region holding (x, y); LINE: the
 // boundary passing through (x, y). Data units; an x that is not a number
@@ -63,8 +69,12 @@ struct NAMED {
   const char* text;  // the label's lines joined by blanks
   NAMES kind;
   double x, y;
+  // A text that names one direction of its region stands in that part of
+  // it: x lo, x hi, y lo, y hi (data units; NaN: open).
+  double within[4] = {NAN, NAN, NAN, NAN};
 };
 constexpr double kMid = NAN;
+constexpr double kOpen = NAN;
 const NAMED kNamed[] = {
     // ICAO phugoid: left of the red limit, between it and the green curve,
     // right of the green curve.
@@ -79,13 +89,18 @@ const NAMED kNamed[] = {
     {2, "STABLE", REGION, kMid, -10},
     // ESDU: outside the red contour (too little damping, difficult to trim,
     // unacceptable), between the red and green contours, between the green
-    // and light green ones, inside the light green one.
-    {3, "Excessive overshoot difficult to manoeuvre", REGION, 0.15, 3.0},
-    {3, "Excessive compensation required - difficult to trim", REGION, 0.15, 3.0},
+    // and light green ones, inside the light green one. The texts of too
+    // little or too much damping or frequency stand beyond the contours in
+    // their direction: left of the red contour's least damping (0.241),
+    // below its least frequency (1.4998), right of the green contour's most
+    // damping (1.735), above its highest frequency (4.95).
+    {3, "Excessive overshoot difficult to manoeuvre", REGION, 0.15, 3.0, {kOpen, 0.241, kOpen, kOpen}},
+    {3, "Excessive compensation required - difficult to trim", REGION, 0.15, 3.0, {kOpen, kOpen, kOpen, 1.4998}},
     {3, "UNACCEPTABLE", REGION, 0.15, 3.0},
     {3, "Poor", REGION, 0.3, 4.0},
-    {3, "Response too sluggish", REGION, 0.3, 4.0},
-    {3, "Too rapid an initial response - over sensitive tendency to PIO", REGION, 0.3, 4.0},
+    {3, "Response too sluggish", REGION, 0.3, 4.0, {1.735, kOpen, kOpen, kOpen}},
+    {3, "Too rapid an initial response - over sensitive tendency to PIO", REGION, 0.3, 4.0,
+     {kOpen, kOpen, 4.95, kOpen}},
     {3, "Acceptable", REGION, 0.9, 4.4},
     {3, "Satisfactory", REGION, 0.7, 3.0},
     // ICAO short period.
@@ -192,17 +207,23 @@ const NAMED kNamed[] = {
     {21, "UNACCEPTABLE", REGION, kMid, 0.07},
 };
 
-// Labels a person must find on these charts (both grids), by fitting (-1:
-// both): each stands where the view has room for it.
+// Labels a person must find on these charts, by fitting (-1: both), on
+// every grid or only on the one named: each stands where the view has room
+// for it. On the wide F-16 grid the CAP chart's note of several lines has
+// no room but the Level 1 box, and the label there is left out for it.
 struct MUST_SHOW {
   int chart;
   int fitting;
   const char* text;
+  const char* only = nullptr;    // the grid it is asked of (null: every grid)
+  const char* except = nullptr;  // a grid it is not asked of
 };
 const MUST_SHOW kMustShow[] = {
     {0, 0, "UNACCEPTABLE"},
     {0, -1, "SATISFACTORY for normal operation"},
-    {5, -1, "SATISFACTORY for normal operation"},
+    {3, 0, "Too rapid an initial response - over sensitive tendency to PIO", "F16"},
+    {3, 0, "Response too sluggish"},
+    {5, -1, "SATISFACTORY for normal operation", nullptr, "F16Wide"},
     {11, -1, "-xsi/eta=0.0523"},
     {12, 0, "Min. Damp. - Level 1"},
     {19, 0, "Level 2"},
@@ -489,6 +510,22 @@ std::vector<std::string> words(const std::vector<std::string>& lines) {
   return out;
 }
 
+// Pixels inside a box (logical units) of a palette colour.
+int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette) {
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return 0;
+  const int want[3] = {static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
+                       static_cast<int>(c.b * 255 + 0.5)};
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(b.bottom)); y <= std::min(p.h - 1, static_cast<int>(b.top)); ++y) {
+    for (int x = std::max(0, static_cast<int>(b.left)); x <= std::min(p.w - 1, static_cast<int>(b.right)); ++x) {
+      const unsigned char* px = p.at(x, y);
+      if (std::abs(px[0] - want[0]) <= 60 && std::abs(px[1] - want[1]) <= 60 && std::abs(px[2] - want[2]) <= 60) ++n;
+    }
+  }
+  return n;
+}
+
 // The chart manager, its traces of made and released tables swallowed.
 struct QUIET_CHARTS {
   std::unique_ptr<CRITERIA_CHARTS> charts{new CRITERIA_CHARTS};
@@ -558,159 +595,217 @@ class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
   Plot2D* plot = nullptr;
 };
 
-// Every region label of every criteria chart lies in its region; every
-// note hides no boundary.
-TEST_F(RegionLabelsOnScreen, EachLabelInItsOwnRegionAndNoNoteOverABoundary) {
-  for (const GRID* g : {&kF16, &kLight}) {
-    SCOPED_TRACE(g->name);
-    const ANALYSED& a = grid(*g);
-    ASSERT_NE(a.table(), nullptr);
-    TEE_WINDOW w(plot);
-    testing::internal::CaptureStderr();
-    QUIET_CHARTS quiet;
-    CRITERIA_CHARTS& charts = *quiet.charts;
-    charts.SetWindow(&w);
-    charts.SetBackground(1);  // white, black lines
-    charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
-    testing::internal::GetCapturedStderr();
-    int labels = 0, shown = 0, beside_line = 0;
-    for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
-      for (int fitting : {0, 1}) {
-        SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
-        const PICTURE p = Show(charts, index, fitting);
-        ASSERT_EQ(p.w, 640);
-        // The pictures of the charts a person looks at first.
-        {
-          char name[64];
-          std::snprintf(name, sizeof name, "/regions_%s_%02d_%d.png", g->name, index, fitting);
-          EXPECT_TRUE(save(p, png_dir() + name));
+// Every region label of every criteria chart lies in its region (in the
+// direction its text names, where it names one); every note hides no
+// boundary, label, other note or legend row, and the legend hides no label.
+class RegionLabelsOfGrid : public RegionLabelsOnScreen, public testing::WithParamInterface<const GRID*> {};
+
+TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOrTheLegend) {
+  const GRID* g = GetParam();
+  SCOPED_TRACE(g->name);
+  const ANALYSED& a = grid(*g);
+  ASSERT_NE(a.table(), nullptr);
+  TEE_WINDOW w(plot);
+  testing::internal::CaptureStderr();
+  QUIET_CHARTS quiet;
+  CRITERIA_CHARTS& charts = *quiet.charts;
+  charts.SetWindow(&w);
+  charts.SetBackground(1);  // white, black lines
+  charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
+  testing::internal::GetCapturedStderr();
+  int labels = 0, shown = 0, beside_line = 0, notes_seen = 0, legend_rows = 0;
+  for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
+    for (int fitting : {0, 1}) {
+      SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+      const PICTURE p = Show(charts, index, fitting);
+      ASSERT_EQ(p.w, 640);
+      // The pictures of the charts a person looks at first.
+      {
+        char name[64];
+        std::snprintf(name, sizeof name, "/regions_%s_%02d_%d.png", g->name, index, fitting);
+        EXPECT_TRUE(save(p, png_dir() + name));
+      }
+      const CHART_AREA area = plot->PlotArea();
+      const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
+      // The points that name this chart's labels, logical units.
+      std::vector<std::pair<const NAMED*, CHART_POINT>> named;
+      for (const NAMED& n : kNamed) {
+        if (n.chart != index) continue;
+        const double y = chart_position(plot->YAxis(), n.y);
+        const double x = std::isnan(n.x) ? 0.5 * (area.left + area.right) : chart_position(plot->XAxis(), n.x);
+        named.emplace_back(&n, CHART_POINT{x, y});
+      }
+      // The raster holds the plot area and every naming point (a few lie
+      // beyond the frame).
+      CHART_BOX over{area.left, area.bottom, area.right, area.top};
+      for (const auto& n : named) {
+        const CHART_POINT q = n.second;
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        over.left = std::max(std::min(over.left, q.x - 5), -2000.0);
+        over.bottom = std::max(std::min(over.bottom, q.y - 5), -2000.0);
+        over.right = std::min(std::max(over.right, q.x + 5), 3000.0);
+        over.top = std::min(std::max(over.top, q.y + 5), 3000.0);
+      }
+      REGION_RASTER raster(over, with_free_ends_drawn_on(lines));
+      // Every line and curve drawn: the boundaries, then the data rows.
+      std::vector<std::vector<CHART_POINT>> drawn = lines;
+      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+      for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+        std::vector<CHART_POINT> l;
+        for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
+          const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
+          if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
         }
-        const CHART_AREA area = plot->PlotArea();
-        const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
-        // The points that name this chart's labels, logical units.
-        std::vector<std::pair<const NAMED*, CHART_POINT>> named;
-        for (const NAMED& n : kNamed) {
-          if (n.chart != index) continue;
-          const double y = chart_position(plot->YAxis(), n.y);
-          const double x = std::isnan(n.x) ? 0.5 * (area.left + area.right) : chart_position(plot->XAxis(), n.x);
-          named.emplace_back(&n, CHART_POINT{x, y});
+        drawn.push_back(l);
+      }
+      std::vector<CHART_BOX> notes;
+      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
+        if (t.note) {
+          if (t.shown) notes.push_back(t.box);
+          continue;
         }
-        // The raster holds the plot area and every naming point (a few lie
-        // beyond the frame).
-        CHART_BOX over{area.left, area.bottom, area.right, area.top};
-        for (const auto& n : named) {
-          const CHART_POINT q = n.second;
-          if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-          over.left = std::max(std::min(over.left, q.x - 5), -2000.0);
-          over.bottom = std::max(std::min(over.bottom, q.y - 5), -2000.0);
-          over.right = std::min(std::max(over.right, q.x + 5), 3000.0);
-          over.top = std::min(std::max(over.top, q.y + 5), 3000.0);
-        }
-        REGION_RASTER raster(over, with_free_ends_drawn_on(lines));
-        // Every line and curve drawn: the boundaries, then the data rows.
-        std::vector<std::vector<CHART_POINT>> drawn = lines;
-        const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
-        for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
-          std::vector<CHART_POINT> l;
-          for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
-            const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
-            if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
-          }
-          drawn.push_back(l);
-        }
-        std::vector<CHART_BOX> notes;
-        for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
-          if (t.note) {
-            if (t.shown) notes.push_back(t.box);
-            continue;
-          }
-          ++labels;
-          const std::string text = joined(t.lines);
-          std::vector<std::pair<const NAMED*, CHART_POINT>> names;
-          for (const auto& n : named)
-            if (text == n.first->text) names.push_back(n);
-          ASSERT_FALSE(names.empty()) << "\"" << text << "\" names nothing known";
-          if (!t.shown) continue;  // left out: no room for it in the view
-          ++shown;
-          EXPECT_TRUE(chart_box_inside(t.box, area)) << text;
-          std::string why;
-          bool in_place = false;
-          for (const auto& n : names) {
-            const CHART_POINT at = n.second;
-            if (n.first->kind == REGION) {
-              ASSERT_TRUE(raster.Fill(at.x, at.y)) << text << " named at " << at.x << ", " << at.y;
-              in_place = raster.BoxInside(t.box, &why);
-            } else {
-              // Its line: the boundary through the naming point.
-              size_t own = 0;
-              double nearest = HUGE_VAL;
-              for (size_t b = 0; b < lines.size(); ++b) {
-                const double d = distance_to_line(lines[b], CHART_BOX{at.x, at.y, at.x, at.y}, area);
-                if (d < nearest) {
-                  nearest = d;
-                  own = b;
-                }
-              }
-              ASSERT_LT(nearest, 1.0) << text << ": no boundary through its naming point";
-              const double d_own = distance_to_line(lines[own], t.box, area);
-              double d_other = HUGE_VAL;
-              const LINE_MASK on_own(lines[own], area);
-              for (size_t c = 0; c < drawn.size(); ++c)
-                if (c != own) d_other = std::min(d_other, distance_to_line(drawn[c], t.box, area, &on_own));
-              in_place = d_own > 0.5 && d_own <= 6 && d_other > d_own;
-              why = "its line " + std::to_string(d_own) + " away, another line or curve " + std::to_string(d_other);
-              if (in_place) ++beside_line;
-            }
-            if (in_place) break;
-          }
-          EXPECT_TRUE(in_place) << "\"" << text << "\" at " << t.box.left << ", " << t.box.bottom << " - "
-                                << t.box.right << ", " << t.box.top << ": " << why;
-        }
-        for (const MUST_SHOW& m : kMustShow) {
-          if (m.chart != index || (m.fitting >= 0 && m.fitting != fitting)) continue;
-          bool seen = false;
-          for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) seen = seen || (t.shown && joined(t.lines) == m.text);
-          EXPECT_TRUE(seen) << "\"" << m.text << "\" left out";
-        }
-        if (plot->OutsidePoints() > 0) notes.push_back(plot->OutsideNoteBox());
-        for (const CHART_BOX& n : notes) {
-          for (size_t b = 0; b < lines.size(); ++b) {
-            const std::vector<CHART_POINT>& l = lines[b];
-            int beside = 0, seen = 0;
-            for (size_t i = 0; i + 1 < l.size(); ++i) {
-              const double len = std::hypot(l[i + 1].x - l[i].x, l[i + 1].y - l[i].y);
-              if (!std::isfinite(len) || len > 1e6) continue;
-              const int steps = 1 + static_cast<int>(len);
-              for (int k = 0; k <= steps; ++k) {
-                const double t = static_cast<double>(k) / steps;
-                const double x = l[i].x + t * (l[i + 1].x - l[i].x), y = l[i].y + t * (l[i + 1].y - l[i].y);
-                if (!inside(area, x, y, 3)) continue;
-                EXPECT_FALSE(x > n.left && x < n.right && y > n.bottom && y < n.top)
-                    << "boundary " << b << " under a note at " << x << ", " << y;
-                // Just beside the note the boundary is drawn: the white
-                // ground of the picture (and of a note's patch) does not
-                // show there. Dashes leave gaps, thin lines are drawn light.
-                const bool near = x > n.left - 8 && x < n.right + 8 && y > n.bottom - 8 && y < n.top + 8;
-                if (!near) continue;
-                ++beside;
-                seen += drawn_near(p, x, y, 3) ? 1 : 0;
+        ++labels;
+        const std::string text = joined(t.lines);
+        std::vector<std::pair<const NAMED*, CHART_POINT>> names;
+        for (const auto& n : named)
+          if (text == n.first->text) names.push_back(n);
+        ASSERT_FALSE(names.empty()) << "\"" << text << "\" names nothing known";
+        if (!t.shown) continue;  // left out: no room for it in the view
+        ++shown;
+        EXPECT_TRUE(chart_box_inside(t.box, area)) << text;
+        std::string why;
+        bool in_place = false;
+        for (const auto& n : names) {
+          const CHART_POINT at = n.second;
+          if (n.first->kind == REGION) {
+            ASSERT_TRUE(raster.Fill(at.x, at.y)) << text << " named at " << at.x << ", " << at.y;
+            in_place = raster.BoxInside(t.box, &why);
+            // Its direction: beyond the limits (logical units; a limit
+            // with no position on the axis is beyond the view).
+            const double* lim = n.first->within;
+            const auto pos = [](const CHART_AXIS& axis, double v) { return chart_position(axis, v); };
+            const double x_lo = pos(plot->XAxis(), lim[0]), x_hi = pos(plot->XAxis(), lim[1]);
+            const double y_lo = pos(plot->YAxis(), lim[2]), y_hi = pos(plot->YAxis(), lim[3]);
+            const bool beyond = !(t.box.left < x_lo - 0.5) && !(t.box.right > x_hi + 0.5) &&
+                                !(t.box.bottom < y_lo - 0.5) && !(t.box.top > y_hi + 0.5);
+            if (in_place && !beyond) why = "not in the direction its text names";
+            in_place = in_place && beyond;
+          } else {
+            // Its line: the boundary through the naming point.
+            size_t own = 0;
+            double nearest = HUGE_VAL;
+            for (size_t b = 0; b < lines.size(); ++b) {
+              const double d = distance_to_line(lines[b], CHART_BOX{at.x, at.y, at.x, at.y}, area);
+              if (d < nearest) {
+                nearest = d;
+                own = b;
               }
             }
-            if (beside >= 5) {
-              EXPECT_GE(seen, 0.5 * beside) << "boundary " << b << " beside a note";
+            ASSERT_LT(nearest, 1.0) << text << ": no boundary through its naming point";
+            const double d_own = distance_to_line(lines[own], t.box, area);
+            double d_other = HUGE_VAL;
+            const LINE_MASK on_own(lines[own], area);
+            for (size_t c = 0; c < drawn.size(); ++c)
+              if (c != own) d_other = std::min(d_other, distance_to_line(drawn[c], t.box, area, &on_own));
+            in_place = d_own > 0.5 && d_own <= 6 && d_other > d_own;
+            why = "its line " + std::to_string(d_own) + " away, another line or curve " + std::to_string(d_other);
+            if (in_place) ++beside_line;
+          }
+          if (in_place) break;
+        }
+        EXPECT_TRUE(in_place) << "\"" << text << "\" at " << t.box.left << ", " << t.box.bottom << " - "
+                              << t.box.right << ", " << t.box.top << ": " << why;
+      }
+      for (const MUST_SHOW& m : kMustShow) {
+        if (m.chart != index || (m.fitting >= 0 && m.fitting != fitting)) continue;
+        if ((m.only && std::string(m.only) != g->name) || (m.except && std::string(m.except) == g->name)) continue;
+        bool seen = false;
+        for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) seen = seen || (t.shown && joined(t.lines) == m.text);
+        EXPECT_TRUE(seen) << "\"" << m.text << "\" left out";
+      }
+      if (plot->OutsidePoints() > 0) notes.push_back(plot->OutsideNoteBox());
+      // Notes and the legend cover no label, and no note covers another or
+      // the legend: their boxes as placed, and on the picture each label's
+      // colour inside its box and every legend row's sample and name.
+      const CHART_BOX legend = plot->LegendBox();
+      const bool has_legend = legend.right > legend.left;
+      std::vector<std::pair<std::string, CHART_BOX>> label_boxes;
+      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+        if (!t.note && t.shown) label_boxes.emplace_back(joined(t.lines), t.box);
+      for (size_t i = 0; i < notes.size(); ++i) {
+        ++notes_seen;
+        EXPECT_TRUE(chart_box_inside(notes[i], area)) << "note " << i;
+        for (size_t k = i + 1; k < notes.size(); ++k)
+          EXPECT_FALSE(chart_boxes_intersect(notes[i], notes[k])) << "notes " << i << " and " << k << " overlap";
+        if (has_legend) {
+          EXPECT_FALSE(chart_boxes_intersect(notes[i], legend)) << "note " << i << " over the legend";
+        }
+        for (const auto& l : label_boxes)
+          EXPECT_FALSE(chart_boxes_intersect(notes[i], l.second)) << "note " << i << " over \"" << l.first << "\"";
+      }
+      for (const auto& l : label_boxes) {
+        if (has_legend) {
+          EXPECT_FALSE(chart_boxes_intersect(legend, l.second)) << "legend over \"" << l.first << "\"";
+        }
+        const REC_TEXT* rec = nullptr;
+        for (const REC_TEXT& t : w.texts)
+          if (joined(t.lines) == l.first) rec = &t;
+        if (!rec) continue;  // a row of pieces in several colours
+        EXPECT_GE(colour_in_box(p, l.second, rec->colour), 8) << "\"" << l.first << "\" not seen in its box";
+      }
+      if (has_legend) {
+        ASSERT_FALSE(w.legend.empty());
+        for (size_t r = 0; r < w.legend.size(); ++r) {
+          const double row_y = legend.top - 10 - 15.0 * static_cast<double>(r);
+          EXPECT_TRUE(colour_near(p, legend.left + 25, row_y, 3, w.legend[r].colour))
+              << "legend row " << w.legend[r].name << ": no sample";
+          const CHART_BOX name{legend.left + 48, row_y - 8, legend.right - 2, row_y + 6};
+          EXPECT_GE(colour_in_box(p, name, 0), 12) << "legend row " << w.legend[r].name << ": no name";
+          ++legend_rows;
+        }
+      }
+      for (const CHART_BOX& n : notes) {
+        for (size_t b = 0; b < lines.size(); ++b) {
+          const std::vector<CHART_POINT>& l = lines[b];
+          int beside = 0, seen = 0;
+          for (size_t i = 0; i + 1 < l.size(); ++i) {
+            const double len = std::hypot(l[i + 1].x - l[i].x, l[i + 1].y - l[i].y);
+            if (!std::isfinite(len) || len > 1e6) continue;
+            const int steps = 1 + static_cast<int>(len);
+            for (int k = 0; k <= steps; ++k) {
+              const double t = static_cast<double>(k) / steps;
+              const double x = l[i].x + t * (l[i + 1].x - l[i].x), y = l[i].y + t * (l[i + 1].y - l[i].y);
+              if (!inside(area, x, y, 3)) continue;
+              EXPECT_FALSE(x > n.left && x < n.right && y > n.bottom && y < n.top)
+                  << "boundary " << b << " under a note at " << x << ", " << y;
+              // Just beside the note the boundary is drawn: the white
+              // ground of the picture (and of a note's patch) does not
+              // show there. Dashes leave gaps, thin lines are drawn light.
+              const bool near = x > n.left - 8 && x < n.right + 8 && y > n.bottom - 8 && y < n.top + 8;
+              if (!near) continue;
+              ++beside;
+              seen += drawn_near(p, x, y, 3) ? 1 : 0;
             }
+          }
+          if (beside >= 5) {
+            EXPECT_GE(seen, 0.5 * beside) << "boundary " << b << " beside a note";
           }
         }
       }
     }
-    // Most labels find a place in their regions (the rest fit no free place
-    // of a region narrowed by the data's wide axes, and are left out).
-    EXPECT_GT(labels, 100);
-    EXPECT_GE(shown, 0.7 * labels);
-    EXPECT_GT(beside_line, 50);
-    std::printf("%s: %d labels, %d shown, %d of them beside their lines\n", g->name, labels, shown, beside_line);
   }
+  // Most labels find a place in their regions (the rest fit no free place
+  // of a region narrowed by the data's wide axes, and are left out).
+  EXPECT_GT(labels, 100);
+  EXPECT_GE(shown, 0.7 * labels);
+  EXPECT_GT(beside_line, 50);
+  EXPECT_GT(notes_seen, 10);
+  EXPECT_GT(legend_rows, 20);
+  std::printf("%s: %d labels, %d shown, %d of them beside their lines\n", g->name, labels, shown, beside_line);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, RegionLabelsOfGrid, testing::ValuesIn(kGrids),
+                         [](const testing::TestParamInfo<const GRID*>& info) { return std::string(info.param->name); });
 
 // The trim charts of an F-16 grid with unstable roots and conditions whose
 // level flight the engine cannot hold carry a note of two lines. It lies

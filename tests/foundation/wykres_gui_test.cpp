@@ -495,6 +495,110 @@ TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
   EXPECT_FALSE(chart_boxes_intersect(the_note->box, region->box));
 }
 
+// A note with no free place in the frame never covers the legend, another
+// note or a label that stays shown: over a frame filled with labels it
+// leaves out the fewest labels it must stand over; over a frame crossed by
+// boundaries everywhere it stands over boundaries and keeps every label.
+// The outside-points note does the same. The legend's rows stay whole on
+// the picture.
+TEST_F(Plot2DOnScreen, NotesCoverNoLabelNoteOrLegendRow) {
+  struct CASE {
+    const char* name;
+    int label_rows;  // rows of region labels across the frame
+    int boundaries;  // horizontal boundaries across the frame
+    bool outside;    // points beyond the view (the outside-points note)
+    bool labels_may_go;  // some labels are left out for the notes
+  };
+  const CASE cases[] = {
+      {"labels fill the frame", 12, 0, false, true},
+      {"boundaries everywhere", 0, 12, false, false},
+      {"labels and the outside-points note", 12, 0, true, true},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart->SetXRange(0, 10);
+    chart->SetYRange(0, 10);
+    chart->SetZeroLines(0);
+    chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+    for (int k = 0; k < c.boundaries; ++k) {
+      const double bx[] = {0, 10}, by[] = {10.0 * (k + 0.5) / c.boundaries, 10.0 * (k + 0.5) / c.boundaries};
+      chart->DrawBoundary(bx, by, 2, 2, 1.0f, 0xFFFF, 0);
+    }
+    if (c.outside) {
+      const double ox[] = {5, 12, 13}, oy[] = {5, 14, 15};
+      chart->DrawCurve(ox, oy, 3, 1, 1.0f, 0xFFFF, 12);
+    }
+    const int colours[] = {1, 4, 9, 13}, stipples[] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, markers[] = {2, 3, 1, 2};
+    const char* names[] = {"H= 0.0 [km]", "H= 1.0 [km]", "H= 2.0 [km]", "H= 3.0 [km]"};
+    chart->DrawLegend(4, colours, stipples, markers, names);
+    // Labels a little apart over the whole frame, in every region.
+    for (int r = 0; r < c.label_rows; ++r)
+      for (int k = 0; k < 4; ++k) chart->LabelAt("REGION LABEL", 0.3f + 2.5f * k, 0.3f + 0.8f * r, 6, 0, -1);
+    // Labels of the bands between boundaries, where they have room.
+    for (int k = 0; k + 1 < c.boundaries; k += 3) chart->LabelAt("BAND", 4, 10.0f * (k + 0.8f) / c.boundaries, 2, 0, -1);
+    const char* note[] = {"short period not identified at 31 of 40 conditions",
+                          "unstable root at 34 of 40 conditions (largest +1.5904 1/s, unidentified, doubles in 0.4 s)"};
+    chart->NoteLinesAt(2, note, 0.2f, 9.3f, 12, 1, 12);
+    chart->FinishPicture();
+    const PICTURE p = read_chart(chart);
+    ASSERT_EQ(p.w, 640);
+    std::vector<CHART_BOX> notes, labels;
+    int left_out = 0;
+    for (const WYKRES::PLACED_TEXT& t : chart->PlacedTexts()) {
+      if (t.note) {
+        ASSERT_TRUE(t.shown) << "the note is always shown";
+        notes.push_back(t.box);
+      } else if (t.shown) {
+        labels.push_back(t.box);
+      } else {
+        ++left_out;
+      }
+    }
+    ASSERT_EQ(notes.size(), 1u);
+    if (c.boundaries > 0) {
+      EXPECT_GE(labels.size(), 4u);
+    }
+    if (c.outside) {
+      ASSERT_GT(chart->OutsidePoints(), 0);
+      notes.push_back(chart->OutsideNoteBox());
+    }
+    const CHART_BOX legend = chart->LegendBox();
+    ASSERT_GT(legend.right, legend.left);
+    for (size_t i = 0; i < notes.size(); ++i) {
+      EXPECT_TRUE(chart_box_inside(notes[i], chart->PlotArea())) << i;
+      EXPECT_FALSE(chart_boxes_intersect(notes[i], legend)) << "note " << i << " over the legend";
+      for (size_t k = i + 1; k < notes.size(); ++k) EXPECT_FALSE(chart_boxes_intersect(notes[i], notes[k]));
+      for (const CHART_BOX& l : labels)
+        EXPECT_FALSE(chart_boxes_intersect(notes[i], l)) << "note " << i << " over a label at " << l.left << ", "
+                                                          << l.bottom;
+    }
+    if (c.labels_may_go) {
+      EXPECT_GT(left_out, 0);
+      EXPECT_GT(labels.size(), 30u) << "only the labels under the notes are left out";
+    } else {
+      EXPECT_EQ(left_out, 0);
+    }
+    // Every legend row: its marker in the row's colour and its dark name.
+    for (int r = 0; r < 4; ++r) {
+      const int row_y = static_cast<int>(legend.top - 10 - 15 * r);
+      CHART_RGB rgb;
+      ASSERT_TRUE(chart_palette(colours[r], &rgb));
+      EXPECT_TRUE(near(p, static_cast<int>(legend.left + 25), row_y, 3, [&rgb](const unsigned char* px) {
+        return std::abs(px[0] - rgb.r * 255) < 70 && std::abs(px[1] - rgb.g * 255) < 70 &&
+               std::abs(px[2] - rgb.b * 255) < 70;
+      })) << names[r];
+      EXPECT_GT(count(p, static_cast<int>(legend.left + 48), row_y - 8, static_cast<int>(legend.right - 2), row_y + 6,
+                      dark),
+                12)
+          << names[r];
+    }
+    // The note's red text is on the picture, inside its box.
+    EXPECT_GT(count(p, static_cast<int>(notes[0].left), static_cast<int>(notes[0].bottom),
+                    static_cast<int>(notes[0].right), static_cast<int>(notes[0].top), reddish),
+              100);
+  }
+}
+
 TEST_F(Plot2DOnScreen, ZeroLinesOnAndOff) {
   chart->SetStyle(0, 1.0f, 0, 15, 0xFFFF, 0);
   chart->SetXRange(-5, 5);
