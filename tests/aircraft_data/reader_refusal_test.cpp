@@ -602,14 +602,18 @@ TEST(ReaderRefusal, PowerFileMissingOrUnknownStatusIsRefused) {
     SCOPED_TRACE(c.what);
     const std::string dir = tarn_test::make_temp_dir("power");
     const std::string path = dir + "/power.cfg";
-    if (c.text) ASSERT_TRUE(tarn_test::write_file(path, c.text));
+    if (c.text) {
+      ASSERT_TRUE(tarn_test::write_file(path, c.text));
+    }
     TARN_DATA d;
     d.Airplane.Status = AIRPLANE_DATA::POWER_THRUST_TABLE;
     CaptureStderr();
     const int r = d.ReadPowerFile(path.c_str());
     GetCapturedStderr();
     EXPECT_EQ(r, c.result);
-    if (c.result == 0) EXPECT_EQ(d.Airplane.Status, AIRPLANE_DATA::POWER_NONE);
+    if (c.result == 0) {
+      EXPECT_EQ(d.Airplane.Status, AIRPLANE_DATA::POWER_NONE);
+    }
   }
 }
 

@@ -177,7 +177,9 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
     ASSERT_FALSE(lines.empty()) << run.err;
     const std::string& last = lines.back();
     EXPECT_NE(last.find(with_folder(reason, data)), std::string::npos) << "terminal:\n" << run.terminal;
-    if (c.code == 4) EXPECT_EQ(last.rfind("TARN batch: the aircraft data cannot be loaded: ", 0), 0u) << last;
+    if (c.code == 4) {
+      EXPECT_EQ(last.rfind("TARN batch: the aircraft data cannot be loaded: ", 0), 0u) << last;
+    }
     if (c.note.empty()) {
       EXPECT_EQ(lines.size(), 1u) << run.terminal;
     } else {

@@ -153,7 +153,7 @@ class BatchRefusalTest : public testing::Test {
     std::function<void(const std::string& data_path)> prepare;  // null: nothing
     int code;
     std::string message;  // part of the one line on the terminal
-    std::function<void(const std::string& work)> check;  // more checks after the run (null: none)
+    std::function<void(const std::string& work)> check = {};  // more checks after the run (null: none)
   };
 
   // Runs every case in a fresh working folder and checks the verdict.
