@@ -734,7 +734,9 @@ TEST_F(SimulationTabKeys, ARefusedStartShowsItselfOnceAndItsWholeReasonUntilAnot
   ASSERT_EQ(std::string(app().pConfig->DataDir), kF16);
   ASSERT_EQ(app().iDataLoaded, 1);
   EXPECT_EQ(Bar().find(reason), std::string::npos) << Bar();
-  EXPECT_EQ(Bar(), "Light sample | Data from: " + kF16);
+  // The bar names the aircraft loaded now, by its folder's name, not the
+  // title the program was started with for the light sample.
+  EXPECT_EQ(Bar(), "f16 | Data from: " + kF16);
 }
 
 }  // namespace
