@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/scalar_helpers.h"
 #include "foundation/text_io.h"
+#include "foundation/text_numbers.h"
 #include "foundation/text_io_locale.h"
 
 namespace {
@@ -248,21 +249,44 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
   DeleteTabs();
   *fault = BODY_FAULT();
   skip_comments(f);
+  // A header integer beyond the range of an int or with a fraction refuses
+  // the table with its line.
+  auto refused_integer = [f, fault](const char* field) {
+    if (!*scan_number_fault()) return false;
+    fault->field = field;
+    fault->number_fault = scan_number_fault();
+    fault->line = last_line_number(f);
+    return true;
+  };
   scan_line1(f, "%d", &iDim);
+  if (refused_integer("dimension")) {
+    iDim = 0;
+    return -1;
+  }
   fault->dim = iDim;
   if (iDim == 0) return 0;
   if (iDim < 0 || iDim > 3) return -1;
 
   int nx = 0, ny = 0, nz = 0;
+  const char* codes = "parameter codes (ParZ ParY ParX)";
+  const char* counts = "counts (NZ NY NX)";
   if (iDim == 1) {
     scan_line1(f, "%d", &ParX);
-    scan_line1(f, "%d", &nx);
+    codes = "parameter code (ParX)";
+    if (!refused_integer(codes)) scan_line1(f, "%d", &nx);
+    counts = "count (NX)";
   } else if (iDim == 2) {
     scan_line2(f, "%d %d", &ParY, &ParX);
-    scan_line2(f, "%d %d", &ny, &nx);
+    codes = "parameter codes (ParY ParX)";
+    if (!refused_integer(codes)) scan_line2(f, "%d %d", &ny, &nx);
+    counts = "counts (NY NX)";
   } else {
     scan_line3(f, "%d %d %d", &ParZ, &ParY, &ParX);
-    scan_line3(f, "%d %d %d", &nz, &ny, &nx);
+    if (!refused_integer(codes)) scan_line3(f, "%d %d %d", &nz, &ny, &nx);
+  }
+  if (fault->field || refused_integer(counts)) {
+    DeleteTabs();
+    return -1;
   }
   const int dim = iDim;
   bool complete = counts_usable(dim, nx, ny, nz);
@@ -340,6 +364,12 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
 void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
   std::string note = std::string(path) + ": ";
+  if (!fault.number_fault.empty()) {
+    const std::string where = "line " + std::to_string(fault.line) + ": " + (fault.field ? fault.field : "") + " ";
+    note_data_refusal(note + where + fault.number_fault);
+    fprintf(stderr, "TAB_DATA: %s: %s%s\n", path, where.c_str(), fault.number_fault.c_str());
+    return;
+  }
   if (!fault.what) {
     note += "dimension " + std::to_string(fault.dim) + " or its counts cannot be used";
   } else if (fault.axis == 'V') {
