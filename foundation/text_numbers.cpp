@@ -510,6 +510,14 @@ int scan_stream(FILE* f, const char* format, ...) {
   return n;
 }
 
+int scan_text(const char* text, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = scan_text_values(text, format, args);
+  va_end(args);
+  return n;
+}
+
 const char* scan_number_fault() { return g_number_fault.c_str(); }
 
 void clear_scan_number_fault() { g_number_fault.clear(); }

@@ -32,6 +32,7 @@ int scan_double_stream(FILE* f, double* v);
 int scan_text_values(const char* text, const char* format, va_list args);
 int scan_stream_values(FILE* f, const char* format, va_list args);
 int scan_stream(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+int scan_text(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
 // Why the last scan (scan_text_values, scan_stream_values) stopped at an
 // integer, with the number as written: "4294967309 is beyond the range of
