@@ -296,6 +296,19 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
     fault->what = "counts larger than the file can hold";
     complete = false;
   }
+  // The first value not finite or beyond the data bound, and the line its
+  // row ends on (the values are checked again, grids first, below).
+  long long first_bad = -1;
+  int first_bad_line = 0;
+  auto note_bad_values = [&](const double* v, long long first_index, int n) {
+    if (first_bad >= 0) return;
+    for (int i = 0; i < n; ++i) {
+      if (data_value_ok(v[i])) continue;
+      first_bad = first_index + i;
+      first_bad_line = last_line_number(f);
+      return;
+    }
+  };
   if (complete) {
     // Counts the file can hold may still be more than the memory left: the
     // table is then refused like any other, never the end of the program.
@@ -307,6 +320,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
         skip_comments(f);
         complete = read_doubles_all(f, dTab_X, nx, 1.0) == nx &&
                    read_doubles_all(f, dTab_Val, nx, scale) == nx;
+        if (complete) note_bad_values(dTab_Val, 0, nx);
       } else {
         NY = ny;
         NZ = dim == 3 ? nz : 0;
@@ -327,6 +341,9 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
             complete = read_doubles_all(f, dTmp, nx + 1, 1.0) == nx + 1;
             dTab_Y[j] = dTmp[0];
             for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
+            if (complete)
+              note_bad_values(plane + static_cast<size_t>(nx) * j,
+                              static_cast<long long>(nx) * ny * k + static_cast<long long>(nx) * j, nx);
           }
         }
         delete_tab(dTmp, "dTmp");
@@ -348,6 +365,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       fault->what = what;
       fault->axis = axis;
       fault->index = index;
+      if (axis == 'V' && index == first_bad) fault->line = first_bad_line;
       complete = false;
     }
   }
@@ -373,6 +391,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   if (!fault.what) {
     note += "dimension " + std::to_string(fault.dim) + " or its counts cannot be used";
   } else if (fault.axis == 'V') {
+    if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
     note += "value " + std::to_string(fault.index + 1) + " is " + fault.what;
   } else if (fault.axis) {
     note += std::string(1, fault.axis) + " grid with " + fault.what;
@@ -383,7 +402,9 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   }
   note_data_refusal(note);
   if (!fault.what) return;
-  if (fault.axis == 'V') {
+  if (fault.axis == 'V' && fault.line > 0) {
+    fprintf(stderr, "TAB_DATA: %s: line %d: value %lld is %s\n", path, fault.line, fault.index + 1, fault.what);
+  } else if (fault.axis == 'V') {
     fprintf(stderr, "TAB_DATA: %s: value %lld is %s\n", path, fault.index + 1, fault.what);
   } else if (fault.axis) {
     fprintf(stderr, "TAB_DATA: %s: %c grid with %s\n", path, fault.axis, fault.what);

@@ -77,6 +77,8 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
        {"gmas.cfg: line 6: number of elements 1.5 is not an integer"}},
       {"fraction as a table dimension", "light", "aero/Cz.txt", 1, "Dimension", "\t1.5\t# Dimension",
        {"aero/Cz.txt: line 1: dimension 1.5 is not an integer"}},
+      {"NaN in a table file of a set of data type 1", "light", "aero/Cz.txt", 5, "1.46154",
+       "  -0.07785\t   nan\t # Value", {"aero/Cz.txt: line 5: value 2 is not finite"}},
       {"NaN in a matrix of set 2", "f16", "aero/aero2.txt", 4, "0.100000",
        "0.000000  0.200000  0.000000  0.000000  0.000000  0.000000  nan  0.021000  0 0 0 0",
        {"aero/aero2.txt: line 4: row 3, Cz (value 7) is nan"}},
