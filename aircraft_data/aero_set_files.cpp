@@ -4,6 +4,7 @@
 // files of a set of data type 0. The 29 table files of a set of data type 1
 // are read and written by AERO_DATA through the list in the configuration.
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -207,20 +208,41 @@ int TARN_DATA::ReadAero(int n) {
     fclose(f);
     return true;
   };
-  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1) ||
+  // A reference value that is not a number (or infinite) is refused here,
+  // where its line is known, not later by the aircraft check.
+  auto not_finite = [&](const char* field, const double* v, int n) {
+    for (int k = 0; k < n; ++k) {
+      if (std::isfinite(v[k])) continue;
+      const int line = last_line_number(f);
+      fprintf(stderr, "Wrong data file %s (line %d)\n", cfg_path.c_str(), line);
+      note_data_refusal(cfg_path + ": line " + std::to_string(line) + ": " + field +
+                        (n > 1 ? " (value " + std::to_string(k + 1) + ")" : std::string()) + " is " +
+                        FIRST_FAULT::Number(v[k]) + ": not a finite number");
+      fclose(f);
+      return true;
+    }
+    return false;
+  };
+  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1) || not_finite("wing area S", &set.S, 1) ||
       short_line(scan_own_line_lf(f, "%lf", &set.MAC), 1) ||
-      short_line(scan_own_line_lf(f, "%lf", &set.B), 1))
+      not_finite("mean aerodynamic chord", &set.MAC, 1) ||
+      short_line(scan_own_line_lf(f, "%lf", &set.B), 1) || not_finite("wing span B", &set.B, 1))
     return -1;
   for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
     double v[kIncrementValues] = {};
     if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues)) return -1;
+    const std::string increment = "coefficient increment " + std::to_string(r + 1);
+    if (not_finite(increment.c_str(), v, kIncrementValues)) return -1;
     set.DelCoeff.Status[r] = tarn_text::truncate_to_int(v[0]);
     for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
   }
   if (short_line(scan_own_line_lf(f, "%d", &set.GEffect.Status), 1, "ground effect flag")) return -1;
-  if (set.GEffect.Status == 1 &&
-      short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2))
-    return -1;
+  if (set.GEffect.Status == 1) {
+    if (short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2) ||
+        not_finite("ground effect height", &set.GEffect.H, 1) ||
+        not_finite("ground effect lift increment", &set.GEffect.DelCLift, 1))
+      return -1;
+  }
   if (short_line(scan_own_line_lf(f, "%d", &set.AeroDataType), 1, "aero data flag")) return -1;
 
   if (set.AeroDataType == 1) {
