@@ -221,7 +221,7 @@ TEST_F(BatchRefusalTest, BatchFieldsOutsideTheirRangesAreRefusedBeforeAnythingRu
       {"negative airspeed", with([](BATCH& b) { b.airspeeds = "60 -5 5"; }), "light", nullptr, 2,
        "airspeed maximum -5 is below 5 m/s, the lowest airspeed the model analyses"},
       {"altitude 1e308", with([](BATCH& b) { b.altitudes = "1e308 1e308 0"; }), "light", nullptr, 2,
-       "altitude minimum 1e+308 is outside -1000 .. 30000 m"},
+       "altitude minimum 1e308 is outside -1000 .. 30000 m"},
       {"NaN step", with([](BATCH& b) { b.altitudes = "1000 2000 nan"; }), "light", nullptr, 2,
        "altitude step nan is outside 0 .. 31000 m"},
       {"aero set 5", with([](BATCH& b) { b.aero_set = "5"; }), "light", nullptr, 2,
