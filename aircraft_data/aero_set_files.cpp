@@ -4,6 +4,7 @@
 // files of a set of data type 0. The 29 table files of a set of data type 1
 // are read and written by AERO_DATA through the list in the configuration.
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,10 +13,12 @@
 
 #include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data_text_io.h"
+#include "foundation/first_fault.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -49,13 +52,22 @@ const OWN_TABLE kOwnTables[7] = {
 int set_index(int n) { return n == 1 ? 0 : 1; }
 
 // Name line and axis-system line (lines 15 and 16 of the configuration).
-void read_name_and_axis(FILE* f, AERO_SET& set, int index) {
+// False after the refusal when the axis system is an integer out of range
+// or with a fraction.
+bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int index) {
   char name[kNameLineSize] = {};
   read_text_line_lf(f, name, sizeof name);
   copy_bounded(set.Info, name[0] ? name : kDefaultSetNames[index], sizeof set.Info);
   int axis = set.AxisSystem;
   scan_line1_lf(f, "%d", &axis);
+  if (*scan_number_fault()) {
+    report_wrong_line(f, path.c_str());
+    note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": axis system " +
+                      scan_number_fault());
+    return false;
+  }
   set.AxisSystem = axis == 0 ? 0 : 1;
+  return true;
 }
 
 void write_name_and_axis(FILE* f, const AERO_SET& set) {
@@ -71,6 +83,18 @@ bool matrix_counts_ok(const int* counts, int n, int rows, int cols) {
     if (counts[i] < 0 || counts[i] > kMaxMatrixCount) return false;
   }
   return rows >= 0 && static_cast<int64_t>(rows) * cols <= TAB_DATA::kMaxValues;
+}
+
+// Names of the columns of a matrix row, as the files' headers call them.
+const char* column_name(const AERO_TABLE&, int c) {
+  static const char* const kNames[AT_NCOLS] = {"alpha", "Mach", "beta", "q", "p", "r",
+                                               "Cz",    "Cx",   "Cm",   "Cy", "Cl", "Cn"};
+  return c >= 0 && c < AT_NCOLS ? kNames[c] : "value";
+}
+const char* column_name(const CTRL_TABLE&, int c) {
+  static const char* const kNames[CT_NCOLS] = {"alpha", "Mach", "elevator", "rudder", "aileron", "Cz",
+                                               "Cx",    "Cm",   "Cy",       "Cl",     "Cn"};
+  return c >= 0 && c < CT_NCOLS ? kNames[c] : "value";
 }
 
 // Reads the rows of one matrix file into dTable, each row on its own line.
@@ -91,11 +115,24 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
   t.dTable = new double[static_cast<size_t>(rows) * t.NCols]();
   double* dTempV = new double[t.NCols]();
   int read = rows;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = 0; r < rows && read >= 0; ++r) {
     if (!tarn_text::line_complete(f, path, read_own_row_lf(f, dTempV, t.NCols, 1.0), t.NCols)) {
       read = -1;
       break;
     }
+    // A value that is not a number (or beyond the data bound) is refused
+    // here, where its line is known, not later in a table built from it.
+    for (int c = 0; c < t.NCols; ++c) {
+      if (data_value_ok(dTempV[c])) continue;
+      const int line = last_line_number(f);
+      fprintf(stderr, "Wrong data file %s (line %d)\n", path.c_str(), line);
+      note_data_refusal(path + ": line " + std::to_string(line) + ": row " + std::to_string(r + 1) + ", " +
+                        column_name(t, c) + " (value " + std::to_string(c + 1) + ") is " +
+                        FIRST_FAULT::Number(dTempV[c]) + ": not a finite number within the data bound");
+      read = -1;
+      break;
+    }
+    if (read < 0) break;
     memcpy(t.dTable + static_cast<size_t>(r) * t.NCols, dTempV, sizeof(double) * t.NCols);
   }
   delete_tab(dTempV, "dTempV");
@@ -109,7 +146,7 @@ bool scan_counts(FILE* f, const std::string& path, int* c, int n) {
                                                   &c[3], &c[4], &c[5])
                                : scan_own_line_lf(f, "%d %d %d %d %d", &c[0], &c[1], &c[2],
                                                   &c[3], &c[4]);
-  return tarn_text::line_complete(f, path, converted, n);
+  return tarn_text::line_complete(f, path, converted, n, "header counts:");
 }
 
 // Grids of one matrix: column 0 of the first NAlpha rows, column 1 of every
@@ -166,33 +203,54 @@ int TARN_DATA::ReadAero(int n) {
   }
 
   // Each value line on its own; one short of its values refuses the set.
-  auto short_line = [&](int converted, int expected) {
-    if (tarn_text::line_complete(f, cfg_path, converted, expected)) return false;
+  auto short_line = [&](int converted, int expected, const char* field = nullptr) {
+    if (tarn_text::line_complete(f, cfg_path, converted, expected, field)) return false;
     fclose(f);
     return true;
   };
-  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1) ||
+  // A reference value that is not a number (or infinite) is refused here,
+  // where its line is known, not later by the aircraft check.
+  auto not_finite = [&](const char* field, const double* v, int n) {
+    for (int k = 0; k < n; ++k) {
+      if (std::isfinite(v[k])) continue;
+      const int line = last_line_number(f);
+      fprintf(stderr, "Wrong data file %s (line %d)\n", cfg_path.c_str(), line);
+      note_data_refusal(cfg_path + ": line " + std::to_string(line) + ": " + field +
+                        (n > 1 ? " (value " + std::to_string(k + 1) + ")" : std::string()) + " is " +
+                        FIRST_FAULT::Number(v[k]) + ": not a finite number");
+      fclose(f);
+      return true;
+    }
+    return false;
+  };
+  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1) || not_finite("wing area S", &set.S, 1) ||
       short_line(scan_own_line_lf(f, "%lf", &set.MAC), 1) ||
-      short_line(scan_own_line_lf(f, "%lf", &set.B), 1))
+      not_finite("mean aerodynamic chord", &set.MAC, 1) ||
+      short_line(scan_own_line_lf(f, "%lf", &set.B), 1) || not_finite("wing span B", &set.B, 1))
     return -1;
   for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
     double v[kIncrementValues] = {};
     if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues)) return -1;
+    const std::string increment = "coefficient increment " + std::to_string(r + 1);
+    if (not_finite(increment.c_str(), v, kIncrementValues)) return -1;
     set.DelCoeff.Status[r] = tarn_text::truncate_to_int(v[0]);
     for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
   }
-  if (short_line(scan_own_line_lf(f, "%d", &set.GEffect.Status), 1)) return -1;
-  if (set.GEffect.Status == 1 &&
-      short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2))
-    return -1;
-  if (short_line(scan_own_line_lf(f, "%d", &set.AeroDataType), 1)) return -1;
+  if (short_line(scan_own_line_lf(f, "%d", &set.GEffect.Status), 1, "ground effect flag")) return -1;
+  if (set.GEffect.Status == 1) {
+    if (short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2) ||
+        not_finite("ground effect height", &set.GEffect.H, 1) ||
+        not_finite("ground effect lift increment", &set.GEffect.DelCLift, 1))
+      return -1;
+  }
+  if (short_line(scan_own_line_lf(f, "%d", &set.AeroDataType), 1, "aero data flag")) return -1;
 
   if (set.AeroDataType == 1) {
     skip_comments_lf(f);
     const int result = set.AeroData.Read(f, aero_dir.c_str(), cfg_path.c_str());
-    read_name_and_axis(f, set, index);
+    const bool axis_ok = read_name_and_axis(f, cfg_path, set, index);
     fclose(f);
-    return result;
+    return axis_ok ? result : -1;
   }
   if (set.AeroDataType != 0) {
     fprintf(stderr, "Wrong aero data flag (%d)\n", set.AeroDataType);
@@ -200,8 +258,9 @@ int TARN_DATA::ReadAero(int n) {
     fclose(f);
     return 1;
   }
-  read_name_and_axis(f, set, index);
+  const bool axis_ok = read_name_and_axis(f, cfg_path, set, index);
   fclose(f);
+  if (!axis_ok) return -1;
 
   // The matrices are about to be replaced: the characteristic set must not
   // keep pointing at the old ones.

@@ -17,6 +17,7 @@
 #include "foundation/platform/files.h"
 #include "foundation/polar_fit.h"
 #include "foundation/text_io.h"
+#include "foundation/text_numbers.h"
 #include "foundation/text_io_locale.h"
 #include "foundation/units.h"
 
@@ -71,8 +72,9 @@ int fail(FILE* f) {
 enum VALUE_RULE { ANY_SIGN, NOT_NEGATIVE, POSITIVE };
 
 // The rule of each value that the computations divide by or burn: reference
-// area, MTOW, the maximum lift coefficients, the drag polar's CD0 and ARe
-// and the specific fuel consumption must be positive; the fuel mass, the
+// area, MTOW, the maximum lift coefficients, the drag polar's CD0 and ARe,
+// the drag coefficient of every polar point and the specific fuel
+// consumption must be positive; the fuel mass, the
 // maximum power or thrust and the values of the power table must not be
 // negative (an aircraft without fuel still has a polar, a climb and a
 // take-off); the fuel mass must also stay below the MTOW (checked where
@@ -85,6 +87,7 @@ constexpr VALUE_RULE kMaxLiftRule = POSITIVE;
 constexpr VALUE_RULE kGroundLiftRule = ANY_SIGN;
 constexpr VALUE_RULE kParabolaRule = POSITIVE;
 constexpr VALUE_RULE kPolarPointRule = ANY_SIGN;
+constexpr VALUE_RULE kPolarDragRule = POSITIVE;
 constexpr VALUE_RULE kSfcRule = POSITIVE;
 constexpr VALUE_RULE kMaxPowerRule = NOT_NEGATIVE;
 constexpr VALUE_RULE kPowerTableRule = NOT_NEGATIVE;
@@ -146,6 +149,10 @@ int PERF_DATA_BASE::Read(const char* path) {
       std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s: the file ends before the line of %s%s%s",
                     path, field.c_str(), line > 0 ? " (after line " : " (it holds no value line)",
                     line > 0 ? (std::to_string(line) + ")").c_str() : "");
+    } else if (*scan_number_fault()) {
+      // An integer beyond the range of an int, or with a fraction.
+      std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s: %s", path, line, field.c_str(),
+                    scan_number_fault());
     } else {
       std::snprintf(cReadError, sizeof cReadError,
                     "Wrong data file %s (line %d): %s: %d number%s expected, %d read", path, line, field.c_str(),
@@ -167,10 +174,14 @@ int PERF_DATA_BASE::Read(const char* path) {
   };
   // A kind or count outside what the file format allows: the old message on
   // the error stream, and the reason with the line and the rule.
-  auto wrong = [&refuse](const char* message, const char* field, int v, const char* rule) {
+  auto wrong = [this, f, path](const char* message, const char* field, int v, const char* rule) {
     std::fprintf(stderr, message, v);
     std::fprintf(stderr, "\n");
-    return refuse(field, v, rule);
+    // An integer shown as the file gives it, every digit.
+    std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s is %d: %s", path,
+                  last_line_number(f), field, v, rule);
+    std::fprintf(stderr, "%s\n", cReadError);
+    return true;
   };
   // An array of a count the file gave, null when the memory cannot hold it.
   auto allocated = [&refuse](double* a, const char* field, long long count) {
@@ -256,13 +267,16 @@ int PERF_DATA_BASE::Read(const char* path) {
       const char* const point = " of polar point ";
       if (bad_at("AoA", point, i + 1, dPolarAoA[i], kPolarPointRule) ||
           bad_at("CL", point, i + 1, dPolarCL[i], kPolarPointRule) ||
-          bad_at("CD", point, i + 1, dPolarCD[i], kPolarPointRule))
+          bad_at("CD", point, i + 1, dPolarCD[i], kPolarDragRule))
         return fail(f);
     }
   }
 
   // Power plant.
   if (short_line(scan_own_line(f, "%d", &iPlantType), 1, "power plant type")) return fail(f);
+  if (iPlantType != PLANT_JET && iPlantType != PLANT_PROPELLER &&
+      wrong("Wrong power plant type (%d)", "power plant type", iPlantType, "it must be 1 (jet) or 2 (propeller)"))
+    return fail(f);
   if (short_line(scan_own_line(f, "%lf", &dSFCavg), 1, "average SFC")) return fail(f);
   if (bad("average SFC", dSFCavg, kSfcRule)) return fail(f);
   if (short_line(scan_own_line(f, "%lf", &dPmax), 1, "maximum power or thrust")) return fail(f);

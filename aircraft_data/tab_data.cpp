@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/scalar_helpers.h"
 #include "foundation/text_io.h"
+#include "foundation/text_numbers.h"
 #include "foundation/text_io_locale.h"
 
 namespace {
@@ -248,21 +249,44 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
   DeleteTabs();
   *fault = BODY_FAULT();
   skip_comments(f);
+  // A header integer beyond the range of an int or with a fraction refuses
+  // the table with its line.
+  auto refused_integer = [f, fault](const char* field) {
+    if (!*scan_number_fault()) return false;
+    fault->field = field;
+    fault->number_fault = scan_number_fault();
+    fault->line = last_line_number(f);
+    return true;
+  };
   scan_line1(f, "%d", &iDim);
+  if (refused_integer("dimension")) {
+    iDim = 0;
+    return -1;
+  }
   fault->dim = iDim;
   if (iDim == 0) return 0;
   if (iDim < 0 || iDim > 3) return -1;
 
   int nx = 0, ny = 0, nz = 0;
+  const char* codes = "parameter codes (ParZ ParY ParX)";
+  const char* counts = "counts (NZ NY NX)";
   if (iDim == 1) {
     scan_line1(f, "%d", &ParX);
-    scan_line1(f, "%d", &nx);
+    codes = "parameter code (ParX)";
+    if (!refused_integer(codes)) scan_line1(f, "%d", &nx);
+    counts = "count (NX)";
   } else if (iDim == 2) {
     scan_line2(f, "%d %d", &ParY, &ParX);
-    scan_line2(f, "%d %d", &ny, &nx);
+    codes = "parameter codes (ParY ParX)";
+    if (!refused_integer(codes)) scan_line2(f, "%d %d", &ny, &nx);
+    counts = "counts (NY NX)";
   } else {
     scan_line3(f, "%d %d %d", &ParZ, &ParY, &ParX);
-    scan_line3(f, "%d %d %d", &nz, &ny, &nx);
+    if (!refused_integer(codes)) scan_line3(f, "%d %d %d", &nz, &ny, &nx);
+  }
+  if (fault->field || refused_integer(counts)) {
+    DeleteTabs();
+    return -1;
   }
   const int dim = iDim;
   bool complete = counts_usable(dim, nx, ny, nz);
@@ -272,6 +296,19 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
     fault->what = "counts larger than the file can hold";
     complete = false;
   }
+  // The first value not finite or beyond the data bound, and the line its
+  // row ends on (the values are checked again, grids first, below).
+  long long first_bad = -1;
+  int first_bad_line = 0;
+  auto note_bad_values = [&](const double* v, long long first_index, int n) {
+    if (first_bad >= 0) return;
+    for (int i = 0; i < n; ++i) {
+      if (data_value_ok(v[i])) continue;
+      first_bad = first_index + i;
+      first_bad_line = last_line_number(f);
+      return;
+    }
+  };
   if (complete) {
     // Counts the file can hold may still be more than the memory left: the
     // table is then refused like any other, never the end of the program.
@@ -283,6 +320,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
         skip_comments(f);
         complete = read_doubles_all(f, dTab_X, nx, 1.0) == nx &&
                    read_doubles_all(f, dTab_Val, nx, scale) == nx;
+        if (complete) note_bad_values(dTab_Val, 0, nx);
       } else {
         NY = ny;
         NZ = dim == 3 ? nz : 0;
@@ -303,6 +341,9 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
             complete = read_doubles_all(f, dTmp, nx + 1, 1.0) == nx + 1;
             dTab_Y[j] = dTmp[0];
             for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
+            if (complete)
+              note_bad_values(plane + static_cast<size_t>(nx) * j,
+                              static_cast<long long>(nx) * ny * k + static_cast<long long>(nx) * j, nx);
           }
         }
         delete_tab(dTmp, "dTmp");
@@ -324,6 +365,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       fault->what = what;
       fault->axis = axis;
       fault->index = index;
+      if (axis == 'V' && index == first_bad) fault->line = first_bad_line;
       complete = false;
     }
   }
@@ -340,9 +382,16 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
 void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
   std::string note = std::string(path) + ": ";
+  if (!fault.number_fault.empty()) {
+    const std::string where = "line " + std::to_string(fault.line) + ": " + (fault.field ? fault.field : "") + " ";
+    note_data_refusal(note + where + fault.number_fault);
+    fprintf(stderr, "TAB_DATA: %s: %s%s\n", path, where.c_str(), fault.number_fault.c_str());
+    return;
+  }
   if (!fault.what) {
     note += "dimension " + std::to_string(fault.dim) + " or its counts cannot be used";
   } else if (fault.axis == 'V') {
+    if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
     note += "value " + std::to_string(fault.index + 1) + " is " + fault.what;
   } else if (fault.axis) {
     note += std::string(1, fault.axis) + " grid with " + fault.what;
@@ -353,7 +402,9 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   }
   note_data_refusal(note);
   if (!fault.what) return;
-  if (fault.axis == 'V') {
+  if (fault.axis == 'V' && fault.line > 0) {
+    fprintf(stderr, "TAB_DATA: %s: line %d: value %lld is %s\n", path, fault.line, fault.index + 1, fault.what);
+  } else if (fault.axis == 'V') {
     fprintf(stderr, "TAB_DATA: %s: value %lld is %s\n", path, fault.index + 1, fault.what);
   } else if (fault.axis) {
     fprintf(stderr, "TAB_DATA: %s: %c grid with %s\n", path, fault.axis, fault.what);

@@ -222,6 +222,10 @@ class TAB_DATA : public MEMFUN, public IOFUN {
     char axis = 0;  // 'X', 'Y', 'Z' a grid, 'V' the values
     long long index = 0;
     int line = 0;
+    // A header integer the scan refused: the field and why, with the
+    // number as written (scan_number_fault).
+    const char* field = nullptr;
+    std::string number_fault;
   };
   // ReadBody that also hands back why a body was refused.
   int ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault);

@@ -22,8 +22,10 @@ extern const char kMissing[];  // "missing"
 // when converted reaches expected; otherwise the wrong-line message, and
 // the refusal "<path>: not a number at line N" (nothing converted), "<path>:
 // line N holds K of its E values" or "<path>: ends before its values" is
-// noted for the load's reason (note_data_refusal).
-bool line_complete(FILE* f, const std::string& path, int converted, int expected);
+// noted for the load's reason (note_data_refusal). A line stopped at an
+// integer the scan refused (beyond the range of an int, or a fraction) is
+// noted as "<path>: line N: <field> <number as written> is ...".
+bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field = nullptr);
 
 // Writes the file at path whole with body (save_file_whole): the old file
 // stays as it was unless every write, the flush and the close succeeded.

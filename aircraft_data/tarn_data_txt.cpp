@@ -18,6 +18,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p) {
                        8);
 }
 
-// A count line: one integer.
-bool read_count(FILE* f, const std::string& path, int* n) {
-  return line_complete(f, path, scan_own_line_lf(f, "%d", n), 1);
+// A count line: one integer (field names it in a refusal).
+bool read_count(FILE* f, const std::string& path, int* n, const char* field) {
+  return line_complete(f, path, scan_own_line_lf(f, "%d", n), 1, field);
 }
 
 // A count outside min..max refuses its file: the message on the error
@@ -148,10 +149,13 @@ bool write_file(const std::string& path, const std::function<void(FILE*)>& body,
   return false;
 }
 
-bool line_complete(FILE* f, const std::string& path, int converted, int expected) {
+bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field) {
   if (own_line_complete(f, path.c_str(), converted, expected)) return true;
   const std::string line = std::to_string(last_line_number(f));
-  if (converted < 0) {
+  if (*scan_number_fault()) {
+    note_data_refusal(path + ": line " + line + ": " + (field && *field ? std::string(field) + " " : "") +
+                      scan_number_fault());
+  } else if (converted < 0) {
     note_data_refusal(path + ": ends before its values");
   } else if (converted == 0) {
     note_data_refusal(path + ": not a number at line " + line);
@@ -336,7 +340,7 @@ int TARN_DATA::ReadLandGear() {
     return 0;
   }
   int n = 0;
-  const bool counted = read_count(f, path, &n);
+  const bool counted = read_count(f, path, &n, "number of wheels");
   delete_tab(a.Wheels, "Root.LandGear.Wheels");
   a.NWheels = 0;
   if (!counted || !count_in_range(path, "wheels", n, 0, kMaxWheels)) {
@@ -358,7 +362,9 @@ int TARN_DATA::ReadLandGear() {
     ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
   }
   for (int i = 0; i < n && ok; ++i) {
-    ok = line_complete(f, path, scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2);
+    const std::string field = "wheel " + std::to_string(i + 1) + " type and brake:";
+    ok = line_complete(f, path, scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2,
+                       field.c_str());
   }
   for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
@@ -389,7 +395,7 @@ int TARN_DATA::ReadGeoMass() {
 
   int n = 0;
   if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z) ||
-      !read_count(f, path, &n)) {
+      !read_count(f, path, &n, "number of elements")) {
     fclose(f);
     return -1;
   }
@@ -414,7 +420,7 @@ int TARN_DATA::ReadGeoMass() {
   }
 
   int points = 0;
-  if (!read_count(f, path, &points)) {
+  if (!read_count(f, path, &points, "number of control points")) {
     fclose(f);
     return -1;
   }
@@ -440,7 +446,7 @@ int TARN_DATA::ReadGeoMass() {
   a.iGrid = 0;
   const int grid = scan_own_line_lf(f, "%d", &a.iGrid);
   if (grid == 0) {
-    line_complete(f, path, grid, 1);
+    line_complete(f, path, grid, 1, "grid file flag");
     fclose(f);
     return -1;
   }
@@ -471,7 +477,7 @@ int TARN_DATA::ReadPowerFile(const char* path) {
   // the aircraft exactly as it was.
   const std::string file(path);
   int status = 0;
-  if (!read_count(f, file, &status)) {
+  if (!read_count(f, file, &status, "power unit status")) {
     fclose(f);
     return -1;
   }
@@ -484,7 +490,7 @@ int TARN_DATA::ReadPowerFile(const char* path) {
   std::vector<ENGINE_DATA> engines;
   if (status == 1 || status == 2) {
     int n = 0;
-    if (!read_count(f, file, &n)) {
+    if (!read_count(f, file, &n, "number of engines")) {
       fclose(f);
       return -1;
     }

@@ -8,6 +8,7 @@
 #include "foundation/interpolation.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -61,7 +62,15 @@ int THRUST_DATA::Read(const char* path, double scale) {
   fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( read mode )\n", name);
   scan_line1(f, "%d", &iDegree);
   BODY_FAULT fault;
-  int result = ReadBodyReporting(f, scale, &fault);
+  int result = -1;
+  if (*scan_number_fault()) {
+    // A degree beyond the range of an int or with a fraction.
+    fault.field = "interpolation degree";
+    fault.number_fault = scan_number_fault();
+    fault.line = last_line_number(f);
+  } else {
+    result = ReadBodyReporting(f, scale, &fault);
+  }
   if (result == -1) {
     ReportBodyFault(name, fault);
   } else if (iDim != 2) {

@@ -165,6 +165,15 @@ bool nesting_within(const std::string& text, int limit) {
   return true;
 }
 
+// The number (from 1) of the last line of text (1 for an empty text).
+int last_line_of(const std::string& text) {
+  int lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i + 1 < text.size()) ++lines;
+  }
+  return lines;
+}
+
 // The line (from 1) of the first document type declaration ("<!DOCTYPE",
 // letter case ignored) outside comments and CDATA sections; 0 when there is
 // none. The layout has none, and the parser would not follow one: an
@@ -304,7 +313,12 @@ bool XML_TB_DOC::load(const std::string& path) {
   std::fclose(file);
   if (!loaded) {
     const char* what = document.ErrorDesc();
-    load_error = path + ": line " + std::to_string(document.ErrorRow()) + ": " + (what && what[0] ? what : "not XML");
+    // The parser gives no row for a fault it meets at the end of the text (a
+    // file cut inside an element): that is the file's last line.
+    const int row = document.ErrorRow();
+    const std::string where = row > 0 ? "line " + std::to_string(row)
+                                      : "line " + std::to_string(last_line_of(text)) + " (the end of the file)";
+    load_error = path + ": " + where + ": " + (what && what[0] ? what : "not XML");
   }
   document.SetValue(path);  // the name a save without a path writes to
   return loaded;

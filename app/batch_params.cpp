@@ -108,10 +108,11 @@ class REFUSAL {
     if (line > 0) reason += ": line " + std::to_string(line);
     first_.Keep(reason + ": " + what);
   }
-  // A real number inside [lo, hi].
-  void Range(int line, const char* field, double v, double lo, double hi, const char* unit) {
+  // A real number inside [lo, hi]; a refusal shows it as written (word).
+  void Range(int line, const char* field, const std::string& word, double v, double lo, double hi,
+             const char* unit) {
     if (std::isfinite(v) && v >= lo && v <= hi) return;
-    Refuse(line, std::string(field) + " " + number_text(v) + " is outside " + number_text(lo) + " .. " +
+    Refuse(line, std::string(field) + " " + word + " is outside " + number_text(lo) + " .. " +
                      number_text(hi) + (unit[0] ? " " : "") + unit);
   }
   // An integer inside [lo, hi], from its whole word.
@@ -205,21 +206,21 @@ int BATCH_PARAMS::Read(const char* name) {
   r.Real(number[2], "aileron deflection", words[2][0], dAileron);
   if (r.refused()) return invalid();
 
-  r.Range(number[0], "altitude minimum", dHmin, kMinAltitude, kMaxAltitude, "m");
-  r.Range(number[0], "altitude maximum", dHmax, kMinAltitude, kMaxAltitude, "m");
-  r.Range(number[0], "altitude step", dHstep, 0.0, kMaxAltitude - kMinAltitude, "m");
+  r.Range(number[0], "altitude minimum", words[0][0], dHmin, kMinAltitude, kMaxAltitude, "m");
+  r.Range(number[0], "altitude maximum", words[0][1], dHmax, kMinAltitude, kMaxAltitude, "m");
+  r.Range(number[0], "altitude step", words[0][2], dHstep, 0.0, kMaxAltitude - kMinAltitude, "m");
   const double airspeeds[2] = {dVmin, dVmax};
   const char* airspeed_fields[2] = {"airspeed minimum", "airspeed maximum"};
   for (int k = 0; k < 2; ++k) {
     // The model trims at no slower airspeed: a slower one would be analysed
     // at the floor and reported as asked.
     if (airspeeds[k] < kMinAirspeed)
-      r.Refuse(number[1], std::string(airspeed_fields[k]) + " " + number_text(airspeeds[k]) + " is below " +
+      r.Refuse(number[1], std::string(airspeed_fields[k]) + " " + words[1][k] + " is below " +
                               number_text(kMinAirspeed) + " m/s, the lowest airspeed the model analyses");
-    r.Range(number[1], airspeed_fields[k], airspeeds[k], kMinAirspeed, kMaxAirspeed, "m/s");
+    r.Range(number[1], airspeed_fields[k], words[1][k], airspeeds[k], kMinAirspeed, kMaxAirspeed, "m/s");
   }
-  r.Range(number[1], "airspeed step", dVstep, 0.0, kMaxAirspeed - kMinAirspeed, "m/s");
-  r.Range(number[2], "aileron deflection", dAileron, -kMaxAileron, kMaxAileron, "deg");
+  r.Range(number[1], "airspeed step", words[1][2], dVstep, 0.0, kMaxAirspeed - kMinAirspeed, "m/s");
+  r.Range(number[2], "aileron deflection", words[2][0], dAileron, -kMaxAileron, kMaxAileron, "deg");
   r.Choice(number[3], "airspeed type", words[3][0], 0, 1, iAirspeedType);
   r.Choice(number[4], "aero data set", words[4][0], 0, 2, iAeroSet);
   r.Choice(number[5], "LQR flag", words[5][0], 0, 1, iLqr);
@@ -232,17 +233,17 @@ int BATCH_PARAMS::Read(const char* name) {
     r.Choice(number[8], (std::string("actuator in the loop ") + axes[i]).c_str(), words[8][i], 0, 1,
              iActuator[i]);
   if (dHmax < dHmin)
-    r.Refuse(number[0], "altitude maximum " + number_text(dHmax) + " is below the minimum " + number_text(dHmin));
+    r.Refuse(number[0], "altitude maximum " + words[0][1] + " is below the minimum " + words[0][0]);
   if (dVmax < dVmin)
-    r.Refuse(number[1], "airspeed maximum " + number_text(dVmax) + " is below the minimum " + number_text(dVmin));
+    r.Refuse(number[1], "airspeed maximum " + words[1][1] + " is below the minimum " + words[1][0]);
   // A step of 0 analyses the minimum only: a range that reaches above it
   // would lose its other values.
   if (dHstep == 0 && dHmax > dHmin)
-    r.Refuse(number[0], "altitude step 0 would analyse the minimum " + number_text(dHmin) + " only, not up to " +
-                            number_text(dHmax) + ": give a positive step, or the maximum equal to the minimum");
+    r.Refuse(number[0], "altitude step 0 would analyse the minimum " + words[0][0] + " only, not up to " +
+                            words[0][1] + ": give a positive step, or the maximum equal to the minimum");
   if (dVstep == 0 && dVmax > dVmin)
-    r.Refuse(number[1], "airspeed step 0 would analyse the minimum " + number_text(dVmin) + " only, not up to " +
-                            number_text(dVmax) + ": give a positive step, or the maximum equal to the minimum");
+    r.Refuse(number[1], "airspeed step 0 would analyse the minimum " + words[1][0] + " only, not up to " +
+                            words[1][1] + ": give a positive step, or the maximum equal to the minimum");
   if (r.refused()) return invalid();
 
   // Both sets are analysed open loop only: a loop switch would be dropped.

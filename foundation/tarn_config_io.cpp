@@ -30,6 +30,7 @@
 #include "foundation/paths.h"
 #include "foundation/platform/files.h"
 #include "foundation/tarn_config.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -46,6 +47,53 @@ enum TEXT_KIND {
   kInfoText,    // written for information, never read (TARNdir)
   kPlainText,   // read in file order
 };
+
+// The line (from 1) of position at of the file text in.
+int line_at(std::istream& in, std::streampos at) {
+  in.clear();
+  in.seekg(0);
+  int line = 1;
+  for (std::streamoff k = 0; k < static_cast<std::streamoff>(at); ++k) {
+    const int c = in.get();
+    if (c == std::char_traits<char>::eof()) break;
+    if (c == '\n') ++line;
+  }
+  in.clear();
+  in.seekg(at);
+  return line;
+}
+
+// Why the shared scanner refuses text as an integer (beyond the range of an
+// int32, or written with a fraction: "51.5", "51.0"), with the number as
+// written; empty when it does not.
+std::string integer_fault(const std::string& text) {
+  int v = 0;
+  scan_text(text.c_str(), "%d", &v);
+  return scan_number_fault();
+}
+
+// An integer value of tarn.ini, read free-format as before; but one beyond
+// the range of an int32 or with a fraction (which the stream would clamp or
+// cut at the point) is refused: the value is kept, the number passed over,
+// and one line on the error stream names the file, line and key.
+void read_ini_integer(std::istream& in, int32_t& value, const char* key, const char* path) {
+  if (!in) return;
+  const std::streampos at = in.tellg();
+  std::string word;
+  if (at != std::streampos(-1) && in >> word) {
+    const std::string fault = integer_fault(word);
+    if (!fault.empty()) {
+      const int line = line_at(in, at);
+      in >> word;  // passed over again, from where it starts
+      std::fprintf(stderr, "TARN_config: %s: line %d: %s %s; %d kept\n", path, line, key, fault.c_str(),
+                   static_cast<int>(value));
+      return;
+    }
+    in.clear();
+    in.seekg(at);
+  }
+  in >> value;
+}
 
 }  // namespace
 
@@ -459,14 +507,14 @@ class CONFIG_READER : public SETTINGS_VISITOR {
     ReadText(in_, (std::string(key) + ":").c_str(), value);
   }
   void Int(const char* key, int32_t& value) override {
-    if (Find(key)) in_ >> value;
+    if (Find(key)) read_ini_integer(in_, value, key, c_.ini_path);
   }
   void Real(const char* key, double& value) override {
     if (Find(key)) in_ >> value;
   }
   void Ints(const char* key, int32_t* values, int n) override {
     if (Find(key))
-      for (int i = 0; i < n; ++i) in_ >> values[i];
+      for (int i = 0; i < n; ++i) read_ini_integer(in_, values[i], key, c_.ini_path);
   }
   void Reals(const char* key, double* values, int n, LIST_LAYOUT) override {
     if (Find(key))
@@ -536,7 +584,7 @@ void TARN_config::ReadFolders(std::istream& in) {
 void TARN_config::ReadAirports(std::istream& in) {
   ReleaseAirports(true);
   int32_t count = NumberOfAirports;
-  if (find_ini_key(in, "NumberOfAirports:")) in >> count;
+  if (find_ini_key(in, "NumberOfAirports:")) read_ini_integer(in, count, "NumberOfAirports", ini_path);
   if (count <= 0) {
     NumberOfAirports = 0;
     return;
@@ -560,6 +608,16 @@ void TARN_config::ReadAirports(std::istream& in) {
     while (static_cast<int32_t>(entries.size()) < count && std::getline(in, name) &&
            std::getline(in, numbers)) {
       AIRPORT a;
+      // An integer field beyond the range of an int32 or with a fraction
+      // ends the list at its entry, named.
+      std::istringstream words(numbers);
+      std::string word, fault;
+      for (int k = 0; k < 8 && fault.empty() && words >> word; ++k) fault = integer_fault(word);
+      if (!fault.empty()) {
+        std::fprintf(stderr, "TARN_config: %s: airport %d (%s): %s; the list ends before it\n", ini_path,
+                     static_cast<int>(entries.size()) + 1, name.c_str(), fault.c_str());
+        break;
+      }
       std::istringstream line(numbers);
       line.imbue(std::locale::classic());
       // Fields that do not parse stay 0; a line without any number is no

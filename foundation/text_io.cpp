@@ -82,10 +82,10 @@ template <class T> void scale(T& v, T factor) {
   }
 }
 
-// One scan call with '.' decimals.
+// One scan call with '.' decimals; an integer beyond the range of an int
+// or with a fraction stops it (scan_stream).
 template <class... T> int scan(FILE* f, const char* format, T*... targets) {
-  C_NUMERIC_SCOPE c_numbers;
-  return fscanf(f, format, targets...);
+  return scan_stream(f, format, targets...);
 }
 
 // Comment-skipping value line with one scan call: general and data-folder.
@@ -752,6 +752,7 @@ bool next_value_line(FILE* f, LineEnd mode, LINE_BUFFER& line) {
 
 int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
   static thread_local LINE_BUFFER line;
+  clear_scan_number_fault();
   if (!next_value_line(f, mode, line)) return -1;
   const int converted = scan_text_values(line.Terminated(), format, args);
   return converted < 0 ? 0 : converted;
@@ -759,6 +760,7 @@ int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
 
 int own_row(FILE* f, LineEnd mode, double* v, int n, double factor) {
   static thread_local LINE_BUFFER line;
+  clear_scan_number_fault();
   if (!next_value_line(f, mode, line)) return -1;
   const int converted = n > 0 ? text_to_doubles(line.Terminated(), v, n) : 0;
   for (int i = 0; i < converted; ++i) v[i] *= factor;
@@ -818,7 +820,9 @@ int last_line_number(FILE* f) {
 }
 
 void report_wrong_line(FILE* f, const char* name) {
-  fprintf(stderr, "Wrong data file %s (line %d)\n", name ? name : "", last_line_number(f));
+  const char* fault = scan_number_fault();
+  fprintf(stderr, "Wrong data file %s (line %d)%s%s\n", name ? name : "", last_line_number(f), *fault ? ": " : "",
+          fault);
 }
 
 bool own_line_complete(FILE* f, const char* name, int converted, int expected) {

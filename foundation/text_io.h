@@ -241,7 +241,9 @@ int read_own_row_lf(FILE* f, double* v, int n, double factor);
 // serves error reports, not every line.
 int last_line_number(FILE* f);
 // Writes "Wrong data file <name> (line <n>)" for the line the stream has
-// just finished (last_line_number) to the standard error stream.
+// just finished (last_line_number) to the standard error stream, followed
+// by ": <why>" when the last scan stopped at an integer it refused
+// (scan_number_fault: beyond the range of an int, or a fraction).
 void report_wrong_line(FILE* f, const char* name);
 // The check after a value line read on its own: true when converted (what
 // the reader returned) reaches expected; otherwise report_wrong_line(f,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -93,11 +94,17 @@ class NUMBER_TEXT {
 
 // Sources of characters for the scanners: a stream, or a terminated text
 // whose terminator is its end.
+// Special() converts "inf", "infinity" or "nan" after the sign that the
+// scan consumed (the C library's conversion; false when it fails).
 struct STREAM_SOURCE {
   FILE* f;
   int Get() { return getc_unlocked(f); }
   void Unget(int c) {
     if (c != EOF) ungetc(c, f);
+  }
+  bool Special(double* v) {
+    C_NUMERIC_SCOPE c_numbers;
+    return fscanf(f, "%lf", v) == 1;
   }
 };
 
@@ -106,6 +113,13 @@ struct TEXT_SOURCE {
   int Get() { return *p ? static_cast<unsigned char>(*p++) : EOF; }
   void Unget(int c) {
     if (c != EOF) --p;
+  }
+  bool Special(double* v) {
+    C_NUMERIC_SCOPE c_numbers;
+    int used = 0;
+    if (sscanf(p, "%lf%n", v, &used) != 1) return false;
+    p += used;
+    return true;
   }
 };
 
@@ -176,33 +190,69 @@ SCAN scan_float(SOURCE& in, int c, double* v, bool* negative) {
   return SCAN::Converted;
 }
 
-// One "%d" conversion of a text, the white space before it already skipped
-// and the first character c read (not EOF).
-SCAN scan_int(TEXT_SOURCE& in, int c, int* v) {
+// The number the last scan refused although it looked like one.
+thread_local std::string g_number_fault;
+
+// Longest part of a refused number's text that a fault shows.
+constexpr size_t kFaultTextLength = 40;
+
+void keep_number_fault(const NUMBER_TEXT& text, const char* why) {
+  const std::string written(text.Text());
+  g_number_fault = written.size() > kFaultTextLength || text.Overlong()
+                       ? written.substr(0, kFaultTextLength) + "..."
+                       : written;
+  g_number_fault += why;
+}
+
+// One "%d" conversion, the white space before it already skipped and the
+// first character c read (not EOF). The scanf family would store the long
+// it converted into the int, wrapping a count of 2^32 + 13 to 13, and stop
+// at a decimal point, taking "51.5" as 51: here an integer beyond the range
+// of an int, or one written with a decimal point ("51.5", "51.0"), is no
+// integer. It is consumed whole (its fraction too), the target keeps its
+// value, and the fault with the number's text as written is kept
+// (scan_number_fault).
+template <class SOURCE>
+SCAN scan_int(SOURCE& in, int c, int* v) {
   NUMBER_TEXT text;
   if (c == '-' || c == '+') {
     text.Add(static_cast<char>(c));
     c = in.Get();
   }
+  long long value = 0;
+  bool beyond = false;
   size_t digits = 0;
   while (is_digit(c)) {
     text.Add(static_cast<char>(c));
     ++digits;
+    if (!beyond && (__builtin_mul_overflow(value, 10LL, &value) || __builtin_add_overflow(value, c - '0', &value)))
+      beyond = true;
     c = in.Get();
   }
-  in.Unget(c);
-  if (digits == 0 || text.Overlong()) return SCAN::Failed;
-  long value = 0;
-  if (digits <= 18) {
-    const char* p = text.Text();
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    for (; *p; ++p) value = value * 10 + (*p - '0');
-    if (negative) value = -value;
-  } else {
-    value = strtol(text.Text(), nullptr, 10);
+  if (digits == 0) {
+    in.Unget(c);
+    return SCAN::Failed;
   }
-  // The scanf family stores the long it converted into the int.
+  const bool fraction = c == '.';
+  if (fraction) {
+    text.Add('.');
+    c = in.Get();
+    while (is_digit(c)) {
+      text.Add(static_cast<char>(c));
+      c = in.Get();
+    }
+  }
+  in.Unget(c);
+  if (text.Text()[0] == '-') value = -value;
+  if (fraction) {
+    keep_number_fault(text, " is not an integer");
+    return SCAN::Failed;
+  }
+  if (beyond || text.Overlong() || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
+    keep_number_fault(text, " is beyond the range of an integer (-2147483648 .. 2147483647)");
+    return SCAN::Failed;
+  }
   *v = static_cast<int>(value);
   return SCAN::Converted;
 }
@@ -222,6 +272,50 @@ bool format_known(const char* format) {
     }
   }
   return true;
+}
+
+// The values of a format of "%lf", "%d" and white space, as the scanf
+// family scans them (the count converted; EOF when the input ends before
+// the first), but with the integers of scan_int.
+template <class SOURCE>
+int scan_values(SOURCE& in, const char* format, va_list args) {
+  int done = 0;
+  bool input_failure = false;
+  for (const char* p = format; *p;) {
+    int c;
+    do {
+      c = in.Get();
+    } while (is_space(c));
+    if (is_space(static_cast<unsigned char>(*p))) {
+      // White space in the format: the white space of the input, consumed.
+      in.Unget(c);
+      while (is_space(static_cast<unsigned char>(*p))) ++p;
+      continue;
+    }
+    if (c == EOF) {
+      input_failure = true;
+      break;
+    }
+    SCAN outcome;
+    if (p[1] == 'd') {
+      outcome = scan_int(in, c, va_arg(args, int*));
+      p += 2;
+    } else {
+      double* target = va_arg(args, double*);
+      bool negative = false;
+      outcome = scan_float(in, c, target, &negative);
+      if (outcome == SCAN::Special) {
+        double special = 0.0;
+        outcome = in.Special(&special) ? SCAN::Converted : SCAN::Failed;
+        if (outcome == SCAN::Converted) *target = negative ? -special : special;
+      }
+      p += 3;
+    }
+    if (outcome != SCAN::Converted) break;
+    ++done;
+  }
+  // The input ended before anything was converted: EOF, as the C library.
+  return (input_failure && done == 0) ? EOF : done;
 }
 
 inline __attribute__((always_inline)) double convert_double(const char* text, char** end) {
@@ -359,6 +453,7 @@ int text_to_doubles(const char* text, double* v, int n) {
 }
 
 int scan_double_stream(FILE* f, double* v) {
+  g_number_fault.clear();
   STREAM_SOURCE in{f};
   int c;
   do {
@@ -388,57 +483,44 @@ int scan_double_stream(FILE* f, double* v) {
 }
 
 int scan_text_values(const char* text, const char* format, va_list args) {
+  g_number_fault.clear();
   if (!format_known(format)) {
     C_NUMERIC_SCOPE c_numbers;
     return vsscanf(text, format, args);
   }
-  va_list again;
-  va_copy(again, args);
   TEXT_SOURCE in{text};
-  int done = 0;
-  bool special = false;
-  bool input_failure = false;
-  for (const char* p = format; *p && !special;) {
-    if (is_space(static_cast<unsigned char>(*p))) {
-      ++p;
-      continue;
-    }
-    int c;
-    do {
-      c = in.Get();
-    } while (is_space(c));
-    if (c == EOF) {
-      input_failure = true;
-      break;
-    }
-    SCAN outcome;
-    if (p[1] == 'd') {
-      outcome = scan_int(in, c, va_arg(args, int*));
-      p += 2;
-    } else {
-      bool negative = false;
-      outcome = scan_float(in, c, va_arg(args, double*), &negative);
-      p += 3;
-    }
-    if (outcome == SCAN::Special) {
-      special = true;
-    } else if (outcome != SCAN::Converted) {
-      break;
-    } else {
-      ++done;
-    }
-  }
-  // The text ended before anything was converted: EOF, as the C library.
-  int result = (input_failure && done == 0) ? EOF : done;
-  if (special) {
-    // Infinity or not-a-number in the line: the C library scans the line
-    // again from its start (the values before it come out the same).
-    C_NUMERIC_SCOPE c_numbers;
-    result = vsscanf(text, format, again);
-  }
-  va_end(again);
-  return result;
+  return scan_values(in, format, args);
 }
+
+int scan_stream_values(FILE* f, const char* format, va_list args) {
+  g_number_fault.clear();
+  if (!format_known(format)) {
+    C_NUMERIC_SCOPE c_numbers;
+    return vfscanf(f, format, args);
+  }
+  STREAM_SOURCE in{f};
+  return scan_values(in, format, args);
+}
+
+int scan_stream(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = scan_stream_values(f, format, args);
+  va_end(args);
+  return n;
+}
+
+int scan_text(const char* text, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = scan_text_values(text, format, args);
+  va_end(args);
+  return n;
+}
+
+const char* scan_number_fault() { return g_number_fault.c_str(); }
+
+void clear_scan_number_fault() { g_number_fault.clear(); }
 
 // Fixed-point text of v with the given decimals, as printf's "%.Nf" writes
 // it (correctly rounded, "-" kept for a negative value that rounds to 0),

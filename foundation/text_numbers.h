@@ -18,13 +18,29 @@ double text_to_double(const char* text, char** end);
 // no number. The count converted (targets beyond it keep their values).
 int text_to_doubles(const char* text, double* v, int n);
 
-// As fscanf(f, "%lf", v): 1 when converted, 0 when the characters there do
+// As fscanf(f, "%lf", v) (scan_number_fault emptied): 1 when converted, 0 when the characters there do
 // not make a number, EOF when the file ends before a number starts.
 int scan_double_stream(FILE* f, double* v);
 
-// As vsscanf(text, format, args). Formats made of "%lf", "%d" and white
-// space are scanned here; any other format goes to vsscanf.
+// As vsscanf(text, format, args) and vfscanf(f, format, args). Formats made
+// of "%lf", "%d" and white space are scanned here; any other format goes to
+// the C library. One rule differs from the C library's "%d": an integer
+// beyond the range of an int (which the C library wraps: 4294967309 gives
+// 13), or one written with a decimal point ("51.5", "51.0"), is
+// consumed whole but not converted: the scan stops there, its target keeps
+// its value and scan_number_fault() says why.
 int scan_text_values(const char* text, const char* format, va_list args);
+int scan_stream_values(FILE* f, const char* format, va_list args);
+int scan_stream(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+int scan_text(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+
+// Why the last scan (scan_text_values, scan_stream_values) stopped at an
+// integer, with the number as written: "4294967309 is beyond the range of
+// an integer (-2147483648 .. 2147483647)" or "51.5 is not an integer";
+// empty when it did not. Each scan starts it empty; one per thread.
+const char* scan_number_fault();
+// Empties it (a reader that converts without these scans).
+void clear_scan_number_fault();
 
 // The text printf("%.*f", decimals, v) writes in the "C" locale (correctly
 // rounded; "-" kept for a negative value that rounds to 0; "inf" and "nan"

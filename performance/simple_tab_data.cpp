@@ -8,6 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -53,7 +54,11 @@ int SIMPLE_TAB_DATA::Read(const char* folder, const char* name, double factor) {
   }
   std::fprintf(stderr, " TAB_DATA: File %s succesfully opened\n", path);
   const int result = ReadBody(f, factor);
-  if (result == -1) std::fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, iDim);
+  if (result == -1 && !number_fault_.empty()) {
+    std::fprintf(stderr, "Wrong data file %s: %s\n", path, number_fault_.c_str());
+  } else if (result == -1) {
+    std::fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, iDim);
+  }
   std::fclose(f);
   if (result == 0) {
     iRead = 1;
@@ -67,13 +72,26 @@ int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor) {
   const C_NUMERIC_SCOPE numbers_with_point;
   iDim = 0;
   NX = NY = NZ = 0;
+  number_fault_.clear();
+  // An integer the scan refused (beyond the range of an int, or with a
+  // fraction): the line, the field and the number as written.
+  auto refused = [this, f](const char* field) {
+    if (!*scan_number_fault()) return false;
+    number_fault_ = "line " + std::to_string(last_line_number(f)) + ": " + field + " " + scan_number_fault();
+    NX = NY = NZ = 0;
+    return true;
+  };
   scan_line1(f, "%d", &iDim);
+  if (refused("dimension")) return -1;
   if (iDim == 1) {
     scan_line1(f, "%d", &NX);
+    if (refused("count (NX)")) return -1;
   } else if (iDim == 2) {
     scan_line2(f, "%d %d", &NY, &NX);
+    if (refused("counts (NY NX)")) return -1;
   } else if (iDim == 3) {
     scan_line3(f, "%d %d %d", &NZ, &NY, &NX);
+    if (refused("counts (NZ NY NX)")) return -1;
   } else {
     return -1;
   }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class SIMPLE_TAB_DATA {
  public:
@@ -25,8 +26,13 @@ class SIMPLE_TAB_DATA {
   // Reads folder + name. 0 on success; -1 when the file cannot be opened or
   // its body is wrong (nothing is held then).
   int Read(const char* folder, const char* name, double factor);
-  // The body from an open file: 0, or -1 for a wrong dimension or size.
+  // The body from an open file: 0, or -1 for a wrong dimension or size. A
+  // dimension or count beyond the range of an int or written with a
+  // fraction is refused at its line (NumberFault says which).
   int ReadBody(FILE* f, double factor);
+  // After a refused ReadBody: "line N: <field> <number as written> is ...",
+  // or empty when no integer was refused.
+  const std::string& NumberFault() const { return number_fault_; }
   // Value at the arguments the dimension uses; 0 without data.
   double Value(double x, double y, double z) const;
   // Replaces the data by copies of the given grids and values x factor.
@@ -47,6 +53,7 @@ class SIMPLE_TAB_DATA {
   int iRead = 0;  // 1 while data are held
 
  private:
+  std::string number_fault_;
   bool SizesUsable(int dim, int nx, int ny, int nz) const;
   void PrintRows(FILE* f, int plane, const char* y_format) const;
 };

@@ -25,7 +25,9 @@
 
 #include "aircraft_data/tab_data.h"
 #include "foundation/paths.h"
+#include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 #include "simulation/lqr_control.h"
 
 namespace {
@@ -47,11 +49,18 @@ class FCS_READER {
   bool ok() const { return ok_; }
   const char* what() const { return what_; }
 
-  int32_t Int(const char* what) {
-    long v = 0;
-    if (SkipToEquals(what) && std::fscanf(f_, "%ld", &v) != 1) Fail(what);
-    if (ok_ && (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+  // An integer after the next '='; field is its name in the file. One
+  // beyond the range of an int32 or written with a fraction is refused with
+  // its line and the number as written (the shared scanner's rule).
+  int32_t Int(const char* field, const char* what) {
+    int v = 0;
+    if (SkipToEquals(what) && scan_stream(f_, "%d", &v) != 1) {
+      if (*scan_number_fault()) {
+        fault_ = "line " + std::to_string(last_line_number(f_)) + ": " + field + " " + scan_number_fault();
+        what = fault_.c_str();
+      }
       Fail(what);
+    }
     return ok_ ? static_cast<int32_t>(v) : 0;
   }
   double Double(const char* what) {
@@ -86,6 +95,7 @@ class FCS_READER {
   FILE* f_;
   bool ok_ = true;
   const char* what_ = "";
+  std::string fault_;  // an integer's refusal, what_ when it came first
 };
 
 // Bytes of the open file as it reads (a text file with CR LF ends is served
@@ -119,8 +129,8 @@ bool ascending_axis(const double* axis, int32_t n) {
 // is left in the reader.
 bool read_grid(FCS_READER& in, FILE* f, int64_t record_bytes, LQR_CONTROL& lqr, int32_t& nH,
                int32_t& nVel) {
-  nH = in.Int("no grid size");
-  nVel = in.Int("no grid size");
+  nH = in.Int("n_H", "no grid size");
+  nVel = in.Int("n_Vel", "no grid size");
   if (in.ok() && !counts_fit(nH, nVel, file_size(f), record_bytes)) in.Fail("wrong grid size");
   if (!in.ok()) return false;
   lqr.n_Tab = nH * nVel;
@@ -174,17 +184,17 @@ void report_refused(const char* who, const char* path, const char* what) {
 void read_gain_records(FCS_READER& in, FCS_OUT* tab, int32_t count) {
   for (int32_t r = 0; r < count && in.ok(); ++r) {
     FCS_OUT& o = tab[r];
-    in.Int("no point number");
-    in.Int("no point number");
-    in.Int("no point number");
-    o.iFlag = in.Int("no iFlag");
-    o.iFlagE = in.Int("no iFlagE");
+    in.Int("Point", "no point number");
+    in.Int("i_H", "no point number");
+    in.Int("j_V", "no point number");
+    o.iFlag = in.Int("iFlag", "no iFlag");
+    o.iFlagE = in.Int("iFlagE", "no iFlagE");
     o.dH = in.Double("no dH");
     o.dTAS = in.Double("no dTAS");
     o.dIAS = in.Double("no dIAS");
     o.dEAS = in.Double("no dEAS");
     o.dMa = in.Double("no dMa");
-    o.iErr = in.Int("no iErr");
+    o.iErr = in.Int("iErr", "no iErr");
     in.Matrix(o.K, kLqrControls, kLqrStates, "no gain matrix");
   }
 }
@@ -193,10 +203,10 @@ void read_input_records(FCS_READER& in, FCS_INP* tab, int32_t count) {
   const int n = kLqrStates, m = kLqrControls;
   for (int32_t r = 0; r < count && in.ok(); ++r) {
     FCS_INP& o = tab[r];
-    in.Int("no point number");
-    in.Int("no point number");
-    in.Int("no point number");
-    o.iFlag = in.Int("no iFlag");
+    in.Int("Point", "no point number");
+    in.Int("i_H", "no point number");
+    in.Int("j_V", "no point number");
+    o.iFlag = in.Int("iFlag", "no iFlag");
     o.dH = in.Double("no dH");
     o.dTAS = in.Double("no dVel");
     o.dMa = in.Double("no dMa");

@@ -10,6 +10,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -153,6 +154,17 @@ void GridArrays::DropPanels() {
   vPanels.clear();
 }
 
+const char* GridArrays::RefusedInteger(FILE* f, const char* field) {
+  if (!*scan_number_fault()) return nullptr;
+  why_ = "line " + std::to_string(last_line_number(f)) + ": " + field + " " + scan_number_fault();
+  return why_.c_str();
+}
+
+void GridArrays::ScanVersionLine(const char* line) {
+  int used = 0;
+  if (std::sscanf(line, " %*s %f%n", &fVersion, &used) == 1) scan_text(line + used, "%d", &iVerCode);
+}
+
 const char* GridArrays::CountFits(FILE* f, const char* what, long long count, long long numbers) {
   if (numbers <= 0) return nullptr;
   const long here = std::ftell(f);
@@ -202,14 +214,21 @@ int GridArrays::RefuseDat(FILE* f, const char* path, const char* why) {
 
 // Rows first .. first + count - 1 of a panel-coordinate array of the given
 // stride: each row a number (dropped) and twelve coordinates, corner by
-// corner. A number that does not parse leaves its zero.
-int GridArrays::ReadPanelRows(FILE* f, double* x, int stride, int first, int count) {
+// corner. A number that does not parse leaves its zero; a row number
+// beyond the range of an int or with a fraction refuses the rows.
+int GridArrays::ReadPanelRows(FILE* f, double* x, int stride, int first, int count, const char** why) {
   const long long s = stride;
   for (int i = first; i < first + count; ++i) {
     if (std::feof(f)) break;  // the rest stays zero, as a failed read leaves it
     double v[kCoordsPerPanel] = {};
-    std::fscanf(f, "%*d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
-                &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+    int number = 0;
+    if (scan_stream(f, "%d", &number) == 1) {
+      std::fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                  &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+    } else if (const char* fault = RefusedInteger(f, "panel number")) {
+      *why = fault;
+      return kGridFormatError;
+    }
     for (int j = 0; j < 4; ++j) {
       for (int k = 0; k < 3; ++k) x[(4 * k + j) * s + i] = v[3 * j + k];
     }
@@ -219,11 +238,12 @@ int GridArrays::ReadPanelRows(FILE* f, double* x, int stride, int first, int cou
 
 int GridArrays::ReadPanelsBody(FILE* f, const char** why) {
   C_NUMERIC_SCOPE c_numbers;
-  long n = 0;
+  int n = 0;
   double head[5] = {}, scale = 0.0;
-  if (std::fscanf(f, " %ld %lf %lf %lf %lf %lf %lf", &n, &head[0], &head[1], &head[2], &head[3], &head[4],
+  if (scan_stream(f, " %d %lf %lf %lf %lf %lf %lf", &n, &head[0], &head[1], &head[2], &head[3], &head[4],
                   &scale) != 7) {
-    if (why) *why = "the panel header does not parse";
+    const char* fault = RefusedInteger(f, "panel count");
+    if (why) *why = fault ? fault : "the panel header does not parse";
     return kGridFormatError;
   }
   if (n < 0 || n > kGridMaxPanels) {
@@ -240,7 +260,11 @@ int GridArrays::ReadPanelsBody(FILE* f, const char** why) {
   dScale = scale;
   dX = grid_create_doubles("dX", kCoordsPerPanel * static_cast<long long>(iNpan));
   iNeigh = grid_create_ints("iNeigh", kNeighbours * static_cast<long long>(iNpan));
-  ReadPanelRows(f, dX, iNpan, 0, iNpan);
+  const char* fault = nullptr;
+  if (ReadPanelRows(f, dX, iNpan, 0, iNpan, &fault) != 0) {
+    if (why) *why = fault;
+    return kGridFormatError;
+  }
   iNpanList = iNpan;
   CoordsToPanels();
   BuildPoints();
@@ -249,11 +273,13 @@ int GridArrays::ReadPanelsBody(FILE* f, const char** why) {
 
 int GridArrays::ReadPointsBody(FILE* f, const char** why) {
   C_NUMERIC_SCOPE c_numbers;
-  long n = 0, m = 0;
+  int n = 0, m = 0;
   double head[5] = {}, scale = 0.0;
-  if (std::fscanf(f, " %ld %ld %lf %lf %lf %lf %lf %lf", &n, &m, &head[0], &head[1], &head[2], &head[3],
-                  &head[4], &scale) != 8) {
-    if (why) *why = "the point header does not parse";
+  const int got = scan_stream(f, " %d %d %lf %lf %lf %lf %lf %lf", &n, &m, &head[0], &head[1], &head[2], &head[3],
+                              &head[4], &scale);
+  if (got != 8) {
+    const char* fault = RefusedInteger(f, got == 0 ? "panel count" : "point count");
+    if (why) *why = fault ? fault : "the point header does not parse";
     return kGridFormatError;
   }
   if (n < 0 || n > kGridMaxPanels || m < 0 || m > kGridMaxPoints) {
@@ -274,17 +300,28 @@ int GridArrays::ReadPointsBody(FILE* f, const char** why) {
   iNpanList = iNpan;
   vPoints.clear();
   vPoints.reserve(static_cast<size_t>(m));
-  for (long p = 0; p < m; ++p) {
+  // Each row's number is dropped; one beyond the range of an int or with a
+  // fraction refuses the file, as does such a point position.
+  auto refused = [&](const char* field) {
+    const char* fault = RefusedInteger(f, field);
+    if (fault && why) *why = fault;
+    return fault != nullptr;
+  };
+  int number = 0;
+  for (int p = 0; p < m; ++p) {
     VECTOR3 point;
-    std::fscanf(f, "%*d ");
+    scan_stream(f, "%d", &number);
+    if (refused("point number")) return kGridFormatError;
     std::fscanf(f, "%lf %lf %lf", &point.x, &point.y, &point.z);
     vPoints.push_back(point);
   }
   vPanels.reserve(static_cast<size_t>(iNpan));
   for (int i = 0; i < iNpan; ++i) {
     GridPanel panel;
-    std::fscanf(f, "%*d ");
-    std::fscanf(f, "%d %d %d %d", &panel.iVert[0], &panel.iVert[1], &panel.iVert[2], &panel.iVert[3]);
+    scan_stream(f, "%d", &number);
+    if (refused("panel number")) return kGridFormatError;
+    scan_stream(f, "%d %d %d %d", &panel.iVert[0], &panel.iVert[1], &panel.iVert[2], &panel.iVert[3]);
+    if (refused("point position of a panel")) return kGridFormatError;
     for (int v : panel.iVert) {
       if (v < 0 || v >= m) {
         if (why) *why = "vertex index outside the point list";
@@ -407,9 +444,15 @@ void GridArrays::CreateWakeArrays() {
   iNpas = grid_create_ints("iNpas", strips);
 }
 
-int GridArrays::ReadParts(FILE* f) {
+int GridArrays::ReadParts(FILE* f, const char** why) {
   vParts.clear();
-  return read_grid_parts(f, vParts, 0, fVersion);
+  std::string fault;
+  const int read = read_grid_parts(f, vParts, 0, fVersion, &fault);
+  if (read < 0 && why) {
+    why_ = fault;
+    *why = why_.c_str();
+  }
+  return read;
 }
 
 // ----------------------------------------------------------------- .INP
@@ -418,6 +461,10 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
   C_NUMERIC_SCOPE c_numbers;
   int lines = 0;
   scan_line1(f, "%d", &lines);
+  if (const char* fault = RefusedInteger(f, "trailing-edge line count")) {
+    *why = fault;
+    return kGridFormatError;
+  }
   if (lines > kGridMaxLines) {
     *why = "too many trailing-edge lines";
     return kGridFormatError;
@@ -433,7 +480,13 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
   iNkw = grid_create_ints("iNkw", entries * count);
   iKw = grid_create_ints("iKw", 3 * count);
   for (int s = 0; s < lines; ++s) {
-    for (int b = 0; b < 3; ++b) std::fscanf(f, "%d", &iKw[b * count + s]);
+    for (int b = 0; b < 3; ++b) {
+      scan_stream(f, "%d", &iKw[b * count + s]);
+      if (const char* fault = RefusedInteger(f, b == 0 ? "trailing-edge point count" : "trailing-edge line value")) {
+        *why = fault;
+        return kGridFormatError;
+      }
+    }
     const int points = iKw[s];
     if (points > iMaxEntries) {
       *why = "too many points on a trailing-edge line";
@@ -448,7 +501,11 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
       double v[3] = {};
       std::fscanf(f, "%lf %lf %lf", &v[0], &v[1], &v[2]);
       for (int c = 0; c < 3; ++c) dXkw[(3 * s + c) * entries + p] = v[c];
-      std::fscanf(f, "%d", &iNkw[s * entries + p]);
+      scan_stream(f, "%d", &iNkw[s * entries + p]);
+      if (const char* fault = RefusedInteger(f, "panel of a trailing-edge point")) {
+        *why = fault;
+        return kGridFormatError;
+      }
     }
   }
   return 0;
@@ -469,18 +526,20 @@ int GridArrays::ReadInp(const char* path) {
   char line[kGridFirstLineSize] = {};
   read_text_line(f, line, sizeof line);
   const bool points = starts_with(line, "POINTS");
+  clear_scan_number_fault();
   if (starts_with(line, "PANELS") || points) {
-    std::fscanf(f, " %*s %f %d", &fVersion, &iVerCode);
+    if (std::fscanf(f, " %*s %f", &fVersion) == 1) scan_stream(f, "%d", &iVerCode);
   } else if (starts_with(line, "ver")) {
-    std::sscanf(line, " %*s %f %d", &fVersion, &iVerCode);
+    ScanVersionLine(line);
   } else {
     std::rewind(f);
     iVerCode = kNoVersionCode;
   }
+  if (const char* fault = RefusedInteger(f, "version code")) return RefuseInp(f, path, fault);
   const char* why = nullptr;
   if ((points ? ReadPointsBody(f, &why) : ReadPanelsBody(f, &why)) != 0) return RefuseInp(f, path, why);
   if (ReadTrailingEdges(f, &why) != 0) return RefuseInp(f, path, why);
-  ReadParts(f);
+  if (ReadParts(f, &why) < 0) return RefuseInp(f, path, why);
   std::fclose(f);
   return kGridReadOk;
 }
@@ -489,14 +548,19 @@ int GridArrays::ReadInp(const char* path) {
 
 int GridArrays::ReadDatTables(FILE* f, const char** why) {
   const long long w = kGridWakeCapacity, strips = iMaxStrips;
-  ReadPanelRows(f, dXw, static_cast<int>(w), 0, iNwake);
-  ReadNeighbourRows(f, iNpan, iNpan);
+  if (ReadPanelRows(f, dXw, static_cast<int>(w), 0, iNwake, why) != 0) return kGridFormatError;
+  if (ReadNeighbourRows(f, iNpan, iNpan, why) != 0) return kGridFormatError;
   return ReadStripRows(f, strips, iNstrips, iNpas, why);
 }
 
 int GridArrays::ReadStripRows(FILE* f, long long stride, int count, int* entries, const char** why) {
   for (int s = 0; s < count; ++s) {
-    std::fscanf(f, "%*d %d %d %d", &iNnww[s], &iNnww[stride + s], &entries[s]);
+    int number = 0;
+    scan_stream(f, "%d %d %d %d", &number, &iNnww[s], &iNnww[stride + s], &entries[s]);
+    if (const char* fault = RefusedInteger(f, "strip row")) {
+      *why = fault;
+      return kGridFormatError;
+    }
     const int c = entries[s];
     if (c >= iMaxEntries) {
       *why = "too many entries in a strip";
@@ -506,17 +570,29 @@ int GridArrays::ReadStripRows(FILE* f, long long stride, int count, int* entries
       *why = too_many;
       return kGridFormatError;
     }
-    for (int t = 0; t <= c; ++t) std::fscanf(f, "%d", &iIpas[t * stride + s]);
+    for (int t = 0; t <= c; ++t) {
+      scan_stream(f, "%d", &iIpas[t * stride + s]);
+      if (const char* fault = RefusedInteger(f, "strip entry")) {
+        *why = fault;
+        return kGridFormatError;
+      }
+    }
   }
   return 0;
 }
 
-void GridArrays::ReadNeighbourRows(FILE* f, long long stride, int count) {
+int GridArrays::ReadNeighbourRows(FILE* f, long long stride, int count, const char** why) {
   for (int i = 0; i < count && !std::feof(f); ++i) {
+    int number = 0;
     int v[kNeighbours] = {};
-    std::fscanf(f, "%*d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    scan_stream(f, "%d %d %d %d %d %d %d %d %d", &number, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    if (const char* fault = RefusedInteger(f, "neighbour row")) {
+      *why = fault;
+      return kGridFormatError;
+    }
     for (int j = 0; j < kNeighbours; ++j) iNeigh[j * stride + i] = v[j];
   }
+  return 0;
 }
 
 const char* GridArrays::ReadDatHeader(FILE* f, const char* path, long* n, long* strips, long* wake,
@@ -525,15 +601,25 @@ const char* GridArrays::ReadDatHeader(FILE* f, const char* path, long* n, long* 
   copy_date(cDatDate, path);
   char line[kGridFirstLineSize] = {};
   read_text_line(f, line, sizeof line);
-  const char* const kHeader = " %ld %ld %ld %lf %lf %lf %lf %lf";
+  const char* const kHeader = " %d %d %d %lf %lf %lf %lf %lf";
   int got = 0;
+  int counts[3] = {};
+  clear_scan_number_fault();
   if (starts_with(line, "ver")) {
-    std::sscanf(line, " %*s %f %d", &fVersion, &iVerCode);
-    got = std::fscanf(f, kHeader, n, strips, wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
+    ScanVersionLine(line);
+    if (const char* fault = RefusedInteger(f, "version code")) return fault;
+    got = scan_stream(f, kHeader, &counts[0], &counts[1], &counts[2], &head[0], &head[1], &head[2], &head[3],
+                      &head[4]);
   } else {
-    got = std::sscanf(line, kHeader, n, strips, wake, &head[0], &head[1], &head[2], &head[3], &head[4]);
+    got = scan_text(line, kHeader, &counts[0], &counts[1], &counts[2], &head[0], &head[1], &head[2], &head[3],
+                    &head[4]);
     iVerCode = kNoVersionCode;
   }
+  static const char* const kCountNames[3] = {"panel count", "strip count", "wake panel count"};
+  if (const char* fault = RefusedInteger(f, kCountNames[got >= 0 && got < 3 ? got : 0])) return fault;
+  *n = counts[0];
+  *strips = counts[1];
+  *wake = counts[2];
   if (got != 8) return "the header does not parse";
   if (*n < 0 || *n > kGridMaxPanels) return "panel count out of range";
   if (*strips < 0 || *strips > iMaxStrips) return "strip count out of range";
@@ -567,17 +653,18 @@ int GridArrays::ReadDat(const char* path) {
   iNpanList = iNpan;
   dX = grid_create_doubles("dX", kCoordsPerPanel * static_cast<long long>(iNpan));
   iNeigh = grid_create_ints("iNeigh", kNeighbours * static_cast<long long>(iNpan));
-  ReadPanelRows(f, dX, iNpan, 0, iNpan);
+  const char* why = nullptr;
+  if (ReadPanelRows(f, dX, iNpan, 0, iNpan, &why) != 0) return RefuseDat(f, path, why);
   scan_line1(f, "%d", &iNwake);
+  if (const char* fault = RefusedInteger(f, "wake panel count")) return RefuseDat(f, path, fault);
   if (iNwake < 0 || iNwake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
   if (const char* too_many = CountFits(f, "wake panels", iNwake,
                                        (1 + kCoordsPerPanel) * static_cast<long long>(iNwake) +
                                            (1 + kNeighbours) * static_cast<long long>(iNpan) + 4LL * iNstrips))
     return RefuseDat(f, path, too_many);
   CreateWakeArrays();
-  const char* why = nullptr;
   if (ReadDatTables(f, &why) != 0) return RefuseDat(f, path, why);
-  ReadParts(f);
+  if (ReadParts(f, &why) < 0) return RefuseDat(f, path, why);
   std::fclose(f);
   dScale = 1.0;
   return kGridReadOk;

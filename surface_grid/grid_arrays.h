@@ -91,8 +91,9 @@ class GridArrays {
   // Reads a ".DAT" file; results and failures as ReadInp ("[.DAT] ...").
   int ReadDat(const char* path);
   // Empties vParts and reads the component list from the open file with
-  // offset 0 and fVersion; what read_grid_parts returns.
-  int ReadParts(FILE* f);
+  // offset 0 and fVersion; what read_grid_parts returns (-1 with the
+  // reason in *why when it refused an integer).
+  int ReadParts(FILE* f, const char** why = nullptr);
 
   // ---- reader steps
   // Releases dX, iNeigh, dXkw, iNkw, iKw; empties vPoints and vPanels.
@@ -276,8 +277,9 @@ class GridArrays {
   // header is refused (it does not parse, or a count is out of range).
   const char* ReadDatHeader(FILE* f, const char* path, long* n, long* strips, long* wake, double head[5]);
   // count rows of a number (dropped) and eight neighbour indices into
-  // iNeigh with the given stride; stops at end of file.
-  void ReadNeighbourRows(FILE* f, long long stride, int count);
+  // iNeigh with the given stride; stops at end of file. 0, or
+  // kGridFormatError with the reason in *why (RefusedInteger).
+  int ReadNeighbourRows(FILE* f, long long stride, int count, const char** why);
   // count strip rows: a number (dropped), the two iNnww columns, the entry
   // count into entries[s] and that count plus one iIpas entries; stride is
   // the column stride of iNnww and iIpas. 0, or kGridFormatError with the
@@ -289,7 +291,8 @@ class GridArrays {
   int RefuseInp(FILE* f, const char* path, const char* why);
   int RefuseDat(FILE* f, const char* path, const char* why);
   int ReadTrailingEdges(FILE* f, const char** why);
-  int ReadPanelRows(FILE* f, double* x, int stride, int first, int count);
+  // 0, or kGridFormatError with the reason in *why (RefusedInteger).
+  int ReadPanelRows(FILE* f, double* x, int stride, int first, int count, const char** why);
   int ReadDatTables(FILE* f, const char** why);
   void ReleaseWorkArrays();
   // Null when the bytes from f's position to its end can hold `numbers`
@@ -297,6 +300,13 @@ class GridArrays {
   // one); else why not - the line of f's position, the count claimed (what,
   // count) and the bytes left - kept in why_ until the next call.
   const char* CountFits(FILE* f, const char* what, long long count, long long numbers);
+  // Null when the last scan of the shared scanner (scan_stream, scan_line1,
+  // ...) took its integers; else "line N: <field> <number as written> is
+  // beyond the range of an integer ..." or "... is not an integer", kept in
+  // why_ until the next call.
+  const char* RefusedInteger(FILE* f, const char* field);
+  // fVersion and iVerCode from a version line ("ver 4.00 0").
+  void ScanVersionLine(const char* line);
   std::string why_;
 };
 
@@ -305,8 +315,11 @@ class GridArrays {
 // the rest of the line, trimmed, at most 200 characters); offset is added
 // to c1 and c2. Returns the number of rows read (N for a whole list); 0 when
 // the list is empty (N below 1 or the file ends on the count line). Reading
-// stops early at the end of the file.
-int read_grid_parts(FILE* f, std::vector<GridPart>& parts, int offset, float version);
+// stops early at the end of the file. An integer beyond the range of an int
+// or written with a fraction refuses the list: -1, and *why (when given)
+// names its line and field with the number as written.
+int read_grid_parts(FILE* f, std::vector<GridPart>& parts, int offset, float version,
+                    std::string* why = nullptr);
 // The same from a text stream; the name is the rest of the line as it
 // stands (blanks kept, a CR of a CR LF end removed).
 int read_grid_parts_stream(std::istream& in, std::vector<GridPart>& parts, int offset, float version);

@@ -58,8 +58,8 @@ void GridArrays::ResetPanelMethod() {
 int GridArrays::ReadPanelMethodTables(FILE* f, const char** why) {
   const int n = iNpanList, s = iNstrips;
   const long long strips = s;
-  ReadPanelRows(f, dX, iNtot, n, iNwake);
-  ReadNeighbourRows(f, iNtot, n);
+  if (ReadPanelRows(f, dX, iNtot, n, iNwake, why) != 0) return kGridFormatError;
+  if (ReadNeighbourRows(f, iNtot, n, why) != 0) return kGridFormatError;
   return ReadStripRows(f, strips, s, iNnww + 2 * strips, why);
 }
 
@@ -100,8 +100,10 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   dX = grid_create_doubles("dX", kCoordsPerPanel * static_cast<long long>(iNtot));
   iNeigh = grid_create_ints("iNeigh", kNeighbours * static_cast<long long>(iNtot));
   pm_grid_layout_ = true;
-  ReadPanelRows(f, dX, iNtot, 0, N);
+  const char* why = nullptr;
+  if (ReadPanelRows(f, dX, iNtot, 0, N, &why) != 0) return RefuseDat(f, path, why);
   scan_line1(f, "%d", &iNwake);
+  if (const char* fault = RefusedInteger(f, "wake panel count")) return RefuseDat(f, path, fault);
   // The wake rows follow the panels in arrays sized from the header.
   if (iNwake < 0 || iNwake > W0 + S) return RefuseDat(f, path, "wake panel count above the header's");
   if (const char* too_many = CountFits(f, "wake panels", iNwake,
@@ -111,9 +113,8 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   iNnww = grid_create_ints("iNnww", kPmStripColumns * static_cast<long long>(S));
   iIpas = grid_create_ints("iIpas", static_cast<long long>(S) * iMaxEntries);
   pm_strip_layout_ = true;
-  const char* why = nullptr;
   if (ReadPanelMethodTables(f, &why) != 0) return RefuseDat(f, path, why);
-  ReadParts(f);
+  if (ReadParts(f, &why) < 0) return RefuseDat(f, path, why);
   std::fclose(f);
   if (kind == 1) {
     CreateSolverArrays();
@@ -244,6 +245,12 @@ int GridArrays::ReadResults(const char* path) {
   for (;;) {
     int number = 0;
     const int end = scan_line1(f, "%d", &number);
+    if (const char* fault = RefusedInteger(f, "row number")) {
+      // A row number beyond the range of an int or with a fraction.
+      std::fprintf(stderr, "Results file %s: %s; file refused\n", path, fault);
+      std::fclose(f);
+      return kGridFormatError;
+    }
     if (number <= 0) break;
     rows = number;
     if (end == -1) break;

@@ -5,6 +5,7 @@
 
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 #include "surface_grid/grid_arrays.h"
 
 namespace {
@@ -39,20 +40,30 @@ int offset_value(int value, int offset) {
 
 }  // namespace
 
-int read_grid_parts(FILE* f, std::vector<GridPart>& parts, int offset, float version) {
+int read_grid_parts(FILE* f, std::vector<GridPart>& parts, int offset, float version, std::string* why) {
   C_NUMERIC_SCOPE c_numbers;
+  // An integer beyond the range of an int or with a fraction (the shared
+  // scanner's refusal) refuses the list at its line.
+  auto refused = [f, why](const char* field) {
+    if (!*scan_number_fault()) return false;
+    if (why) *why = "line " + std::to_string(last_line_number(f)) + ": " + field + " " + scan_number_fault();
+    return true;
+  };
   int count = 0;
-  if (scan_line1(f, "%d", &count) == -1 || count < 1) return 0;
+  const int counted = scan_line1(f, "%d", &count);
+  if (refused("component count")) return -1;
+  if (counted == -1 || count < 1) return 0;
   int read = 0;
   for (; read < count; ++read) {
     GridPart part;
     int got;
     if (version < kNineIntegerVersion) {
-      got = std::fscanf(f, "%d %d", &part.c1, &part.c2);
+      got = scan_stream(f, "%d %d", &part.c1, &part.c2);
     } else {
-      got = std::fscanf(f, "%d %d %d %d %d %d %d %d %d", &part.c1, &part.c2, &part.c3, &part.c4, &part.c5,
+      got = scan_stream(f, "%d %d %d %d %d %d %d %d %d", &part.c1, &part.c2, &part.c3, &part.c4, &part.c5,
                         &part.c6, &part.c7, &part.c8, &part.c9);
     }
+    if (refused("component row")) return -1;
     if (got == EOF) break;
     char name[kGridPartTextSize] = {};
     read_rest_trimmed(f, name, sizeof name);

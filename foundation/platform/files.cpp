@@ -19,7 +19,8 @@
 namespace {
 
 // A regular file opened for text reading, served through a cookie stream
-// that delivers every CR LF pair as one LF while it reads: the file is never
+// that delivers every CR LF pair as one LF while it reads, and starts after
+// a UTF-8 byte-order mark at the start of the file: the file is never
 // held in memory, so a text file of any size takes the same few buffers
 // whatever its line ends. Positions are those of the translated text. A seek
 // goes back to the nearest mark at or before its target (a mark every
@@ -29,13 +30,17 @@ namespace {
 struct CRLF_TEXT {
   FILE* raw = nullptr;
   off64_t raw_pos = 0;   // offset in the real file
-  off64_t pos = 0;       // offset in the translated text
+  off64_t pos = 0;       // offset in the translated text (0 after a byte-order mark)
   off64_t size = -1;     // translated size, once known
-  // Marks (translated, raw), in increasing order; the first is (0, 0).
+  // Marks (translated, raw), in increasing order; the first is (0, 0), or
+  // (0, 3) after a byte-order mark.
   std::vector<std::pair<off64_t, off64_t>> marks{{0, 0}};
 };
 
 constexpr off64_t kMarkSpacing = 64 * 1024;
+
+// The UTF-8 byte-order mark.
+constexpr unsigned char kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
 
 // Reads up to size raw bytes at the current position and translates them in
 // place; the number of translated bytes (0 at end of file, -1 on an error).
@@ -189,6 +194,14 @@ FILE* open_exact(const std::string& path, const std::string& mode, bool text_rea
   }
   if (!text_read || !S_ISREG(st.st_mode)) return f;
 
+  // A UTF-8 byte-order mark (which Windows editors put in front of a text)
+  // is no part of the text: the stream starts after it.
+  unsigned char head[3] = {};
+  const off64_t skip = fread(head, 1, sizeof head, f) == sizeof head && memcmp(head, kUtf8Mark, sizeof head) == 0
+                           ? static_cast<off64_t>(sizeof head)
+                           : 0;
+  rewind(f);
+
   // Looked for first, without keeping the bytes: most files hold no CR LF,
   // and they stay real files.
   char chunk[65536];
@@ -206,7 +219,7 @@ FILE* open_exact(const std::string& path, const std::string& mode, bool text_rea
   }
   const bool failed = ferror(f);
   rewind(f);
-  if (!crlf || failed) return f;  // nothing to translate: keep the real file
+  if ((!crlf && skip == 0) || failed) return f;  // nothing to translate: keep the real file
 
   // Served through the translating stream; should that fail (no memory),
   // the open fails as any other would.
@@ -218,6 +231,14 @@ FILE* open_exact(const std::string& path, const std::string& mode, bool text_rea
   FILE* served = nullptr;
   if (text) {
     text->raw = f;
+    text->raw_pos = skip;
+    text->marks.front().second = skip;
+    if (skip > 0 && fseeko(f, skip, SEEK_SET) != 0) {
+      delete text;
+      text = nullptr;
+    }
+  }
+  if (text) {
     cookie_io_functions_t io = {crlf_read, nullptr, crlf_seek, crlf_close};
     served = fopencookie(text, "r", io);
   }

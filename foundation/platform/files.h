@@ -1,7 +1,8 @@
 // Files by name on Linux. The rest of the system expects what the Windows
 // runtime gave it: a read-only text open ("r") delivers a CR LF pair as one
 // LF, so files written on either system read alike (this is the one place
-// where CR LF is handled); '\' and '/' both separate folders; and a data
+// where CR LF is handled), and a UTF-8 byte-order mark at the start of the
+// file is passed over (the text starts after it); '\' and '/' both separate folders; and a data
 // folder made on a case-insensitive file system still loads, because a
 // read-mode open or an existence test that fails only because of letter case
 // is retried once with the unique case-insensitive match. Files are opened

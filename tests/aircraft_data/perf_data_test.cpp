@@ -616,6 +616,7 @@ TEST(PerfDataWrite, TablesWithoutArraysFallBackToKindsThatNeedNone) {
   d.dMFuel = 300.0;
   d.dCLmax = d.dCLmaxTO = d.dCLmaxL = 1.5;
   d.dSFCavg = 0.9;
+  d.iPlantType = PERF_DATA_BASE::PLANT_PROPELLER;  // a file of type 0 is refused
   const std::string path = make_temp_dir("fallback") + "/test.txt";
   ASSERT_EQ(d.WriteFile(path.c_str()), 0);
   COUNTING_PERF_DATA r;

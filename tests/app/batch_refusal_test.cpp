@@ -221,7 +221,7 @@ TEST_F(BatchRefusalTest, BatchFieldsOutsideTheirRangesAreRefusedBeforeAnythingRu
       {"negative airspeed", with([](BATCH& b) { b.airspeeds = "60 -5 5"; }), "light", nullptr, 2,
        "airspeed maximum -5 is below 5 m/s, the lowest airspeed the model analyses"},
       {"altitude 1e308", with([](BATCH& b) { b.altitudes = "1e308 1e308 0"; }), "light", nullptr, 2,
-       "altitude minimum 1e+308 is outside -1000 .. 30000 m"},
+       "altitude minimum 1e308 is outside -1000 .. 30000 m"},
       {"NaN step", with([](BATCH& b) { b.altitudes = "1000 2000 nan"; }), "light", nullptr, 2,
        "altitude step nan is outside 0 .. 31000 m"},
       {"aero set 5", with([](BATCH& b) { b.aero_set = "5"; }), "light", nullptr, 2,
@@ -343,8 +343,8 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
     return [=](const std::string& data) { ASSERT_TRUE(set_xml_element(data, anchor, tag, value)); };
   };
   const std::vector<CASE> cases = {
-      {"NaN in the drag table", plain, "light", edit("aero/Cx.txt", "# X", "nan"), 4, "Cx.txt: value 1 is not finite"},
-      {"drag table value 1e308", plain, "light", edit("aero/Cx.txt", "# X", "1e308"), 4, "Cx.txt: value 1 is not finite"},
+      {"NaN in the drag table", plain, "light", edit("aero/Cx.txt", "# X", "nan"), 4, "Cx.txt: line 5: value 1 is not finite"},
+      {"drag table value 1e308", plain, "light", edit("aero/Cx.txt", "# X", "1e308"), 4, "Cx.txt: line 5: value 1 is not finite"},
       {"lift table count -12 (XML)", plain, "xml", xml("<CZ ", "NX", "-12"), 4, "CZ.NX"},
       {"wing area 0 (XML)", plain, "xml", xml("<Ref ", "S", "0"), 4, "wing area S is 0"},
       {"wing area not a number (XML)", plain, "xml", xml("<Ref ", "S", "wide"), 4, "Ref.S"},

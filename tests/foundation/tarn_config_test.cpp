@@ -408,14 +408,14 @@ TEST_F(ConfigTest, EditedFilesReadAsTheLookupRulesSay) {
          EXPECT_EQ(c.Alt_step, 0);
          EXPECT_EQ(c.EnvXVar, 0);
        }},
-      {"integer out of range becomes the limit",
+      {"integer beyond an int32 is refused: the value is kept and the next key read in its place",
        [](std::string& t, const std::string&) {
          edit(t, "EnvXVar: 0", "EnvXVar: 99999999999");
          edit(t, "Refining: 0", "Refining: 1");
        },
-       {"rewind: Refining: "},
+       {},
        [](const TARN_config& c) {
-         EXPECT_EQ(c.EnvXVar, INT_MAX);
+         EXPECT_EQ(c.EnvXVar, 0);
          EXPECT_EQ(c.Refining, 1);
        }},
       {"folders follow an edited HomeDir when their keys are gone",
@@ -525,6 +525,45 @@ TEST_F(ConfigTest, EditedFilesReadAsTheLookupRulesSay) {
     EXPECT_EQ(lines_starting(log, "rewind:"), k.rewinds);
     k.check(*c);
   }
+}
+
+// The line (from 1) of the first occurrence of key in text.
+int line_of(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  EXPECT_NE(at, std::string::npos) << key;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// An integer beyond the range of an int32 (which the stream would clamp,
+// the C library wrap: 2^32 + 1 into 1) or written with a fraction (cut at
+// the point) is refused: the value before the read is kept and the error
+// stream names the file, the line, the key and the number as written.
+TEST_F(ConfigTest, AnIntegerBeyondAnInt32OrWithAFractionKeepsItsValueAndIsNamed) {
+  ConfigPtr c = Start();
+  std::string text = expected_default_file(home_);
+  edit(text, "MaxNumberOfRows: 30000", "MaxNumberOfRows: 300.5");
+  edit(text, "EnvXVar: 0", "EnvXVar: 4294967297");
+  edit(text, "Refining: 0", "Refining: 1");
+  edit(text, "NumberOfAirports: 1\nAirports: \nSouth Pole\n0  0  0  0  -90  0  0  0  0\n",
+       "NumberOfAirports: 2\nAirports: \nSouth Pole\n0  0  0  0  -90  0  0  0  0\n"
+       "Brennhollow Field\n-64  -12  0  0  -41.5  -8  0  0  95\n");
+  ASSERT_TRUE(write_file(Ini(), text));
+  c->MaxNumberOfRows = 777;
+  const std::string log = ReadLogged(*c);
+  EXPECT_EQ(c->MaxNumberOfRows, 777);
+  EXPECT_EQ(c->EnvXVar, 0);
+  EXPECT_EQ(c->Refining, 1);  // the key after the refused one reads as ever
+  EXPECT_EQ(lines_starting(log, "rewind:"), std::vector<std::string>{});
+  const std::string ini = Ini();
+  for (const std::string& said :
+       {ini + ": line " + std::to_string(line_of(text, "MaxNumberOfRows:")) +
+            ": MaxNumberOfRows 300.5 is not an integer; 777 kept",
+        ini + ": line " + std::to_string(line_of(text, "EnvXVar:")) +
+            ": EnvXVar 4294967297 is beyond the range of an integer (-2147483648 .. 2147483647); 0 kept",
+        ini + ": airport 2 (Brennhollow Field): -41.5 is not an integer; the list ends before it"})
+    EXPECT_NE(log.find("TARN_config: " + said), std::string::npos) << said << "\n" << log;
+  EXPECT_EQ(c->NumberOfAirports, 1);
+  EXPECT_STREQ(c->PortName[0], "South Pole");
 }
 
 TEST_F(ConfigTest, EchoShowsTheValueReadAndTheObjectKeepsTheDefaultHelpFolder) {

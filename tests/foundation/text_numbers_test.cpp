@@ -274,12 +274,69 @@ TEST(ScanTextValues, AgreesWithVsscanf) {
       for (int k = n; k < 6; ++k) pa[k] = pb[k] = nullptr;
       const int ra = reference_vsscanf(line.c_str(), fc.format, pa[0], pa[1], pa[2], pa[3], pa[4], pa[5]);
       const int rb = our_scan(line.c_str(), fc.format, pb[0], pb[1], pb[2], pb[3], pb[4], pb[5]);
+      if (*scan_number_fault()) {
+        // An integer beyond an int or with a fraction, which the C library
+        // wraps or cuts: the scan stops there (ScanTextValues.RefusesWrappedAndFractionalIntegers).
+        EXPECT_LT(rb, ra) << "\"" << line << "\" with \"" << fc.format << "\": " << scan_number_fault();
+        continue;
+      }
       ASSERT_EQ(rb, ra) << "\"" << line << "\" with \"" << fc.format << "\"";
       for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(ib[k], ia[k]) << "\"" << line << "\" with \"" << fc.format << "\" value " << k;
         EXPECT_EQ(bits(db[k]), bits(da[k])) << "\"" << line << "\" with \"" << fc.format << "\" value " << k;
       }
     }
+  }
+}
+
+// A "%d" beyond the range of an int, or written with a decimal point,
+// stops the scan: the target keeps its value and the fault shows the number
+// as written. The same rule holds on a stream.
+TEST(ScanTextValues, RefusesWrappedAndFractionalIntegers) {
+  struct CASE {
+    const char* text;
+    const char* format;
+    int converted;
+    int first, second;  // the targets after the scan (start at -1)
+    const char* fault;
+  };
+  const CASE cases[] = {
+      {"4294967309", "%d", 0, -1, -1, "4294967309 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+      {"2147483647 -2147483648", "%d %d", 2, 2147483647, -2147483647 - 1, ""},
+      {"2147483648", "%d", 0, -1, -1, "2147483648 is beyond the range of an integer"},
+      {"-2147483649", "%d", 0, -1, -1, "-2147483649 is beyond the range of an integer"},
+      {"99999999999", "%d", 0, -1, -1, "99999999999 is beyond"},
+      {"7 99999999999999999999999", "%d %d", 1, 7, -1, "99999999999999999999999 is beyond"},
+      {"51.5", "%d", 0, -1, -1, "51.5 is not an integer"},
+      {"3 0.25", "%d %d", 1, 3, -1, "0.25 is not an integer"},
+      {"51.0 2", "%d %d", 0, -1, -1, "51.0 is not an integer"},
+      {"4.-2", "%d %d", 0, -1, -1, "4. is not an integer"},
+      {"0013 -0", "%d %d", 2, 13, 0, ""},
+      {"12 # remark", "%d", 1, 12, -1, ""},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.text);
+    int a = -1, b = -1;
+    EXPECT_EQ(our_scan(c.text, c.format, &a, &b), c.converted);
+    EXPECT_EQ(a, c.first);
+    EXPECT_EQ(b, c.second);
+    const std::string fault = scan_number_fault();
+    if (c.fault[0]) {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    } else {
+      EXPECT_EQ(fault, "");
+    }
+    // The stream scanner, through a file holding the same text.
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs(c.text, f);
+    std::rewind(f);
+    int sa = -1, sb = -1;
+    EXPECT_EQ(scan_stream(f, c.format, &sa, &sb), c.converted);
+    EXPECT_EQ(sa, c.first);
+    EXPECT_EQ(sb, c.second);
+    EXPECT_EQ(std::string(scan_number_fault()), fault);
+    std::fclose(f);
   }
 }
 

@@ -175,7 +175,10 @@ TEST_F(PerfMainTest, AFileTheComputationsCannotUseIsRefusedWithItsReason) {
   ASSERT_TRUE(tarn_test::write_file(path, file.Text()));
   Start({path});
   EXPECT_EQ(app_->iDataFileStat, 0);
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: unknown power plant type (7)"});
+  // The reader refuses the type at its line (the file's line 11).
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: Wrong data file " + path +
+                                               " (line 11): power plant type is 7: it must be 1 (jet) or 2 "
+                                               "(propeller)"});
   EXPECT_NE(ErrFile().find("iDataFileStat=0\n"), std::string::npos);
   EXPECT_TRUE(inactive(app_->ui->item_aero));
 }

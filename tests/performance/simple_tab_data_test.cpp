@@ -103,6 +103,13 @@ TEST(SimpleTabData, WrongFilesHoldNothing) {
       {"1\n0\n\n\n", "Wrong tab size"},
       {"2\n-3 2\n0 1\n", "Wrong tab size"},
       {"3\n2000000 2000000 2000000\n", "Wrong tab size"},
+      // A count beyond an int (2^32 + 2 would be taken as 2) or with a
+      // fraction: the file, the line, the field and the number as written.
+      {"# one variable\n1\n4294967298\n0 1\n1 2\n",
+       "table.txt: line 3: count (NX) 4294967298 is beyond the range of an integer (-2147483648 .. 2147483647)\n"},
+      {"2\n2 2.5\n0 1\n0 1 3\n10 21 23\n", "table.txt: line 2: counts (NY NX) 2.5 is not an integer\n"},
+      {"3\n4294967297 2 2\n", "table.txt: line 2: counts (NZ NY NX) 4294967297 is beyond the range"},
+      {"1.0\n2\n0 1\n1 2\n", "table.txt: line 1: dimension 1.0 is not an integer\n"},
   };
   for (const CASE& c : cases) {
     SIMPLE_TAB_DATA tab;

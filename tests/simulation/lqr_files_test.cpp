@@ -323,9 +323,19 @@ const Malformed kMalformed[] = {
        return replace(v, "n_H = 2  n_Vel = 2", "n_H = 2000000000  n_Vel = 2000000000");
      },
      "wrong grid size"},
+    // An integer beyond an int32 or with a fraction: its line, its name and
+    // the number as written, not wrapped and not cut at the point.
     {"countBeyondInt32",
      [](const std::string& v) { return replace(v, "n_H = 2", "n_H = 99999999999"); },
-     "no grid size"},
+     "line 1: n_H 99999999999 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+    {"countOfTwoPlus2To32",
+     [](const std::string& v) { return replace(v, "n_Vel = 2", "n_Vel = 4294967298"); },
+     "line 1: n_Vel 4294967298 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+    {"countWithAFraction", [](const std::string& v) { return replace(v, "n_Vel = 2", "n_Vel = 2.5"); },
+     "line 1: n_Vel 2.5 is not an integer"},
+    {"flagOneBeyondInt32",
+     [](const std::string& v) { return replace(v, "iFlagE= ", "iFlagE= 2147483648 "); },
+     "line 9: iFlagE 2147483648 is beyond the range of an integer (-2147483648 .. 2147483647)"},
     {"moreRecordsThanWritten",
      [](const std::string& v) { return replace(v, "n_H = 2  n_Vel = 2", "n_H = 2  n_Vel = 3"); },
      "no grid airspeeds"},
@@ -396,6 +406,21 @@ TEST_F(LqrFiles, MalformedMatricesFileIsRefused) {
       << err_;
   EXPECT_EQ(lqr->Tab_Inp, nullptr);
   EXPECT_FALSE(lqr->HasDesignInputs());
+  // An integer with a fraction or beyond an int32: its line, name and the
+  // number as written.
+  const struct {
+    const char* from;
+    const char* to;
+    const char* said;
+  } integers[] = {{"iFlag = ", "iFlag = 1.5 ", "line 8: iFlag 1.5 is not an integer in bad.Inp"},
+                  {"n_H = 2", "n_H = 4294967298", "line 1: n_H 4294967298 is beyond the range of an integer"}};
+  for (const auto& c : integers) {
+    SCOPED_TRACE(c.to);
+    ASSERT_TRUE(tarn_test::write_file("bad.Inp", replace(text, c.from, c.to)));
+    EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("bad.Inp"); }), 2);
+    EXPECT_NE(err_.find(c.said), std::string::npos) << err_;
+    EXPECT_EQ(lqr->Tab_Inp, nullptr);
+  }
   // An unreadable file is reported and the program goes on.
   EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("missing.Inp"); }), 1);
   EXPECT_EQ(out_, "LQR_CONTROL::Fcs_Read_Inp  File opening error ---> exit(0)\n");

@@ -442,6 +442,80 @@ TEST_F(GridRead, RefusedDatFiles) {
   }
 }
 
+// An integer of a grid file beyond the range of an int (which the C
+// library's scan wraps: 2^32 + 3 is 3) or written with a fraction is
+// refused with its line, its field and the number as the file writes it.
+TEST_F(GridRead, AnIntegerBeyondAnIntOrWithAFractionIsRefusedAsWritten) {
+  enum READER { INP, DAT, PANEL_METHOD };
+  const std::string rows = panel_rows(kTwoPanels);
+  const std::string panels = "PANELS\nver 4.0 0\n" + panel_header(2) + rows;
+  const std::string points_head = "POINTS\nver 4.0 0\n 1 4 0 0 0 0 0 1\n";
+  const std::string four_points = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n";
+  const std::string dat_head = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n";
+  const std::string neigh = "1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n";
+  struct CASE {
+    const char* what;
+    READER reader;
+    std::string text;
+    const char* said;
+  } const cases[] = {
+      {"panel count beyond 2^32", INP, "PANELS\nver 4.0 0\n 4294967298 0 0 0 0 0 1\n" + rows + kTail,
+       "line 3: panel count 4294967298 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+      {"panel count with a fraction", INP, "PANELS\nver 4.0 0\n 2.5 0 0 0 0 0 1\n" + rows + kTail,
+       "line 3: panel count 2.5 is not an integer"},
+      {"version code beyond 2^31", INP, "PANELS\nver 4.0 2147483648\n" + panel_header(2) + rows + kTail,
+       "line 2: version code 2147483648 is beyond the range"},
+      {"panel number one past the largest int", INP,
+       "PANELS\nver 4.0 0\n" + panel_header(2) + panel_rows({kTwoPanels[0]}, 2147483647) + "2147483648" +
+           panel_rows({kTwoPanels[1]}).substr(5) + kTail,
+       "line 5: panel number 2147483648 is beyond the range"},
+      {"point position 2^32 + 3", INP, points_head + four_points + "1 0 1 2 4294967299\n0\n0\n",
+       "line 8: point position of a panel 4294967299 is beyond the range"},
+      {"point number with a fraction", INP, points_head + "1.0 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n1 0 1 2 3\n0\n0\n",
+       "line 4: point number 1.0 is not an integer"},
+      {"trailing-edge line count 2^32 + 1", INP, panels + "4294967297\n1 0 0\n",
+       "line 6: trailing-edge line count 4294967297 is beyond the range"},
+      {"trailing-edge point count with a fraction", INP, panels + "1\n1.5 0 0\n0 0 0 1\n",
+       "line 7: trailing-edge point count 1.5 is not an integer"},
+      {"component count with a fraction", INP, panels + "0\n1.5\n 1 2 0 0 0 0 0 0 0 skin\n",
+       "line 7: component count 1.5 is not an integer"},
+      {"component row 2^32 + 1", INP, panels + "0\n 1\n 4294967297 2 0 0 0 0 0 0 0 skin\n",
+       "line 8: component row 4294967297 is beyond the range"},
+      {"panel data count beyond 2^32", DAT, "ver 4.0 0\n 4294967298 1 0 0 0 0 0 0\n" + rows,
+       "line 2: panel count 4294967298 is beyond the range"},
+      {"strip count beyond 2^32, no version line", DAT, " 2 4294967297 0 0 0 0 0 0\n" + rows,
+       "line 1: strip count 4294967297 is beyond the range"},
+      {"wake count 2^32", DAT, dat_head + rows + " 4294967296\n" + neigh,
+       "line 5: wake panel count 4294967296 is beyond the range"},
+      {"neighbour 2^32 + 1", DAT, dat_head + rows + " 0\n1 4294967297 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0\n",
+       "line 6: neighbour row 4294967297 is beyond the range"},
+      {"strip entry count 2^32 + 1", DAT, dat_head + rows + " 0\n" + neigh + "1 0 0 4294967297\n",
+       "line 8: strip row 4294967297 is beyond the range"},
+      {"panel-method wake count with a fraction", PANEL_METHOD,
+       "ver 4.0 1\n 2 1 1 0 0 0 0 0\n" + rows + " 1.5\n", "line 5: wake panel count 1.5 is not an integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file("integer.grid", c.text);
+    testing::internal::CaptureStderr();
+    const int read = c.reader == INP   ? grid.ReadInp(path.c_str())
+                     : c.reader == DAT ? grid.ReadDat(path.c_str())
+                                       : grid.ReadPanelMethodDat(path.c_str(), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read, kGridFormatError) << err;
+    const std::string prefix = c.reader == INP ? "[.INP]" : "[.DAT]";
+    EXPECT_NE(err.find(prefix + " file format error (" + path + "): " + c.said), std::string::npos) << err;
+    expect_no_panels();
+  }
+  // The largest int itself is a panel number like any other.
+  const std::string largest = file("largest.inp", "PANELS\nver 4.0 0\n" + panel_header(1) +
+                                                      panel_rows({kTwoPanels[0]}, 2147483647) + kTail);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grid.ReadInp(largest.c_str()), kGridReadOk);
+  testing::internal::GetCapturedStderr();
+  expect_coords({kTwoPanels[0]});
+}
+
 TEST_F(GridRead, NegativeStripEntryCountAndEmptyComponentListStayValid) {
   const std::string text = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n" + panel_rows(kTwoPanels) +
                            " 0\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n1 3 4 -1\n 0\n";

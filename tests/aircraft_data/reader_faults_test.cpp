@@ -1,0 +1,187 @@
+// Each reader names the place of a fault: the file, the line, the field and
+// the number as the file gives it. One sample file is changed in one line
+// per case (a count beyond an int, a fraction where a count is due, a value
+// that is not a number, a kind the format does not know) and read through
+// the program's own reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "aircraft_data/perf_data.h"
+#include "aircraft_data/tarn_data.h"
+#include "aircraft_data/xml_tb_doc.h"
+#include "app/batch_params.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+const std::string kData = std::string(TARN_SOURCE_DIR) + "/data/";
+
+std::string read_text(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  std::string text;
+  if (!f) return text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// Replaces the one line of path (from 1) by text; the test fails when the
+// file has no such line or it does not hold was.
+void replace_line(const std::string& path, int line, const std::string& was, const std::string& text) {
+  const std::string old = read_text(path);
+  size_t start = 0;
+  for (int k = 1; k < line; ++k) {
+    start = old.find('\n', start);
+    ASSERT_NE(start, std::string::npos) << path;
+    ++start;
+  }
+  const size_t end = old.find('\n', start);
+  const std::string current = old.substr(start, end - start);
+  ASSERT_NE(current.find(was), std::string::npos) << path << " line " << line << ": " << current;
+  ASSERT_TRUE(tarn_test::write_file(path, old.substr(0, start) + text + old.substr(end)));
+}
+
+std::string copy_sample(const std::string& sample, const std::string& stem) {
+  const std::string folder = tarn_test::make_temp_dir(stem) + "/" + sample + "/";
+  std::filesystem::copy(kData + sample, folder, std::filesystem::copy_options::recursive);
+  return folder;
+}
+
+struct FOLDER_CASE {
+  const char* name;
+  const char* sample;
+  const char* file;  // inside the folder
+  int line;
+  const char* was;
+  const char* text;
+  std::vector<std::string> said;  // each in the load's reason
+};
+
+TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
+  const FOLDER_CASE cases[] = {
+      {"count beyond 2^31 in a table file", "light", "aero/Cz.txt", 3, "2", "\t4294967298\t# NX",
+       {"aero/Cz.txt: line 3: count (NX) 4294967298 is beyond the range of an integer"}},
+      {"count beyond 2^31 in gmas.cfg", "light", "gmas.cfg", 6, "number of elements",
+       "\t4294967297\t# number of elements",
+       {"gmas.cfg: line 6: number of elements 4294967297 is beyond the range of an integer"}},
+      {"fraction as a count in gmas.cfg", "light", "gmas.cfg", 6, "number of elements", "\t1.5\t# elements",
+       {"gmas.cfg: line 6: number of elements 1.5 is not an integer"}},
+      {"fraction as a table dimension", "light", "aero/Cz.txt", 1, "Dimension", "\t1.5\t# Dimension",
+       {"aero/Cz.txt: line 1: dimension 1.5 is not an integer"}},
+      {"NaN in a table file of a set of data type 1", "light", "aero/Cz.txt", 5, "1.46154",
+       "  -0.07785\t   nan\t # Value", {"aero/Cz.txt: line 5: value 2 is not finite"}},
+      {"NaN as the wing area in aero.cfg", "light", "aero.cfg", 4, "wing area", "\tnan\t# wing area [m^2]",
+       {"aero.cfg: line 4: wing area S is nan: not a finite number"}},
+      {"infinity in a coefficient increment", "light", "aero.cfg", 12, "0.000000",
+       "0  0.000000  -inf  0.000000  0.000000", {"aero.cfg: line 12: coefficient increment 2 (value 3) is -inf"}},
+      {"NaN in a matrix of set 2", "f16", "aero/aero2.txt", 4, "0.100000",
+       "0.000000  0.200000  0.000000  0.000000  0.000000  0.000000  nan  0.021000  0 0 0 0",
+       {"aero/aero2.txt: line 4: row 3, Cz (value 7) is nan"}},
+  };
+  for (const FOLDER_CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = copy_sample(c.sample, "reader_faults");
+    replace_line(folder + c.file, c.line, c.was, c.text);
+    TARN_DATA d;
+    CaptureStderr();
+    const int result = d.ReadTxt(folder.c_str());
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(result, 0);
+    for (const std::string& s : c.said) EXPECT_NE(d.sLoadError.find(s), std::string::npos) << d.sLoadError;
+    EXPECT_NE(d.sLoadError.find(folder), std::string::npos) << d.sLoadError;
+  }
+}
+
+// The same sample with a byte-order mark in front of each of its text files
+// reads as it reads without.
+TEST(ReaderFaults, AByteOrderMarkIsNoPartOfTheText) {
+  const std::string folder = copy_sample("light", "reader_bom");
+  for (const char* name : {"gmas.cfg", "aero.cfg", "power.cfg", "controls.cfg", "landing_gear.cfg", "aero/Cz.txt"})
+    ASSERT_TRUE(tarn_test::write_file(folder + name, "\xEF\xBB\xBF" + read_text(folder + name)));
+  TARN_DATA plain, marked;
+  CaptureStderr();
+  ASSERT_EQ(plain.ReadTxt((kData + "light/").c_str()), 0);
+  const int result = marked.ReadTxt(folder.c_str());
+  GetCapturedStderr();
+  ASSERT_EQ(result, 0) << marked.sLoadError;
+  EXPECT_EQ(marked.Airplane.PilotEye.X, plain.Airplane.PilotEye.X);
+  EXPECT_EQ(marked.Airplane.Masses[0].M, plain.Airplane.Masses[0].M);
+  EXPECT_EQ(marked.Airplane.Aero[0].S, plain.Airplane.Aero[0].S);
+
+  // The batch file: the mark stood before the altitude line's first number.
+  const std::string batch = folder + "batch.txt";
+  ASSERT_TRUE(tarn_test::write_file(batch, "\xEF\xBB\xBF" + read_text(kData + "batch/f16_stability.txt")));
+  BATCH_PARAMS p;
+  CaptureStderr();
+  const int read = p.Read(batch.c_str());
+  GetCapturedStderr();
+  EXPECT_EQ(read, BATCH_PARAMS::READ_OK) << p.sError;
+  EXPECT_EQ(p.dHmin, 1000.0);
+
+  // A CR LF file with a mark: both handled at the one place.
+  const std::string crlf = folder + "batch_crlf.txt";
+  std::string text;
+  for (char ch : read_text(kData + "batch/f16_stability.txt")) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  ASSERT_TRUE(tarn_test::write_file(crlf, "\xEF\xBB\xBF" + text));
+  BATCH_PARAMS q;
+  CaptureStderr();
+  EXPECT_EQ(q.Read(crlf.c_str()), BATCH_PARAMS::READ_OK) << q.sError;
+  GetCapturedStderr();
+  EXPECT_EQ(q.dVmax, 250.0);
+}
+
+struct PERF_CASE {
+  const char* name;
+  int line;
+  const char* was;
+  const char* text;
+  const char* said;
+};
+
+TEST(ReaderFaults, PerformanceDataFileNamesLineFieldAndNumberAsWritten) {
+  const PERF_CASE cases[] = {
+      {"count beyond 2^32", 14, "51", "4294967347\t# Number of aero data points",
+       "(line 14): number of aero data points: 4294967347 is beyond the range of an integer"},
+      {"fraction as a count", 14, "51", "51.5\t# Number of aero data points",
+       "(line 14): number of aero data points: 51.5 is not an integer"},
+      {"count beyond the rule, every digit", 14, "51", "1234567\t# Number of aero data points",
+       "(line 14): number of aero data points is 1234567: it must be 1 to"},
+      {"plant type 7", 70, "power plant type", "7\t# power plant type",
+       "(line 70): power plant type is 7: it must be 1 (jet) or 2 (propeller)"},
+      {"negative CD at a polar point", 17, "0.11987", " 14.66\t  1.44\t-1.08",
+       "(line 17): CD of polar point 2 is -1.08: it must be positive"},
+  };
+  for (const PERF_CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tarn_test::make_temp_dir("reader_perf") + "/light.txt";
+    ASSERT_TRUE(tarn_test::write_file(path, read_text(kData + "perf/light.txt")));
+    replace_line(path, c.line, c.was, c.text);
+    PERF_DATA_BASE d;
+    CaptureStderr();
+    EXPECT_EQ(d.Read(path.c_str()), 1);
+    GetCapturedStderr();
+    const std::string error = d.cReadError;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+  }
+}
+
+TEST(ReaderFaults, AnXmlFileCutInsideAnElementNamesItsLastLine) {
+  const std::string path = tarn_test::make_temp_dir("reader_xml") + "/cut.xml";
+  ASSERT_TRUE(tarn_test::write_file(path, "<?xml version=\"1.0\"?>\n<TARN>\n  <Geometry>\n    <Span>1"));
+  XML_TB_DOC doc;
+  EXPECT_FALSE(doc.load(path));
+  EXPECT_EQ(doc.load_error.find("line 0"), std::string::npos) << doc.load_error;
+  EXPECT_NE(doc.load_error.find(path + ": line 4 (the end of the file)"), std::string::npos) << doc.load_error;
+}
+
+}  // namespace
