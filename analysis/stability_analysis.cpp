@@ -215,8 +215,9 @@ void STABILITY_ANALYSIS::RollResponse(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& out) 
 }
 
 void STABILITY_ANALYSIS::WriteSection(const ACF_INPUT& in, bool fresh, const std::function<void(FILE*)>& section) {
-  // After a failure the report stays as it was: no later section lands in
-  // the old text.
+  // A new report is tried afresh. After a failure the report stays as it
+  // was: no later section lands in the old text.
+  if (fresh) sReportFailure.clear();
   if (!sReportFailure.empty()) return;
   char path[ACF_INPUT::kPathSize + 16];
   if (!ReportPath(in.cDataDir, path, sizeof path)) {

@@ -38,7 +38,8 @@ class STABILITY_ANALYSIS : public ACF_ANALYSIS {
   static bool ReportPath(const char* folder, char* path, size_t size);
 
   // "<report path>: <reason>" of the first write of the report that failed
-  // since ClearReportFailure; empty while every section was written.
+  // since a new report (flag 1) or ClearReportFailure; empty while every
+  // section was written.
   const std::string& ReportFailure() const { return sReportFailure; }
   // A new report starts: its sections are written again.
   void ClearReportFailure() { sReportFailure.clear(); }
