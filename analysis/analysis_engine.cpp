@@ -248,6 +248,9 @@ void ANALYSIS_ENGINE::AnalysePoint(const char* folder, double v, double h, int a
     for (int k = 0; k < LOOP_COUNT; ++k) given[k] = switches[k];
   for (int k = 0; k < LOOP_COUNT; ++k) iSwitch[k] = given[k];
   std::snprintf(sName[0], sizeof sName[0], "%s", folder ? folder : "");
+  // A new report is tried afresh; the second set's part follows the
+  // verdict of the report it belongs to.
+  if (report == REPORT_NEW) analysis_.ClearReportFailure();
   iAeroSet = aero_set;
   ACF_INPUT& in = *Input;
   in.pAirplane = pAirplane;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/stability_analysis.h"
@@ -131,6 +132,10 @@ class ANALYSIS_ENGINE {
   // One condition. report: REPORT_NEW or REPORT_SECOND_SET.
   void AnalysePoint(const char* folder, double v, double h, int aero_set,
                     const int32_t* switches, int report);
+  // "<path>: <reason>" when the report "stab.out" of the last AnalysePoint
+  // (with the REPORT_SECOND_SET part that followed it) could not be
+  // written, the report then left as it was; empty when it was written.
+  const std::string& ReportFailure() const { return analysis_.ReportFailure(); }
   // The grid of SetEnvelope; progress may be null. False, with a line on
   // the error stream and nothing analysed, for a grid without points or
   // with more than kMaxGridPoints.

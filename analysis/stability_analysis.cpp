@@ -1,13 +1,16 @@
 #include "analysis/stability_analysis.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "analysis/closed_loop_modes.h"
 #include "analysis/eigen_analysis.h"
 #include "analysis/root_stability.h"
 #include "analysis/roll_response.h"
+#include "foundation/platform/files.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/symul.h"
 
@@ -23,10 +26,20 @@ bool closed_loop_switch(const ACF_INPUT& in) {
   return false;
 }
 
-FILE* open_report(const ACF_INPUT& in) {
-  char path[ACF_INPUT::kPathSize + 16];
-  if (!STABILITY_ANALYSIS::ReportPath(in.cDataDir, path, sizeof path)) return nullptr;
-  return std::fopen(path, in.iReport == 1 ? "w+" : "a+");
+// The bytes of the file at path into text: true, and text empty when
+// there is no such file; false with errno when it cannot be read.
+bool read_existing(const char* path, std::string& text) {
+  text.clear();
+  FILE* f = std::fopen(path, "rbe");
+  if (!f) return errno == ENOENT;
+  char block[8192];
+  size_t n = 0;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+  const bool ok = !std::ferror(f);
+  const int err = errno;
+  std::fclose(f);
+  errno = err;
+  return ok;
 }
 
 void mode_heading(FILE* f, const EIGEN_RESULT& e) {
@@ -183,13 +196,9 @@ void STABILITY_ANALYSIS::AnalyseStability(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& o
     analysed = &lm->dA[0][0];
   }
 
-  if (in.iReport != 0) {
-    FILE* f = open_report(in);
-    if (f != nullptr) {
-      WriteReport(f, in.iReport, in.dAirspeed, in.dAltitude, analysed, n, found, eigen);
-      std::fclose(f);
-    }
-  }
+  if (in.iReport != 0)
+    WriteSection(in, in.iReport == 1,
+                 [&](FILE* f) { WriteReport(f, in.iReport, in.dAirspeed, in.dAltitude, analysed, n, found, eigen); });
   sp.Eigen = eigen;
   if (closed) return;
   if (!in.iLoop[LOOP_LQR]) RollResponse(acf, in, out);
@@ -201,12 +210,28 @@ void STABILITY_ANALYSIS::RollResponse(ACF& acf, ACF_INPUT& in, ACF_OUTPUT& out) 
                       out.dTAS,  lin.dIx,     lin.dDensity,  lin.dAilStep};
   ROLL_RESULT& roll = out.Stab.Roll;
   roll_response_compute(inputs, roll);
-  if (in.iReport != 0) {
-    char path[ACF_INPUT::kPathSize + 16];
-    FILE* f = ReportPath(in.cDataDir, path, sizeof path) ? std::fopen(path, "a+") : nullptr;
-    if (f != nullptr) {
-      roll_response_report(f, in.dAirspeed, in.dAltitude, inputs[7], roll);
-      std::fclose(f);
-    }
+  if (in.iReport != 0)
+    WriteSection(in, false, [&](FILE* f) { roll_response_report(f, in.dAirspeed, in.dAltitude, inputs[7], roll); });
+}
+
+void STABILITY_ANALYSIS::WriteSection(const ACF_INPUT& in, bool fresh, const std::function<void(FILE*)>& section) {
+  // A new report is tried afresh. After a failure the report stays as it
+  // was: no later section lands in the old text.
+  if (fresh) sReportFailure.clear();
+  if (!sReportFailure.empty()) return;
+  char path[ACF_INPUT::kPathSize + 16];
+  if (!ReportPath(in.cDataDir, path, sizeof path)) {
+    sReportFailure = std::string(in.cDataDir) + kReportName + ": the name is too long";
+    return;
   }
+  std::string before;
+  if (!fresh && !read_existing(path, before)) {
+    sReportFailure = std::string(path) + ": " + std::strerror(errno);
+    return;
+  }
+  const std::string why = platform_write_whole(path, [&](FILE* f) {
+    if (!before.empty()) std::fwrite(before.data(), 1, before.size(), f);
+    section(f);
+  });
+  if (!why.empty()) sReportFailure = std::string(path) + ": " + why;
 }

@@ -137,6 +137,7 @@ void TARN_MAIN::RunLqrDesign() {
                             ANALYSIS_ENGINE::REPORT_NEW);
     const TRIM_POINT trim = pAnalysis->Trim;
     modal_ui().Message(kPointFinished);
+    ReportStabilityReport();
     // The printout goes to the standard output and is kept for "Show
     // results", under the point's condition and gains.
     const std::string matrices = printed(

@@ -182,7 +182,7 @@ void TARN_MAIN::UpdateStabilityTab() {
   StoreStabilityTab();
   g->ApplyAeroSet(pTarnData && pTarnData->Airplane.iAero2 ? 1 : 0);
   // 5: the one-point report of the engine.
-  const std::string report = std::string(pConfig->DataDir) + "stab.out";
+  const std::string report = std::string(pConfig->DataDir) + STABILITY_ANALYSIS::kReportName;
 
   // 6-9: the chart, which a headless run never draws.
   if (!bHeadless && pCharts) {
@@ -412,4 +412,11 @@ void TARN_MAIN::RunStabilityPoint() {
     if (pCharts) pCharts->SetData(&e.Stab, 1, 1, nullptr, 0, 0, 0);
   }
   g.show_point->activate();
+  ReportStabilityReport();
+}
+
+void TARN_MAIN::ReportStabilityReport() {
+  const std::string& why = pAnalysis->ReportFailure();
+  ReportSave(why.empty(), "The stability report", std::string(pAcfInput->cDataDir) + STABILITY_ANALYSIS::kReportName,
+             why);
 }

@@ -280,6 +280,9 @@ class TARN_MAIN {
   void ApplyBatchParams();
   void RunStabilityGrid();
   void RunStabilityPoint();
+  // The end of a one-point analysis: the report "stab.out" it could not
+  // write is said as ReportSave says a failed save.
+  void ReportStabilityReport();
   // The engine's settings for the tab's analysis.
   void PrepareAnalysis();
   // The ten loop switches (LOOP_SWITCH order): actuators from the

@@ -135,6 +135,7 @@ PropulsionGroup::PropulsionGroup(int X, int Y, int W, int H, const char* label) 
     bypass_b = input(953, 583, 41, ": ", 0.1, 1, 0.1, 1);
     bypass_b->labelfont(FL_HELVETICA_BOLD);
     bypass_b->labelsize(16);
+    bypass_b->tooltip("Second term of the by-pass ratio");
     ratio->end();
     thrust_factor = input(937, 536, 65, "Altitude thrust factor: ", 0.08, 1, 0.01, 0.85);
     thrust_factor->labelsize(11);

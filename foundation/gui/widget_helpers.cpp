@@ -1,5 +1,6 @@
 #include "foundation/gui/widget_helpers.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -122,6 +123,15 @@ std::string field_name(const char* label) {
   return name.empty() ? std::string("The field") : name;
 }
 
+// The name a person knows the field by: its label, or, when the label
+// holds no letter (the ": " between the two terms of a ratio), its tooltip.
+const char* name_of(const Fl_Widget& field) {
+  const char* label = field.label();
+  for (const char* c = label; c && *c; ++c)
+    if (std::isalpha(static_cast<unsigned char>(*c))) return label;
+  return field.tooltip() ? field.tooltip() : label;
+}
+
 // What the toolkit's own commit does with an accepted entry.
 void commit_entry(Fl_Value_Input& field, double value) {
   if (value != field.value() || (field.when() & FL_WHEN_NOT_CHANGED)) {
@@ -135,7 +145,7 @@ void checked_entry_cb(Fl_Widget*, void* data) {
   Fl_Value_Input& field = *static_cast<Fl_Value_Input*>(data);
   const double step = field.step();
   const bool integer = step != 0.0 && step == std::floor(step);
-  const std::string refusal = value_entry_refusal(field.label(), field.input.value(), field.minimum(),
+  const std::string refusal = value_entry_refusal(name_of(field), field.input.value(), field.minimum(),
                                                   field.maximum(), integer, field.value());
   if (refusal.empty()) {
     commit_entry(field, std::strtod(field.input.value(), nullptr));

@@ -40,8 +40,9 @@ void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum);
 // Tab, the focus leaving; the input's when() is set so), and whose entry is
 // taken only when it is wholly a number inside the input's bounds: an empty
 // field, text that is not a number or a value beyond the bounds is refused,
-// the field shows its old value again and an alert names the field, what
-// was typed and the bounds. An accepted entry sets the value and calls the
+// the field shows its old value again and an alert names the field (its
+// label, or its tooltip when the label holds no letter), what was typed
+// and the bounds. An accepted entry sets the value and calls the
 // input's own callback as the toolkit does.
 void refuse_unusable_entries(Fl_Value_Input* input);
 // The refusal of an entry (the alert's text); empty when text is a number

@@ -82,9 +82,12 @@ void set_choice_entry_active(Fl_Choice* choice, int i, bool on) {
 
 // ------------------------------------------------------------ life
 
-PERF_MAIN::PERF_MAIN(int argc, char** argv) {
+PERF_MAIN::PERF_MAIN(int argc, char** argv, int start_error_fd) {
   (void)argc;
   config = new ("TARN_config", 0) TARN_config;
+  // The line below that says the diagnostics are not kept goes to the
+  // stream the program was started with, not to the start's held text.
+  config->AdoptStartErrorFd(start_error_fd);
   config->Locate(argv && argv[0] ? argv[0] : "", "Perform.err", nullptr);
   // Without its diagnostics file the program runs on; the terminal gets
   // one line instead of the diagnostics.

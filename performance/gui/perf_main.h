@@ -33,8 +33,11 @@ class PERF_MAIN : public MEMFUN {
   // Sleep at the end of every pass [ms].
   static constexpr int kPassSleep_ms = 20;
 
-  // Builds everything; argv[0] locates the program folder.
-  PERF_MAIN(int argc, char** argv);
+  // Builds everything; argv[0] locates the program folder. start_error_fd:
+  // the error stream the program was started with, when the start holds
+  // the stream elsewhere meanwhile (taken over and closed by the
+  // configuration; -1: the stream in place is the one started with).
+  PERF_MAIN(int argc, char** argv, int start_error_fd = -1);
   ~PERF_MAIN();
   PERF_MAIN(const PERF_MAIN&) = delete;
   PERF_MAIN& operator=(const PERF_MAIN&) = delete;

@@ -499,6 +499,7 @@ void PerfMainWindow::BuildPowerSettings() {
   bypass_b = value_input(192, 213, 52, 24, ": ", 0.1, 99, 0.1, 1);
   bypass_b->labelfont(FL_BOLD);
   bypass_b->labelsize(16);
+  bypass_b->tooltip("Second term of the by-pass ratio");
   bypass_ratio->end();
   jet->end();
   power_default = new Fl_Button(5, 255, 75, 30, "Default");

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   // "Perform.err" exists go into it with the rest.
   HELD_ERROR_STREAM start;
   start.Begin();
-  PERF_MAIN* app = new PERF_MAIN(argc, argv);
+  PERF_MAIN* app = new PERF_MAIN(argc, argv, start.TerminalFd());
   start.End();
   app->Start(argc, argv);
   app->Run();

@@ -2,11 +2,15 @@
 // 10 m floor with the requested altitude stored, the number of conditions
 // with no switch, the regulator alone and a stability augmentation switch,
 // the one-point run with the report written first and the closed-loop case
-// appended last, the nine gains restored bit for bit, a forced failure of
+// appended last, a report that cannot be written left as it was and its
+// failure said, the nine gains restored bit for bit, a forced failure of
 // INITIALIZE stored as a marked, zeroed point, a single-point grid, the
 // grid counts and steps, and the progress text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -332,6 +336,57 @@ TEST_F(AnalysisEngine, OnePointWithASwitchSweepsTheGainsAndReportsFirstAndLast) 
   // The second aerodynamic set's report is appended.
   Quiet([&] { e->AnalysePoint(folder_.c_str(), 55.0, 800.0, 0, nullptr, ANALYSIS_ENGINE::REPORT_SECOND_SET); });
   EXPECT_EQ(occurrences(tarn_test::read_file(folder_ + "stab.out"), "2nd aero data set"), 1);
+}
+
+// The one-point report is written whole or not at all: a report that cannot
+// be written is left as it was (its appended parts too) and the engine says
+// why to its caller; the next new report is tried afresh.
+TEST_F(AnalysisEngine, AReportThatCannotBeWrittenIsLeftAsItWasAndItsFailureSaid) {
+  auto e = Engine();
+  e->iAnalysisKind = ANALYSIS_ENGINE::KIND_OPEN_LOOP;
+  const std::string report = folder_ + "stab.out";
+  const auto point = [&](int selector) {
+    Quiet([&] { e->AnalysePoint(folder_.c_str(), 55.0, 800.0, 0, nullptr, selector); });
+  };
+  const std::string read_only = report + ": the file is read-only";
+
+  // Onto a read-only report: neither the new report nor its second set's
+  // part is written.
+  const std::string old = "an earlier report\n";
+  ASSERT_TRUE(tarn_test::write_file(report, old));
+  ASSERT_EQ(chmod(report.c_str(), 0444), 0);
+  point(ANALYSIS_ENGINE::REPORT_NEW);
+  EXPECT_EQ(e->ReportFailure(), read_only);
+  point(ANALYSIS_ENGINE::REPORT_SECOND_SET);
+  EXPECT_EQ(e->ReportFailure(), read_only);
+  EXPECT_EQ(tarn_test::read_file(report), old);
+
+  // Writable again: the new report replaces the old one, sections and roll
+  // response alike, and nothing is said.
+  ASSERT_EQ(chmod(report.c_str(), 0644), 0);
+  point(ANALYSIS_ENGINE::REPORT_NEW);
+  EXPECT_EQ(e->ReportFailure(), "");
+  const std::string first = tarn_test::read_file(report);
+  EXPECT_EQ(first.find(old), std::string::npos);
+  EXPECT_EQ(occurrences(first, " Stability analysis results"), 1);
+  EXPECT_EQ(occurrences(first, " Roll response analysis results"), 1);
+  // The second set's part onto a report made read-only meanwhile: the
+  // first part stays whole and alone.
+  ASSERT_EQ(chmod(report.c_str(), 0444), 0);
+  point(ANALYSIS_ENGINE::REPORT_SECOND_SET);
+  EXPECT_EQ(e->ReportFailure(), read_only);
+  EXPECT_EQ(tarn_test::read_file(report), first);
+  ASSERT_EQ(chmod(report.c_str(), 0644), 0);
+  point(ANALYSIS_ENGINE::REPORT_SECOND_SET);
+  EXPECT_EQ(e->ReportFailure(), read_only) << "a failure holds for the rest of its report";
+  EXPECT_EQ(tarn_test::read_file(report), first);
+
+  // A folder in the report's place.
+  ASSERT_EQ(unlink(report.c_str()), 0);
+  ASSERT_EQ(mkdir(report.c_str(), 0700), 0);
+  point(ANALYSIS_ENGINE::REPORT_NEW);
+  EXPECT_EQ(e->ReportFailure(), report + ": " + std::strerror(EISDIR));
+  ASSERT_EQ(rmdir(report.c_str()), 0);
 }
 
 TEST_F(AnalysisEngine, AFailedInitialisationIsStoredMarkedAndZeroed) {

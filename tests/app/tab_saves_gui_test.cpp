@@ -5,7 +5,9 @@
 // in the status bar, as the menu's saves do; after another aircraft is
 // loaded the tab names that aircraft's gain file and the status bar that
 // aircraft; the other saves of the tabs and windows say a failure the same
-// way and take the note away once a save succeeds.
+// way and take the note away once a save succeeds; "Compute one point" on
+// the Stability and LQR tabs says so when it cannot write its report
+// "stab.out", which then stays as it was.
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Button.H>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +28,7 @@
 
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "criteria_charts/stability_group.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/paths.h"
@@ -270,6 +274,57 @@ TEST_F(TabSaves, EverySaveOfATabOrWindowSaysItsFailureWhereTheUserLooks) {
     alerts = c.save();
     EXPECT_TRUE(alerts.empty()) << alerts[0];
     EXPECT_NE(tarn_test::read_file(file), old);
+    EXPECT_FALSE(has(Status(), "Not saved")) << Status();
+  }
+}
+
+// "Compute one point" writes the report "stab.out" into the data folder:
+// onto a read-only report it says so where the user looks and leaves the
+// report as it was; onto a writable one it says nothing of the report.
+TEST_F(TabSaves, ComputeOnePointSaysWhenItsReportCannotBeWritten) {
+  Start();
+  const std::string report = f16_ + "stab.out";
+  struct CASE {
+    const char* tab;
+    std::function<Fl_Group*()> tab_group;
+    std::function<Fl_Widget*()> button;
+    const char* finished;  // the tab's own alert at the end of the analysis, or null
+  };
+  const CASE cases[] = {
+      {"Stability", [this] { return win().stability_tab; }, [this] { return win().stability_group->compute_point; },
+       "Stability analysis finished !"},
+      {"LQR", [this] { return win().lqr_tab; }, [this] { return lqr().compute_point; }, nullptr},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ShowTab(c.tab_group());
+    const std::vector<std::string> finished =
+        c.finished ? std::vector<std::string>{c.finished} : std::vector<std::string>{};
+
+    // Read-only: the alert names the report and the reason, the status bar
+    // keeps the note, and not a byte of the old report changed.
+    const std::string old = "# an earlier report\n";
+    std::remove(report.c_str());
+    ASSERT_TRUE(tarn_test::write_file(report, old));
+    ASSERT_EQ(chmod(report.c_str(), 0444), 0);
+    std::vector<std::string> alerts = Click(c.button());
+    std::vector<std::string> expected = finished;
+    expected.push_back("The stability report could not be saved to " + report + ":\n" + report +
+                       kReadOnly);
+    EXPECT_EQ(alerts, expected);
+    EXPECT_EQ(tarn_test::read_file(report), old);
+    EXPECT_TRUE(has(Status(), std::string("Not saved: ") + report + kReadOnly)) << Status();
+    for (const auto& entry : fs::directory_iterator(f16_))
+      EXPECT_EQ(entry.path().filename().string().find("stab.out."), std::string::npos) << entry.path();
+
+    // Writable: the report is written, nothing is said of it and the note
+    // goes.
+    ASSERT_EQ(chmod(report.c_str(), 0644), 0);
+    alerts = Click(c.button());
+    EXPECT_EQ(alerts, finished);
+    const std::string written = tarn_test::read_file(report);
+    EXPECT_TRUE(has(written, " Stability analysis results for V = ")) << written;
+    EXPECT_FALSE(has(written, old));
     EXPECT_FALSE(has(Status(), "Not saved")) << Status();
   }
 }

@@ -3,6 +3,7 @@
 // traces go, and how the program ends.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -134,6 +135,29 @@ TEST_F(TarnProgramTest, PerformanceStartsWithoutAWordOnTheTerminal) {
   int status = -1;
   ASSERT_TRUE(program.Wait(&status));
   EXPECT_EQ(tarn_test::read_file(err_), "");
+}
+
+// Performance whose diagnostics file cannot be opened (a folder of its
+// name, which no user, root included, opens as a file): the terminal's
+// error stream gets the one line that says so and nothing else, and the
+// program runs and ends as ever.
+TEST_F(TarnProgramTest, PerformanceWithoutItsDiagnosticsFileSaysSoInOneLineAndRuns) {
+  ASSERT_EQ(mkdir((home_ + "/.tarn").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(user_file("Perform.err").c_str(), 0700), 0);
+  PROGRAM_PROCESS program;
+  ASSERT_TRUE(program.Start(std::string(TARN_BINARY_DIR) + "/app/Performance",
+                            {std::string(TARN_SOURCE_DIR) + "/data/perf/light.txt"}, home_, err_));
+  const Window w = program.WaitForWindow("Performance");
+  ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
+  const std::string line = "Performance: the diagnostics cannot be written to " + user_file("Perform.err") +
+                           " (Is a directory); they are not kept\n";
+  EXPECT_EQ(tarn_test::read_file(err_), line);
+  program.RequestClose(w);
+  int status = -1;
+  ASSERT_TRUE(program.Wait(&status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(tarn_test::read_file(err_), line);
 }
 
 TEST_F(TarnProgramTest, EscapeChangesNothingAndExitEndsTheLoopWithExitCodeZero) {

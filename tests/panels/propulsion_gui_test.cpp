@@ -150,7 +150,7 @@ TEST_F(OnScreen, EngineModelParametersRefuseWhatTheirBoundsExclude) {
       {tab->max_power, "Maximum power [kW]", 500, "-5", &config->MaxPower},
       {tab->max_thrust, "Maximum thrust (H=0, Ma=0) [N]", 10000, "2000000", &config->MaxThrust},
       {tab->bypass_a, "By-pass ratio", 2, "50", &config->ByPass2},
-      {tab->bypass_b, "The field", 1, "0", &config->ByPass1},
+      {tab->bypass_b, "Second term of the by-pass ratio", 1, "0", &config->ByPass1},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " typed \"" + c.typed + "\"");

@@ -3,7 +3,8 @@
 // windows refuses an entry that its hint or the model reading it excludes
 // (beyond its bounds, a divisor of 0, negative, empty, not wholly a number,
 // infinite), shows and keeps its previous value - so does what the program
-// took from it - and says why in one alert. A good entry is taken and
+// took from it - and says why in one alert that opens with the field's name
+// (its tooltip where its label is no name). A good entry is taken and
 // reaches the chart and the computation.
 #include "performance/gui/perf_main.h"
 
@@ -157,7 +158,7 @@ class PerfNumberFields : public tarn_gui_test::GuiTest {
       const std::string& said = alerts[0].text;
       const std::string what = typed.empty() ? f.name + ": an empty entry is refused"
                                              : f.name + ": \"" + typed + "\" is refused";
-      EXPECT_NE(said.find(what), std::string::npos) << said;
+      EXPECT_EQ(said.rfind(what, 0), 0u) << said;
       const std::string bounds = "takes a number from " + number_text(f.field->minimum()) + " to " +
                                  number_text(f.field->maximum()) + " and keeps " + number_text(f.kept);
       EXPECT_NE(said.find(bounds), std::string::npos) << said;
@@ -275,8 +276,9 @@ TEST_F(PerfNumberFields, ByPassRatioTermsRefuseWhatTheirBoundsExclude) {
   const FIELD terms[] = {
       {"By-pass ratio", w.bypass_a, 4, refused(kRefusedByEveryField, {"0", "100"}),
        [&] { return apply(), data.dBypassRatio * w.bypass_b->value(); }},
-      // The field is labelled ": " only; the ratio divides by it.
-      {"The field", w.bypass_b, 2, refused(kRefusedByEveryField, {"0", "1e9"}),
+      // The field is labelled ": " only: the alert names it by its tooltip.
+      // The ratio divides by it.
+      {"Second term of the by-pass ratio", w.bypass_b, 2, refused(kRefusedByEveryField, {"0", "1e9"}),
        [&] { return apply(), w.bypass_a->value() / data.dBypassRatio; }},
   };
   for (const FIELD& f : terms) ASSERT_NO_FATAL_FAILURE(ExpectEveryEntryRefused(f));
