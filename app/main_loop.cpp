@@ -396,9 +396,7 @@ void TARN_MAIN::ReportSave(bool saved, const char* what, const std::string& targ
 }
 
 void TARN_MAIN::SaveSettings() {
-  errno = 0;
-  const bool saved = pConfig->Write();
-  const int error = errno;
-  ReportSave(saved, "The settings", pConfig->ini_path,
-             std::string(pConfig->ini_path) + ": " + (error != 0 ? std::strerror(error) : "not written"));
+  std::string why;
+  const bool saved = pConfig->Write(&why);
+  ReportSave(saved, "The settings", pConfig->ini_path, why);
 }

@@ -94,6 +94,9 @@ class TARN_config : public MEMFUN {
   // renamed over it. True when written; false after a message on the error
   // stream (the old file, if any, is left as it was).
   bool Write();
+  // Write, and when it fails *why is "<tarn.ini path>: <the system's reason>"
+  // for the caller's alert.
+  bool Write(std::string* why);
   // The twelve [Propulsion] settings back to their defaults.
   void ResetPropulsion();
 

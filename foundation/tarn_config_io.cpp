@@ -667,6 +667,14 @@ void TARN_config::Read() {
   ApplyHelpDirRule();
 }
 
+bool TARN_config::Write(std::string* why) {
+  errno = 0;
+  const bool written = Write();
+  const int error = errno;
+  if (!written && why) *why = std::string(ini_path) + ": " + (error != 0 ? std::strerror(error) : "not written");
+  return written;
+}
+
 bool TARN_config::Write() {
   ApplyHelpDirRule();
   if (!ini_path[0]) {

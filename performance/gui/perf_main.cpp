@@ -140,11 +140,9 @@ void PERF_MAIN::ReportSave(bool saved, const char* what, const std::string& targ
 }
 
 void PERF_MAIN::SaveSettings() {
-  errno = 0;
-  const bool saved = config->Write();
-  const int error = errno;
-  ReportSave(saved, "The settings", config->ini_path,
-             std::string(config->ini_path) + ": " + (error != 0 ? std::strerror(error) : "not written"));
+  std::string why;
+  const bool saved = config->Write(&why);
+  ReportSave(saved, "The settings", config->ini_path, why);
 }
 
 void PERF_MAIN::Start(int argc, char** argv) {
