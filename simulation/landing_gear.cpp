@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/linear_solvers.h"
 #include "foundation/scalar_helpers.h"
 #include "simulation/acf_buffer.h"
 
@@ -41,21 +42,9 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 // untouched) when it is not invertible.
 bool invert3(const MATRIX3& a, MATRIX3& inverse) {
   const double* m = a.m;
-  const double c00 = m[4] * m[8] - m[5] * m[7];
-  const double c01 = m[5] * m[6] - m[3] * m[8];
-  const double c02 = m[3] * m[7] - m[4] * m[6];
-  const double det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+  const double det = det3({m[0], m[3], m[6]}, {m[1], m[4], m[7]}, {m[2], m[5], m[8]});
   if (!(det > 0.0) || !std::isfinite(det)) return false;
-  double* r = inverse.m;
-  r[0] = c00 / det;
-  r[1] = (m[2] * m[7] - m[1] * m[8]) / det;
-  r[2] = (m[1] * m[5] - m[2] * m[4]) / det;
-  r[3] = c01 / det;
-  r[4] = (m[0] * m[8] - m[2] * m[6]) / det;
-  r[5] = (m[2] * m[3] - m[0] * m[5]) / det;
-  r[6] = c02 / det;
-  r[7] = (m[1] * m[6] - m[0] * m[7]) / det;
-  r[8] = (m[0] * m[4] - m[1] * m[3]) / det;
+  inverse = MATRIX3::Inverse(a);
   return true;
 }
 
