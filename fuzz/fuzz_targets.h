@@ -229,12 +229,14 @@ inline int performance_file(const uint8_t* data, size_t size, const std::string&
 // The surface grid's readers: the panel input (".INP") and panel data
 // (".DAT") files, the panel-method data file (solver and evaluation sets)
 // and its results file, each read from the bytes after the first, which
-// picks the reader. The reader's verdict.
+// picks the reader, into a grid set up as the program sets up its own
+// (Init). The reader's verdict.
 inline int surface_grid(const uint8_t* data, size_t size, const std::string& work_dir) {
   if (size < 1) return -1;
   const std::string path = work_dir + "/grid.dat";
   if (!write_bytes(path, data + 1, size - 1)) return -1;
   GridArrays grid;
+  grid.Init();
   switch (data[0] % 5) {
     case 0: return grid.ReadInp(path.c_str());
     case 1: return grid.ReadDat(path.c_str());

@@ -63,6 +63,7 @@ void GridArrays::Release() {
   delete_tab(iNnww, "iNnww");
   delete_tab(iIpas, "iIpas");
   delete_tab(iNpas, "iNpas");
+  wake_strips_ = wake_entries_ = 0;
   pm_grid_layout_ = pm_strip_layout_ = false;
   ReleaseWorkArrays();
   for (auto& column : pdWyniki) delete_tab(column, "pdWyniki[i]");
@@ -142,6 +143,13 @@ void GridArrays::ResetDat() {
   delete_tab(iNnww, "iNnww");
   delete_tab(iIpas, "iIpas");
   delete_tab(iNpas, "iNpas");
+  wake_strips_ = wake_entries_ = 0;
+}
+
+const char* GridArrays::NotSetUp() const {
+  if (iMaxStrips >= 1 && iMaxStrips <= kGridMaxStrips && iMaxEntries >= 1 && iMaxEntries <= kGridMaxEntries)
+    return nullptr;
+  return "the grid is not set up (no strip and entry capacities)";
 }
 
 void GridArrays::DropPanels() {
@@ -437,7 +445,9 @@ void GridArrays::CornersToCoords() {
 }
 
 void GridArrays::CreateWakeArrays() {
-  const long long strips = iMaxStrips, entries = iMaxEntries;
+  const long long strips = iMaxStrips > 0 ? iMaxStrips : 0, entries = iMaxEntries > 0 ? iMaxEntries : 0;
+  wake_strips_ = strips;
+  wake_entries_ = entries;
   dXw = grid_create_doubles("dXw", kCoordsPerPanel * strips * entries);
   iNnww = grid_create_ints("iNnww", kNnwwColumns * strips);
   iIpas = grid_create_ints("iIpas", strips * entries);
@@ -522,6 +532,7 @@ int GridArrays::ReadInp(const char* path) {
   }
   C_NUMERIC_SCOPE c_numbers;
   ResetInp();
+  if (const char* why = NotSetUp()) return RefuseInp(f, path, why);
   copy_date(cInpDate, path);
   char line[kGridFirstLineSize] = {};
   read_text_line(f, line, sizeof line);
@@ -546,8 +557,15 @@ int GridArrays::ReadInp(const char* path) {
 
 // ----------------------------------------------------------------- .DAT
 
+// The wake rows and strip rows into the arrays CreateWakeArrays made, with
+// the strides they were made for; a wake or strip count beyond them is
+// refused.
 int GridArrays::ReadDatTables(FILE* f, const char** why) {
-  const long long w = kGridWakeCapacity, strips = iMaxStrips;
+  const long long w = wake_strips_ * wake_entries_, strips = wake_strips_;
+  if (!dXw || iNwake > w || iNstrips > strips || iMaxEntries > wake_entries_) {
+    *why = "wake or strip count beyond the wake arrays";
+    return kGridFormatError;
+  }
   if (ReadPanelRows(f, dXw, static_cast<int>(w), 0, iNwake, why) != 0) return kGridFormatError;
   if (ReadNeighbourRows(f, iNpan, iNpan, why) != 0) return kGridFormatError;
   return ReadStripRows(f, strips, iNstrips, iNpas, why);
@@ -643,6 +661,7 @@ int GridArrays::ReadDat(const char* path) {
   }
   C_NUMERIC_SCOPE c_numbers;
   ResetDat();
+  if (const char* why = NotSetUp()) return RefuseDat(f, path, why);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
   if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);

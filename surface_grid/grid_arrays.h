@@ -81,6 +81,10 @@ class GridArrays {
   // vPoints empty.
   void DropPanels();
 
+  // Every reader refuses a file (kGridFormatError, "the grid is not set up")
+  // while the capacities are not those of Init (1..kGridMaxStrips strips,
+  // 1..kGridMaxEntries entries): its arrays are sized from them.
+  //
   // Reads an ".INP" file. kGridReadOk; kGridOpenError after
   // "[.INP] file open error (<path>)"; kGridFormatError (with a message
   // naming the file) when a header does not parse, a count or index is out
@@ -117,7 +121,8 @@ class GridArrays {
   void PointsToCorners();
   // dX from the corners of vPanels.
   void CornersToCoords();
-  // dXw, iNnww, iIpas, iNpas for the full capacities.
+  // dXw, iNnww, iIpas, iNpas for the capacities iMaxStrips and iMaxEntries
+  // (kept as the strides the ".DAT" reader and writer walk them with).
   void CreateWakeArrays();
 
   // ---- panel method
@@ -271,6 +276,13 @@ class GridArrays {
   // panel-method layout.
   bool pm_grid_layout_ = false;
   bool pm_strip_layout_ = false;
+  // The capacities dXw, iNnww, iIpas and iNpas were made for (0 while they
+  // are not held); the wake stride is their product.
+  long long wake_strips_ = 0;
+  long long wake_entries_ = 0;
+  // Null when iMaxStrips and iMaxEntries lie within the data model's limits;
+  // else why a reader refuses.
+  const char* NotSetUp() const;
   int ReadPanelMethodTables(FILE* f, const char** why);
   // The file's date into cDatDate, then the first line (a version line, or
   // the header itself) and the header of a ".DAT" file: null, or why the

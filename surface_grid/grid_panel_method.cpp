@@ -74,6 +74,7 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   }
   C_NUMERIC_SCOPE c_numbers;
   ResetPanelMethod();
+  if (const char* why = NotSetUp()) return RefuseDat(f, path, why);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
   if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);

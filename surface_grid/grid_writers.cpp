@@ -137,11 +137,11 @@ int GridArrays::WriteDat(const char* path, std::string* why) {
     refusal = "no wake arrays";
   } else if (iNstrips > 0 && (!iNnww || !iNpas || !iIpas)) {
     refusal = "no strip arrays";
-  } else if (iNwake > kGridWakeCapacity || iNstrips > iMaxStrips) {
+  } else if (iNwake > wake_strips_ * wake_entries_ || iNstrips > wake_strips_) {
     refusal = "wake or strip count beyond the arrays";
   }
   for (int s = 0; !refusal && s < iNstrips; ++s) {
-    if (iNpas[s] >= iMaxEntries) refusal = "too many entries in a strip";
+    if (iNpas[s] >= iMaxEntries || iNpas[s] >= wake_entries_) refusal = "too many entries in a strip";
   }
   if (refusal) {
     std::fprintf(stderr, "[.DAT] file not written (%s): %s\n", path ? path : "", refusal);
@@ -167,9 +167,9 @@ void GridArrays::WriteDatTo(FILE* f) const {
   std::fprintf(f, " %d\n", iNwake);
   for (int i = 0; i < iNwake; ++i) {
     std::fprintf(f, " %4d", iNpan + i + 1);
-    row(dXw, kGridWakeCapacity, i);
+    row(dXw, wake_strips_ * wake_entries_, i);
   }
-  const long long n = iNpan, strips = iMaxStrips;
+  const long long n = iNpan, strips = wake_strips_;
   for (int i = 0; i < iNpan; ++i) {
     std::fprintf(f, "  %5d", i + 1);
     for (int j = 0; j < 8; ++j) std::fprintf(f, " %5d", iNeigh[j * n + i]);

@@ -668,3 +668,58 @@ TEST_F(GridRead, CountsTheRemainingBytesCannotHoldAreRefusedWithTheirLine) {
     EXPECT_EQ(grid.dAi, nullptr);
   }
 }
+
+// Readers driven on an object that Init never set up (no strip or entry
+// capacity): each refuses the file, writes nothing and leaves no panels. The
+// ".DAT" file carries one wake panel, which the reader once wrote into a
+// wake array sized for no panel; after Init the same file reads whole.
+TEST(GridReadBeforeInit, EveryReaderRefusesAndInitThenReadsTheFile) {
+  const std::string dir = make_temp_dir("grid_uninit");
+  const std::string found =
+      tarn_test::read_file(std::string(TARN_SOURCE_DIR) +
+                           "/fuzz/regressions/surface_grid/read-wake-panel-overflowed-its-array-before-init");
+  ASSERT_GT(found.size(), 1u);
+  const std::string dat = dir + "/wake.dat";
+  ASSERT_TRUE(write_file(dat, found.substr(1)));  // the first byte picks the fuzz target's reader
+  const std::string inp = dir + "/edge.inp";
+  ASSERT_TRUE(write_file(inp, panel_header(2) + panel_rows(kTwoPanels) + "1\n 2 0 0\n 0 0 0 1\n 3 0 0 2\n 0\n"));
+  struct CASE {
+    const char* what;
+    std::string path;
+    int (*read)(GridArrays&, const char*);
+  } const cases[] = {
+      {"panel input", inp, [](GridArrays& g, const char* p) { return g.ReadInp(p); }},
+      {"panel data", dat, [](GridArrays& g, const char* p) { return g.ReadDat(p); }},
+      {"panel-method solver set", dat, [](GridArrays& g, const char* p) { return g.ReadPanelMethodDat(p, 1); }},
+      {"panel-method evaluation set", dat, [](GridArrays& g, const char* p) { return g.ReadPanelMethodDat(p, 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridArrays grid;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.read(grid, c.path.c_str()), kGridFormatError);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("file format error (" + c.path + "): the grid is not set up"), std::string::npos) << err;
+    EXPECT_EQ(grid.iNpan, 0);
+    EXPECT_EQ(grid.dX, nullptr);
+    EXPECT_EQ(grid.dXw, nullptr);
+    EXPECT_EQ(grid.dXkw, nullptr);
+    EXPECT_EQ(grid.iNwake, 0);
+    EXPECT_EQ(grid.iNlines, 0);
+    grid.Init();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.read(grid, c.path.c_str()), kGridReadOk);
+    testing::internal::GetCapturedStderr();
+  }
+  // The wake panel as the file gives it, at its place in the wake array.
+  GridArrays grid;
+  grid.Init();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(grid.ReadDat(dat.c_str()), kGridReadOk);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(grid.iNwake, 1);
+  const long long W = kGridWakeCapacity;
+  const double wake[4][3] = {{3, 0, 0}, {4, 0, 0}, {4, 2, 0.5}, {3, 2, 0.5}};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(grid.dXw[(4 * k + c) * W], wake[c][k]);
+}
