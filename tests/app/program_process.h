@@ -84,11 +84,12 @@ class PROGRAM_PROCESS {
 
   // Waits (bounded by timeout_s of wall-clock time) until the window with
   // this title is viewable. 0 when the program ended or the bound passed.
-  Window WaitForWindow(const std::string& title, double timeout_s = 60) {
+  // A window of another program with the same title is passed as other.
+  Window WaitForWindow(const std::string& title, double timeout_s = 60, Window other = 0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
     while (std::chrono::steady_clock::now() < end) {
       if (Ended()) return 0;
-      Window w = Find(DefaultRootWindow(display_), title);
+      Window w = Find(DefaultRootWindow(display_), title, other);
       if (w) {
         XWindowAttributes a;
         if (XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable) return w;
@@ -158,9 +159,9 @@ class PROGRAM_PROCESS {
   const std::string& error() const { return error_; }
 
  private:
-  Window Find(Window w, const std::string& title) {
+  Window Find(Window w, const std::string& title, Window other) {
     char* name = nullptr;
-    if (XFetchName(display_, w, &name) && name) {
+    if (w != other && XFetchName(display_, w, &name) && name) {
       bool same = title == name;
       XFree(name);
       if (same) return w;
@@ -169,7 +170,7 @@ class PROGRAM_PROCESS {
     unsigned int n = 0;
     if (!XQueryTree(display_, w, &root, &parent, &children, &n)) return 0;
     Window found = 0;
-    for (unsigned int i = 0; i < n && !found; ++i) found = Find(children[i], title);
+    for (unsigned int i = 0; i < n && !found; ++i) found = Find(children[i], title, other);
     if (children) XFree(children);
     return found;
   }
