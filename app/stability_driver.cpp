@@ -46,8 +46,15 @@ constexpr long long kMaxUntrimmedShareDenominator = 2;
 class WINDOW_PROGRESS : public ANALYSIS_PROGRESS {
  public:
   explicit WINDOW_PROGRESS(MainWindow& w) : w_(w) {}
+  // The bar shows this object's text while it lives, and none after: the
+  // label is a pointer the toolkit keeps, and this object lives on the
+  // stack of one analysis.
+  ~WINDOW_PROGRESS() override {
+    if (w_.progress_bar->label() == label_) w_.progress_bar->label(nullptr);
+  }
   void Begin(bool) override {
     w_.progress_bar->value(0);
+    w_.progress_bar->label(label_);
     w_.progress_window->show();
     Fl::check();
   }

@@ -8,6 +8,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pack.H>
+#include <FL/Fl_Progress.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 #include <sys/stat.h>
@@ -135,6 +136,10 @@ TEST_F(StabilityDriverTest, GridOfTheLightSampleFillsTheFirstTableAltitudeMajor)
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].text, "Stability analysis finished !");
+  // The progress bar keeps no text of the analysis that has ended (its
+  // label would point into that analysis's stack frame).
+  EXPECT_FALSE(app->pMainWindow->progress_window->shown());
+  EXPECT_EQ(app->pMainWindow->progress_bar->label(), nullptr);
 
   // The chart of the shown criterion (phugoid) with the grid on it.
   app.Passes(2);
