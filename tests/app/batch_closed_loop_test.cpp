@@ -313,6 +313,52 @@ TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
   EXPECT_NE(open.find("\tunstable root at 1 of 1 conditions (largest +"), std::string::npos) << open;
 }
 
+// The closed loop with all six channels over the grid of `make run`: its
+// matrices hold roots at zero, whose imaginary parts the solver leaves as
+// rounding (a few 1e-15 1/s). No root is listed with a period its printed
+// imaginary part does not give: a row whose Im reads 0.0000 has no period,
+// any other a period within the rounding of 2 pi/|Im|; and a root at zero
+// (its time column "neutral") is undamped.
+TEST_F(BatchClosedLoopTest, AllSixChannelsOverTheMakeRunGridListNoPeriodOfRounding) {
+  std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
+  BATCH grid;
+  grid.altitudes = "1000 7000 3000";
+  grid.airspeeds = "150 250 50";
+  grid.pilot = "1 1 1";
+  grid.sas = "1 1 1";
+  grid.output = "out/grid.txt";
+  const RUN run = Run(grid, work_ + "/f16/");
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = tarn_test::read_file(work_ + "/out/grid.txt");
+  const std::string closed = section(text, "\tFCS results\n", "\tTrim results\n") +
+                             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  constexpr double kTwoPi = 6.283185307179586;
+  constexpr double kHalfDigit = 0.00005;  // the rounding of a "%10.4lf" column
+  std::istringstream in(closed);
+  std::string line;
+  int roots = 0, neutral = 0;
+  while (std::getline(in, line)) {
+    double h, mach, tas, eas, ias, re, im, ufreq, damping, period;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &h, &mach, &tas, &eas, &ias, &re, &im,
+                    &ufreq, &damping, &period) != 10)
+      continue;
+    ++roots;
+    if (std::fabs(im) < kHalfDigit) {
+      EXPECT_EQ(period, 0.0) << line;
+    } else {
+      EXPECT_GE(period, kTwoPi / (std::fabs(im) + kHalfDigit) - kHalfDigit) << line;
+      EXPECT_LE(period, kTwoPi / (std::fabs(im) - kHalfDigit) + kHalfDigit) << line;
+    }
+    if (line.find(" neutral ") != std::string::npos) {
+      ++neutral;
+      EXPECT_EQ(damping, 0.0) << line;
+    }
+  }
+  EXPECT_GE(roots, 9 * 3) << closed;  // a mode row or more for each of the 9 conditions
+  EXPECT_GT(neutral, 0) << closed;    // the roots at zero are there
+}
+
 // Options the run cannot honour and values that are not whole values of
 // their field: exit code 2 before any analysis, and the reason as the one
 // line on the error stream the run was started with.
