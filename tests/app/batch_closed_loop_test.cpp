@@ -189,6 +189,25 @@ class BatchClosedLoopTest : public testing::Test {
     EXPECT_TRUE(tarn_test::write_file(work_ + "/run.txt", b.Text()));
     return run_batch({"Closed loop", data, "1", work_ + "/run.txt"}, work_, home_);
   }
+  // The F-16 over the grid ("min max step" lines) with the pilot model and
+  // the augmentation on all three axes: the results file's text and its
+  // closed-loop parts (mode tables and the roots they do not show).
+  void RunAllSixChannels(const std::string& altitudes, const std::string& airspeeds, std::string& text,
+                         std::string& closed) {
+    std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
+    BATCH b;
+    b.altitudes = altitudes;
+    b.airspeeds = airspeeds;
+    b.pilot = "1 1 1";
+    b.sas = "1 1 1";
+    b.output = "out/six.txt";
+    const RUN run = Run(b, work_ + "/f16/");
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.code, 0) << run.err;
+    text = tarn_test::read_file(work_ + "/out/six.txt");
+    closed = section(text, "\tFCS results\n", "\tTrim results\n") +
+             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  }
 
   std::string home_, work_;
 };
@@ -254,19 +273,8 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
 }
 
 TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
-  std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
-  BATCH one;
-  one.altitudes = "1000 1000 0";
-  one.airspeeds = "150 150 0";
-  one.pilot = "1 1 1";
-  one.sas = "1 1 1";
-  one.output = "out/one.txt";
-  const RUN run = Run(one, work_ + "/f16/");
-  ASSERT_TRUE(run.ended);
-  ASSERT_EQ(run.code, 0) << run.err;
-  const std::string text = tarn_test::read_file(work_ + "/out/one.txt");
-  const std::string closed = section(text, "\tFCS results\n", "\tTrim results\n") +
-                             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  std::string text, closed;
+  ASSERT_NO_FATAL_FAILURE(RunAllSixChannels("1000 1000 0", "150 150 0", text, closed));
   ASSERT_FALSE(closed.empty()) << text;
   // The closed loop holds a root at zero: shown, in its time column, as
   // neutral, and neither listed nor counted as unstable.
@@ -320,19 +328,8 @@ TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
 // any other a period within the rounding of 2 pi/|Im|; and a root at zero
 // (its time column "neutral") is undamped.
 TEST_F(BatchClosedLoopTest, AllSixChannelsOverTheMakeRunGridListNoPeriodOfRounding) {
-  std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
-  BATCH grid;
-  grid.altitudes = "1000 7000 3000";
-  grid.airspeeds = "150 250 50";
-  grid.pilot = "1 1 1";
-  grid.sas = "1 1 1";
-  grid.output = "out/grid.txt";
-  const RUN run = Run(grid, work_ + "/f16/");
-  ASSERT_TRUE(run.ended);
-  ASSERT_EQ(run.code, 0) << run.err;
-  const std::string text = tarn_test::read_file(work_ + "/out/grid.txt");
-  const std::string closed = section(text, "\tFCS results\n", "\tTrim results\n") +
-                             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  std::string text, closed;
+  ASSERT_NO_FATAL_FAILURE(RunAllSixChannels("1000 7000 3000", "150 250 50", text, closed));
   constexpr double kTwoPi = 6.283185307179586;
   constexpr double kHalfDigit = 0.00005;  // the rounding of a "%10.4lf" column
   std::istringstream in(closed);
