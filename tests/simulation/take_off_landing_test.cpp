@@ -146,13 +146,18 @@ TEST(Arrival, ASinkBeyondTheCrashRateIsAGroundImpactGearDownOrUp) {
       if (out.iStatus < 0 || (arrived_at >= 0.0 && out.dTime > arrived_at + 5.0)) break;
     }
     ASSERT_GE(arrived_at, 0.0) << "no arrival in 60 s";
-    if (c.hard) EXPECT_GT(sink, kCrashSink_m_s);
-    else EXPECT_LT(sink, kCrashSink_m_s);
+    if (c.hard) {
+      EXPECT_GT(sink, kCrashSink_m_s);
+    } else {
+      EXPECT_LT(sink, kCrashSink_m_s);
+    }
     EXPECT_EQ(run.out().iStatus, c.status) << run.out().cMessage << " at " << run.out().dTime << " s, arrival at "
                                            << arrived_at << " s with " << sink << " m/s of sink";
     EXPECT_STREQ(run.out().cMessage, c.message);
     // A crash ends the flight at the arrival, not after a bounce.
-    if (c.status < 0) EXPECT_LE(run.out().dTime, arrived_at + 0.05);
+    if (c.status < 0) {
+      EXPECT_LE(run.out().dTime, arrived_at + 0.05);
+    }
   }
 }
 
