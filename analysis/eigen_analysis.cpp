@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "analysis/root_stability.h"
 #include "foundation/units.h"
 #include "linalg.h"
 #include "simulation/lqr_matrix.h"
@@ -132,11 +133,19 @@ std::vector<EIGEN_ANALYSIS::CPLX> EIGEN_ANALYSIS::Vectors() const {
 }
 
 void EIGEN_ANALYSIS::Characteristics() {
+  // An imaginary part within the neutral band of the condition is what the
+  // solver's rounding left of a real root (a period of millions of years):
+  // the root is real, with no period, and no oscillatory mode claims it.
+  const double band = neutral_band(re_.data(), im_.data(), n_);
+  for (int k = 0; k < n_; ++k)
+    if (std::fabs(im_[static_cast<size_t>(k)]) <= band) im_[static_cast<size_t>(k)] = 0.0;
   for (int k = 0; k < n_; ++k) {
     const size_t i = static_cast<size_t>(k);
     const double re = re_[i], im = im_[i];
     ufreq_[i] = std::sqrt(re * re + im * im);
-    dampr_[i] = ufreq_[i] > 0.0 ? -re / ufreq_[i] : 0.0;
+    // A root with its real part within the band is neutral (root_stability):
+    // undamped, whatever sign the rounding gave its real part.
+    dampr_[i] = ufreq_[i] > 0.0 && std::fabs(re) > band ? -re / ufreq_[i] : 0.0;
     period_[i] = im != 0.0 ? kTwoPi / std::fabs(im) : 0.0;
     thalf_[i] = -kLn2 / re;  // infinite for Re = 0
   }

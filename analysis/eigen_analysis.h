@@ -76,7 +76,9 @@ class EIGEN_ANALYSIS {
                                std::vector<double>& phase, std::vector<double>& magnitude);
 
  protected:
-  // Characteristics of roots 0..n-1 from re_ and im_.
+  // Characteristics of roots 0..n-1 from re_ and im_; an imaginary part
+  // within the roots' neutral band (root_stability.h) is first set to 0,
+  // and a root with its real part within it has the damping ratio 0.
   void Characteristics();
   // Mode codes from the marker rows of phase (rows first..last, 0-based) and
   // the state roles; then the correction rules.

@@ -4,15 +4,19 @@
 #include <cmath>
 #include <limits>
 
-ROOT_STABILITY root_stability(const EIGEN_RESULT& e, int j) {
-  if (j < 0 || j >= EIGEN_RESULT::kN) return ROOT_NEUTRAL;
+double neutral_band(const double* re, const double* im, int n) {
   double largest = 0.0;
-  for (int k = 0; k < EIGEN_RESULT::kN; ++k) {
-    const double magnitude = std::hypot(e.dRe[k], e.dIm[k]);
+  for (int k = 0; k < n; ++k) {
+    const double magnitude = std::hypot(re[k], im[k]);
     if (magnitude > largest) largest = magnitude;
   }
+  return kNeutralRootTolerance * largest;
+}
+
+ROOT_STABILITY root_stability(const EIGEN_RESULT& e, int j) {
+  if (j < 0 || j >= EIGEN_RESULT::kN) return ROOT_NEUTRAL;
   const double re = e.dRe[j];
-  if (!(std::fabs(re) > kNeutralRootTolerance * largest)) return ROOT_NEUTRAL;
+  if (!(std::fabs(re) > neutral_band(e.dRe, e.dIm, EIGEN_RESULT::kN))) return ROOT_NEUTRAL;
   return re > 0.0 ? ROOT_UNSTABLE : ROOT_STABLE;
 }
 

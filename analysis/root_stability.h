@@ -2,7 +2,10 @@
 // neutral (Re zero within the analysis's rounding) or unstable (Re > 0).
 // Every place that calls a root unstable, counts it as such or names its
 // time to double asks root_stability; none compares a real part or a time
-// to half with zero itself. Real parts in 1/s.
+// to half with zero itself. The same band decides whether a root
+// oscillates: the eigen analysis takes an imaginary part within it for
+// zero (neutral_band), so such a root is real, with no period and no
+// oscillatory mode. Real and imaginary parts in 1/s.
 #pragma once
 
 #include "simulation/stab_records.h"
@@ -21,6 +24,12 @@
 // 1e-8 .. 1e-7 1/s, a time to double of months, while a spiral divergence
 // worth naming doubles in minutes.
 constexpr double kNeutralRootTolerance = 1e-8;
+
+// Half-width of the neutral band of the n roots (re[k], im[k]) of one
+// condition: kNeutralRootTolerance times their largest |lambda| (a root
+// that is not a number does not count). A real or imaginary part of at
+// most this size is zero within the analysis's rounding.
+double neutral_band(const double* re, const double* im, int n);
 
 enum ROOT_STABILITY : int { ROOT_STABLE = 0, ROOT_NEUTRAL = 1, ROOT_UNSTABLE = 2 };
 

@@ -70,9 +70,9 @@ void STABILITY_ANALYSIS::WriteReport(FILE* f, int report_flag, double v, double 
   std::fprintf(f, "\n");
   std::fprintf(f, "\n");
   if (found) std::fprintf(f, " Eigenvalues found with success\n");
-  std::fprintf(f, "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n");
+  std::fprintf(f, "No.     Re         Im          Mode         Period  T1/2   UFreq   DampR\n");
   for (int i = 0; i < EIGEN_RESULT::kN; ++i)
-    std::fprintf(f, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f\n", i, e.dRe[i], e.dIm[i],
+    std::fprintf(f, "%d  %10.5f %10.5f - (%d) %-12s %6.3f %6.3f %7.4f %7.4f\n", i, e.dRe[i], e.dIm[i],
                  e.iMode[i], mode_long_name(e.iMode[i]), e.dPeriod[i], root_time_to_half(e, i), e.dUFreq[i],
                  e.dDampR[i]);
   std::fprintf(f, "\n");

@@ -187,10 +187,10 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     if (p.iTrimFail != 0) continue;
     section += kBanner;
     line(section, "\nPoint %d\nH= %8.0f [m]\tV= %8.1f [m/s]\n\n", i + 1, p.dH, p.dTAS);
-    section += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
+    section += "No.     Re         Im          Mode         Period  T1/2   UFreq   DampR\n\n";
     const EIGEN_RESULT& e = p.Eigen;
     for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
-      line(section, "%d  %10.5f %10.5f - (%d)%12s %6.3f %6.3f %7.4f %7.4f", j + 1, e.dRe[j], e.dIm[j], e.iMode[j],
+      line(section, "%d  %10.5f %10.5f - (%d) %-12s %6.3f %6.3f %7.4f %7.4f", j + 1, e.dRe[j], e.dIm[j], e.iMode[j],
            mode_long_name(e.iMode[j]), e.dPeriod[j], root_time_to_half(e, j), e.dUFreq[j], e.dDampR[j]);
       // An unstable root says so, with its time to double; a root at zero
       // (within the analysis's rounding) is neutral.
@@ -233,7 +233,7 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
   std::string others;
   for_each_other_root(table, points, [&](int64_t i, const STAB_POINT& p, int j) {
     const EIGEN_RESULT& e = p.Eigen;
-    line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d)%s", static_cast<int>(i + 1), p.dH,
+    line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d) %s", static_cast<int>(i + 1), p.dH,
          p.dTAS, e.dRe[j], e.dIm[j], e.iMode[j], mode_long_name(e.iMode[j]));
     const ROOT_STABILITY stability = root_stability(e, j);
     if (stability == ROOT_UNSTABLE) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);

@@ -211,17 +211,21 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
   bool landing_decided = false;
   if (t > ts) {
     if (in.below_ground) r.code = FLIGHT_UNDEFINED_COLLISION;
-    if (in.on_ground) {
+    if (in.on_ground || in.ground_contact) {
+      // The gear takes the sink out within a pass or two of the arrival:
+      // the speed at the end of the pass alone would let a hard arrival
+      // pass for a landing.
+      const double sink = std::min(in.vertical_speed, in.arrival_vertical_speed);
       if (in.gear <= kGearDown) {
         r.code = FLIGHT_GEAR_NOT_OPENED;
-        if (in.vertical_speed < kImpactSinkRate_m_s || in.height < kBelowGround_m) {
+        if (sink < kImpactSinkRate_m_s || in.height < kBelowGround_m) {
           r.code = FLIGHT_GROUND_IMPACT;
           set_message(r, "CRASH - Ground impact !");
         } else {
           set_message(r, "CRASH - Landing gear is not opened !");
         }
         landing_decided = true;
-      } else if (in.vertical_speed < kImpactSinkRate_m_s) {
+      } else if (sink < kImpactSinkRate_m_s) {
         r.code = FLIGHT_GROUND_IMPACT;
         set_message(r, "CRASH - Ground impact !");
         landing_decided = true;

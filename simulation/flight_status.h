@@ -53,6 +53,8 @@ struct FLIGHT_CHECK_INPUT {
   bool point_known = false;     // point_position holds that point
   VECTOR3 point_position;       // its position in body axes [m]
   int32_t on_ground = 0;        // as the model wrote it at the end of the previous pass
+  int32_t ground_contact = 0;   // the wheels touched the ground in this pass
+  double arrival_vertical_speed = 0.0;  // at the last arrival on the ground, up positive [m/s]
   double gear = 0.0;            // gear lever 0..1
 };
 
@@ -77,5 +79,9 @@ struct FLIGHT_CHECK_RESULT {
 // outside the range shown. A NaN in the state (after that) always ends the flight as a
 // numerical failure, whatever else the pass shows. A collision of a point
 // without a name of its own (beyond the fifth) is named by its number and,
-// when known, its position.
+// when known, its position. An aircraft on the ground (after the last pass
+// or in this one) that came down faster than the crash sink rate has hit
+// the ground, gear down or up: the sink is the one it arrived with, not
+// what the gear has left of it by the end of the pass; within the rate,
+// with the gear not down, the flight ends as a landing without gear.
 FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMORY& memory);

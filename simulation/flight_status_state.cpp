@@ -45,6 +45,8 @@ int STATE::CheckFlight(int alpha_limit_flag) {
       in.point_position.Set(p.x, p.y, p.z);
     }
     in.on_ground = Buffer->Model.iOnGround;
+    in.ground_contact = GroundContact;
+    in.arrival_vertical_speed = ArrivalVerticalSpeed;
     in.gear = Buffer->Ctrl.dGear;
   }
   FLIGHT_CHECK_MEMORY memory;

@@ -133,6 +133,8 @@ void STATE::Init(const STATE_START& start) {
   PassEndTime = 0.0;
   Time = 0.0;
   StepCount = 0;
+  GroundContact = 0;
+  ArrivalVerticalSpeed = 0.0;
 }
 
 // ------------------------------------------------------------------ time
@@ -148,6 +150,7 @@ void STATE::BeginStep() {
   dt = min_d(dt, MaxStep);
   ++StepCount;
   dtSub = dt / (SubSteps > 0 ? SubSteps : 1);
+  GroundContact = 0;
 }
 
 void STATE::AdvanceTime() { Time += dtSub; }

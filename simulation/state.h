@@ -173,6 +173,14 @@ class STATE : public MEMFUN {
   double DynPressure = {};     // [Pa]
 
   int32_t OnGround = {};
+  // The wheels touched the ground at the end of a substep of this pass
+  // (cleared when a pass begins): a touch and a rebound within one pass
+  // count, where the flag of the pass's end would miss them.
+  int32_t GroundContact = {};
+  // Vertical speed at the last arrival on the ground [m/s, up positive]:
+  // that of the state the substep of the first contact started from,
+  // before the gear took any of it.
+  double ArrivalVerticalSpeed = {};
 
   // Clears the derived quantities, creates the arrays for 12 states and
   // applies Defaults.
@@ -198,7 +206,8 @@ class STATE : public MEMFUN {
   void Init(ACF_BUFFER* buffer);
 
   void ResetTime();
-  // dt limited to [0.001, 0.1] s; step counter + 1; substep dt / substeps.
+  // dt limited to [0.001, 0.1] s; step counter + 1; substep dt / substeps;
+  // no ground contact yet in the pass.
   void BeginStep();
   // Model time += substep.
   void AdvanceTime();

@@ -220,6 +220,10 @@ int SYMUL::ImplicitStep(const double* y, double* f, double* out, int n, double h
 
 void SYMUL::Integrate(double t, double h, int n) {
   SwitchChannels();
+  // The state the substep starts from is unpacked: its vertical speed is
+  // the one an arrival on the ground in this substep comes down with.
+  const int was_on_ground = State->OnGround;
+  const double arriving_vertical_speed = -State->VelLocal.z;
   double* s = State->state;
   double* y = new_state_.data();
   // The states of the channels that are off stay as they are: the step
@@ -241,6 +245,12 @@ void SYMUL::Integrate(double t, double h, int n) {
     State->OnGround = 0;
   } else {
     State->OnGround = ground_repair(s, Gear->dHwz, wheels);
+  }
+  if (State->OnGround) {
+    // An arrival is judged by the sink it came down with: within a pass or
+    // two the gear takes most of it out.
+    if (!was_on_ground) State->ArrivalVerticalSpeed = arriving_vertical_speed;
+    State->GroundContact = 1;
   }
   clamp_body_rates(s);
   State->PosEcef.Set(s[STATE::X], s[STATE::Y], s[STATE::Z]);

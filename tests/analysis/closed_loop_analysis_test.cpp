@@ -305,7 +305,7 @@ std::vector<REPORTED_ROOT> roots_after(const std::string& report, const std::str
   std::vector<REPORTED_ROOT> roots;
   const size_t at = report.rfind(banner);
   if (at == std::string::npos) return roots;
-  const std::string heading = "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n";
+  const std::string heading = "No.     Re         Im          Mode         Period  T1/2   UFreq   DampR\n";
   const size_t h = report.find(heading, at);
   if (h == std::string::npos) return roots;
   std::istringstream lines(report.substr(h + heading.size()));

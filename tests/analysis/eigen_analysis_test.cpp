@@ -148,6 +148,71 @@ TEST(EigenAnalysis, PhysicalNormOfAnAngleDividesTheRadianValueBy90) {
   EXPECT_NEAR(e.dPhase[LIN_U][k], 180.0, 1e-9);  // opposite signs: half a turn
 }
 
+// A pair whose imaginary part lies within the neutral band of the
+// condition (1e-8 of its largest root, here the short period's
+// |-2 + 3i|) is what the solver's rounding leaves of a real root: real,
+// with no period, and no oscillatory mode names it. Just outside the band
+// it still oscillates, with its period.
+TEST(EigenAnalysis, AnImaginaryPartWithinTheNeutralBandIsARealRoot) {
+  const double band = 1e-8 * std::hypot(2.0, 3.0);
+  const struct {
+    const char* name;
+    double im;
+    bool real;
+  } cases[] = {
+      {"a tenth of the band", 0.1 * band, true},
+      {"half the band", 0.5 * band, true},
+      {"three times the band", 3.0 * band, false},
+      {"a period of a day", 2.0 * kPi / 86400.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ROOT_SPEC> roots = kClassic;
+    roots[0] = {LIN_U, LIN_THETA, -0.01, c.im, MODE_PHUGOID};
+    LINEAR_MODEL m = model_of(roots);
+    EIGEN_RESULT e;
+    ASSERT_TRUE(m.Eigenvalues(e));
+    int members = 0;
+    for (int k = 0; k < EIGEN_RESULT::kN; ++k) {
+      if (std::fabs(e.dRe[k] + 0.01) > 1e-9) continue;
+      ++members;
+      if (c.real) {
+        EXPECT_EQ(e.dIm[k], 0.0);
+        EXPECT_EQ(e.dPeriod[k], 0.0);
+        EXPECT_NEAR(e.dDampR[k], 1.0, 1e-12);
+        EXPECT_NE(e.iMode[k], MODE_PHUGOID);
+      } else {
+        EXPECT_NEAR(std::fabs(e.dIm[k]), c.im, 1e-6 * c.im);
+        EXPECT_NEAR(e.dPeriod[k], 2.0 * kPi / c.im, 1e-6 * 2.0 * kPi / c.im);
+        EXPECT_EQ(e.iMode[k], MODE_PHUGOID);
+      }
+    }
+    EXPECT_EQ(members, 2);
+    // The other modes keep their names.
+    const int sp = find_root(e, -2.0, 3.0);
+    ASSERT_GE(sp, 0);
+    EXPECT_EQ(e.iMode[sp], MODE_SHORT_PERIOD);
+  }
+  // By the same band a real part is zero: a spiral root that close to zero
+  // is neutral, undamped (damping ratio 0, not -1 for a rounding's +);
+  // outside the band a real root has the damping ratio 1 or -1.
+  const struct {
+    double re, damping;
+  } spirals[] = {{0.5 * band, 0.0}, {-0.5 * band, 0.0}, {3.0 * band, -1.0}, {-3.0 * band, 1.0}};
+  for (const auto& c : spirals) {
+    SCOPED_TRACE("spiral root " + std::to_string(c.re));
+    std::vector<ROOT_SPEC> roots = kClassic;
+    roots[4] = {LIN_PHI, -1, c.re, 0.0, MODE_SPIRAL};
+    LINEAR_MODEL m = model_of(roots);
+    EIGEN_RESULT e;
+    ASSERT_TRUE(m.Eigenvalues(e));
+    const int k = find_root(e, c.re, 0.0);
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(e.dDampR[k], c.damping);
+    EXPECT_EQ(e.dPeriod[k], 0.0);
+  }
+}
+
 TEST(EigenAnalysis, FailedDecompositionLeavesTheResultAndSaysSo) {
   LINEAR_MODEL m = model_of(kClassic);
   m.dA[2][3] = std::nan("");

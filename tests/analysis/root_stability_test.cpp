@@ -148,7 +148,7 @@ TEST(RootStability, OnePointReportGivesANeutralRootNoTimeToHalf) {
   std::fclose(f);
   const std::string text = tarn_test::read_file(path);
   // Period 0 (a real root), T1/2 infinite in the column's six places.
-  EXPECT_NE(text.find("\n7     0.00000    0.00000 - (5)      spiral  0.000    inf  0.0000 "), std::string::npos)
+  EXPECT_NE(text.find("\n7     0.00000    0.00000 - (5) spiral        0.000    inf  0.0000 "), std::string::npos)
       << text;
   EXPECT_EQ(text.find("186877"), std::string::npos) << text;
 }

@@ -248,7 +248,7 @@ TEST(StabilityReport, LayoutWithNumbersMaskedAndExactHeadings) {
   for (const char* line :
        {"\n Stability analysis results for V =   60.0 [m/s], H = 1500.0 [m]\n\n",
         " State matrix: \n", " Eigenvalues found with success\n",
-        "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n",
+        "No.     Re         Im          Mode         Period  T1/2   UFreq   DampR\n",
         " Eigen vectors normed to unit:\n", " Eigen vectors physically normed:\n",
         "\n Roll response analysis results for V =   60.0 [m/s], H = 1500.0 [m]\n\n",
         " Phase shift angles with respect to the most significant (*****) variable:\n",

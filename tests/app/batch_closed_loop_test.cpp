@@ -189,6 +189,25 @@ class BatchClosedLoopTest : public testing::Test {
     EXPECT_TRUE(tarn_test::write_file(work_ + "/run.txt", b.Text()));
     return run_batch({"Closed loop", data, "1", work_ + "/run.txt"}, work_, home_);
   }
+  // The F-16 over the grid ("min max step" lines) with the pilot model and
+  // the augmentation on all three axes: the results file's text and its
+  // closed-loop parts (mode tables and the roots they do not show).
+  void RunAllSixChannels(const std::string& altitudes, const std::string& airspeeds, std::string& text,
+                         std::string& closed) {
+    std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
+    BATCH b;
+    b.altitudes = altitudes;
+    b.airspeeds = airspeeds;
+    b.pilot = "1 1 1";
+    b.sas = "1 1 1";
+    b.output = "out/six.txt";
+    const RUN run = Run(b, work_ + "/f16/");
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.code, 0) << run.err;
+    text = tarn_test::read_file(work_ + "/out/six.txt");
+    closed = section(text, "\tFCS results\n", "\tTrim results\n") +
+             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  }
 
   std::string home_, work_;
 };
@@ -254,19 +273,8 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
 }
 
 TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
-  std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
-  BATCH one;
-  one.altitudes = "1000 1000 0";
-  one.airspeeds = "150 150 0";
-  one.pilot = "1 1 1";
-  one.sas = "1 1 1";
-  one.output = "out/one.txt";
-  const RUN run = Run(one, work_ + "/f16/");
-  ASSERT_TRUE(run.ended);
-  ASSERT_EQ(run.code, 0) << run.err;
-  const std::string text = tarn_test::read_file(work_ + "/out/one.txt");
-  const std::string closed = section(text, "\tFCS results\n", "\tTrim results\n") +
-                             section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  std::string text, closed;
+  ASSERT_NO_FATAL_FAILURE(RunAllSixChannels("1000 1000 0", "150 150 0", text, closed));
   ASSERT_FALSE(closed.empty()) << text;
   // The closed loop holds a root at zero: shown, in its time column, as
   // neutral, and neither listed nor counted as unstable.
@@ -311,6 +319,41 @@ TEST_F(BatchClosedLoopTest, PilotAndSasOnEveryAxisCallNoRootAtZeroUnstable) {
     EXPECT_NEAR(doubling, std::log(2.0) / r.re, 0.006 + 1e-4 * doubling) << line;
   }
   EXPECT_NE(open.find("\tunstable root at 1 of 1 conditions (largest +"), std::string::npos) << open;
+}
+
+// The closed loop with all six channels over the grid of `make run`: its
+// matrices hold roots at zero, whose imaginary parts the solver leaves as
+// rounding (a few 1e-15 1/s). No root is listed with a period its printed
+// imaginary part does not give: a row whose Im reads 0.0000 has no period,
+// any other a period within the rounding of 2 pi/|Im|; and a root at zero
+// (its time column "neutral") is undamped.
+TEST_F(BatchClosedLoopTest, AllSixChannelsOverTheMakeRunGridListNoPeriodOfRounding) {
+  std::string text, closed;
+  ASSERT_NO_FATAL_FAILURE(RunAllSixChannels("1000 7000 3000", "150 250 50", text, closed));
+  constexpr double kTwoPi = 6.283185307179586;
+  constexpr double kHalfDigit = 0.00005;  // the rounding of a "%10.4lf" column
+  std::istringstream in(closed);
+  std::string line;
+  int roots = 0, neutral = 0;
+  while (std::getline(in, line)) {
+    double h, mach, tas, eas, ias, re, im, ufreq, damping, period;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &h, &mach, &tas, &eas, &ias, &re, &im,
+                    &ufreq, &damping, &period) != 10)
+      continue;
+    ++roots;
+    if (std::fabs(im) < kHalfDigit) {
+      EXPECT_EQ(period, 0.0) << line;
+    } else {
+      EXPECT_GE(period, kTwoPi / (std::fabs(im) + kHalfDigit) - kHalfDigit) << line;
+      EXPECT_LE(period, kTwoPi / (std::fabs(im) - kHalfDigit) + kHalfDigit) << line;
+    }
+    if (line.find(" neutral ") != std::string::npos) {
+      ++neutral;
+      EXPECT_EQ(damping, 0.0) << line;
+    }
+  }
+  EXPECT_GE(roots, 9 * 3) << closed;  // a mode row or more for each of the 9 conditions
+  EXPECT_GT(neutral, 0) << closed;    // the roots at zero are there
 }
 
 // Options the run cannot honour and values that are not whole values of

@@ -458,6 +458,8 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
     double centre_s;                        // keypad 5 that long after: it levels off
     bool full_throttle;                     // keypad + held up to full throttle after the key
     double tas_min_m_s, height_m;           // slowest in the first 2 min, height at 2.5 min
+    double nose_down_deg = -1;              // lowest pitch, nose down (-1: no figure)
+    const char* end_message = nullptr;      // how the flight ends
   } cases[] = {
       {"Stick roll -0.20", ROLL, FL_Left, -0.2, 60, -2.5, -0.15, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
       {"Stick roll -0.40", ROLL, FL_Left, -0.4, 60, -6.5, -0.4, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
@@ -465,7 +467,8 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
       {"Stick roll -1.00", ROLL, FL_Left, -1.0, 60, -30, -2, kNone, kNone, kNone, kNone, kNone, false, kNone, kNone},
       {"Pedals -0.20", PEDAL, FL_Control_L, -0.2, 60, kNone, -0.35, 1.7, kNone, kNone, kNone, kNone, false, kNone, kNone},
       {"Pedals -1.00", PEDAL, FL_Control_L, -1.0, 60, kNone, kNone, 8, kNone, kNone, kNone, kNone, false, kNone, kNone},
-      {"Stick pitch -1.00", PITCH, FL_Up, -1.0, 40, kNone, kNone, kNone, kNone, kNone, 25, kNone, false, kNone, kNone},
+      {"Stick pitch -1.00", PITCH, FL_Up, -1.0, 40, kNone, kNone, kNone, kNone, kNone, 24, kNone, false, kNone, kNone,
+       13, "CRASH - Ground impact !"},
       {"Stick pitch 0.80", PITCH, FL_Down, 0.8, 120, kNone, kNone, kNone, 17, 80, 80, kNone, false, kNone, kNone},
       {"Stick pitch 1.00", PITCH, FL_Down, 1.0, 120, kNone, kNone, kNone, 22, 55, 48, kNone, false, kNone, kNone},
       {"Stick pitch 1.00, keypad 5 at 40 s", PITCH, FL_Down, 1.0, 100, kNone, kNone, kNone, kNone, kNone, kNone, 40, false, kNone, kNone},
@@ -495,7 +498,7 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
       }
       double tas_min = out().dTAS;
       double heading_prev = out().dHeading, turned_late = 0, climb = -90, tas_40 = -1, end = -1;
-      double beta_late = 0, bank_late = 0;
+      double beta_late = 0, bank_late = 0, pitch_lowest = 90;
       int late = 0;
       bool centred = false;
       while (out().dTime < t0 + c.fly_s) {
@@ -518,6 +521,7 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
           ++late;
         }
         climb = std::max(climb, out().dTheta * kDeg);
+        pitch_lowest = std::min(pitch_lowest, out().dTheta * kDeg);
         if (tas_40 < 0 && out().dTime >= t0 + 40) tas_40 = out().dTAS;
         if (out().dTime < t0 + 120) tas_min = std::min(tas_min, out().dTAS);
       }
@@ -541,6 +545,12 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
       } else {
         EXPECT_LT(end, 0) << out().cMessage << " at " << end << " s";
       }
+      if (c.nose_down_deg != kNone) {
+        EXPECT_NEAR(-pitch_lowest, c.nose_down_deg, 1.0);
+      }
+      if (c.end_message) {
+        EXPECT_STREQ(out().cMessage, c.end_message);
+      }
       if (c.tas_min_m_s != kNone) {
         EXPECT_GT(tas_min, c.tas_min_m_s);
         EXPECT_NEAR(out().dAltitude, c.height_m, 800);
@@ -552,7 +562,8 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
       RecordProperty(name, "bank " + std::to_string(bank_late / std::max(late, 1)) + " turn " +
                                std::to_string(turned_late / 10.0) + " beta " + std::to_string(beta_late / std::max(late, 1)) +
                                " climb " + std::to_string(climb) + " tas40 " + std::to_string(tas_40) + " end " +
-                               std::to_string(end) + " tas_min " + std::to_string(tas_min) + " h " +
+                               std::to_string(end) + " nose_down " + std::to_string(-pitch_lowest) + " tas_min " +
+                               std::to_string(tas_min) + " h " +
                                std::to_string(out().dAltitude));
       StopFlight();
     }

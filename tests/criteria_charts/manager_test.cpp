@@ -403,11 +403,11 @@ std::string expected_set(bool thrust) {
   for (int n = 0; n < 6; ++n) {
     s += "\n" + stars + "\n\nPoint " + std::to_string(n + 1) + "\nH= " + heights[n / 3] + " [m]\tV= " + speeds[n % 3] +
          " [m/s]\n\n";
-    s += "No.     Re         Im         Mode         Period  T1/2   UFreq   DampR\n\n";
-    s += "1    -0.50000    2.00000 - (2)short period  3.250  1.500  2.0625  0.2500\n";
+    s += "No.     Re         Im          Mode         Period  T1/2   UFreq   DampR\n\n";
+    s += "1    -0.50000    2.00000 - (2) short period  3.250  1.500  2.0625  0.2500\n";
     // The roots at zero are neutral: no time to half, no time to double.
     for (int j = 2; j <= 8; ++j)
-      s += std::to_string(j) + "     0.00000    0.00000 - (0)unidentified  0.000    inf  0.0000  0.0000 neutral\n";
+      s += std::to_string(j) + "     0.00000    0.00000 - (0) unidentified  0.000    inf  0.0000  0.0000 neutral\n";
   }
   s += "\n" + stars + "\n\n\n\tTrim results: \n\n";
   for (int a = 0; a < 2; ++a) {
@@ -430,7 +430,7 @@ std::string expected_set(bool thrust) {
   for (int n = 0; n < 6; ++n)
     for (int j = 2; j <= 8; ++j)
       s += "\tPoint " + std::to_string(n + 1) + "  H= " + heights[n / 3] + " [m]  V= " + speeds[n % 3] +
-           " [m/s]    0.00000    0.00000 - (0)unidentified  neutral\n";
+           " [m/s]    0.00000    0.00000 - (0) unidentified  neutral\n";
   return s;
 }
 
@@ -473,7 +473,7 @@ TEST(StabilityReport, UnstableRootsAreMarkedWithTheirTimeToDouble) {
   const size_t listed = text.find(doubles, marked + 1);
   ASSERT_NE(listed, std::string::npos);
   EXPECT_GT(listed, section);
-  EXPECT_NE(text.rfind("\tPoint 2  H=     1000 [m]  V=     80.0 [m/s]    0.25000    0.00000 - (0)unidentified", listed),
+  EXPECT_NE(text.rfind("\tPoint 2  H=     1000 [m]  V=     80.0 [m/s]    0.25000    0.00000 - (0) unidentified", listed),
             std::string::npos);
   EXPECT_EQ(text.find(doubles, listed + 1), std::string::npos);
   EXPECT_NE(text.find("\tunstable root at 1 of 6 conditions (largest +0.2500 1/s, unidentified, doubles in 2.8 s)\n"),

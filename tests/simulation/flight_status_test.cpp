@@ -112,6 +112,36 @@ TEST(CheckFlight, SituationsTable) {
       {"gear down, gentle touchdown",
        [](FLIGHT_CHECK_INPUT& in) { in.on_ground = 1; in.height = 0.2; in.vertical_speed = -2.0; },
        0, "Flight OK. !"},
+      // The wheels touched in this pass: judged by the sink they arrived
+      // with, not what the gear has left of it by the pass's end.
+      {"gear down, arrived in this pass at 16.3 m/s, the gear has cut it to 4",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.ground_contact = 1; in.height = 1.8; in.arrival_vertical_speed = -16.3; in.vertical_speed = -4.0;
+       }, -9, "CRASH - Ground impact !"},
+      {"gear down, touched and rebounded within the pass at 16.3 m/s",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.ground_contact = 1; in.height = 2.5; in.arrival_vertical_speed = -16.3; in.vertical_speed = 3.0;
+       }, -9, "CRASH - Ground impact !"},
+      {"gear up, arrived in this pass at 44 m/s, the gear has cut it to 12",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.ground_contact = 1; in.gear = 0.0; in.height = 1.5; in.arrival_vertical_speed = -44.0;
+         in.vertical_speed = -12.0;
+       }, -9, "CRASH - Ground impact !"},
+      {"gear up, arrived in this pass at 4 m/s",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.ground_contact = 1; in.gear = 0.0; in.height = 1.5; in.arrival_vertical_speed = -4.0;
+         in.vertical_speed = -1.0;
+       }, -7, "CRASH - Landing gear is not opened !"},
+      {"gear down, arrived in this pass at 4 m/s",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.ground_contact = 1; in.height = 1.8; in.arrival_vertical_speed = -4.0; in.vertical_speed = -1.0;
+       }, 0, "Flight OK. !"},
+      {"gear down, arrived at exactly the crash rate",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.ground_contact = 1; in.height = 1.8; in.arrival_vertical_speed = -15.0; in.vertical_speed = -3.0;
+       }, 0, "Flight OK. !"},
+      {"gear down, a hard arrival that is not on the ground (in the air since) is not judged",
+       [](FLIGHT_CHECK_INPUT& in) { in.height = 40.0; in.arrival_vertical_speed = -16.3; }, 0, "Flight OK. !"},
       {"touchdown before the status start time",
        [](FLIGHT_CHECK_INPUT& in) { in.time = 4.0; in.on_ground = 1; in.gear = 0.0; }, 0,
        "Flight OK. !"},

@@ -1,7 +1,8 @@
 // Take-off and landing of the sample aircraft as a user flies them, through
 // the headless driver with its synthetic clock: landings from a 3 deg
-// approach touch down gently and stay on the ground; the F-16 takes off from
-// a Ground Start with the README's stick input and climbs.
+// approach touch down gently and stay on the ground; an arrival faster than
+// the crash sink rate is a ground impact, gear down or up; the F-16 takes
+// off from a Ground Start with the README's stick input and climbs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,69 @@ TEST(Landing, FromAThreeDegreeApproachTouchesDownGentlyAndStaysDown) {
     EXPECT_GE(on_ground_passes, 250);
     EXPECT_LT(peak_g, 5.0);  // at the pilot's eye, 4.8 m ahead of the c.g. on the F-16
     EXPECT_EQ(run.out().iStatus, 0) << run.out().cMessage;
+  }
+}
+
+// An arrival on the ground is judged by the sink the aircraft comes down
+// with, gear down or up: the F-16 trimmed on a 5 deg descent at 200 m/s
+// (17 m/s of sink) hits the ground, where the gear would have taken most of
+// the sink out by the end of the pass and bounced it back up at some 70 g;
+// from a 3 deg approach at 78 m/s (4 m/s of sink) it lands with the gear
+// down and ends as a landing without gear with the gear up. The sink is
+// read here from the last pass before the wheels touch.
+TEST(Arrival, ASinkBeyondTheCrashRateIsAGroundImpactGearDownOrUp) {
+  constexpr double kCrashSink_m_s = 15.0;
+  struct Case {
+    const char* name;
+    double altitude, airspeed, path, gear;
+    bool hard;             // arrives faster than the crash sink rate
+    int status;            // at the end (0: flies on for 5 s after the arrival)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"5 deg at 200 m/s, gear down", 300.0, 200.0, -5.0, 1.0, true, -9, "CRASH - Ground impact !"},
+      {"5 deg at 200 m/s, gear up", 300.0, 200.0, -5.0, 0.0, true, -9, "CRASH - Ground impact !"},
+      {"3 deg at 78 m/s, gear down", 30.0, 78.0, -3.0, 1.0, false, 0, "Flight OK. !"},
+      {"3 deg at 78 m/s, gear up", 30.0, 78.0, -3.0, 0.0, false, -7, "CRASH - Landing gear is not opened !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIRCRAFT aircraft = load("f16/");
+    ASSERT_TRUE(aircraft);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = c.altitude;
+    o.dAirspeed = c.airspeed;
+    o.dPath = c.path;
+    o.dGear = c.gear;
+    o.iTrimOnInit = 1;
+    QuietRun run(&aircraft->Airplane, o);
+    first_flight_channels(run.in());
+    ASSERT_EQ(run.Initialize(), 0) << run.out().cMessage;
+
+    double sink = 0.0, arrived_at = -1.0;
+    for (int k = 0; k < 3000; ++k) {
+      const double vertical_speed = run.out().dVerticalSpeed;
+      run.Pass(PHASE_FLY);
+      const ACF_OUTPUT& out = run.out();
+      if (arrived_at < 0.0 && (out.iOnGround || out.iStatus < 0)) {
+        arrived_at = out.dTime;
+        sink = -vertical_speed;
+      }
+      if (out.iStatus < 0 || (arrived_at >= 0.0 && out.dTime > arrived_at + 5.0)) break;
+    }
+    ASSERT_GE(arrived_at, 0.0) << "no arrival in 60 s";
+    if (c.hard) {
+      EXPECT_GT(sink, kCrashSink_m_s);
+    } else {
+      EXPECT_LT(sink, kCrashSink_m_s);
+    }
+    EXPECT_EQ(run.out().iStatus, c.status) << run.out().cMessage << " at " << run.out().dTime << " s, arrival at "
+                                           << arrived_at << " s with " << sink << " m/s of sink";
+    EXPECT_STREQ(run.out().cMessage, c.message);
+    // A crash ends the flight at the arrival, not after a bounce.
+    if (c.status < 0) {
+      EXPECT_LE(run.out().dTime, arrived_at + 0.05);
+    }
   }
 }
 
