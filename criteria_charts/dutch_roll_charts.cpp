@@ -133,19 +133,23 @@ void SC_DR_MIL_A::SetPhaseLimits() {
   dYmax = 0.3;
 }
 
+// A line's label is wanted on the side of the line where the level it
+// names is met (above a minimum damping ratio or zeta x omega, right of a
+// minimum frequency); the chart window keeps it on that side.
 void SC_DR_MIL_A::SetPhaseLines() {
   if (iClass == kClassII || iClass == kClassIII) {
     LineLines({"Min.", "Freq."}, 0.2, 0.06, kFreq3, 12, 0, 14);
   } else {
-    LineLines({"Min.", "Freq.", "Lev. 1"}, 0.8, 0.1, kFreq1, 12, 0, 14);
-    LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.2, 0.06, kFreq2, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Lev. 1"}, 1.03, 0.1, kFreq1, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.43, 0.06, kFreq2, 12, 0, 14);
   }
-  LineLines({"Level 1", "zeta x omega = 0.35"}, 1.6, 0.24, kProduct1, 2, 1, 14);
-  LineLines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, kProduct2, 10, 1, 14);
-  LineText("Level 3 zeta x omega = 0.00", 1.1, 0.002, kProduct3, 12, 1, 14);
+  // The damping lines first: the zeta x omega texts have room further up.
   LineText("Min. Damp. - Level 1", 2.2, 0.192, kDamp1, 12, 0, 14);
   LineText("Min. Damp. - Level 2", 2.2, 0.022, kDamp2, 12, 0, 14);
   LineText("Min. Damp. - Level 3", 2.2, 0.002, kDamp3, 12, 0, 14);
+  LineLines({"Level 1", "zeta x omega = 0.35"}, 1.6, 0.24, kProduct1, 2, 1, 14);
+  LineLines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, kProduct2, 10, 1, 14);
+  LineText("Level 3 zeta x omega = 0.00", 1.1, 0.002, kProduct3, 12, 1, 14);
   NotIdentified(0.6, 0.15);
 }
 
@@ -192,8 +196,8 @@ void SC_DR_MIL_C::SetPhaseLimits() {
 void SC_DR_MIL_C::SetPhaseLines() {
   if (iClass != kClassIII) {
     LineLines({"Level 1", "zeta x omega = 0.15"}, 1.4, 0.12, kProduct1, 2, 1, 14);
-    LineLines({"Min.", "Freq.", "Lev. 1"}, 0.8, 0.1, kFreq1, 12, 0, 14);
-    LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.2, 0.06, kFreq2, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Lev. 1"}, 1.03, 0.1, kFreq1, 12, 0, 14);
+    LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.43, 0.06, kFreq2, 12, 0, 14);
   } else {
     LineLines({"Level 1", "zeta x omega = 0.10"}, 1.1, 0.105, kProduct1, 2, 1, 14);
     LineLines({"Min.", "Freq."}, 0.2, 0.06, kFreq3, 12, 0, 14);

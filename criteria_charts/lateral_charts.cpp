@@ -130,10 +130,11 @@ void SC_R_MIL_MAIN::NotePosition(double& x_ms, double& y) const {
 
 void SC_R_MIL_MAIN::Labels(double xmin) {
   const double l1 = dY.size() > 0 ? dY[0] : 0, l2 = dY.size() > 2 ? dY[2] : 0, l3 = dY.size() > 4 ? dY[4] : 0;
-  // The levels name their limits (boundaries 0 to 2).
+  // The levels name their limits (boundaries 0 to 2), each below its limit,
+  // where the level's time constant lies.
   LineText("Level 1", xmin + LevelOffset(), l1 - 0.5, 0, 10, 0, -1);
-  LineText("Level 2", xmin + LevelOffset(), 1.05 * l2, 1, 2, 0, -1);
-  LineText("Level 3", xmin + LevelOffset(), 1.01 * l3, 2, 12, 0, -1);
+  LineText("Level 2", xmin + LevelOffset(), l2 - 0.5, 1, 2, 0, -1);
+  LineText("Level 3", xmin + LevelOffset(), l3 - 0.5, 2, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + (iSpeedKind == 3 ? 0.01 : 1.0), 1.05 * l3 + 1.0, 12, 13, 16);
 }
 

@@ -189,11 +189,12 @@ void SC_SP_CAP::Draw() {
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
   // The levels name their boundaries (the Level 1 and Level 2 boxes, the
-  // Level 3 line); the Level 1 box is the region of normal operation,
-  // wherever its label is wanted.
+  // Level 3 line), each on the side where the level is met: inside its box,
+  // right of the Level 3 line. The Level 1 box is the region of normal
+  // operation, wherever its label is wanted.
   LineText("LEVEL 3", 0.16, 0.02, 2, 12, 0, -1);
-  LineText("LEVEL 2", 2.1, 0.04, 1, 2, 0, -1);
-  LineText("LEVEL 1", 0.36, 3.8, 0, 10, 0, -1);
+  LineText("LEVEL 2", 1.2, 0.045, 1, 2, 0, -1);
+  LineText("LEVEL 1", 0.37, 3.0, 0, 10, 0, -1);
   LinesIn({"SATISFACTORY", "for normal", "operation"}, 6, 0.35, kLevel1Damping, kLevel1Cap, 2, 0, -1);
   NotIdentified(0.3, 0.75);
 }
@@ -251,23 +252,24 @@ void SC_SP_MIL_F::Draw() {
   DrawBoundaries();
   switch (phase_) {
     // Each level names its limits: the Level 1 boundary (0), the Level 2
-    // boundary (1) and the Level 3 limit (2).
+    // boundary (1) and the Level 3 limit (2), each on the side where the
+    // level is met (inside its boundary, above the Level 3 limit).
     case PHASE_A:
       LineText("Level 1", 15, 2.8, 0, 2, 0, -1);
       LineText("Level 1", 15, 5.5, 0, 2, 0, -1);
-      LineText("Level 2", 15, 17, 1, 10, 0, -1);
+      LineText("Level 2", 15, 10, 1, 10, 0, -1);
       LineText("Level 2", 1.3, 0.65, 1, 10, 0, -1);
-      LineText("Level 2 & 3", 15, 1.1, 1, 10, 0, -1);
-      LineText("Level 3", 1.3, 0.35, 2, 12, 0, -1);
+      LineText("Level 2 & 3", 15, 1.75, 1, 10, 0, -1);
+      LineText("Level 3", 1.1, 0.47, 2, 12, 0, -1);
       break;
     case PHASE_B:
       LineText("Level 1", 15, 1.5, 0, 2, 0, -1);
-      LineText("Level 2", 15, 17, 1, 10, 0, -1);
-      LineText("Level 2 & 3", 15, 0.55, 1, 10, 0, -1);
+      LineText("Level 2", 15, 10, 1, 10, 0, -1);
+      LineText("Level 2 & 3", 15, 0.85, 1, 10, 0, -1);
       break;
     case PHASE_C:
       LineText("Level 1", 15, 2, 0, 2, 0, -1);
-      LineText("Level 2", 15, 17, 1, 10, 0, -1);
+      LineText("Level 2", 15, 10, 1, 10, 0, -1);
       LineLines({"Level 1", "Class II-L"}, 2.15, 1.5, 0, 2, 0, -1);
       LineLines({"Level 2", "Class II-L"}, 1.05, 1.5, 1, 10, 0, -1);
       break;

@@ -26,6 +26,8 @@ struct PERF_CHART {
   int zero_lines = 1;
   double x_from = 0, x_to = 1, y_from = 0, y_to = 1;
   std::vector<PERF_CURVE> curves;
+  // A note inside the frame, its lines from the top (empty: none).
+  std::vector<std::string> note;
 
   // Number of curves that carry a legend text.
   int LegendCount() const;

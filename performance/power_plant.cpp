@@ -79,6 +79,20 @@ void POWER_PLANT::Compute() {
   type = 0;
 }
 
+void POWER_PLANT::NoPowerInFirstColumn(PERF_CHART& c) const {
+  const bool power = data->iPlantType == PERF_DATA::PLANT_PROPELLER;
+  const bool velocity = data->iFirstPar == PERF_DATA::PAR_VELOCITY;
+  const double first = data->NPar > 0 && data->dPar ? data->dPar[0] : 0.0;
+  char line[160];
+  std::snprintf(line, sizeof line, "The data's first column (%s = %.2f%s) holds no %s at any altitude",
+                velocity ? "V" : "Ma", first, velocity ? " m/s" : "", power ? "power" : "thrust");
+  c.note.push_back(line);
+  if (power && velocity && first == 0.0) c.note.push_back("(a propeller gives no thrust power at rest)");
+  // The frame keeps the scale of the data's largest value.
+  c.x_to = values_max(Hkm);
+  c.y_to = data->dPmax > 0 ? 1.2 * data->dPmax : 1.0;
+}
+
 PERF_CHART POWER_PLANT::Chart() {
   PERF_CHART c;
   if (!data || type < 0 || type > 2) {
@@ -120,6 +134,7 @@ PERF_CHART POWER_PLANT::Chart() {
       // Up to where the data's power reaches 0 (interpolated or extrapolated).
       const double zero = nAlt > 1 ? interp_1d(Pdata.data(), Hkm.data(), nAlt, 0.0, 1, 1) : values_max(Hkm);
       c.x_to = std::isfinite(zero) ? zero : values_max(Hkm);
+      if (!(values_max(Pdata) > 0)) NoPowerInFirstColumn(c);
     }
     return c;
   }

@@ -45,4 +45,8 @@ class POWER_PLANT : public MEMFUN {
  private:
   // Sweep altitudes and their count from the data's settings.
   void SetAltitudes();
+  // Says on the altitude chart of power data kind 2 that the column it
+  // reads (the table's first parameter value) holds no power or thrust, as
+  // a propeller's thrust power at rest, and keeps the frame's scale.
+  void NoPowerInFirstColumn(PERF_CHART& c) const;
 };

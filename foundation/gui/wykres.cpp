@@ -695,6 +695,61 @@ CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, fl
   return b;
 }
 
+CHART_LEGEND_BOX chart_fit_legend(const CHART_AREA& area, const CHART_LEGEND_BOX& box, int n) {
+  constexpr float kRow = 15;
+  CHART_LEGEND_BOX b = box;
+  b.column_width = box.right - box.left;
+  b.columns = 1;
+  b.rows = n;
+  b.shown = n;
+  if (n <= 0) return b;
+  // Rows of one column down to the inset above the frame's bottom: the box
+  // ends one row height below its last row.
+  const float room = box.first_row_y - (area.bottom + kChartLegendInset);
+  const int fit = std::max(1, static_cast<int>(std::floor(room / kRow)));
+  if (n <= fit) return b;
+  // Columns side by side that end at the box's right edge, keep the inset
+  // from the frame's left and leave at least half the plot to the curves.
+  const float across =
+      std::min(box.right - (area.left + kChartLegendInset), 0.5f * static_cast<float>(area.right - area.left));
+  const int most = b.column_width > 0 ? std::max(1, static_cast<int>(std::floor(across / b.column_width))) : 1;
+  const int wanted = (n + fit - 1) / fit;
+  if (wanted <= most) {
+    b.columns = wanted;
+    b.rows = (n + wanted - 1) / wanted;
+  } else {
+    // One line under the columns names the rest.
+    b.columns = most;
+    b.rows = std::max(1, fit - 1);
+    b.shown = std::min(n, b.columns * b.rows);
+  }
+  const float shift = b.column_width * static_cast<float>(b.columns - 1);
+  b.left -= shift;
+  b.line_x0 -= shift;
+  b.line_x1 -= shift;
+  b.marker_x -= shift;
+  const int lines = b.rows + (b.shown < n ? 1 : 0);
+  b.bottom = b.first_row_y - kRow * static_cast<float>(lines);
+  return b;
+}
+
+std::string chart_legend_rest(int n, int shown, const char* const* names) {
+  const int rest = n - shown;
+  if (rest <= 0) return "";
+  std::string text = "+" + std::to_string(rest) + " more";
+  const auto trimmed = [](const char* s) {
+    std::string t = s ? s : "";
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  if (!names) return text;
+  const std::string first = trimmed(names[shown]), last = trimmed(names[n - 1]);
+  if (first.empty()) return text;
+  text += ": " + first;
+  if (rest > 1 && !last.empty()) text += " ... " + last;
+  return text;
+}
+
 // ----------------------------------------------------------------- widget
 
 WYKRES::WYKRES(int x, int y, int w, int h, const char* label) : Fl_Gl_Window(x, y, w, h, label) {
@@ -916,6 +971,7 @@ void WYKRES::NewPictureState() {
   notes_painted_ = 0;
   note_box_ = CHART_BOX{};
   legend_box_ = CHART_BOX{};
+  legend_layout_ = CHART_LEGEND_BOX{};
   notes_.clear();
   pending_labels_.clear();
   label_boxes_.clear();
@@ -1288,9 +1344,11 @@ float WYKRES::LegendTextWidth(int n, const char* const* names) {
   return static_cast<float>(widest * logical_w / w());
 }
 
-void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
+void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& wanted, int n, const int* colours, const int* stipples,
                            const int* markers, const char* const* names) {
   if (n <= 0 || !colours || !stipples || !markers || !names || !shown()) return;
+  const CHART_LEGEND_BOX box = chart_fit_legend(PlotArea(), wanted, n);
+  legend_layout_ = box;
   taken_boxes_.push_back(CHART_BOX{box.left, box.bottom, box.right, box.top});
   legend_box_ = taken_boxes_.back();
   legend_boxes_.push_back(legend_box_);
@@ -1301,15 +1359,28 @@ void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colour
   RecordVertices(GL_QUADS, corners);
   UseColor(axis_color);
   RecordVertices(GL_LINE_LOOP, corners);
-  for (int i = 0; i < n; ++i) {
-    const float y = box.first_row_y - 15.0f * i;
+  const int rows = box.rows > 0 ? box.rows : n;
+  const int drawn = std::min(n, box.shown > 0 ? box.shown : n);
+  for (int i = 0; i < drawn; ++i) {
+    const float y = box.first_row_y - 15.0f * (i % rows);
+    const float dx = box.column_width * static_cast<float>(i / rows);
     UseColor(colours[i]);
     RecordStipple(true, static_cast<unsigned short>(stipples[i]));
-    RecordVertices(GL_LINES, {{box.line_x0, y}, {box.line_x1, y}});
+    RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
     RecordStipple(true, kSolid);
-    DrawMarker(markers[i], static_cast<int>(std::trunc(box.marker_x)), static_cast<int>(std::trunc(y)));
+    DrawMarker(markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
     UseColor(axis_color);
-    DrawText(names[i], static_cast<int>(std::trunc(box.line_x1)) + 10,
+    DrawText(names[i], static_cast<int>(std::trunc(box.line_x1 + dx)) + 10,
+             static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
+  }
+  if (drawn < n) {
+    const float y = box.first_row_y - 15.0f * rows;
+    // With the names of the rest where they fit in the box.
+    std::string rest = chart_legend_rest(n, drawn, names);
+    const char* text = rest.c_str();
+    if (LegendTextWidth(1, &text) > box.right - box.line_x0 - 5) rest = chart_legend_rest(n, drawn, nullptr);
+    UseColor(axis_color);
+    DrawText(rest.c_str(), static_cast<int>(std::trunc(box.line_x0)),
              static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
   }
 }
@@ -1725,8 +1796,10 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
   const double want_y = l.y - line_h * (l.lines.size() - 1) - desc;
   // The line's pieces inside the plot area.
   std::vector<CHART_SEGMENT> own;
+  std::vector<CHART_POINT> whole;
   if (l.line >= 0 && static_cast<size_t>(l.line) < boundary_lines_.size()) {
     const std::vector<CHART_POINT>& line = boundary_lines_[static_cast<size_t>(l.line)];
+    whole = clean_boundary(line);
     for (size_t i = 0; i + 1 < line.size(); ++i) {
       CHART_POINT p = line[i], q = line[i + 1];
       if (chart_clip_segment(area, &p, &q)) own.push_back(CHART_SEGMENT{p, q});
@@ -1749,6 +1822,13 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
     for (const CHART_BOX& b : label_boxes_)
       taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
     const double w = widest, h = box_h;
+    // The side of the line where the label is wanted: its text names that
+    // side (the level whose region lies there), so it stays there, or is
+    // left out.
+    const auto side_of = [&whole](const CHART_BOX& b) {
+      return clean_boundary_side(whole, CHART_POINT{0.5 * (b.left + b.right), 0.5 * (b.bottom + b.top)}, true, true);
+    };
+    const int side = side_of(CHART_BOX{l.x, want_y, l.x + w, want_y + h});
     const auto free_box = [&](const CHART_BOX& b, double apart) {
       if (b.left < area.left + kInset || b.right > area.right - kInset || b.bottom < area.bottom + kInset ||
           b.top > area.top - kInset)
@@ -1760,7 +1840,7 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
         return false;
       double d = HUGE_VAL;
       for (const CHART_SEGMENT& s : own) d = std::min(d, segment_box_distance(s, b));
-      return d <= kOff + 1.5;
+      return d <= kOff + 1.5 && (side == 0 || side_of(b) == side);
     };
     // Beside the line at points along it: above, below, right or left of
     // the point, the box shifted along.

@@ -228,10 +228,28 @@ struct CHART_LEGEND_BOX {
   float first_row_y = 0;      // y of row 0; each next row 15 lower
   float line_x0 = 0, line_x1 = 0, marker_x = 0;
   int text_dy = 0;            // name baseline below the row's y
+  // Set by chart_fit_legend: rows per column (0: one column of every row),
+  // columns side by side (row i in column i / rows, the positions above
+  // shifted right by column_width per column), and the rows shown; when
+  // fewer than all, one more line below the columns names the rest.
+  int rows = 0, columns = 1, shown = 0;
+  float column_width = 0;
 };
 // Longest of n names in characters (null names count 0).
 int chart_longest_name(int n, const char* const* names);
 CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, float text_width = 0);
+// Fits a legend box of n rows (as made above, one column) into the plot
+// area, kChartLegendInset units from its frame, so that it covers neither
+// the frame nor the axis captions beyond it: as it is where the rows fit;
+// else in columns, widening to the left over at most half the plot's width
+// (at least one column); where those columns cannot hold every row, the
+// last line of the box names the rows left out. Columns are filled top to
+// bottom, left to right.
+constexpr float kChartLegendInset = 4;
+CHART_LEGEND_BOX chart_fit_legend(const CHART_AREA& area, const CHART_LEGEND_BOX& box, int n);
+// The line that names the rows a fitted legend leaves out: "+k more: "
+// with the first and last of them ("+k more" alone when it has no names).
+std::string chart_legend_rest(int n, int shown, const char* const* names);
 
 // ----------------------------------------------------------------- widget
 
@@ -312,7 +330,8 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
                         double y_hi, int colour, int font, int size);
   // The label of a line: boundary number `boundary` of this picture (the
   // order of the DrawBoundaryPoints calls since BeginFrame, counted from 0).
-  // It stands beside that line, a few units off it, at the free place
+  // It stands beside that line, a few units off it, on the side of the
+  // line where it is wanted (the side its text names), at the free place
   // nearest to where it is wanted, clear of the other labels, the points,
   // the legend, the notes, and with room from every other line and curve
   // (so that it names no other). Where the line has no such place in the
@@ -360,6 +379,8 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   CHART_BOX OutsideNoteBox() const { return note_box_; }
   // Box of the legend of this picture (empty when there is none).
   CHART_BOX LegendBox() const { return legend_box_; }
+  // How the last legend was laid out in its box (chart_fit_legend).
+  const CHART_LEGEND_BOX& LegendLayout() const { return legend_layout_; }
 
   static int MinI(int a, int b) { return a < b ? a : b; }
   static int MaxI(int a, int b) { return a > b ? a : b; }
@@ -505,6 +526,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   int notes_painted_ = 0;
   CHART_BOX note_box_{};
   CHART_BOX legend_box_{};
+  CHART_LEGEND_BOX legend_layout_{};
   std::vector<std::string> notes_;
   std::vector<PENDING_LABEL> pending_labels_;
   std::vector<CHART_BOX> label_boxes_;

@@ -57,6 +57,8 @@ void perf_draw_chart(Plot2D* plot, const PERF_CHART& chart) {
   if (!names.empty())
     plot->DrawLegend(static_cast<int>(names.size()), legend_colours.data(), legend_stipples.data(), markers.data(),
                      names.data());
+  // The chart's notes stack upward from the lowest line.
+  for (auto line = chart.note.rbegin(); line != chart.note.rend(); ++line) plot->AddNote(line->c_str());
   plot->redraw();
 }
 

@@ -341,8 +341,8 @@ TEST(CriteriaCharts, LabelsOfTheFixedAxisCharts) {
     SC_SP_CAP c;
     expect_labels(drawn(c),
                   {{"LEVEL 3", 0, 1, 0.16, 0.02, 12, 0, -1},
-                   {"LEVEL 2", 0, 1, 2.1, 0.04, 2, 0, -1},
-                   {"LEVEL 1", 0, 1, 0.36, 3.8, 10, 0, -1},
+                   {"LEVEL 2", 0, 1, 1.2, 0.045, 2, 0, -1},
+                   {"LEVEL 1", 0, 1, 0.37, 3.0, 10, 0, -1},
                    {"SATISFACTORY", 0, 3, 6, 0.35, 2, 0, -1}},
                   4);
   }
@@ -351,22 +351,22 @@ TEST(CriteriaCharts, LabelsOfTheFixedAxisCharts) {
     expect_labels(drawn(a),
                   {{"Level 1", 0, 1, 15, 2.8, 2, 0, -1},
                    {"Level 1", 1, 1, 15, 5.5, 2, 0, -1},
-                   {"Level 2", 0, 1, 15, 17, 10, 0, -1},
+                   {"Level 2", 0, 1, 15, 10, 10, 0, -1},
                    {"Level 2", 1, 1, 1.3, 0.65, 10, 0, -1},
-                   {"Level 2 & 3", 0, 1, 15, 1.1, 10, 0, -1},
-                   {"Level 3", 0, 1, 1.3, 0.35, 12, 0, -1}},
+                   {"Level 2 & 3", 0, 1, 15, 1.75, 10, 0, -1},
+                   {"Level 3", 0, 1, 1.1, 0.47, 12, 0, -1}},
                   6);
     SC_SP_MIL_F_B b;
     expect_labels(drawn(b),
                   {{"Level 1", 0, 1, 15, 1.5, 2, 0, -1},
-                   {"Level 2", 0, 1, 15, 17, 10, 0, -1},
-                   {"Level 2 & 3", 0, 1, 15, 0.55, 10, 0, -1}},
+                   {"Level 2", 0, 1, 15, 10, 10, 0, -1},
+                   {"Level 2 & 3", 0, 1, 15, 0.85, 10, 0, -1}},
                   3);
     SC_SP_MIL_F_C cc;
     const RECORDING_WINDOW w = drawn(cc);
     expect_labels(w,
                   {{"Level 1", 0, 1, 15, 2, 2, 0, -1},
-                   {"Level 2", 0, 1, 15, 17, 10, 0, -1},
+                   {"Level 2", 0, 1, 15, 10, 10, 0, -1},
                    {"Level 1", 1, 2, 2.15, 1.5, 2, 0, -1},
                    {"Level 2", 1, 2, 1.05, 1.5, 10, 0, -1}},
                   4);
@@ -446,8 +446,8 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
     SC_R_MIL_B rb;
     expect_labels(draw(rb),
                   {{"Level 1", 0, 1, xmin + level, 0.9, 10, 0, -1},
-                   {"Level 2", 0, 1, xmin + level, 3.15, 2, 0, -1},
-                   {"Level 3", 0, 1, xmin + level, 10.1, 12, 0, -1},
+                   {"Level 2", 0, 1, xmin + level, 2.5, 2, 0, -1},   // below the limit of 3.0
+                   {"Level 3", 0, 1, xmin + level, 9.5, 12, 0, -1},  // below the limit of 10
                    {"UNACCEPTABLE", 0, 1, xmin + (u.kind == 3 ? 0.01 : 1.0), 11.5, 12, 13, 16}},
                   4);
     SC_S_MIL_B sb;
@@ -531,8 +531,8 @@ TEST(CriteriaCharts, DutchRollLinesByPhaseAndClass) {
   // Texts of Phase A, Class I, and of Phase B.
   SC_DR_MIL_A a;
   expect_labels(drawn(a),
-                {{"Min.", 0, 3, 0.8, 0.1, 12, 0, 14},
-                 {"Min.", 1, 4, 0.2, 0.06, 12, 0, 14},
+                {{"Min.", 0, 3, 1.03, 0.1, 12, 0, 14},
+                 {"Min.", 1, 4, 0.43, 0.06, 12, 0, 14},
                  {"Level 1", 0, 2, 1.6, 0.24, 2, 1, 14},
                  {"Level 2", 0, 2, 1.1, 0.06, 10, 1, 14},
                  {"Level 3 zeta x omega = 0.00", 0, 1, 1.1, 0.002, 12, 1, 14},
@@ -579,7 +579,11 @@ TEST(CriteriaCharts, RollModeLinesByPhaseAndClass) {
     EXPECT_EQ(w.boundaries[0].y[0], c.l1) << c.phase << c.cls;
     EXPECT_EQ(w.boundaries[1].y[1], c.l2) << c.phase << c.cls;
     EXPECT_EQ(w.boundaries[2].y[0], c.l3) << c.phase << c.cls;
-    EXPECT_NEAR(w.FindText("Level 2")->y, 1.05 * c.l2, 1e-12);
+    // Each level's label is wanted below its limit, where the level's time
+    // constants lie.
+    EXPECT_LT(w.FindText("Level 1")->y, c.l1) << c.phase << c.cls;
+    EXPECT_LT(w.FindText("Level 2")->y, c.l2) << c.phase << c.cls;
+    EXPECT_LT(w.FindText("Level 3")->y, c.l3) << c.phase << c.cls;
   }
 }
 

@@ -11,7 +11,9 @@
 // reached from the naming point without crossing a boundary (a flood
 // fill). A region label's box, as the window measured and placed it, must
 // lie wholly in that part; a line's label must stand within a few units of
-// its line, off it, with every other line and curve further away. Notes
+// its line, off it, with every other line and curve further away, and on
+// the side of its line that its text names (where the level it names is
+// met). Notes
 // and the outside-points note hide no boundary: no boundary passes through
 // their boxes, and the boundary is read back beside them. Pictures of every
 // chart are saved as PNG (build folder, criteria_charts_png/regions_*.png).
@@ -207,10 +209,74 @@ const NAMED kNamed[] = {
     {21, "UNACCEPTABLE", REGION, kMid, 0.07},
 };
 
+// The side of its line that a line label's text names, by a point there
+// (data units; x not a number: the middle of the view): a level's label
+// stands where that level is met - above a minimum damping ratio or
+// zeta x omega, right of a minimum frequency, below a maximum time
+// constant, inside a level's box. Labels naming no level have no side.
+struct NAMED_SIDE {
+  int chart;
+  const char* text;
+  double x, y;
+};
+const NAMED_SIDE kSides[] = {
+    {1, "LEVEL 2 - Min. Damp. Ratio", kMid, 0.07},
+    {1, "LEVEL 1 - Min. Damp. Ratio", kMid, 0.07},
+    {5, "LEVEL 3", 1.0, 1.0},
+    {5, "LEVEL 2", 1.0, 1.0},
+    {5, "LEVEL 1", 0.6, 1.0},
+    {6, "Level 1", 15, 4},
+    {6, "Level 2", 15, 4},
+    {6, "Level 2 & 3", 15, 4},
+    {6, "Level 3", 1.5, 0.55},
+    {7, "Level 1", 15, 4},
+    {7, "Level 2", 15, 4},
+    {7, "Level 2 & 3", 15, 4},
+    {8, "Level 1", 15, 4},
+    {8, "Level 2", 15, 4},
+    {8, "Level 1 Class II-L", 15, 4},
+    {8, "Level 2 Class II-L", 15, 4},
+    {12, "Min. Freq. Lev. 1", 2.5, 0.29},
+    {12, "Min. Freq. Level 2 & 3", 2.5, 0.29},
+    {12, "Level 1 zeta x omega = 0.35", 2.5, 0.29},
+    {12, "Level 2 zeta x omega = 0.05", 2.5, 0.29},
+    {12, "Level 3 zeta x omega = 0.00", 2.5, 0.29},
+    {12, "Min. Damp. - Level 1", 2.5, 0.29},
+    {12, "Min. Damp. - Level 2", 2.5, 0.29},
+    {12, "Min. Damp. - Level 3", 2.5, 0.29},
+    {13, "Level 1 zeta x omega = 0.15", 2.5, 0.19},
+    {13, "Level 2 zeta x omega = 0.05", 2.5, 0.19},
+    {13, "Level 3 zeta x omega = 0.00", 2.5, 0.19},
+    {13, "Min. Damp. - Level 1", 2.5, 0.19},
+    {13, "Min. Damp. - Level 2", 2.5, 0.19},
+    {13, "Min. Damp. - Level 3", 2.5, 0.19},
+    {14, "Min. Freq. Lev. 1", 2.5, 0.19},
+    {14, "Min. Freq. Level 2 & 3", 2.5, 0.19},
+    {14, "Level 1 zeta x omega = 0.15", 2.5, 0.19},
+    {14, "Level 2 zeta x omega = 0.05", 2.5, 0.19},
+    {14, "Level 3 zeta x omega = 0.00", 2.5, 0.19},
+    {14, "Min. Damp. - Level 1", 2.5, 0.19},
+    {14, "Min. Damp. - Level 2", 2.5, 0.19},
+    {14, "Min. Damp. - Level 3", 2.5, 0.19},
+    {16, "Level 1", kMid, 0.5},
+    {16, "Level 2", kMid, 0.5},
+    {16, "Level 3", kMid, 0.5},
+    {17, "Level 1", kMid, 0.5},
+    {17, "Level 2", kMid, 0.5},
+    {17, "Level 3", kMid, 0.5},
+    {18, "Level 1", kMid, 0.5},
+    {18, "Level 2", kMid, 0.5},
+    {18, "Level 3", kMid, 0.5},
+};
+
 // Labels a person must find on these charts, by fitting (-1: both), on
 // every grid or only on the one named: each stands where the view has room
 // for it. On the wide F-16 grid the CAP chart's note of several lines has
-// no room but the Level 1 box, and the label there is left out for it.
+// no room but the Level 1 box, and the label there is left out for it; so
+// is the Level 1 zeta x omega label of Dutch roll Phase C, whose side of
+// its curve the grid's note of six lines fills. On Phase A the light
+// aircraft's points lie just above the Level 1 damping line, and the rest
+// of that side of the line has no room for its label.
 struct MUST_SHOW {
   int chart;
   int fitting;
@@ -225,7 +291,8 @@ const MUST_SHOW kMustShow[] = {
     {3, 0, "Response too sluggish"},
     {5, -1, "SATISFACTORY for normal operation", nullptr, "F16Wide"},
     {11, -1, "-xsi/eta=0.0523"},
-    {12, 0, "Min. Damp. - Level 1"},
+    {12, 0, "Min. Damp. - Level 1", "F16"},
+    {14, 0, "Level 1 zeta x omega = 0.15", nullptr, "F16Wide"},
     {19, 0, "Level 2"},
     {20, 0, "Level 2"},
 };
@@ -613,7 +680,7 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
   charts.SetBackground(1);  // white, black lines
   charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
   testing::internal::GetCapturedStderr();
-  int labels = 0, shown = 0, beside_line = 0, notes_seen = 0, legend_rows = 0;
+  int labels = 0, shown = 0, beside_line = 0, notes_seen = 0, legend_rows = 0, on_named_side = 0;
   for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
     for (int fitting : {0, 1}) {
       SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
@@ -709,6 +776,22 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
               if (c != own) d_other = std::min(d_other, distance_to_line(drawn[c], t.box, area, &on_own));
             in_place = d_own > 0.5 && d_own <= 6 && d_other > d_own;
             why = "its line " + std::to_string(d_own) + " away, another line or curve " + std::to_string(d_other);
+            // On the side of its line that its text names: in the part of
+            // the plot that the line alone (drawn on beyond its free ends)
+            // leaves to the point there.
+            for (const NAMED_SIDE& side : kSides) {
+              if (!in_place || side.chart != index || text != side.text) continue;
+              const double sx = std::isnan(side.x) ? 0.5 * (area.left + area.right)
+                                                   : chart_position(plot->XAxis(), side.x);
+              REGION_RASTER alone(over, with_free_ends_drawn_on({lines[own]}));
+              ASSERT_TRUE(alone.Fill(sx, chart_position(plot->YAxis(), side.y))) << text << ": side point";
+              std::string where;
+              if (!alone.BoxInside(t.box, &where)) {
+                in_place = false;
+                why = "on the other side of its line from the one its text names (" + where + ")";
+              }
+              ++on_named_side;
+            }
             if (in_place) ++beside_line;
           }
           if (in_place) break;
@@ -795,12 +878,14 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
     }
   }
   // Most labels find a place in their regions (the rest fit no free place
-  // of a region narrowed by the data's wide axes, and are left out).
+  // of a region narrowed by the data's wide axes, or no free place on the
+  // side of their line that they name, and are left out).
   EXPECT_GT(labels, 100);
-  EXPECT_GE(shown, 0.7 * labels);
+  EXPECT_GE(shown, 0.65 * labels);
   EXPECT_GT(beside_line, 50);
   EXPECT_GT(notes_seen, 10);
   EXPECT_GT(legend_rows, 20);
+  EXPECT_GT(on_named_side, 40);
   std::printf("%s: %d labels, %d shown, %d of them beside their lines\n", g->name, labels, shown, beside_line);
 }
 

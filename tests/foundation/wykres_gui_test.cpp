@@ -456,6 +456,8 @@ TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
   chart->RegionLabelLinesAt(1, small, 8.1, 1.1, 8.15, 1.15, 12, 0, -1);
   const char* limit[] = {"Limit"};
   chart->LineLabelLinesAt(1, limit, 2, 8.3, 1, 5, 0, -1);
+  const char* floor[] = {"Floor"};
+  chart->LineLabelLinesAt(1, floor, 2, 7.7, 1, 5, 0, -1);
   const char* note[] = {"a note wanted where the label stands"};
   chart->NoteLinesAt(1, note, 3.2, 5.5, 0, 0, -1);
   chart->FinishPicture();
@@ -465,15 +467,20 @@ TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
   const auto lx_of = [&xa](double v) { return chart_position(xa, v); };
   const auto ly_of = [&ya](double v) { return chart_position(ya, v); };
   const std::vector<WYKRES::PLACED_TEXT>& placed = chart->PlacedTexts();
-  ASSERT_EQ(placed.size(), 4u);
-  const WYKRES::PLACED_TEXT *region = nullptr, *cramped = nullptr, *line = nullptr, *the_note = nullptr;
+  ASSERT_EQ(placed.size(), 5u);
+  const WYKRES::PLACED_TEXT *region = nullptr, *cramped = nullptr, *above = nullptr, *line = nullptr,
+                            *the_note = nullptr;
   for (const WYKRES::PLACED_TEXT& t : placed) {
     if (t.lines[0] == "SATISFACTORY") region = &t;
     if (t.lines[0] == "CRAMPED") cramped = &t;
-    if (t.lines[0] == "Limit") line = &t;
+    if (t.lines[0] == "Limit") above = &t;
+    if (t.lines[0] == "Floor") line = &t;
     if (t.note) the_note = &t;
   }
-  ASSERT_TRUE(region && cramped && line && the_note);
+  ASSERT_TRUE(region && cramped && above && line && the_note);
+  // Wanted above its line, where the curve just above leaves no room: left
+  // out, not moved to the other side of the line.
+  EXPECT_FALSE(above->shown);
   // Inside the box, though wanted right of it.
   ASSERT_TRUE(region->shown);
   EXPECT_GT(region->box.left, lx_of(3));
@@ -485,7 +492,8 @@ TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
             20)
       << "the label's text";
   EXPECT_FALSE(cramped->shown) << "a region with no room for its label";
-  // Below its line, a few units off it, away from the curve above.
+  // Wanted below its line: below it, a few units off it, away from the
+  // curve above.
   ASSERT_TRUE(line->shown);
   EXPECT_EQ(line->line, 1);
   EXPECT_LT(line->box.top, ly_of(8) - 1);

@@ -535,4 +535,58 @@ TEST(ChartLegend, BoxHoldsTheNamesAsDrawn) {
   }
 }
 
+// A legend of many rows stays inside the plot area: one column while its
+// rows fit above the frame's bottom, then columns to the left, and where
+// even those cannot hold every row, a last line names the rest. Every row
+// shown and that line lie inside the box, the box inside the area.
+TEST(ChartLegend, ManyRowsStayInsideThePlotInColumnsOrWithTheRestNamed) {
+  // 120 units wide boxes; rows 15 apart from 426 down.
+  struct CASE {
+    CHART_AREA area;
+    int n;
+    int columns;  // expected, counted from the room: rows that fit in
+                  // (426 - bottom - 4) / 15, columns in half the plot's width
+    bool rest;    // a line names the rows left out
+  } cases[] = {
+      {{30, 68, 620, 456}, 3, 1, false},
+      {{30, 68, 620, 456}, 23, 1, false},   // (426 - 72) / 15 = 23.6: 23 rows
+      {{30, 68, 620, 456}, 24, 2, false},   // 295 units hold 2 columns
+      {{30, 68, 620, 456}, 29, 2, false},
+      {{30, 68, 620, 456}, 46, 2, false},   // 2 columns of 23
+      {{30, 68, 620, 456}, 47, 2, true},    // 22 rows each and the rest named
+      {{30, 68, 620, 456}, 200, 2, true},
+      {{-300, 68, 620, 456}, 51, 3, false}, // a wide plot: 3 columns of 17
+      {{300, 300, 620, 456}, 40, 1, true},  // 8 rows, one column of 160 units
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.n);
+    const CHART_LEGEND_BOX one = chart_legend_box(c.area, c.n, 8);
+    ASSERT_FLOAT_EQ(one.right - one.left, 120);
+    const CHART_LEGEND_BOX b = chart_fit_legend(c.area, one, c.n);
+    EXPECT_EQ(b.columns, c.columns);
+    EXPECT_EQ(b.shown < c.n, c.rest);
+    // Inside the area, a few units from its frame, ending where it did.
+    EXPECT_GE(b.left, c.area.left + 4);
+    EXPECT_GE(b.bottom, c.area.bottom + 4);
+    EXPECT_FLOAT_EQ(b.right, one.right);
+    EXPECT_FLOAT_EQ(b.top, one.top);
+    EXPECT_FLOAT_EQ(b.right - b.left, 120.0f * c.columns);
+    // Every row shown, and the line naming the rest, inside the box.
+    EXPECT_LE(b.shown, b.rows * b.columns);
+    EXPECT_GT(b.shown, (b.rows - 1) * b.columns - 1);
+    const int lines = b.rows + (c.rest ? 1 : 0);
+    EXPECT_GE(b.first_row_y - 15.0f * (lines - 1) - 5, b.bottom);  // a row's name reaches 7 below it
+    for (int i = 0; i < b.shown; ++i) {
+      const float x0 = b.line_x0 + b.column_width * static_cast<float>(i / b.rows);
+      EXPECT_GE(x0, b.left);
+      EXPECT_LE(x0 + 110, b.right);
+    }
+  }
+  const char* names[] = {"H= 0.0 [km]", "H= 1.0 [km]", "H= 2.0 [km]", "H= 3.0 [km]"};
+  EXPECT_EQ(chart_legend_rest(4, 2, names), "+2 more: H= 2.0 [km] ... H= 3.0 [km]");
+  EXPECT_EQ(chart_legend_rest(4, 3, names), "+1 more: H= 3.0 [km]");
+  EXPECT_EQ(chart_legend_rest(4, 3, nullptr), "+1 more");
+  EXPECT_EQ(chart_legend_rest(4, 4, names), "");
+}
+
 }  // namespace

@@ -72,6 +72,17 @@ class PerfChartsTest : public tarn_gui_test::GuiTest {
     Pass();
   }
   Plot2D* VisibleChart() { return app_->ui->graph[app_->ui->VisibleTab()]->chart; }
+  // Shows a chart of the power-plant tab by its menu code, reads it back
+  // and saves it (build folder, performance_charts/).
+  IMAGE ShowPowerChart(int code, const std::string& png) {
+    Command(code);
+    EXPECT_EQ(app_->ui->VisibleTab(), 1);
+    const IMAGE image = tarn_gui_test::read_widget(VisibleChart());
+    const std::string dir = std::string(TARN_BINARY_DIR) + "/performance_charts/";
+    mkdir(dir.c_str(), 0700);
+    EXPECT_TRUE(tarn_gui_test::save_png(image, dir + png));
+    return image;
+  }
   // The power plant's "Apply" held down for one pass.
   void ApplyPower() {
     app_->ui->power_apply->value(1);
@@ -327,6 +338,171 @@ TEST_F(PerfChartsTest, SavePictureWithTheClimbTabSavesTheClimbChart) {
   int differing = 0;
   for (size_t i = 0; i < saved.rgb.size(); ++i) differing += std::abs(saved.rgb[i] - shown.rgb[i]) > 8;
   EXPECT_LT(differing, static_cast<int>(saved.rgb.size() / 100));
+}
+
+// Whether a pixel shows a palette colour, also where a thin line is blended
+// with the white ground: the same channels stand out (by more than 30 over
+// the lowest), or, for the greys, a grey darker than the ground.
+bool shows(const unsigned char* p, int colour) {
+  const CHART_RGB c = palette(colour);
+  const double want[3] = {c.r, c.g, c.b};
+  const double low_want = std::min({c.r, c.g, c.b});
+  const int low = std::min({p[0], p[1], p[2]});
+  bool grey = true;
+  for (int k = 0; k < 3; ++k) {
+    const bool high_want = want[k] - low_want > 0.2;
+    const bool high = p[k] - low > 30;
+    grey = grey && !high;
+    if (high_want != high) return false;
+  }
+  return !grey || p[0] + p[1] + p[2] < 600;
+}
+
+// Whether a pixel near a logical chart point (logical y runs up from the
+// bottom) shows a palette colour.
+bool logical_near(const IMAGE& image, double lx, double ly, int radius, int colour) {
+  const int cx = static_cast<int>(lx * image.w / kChartLogicalWidth);
+  const int cy = image.h - 1 - static_cast<int>(ly * image.h / kChartLogicalHeight);
+  for (int y = cy - radius; y <= cy + radius; ++y) {
+    for (int x = cx - radius; x <= cx + radius; ++x) {
+      if (x < 0 || y < 0 || x >= image.w || y >= image.h) continue;
+      if (shows(image.at(x, y), colour)) return true;
+    }
+  }
+  return false;
+}
+
+// Dark (text or line) pixels in a logical box.
+int dark_in(const IMAGE& image, const CHART_BOX& b) {
+  int n = 0;
+  for (int y = 0; y < image.h; ++y) {
+    const double ly = (image.h - 1 - y) * static_cast<double>(kChartLogicalHeight) / image.h;
+    if (ly < b.bottom || ly > b.top) continue;
+    for (int x = 0; x < image.w; ++x) {
+      const double lx = x * static_cast<double>(kChartLogicalWidth) / image.w;
+      if (lx < b.left || lx > b.right) continue;
+      const unsigned char* p = image.at(x, y);
+      n += p[0] + p[1] + p[2] < 200 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The F-16's available thrust: one curve and legend row per sweep altitude
+// the engine reaches. The legend stays inside the frame (in columns where
+// one column would run past its bottom), every row's sample shows, and the
+// frame's bottom line and the X caption below it are not covered.
+TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
+  Start(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  const IMAGE image = ShowPowerChart(14, "f16_available_thrust.png");
+  ASSERT_GT(image.w, 100);
+  Plot2D* chart = VisibleChart();
+  const PERF_CHART c = app_->power->Chart();
+  EXPECT_EQ(c.upper_caption, "Available thrust");
+  const int n = c.LegendCount();
+  ASSERT_GT(n, 25) << "more rows than one column holds";
+  const CHART_AREA area = chart->PlotArea();
+  const CHART_BOX legend = chart->LegendBox();
+  ASSERT_GT(legend.right, legend.left);
+  EXPECT_GE(legend.left, area.left + 1);
+  EXPECT_LE(legend.right, area.right);
+  EXPECT_GE(legend.bottom, area.bottom + 1) << "the legend runs past the frame's bottom";
+  EXPECT_LE(legend.top, area.top);
+  // The rows as laid out: every one shown, or the rest named on a last line
+  // (the H= rows whose names the line gives).
+  const CHART_LEGEND_BOX layout = chart->LegendLayout();
+  ASSERT_GT(layout.rows, 0);
+  EXPECT_FLOAT_EQ(layout.left, legend.left);
+  EXPECT_FLOAT_EQ(layout.bottom, legend.bottom);
+  EXPECT_GE(layout.rows * layout.columns, layout.shown);
+  EXPECT_GT(layout.columns, 1) << "one column would run past the frame";
+  int seen = 0, white = 0;
+  for (int i = 0, row = 0; i < static_cast<int>(c.curves.size()); ++i) {
+    if (c.curves[i].legend.empty()) continue;
+    const int k = row++;
+    if (k >= layout.shown) break;
+    if (c.curves[i].colour == 15) {  // a white curve: its sample does not show on white
+      ++white;
+      continue;
+    }
+    const double y = layout.first_row_y - 15.0 * (k % layout.rows);
+    const double x0 = layout.line_x0 + (k / layout.rows) * layout.column_width;
+    EXPECT_GE(x0, legend.left);
+    EXPECT_LE(x0 + layout.column_width - 10, legend.right + 0.5);
+    bool sample = false;
+    for (double x = x0; x <= x0 + 30 && !sample; x += 2) sample = logical_near(image, x, y, 2, c.curves[i].colour);
+    EXPECT_TRUE(sample) << c.curves[i].legend << " row " << k;
+    seen += sample ? 1 : 0;
+    // Its name right of the sample.
+    EXPECT_GT(dark_in(image, CHART_BOX{x0 + 40, y - 9, x0 + layout.column_width - 12, y + 5}), 15)
+        << c.curves[i].legend;
+  }
+  if (layout.shown < n) {
+    // The line naming the rest, under the columns.
+    const double y = layout.first_row_y - 15.0 * layout.rows;
+    EXPECT_GT(dark_in(image, CHART_BOX{layout.line_x0, y - 9, legend.right - 4, y + 5}), 60) << "the rest unnamed";
+    seen += n - layout.shown;
+  }
+  EXPECT_EQ(seen + white, n);
+  // The frame's bottom line runs on under the legend's columns.
+  int on_line = 0, across = 0;
+  for (double x = legend.left; x <= legend.right; x += 3, ++across)
+    on_line += logical_near(image, x, area.bottom, 1, 0) ? 1 : 0;
+  EXPECT_GT(on_line, 0.9 * across);
+  // The X caption ("Ma[-]") at the bottom right, below the frame.
+  EXPECT_GT(dark_in(image, CHART_BOX{area.right - 60, 3, static_cast<double>(kChartLogicalWidth), 30}), 20);
+}
+
+// The light sample's "Power (or Thrust) vs. Altitude" chart reads the data's
+// power at the table's first speed at every altitude. Its file holds thrust
+// power over airspeed from rest: read here from the file itself, the first
+// column is 0 at every altitude, and the chart says so inside its frame with
+// a scale on its Y axis; where the column holds power, its curve is drawn.
+TEST_F(PerfChartsTest, TheLightSamplesPowerChartShowsPowerOrSaysWhyNone) {
+  const std::string file = std::string(TARN_SOURCE_DIR) + "/data/perf/light.txt";
+  // The table's first column, from the lines after "# Thrust or power".
+  std::vector<double> first;
+  {
+    FILE* f = std::fopen(file.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[512];
+    bool table = false;
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::strncmp(line, "# Thrust or power", 17) == 0) {
+        table = true;
+        continue;
+      }
+      if (!table) continue;
+      if (line[0] == '#') break;
+      double v;
+      if (std::sscanf(line, "%lf", &v) == 1) first.push_back(v);
+    }
+    std::fclose(f);
+  }
+  ASSERT_GE(first.size(), 2u);
+  const bool holds_power = *std::max_element(first.begin(), first.end()) > 0;
+  Start(file);
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  ASSERT_EQ(app_->perf->resultsValid, 1) << app_->perf->cStatus;
+  const IMAGE image = ShowPowerChart(13, "light_power_altitude.png");
+  ASSERT_GT(image.w, 100);
+  Plot2D* chart = VisibleChart();
+  const CHART_AREA area = chart->PlotArea();
+  // A scale on the Y axis: tick labels left of the frame.
+  EXPECT_GT(dark_in(image, CHART_BOX{0, area.bottom + 20, area.left - 2, area.top - 20}), 60);
+  if (holds_power) {
+    EXPECT_GT(count_like(image, 9), 100) << "the curve of the data's power";
+    return;
+  }
+  const CHART_BOX note = chart->OutsideNoteBox();
+  ASSERT_GT(note.right, note.left) << "no statement on the chart";
+  EXPECT_TRUE(chart_box_inside(note, area));
+  EXPECT_GT(dark_in(image, note), 150) << "the statement's text";
+  const PERF_CHART c = app_->power->Chart();
+  ASSERT_FALSE(c.note.empty());
+  EXPECT_NE(c.note[0].find("V = 0.00 m/s"), std::string::npos) << c.note[0];
+  EXPECT_NE(c.note[0].find("no power"), std::string::npos) << c.note[0];
 }
 
 }  // namespace

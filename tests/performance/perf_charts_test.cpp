@@ -3,6 +3,7 @@
 // rules of the characteristics, power-plant and performance charts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -224,6 +225,67 @@ TEST(PerfChartRules, PowerPlantCharts) {
   EXPECT_EQ(c.curves[0].x, c.curves[40].x);  // the same speeds at every altitude
   power.type = 3;
   EXPECT_EQ(power.Chart().kind, PERF_CHART::CLEAR);
+}
+
+// Power data kind 2: the altitude chart reads the table's first column. A
+// propeller's thrust power over airspeed from rest has none there (T V = 0
+// at V = 0): the chart says so and keeps a scale of the data's largest
+// value; a column that holds power is drawn as before, without a note.
+TEST(PerfChartRules, KindTwoAltitudeChartDrawsTheFirstColumnOrSaysItHoldsNone) {
+  struct CASE {
+    const char* what;
+    int plant, first_par;
+    std::vector<double> par;
+    std::vector<std::vector<double>> power;  // rows at 0 and 3 km
+    bool curve;
+    const char* note;  // words the note holds (null: no note)
+  } cases[] = {
+      {"propeller from rest", 2, 2, {0, 40, 80}, {{0, 90, 120}, {0, 60, 80}}, false, "(V = 0.00 m/s) holds no power"},
+      {"propeller from 20 m/s", 2, 2, {20, 40, 80}, {{50, 90, 120}, {30, 60, 80}}, true, nullptr},
+      {"jet over Mach", 1, 1, {0, 0.4, 0.8}, {{40, 38, 36}, {30, 28, 27}}, true, nullptr},
+      {"jet without static thrust", 1, 1, {0, 0.4, 0.8}, {{0, 38, 36}, {0, 28, 27}}, false,
+       "(Ma = 0.00) holds no thrust"},
+  };
+  for (const CASE& k : cases) {
+    SCOPED_TRACE(k.what);
+    PERF_FILE f;
+    f.plant = k.plant;
+    f.power_kind = 2;
+    f.first_par = k.first_par;
+    f.par = k.par;
+    f.alt_km = {0, 3};
+    f.power = k.power;
+    f.pmax = 120;
+    auto data = load(f);
+    ASSERT_TRUE(data);
+    POWER_PLANT power;
+    power.SetData(data.get());
+    power.Compute();
+    power.type = 1;
+    const PERF_CHART c = power.Chart();
+    ASSERT_EQ(c.curves.size(), 1u);
+    double top = 0;
+    for (double v : c.curves[0].y) top = std::max(top, v);
+    // The first column's value at sea level, from the file's own table.
+    EXPECT_NEAR(c.curves[0].y[0], k.power[0][0], 1e-9);
+    EXPECT_EQ(top > 0, k.curve);
+    EXPECT_GT(c.y_to, 0) << "the frame has a scale";
+    EXPECT_GT(c.x_to, c.x_from);
+    if (k.note) {
+      ASSERT_FALSE(c.note.empty());
+      EXPECT_NE(c.note[0].find(k.note), std::string::npos) << c.note[0];
+      EXPECT_NEAR(c.y_to, 1.2 * 120, 1e-9);
+    } else {
+      EXPECT_TRUE(c.note.empty());
+    }
+    // What Performance computes from the table elsewhere: the available
+    // power chart's sea-level curve reaches the table's largest power.
+    power.type = 2;
+    const PERF_CHART available = power.Chart();
+    double most = 0;
+    for (double v : available.curves[0].y) most = std::max(most, v);
+    EXPECT_GT(most, 0);
+  }
 }
 
 // A computation object with one hand-made altitude row.
