@@ -10,39 +10,19 @@
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "tests/aircraft_data/xml_text_edits.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using xml_text_edits::line_of;
+using xml_text_edits::remove_element;
+using xml_text_edits::set_text;
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
 const std::string kSample = std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml";
-
-// The line (from 1) of the first `tag` found after `anchor` in text; 0
-// when there is none. Found by reading the text, not through the reader.
-int line_of(const std::string& text, const std::string& anchor, const std::string& tag) {
-  std::size_t at = anchor.empty() ? 0 : text.find(anchor);
-  if (at == std::string::npos) return 0;
-  if (!tag.empty()) at = text.find(tag, at);
-  if (at == std::string::npos) return 0;
-  int line = 1;
-  for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n';
-  return line;
-}
-
-// Replaces the text of the first element <tag ...> after anchor.
-bool set_text(std::string& text, const std::string& anchor, const std::string& tag, const std::string& value) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return false;
-  at = text.find("<" + tag + " ", at);
-  if (at == std::string::npos) return false;
-  const std::size_t open_end = text.find('>', at);
-  const std::size_t close = text.find("</" + tag + ">", open_end);
-  if (open_end == std::string::npos || close == std::string::npos) return false;
-  text.replace(open_end + 1, close - open_end - 1, value);
-  return true;
-}
 
 // Replaces one attribute value of the first element <tag ...> after anchor.
 bool set_attribute(std::string& text, const std::string& anchor, const std::string& tag, const std::string& name,
@@ -55,18 +35,6 @@ bool set_attribute(std::string& text, const std::string& anchor, const std::stri
   const std::size_t end = text.find('"', a + name.size() + 2);
   if (a == std::string::npos || end == std::string::npos) return false;
   text.replace(a + name.size() + 2, end - a - name.size() - 2, value);
-  return true;
-}
-
-// Removes the whole element <tag ...>...</tag> after anchor (its line
-// stays, empty).
-bool remove_element(std::string& text, const std::string& anchor, const std::string& tag) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return false;
-  at = text.find("<" + tag + " ", at);
-  const std::size_t close = text.find("</" + tag + ">", at);
-  if (at == std::string::npos || close == std::string::npos) return false;
-  text.erase(at, close + tag.size() + 3 - at);
   return true;
 }
 

@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "tests/app/batch_process.h"
+#include "tests/aircraft_data/xml_text_edits.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using xml_text_edits::line_of;
+using xml_text_edits::remove_element;
+using xml_text_edits::set_text;
 
 using tarn_batch_test::RUN;
 using tarn_batch_test::run_batch;
@@ -25,39 +30,6 @@ const std::string kF16Xml = std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml";
 // One grid point of the stability analysis, results into out/res.txt.
 const char kBatch[] =
     "# one point\n1000 1000 0\n150 150 0\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n";
-
-// The line (from 1) of the first `tag` after `anchor` in text (0: none).
-int line_of(const std::string& text, const std::string& anchor, const std::string& tag) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return 0;
-  at = text.find(tag, at);
-  if (at == std::string::npos) return 0;
-  int line = 1;
-  for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n';
-  return line;
-}
-
-bool set_text(std::string& text, const std::string& anchor, const std::string& tag, const std::string& value) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return false;
-  at = text.find("<" + tag + " ", at);
-  if (at == std::string::npos) return false;
-  const std::size_t open_end = text.find('>', at);
-  const std::size_t close = text.find("</" + tag + ">", open_end);
-  if (open_end == std::string::npos || close == std::string::npos) return false;
-  text.replace(open_end + 1, close - open_end - 1, value);
-  return true;
-}
-
-bool remove_element(std::string& text, const std::string& anchor, const std::string& tag) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return false;
-  at = text.find("<" + tag + " ", at);
-  const std::size_t close = text.find("</" + tag + ">", at);
-  if (at == std::string::npos || close == std::string::npos) return false;
-  text.erase(at, close + tag.size() + 3 - at);
-  return true;
-}
 
 std::string last_line(const std::string& text) {
   std::size_t end = text.size();
