@@ -15,11 +15,9 @@ namespace aircraft_xml {
 // Source name passed with every field access of the aircraft file.
 inline constexpr char kSource[] = "tarn_data";
 
-// Largest counts the readers accept before they size an array; a larger
-// count is refused with an error (no file of a real aircraft comes near).
-inline constexpr int kMaxWheels = 1000;
-inline constexpr int kMaxMassElements = 10000;
-inline constexpr int kMaxCollPoints = 100000;
+// Largest count of a compact matrix the readers accept before they size an
+// array; a larger count is refused with an error. The wheel, mass-element
+// and collision-point counts keep to their ranges in value_sets.h.
 inline constexpr int kMaxMatrixCount = 10000;  // each count of a compact matrix
 
 // An integer field stored as a number: truncated toward zero. Values beyond
