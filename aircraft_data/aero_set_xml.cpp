@@ -22,7 +22,14 @@
 using aircraft_xml::as_vector;
 using aircraft_xml::format;
 using aircraft_xml::kSource;
+using aircraft_xml::code_in_set;
+using aircraft_xml::kMissing;
+using aircraft_xml::kRead;
+using aircraft_xml::kRefused;
+using aircraft_xml::read_code;
 using aircraft_xml::read_number;
+using aircraft_xml::read_whole;
+using aircraft_xml::READ_RESULT;
 using aircraft_xml::to_int;
 using aircraft_xml::write_matrix;
 
@@ -106,9 +113,8 @@ bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std:
                          int& required) {
   bool counts_read = true;
   for (int i = 0; i < n; ++i) {
-    double v = -1.0;
-    counts_read = read_number(manager, doc, base + names[i], v, kError, __LINE__) && counts_read;
-    counts[i] = to_int(v);
+    counts[i] = -1;
+    counts_read = read_whole(manager, doc, base + names[i], counts[i], kError, __LINE__) == kRead && counts_read;
   }
   required = 0;
   if (counts_read) {
@@ -150,10 +156,13 @@ int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
     if (Airplane.iAero2 != 1) {
       // One error that says which set and why (its first error), last in
       // the list so the load's reason can name it.
+      // (with the line of the file it is about, when known).
       std::string why;
       const std::vector<XML_MESSAGE>& messages = XmlManager.Messages();
       for (size_t i = before; i < messages.size() && why.empty(); ++i) {
-        if (messages[i].type == kError) why = std::string(": ") + messages[i].text;
+        if (messages[i].type != kError) continue;
+        const int at = XmlManager.InputLine(i);
+        why = std::string(": ") + (at > 0 ? "line " + std::to_string(at) + ": " : std::string()) + messages[i].text;
       }
       XmlManager.AddMessage(format("The second aero data set (root.Aero2) cannot be read whole%s", why.c_str()),
                             kError, kSource, __LINE__);
@@ -192,6 +201,11 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     int rows = 0, cols = 0;
     if (XmlManager.ReadTable(doc, p + ".DelCoeff." + kDelCoeffNames[i], row, rows, cols, 1,
                              kDelCoeffCols, kWarning, kSource, __LINE__)) {
+      if (!code_in_set(XmlManager, doc, p + ".DelCoeff." + kDelCoeffNames[i], 1, 0, 0, "status", row[0],
+                       value_sets::kIncrementStatus, __LINE__)) {
+        valid = false;
+        continue;
+      }
       set.DelCoeff.Status[i] = to_int(row[0]);
       for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[i][k] = row[1 + k];
     } else {
@@ -204,9 +218,13 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   }
 
   // 3. Ground effect.
-  valid = read_number(XmlManager, doc, p + ".GEffect.Status", v, kWarning, __LINE__) && valid;
-  int status = to_int(v);
-  if (status == 1) {
+  int status = -1;
+  const READ_RESULT ground = read_code(XmlManager, doc, p + ".GEffect.Status", value_sets::kGroundEffect,
+                                       status, kWarning, __LINE__);
+  valid = ground == kRead && valid;
+  if (ground == kRefused) {
+    status = 0;
+  } else if (status == 1) {
     valid = read_number(XmlManager, doc, p + ".GEffect.H", v, kWarning, __LINE__) && valid;
     set.GEffect.H = v;
     valid = read_number(XmlManager, doc, p + ".GEffect.DelCLift", v, kWarning, __LINE__) && valid;
@@ -227,8 +245,13 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   }
 
   // 5. Axis system.
-  set.AxisSystem =
-      read_number(XmlManager, doc, p + ".AxisSystem", v, kWarning, __LINE__) ? to_int(v) : 1;
+  // Velocity axes when the file names none; a code outside its set refuses
+  // the set.
+  int axes = 1;
+  const READ_RESULT axes_read =
+      read_code(XmlManager, doc, p + ".AxisSystem", value_sets::kAxisSystem, axes, kWarning, __LINE__);
+  if (axes_read == kRefused) valid = false;
+  set.AxisSystem = axes_read == kRead ? axes : 1;
 
   // A required table read without a fault but left empty (its element is
   // missing or has dimension 0) refuses the set, as a missing required
@@ -249,8 +272,10 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   }
 
   // 7. Data type.
-  const bool type_read = read_number(XmlManager, doc, p + ".AeroDataType", v, kError, __LINE__);
-  set.AeroDataType = to_int(v);
+  int data_type = -1;
+  const bool type_read = read_code(XmlManager, doc, p + ".AeroDataType", value_sets::kAeroDataType, data_type,
+                                   kError, __LINE__) == kRead;
+  set.AeroDataType = data_type;
 
   switch (set.AeroDataType) {
     case 0: {
@@ -287,8 +312,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
       // derivative tables above a malformed one fails the set.
       for (const TABLE_ELEMENT& t : kSepCharExtraTables) {
         const std::string element = p + ".SepChar." + t.name;
-        double dim = 0.0;
-        if (doc.readDouble(element + ".dim", dim))
+        if (doc.findField(element + ".dim", "1").element)
           tables_ok = ReadXmlTab(doc, element, table_of(set, t.table)) && tables_ok;
       }
       if (type_read && valid && tables_ok) {
@@ -323,12 +347,14 @@ bool TARN_DATA::XmlTabUsable(const std::string& prefix, TAB_DATA& tab) {
 bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab) {
   const std::string& t = prefix;
   const int no_codes[3] = {FV_NONE, FV_NONE, FV_NONE};
-  double v = -1.0;
-
   // 1. Dimension; none means no table.
-  const bool dim_read = read_number(XmlManager, doc, t + ".dim", v, kTabValueType, __LINE__);
-  const int dim = to_int(v);
-  if (!dim_read || dim == 0) {
+  int dim = 0;
+  const READ_RESULT dim_read = read_whole(XmlManager, doc, t + ".dim", dim, kTabValueType, __LINE__);
+  if (dim_read == kRefused) {
+    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    return false;
+  }
+  if (dim_read == kMissing || dim == 0) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return true;
   }
@@ -339,16 +365,20 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   }
 
   // 2.-3. X axis: a table that is there needs at least one node.
-  const bool nx_read = read_number(XmlManager, doc, t + ".NX", v, kTabValueType, __LINE__);
-  const int nx = to_int(v);
-  if (!nx_read || nx < 1) {
+  int nx = -1;
+  const READ_RESULT nx_read = read_whole(XmlManager, doc, t + ".NX", nx, kTabValueType, __LINE__);
+  if (nx_read == kRefused) {
+    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    return false;
+  }
+  if (nx_read == kMissing || nx < 1) {
     XmlManager.AddMessage(format("XML data error: ( %s.NX ) is %d; a table needs at least one node.", t.c_str(), nx),
                           kError, kSource, __LINE__);
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return false;
   }
-  const bool parx_read = read_number(XmlManager, doc, t + ".ParX", v, kTabValueType, __LINE__);
-  const int par_x = to_int(v);
+  int par_x = -1;
+  const bool parx_read = read_whole(XmlManager, doc, t + ".ParX", par_x, kTabValueType, __LINE__) == kRead;
   std::vector<double> x, y, z, values;
   int rows = 0, cols = 0;
   const bool x_read =
@@ -383,10 +413,9 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   }
 
   // 6. Y axis (a count below 1 cannot size it).
-  bool y_ok = read_number(XmlManager, doc, t + ".NY", v, kTabValueType, __LINE__);
-  const int ny = to_int(v);
-  y_ok = read_number(XmlManager, doc, t + ".ParY", v, kTabValueType, __LINE__) && y_ok;
-  const int par_y = to_int(v);
+  int ny = -1, par_y = -1;
+  bool y_ok = read_whole(XmlManager, doc, t + ".NY", ny, kTabValueType, __LINE__) == kRead;
+  y_ok = read_whole(XmlManager, doc, t + ".ParY", par_y, kTabValueType, __LINE__) == kRead && y_ok;
   y_ok =
       y_ok && ny >= 1 &&
       XmlManager.ReadTable(doc, t + ".Y", y, rows, cols, 1, ny, kTabTableType, kSource, __LINE__);
@@ -414,10 +443,9 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   }
 
   // 8. Three dimensions: NZ*NY rows of NX, the rows of the first Z node first.
-  bool z_ok = read_number(XmlManager, doc, t + ".NZ", v, kTabValueType, __LINE__);
-  const int nz = to_int(v);
-  z_ok = read_number(XmlManager, doc, t + ".ParZ", v, kTabValueType, __LINE__) && z_ok;
-  const int par_z = to_int(v);
+  int nz = -1, par_z = -1;
+  bool z_ok = read_whole(XmlManager, doc, t + ".NZ", nz, kTabValueType, __LINE__) == kRead;
+  z_ok = read_whole(XmlManager, doc, t + ".ParZ", par_z, kTabValueType, __LINE__) == kRead && z_ok;
   z_ok =
       z_ok && nz >= 1 &&
       XmlManager.ReadTable(doc, t + ".Z", z, rows, cols, 1, nz, kTabTableType, kSource, __LINE__);

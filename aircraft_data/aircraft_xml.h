@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft_data/value_sets.h"
 #include "aircraft_data/xml_util.h"
 
 namespace aircraft_xml {
@@ -14,11 +15,9 @@ namespace aircraft_xml {
 // Source name passed with every field access of the aircraft file.
 inline constexpr char kSource[] = "tarn_data";
 
-// Largest counts the readers accept before they size an array; a larger
-// count is refused with an error (no file of a real aircraft comes near).
-inline constexpr int kMaxWheels = 1000;
-inline constexpr int kMaxMassElements = 10000;
-inline constexpr int kMaxCollPoints = 100000;
+// Largest count of a compact matrix the readers accept before they size an
+// array; a larger count is refused with an error. The wheel, mass-element
+// and collision-point counts keep to their ranges in value_sets.h.
 inline constexpr int kMaxMatrixCount = 10000;  // each count of a compact matrix
 
 // An integer field stored as a number: truncated toward zero. Values beyond
@@ -32,8 +31,48 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // n values from p as a list (empty when p is null or n < 1).
 std::vector<double> as_vector(const double* p, long long n);
 
+// How one value element was found.
+enum READ_RESULT {
+  kRead,     // there and wholly what it must be
+  kMissing,  // no element: the manager's "Cannot read from field" message of
+             // the caller's type
+  kRefused,  // there but not usable: one error naming the element, its
+             // line (the message's input line) and the text as written
+};
+
+// One number element: its text must be exactly one number ("0.3x", "-25,5"
+// or "1 2" are refused). value is changed only when read.
+READ_RESULT read_scalar(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
+                        double& value, int type, int line);
+// A whole number, by the rule of the text files: written as digits with an
+// optional sign and within the int range ("1.5 is not an integer",
+// "4294967299 is beyond the range of an integer (...)").
+READ_RESULT read_whole(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
+                       int& value, int type, int line);
+// A whole number within its set ("AxisSystem 7 is not 0 (...) or 1 (...)").
+READ_RESULT read_code(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
+                      const VALUE_SET& set, int& value, int type, int line);
+// The value at row, col (from 0) of a table of rows rows read with
+// ReadTable, when it holds a code: true when it is a member of the set;
+// otherwise an error naming the table, its line, the row (from 1), the
+// field, the value as written and the set
+// ("root.LandGear.Table: row 2: wheel type 9 is not ...").
+bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& table, int rows, int row,
+                 int col, const char* field, double value, const VALUE_SET& set, int line);
+// An error naming a missing element and the line of the nearest element of
+// its path that is there ("root.Control.FCS.Pilot.Yaw.W is missing").
+void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line);
+// True when the element at path holds at least one element that is not a
+// group ("struct"): a block written without its values (its read flag was
+// 0) holds only its empty groups.
+bool holds_values(const XML_TB_DOC& doc, const std::string& path);
+
+// The text of the element at path as written, without the blanks around
+// it ("" when there is no element).
+std::string text_as_written(const XML_TB_DOC& doc, const std::string& path);
+
 // One number through the manager into value, which is -1.0 when the read
-// fails (the readers' temporary): true when it was read.
+// fails (the readers' temporary): true when it was read (read_scalar).
 bool read_number(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
                  double& value, int type, int line);
 

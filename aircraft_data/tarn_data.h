@@ -393,7 +393,11 @@ class TARN_DATA {
   // and the file saved whole; a file that cannot be saved keeps what it held
   // and sWriteError says why.
   bool WriteXml(char* path);
-  // Block readers: 0 (true) when the block was read, else -1 (false).
+  // Block readers: 0 (true) when the block was read, else non-zero
+  // (false). ReadXmlControl gives kControlsDefaults when root.Control holds
+  // no values (the defaults are set) and kControlsRefused when it is there
+  // but cannot be read whole; ReadXmlLandGear 1 when root.LandGear holds no
+  // values (no wheels) and -1 when it cannot be read whole.
   int ReadXmlControl(const XML_TB_DOC& doc);
   bool ReadXmlFcs(const XML_TB_DOC& doc);
   int ReadXmlLandGear(const XML_TB_DOC& doc);

@@ -16,9 +16,20 @@
 #include "foundation/memfun.h"
 
 using aircraft_xml::as_vector;
+using aircraft_xml::code_in_set;
 using aircraft_xml::format;
+using aircraft_xml::holds_values;
+using aircraft_xml::kMissing;
+using aircraft_xml::kRead;
+using aircraft_xml::kRefused;
 using aircraft_xml::kSource;
+using aircraft_xml::missing_error;
+using aircraft_xml::read_code;
 using aircraft_xml::read_number;
+using aircraft_xml::read_scalar;
+using aircraft_xml::read_whole;
+using aircraft_xml::READ_RESULT;
+using aircraft_xml::text_as_written;
 using aircraft_xml::to_int;
 using aircraft_xml::write_matrix;
 
@@ -33,6 +44,16 @@ constexpr int kWheelCols = 11;
 constexpr int kMassCols = 10;
 constexpr int kPointCols = 3;
 constexpr int kEngineCols = 11;
+
+// ReadXmlLandGear for a file whose root.LandGear holds no values (the
+// aircraft has no wheels; the landing-gear flag is 0).
+constexpr int kGearAbsent = 1;
+
+// An error of the block's own about the element at path, with its line.
+void error_at(XML_MANAGER& m, const XML_TB_DOC& doc, const std::string& path, const std::string& text,
+              int line) {
+  m.AddMessage(text, kError, kSource, line, doc.document.ValueStr(), doc.lineOf(path));
+}
 
 // One double of the object and the element that carries it.
 struct FIELD {
@@ -156,18 +177,19 @@ CONTROL_GEARING gearing(double a, double b, double delay, double sin_corr) {
 // the table did not match it; a negative count is no points, and true.
 bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
   const char kCountText[] = "Wrong collision points data in XML file (No Points: %d).";
-  double value = 0.0;
-  if (!m.ReadDouble(doc, "root.GeoMass.CollPoints.NPts", value, kWarning, kSource, __LINE__)) {
+  const char kPath[] = "root.GeoMass.CollPoints.NPts";
+  int n = 0;
+  const READ_RESULT r = read_whole(m, doc, kPath, n, kWarning, __LINE__);
+  if (r == kMissing) {
     m.AddMessage(format(kCountText, 0), kInfo, kSource, __LINE__);
     return false;
   }
-  const int n = to_int(value);
-  if (n < 0) {
-    m.AddMessage(format(kCountText, n), kInfo, kSource, __LINE__);
-    return true;
-  }
-  if (n > aircraft_xml::kMaxCollPoints) {
-    m.AddMessage(format(kCountText, n), kError, kSource, __LINE__);
+  if (r == kRefused) return false;
+  if (!value_sets::in_set(value_sets::kCollPointCount, n)) {
+    error_at(m, doc, kPath,
+             std::string(kPath) + ": " +
+                 value_sets::outside_set("NPts", text_as_written(doc, kPath), value_sets::kCollPointCount),
+             __LINE__);
     return false;
   }
   if (n == 0) return true;
@@ -203,13 +225,19 @@ int read_thrust(XML_MANAGER& m, const XML_TB_DOC& doc, THRUST_DATA& thrust, bool
   const char* const paths[COUNT] = {"root.PowerUnit.Thrust.Degree", "root.PowerUnit.Thrust.Dim",
                                     "root.PowerUnit.Thrust.par1",   "root.PowerUnit.Thrust.par2",
                                     "root.PowerUnit.Thrust.Npar1",  "root.PowerUnit.Thrust.Npar2"};
-  int v[COUNT];
+  int v[COUNT] = {-1, -1, -1, -1, -1, -1};
   bool values_ok = true;
+  bool refused = false;
   for (int i = 0; i < COUNT; ++i) {
-    double x = -1.0;
-    if (!read_number(m, doc, paths[i], x, kWarning, __LINE__)) values_ok = false;
-    v[i] = to_int(x);
+    const READ_RESULT r =
+        i == DEGREE              ? read_code(m, doc, paths[i], value_sets::kThrustDegree, v[i], kWarning, __LINE__)
+        : i == PAR1 || i == PAR2 ? read_code(m, doc, paths[i], value_sets::kThrustCode, v[i], kWarning, __LINE__)
+                                 : read_whole(m, doc, paths[i], v[i], kWarning, __LINE__);
+    if (r != kRead) values_ok = false;
+    if (r == kRefused) refused = true;
   }
+  // A value that is there but cannot be used refuses the table at once.
+  if (refused) return -1;
   // Refused before anything is sized from them: a table that is not
   // two-dimensional, and node counts below 1 or beyond what a file can hold.
   if (v[DIM] != 2) {
@@ -296,6 +324,7 @@ int TARN_DATA::ReadXml(const char* path) {
   XmlManager.Clear();
 
   sLoadError.clear();
+  sLoadNotes.clear();
   XML_TB_DOC doc;
   if (!doc.load(path)) {
     std::fprintf(stderr, "Can not read from %s file\n", path);
@@ -305,8 +334,21 @@ int TARN_DATA::ReadXml(const char* path) {
     return -1;
   }
 
-  iReadControl = ReadXmlControl(doc) == 0 ? 1 : 0;
-  iReadLandGear = ReadXmlLandGear(doc) == 0 ? 1 : 0;
+  // Control and landing-gear data are read whole or refuse the aircraft;
+  // a file without them (their groups hold no values) gives the documented
+  // defaults and one note each.
+  const int controls = ReadXmlControl(doc);
+  iReadControl = controls == 0 ? 1 : 0;
+  if (controls == kControlsDefaults) {
+    sLoadNotes.push_back(std::string(path) + ": root.Control holds no values: the default control values are used");
+  }
+  const int gear = ReadXmlLandGear(doc);
+  iReadLandGear = gear == 0 ? 1 : 0;
+  if (gear == kGearAbsent) {
+    sLoadNotes.push_back(std::string(path) + ": root.LandGear holds no values: the aircraft has no wheels");
+  }
+  const bool controls_usable = controls != kControlsRefused;
+  const bool gear_usable = gear == 0 || gear == kGearAbsent;
   iReadGeoMass = ReadXmlGeoMass(doc) == 0 ? 1 : 0;
   iReadPower = ReadXmlPowerUnit(doc) == 0 ? 1 : 0;
   const int sets = ReadXmlAeroSets(doc);
@@ -316,7 +358,7 @@ int TARN_DATA::ReadXml(const char* path) {
     XmlManager.PrintSummary(true, true);
   }
 
-  if (iReadPower == 1 && sets == 0 && iReadGeoMass == 1) {
+  if (controls_usable && gear_usable && iReadPower == 1 && sets == 0 && iReadGeoMass == 1) {
     // A fault names the element it lies in (a mass element its row of the
     // masses table and that table's line).
     Places = AIRCRAFT_PLACES();
@@ -342,37 +384,58 @@ int TARN_DATA::ReadXml(const char* path) {
     std::fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   } else {
     sLoadError = std::string(path) + ": " +
-                 (iReadGeoMass != 1  ? "the geometry and masses cannot be used"
+                 (!controls_usable   ? "the control data (root.Control) cannot be used"
+                  : !gear_usable     ? "the landing gear (root.LandGear) cannot be used"
+                  : iReadGeoMass != 1  ? "the geometry and masses cannot be used"
                   : iReadPower != 1  ? "the power unit cannot be used"
                   : iReadAero != 1   ? "the first aerodynamic set cannot be used"
                                      : "the second aerodynamic set cannot be used");
     // The second set's own error is the last one (ReadXmlAeroSets).
-    const bool second_set = iReadGeoMass == 1 && iReadPower == 1 && iReadAero == 1;
-    const std::string first = second_set && !XmlManager.Messages().empty()
-                                  ? std::string(XmlManager.Messages().back().text)
-                                  : XmlManager.FirstErrorText();
-    if (!first.empty()) sLoadError += " (XML error: " + first + ")";
+    const bool second_set = controls_usable && gear_usable && iReadGeoMass == 1 && iReadPower == 1 &&
+                            iReadAero == 1;
+    std::string first = second_set && !XmlManager.Messages().empty()
+                            ? std::string(XmlManager.Messages().back().text)
+                            : XmlManager.FirstErrorText();
+    // One line: a message's second line joins the first.
+    for (std::string::size_type at; (at = first.find('\n')) != std::string::npos;) {
+      const std::string::size_type end = first.find_first_not_of(' ', at + 1);
+      first.replace(at, (end == std::string::npos ? first.size() : end) - at, " ");
+    }
+    // The first error names its element; its line is the one of the file.
+    const int line = second_set ? 0 : XmlManager.FirstErrorLine();
+    if (!first.empty()) {
+      sLoadError += " (XML error: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + first + ")";
+    }
   }
   iDataComplete = 0;
   return -1;
 }
 
 int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
+  if (!holds_values(doc, "root.Control")) {
+    std::fprintf(stderr, "XML: Default control values will be set\n");
+    SetControlDefaults();
+    SetSasDefaults();
+    SetActuatorDefaults();
+    SetPilotDefaults();
+    Airplane.FCS.LQR_Martix[0] = '\0';
+    return kControlsDefaults;
+  }
   bool all_read = true;
   for (const FIELD& f : gearing_fields(Airplane)) {
-    if (!XmlManager.ReadDouble(doc, f.path, *f.value, kWarning, kSource, __LINE__)) {
-      all_read = false;
-    }
+    const READ_RESULT r = read_scalar(XmlManager, doc, f.path, *f.value, kWarning, __LINE__);
+    if (r == kMissing) missing_error(XmlManager, doc, f.path, __LINE__);
+    if (r != kRead) all_read = false;
   }
   if (all_read) {
-    if (!ReadXmlFcs(doc)) return -1;
+    if (!ReadXmlFcs(doc)) return kControlsRefused;
     std::fprintf(stderr, "XML Control data were read successfully\n");
     return 0;
   }
   SetControlDefaults();
   std::fprintf(stderr, "XML - Control data error. Default values for will be set\n");
   ReadXmlFcs(doc);
-  return -1;
+  return kControlsRefused;
 }
 
 bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
@@ -383,7 +446,9 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
     bool ok = true;
     for (const FIELD& f : fields) {
       double value = -1.0;
-      if (!read_number(XmlManager, doc, f.path, value, kWarning, __LINE__)) ok = false;
+      const READ_RESULT r = read_scalar(XmlManager, doc, f.path, value, kWarning, __LINE__);
+      if (r == kMissing) missing_error(XmlManager, doc, f.path, __LINE__);
+      if (r != kRead) ok = false;
       *f.value = value;
     }
     return ok;
@@ -428,20 +493,28 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
   AIRPLANE_DATA& a = Airplane;
   delete_tab(a.Wheels, "Root.LandGear.Wheels");
   a.NWheels = 0;
+  if (!holds_values(doc, "root.LandGear")) {
+    std::fprintf(stderr, "Dafault (%d) number of wheels will be set\n", 0);
+    return kGearAbsent;
+  }
 
-  double count = 0.0;
-  if (!XmlManager.ReadDouble(doc, "root.LandGear.NWheels", count, kWarning, kSource, __LINE__)) {
+  const char kCount[] = "root.LandGear.NWheels";
+  int n = 0;
+  const READ_RESULT r = read_whole(XmlManager, doc, kCount, n, kWarning, __LINE__);
+  if (r == kMissing) {
     XmlManager.AddMessage(
         format("Wrong number of wheels in XML file. Default (%d) number of wheels will be set.", 0),
         kInfo, kSource, __LINE__);
+    missing_error(XmlManager, doc, kCount, __LINE__);
     return -1;
   }
-  const int n = to_int(count);
+  if (r == kRefused) return -1;
   if (n == 0) return 0;
-  if (n < 0 || n > aircraft_xml::kMaxWheels) {
-    XmlManager.AddMessage(format("Wrong number of wheels in XML file (should be 0-%d): %d.",
-                                 aircraft_xml::kMaxWheels, n),
-                          kError, kSource, __LINE__);
+  if (!value_sets::in_set(value_sets::kWheelCount, n)) {
+    error_at(XmlManager, doc, kCount,
+             format("Wrong number of wheels in XML file (should be 0-%d): %d.",
+                    static_cast<int>(value_sets::kWheelCount.last), n),
+             __LINE__);
     return -1;
   }
 
@@ -453,6 +526,16 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
         format("Wrong landing gear data in XML file ( Wheels: %d, Table[%d,%d] ).", n, rows, cols),
         kError, kSource, __LINE__);
     return -1;
+  }
+  // Type and brake are codes of their sets.
+  for (int i = 0; i < n; ++i) {
+    const double* row = &t[static_cast<std::size_t>(i) * kWheelCols];
+    if (!code_in_set(XmlManager, doc, "root.LandGear.Table", n, i, 5, "wheel type", row[5],
+                     value_sets::kWheelType, __LINE__) ||
+        !code_in_set(XmlManager, doc, "root.LandGear.Table", n, i, 6, "brake", row[6], value_sets::kBrake,
+                     __LINE__)) {
+      return -1;
+    }
   }
   a.Wheels = new WHEEL_DATA[n]();
   for (int i = 0; i < n; ++i) {
@@ -494,13 +577,14 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
     XmlManager.AddMessage("Wrong Pilot eye data in XML file.", kError, kSource, __LINE__);
 
   // 2.-3. Mass elements.
-  double value = 0.0;
-  const bool config_read =
-      XmlManager.ReadDouble(doc, "root.GeoMass.Masses.NConfig", value, kError, kSource, __LINE__);
-  const int n_config = config_read ? to_int(value) : 0;
-  if (!eye_ok || !config_read || n_config < 1 || n_config > aircraft_xml::kMaxMassElements) {
-    XmlManager.AddMessage(format("Wrong masses data in XML file (NConfig = %d).", n_config), kError,
-                          kSource, __LINE__);
+  const char kCount[] = "root.GeoMass.Masses.NConfig";
+  int n_config = 0;
+  const READ_RESULT config = read_whole(XmlManager, doc, kCount, n_config, kError, __LINE__);
+  if (!eye_ok || config != kRead || !value_sets::in_set(value_sets::kMassElementCount, n_config)) {
+    // The count as written ("1.5", "4294967299"), 0 when there is none.
+    const std::string shown = config == kMissing ? std::string("0") : text_as_written(doc, kCount);
+    error_at(XmlManager, doc, kCount, format("Wrong masses data in XML file (NConfig = %s).", shown.c_str()),
+             __LINE__);
     return -1;
   }
   std::vector<double> t;
@@ -534,10 +618,10 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
 
   // 6. Surface grid file.
   a.iGrid = 0;
-  value = 0.0;
-  if (XmlManager.ReadDouble(doc, "root.iGrid", value, kWarning, kSource, __LINE__)) {
-    a.iGrid = to_int(value);
-  }
+  int grid_flag = 0;
+  const READ_RESULT grid_read =
+      read_code(XmlManager, doc, "root.iGrid", value_sets::kGridFlag, grid_flag, kWarning, __LINE__);
+  if (grid_read == kRead) a.iGrid = grid_flag;
   // The default grid needs no name, and the writer writes none for it: a
   // name is then taken when present and its absence is no message (as in
   // the text data folder). A named grid without its name is reported.
@@ -557,7 +641,7 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   }
 
   // 7.
-  if (!points_ok) {
+  if (!points_ok || grid_read == kRefused) {
     XmlManager.AddMessage("Wrong XML geomass data in XML file.", kError, kSource, __LINE__);
     return -1;
   }
@@ -571,16 +655,16 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   a.NEng = 0;
 
   // 1. Status.
-  double value = 0.0;
-  const bool status_read =
-      XmlManager.ReadDouble(doc, "root.PowerUnit.Status", value, kError, kSource, __LINE__);
-  const int status = status_read ? to_int(value) : 0;
-  if (!status_read || status < AIRPLANE_DATA::POWER_NONE ||
-      status > AIRPLANE_DATA::POWER_NO_THRUST_DATA) {
-    XmlManager.AddMessage(format("Wrong power unit data type in XML file (Type: %d)\n"
-                                 "              Default value will be used (Type: 0).",
-                                 status),
-                          kError, kSource, __LINE__);
+  const char kStatus[] = "root.PowerUnit.Status";
+  int status = 0;
+  const READ_RESULT status_read = read_whole(XmlManager, doc, kStatus, status, kError, __LINE__);
+  if (status_read != kRead || !value_sets::in_set(value_sets::kPowerStatus, status)) {
+    const std::string shown = status_read == kMissing ? std::string("0") : text_as_written(doc, kStatus);
+    error_at(XmlManager, doc, kStatus,
+             format("Wrong power unit data type in XML file (Type: %s)\n"
+                    "              Default value will be used (Type: 0).",
+                    shown.c_str()),
+             __LINE__);
     a.Status = AIRPLANE_DATA::POWER_NONE;
     return -1;
   }
@@ -593,20 +677,24 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   }
 
   // 3.-4. Number of engines.
-  value = 0.0;
-  if (!XmlManager.ReadDouble(doc, "root.PowerUnit.Engines.NEng", value, kWarning, kSource,
-                             __LINE__)) {
+  const char kEngines[] = "root.PowerUnit.Engines.NEng";
+  int n_eng = 0;
+  const READ_RESULT engines_read = read_whole(XmlManager, doc, kEngines, n_eng, kWarning, __LINE__);
+  if (engines_read == kMissing) {
     XmlManager.AddMessage(
         "Cannot read number of engines. Default power unit data type will be used (Type: 0).",
         kError, kSource, __LINE__);
     a.Status = AIRPLANE_DATA::POWER_NONE;
     return 0;
   }
-  const int n_eng = to_int(value);
-  if (n_eng < 1 || n_eng > AIRPLANE_DATA::kMaxEngines) {
-    XmlManager.AddMessage(
-        format("Wrong number of engines (should be 1-%d): %d.", AIRPLANE_DATA::kMaxEngines, n_eng),
-        kError, kSource, __LINE__);
+  if (engines_read == kRefused) {
+    a.Status = AIRPLANE_DATA::POWER_NONE;
+    return -1;
+  }
+  if (!value_sets::in_set(value_sets::kEngineCount, n_eng)) {
+    error_at(XmlManager, doc, kEngines,
+             format("Wrong number of engines (should be 1-%d): %d.", AIRPLANE_DATA::kMaxEngines, n_eng),
+             __LINE__);
     a.Status = AIRPLANE_DATA::POWER_NONE;
     return -1;
   }

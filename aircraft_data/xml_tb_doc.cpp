@@ -257,8 +257,38 @@ std::vector<double> XML_TB_FIELD::values(bool* complete) const {
   std::size_t got = 0;
   double v = 0;
   while (got < wanted && next_number(p, end, v)) out[got++] = v;
-  if (complete) *complete = (got == wanted) && !size_capped;
+  if (complete) {
+    // Anything after the last number the size asks for is one too many.
+    while (p < end && is_blank(*p)) ++p;
+    *complete = got == wanted && p == end && !size_capped;
+  }
   return out;
+}
+
+std::size_t XML_TB_FIELD::count_numbers(std::string* bad) const {
+  const char* p = value_text.data();
+  const char* end = p + value_text.size();
+  std::size_t got = 0;
+  double v = 0;
+  while (next_number(p, end, v)) ++got;
+  if (bad) {
+    while (p < end && is_blank(*p)) ++p;
+    const char* stop = p;
+    while (stop < end && !is_blank(*stop)) ++stop;
+    bad->assign(p, stop);
+  }
+  return got;
+}
+
+bool XML_TB_FIELD::one_number(double* number) const {
+  const char* p = value_text.data();
+  const char* end = p + value_text.size();
+  double v = 0;
+  if (!next_number(p, end, v)) return false;
+  while (p < end && is_blank(*p)) ++p;
+  if (p != end) return false;
+  if (number) *number = v;
+  return true;
 }
 
 // ---------------------------------------------------------------- XML_TB_DOC

@@ -16,6 +16,7 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,18 @@ struct XML_TB_FIELD {
   void init();
   // Element none, value, rows, cols and idx 0; the texts are kept.
   void reset();
-  // The rows x cols numbers of value_text in text order. Numbers beyond
-  // rows x cols are ignored; missing or unreadable ones are delivered as 0
-  // and *complete (when given) is set to false.
+  // The rows x cols numbers of value_text in text order. Missing or
+  // unreadable ones are delivered as 0, numbers beyond rows x cols are
+  // left out; *complete (when given) is true only when the text holds
+  // exactly rows x cols numbers and nothing else, and the size was not cut.
   std::vector<double> values(bool* complete = nullptr) const;
+  // How many numbers value_text holds before its first text that is no
+  // number (its end when there is none); *bad (when given) receives that
+  // text as written, or is emptied.
+  std::size_t count_numbers(std::string* bad = nullptr) const;
+  // True when value_text is exactly one number (blanks around it allowed);
+  // *number receives it.
+  bool one_number(double* number) const;
 };
 
 class XML_TB_DOC {

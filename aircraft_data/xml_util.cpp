@@ -58,6 +58,7 @@ void XML_MANAGER::AddMessage(const std::string& text, int type, const char* sour
       return;
   }
   messages_.emplace_back(text, type);
+  input_lines_.push_back(input_line > 0 ? input_line : 0);
   const XML_MESSAGE& m = messages_.back();
   if (input_line > 0) {
     std::fprintf(stderr, "XML %s: %s (File: %s, line: %d) (Input: %s, line: %d)\n", m.TypeName(), m.text,
@@ -74,8 +75,16 @@ std::string XML_MANAGER::FirstErrorText() const {
   return std::string();
 }
 
+int XML_MANAGER::FirstErrorLine() const {
+  for (std::size_t i = 0; i < messages_.size(); ++i) {
+    if (messages_[i].type == XML_MSG_ERROR) return input_lines_[i];
+  }
+  return 0;
+}
+
 void XML_MANAGER::Clear() {
   messages_.clear();
+  input_lines_.clear();
   information_count_ = warning_count_ = error_count_ = 0;
 }
 
@@ -150,20 +159,44 @@ bool XML_MANAGER::ReadTable(const XML_TB_DOC& doc, const std::string& path,
     AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
     return false;
   }
+  const int input_line = doc.lineOf(path);
+  if (!complete) {
+    const XML_TB_FIELD field = doc.findField(path, "1");
+    if (field.size_capped) {
+      AddMessage("The size \"" + field.size_text + "\" of a \"" + path +
+                     "\" table asks for more than a table may hold (" +
+                     std::to_string(XML_TB_DOC::kMaxValues) + " values).",
+                 type, source, line, doc.document.ValueStr(), input_line);
+      return false;
+    }
+  }
   if (found_rows != required_rows || found_cols != required_cols) {
     AddMessage("Wrong size of a \"" + path + "\" table ( " + std::to_string(found_rows) +
                    " row(s), " + std::to_string(found_cols) +
                    " column(s) ).\n              Required dimension: " +
                    std::to_string(required_rows) + " row(s), " + std::to_string(required_cols) +
                    " column(s).",
-               type, source, line, doc.document.ValueStr(), doc.lineOf(path));
+               type, source, line, doc.document.ValueStr(), input_line);
     return false;
   }
   if (!complete) {
-    AddMessage("Too few values in a \"" + path + "\" table ( " + std::to_string(found_rows) +
-                   " row(s), " + std::to_string(found_cols) +
-                   " column(s) ). Missing values were set to 0.",
-               type, source, line, doc.document.ValueStr(), doc.lineOf(path));
+    const XML_TB_FIELD field = doc.findField(path, "1");
+    std::string bad;
+    const std::size_t numbers = field.count_numbers(&bad);
+    const std::size_t wanted = static_cast<std::size_t>(found_rows) * static_cast<std::size_t>(found_cols);
+    std::string what;
+    if (!bad.empty()) {
+      what = "\"" + bad + "\" (value " + std::to_string(numbers + 1) + ") in a \"" + path +
+             "\" table is not a number.";
+    } else if (numbers > wanted) {
+      what = "Too many values in a \"" + path + "\" table: " + std::to_string(numbers) +
+             " for its size of " + std::to_string(found_rows) + " row(s), " +
+             std::to_string(found_cols) + " column(s).";
+    } else {
+      what = "Too few values in a \"" + path + "\" table ( " + std::to_string(found_rows) +
+             " row(s), " + std::to_string(found_cols) + " column(s) ). Missing values were set to 0.";
+    }
+    AddMessage(what, type, source, line, doc.document.ValueStr(), input_line);
     return false;
   }
   return true;

@@ -62,6 +62,12 @@ class XML_MANAGER {
                   const std::string& input, int input_line);
   // The text of the first error kept ("" when there is none).
   std::string FirstErrorText() const;
+  // The input line given with the first error kept (0 when there is none
+  // or it was not known).
+  int FirstErrorLine() const;
+  // The input line given with message i (0 when not known or no such
+  // message).
+  int InputLine(std::size_t i) const { return i < input_lines_.size() ? input_lines_[i] : 0; }
   // Forgets every message; the counts return to 0.
   void Clear();
   // The report text: header, the three totals and the messages of one type
@@ -84,8 +90,10 @@ class XML_MANAGER {
   bool ReadString(const XML_TB_DOC& doc, const std::string& path, std::string& text, int type,
                   const char* source, int line);
   // A matrix in row order. False, with a message, when the field is
-  // missing, its size differs from the required one, or it holds fewer
-  // numbers than its size (the missing ones are then 0).
+  // missing, its size attribute is beyond what a table may hold (shown as
+  // written), its size differs from the required one, or its text does not
+  // hold exactly the numbers its size says (fewer - the missing ones are
+  // then 0 -, more, or a text that is no number).
   bool ReadTable(const XML_TB_DOC& doc, const std::string& path, std::vector<double>& values,
                  int& rows, int& cols, int required_rows, int required_cols, int type,
                  const char* source, int line);
@@ -106,6 +114,7 @@ class XML_MANAGER {
 
  private:
   std::vector<XML_MESSAGE> messages_;
+  std::vector<int> input_lines_;  // per message, 0 when not known
   int information_count_ = 0;
   int warning_count_ = 0;
   int error_count_ = 0;

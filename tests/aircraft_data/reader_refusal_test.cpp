@@ -542,13 +542,14 @@ TEST(ReaderRefusal, XmlFieldsThatDoNotParseOrCountBelowOneFailTheLoad) {
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error << "\n" << r.log;
   }
 
-  // A field that does not parse: the message has its specified form with
-  // the reader's own source line, then the input file and its line.
+  // A field that does not parse: the message names the field and its text
+  // as written, with the reader's own source line, then the input file and
+  // its line.
   const std::string path = dir + "/f16.xml";
   ASSERT_TRUE(tarn_test::write_file(path, with_element(sample, "<Ref ", "S", "wide")));
   const READ r = read_xml(path);
   const std::string input = "(Input: " + path + ", line: " + std::to_string(line_of(sample, "<Ref ", "S")) + ")";
-  EXPECT_NE(r.log.find("XML Error      : Cannot read from field: \"root.Aero.Ref.S\"."), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("XML Error      : root.Aero.Ref.S: \"wide\" is not a number"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(input), std::string::npos) << input << "\n" << r.log;
 
   // A file that is not XML: the reason names its line.

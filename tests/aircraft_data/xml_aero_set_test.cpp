@@ -400,11 +400,13 @@ TEST(XmlAeroSet, GroundEffect) {
     int result;
     int stored;
     const char* warning;
+    const char* error = nullptr;
   } cases[] = {
       {0, false, 0, 0, nullptr},
       {1, true, 0, 1, nullptr},
-      {5, false, 0, 0, "Wrong ground effect flag (5) in XML file."},
-      {-1, false, 0, 0, "Wrong ground effect flag (-1) in XML file."},
+      // A flag outside its set refuses the set.
+      {5, false, -1, 0, nullptr, "root.Aero.GEffect.Status: Status 5 is not 0 (off) or 1 (on)"},
+      {-1, false, -1, 0, nullptr, "root.Aero.GEffect.Status: Status -1 is not 0 (off) or 1 (on)"},
       {1, false, -1, 1, nullptr},  // H and DelCLift required with status 1
   };
   for (const auto& c : cases) {
@@ -424,10 +426,13 @@ TEST(XmlAeroSet, GroundEffect) {
       EXPECT_DOUBLE_EQ(g.H, 6.5);
       EXPECT_DOUBLE_EQ(g.DelCLift, 0.12);
     }
-    EXPECT_EQ(d->XmlManager.WarningCount(), c.warning ? 1 : (c.result == 0 ? 0 : 2))
+    EXPECT_EQ(d->XmlManager.WarningCount(), c.warning ? 1 : (c.result == 0 || c.error ? 0 : 2))
         << all_messages(d->XmlManager);
     if (c.warning) {
       EXPECT_TRUE(has_message(d->XmlManager, XML_MSG_WARNING, c.warning));
+    }
+    if (c.error) {
+      EXPECT_TRUE(has_message(d->XmlManager, XML_MSG_ERROR, c.error)) << all_messages(d->XmlManager);
     }
   }
 }
@@ -491,7 +496,7 @@ TEST(XmlAeroSet, DataTypesAndSepCharTables) {
        },
        -1, "XML Aero.SepChar error\n"},
       {"data_type_2", [](XML_TB_DOC& doc) { doc.writeDouble("root.Aero.AeroDataType", 2); }, -1,
-       "Wrong aero data type (2) in XML file\n"},
+       "root.Aero.AeroDataType: AeroDataType 2 is not 0 (compact matrices) or 1 (one table per coefficient)"},
       {"data_type_0_without_matrices",
        [](XML_TB_DOC& doc) { doc.writeDouble("root.Aero.AeroDataType", 0); }, -1,
        "XML Aero.Tables error\n"},

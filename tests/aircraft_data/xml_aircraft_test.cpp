@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -80,6 +81,20 @@ std::string all_messages(const XML_MANAGER& m) {
   for (const XML_MESSAGE& msg : m.Messages())
     s += std::to_string(msg.type) + ": " + msg.text + "\n";
   return s;
+}
+
+// An expected message may name the line of the case's own file that holds
+// an element: kAero2RefLine stands for the line of root.Aero2's Ref,
+// counted in the saved text when the case runs.
+const char kAero2RefLine[] = "<line of root.Aero2.Ref>";
+
+std::string with_lines(std::string text, const std::string& file_text) {
+  const std::size_t mark = text.find(kAero2RefLine);
+  if (mark == std::string::npos) return text;
+  const std::size_t at = file_text.find("<Ref ", file_text.find("<Aero2 "));
+  int line = 1;
+  for (std::size_t i = 0; i < at && i < file_text.size(); ++i) line += file_text[i] == '\n';
+  return text.replace(mark, std::strlen(kAero2RefLine), std::to_string(line));
 }
 
 std::string read_message(const std::string& path) {
@@ -314,7 +329,7 @@ TEST(XmlAircraftRead, BaseFileFillsEveryBlock) {
   EXPECT_DOUBLE_EQ(a.Wheels[0].z, 1.2);
   EXPECT_DOUBLE_EQ(a.Wheels[1].Stiffness, 250000.0);
   EXPECT_EQ(a.Wheels[0].Type, 2);
-  EXPECT_EQ(a.Wheels[1].Type, 1);  // 1.9 truncated
+  EXPECT_EQ(a.Wheels[1].Type, 1);
   EXPECT_EQ(a.Wheels[1].Brake, 1);
   EXPECT_DOUBLE_EQ(a.Wheels[1].MaxBrakeForce, 4000.0);
 
@@ -324,7 +339,7 @@ TEST(XmlAircraftRead, BaseFileFillsEveryBlock) {
   EXPECT_EQ(s.AxisSystem, 0);
   EXPECT_DOUBLE_EQ(s.MAC, 1.6);
   EXPECT_EQ(s.DelCoeff.Status[DEL_COEFF::AIRBRAKE], 0);
-  EXPECT_EQ(s.DelCoeff.Status[DEL_COEFF::LANDGEAR], 1);  // 1.9 truncated
+  EXPECT_EQ(s.DelCoeff.Status[DEL_COEFF::LANDGEAR], 1);
   EXPECT_DOUBLE_EQ(s.DelCoeff.Coeff[DEL_COEFF::FLAPS2][DEL_COEFF::DCZ], 0.35);
   EXPECT_DOUBLE_EQ(s.DelCoeff.Coeff[DEL_COEFF::FLAPS1][DEL_COEFF::RANGE], 40.0);
   EXPECT_EQ(s.GEffect.Status, 1);
@@ -400,9 +415,11 @@ TEST_P(XmlAircraftReadCases, MessagesFlagsAndValues) {
   EXPECT_EQ(d->iReadPower, c.power);
   EXPECT_EQ(d->iReadAero, c.aero);
   EXPECT_EQ(d->iDataComplete, c.result == 0 ? 1 : 0);
-  MESSAGES got;
+  MESSAGES got, expected;
   for (const XML_MESSAGE& m : d->XmlManager.Messages()) got.emplace_back(m.type, m.text);
-  EXPECT_EQ(got, c.messages) << "have:\n" << all_messages(d->XmlManager);
+  const std::string file_text = tarn_test::read_file(path);
+  for (const auto& m : c.messages) expected.emplace_back(m.first, with_lines(m.second, file_text));
+  EXPECT_EQ(got, expected) << "have:\n" << all_messages(d->XmlManager);
   for (const std::string& line : c.lines) {
     EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err;
   }
@@ -492,14 +509,17 @@ const READ_CASE kReadCases[] = {
      {read_failure(kE, "root.Aero2.Ref.S"),
       {kE, "Wrong referece data in XML file."},
       {kW, "Wrong aero coefficients increments data in XML file."},
-      {kE, "The second aero data set (root.Aero2) cannot be read whole: " + read_message("root.Aero2.Ref.S")}},
+      {kE, std::string("The second aero data set (root.Aero2) cannot be read whole: line ") + kAero2RefLine + ": " +
+               read_message("root.Aero2.Ref.S")}},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iAero2, 0); },
      {"XML Aero.SepChar error\n"}},
+    // Control data that are there are read whole: one value missing
+    // refuses the aircraft (the groups still take their defaults).
     {"rudder_sincorr_missing",
      remove_field("root.Control.Rudder.SinCorr"),
-     0, 0, 1, 1, 1, 1,
-     {read_failure(kW, "root.Control.Rudder.SinCorr"), kNoSecondSet},
+     -1, 0, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.Rudder.SinCorr"), {kE, "root.Control.Rudder.SinCorr is missing"}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
        // All twelve gearing values take the defaults; the FCS is still read.
@@ -523,8 +543,9 @@ const READ_CASE kReadCases[] = {
     // model too.
     {"sas_gain_missing",
      remove_field("root.Control.FCS.SAS.K_p"),
-     0, 0, 1, 1, 1, 1,
+     -1, 0, 1, 1, 1, 1,
      {read_failure(kW, "root.Control.FCS.SAS.K_p"),
+      {kE, "root.Control.FCS.SAS.K_p is missing"},
       {kI, "XML - SAS actuators data error. Default values for FCS will be set."},
       {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
       kNoSecondSet},
@@ -551,8 +572,9 @@ const READ_CASE kReadCases[] = {
       "XML warning. FCS data reading error\n"}},
     {"actuator_value_missing",
      remove_field("root.Control.FCS.Actuator.Tau_r"),
-     0, 0, 1, 1, 1, 1,
+     -1, 0, 1, 1, 1, 1,
      {read_failure(kW, "root.Control.FCS.Actuator.Tau_r"),
+      {kE, "root.Control.FCS.Actuator.Tau_r is missing"},
       {kI, "XML - SAS actuators data error. Default values for FCS will be set."},
       {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
       kNoSecondSet},
@@ -567,8 +589,9 @@ const READ_CASE kReadCases[] = {
      {"XML warning. FCS data reading error\n"}},
     {"pilot_value_missing",
      remove_field("root.Control.FCS.Pilot.Yaw.W"),
-     0, 0, 1, 1, 1, 1,
+     -1, 0, 1, 1, 1, 1,
      {read_failure(kW, "root.Control.FCS.Pilot.Yaw.W"),
+      {kE, "root.Control.FCS.Pilot.Yaw.W is missing"},
       {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
       kNoSecondSet},
      true,
@@ -599,11 +622,13 @@ const READ_CASE kReadCases[] = {
      {kNoSecondSet},
      false,
      [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, "$"); }},
+    // Landing-gear data that are there are read whole.
     {"no_wheel_count",
      remove_field("root.LandGear.NWheels"),
-     0, 1, 0, 1, 1, 1,
+     -1, 1, 0, 1, 1, 1,
      {read_failure(kW, "root.LandGear.NWheels"),
       {kI, "Wrong number of wheels in XML file. Default (0) number of wheels will be set."},
+      {kE, "root.LandGear.NWheels is missing"},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
@@ -624,7 +649,7 @@ const READ_CASE kReadCases[] = {
      }},
     {"negative_wheels",
      set_value("root.LandGear.NWheels", -2),
-     0, 1, 0, 1, 1, 1,
+     -1, 1, 0, 1, 1, 1,
      {{kE, "Wrong number of wheels in XML file (should be 0-1000): -2."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
@@ -633,7 +658,7 @@ const READ_CASE kReadCases[] = {
      }},
     {"wheel_table_short",
      set_value("root.LandGear.NWheels", 3),
-     0, 1, 0, 1, 1, 1,
+     -1, 1, 0, 1, 1, 1,
      {wrong_size(kE, "root.LandGear.Table", 2, 11, 3, 11),
       {kE, "Wrong landing gear data in XML file ( Wheels: 3, Table[2,11] )."},
       kNoSecondSet},
@@ -730,7 +755,8 @@ const READ_CASE kReadCases[] = {
     {"thrust_count_absurd",
      set_value("root.PowerUnit.Thrust.Npar1", 4e9),
      -1, 1, 1, 1, 0, 1,
-     {{kE, "Wrong XML thrust data size. NPar1=2147483647, NPar2=2."}, kNoSecondSet},
+     {{kE, "root.PowerUnit.Thrust.Npar1: 4e+09 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDim, 0); }},
     {"thrust_par1_grid",
@@ -757,12 +783,14 @@ const READ_CASE kReadCases[] = {
       kNoSecondSet},
      true,
      nullptr},
-    // A negative count is no points and no failure.
+    // A count outside 0 .. 100000 fails the block.
     {"collision_count_negative",
      set_value("root.GeoMass.CollPoints.NPts", -1),
-     0, 1, 1, 1, 1, 1,
-     {{kI, "Wrong collision points data in XML file (No Points: -1)."}, kNoSecondSet},
-     false,
+     -1, 1, 1, 0, 1, 1,
+     {{kE, "root.GeoMass.CollPoints.NPts: NPts -1 is not 0 .. 100000"},
+      {kE, "Wrong XML geomass data in XML file."},
+      kNoSecondSet},
+     true,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NPts, 0);
        EXPECT_EQ(d.Airplane.CollPoints, nullptr);
@@ -797,7 +825,9 @@ const READ_CASE kReadCases[] = {
     {"mass_count_absurd",
      set_value("root.GeoMass.Masses.NConfig", 1e12),
      -1, 1, 1, 0, 1, 1,
-     {{kE, "Wrong masses data in XML file (NConfig = 2147483647)."}, kNoSecondSet},
+     {{kE, "root.GeoMass.Masses.NConfig: 1e+12 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+      {kE, "Wrong masses data in XML file (NConfig = 1e+12)."},
+      kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Masses, nullptr); }},
     {"mass_table_short",
@@ -859,8 +889,8 @@ const READ_CASE kReadCases[] = {
      [](const TARN_DATA& d) { EXPECT_DOUBLE_EQ(d.Airplane.Aero[0].MAC, 0.5); }},
     {"ground_effect_5",
      set_value("root.Aero.GEffect.Status", 5),
-     0, 1, 1, 1, 1, 1,
-     {{kW, "Wrong ground effect flag (5) in XML file."}, kNoSecondSet},
+     -1, 1, 1, 1, 1, 0,
+     {{kE, "root.Aero.GEffect.Status: Status 5 is not 0 (off) or 1 (on)"}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Aero[0].GEffect.Status, 0); }},
     {"aero_data_type_missing",

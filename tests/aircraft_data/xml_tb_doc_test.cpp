@@ -520,9 +520,11 @@ TEST(XmlTbDoc, SizeAttributeIsNotTrusted) {
     bool complete;
   };
   const Case cases[] = {
-      {"root.Negative", 0, 2, {}, true},
+      // A text holding numbers its size does not count is not complete:
+      // a negative row count (none delivered) and one number too many.
+      {"root.Negative", 0, 2, {}, false},
       {"root.Short", 3, 2, {1, 2, 3, 0, 0, 0}, false},
-      {"root.Extra", 1, 2, {1, 2}, true},
+      {"root.Extra", 1, 2, {1, 2}, false},
       {"root.Garbage", 1, 3, {1, 0, 0}, false},
       {"root.Comma", 1, 2, {0, 0}, false},
       {"root.NoText", 2, 2, {0, 0, 0, 0}, false},

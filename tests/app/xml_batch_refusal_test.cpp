@@ -1,0 +1,122 @@
+// Batch runs of TARN on an edited copy of the XML sample: control and
+// landing-gear data that cannot be read whole, a table with one number too
+// many and counts that are no whole number of the int range end the run
+// with exit 4 and one line naming the element and the line of the file; the
+// sample itself, and a copy without control and landing-gear data (the
+// documented defaults, one note each), still run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/batch_process.h"
+#include "tests/aircraft_data/xml_text_edits.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using xml_text_edits::line_of;
+using xml_text_edits::remove_element;
+using xml_text_edits::set_text;
+
+using tarn_batch_test::RUN;
+using tarn_batch_test::run_batch;
+
+const std::string kF16Xml = std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml";
+
+// One grid point of the stability analysis, results into out/res.txt.
+const char kBatch[] =
+    "# one point\n1000 1000 0\n150 150 0\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n";
+
+std::string last_line(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == '\n') --end;
+  const std::size_t start = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+struct CASE {
+  const char* what;
+  std::function<bool(std::string&)> edit;
+  const char* anchor;  // the refusal names the line of the first `tag` after it
+  const char* tag;
+  std::string element;  // the element the refusal names
+  std::string written;  // the text as written, when the refusal shows it
+};
+
+// Runs TARN in batch mode on the edited sample in a fresh folder.
+RUN run_on(const std::string& name, const std::string& xml) {
+  const std::string work = tarn_test::make_temp_dir("xml_batch_" + name);
+  const std::string home = tarn_test::make_temp_dir("xml_batch_home_" + name);
+  EXPECT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
+  EXPECT_TRUE(tarn_test::write_file(work + "/f16.xml", xml));
+  EXPECT_TRUE(tarn_test::write_file(work + "/run.txt", kBatch));
+  return run_batch({"XmlRefusal", work + "/f16.xml", "1", work + "/run.txt"}, work, home);
+}
+
+TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
+  const std::vector<CASE> cases = {
+      {"sas_gain_0.3x", [](std::string& t) { return set_text(t, "<SAS ", "K_p", "0.3x"); }, "<SAS ", "<K_p ",
+       "root.Control.FCS.SAS.K_p", "\"0.3x\""},
+      {"pilot_element_missing", [](std::string& t) { return remove_element(t, "<Pitch ", "Zeta"); }, "<Pilot ",
+       "<Pitch ", "root.Control.FCS.Pilot.Pitch.Zeta is missing", ""},
+      {"wrong_wheel_count", [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "2"); },
+       "<LandGear size=\"1 1\"", "<Table ", "root.LandGear.Table", ""},
+      {"lift_table_one_number_too_many",
+       [](std::string& t) {
+         const std::size_t values = t.find("<Values ", t.find("<CZ "));
+         const std::size_t close = t.find("</Values>", values);
+         if (values == std::string::npos || close == std::string::npos) return false;
+         t.insert(close, "0.5 ");
+         return true;
+       },
+       "<CZ ", "<Values ", "root.Aero.SepChar.CZ.Values", "Too many values"},
+      {"mass_elements_1.5", [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "1.5"); }, "<Masses ",
+       "<NConfig ", "root.GeoMass.Masses.NConfig", "1.5 is not an integer"},
+      {"wheel_count_past_2_to_the_32",
+       [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
+       "<LandGear size=\"1 1\"", "<NWheels ", "root.LandGear.NWheels", "4294967299"},
+  };
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = sample;
+    ASSERT_TRUE(c.edit(text));
+    const int line = line_of(text, c.anchor, c.tag);
+    ASSERT_GT(line, 0);
+    const RUN run = run_on(c.what, text);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code, 4) << run.err;
+    const std::string said = last_line(run.terminal);
+    EXPECT_EQ(said.rfind("TARN batch: ", 0), 0u) << said;
+    EXPECT_NE(said.find("line " + std::to_string(line) + ":"), std::string::npos) << "line " << line << ": " << said;
+    EXPECT_NE(said.find(c.element), std::string::npos) << said;
+    if (!c.written.empty()) {
+      EXPECT_NE(said.find(c.written), std::string::npos) << said;
+    }
+  }
+}
+
+TEST(XmlBatchRefusal, SampleRunsAndMissingBlocksGiveDefaultsWithANote) {
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  const RUN as_is = run_on("sample", sample);
+  ASSERT_TRUE(as_is.ended);
+  EXPECT_EQ(as_is.code, 0) << as_is.err;
+
+  std::string bare = sample;
+  ASSERT_TRUE(remove_element(bare, "", "Control"));
+  ASSERT_TRUE(remove_element(bare, "<LandGear size=\"1 1\"", "LandGear"));
+  const RUN run = run_on("bare", bare);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.terminal.find("TARN batch: "), std::string::npos);
+  EXPECT_NE(run.terminal.find("root.Control holds no values: the default control values are used"), std::string::npos)
+      << run.terminal;
+  EXPECT_NE(run.terminal.find("root.LandGear holds no values: the aircraft has no wheels"), std::string::npos)
+      << run.terminal;
+}
+
+}  // namespace
