@@ -265,7 +265,9 @@ int BATCH_PARAMS::Read(const char* name) {
   const std::string path = output_path(line[9]);
   if (path.empty()) r.Refuse(number[9], "the output file name is empty");
   if (path.find('\0') != std::string::npos) r.Refuse(number[9], "the output file name holds a zero byte");
-  if (path.size() >= sizeof cOutput) r.Refuse(number[9], "the output file name is too long");
+  if (path.size() >= sizeof cOutput)
+    r.Refuse(number[9], "the output file name is " + std::to_string(path.size()) +
+                            " characters long; it may have at most " + std::to_string(sizeof cOutput - 1));
   if (r.refused()) return invalid();
   copy_bounded(cOutput, path.c_str(), sizeof cOutput);
   // Paths keep '/' here; a '\' of a file made elsewhere becomes '/'.

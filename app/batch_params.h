@@ -10,10 +10,12 @@
 #include <string>
 
 #include "analysis/analysis_engine.h"
+#include "foundation/paths.h"
 
 class BATCH_PARAMS {
  public:
-  static constexpr int kOutputSize = 256;
+  // The output path holds what the system takes as a file name.
+  static constexpr int kOutputSize = kMaxNameBytes + 1;
   // Longest line of the file [characters]: a remark may run long, a file
   // of one huge line is refused without being read whole.
   static constexpr int kMaxLineLength = 4096;

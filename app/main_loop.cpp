@@ -178,7 +178,9 @@ void TARN_MAIN::Dispatch(int code) {
   MainWindow& w = *pMainWindow;
   switch (code) {
     case CMD_OPEN_TXT_DATA:
-      copy_bounded(pConfig->DataDir, w.files_data_dir->value(), sizeof pConfig->DataDir);
+      if (!TakeFolderSetting(pConfig->DataDir, sizeof pConfig->DataDir, w.files_data_dir->value(),
+                             "The data folder"))
+        break;
       iReloadData = 1;
       iXmlData = 0;
       break;

@@ -76,6 +76,19 @@ const Fl_RGB_Image* program_icon() {
   return icon;
 }
 
+// The start function as a whole decimal number of its set 1 .. 4; 0 when
+// the text is anything else ("1x", "4294967297", "0", "1.5").
+int start_function_of(const char* text) {
+  if (!text || text[0] < '1' || text[0] > '4' || text[1] != '\0') return 0;
+  return text[0] - '0';
+}
+
+// "<what> <path> is <n> characters long; it may have at most <limit>".
+std::string too_long_text(const char* what, const std::string& path, size_t limit) {
+  return std::string(what) + " " + path + " is " + std::to_string(path.size()) +
+         " characters long; it may have at most " + std::to_string(limit);
+}
+
 // First command of each start function (1 eigenvalues, 2 run simulation,
 // 3 LQR tab, 4 envelope); -1 for none.
 int start_command(int function) {
@@ -258,24 +271,44 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
     cTitle = argv[1];
     bTitle = true;
   }
-  if (argc > 2 && argv[2]) ReadDataPathArgument(argv[2]);
-  if (argc > 3 && argv[3]) iStartFunction = std::atoi(argv[3]);
+  if (argc > 2 && argv[2]) ReadDataPathArgument(argv[2], is_batch_run(argc, argv));
+  // The start function is one of 1 .. 4 as a whole number, or the program
+  // does not start (an empty argument names none).
+  if (argc > 3 && argv[3] && argv[3][0]) {
+    iStartFunction = start_function_of(argv[3]);
+    if (iStartFunction == 0) {
+      const std::string message = std::string("TARN: the start function \"") + argv[3] +
+                                  "\" is not one of 1 .. 4 (1 eigenvalues, 2 run simulation, 3 LQR tab, "
+                                  "4 envelope)";
+      BatchExit(EXIT_BATCH_FUNCTION, message.c_str());
+    }
+  }
 
   std::fprintf(stderr, " Title = %s , Path = %s, func = %d\n", cTitle.c_str(), cDataPath.c_str(),
                iStartFunction);
   int code = start_command(iStartFunction);
   if (code >= 0) PostCommand(code);
   if (argc > 4 && argv[4]) ReadBatchArgument(argv[4]);
+  // A batch run analyses the aircraft it was given or none: never the
+  // configured one in its place.
+  if (iBatchMode && !sDataPathRefusal.empty())
+    BatchExit(EXIT_BATCH_DATA, ("TARN batch: the aircraft data cannot be loaded: " + sDataPathRefusal).c_str());
 }
 
-void TARN_MAIN::ReadDataPathArgument(const char* argument) {
+void TARN_MAIN::ReadDataPathArgument(const char* argument, bool batch) {
   // An empty argument names nothing.
   if (!argument[0]) return;
   cDataPath = argument;
 
   if (std::strcmp(path_extension(cDataPath.c_str()), ".xml") == 0) {
     iXmlData = 1;
-    if (!file_exists(cDataPath.c_str())) {
+    if (cDataPath.size() > static_cast<size_t>(kMaxNameBytes)) {
+      sDataPathRefusal = too_long_text("XML data file", cDataPath, kMaxNameBytes) + " characters";
+      std::fprintf(stderr, "%s\n", sDataPathRefusal.c_str());
+      cAlertText = sDataPathRefusal;
+      modal_ui().Alert(cAlertText);
+      iDataLoaded = 0;
+    } else if (!file_exists(cDataPath.c_str())) {
       std::fprintf(stderr, "XML data file %s does not exist !!!\n", cDataPath.c_str());
       cAlertText = "XML data file " + cDataPath + " does not exist !!!";
       modal_ui().Alert(cAlertText);
@@ -288,10 +321,19 @@ void TARN_MAIN::ReadDataPathArgument(const char* argument) {
     char& last = folder.back();
     if (last == '"') last = '/';
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
-    // A folder longer than the configuration's field is not cut: it counts
-    // as missing and the configured folder stays.
-    bool fits = folder.size() < static_cast<size_t>(kConfigPathSize);
-    if (!fits || !dir_exists(folder.c_str())) {
+    // A folder longer than the data folder's field is not cut: it is
+    // refused with its length, and a run with windows says that the
+    // configured folder stays (a batch run ends on it).
+    const bool fits = folder.size() < static_cast<size_t>(kConfigPathSize);
+    if (!fits) {
+      sDataPathRefusal = too_long_text("data path", folder, kConfigPathSize - 1) + " characters";
+      std::fprintf(stderr, "%s\n", sDataPathRefusal.c_str());
+      cAlertText = sDataPathRefusal + (batch ? std::string(": no aircraft is analysed.")
+                                             : ": it is not used; the configured data folder " +
+                                                   std::string(pConfig->DataDir) + " stays.");
+      modal_ui().Alert(cAlertText);
+      iDataLoaded = 0;
+    } else if (!dir_exists(folder.c_str())) {
       std::fprintf(stderr, "data path %s does not exist !!!\n", folder.c_str());
       cAlertText = "data path " + folder + " does not exist !!!";
       modal_ui().Alert(cAlertText);
@@ -376,13 +418,24 @@ void TARN_MAIN::LoadFilesLocation() {
 
 void TARN_MAIN::StoreFilesLocation() {
   MainWindow& w = *pMainWindow;
-  copy_bounded(pConfig->TARNdir, w.files_exe_dir->value(), sizeof pConfig->TARNdir);
-  copy_bounded(pConfig->DataDir, w.files_data_dir->value(), sizeof pConfig->DataDir);
-  copy_bounded(pConfig->XMLdir, w.files_xml_dir->value(), sizeof pConfig->XMLdir);
-  copy_bounded(pConfig->OUTdir, w.files_out_dir->value(), sizeof pConfig->OUTdir);
-  copy_bounded(pConfig->HelpDir, w.files_help_dir->value(), sizeof pConfig->HelpDir);
+  TakeFolderSetting(pConfig->TARNdir, sizeof pConfig->TARNdir, w.files_exe_dir->value(), "The program folder");
+  TakeFolderSetting(pConfig->DataDir, sizeof pConfig->DataDir, w.files_data_dir->value(), "The data folder");
+  TakeFolderSetting(pConfig->XMLdir, sizeof pConfig->XMLdir, w.files_xml_dir->value(), "The XML folder");
+  TakeFolderSetting(pConfig->OUTdir, sizeof pConfig->OUTdir, w.files_out_dir->value(), "The output folder");
+  TakeFolderSetting(pConfig->HelpDir, sizeof pConfig->HelpDir, w.files_help_dir->value(), "The help folder");
   pConfig->iHelpDir = w.files_default_help->value();
-  copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
+  if (pConsole) copy_bounded(pConsole->path, pConfig->OUTdir, sizeof pConsole->path);
+}
+
+bool TARN_MAIN::TakeFolderSetting(char* field, size_t size, const char* folder, const char* what) {
+  const std::string text = folder ? folder : "";
+  if (text.size() < size) {
+    copy_bounded(field, text.c_str(), size);
+    return true;
+  }
+  modal_ui().Alert(too_long_text(what, text, size - 1) + " characters: it is not taken; " + field +
+                   " stays.");
+  return false;
 }
 
 void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code); }

@@ -227,6 +227,9 @@ class TARN_MAIN {
   std::string sTitleOrigin;              // the data the title names: the first loaded
   std::string sAircraftTitle;            // the status bar's title for the data loaded
   std::string cDataPath;                 // data folder or XML file argument
+  // Why the data argument cannot be used as given (a folder longer than
+  // the data folder's field); empty when it can. A batch run ends on it.
+  std::string sDataPathRefusal;
   int iStartFunction = 0;
   std::string cBatchFile;
   int iBatchMode = 0;                    // 0 interactive, 1 read, 2 started
@@ -426,7 +429,8 @@ class TARN_MAIN {
   // The argument part of ReadCommandLine.
   void ReadArguments(int argc, char** argv);
   // The data-path argument: XML file or text data folder.
-  void ReadDataPathArgument(const char* argument);
+  // batch: the run names a batch file (a data path it cannot use ends it).
+  void ReadDataPathArgument(const char* argument, bool batch);
   // The start-up after the arguments.
   void StartUp();
   void MenuActivity();
@@ -464,6 +468,10 @@ class TARN_MAIN {
   // (then the console saves into the output folder).
   void LoadFilesLocation();
   void StoreFilesLocation();
+  // Takes a folder typed into "Files location" into its configuration
+  // field, or leaves the field as it was and alerts with the folder's
+  // length and the field's limit when it does not fit. True when taken.
+  bool TakeFolderSetting(char* field, size_t size, const char* folder, const char* what);
 };
 
 // The entry point's work: allocation, command line, main loop, teardown.

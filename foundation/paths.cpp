@@ -18,35 +18,21 @@ namespace {
 
 bool is_sep(char c) { return c == '/' || c == '\\'; }
 
-// Number of UTF-16 code units the UTF-8 text converts to (an invalid byte
-// converts to one replacement character).
-size_t utf16_units(const char* text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  size_t units = 0;
-  while (*p) {
-    int extra = 0;
-    if (*p >= 0xF0 && *p <= 0xF4) extra = 3;
-    else if (*p >= 0xE0) extra = (*p <= 0xEF) ? 2 : -1;
-    else if (*p >= 0xC2) extra = 1;
-    else if (*p >= 0x80) extra = -1;
-    bool valid = extra >= 0;
-    for (int k = 1; valid && k <= extra; ++k) {
-      if ((p[k] & 0xC0) != 0x80) valid = false;
-    }
-    if (!valid) {
-      ++units;
-      ++p;
-      continue;
-    }
-    units += extra == 3 ? 2 : 1;
-    p += 1 + extra;
+// A name the system can be asked about: not empty and within its length
+// limit. A refused name sets errno to what the system itself would say.
+bool name_acceptable(const char* name) {
+  if (!name || !*name) {
+    errno = ENOENT;
+    return false;
   }
-  return units;
+  if (strlen(name) > static_cast<size_t>(kMaxNameBytes)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  return true;
 }
 
-bool name_acceptable(const char* name) {
-  return name && *name && utf16_units(name) <= static_cast<size_t>(kMaxNameUnits);
-}
+bool mode_acceptable(const char* mode) { return mode && *mode && strlen(mode) < 16; }
 
 bool exists_exact(const std::string& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; }
 
@@ -226,13 +212,13 @@ void remove_blanks(char* text) {
 // -------------------------------------------------------- files by name
 
 FILE* fopen_utf8(const char* name, const char* mode) {
-  if (!name_acceptable(name) || !name_acceptable(mode)) return nullptr;
+  if (!mode_acceptable(mode) || !name_acceptable(name)) return nullptr;
   return platform_fopen(name, mode);
 }
 
 FILE* fopen_data_file(const char* name) {
   struct stat st;
-  errno = ENOENT;  // what a refused (empty or too long) name reports
+  // A refused name (empty, too long) reports ENOENT or ENAMETOOLONG.
   if (stat_utf8(name, &st) != 0) return nullptr;
   if (!S_ISREG(st.st_mode)) {
     errno = EINVAL;
@@ -240,6 +226,22 @@ FILE* fopen_data_file(const char* name) {
   }
   // The name may have changed into a pipe since: the open looks again.
   return platform_fopen_regular(name);
+}
+
+std::string path_as_tried(const char* name) {
+  const std::string text = name ? name : "";
+  if (text.empty() || text[0] == '/') return text;
+  std::vector<char> folder(4096);
+  while (!getcwd(folder.data(), folder.size())) {
+    if (errno != ERANGE || folder.size() > (1u << 20)) return text;
+    folder.resize(folder.size() * 2);
+  }
+  std::string full = folder.data();
+  if (full.empty() || full.back() != '/') full += '/';
+  // "./name" reads as "name" after the folder.
+  size_t start = 0;
+  while (text.compare(start, 2, "./") == 0) start += 2;
+  return full + text.substr(start);
 }
 
 int is_name_inside_folder(const char* name) {

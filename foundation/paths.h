@@ -14,9 +14,10 @@
 #include <functional>
 #include <string>
 
-// Longest name, in UTF-16 code units, that the file functions accept (the
-// Windows limit the file formats and folders were made with).
-constexpr int kMaxNameUnits = 259;
+// Longest name, in bytes, that the file functions accept: the system's own
+// limit (PATH_MAX less its terminator). A longer name is refused with
+// ENAMETOOLONG before the system is asked; shorter ones are used as given.
+constexpr int kMaxNameBytes = 4095;
 // Size of the static result buffer of directory_search.
 constexpr int kSearchPathSize = 256;
 
@@ -55,8 +56,8 @@ void remove_blanks(char* text);
 
 // -------------------------------------------------------- files by name
 
-// Opens a file by UTF-8 name. Null when name or mode is empty or longer than
-// kMaxNameUnits UTF-16 units, or when the open fails. Mode "r" reads text:
+// Opens a file by UTF-8 name. Null when name or mode is empty, when the name
+// is longer than kMaxNameBytes (errno ENAMETOOLONG), or when the open fails. Mode "r" reads text:
 // CR LF arrives as LF.
 FILE* fopen_utf8(const char* name, const char* mode);
 // Opens a data file for text reading (fopen_utf8 with mode "r"), but only
@@ -64,6 +65,11 @@ FILE* fopen_utf8(const char* name, const char* mode);
 // device, pipe or socket is not opened and gives null with errno EINVAL.
 // Null with the open's errno when there is no such file.
 FILE* fopen_data_file(const char* name);
+// The full path the system opens for name: an absolute name as it is, a
+// relative one after the working folder ("<working folder>/<name>"); the
+// name itself when the working folder cannot be read. For refusals that
+// must say where a file was looked for.
+std::string path_as_tried(const char* name);
 // 1 when a file name taken from a data file stays inside the folder it is
 // joined to: not empty, not absolute (no leading '/' or '\', no drive
 // "X:"), and no ".." component (separated by '/' or '\'); else 0.
@@ -72,7 +78,7 @@ int is_name_inside_folder(const char* name);
 // 0; a pipe, device or socket of that name gives 1 without being opened.
 int file_exists(const char* name);
 // The status of a file by UTF-8 name: 0 and *st filled, or -1 (also for an
-// empty or too long name).
+// empty name, errno ENOENT, or a too long one, errno ENAMETOOLONG).
 int stat_utf8(const char* name, struct stat* st);
 // Modification time in local time as "dd/mm/yyyy hh:mm:ss" in a static
 // buffer; null after "filename_date Error\n" on the error stream.

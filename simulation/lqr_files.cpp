@@ -341,7 +341,10 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   }
   FILE* f = fopen_data_file(path);
   if (!f) {
-    sReadError = std::string(path) + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    // The refusal names the file where it was looked for: a relative name
+    // is taken from the working folder.
+    const int error = errno;
+    sReadError = path_as_tried(path) + ": " + (error == EINVAL ? "not a regular file" : std::strerror(error));
     std::cerr << who << "  File opening error ---> exit(0)" << std::endl;
     return 1;
   }
@@ -362,7 +365,7 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   std::fclose(f);
   if (!in.ok()) {
     report_refused(who, path, in.what());
-    sReadError = std::string(path) + ": " + in.what();
+    sReadError = path_as_tried(path) + ": " + in.what();
     ReleaseTables(false, true);
     n_H = n_Vel = 0;
     return 2;

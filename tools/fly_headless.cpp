@@ -27,9 +27,9 @@
 #include "aircraft_data/tarn_data.h"
 #include "foundation/memfun.h"
 #include "foundation/platform/files.h"
-#include "foundation/platform/held_error_stream.h"
 #include "foundation/tarn_config.h"
 #include "simulation/acf_driver.h"
+#include "tools/tool_diagnostics.h"
 
 namespace {
 
@@ -163,25 +163,6 @@ int bad_argument(const std::string& why) {
   return 2;
 }
 
-// The diagnostics of the flight (the allocation traces, the reader's and
-// the model's messages) go into the per-user folder, as those of a TARN
-// batch run do: what the start writes before the file exists is held and
-// then appended to it. Without the file they are dropped, with one line on
-// the terminal.
-TARN_config* send_diagnostics_to_file(const char* program) {
-  HELD_ERROR_STREAM start;
-  start.Begin();
-  // Kept to the end of the process: the streams stay redirected.
-  static TARN_config* const config = new ("TARN_config", 0) TARN_config;
-  config->AdoptStartErrorFd(start.TerminalFd());
-  config->Locate(program, kDiagnosticsFile, nullptr);
-  start.End();
-  if (!config->ErrorFileProblem().empty())
-    config->SayOnStartStream("fly_headless: the diagnostics cannot be written to " + config->ErrorFileProblem() +
-                             "; they are not kept");
-  return config;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,7 +243,7 @@ int main(int argc, char** argv) {
   }
   if (throttle >= 0.0) options.dThrottle = throttle;
 
-  const TARN_config& config = *send_diagnostics_to_file(argv[0]);
+  const TARN_config& config = *send_diagnostics_to_file(argv[0], kDiagnosticsFile, "fly_headless");
   TARN_DATA data;
   const bool xml = ends_with(path, ".xml") || ends_with(path, ".XML");
   if (!xml && !ends_with(path, "/")) path += "/";

@@ -41,5 +41,6 @@ bool write_light_grid(const std::string& path, const std::string& light_sources,
 // "xml/f16.xml" below out_dir from the figures below sources_dir (both ending
 // in '/': "data/sources/" and "data/"). The XML file is written from the
 // F-16 folder as read back, so both carry the same rounded values.
-// 0 on success; -1 after a message on the standard error stream.
-int make_samples(const std::string& sources_dir, const std::string& out_dir);
+// 0 on success; -1 after a message on the standard error stream (*why,
+// when given, := the same message).
+int make_samples(const std::string& sources_dir, const std::string& out_dir, std::string* why = nullptr);

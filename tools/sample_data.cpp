@@ -24,7 +24,7 @@ void write_folder(TARN_DATA& data, const std::string& folder) {
 
 }  // namespace
 
-int make_samples(const std::string& sources_dir, const std::string& out_dir) {
+int make_samples(const std::string& sources_dir, const std::string& out_dir, std::string* why) {
   try {
     const std::string f16_sources = sources_dir + "f16/";
     const std::string light_sources = sources_dir + "light/";
@@ -59,6 +59,7 @@ int make_samples(const std::string& sources_dir, const std::string& out_dir) {
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_samples: %s\n", e.what());
+    if (why) *why = e.what();
     return -1;
   }
   return 0;

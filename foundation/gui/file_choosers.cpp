@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <FL/Fl_File_Icon.H>
 #include <FL/filename.H>
 
@@ -17,16 +19,31 @@ constexpr int kExtensionSize = 32;
 char g_file_result[kChooserPathSize];
 char g_dir_result[kChooserPathSize];
 char g_extension[kExtensionSize];
+std::string g_chosen_as_given;
 
 void report_failure(const CHOOSER_ANSWER& answer) {
   std::fprintf(stderr, " *** ERROR show() failed:%s\n", answer.error.c_str());
 }
 
-// A confirmed save gets the chosen filter's extension (case counts).
-void force_filter_extension(char* result, const char* filter, int filter_index) {
+// A confirmed save writes the name the user typed: an extension typed is
+// kept as it is, and a name without one gets the chosen filter's. True when
+// the extension was added (the chooser asked about the name typed, not about
+// this one).
+bool add_filter_extension(char* result, const char* filter, int filter_index) {
   const char* wanted = filter_extension(filter, filter_index);
-  if (*wanted && std::strcmp(wanted, path_extension(result)) != 0)
-    path_set_extension(result, kChooserPathSize, wanted);
+  if (!*wanted || *path_extension(result)) return false;
+  path_set_extension(result, kChooserPathSize, wanted);
+  return true;
+}
+
+// The question before an existing file is replaced, naming the file that
+// will be written. True to go on.
+bool replace_confirmed(const char* file) {
+  // The name exactly as it will be written (no other letter case).
+  struct stat st;
+  if (lstat(file, &st) != 0) return true;
+  const std::string question = std::string(file) + " already exists.\nDo you want to replace it?";
+  return modal_ui().Choice(question, "Cancel", "Replace", nullptr) == 1;
 }
 
 int request_kind(int type) {
@@ -66,22 +83,38 @@ char* file_chooser(const char* title, const char* filter, const char* preset, in
   request.filter_index = index ? *index : 0;
 
   CHOOSER_ANSWER answer = modal_ui().Chooser(request);
+  g_chosen_as_given.clear();
   if (answer.outcome != CHOOSER_ANSWER::CHOSEN) {
     if (answer.outcome == CHOOSER_ANSWER::FAILED) report_failure(answer);
     copy_bounded(result, preset_text.c_str(), kChooserPathSize);
     return nullptr;
   }
 
+  // A path longer than the buffer is not cut into another name.
+  if (answer.path.size() >= static_cast<size_t>(kChooserPathSize)) {
+    modal_ui().Alert(answer.path + " is " + std::to_string(answer.path.size()) +
+                     " characters long; a file name may have at most " + std::to_string(kChooserPathSize - 1) +
+                     " characters.");
+    copy_bounded(result, preset_text.c_str(), kChooserPathSize);
+    return nullptr;
+  }
   if (relative) {
     fl_filename_relative(result, kChooserPathSize, answer.path.c_str());
   } else {
     copy_bounded(result, answer.path.c_str(), kChooserPathSize);
-    if (type == 1) force_filter_extension(result, request.filter.c_str(), answer.filter_index);
+    if (type == 1 && add_filter_extension(result, request.filter.c_str(), answer.filter_index) &&
+        !replace_confirmed(result)) {
+      copy_bounded(result, preset_text.c_str(), kChooserPathSize);
+      return nullptr;
+    }
   }
   if (index) *index = answer.filter_index;
   slash_to_backslash(result);
+  g_chosen_as_given = relative ? answer.path : result;
   return result;
 }
+
+const std::string& chosen_file_as_given() { return g_chosen_as_given; }
 
 char* choose_file_indexed(const char* title, const char* filter, const char* preset, int* index, int relative,
                           int type) {

@@ -2,7 +2,8 @@
 // rest of the program in one form: a static result buffer, the system's
 // separator ('/'), optionally relative to the current folder, the chooser's
 // initial folder and file taken apart from one preset path, and, for a
-// confirmed save, the chosen filter's extension forced onto the name.
+// confirmed save, the chosen filter's extension added to a name typed
+// without one (an extension typed is kept as typed).
 //
 // The dialog itself is shown through the modal-UI gateway (modal_ui().Chooser),
 // so everything here runs, and is tested, without a display. Results stay
@@ -10,17 +11,27 @@
 // Main thread only (static buffers, one modal dialog at a time).
 #pragma once
 
-// Size of the static result buffers; a longer path is cut to fit.
-constexpr int kChooserPathSize = 2048;
+#include <string>
 
-// Chooser types: 0 open, 1 save (asks before overwriting; the filter's
-// extension is forced when relative is off), any other value save without
-// either.
+#include "foundation/paths.h"
+
+// Size of the static result buffers: the longest name the system takes. A
+// longer chosen path is refused with an alert, never cut.
+constexpr int kChooserPathSize = kMaxNameBytes + 1;
+
+// Chooser types: 0 open, 1 save (asks before overwriting; when relative is
+// off a name typed without an extension gets the filter's, and when that
+// file exists the question "<file> already exists." names it, "Cancel" or
+// "Replace"), any other value save without either.
 // Returns the chosen path, or null when the user cancelled or the dialog
 // failed to open (a failure is reported on the error stream). *index is the
 // filter index, in and out (left alone on cancel or failure; may be null).
 char* file_chooser(const char* title, const char* filter, const char* preset, int* index, int relative,
                    int type);
+// The file the last file_chooser call returned, as the chooser gave it
+// (not made relative to the current folder) and with the extension the
+// save added: the name to show the user. Empty after a cancel.
+const std::string& chosen_file_as_given();
 // Prepares the toolkit's file icons, then file_chooser.
 char* choose_file_indexed(const char* title, const char* filter, const char* preset, int* index, int relative,
                           int type);

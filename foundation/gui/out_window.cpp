@@ -139,12 +139,12 @@ void OUT_WINDOW::Clear() {
   copy_bounded(file_pattern, "*", sizeof file_pattern);
 }
 
-void OUT_WINDOW::LoadFile(const char* name) {
+void OUT_WINDOW::LoadFile(const char* name, const char* shown) {
   text_buffer->select(0, text_buffer->length());
   text_buffer->remove_selection();
   errno = 0;
   if (text_buffer->insertfile(name, text_buffer->length())) {
-    modal_ui().Alert(file_error("reading from", name, errno));
+    modal_ui().Alert(file_error("reading from", shown && *shown ? shown : name, errno));
     return;
   }
   drop_carriage_returns(text_buffer);
@@ -154,7 +154,7 @@ void OUT_WINDOW::Open() {
   char* chosen = choose_file_indexed("Open File ...", file_pattern, path, &filter_index, 1, 0);
   if (!chosen) return;
   const std::string name = chosen;
-  LoadFile(name.c_str());
+  LoadFile(name.c_str(), chosen_file_as_given().c_str());
   // A name that does not fit the field is refused; the old preset stays.
   if (name.size() < sizeof path) copy_bounded(path, name.c_str(), sizeof path);
 }
@@ -168,15 +168,18 @@ void OUT_WINDOW::SaveAs() {
   char* chosen = choose_file_indexed("Save File As ...", file_pattern, path, &filter_index, 1, 1);
   if (!chosen) return;
   const std::string name = chosen;
+  // Said with the path as the chooser gave it (an absolute path typed is
+  // not shown as "../../..." from the current folder).
+  const std::string shown = chosen_file_as_given().empty() ? name : chosen_file_as_given();
   // Saved whole: a file that cannot be written completely keeps what it held.
   char* text = text_buffer->text();
   const std::size_t length = text ? std::strlen(text) : 0;
   const std::string why = save_file_whole(name.c_str(), [&](FILE* f) { std::fwrite(text, 1, length, f); });
   std::free(text);
   if (save_said)
-    save_said(why.empty(), name, why);
+    save_said(why.empty(), shown, why);
   else if (!why.empty())
-    modal_ui().Alert(std::string("Error writing to file '") + name + "':\n" + why + ".");
+    modal_ui().Alert(std::string("Error writing to file '") + shown + "':\n" + why + ".");
 }
 
 void OUT_WINDOW::FontEnlarge() {

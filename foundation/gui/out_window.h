@@ -60,8 +60,9 @@ class OUT_WINDOW : public OUT_WIN_GUI {
   // Removes all text and resets the file pattern to "*".
   void Clear();
   // Replaces the whole text by the file's (CR LF read as LF). A file that
-  // cannot be read leaves the window empty and raises the read alert.
-  void LoadFile(const char* path);
+  // cannot be read leaves the window empty and raises the read alert, which
+  // names the file as shown (the path itself when shown is null or empty).
+  void LoadFile(const char* path, const char* shown = nullptr);
   // "Open File ..." chooser, then LoadFile; the chosen name becomes the
   // preset of the next chooser.
   void Open() override;

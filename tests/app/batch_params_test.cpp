@@ -131,7 +131,9 @@ TEST_F(BatchParamsTest, WriteThenReadGivesTheSameParameters) {
 }
 
 TEST_F(BatchParamsTest, FilesABatchRunCannotUseAreRefused) {
-  const std::string long_path(300, 'p');
+  // One character beyond the system's limit for a file name (the line
+  // itself within the file's line length).
+  const std::string long_path(BATCH_PARAMS::kOutputSize, 'p');
   std::string nine_lines = valid_text();
   nine_lines.erase(nine_lines.rfind("  out/res.txt"));
   std::string short_line = valid_text();
@@ -145,7 +147,7 @@ TEST_F(BatchParamsTest, FilesABatchRunCannotUseAreRefused) {
       {"only comments after line nine", nine_lines + "# no output line\n"},
       {"a value line without its three values", short_line},
       {"an empty output path", valid_text("   # nothing but a remark")},
-      {"an output path longer than its field", valid_text(long_path)},
+      {"an output path longer than the system takes", valid_text(long_path)},
       {"altitude maximum a step below the minimum", "3000 1000 1000\n40 80 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
       {"airspeed maximum a step below the minimum", "1000 1000 0\n80 40 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},
       {"text instead of numbers", "one two three\n40 80 10\n0\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n"},

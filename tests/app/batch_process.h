@@ -99,5 +99,17 @@ inline RUN run_batch(const std::vector<std::string>& args, const std::string& fo
   return run;
 }
 
+// The last line of a text that is not empty (a run's exit line).
+inline std::string last_line(const std::string& text) {
+  std::string last;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) last = text.substr(start, end - start);
+    start = end + 1;
+  }
+  return last;
+}
 
 }  // namespace tarn_batch_test

@@ -315,10 +315,10 @@ TEST_F(BatchRefusalTest, OutputThatIsNotAWritableRegularFileIsRefused) {
   RunCases(cases);
 }
 
-// A legal 255-character results path is written; the temporary file beside
+// A results name as long as a folder entry may be is written; the temporary file beside
 // it has a short name and is gone afterwards.
 TEST_F(BatchRefusalTest, LongestLegalOutputNameIsWritten) {
-  // "out/" and 251 characters: the longest path the batch file's field holds.
+  // "out/" and 251 characters, within the 255 one folder entry may have.
   const std::string name(251, 'r');
   BATCH b;
   b.output = "out/" + name;
@@ -541,6 +541,19 @@ TEST_F(BatchRefusalTest, LqrBatchUsesTheAircraftsGainFileAndRefusesNaNGains) {
   // With the switch off the same file does not stop the run.
   const RUN off = run("0", "out/off.txt");
   EXPECT_EQ(off.code, 0) << off.err;
+
+  // A relative gain file name is taken from the working folder, not from
+  // the data folder beside controls.cfg; the refusal gives the full path
+  // that was tried.
+  ASSERT_EQ(write_gains(work_ + "/light/gains.lqr", false), 0);
+  text.replace(at + head.size(), (work_ + "/gains.out").size(), "gains.lqr");
+  ASSERT_TRUE(tarn_test::write_file(controls, text));
+  const RUN relative = run("1", "out/relative.txt");
+  EXPECT_EQ(relative.code, 4) << relative.err;
+  const std::string tried = std::filesystem::canonical(work_).string() + "/gains.lqr";
+  EXPECT_NE(last_line(relative.terminal).find("the LQR gain file cannot be used: " + tried + ": No such file"),
+            std::string::npos)
+      << relative.terminal;
 }
 
 }  // namespace

@@ -246,7 +246,14 @@ TEST_F(BatchRunTest, FailuresEndWithTheirOwnExitCodes) {
        "could not be saved to run.txt/r.txt"},
       {"data folder missing", one_point, work_ + "/no_such_aircraft/", "1", 4, "aircraft data cannot be loaded"},
       {"start function 2", one_point, kLight, "2", 5, "start function 2 cannot run"},
-      {"start function not a number", one_point, kLight, "stability", 5, "start function 0 cannot run"},
+      // A start function is a whole number of 1 .. 4, never read as another.
+      {"start function not a number", one_point, kLight, "stability", 5,
+       "TARN: the start function \"stability\" is not one of 1 .. 4"},
+      {"start function 1x", one_point, kLight, "1x", 5, "TARN: the start function \"1x\" is not one of 1 .. 4"},
+      {"start function past 2^32", one_point, kLight, "4294967297", 5,
+       "TARN: the start function \"4294967297\" is not one of 1 .. 4"},
+      {"start function 0", one_point, kLight, "0", 5, "TARN: the start function \"0\" is not one of 1 .. 4"},
+      {"start function empty", one_point, kLight, "", 5, "start function 0 cannot run"},
   };
   for (const CASE& c : cases) {
     const std::string file = c.batch.empty() ? work_ + "/absent.txt" : Batch(c.batch);

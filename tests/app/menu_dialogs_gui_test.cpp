@@ -430,6 +430,34 @@ TEST_F(MenuDialogTest, FilesLocationCarriesFoldersBetweenDialogAndConfiguration)
   EXPECT_FALSE(w_->files_window->shown());
 }
 
+// A folder longer than its configuration field is refused whole in an alert
+// with its length and the limit, and the folder before stays: "O.K." of
+// Files location and "Open data from TXT files ...".
+TEST_F(MenuDialogTest, AFolderTooLongForItsFieldIsRefusedNotCut) {
+  TARN_config& cfg = *app().pConfig;
+  const std::string before = cfg.DataDir;
+  const std::string too_long = "/srv/" + std::string(300, 'f') + "/";
+  for (int code : {CMD_FILES_APPLY, CMD_OPEN_TXT_DATA}) {
+    tarn_test::ui().Clear();
+    w_->files_window->show();
+    w_->files_data_dir->value(too_long.c_str());
+    w_->files_out_dir->value(cfg.OUTdir);
+    app().iReloadData = 0;
+    app().PostCommand(code);
+    app().Pass();
+    // (The start's folder questions may say their own.)
+    std::vector<std::string> alerts;
+    for (const auto& e : tarn_test::ui().Of("alert"))
+      if (e.text.find("characters long") != std::string::npos) alerts.push_back(e.text);
+    ASSERT_EQ(alerts.size(), 1u) << code;
+    EXPECT_EQ(alerts[0], "The data folder " + too_long + " is " + std::to_string(too_long.size()) +
+                                  " characters long; it may have at most 255 characters: it is not taken; " +
+                                  before + " stays.");
+    EXPECT_EQ(std::string(cfg.DataDir), before) << code;
+    w_->files_window->hide();
+  }
+}
+
 TEST_F(MenuDialogTest, DefaultHelpFolderSwitch) {
   w_->files_window->show();
   w_->files_default_help->value(0);

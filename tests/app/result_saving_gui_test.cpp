@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,6 +123,31 @@ TEST_F(ResultSavingTest, AFailedSaveShowsAnAlertNamingTheFileAndBothFormsGiveOne
       EXPECT_EQ(alerts[0].size(), alerts[1].size());
     }
   }
+}
+
+// Output -> "Save all results as TXT": the file written is the one named.
+// "r.txt" stays "r.txt" (the filter says "*.TXT"), "r" gets the filter's
+// ".TXT", and nothing else appears in the folder. The name proposed keeps
+// its own ".txt".
+TEST_F(ResultSavingTest, ASaveWritesTheFileThePersonNamed) {
+  APP_RUN app({"Names", data_});
+  Analyse(app);
+  const std::string folder = work_ + "/named";
+  ASSERT_TRUE(fs::create_directories(folder));
+  for (const char* typed : {"/r.txt", "/r"}) {
+    const std::vector<std::string> alerts = Save(app, CMD_SAVE_ALL_TXT, folder + typed);
+    EXPECT_TRUE(alerts.empty()) << typed << ": " << alerts[0];
+    ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+    const std::string proposed = tarn_test::ui().chooser_requests[0].preset_file;
+    EXPECT_EQ(proposed.substr(proposed.size() - 4), ".txt") << proposed;
+    EXPECT_TRUE(tarn_test::ui().Of("choice").empty()) << typed;
+  }
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(folder)) written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"r.TXT", "r.txt"}));
+  for (const char* name : {"/r.txt", "/r.TXT"})
+    EXPECT_NE(tarn_test::read_file(folder + name).find("STABILITY"), std::string::npos) << name;
 }
 
 TEST_F(ResultSavingTest, TheAutomaticSaveWritesOneLinePerFileItCouldNotSave) {

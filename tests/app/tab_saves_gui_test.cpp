@@ -216,29 +216,30 @@ TEST_F(TabSaves, SaveFcsSaysWhyNothingWasSavedAndTheTabFollowsTheAircraftLoaded)
 
 // Every other save a tab or window of the application offers, onto a
 // read-only file: the alert names the file and the reason, the status bar
-// says "Not saved: ..." until a save succeeds.
+// says "Not saved: ..." until a save succeeds. Each names the file as the
+// chooser gave it (the console too, whose chooser works relative to the
+// working folder).
 TEST_F(TabSaves, EverySaveOfATabOrWindowSaysItsFailureWhereTheUserLooks) {
   Start();
   struct CASE {
     const char* what;     // the alert's subject
     const char* file;     // the file chosen, in the test's folder (with the extension its filter gives)
-    bool relative;        // the chooser answers the name relative to the working folder
     std::function<std::vector<std::string>()> save;  // the person's actions
   };
   const CASE cases[] = {
-      {"The power unit", "power.cfg", false,
+      {"The power unit", "power.cfg",
        [this] {
          ShowTab(win().propulsion_tab);
          return Click(win().propulsion_group->save_config);
        }},
-      {"The thrust table", "thrust.cfg", false,
+      {"The thrust table", "thrust.cfg",
        [this] {
          ShowTab(win().propulsion_tab);
          return Click(win().propulsion_group->save_thrust);
        }},
-      {"The results", "results.TXT", false,
+      {"The results", "results.TXT",
        [this] { return Pick(win().menu_bar, "Output/Save all results as TXT file ..."); }},
-      {"The console's text", "console.txt", true,
+      {"The console's text", "console.txt",
        [this] {
          app().pConsole->Clear();
          app().pConsole->Show();
@@ -260,7 +261,7 @@ TEST_F(TabSaves, EverySaveOfATabOrWindowSaysItsFailureWhereTheUserLooks) {
     answer();
     std::vector<std::string> alerts = c.save();
     ASSERT_EQ(alerts.size(), 1u);
-    const std::string named = c.relative ? fs::relative(file).string() : file;
+    const std::string& named = file;
     const std::string head = std::string(c.what) + " could not be saved to " + named + ":\n";
     EXPECT_EQ(alerts[0].rfind(head, 0), 0u) << alerts[0];
     const std::string why = alerts[0].substr(std::min(head.size(), alerts[0].size()));

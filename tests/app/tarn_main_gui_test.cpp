@@ -12,6 +12,7 @@
 #include <FL/Fl_Tile.H>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,12 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         ARGUMENT_CASE{"folder ending in a quote", {"T", "@/plane\"", "3"}, 0, "@/plane/", "", nullptr, 1, 28},
         ARGUMENT_CASE{"xml file", {"T", "@/plane.xml", "4"}, 1, "", "@/plane.xml", nullptr, 1, 22},
         ARGUMENT_CASE{"upper-case extension is a folder",
-                      {"T", "@/PLANE.XML", "0"},
+                      {"T", "@/PLANE.XML", ""},
                       0, "@/PLANE.XML/", "",
                       "data path @/PLANE.XML/ does not exist !!!", 1, -1},
-        ARGUMENT_CASE{"missing folder", {"T", "@/nowhere", "5"}, 0, "@/nowhere/", "",
+        ARGUMENT_CASE{"missing folder", {"T", "@/nowhere"}, 0, "@/nowhere/", "",
                       "data path @/nowhere/ does not exist !!!", 1, -1},
-        ARGUMENT_CASE{"missing xml file", {"T", "@/gone.xml", "abc"}, 1, "", "@/gone.xml",
+        ARGUMENT_CASE{"missing xml file", {"T", "@/gone.xml", ""}, 1, "", "@/gone.xml",
                       "XML data file @/gone.xml does not exist !!!", 1, -1}),
     [](const testing::TestParamInfo<ARGUMENT_CASE>& info) {
       std::string name;
@@ -146,13 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A folder longer than the data folder's field is refused whole with its
+// length and the limit (whether it exists or not), and the alert says which
+// folder stays; nothing is cut.
 TEST_F(TarnMainTest, TooLongFolderIsRefusedWholeNotCut) {
-  const std::string path = "/" + kLong;
-  APP_RUN app({"T", path});
-  const auto alerts = tarn_test::ui().Of("alert");
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "data path " + path + "/ does not exist !!!");
-  EXPECT_EQ(std::string(app->pConfig->DataDir), tarn_test::home() + "/TARNprojects/data/f16/");
+  const std::string existing = tarn_test::make_temp_dir("long_data");
+  std::string deep = existing;
+  while (deep.size() < 270) deep += "/" + std::string(60, 'e');
+  ASSERT_TRUE(std::filesystem::create_directories(deep));
+  const std::string configured = tarn_test::home() + "/TARNprojects/data/f16/";
+  for (const std::string& path : {"/" + kLong, deep}) {
+    tarn_test::ui().Clear();
+    APP_RUN app({"T", path});
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "data path " + path + "/ is " + std::to_string(path.size() + 1) +
+                                  " characters long; it may have at most 255 characters: it is not used; the "
+                                  "configured data folder " + configured + " stays.");
+    EXPECT_EQ(std::string(app->pConfig->DataDir), configured);
+  }
 }
 
 // ------------------------------------------------------------ passes

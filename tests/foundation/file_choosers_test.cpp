@@ -104,7 +104,7 @@ TEST(FileChooser, FailureIsReportedAndReturnsNothingLikeCancel) {
   EXPECT_EQ(err, " *** ERROR show() failed:no display\n");
 }
 
-TEST(FileChooser, ChooserTypesAndTheForcedExtensionOfConfirmedSaves) {
+TEST(FileChooser, ChooserTypesAndTheExtensionOfConfirmedSaves) {
   const struct {
     int type;
     const char* filter;
@@ -113,13 +113,16 @@ TEST(FileChooser, ChooserTypesAndTheForcedExtensionOfConfirmedSaves) {
     int kind;
     const char* expected;
   } cases[] = {
-      {1, "JPEG (*.JPG)\t*.jpg", 0, "/w/chart.jpg", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/chart.JPG"},
+      {1, "JPEG (*.JPG)\t*.jpg", 0, "/w/chart.jpg", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/chart.jpg"},
       {1, "JPEG (*.JPG)\t*.jpg", 0, "/w/chart", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/chart.JPG"},
-      {1, "JPEG (*.JPG)\t*.jpg", 1, "/w/chart.JPG", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/chart.jpg"},
+      {1, "JPEG (*.JPG)\t*.jpg", 1, "/w/chart.JPG", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/chart.JPG"},
+      {1, "JPEG (*.JPG)\t*.jpg", 1, "/w/chart", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/chart.jpg"},
       {1, "*.txt", 0, "/w/report", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/report.txt"},
       {1, "*.txt", 0, "/w/report.txt", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/report.txt"},
       {1, "*.txt", 0, "/w/v1.2/report", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/v1.2/report.txt"},
-      {1, "*.txt", 0, "/w/report.dat", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/report.txt"},
+      {1, "*.txt", 0, "/w/report.dat", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/report.dat"},
+      {1, "TXT (*.TXT)\t*.txt", 0, "/w/ro_all.txt", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/ro_all.txt"},
+      {1, "TXT (*.TXT)\t*.txt", 0, "/w/r", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/r.TXT"},
       {1, "*", 0, "/w/report.dat", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/report.dat"},
       {1, "", 0, "/w/report", CHOOSER_REQUEST::SAVE_FILE_CONFIRM, "/w/report"},
       {2, "*.txt", 0, "/w/report", CHOOSER_REQUEST::SAVE_FILE, "/w/report"},
@@ -137,6 +140,39 @@ TEST(FileChooser, ChooserTypesAndTheForcedExtensionOfConfirmedSaves) {
     ASSERT_EQ(ui.chooser_requests.size(), 1u);
     EXPECT_EQ(ui.chooser_requests[0].kind, c.kind);
   }
+}
+
+// The chooser asked about the name typed; when the save adds the filter's
+// extension and that file exists, the question names the file that will be
+// written, and "Cancel" writes nothing.
+TEST(FileChooser, AnAddedExtensionOntoAnExistingFileIsAskedAboutByItsOwnName) {
+  const std::string dir = tarn_test::make_temp_dir("chooser_added");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/r.TXT", "kept\n"));
+  const struct {
+    const char* typed;
+    int answer;            // to the question, when one is asked
+    bool asked;
+    const char* expected;  // below dir; empty: nothing chosen
+  } cases[] = {
+      {"/r", 0, true, ""},
+      {"/r", 1, true, "/r.TXT"},
+      {"/s", 0, false, "/s.TXT"},       // no such file: no question
+      {"/r.TXT", 0, false, "/r.TXT"},   // typed whole: the chooser asked
+  };
+  for (const auto& c : cases) {
+    auto& ui = tarn_test::ui();
+    ui.Clear();
+    ui.chooser_answers.push_back(chosen(dir + c.typed, 0));
+    ui.choice_answers.push_back(c.answer);
+    char* result = file_chooser("Save", "TXT (*.TXT)\t*.txt", (dir + "/old.txt").c_str(), nullptr, 0, 1);
+    EXPECT_EQ(text(result), std::string(*c.expected ? dir + c.expected : "(null)")) << c.typed << " " << c.answer;
+    const auto questions = ui.Of("choice");
+    ASSERT_EQ(questions.size(), c.asked ? 1u : 0u) << c.typed;
+    if (c.asked) {
+      EXPECT_EQ(questions[0].text, dir + "/r.TXT already exists.\nDo you want to replace it?");
+    }
+  }
+  EXPECT_EQ(tarn_test::read_file(dir + "/r.TXT"), "kept\n");
 }
 
 TEST(FileChooser, EmptyPresetStartsAtTheRootOrTheCurrentFolder) {

@@ -280,7 +280,8 @@ TEST_F(ConsoleTest, AMissingFileRaisesTheReadAlertAndLeavesTheWindowEmpty) {
   EXPECT_EQ(out_->text_buffer->length(), 0);
   auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "Error reading from file 'missing.txt':\nNo such file or directory.");
+  // The file as the chooser gave it, not made relative to the current folder.
+  EXPECT_EQ(alerts[0].text, "Error reading from file '" + dir_ + "/missing.txt':\nNo such file or directory.");
   EXPECT_STREQ(out_->path, "missing.txt");
 }
 
@@ -291,9 +292,21 @@ TEST_F(ConsoleTest, AnUnwritableTargetRaisesTheWriteAlert) {
   pick("&File/Save as ...");
   auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "Error writing to file 'no_such_folder/out.txt':\nNo such file or directory.");
+  EXPECT_EQ(alerts[0].text,
+            "Error writing to file '" + dir_ + "/no_such_folder/out.txt':\nNo such file or directory.");
   EXPECT_EQ(buffer_text(*out_), "report");
   EXPECT_STREQ(out_->path, "keep.txt");
+
+  // An absolute path elsewhere, typed as such, is named as typed, never as
+  // "../..." from the current folder.
+  const std::string elsewhere = tarn_test::make_temp_dir("console_elsewhere") + "/no_such_folder/p.txt";
+  tarn_test::ui().Clear();
+  tarn_test::ui().chooser_answers.push_back(chosen(elsewhere));
+  pick("&File/Save as ...");
+  alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "Error writing to file '" + elsewhere + "':\nNo such file or directory.");
+  EXPECT_EQ(alerts[0].text.find(".."), std::string::npos);
 }
 
 TEST_F(ConsoleTest, ATranscodedFileIsAnnouncedThroughTheGateway) {

@@ -7,6 +7,7 @@
 #include <utime.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -250,50 +251,66 @@ TEST(PathFiles, RefusedNamesAndModes) {
   EXPECT_EQ(stat_utf8(dir.c_str(), &st), 0);
 }
 
-TEST(PathFiles, NameLimitCountsUtf16Units) {
+TEST(PathFiles, NamesAreUsedUpToTheSystemsOwnLimit) {
   const std::string dir = make_temp_dir("limit");
-  auto padded = [&](size_t units, const std::string& unit, size_t unit_units) {
-    std::string sub = dir + "/" + std::string(100, 'd');
-    mkdir(sub.c_str(), 0700);
-    std::string name = sub + "/";
-    while (name.size() + unit_units <= units) name += unit;
-    while (name.size() < units) name += 'f';
+  // A file 300 characters deep (folders of 100 characters each): written,
+  // found and read back under the name as given.
+  std::string deep = dir;
+  while (deep.size() < 300) {
+    deep += "/" + std::string(100, 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  }
+  const std::string name = deep + "/aero.cfg";
+  ASSERT_GT(name.size(), 300u);
+  FILE* f = fopen_utf8(name.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("deep\n", f);
+  fclose(f);
+  EXPECT_EQ(file_exists(name.c_str()), 1);
+  struct stat st;
+  EXPECT_EQ(stat_utf8(name.c_str(), &st), 0);
+  FILE* data = fopen_data_file(name.c_str());
+  ASSERT_NE(data, nullptr);
+  char line[16] = {};
+  EXPECT_NE(fgets(line, sizeof line, data), nullptr);
+  fclose(data);
+  EXPECT_STREQ(line, "deep\n");
+
+  // PATH_MAX counts bytes with the terminator: 4095 bytes reach the system
+  // (which answers for the missing folder), 4096 are refused before it is
+  // asked, with the system's own reason. Two-byte letters count two.
+  ASSERT_EQ(kMaxNameBytes, PATH_MAX - 1);
+  // A name of exactly `bytes` bytes below a missing folder, in parts of at
+  // most 200 bytes (each within the system's limit for one entry).
+  auto name_of = [&](size_t bytes, const std::string& letter) {
+    std::string name = dir + "/missing";
+    while (name.size() < bytes) {
+      name += "/";
+      for (int k = 0; k < 100 && name.size() + letter.size() <= bytes; ++k) name += letter;
+      while (name.size() < bytes && name.size() % 100 != 0) name += 'f';
+    }
     return name;
   };
-  // ASCII: 259 characters open, 260 do not.
-  const std::string ok = padded(259, "f", 1);
-  ASSERT_EQ(ok.size(), 259u);
-  FILE* f = fopen_utf8(ok.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  fclose(f);
-  EXPECT_EQ(file_exists(ok.c_str()), 1);
-  const std::string too_long = ok + "g";
-  EXPECT_EQ(fopen_utf8(too_long.c_str(), "w"), nullptr);
-  struct stat st;
-  EXPECT_EQ(stat_utf8(too_long.c_str(), &st), -1);
-
-  // Two-byte letters count one unit each: more than 259 bytes still pass.
-  std::string polish = dir + "/" + std::string(100, 'd') + "/";
-  const size_t prefix_units = polish.size();
-  for (size_t i = prefix_units; i < 259; ++i) polish += "\xC5\xBC";  // one unit each
-  ASSERT_GT(polish.size(), 259u);
-  EXPECT_EQ(polish.size() - prefix_units, 2 * (259 - prefix_units));
-  // Too long for one folder entry on Linux, so only the refusal is tested
-  // beyond the limit; within it the name reaches the system (and fails there
-  // with a file-system error, not the limit).
-  errno = 0;
-  FILE* refused = fopen_utf8((polish + "\xC5\xBC").c_str(), "w");
-  const int polish_errno = errno;
-  EXPECT_EQ(refused, nullptr);
-  EXPECT_EQ(polish_errno, 0);  // refused before the system was asked
-  // A four-byte character converts to two units.
-  std::string emoji = dir + "/";
-  while (emoji.size() < 258) emoji += 'e';
-  errno = 0;
-  refused = fopen_utf8((emoji + "\xF0\x9F\x98\x80").c_str(), "w");
-  const int emoji_errno = errno;
-  EXPECT_EQ(refused, nullptr);
-  EXPECT_EQ(emoji_errno, 0);
+  const struct {
+    std::string name;
+    int expected_errno;
+  } cases[] = {
+      {name_of(4095, "f"), ENOENT},
+      {name_of(4096, "f"), ENAMETOOLONG},
+      {name_of(4096, "\xC5\xBC"), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.name.size() == 4095 || c.name.size() == 4096) << c.name.size();
+    errno = 0;
+    EXPECT_EQ(fopen_utf8(c.name.c_str(), "r"), nullptr) << c.name.size();
+    EXPECT_EQ(errno, c.expected_errno) << c.name.size();
+    errno = 0;
+    EXPECT_EQ(stat_utf8(c.name.c_str(), &st), -1) << c.name.size();
+    EXPECT_EQ(errno, c.expected_errno) << c.name.size();
+    errno = 0;
+    EXPECT_EQ(fopen_data_file(c.name.c_str()), nullptr) << c.name.size();
+    EXPECT_EQ(errno, c.expected_errno) << c.name.size();
+  }
 }
 
 TEST(PathFiles, Utf8NamesReadAndWrite) {
