@@ -96,7 +96,7 @@ constexpr int kStatusMargin = 8;  // the frame and the space before the text [px
 size_t fitting_line(const std::string& text, size_t from, double room) {
   size_t n = 0;
   while (from + n < text.size() && fl_width(text.c_str() + from, static_cast<int>(n + 1)) <= room) ++n;
-  if (from + n >= text.size()) return n;
+  if (n == 0 || from + n >= text.size()) return n;
   const size_t cut = text.find_last_of(" /\\", from + n - 1);
   if (cut != std::string::npos && cut >= from + n / 2) return cut + 1 - from;
   return n;
