@@ -2,12 +2,16 @@
 // the aircraft data object.
 #include "aircraft_data/perf_data.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "aircraft_data/tab_data.h"
 #include "aircraft_data/tarn_data.h"
@@ -60,6 +64,60 @@ double* try_new_array(long long n) { return new (std::nothrow) double[n > 0 ? n 
 void release(double*& a) {
   delete[] a;
   a = nullptr;
+}
+
+// The values of line n (from 1) of the file as written: the words before a
+// '#' remark. A line ends at LF, CR LF or a lone CR, as the value lines are
+// read. The stream's position is left unchanged. Serves the refusal of a
+// short line only.
+std::vector<std::string> words_of_line(FILE* f, int n) {
+  std::vector<std::string> words;
+  const long at = std::ftell(f);
+  if (at < 0 || n < 1 || std::fseek(f, 0, SEEK_SET) != 0) return words;
+  int line = 1, c = 0;
+  while (line < n && (c = std::fgetc(f)) != EOF) {
+    if (c == '\r') {
+      const int next = std::fgetc(f);
+      if (next != '\n' && next != EOF) std::ungetc(next, f);
+    }
+    if (c == '\r' || c == '\n') ++line;
+  }
+  std::string word;
+  while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\r' && c != '#') {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(c);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  std::clearerr(f);
+  std::fseek(f, at, SEEK_SET);
+  return words;
+}
+
+// The word is wholly one number, as a value line's number is written.
+bool is_number(const std::string& word) {
+  char* end = nullptr;
+  std::strtod(word.c_str(), &end);
+  return end != word.c_str() && *end == '\0';
+}
+
+// Why a value line that needs `expected` numbers was refused, in a person's
+// words: the first word that is not a number, as written, with its place
+// ("value 2 of 2 is \"abc\", not a number"), or how many numbers the line
+// holds.
+std::string short_line_reason(FILE* f, int line, int expected) {
+  const std::vector<std::string> words = words_of_line(f, line);
+  for (size_t i = 0; i < words.size() && i < static_cast<size_t>(expected); ++i) {
+    if (!is_number(words[i]))
+      return "value " + std::to_string(i + 1) + " of " + std::to_string(expected) + " is \"" + words[i] +
+             "\", not a number";
+  }
+  const int held = static_cast<int>(std::min(words.size(), static_cast<size_t>(expected)));
+  return "the line holds " + std::to_string(held) + (held == 1 ? " number, " : " numbers, ") +
+         std::to_string(expected) + (expected == 1 ? " is" : " are") + " needed";
 }
 
 int fail(FILE* f) {
@@ -154,9 +212,8 @@ int PERF_DATA_BASE::Read(const char* path) {
       std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s: %s", path, line, field.c_str(),
                     scan_number_fault());
     } else {
-      std::snprintf(cReadError, sizeof cReadError,
-                    "Wrong data file %s (line %d): %s: %d number%s expected, %d read", path, line, field.c_str(),
-                    expected, expected == 1 ? "" : "s", converted);
+      std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s: %s", path, line, field.c_str(),
+                    short_line_reason(f, line, expected).c_str());
     }
     std::fprintf(stderr, "%s\n", cReadError);
     return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "criteria_charts/chart_table.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/gui/plot2d.h"
 #include "foundation/gui/widget_helpers.h"
@@ -495,7 +496,7 @@ void StabilityGroup::ApplyViewButtons() {
                {pan_down, &chart->pan_y, -1},  {pan_left, &chart->pan_x, -1},   {zoom_x_out, &chart->zoom_x, -1},
                {zoom_x_in, &chart->zoom_x, 1}, {pan_right, &chart->pan_x, 1}};
   for (const STEP& s : steps) {
-    if (s.button->value()) *s.counter += s.step;
+    if (button_latch::pressed(s.button)) *s.counter += s.step;
   }
 }
 

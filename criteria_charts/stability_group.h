@@ -62,7 +62,8 @@ class StabilityGroup : public Fl_Group {
   // Aero set: without a second set "1st" and inactive; with "Both" the
   // closed-loop switches are cleared and inactive, otherwise active.
   void ApplyAeroSet(int has_second_set);
-  // While a zoom or pan button is down, one step on the chart's counter.
+  // While a zoom or pan button is down, one step per pass on the chart's
+  // counter; a quick click (press and release between two passes), one step.
   void ApplyViewButtons();
   // Class descriptions into the text window (cleared first), then shown.
   void ShowClassDescription();

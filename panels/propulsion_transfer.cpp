@@ -13,6 +13,7 @@
 #include <string>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/widget_helpers.h"
@@ -197,9 +198,8 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
   store_propulsion_tab(tab, config);
   if (!data) return;
   AIRPLANE_DATA& a = data->Airplane;
-  if (tab.apply_button->value()) propulsion_tab_to_data(tab, *data, state);
-  if (tab.default_button->value()) {
-    tab.default_button->value(0);
+  if (button_latch::take(tab.apply_button)) propulsion_tab_to_data(tab, *data, state);
+  if (button_latch::take(tab.default_button)) {
     config.ResetPropulsion();
     load_propulsion_tab(tab, config);
     data_to_propulsion_tab(tab, *data, state);
@@ -221,7 +221,7 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
     if (chart_shown) graph.Draw();
   }
 
-  if (tab.compute_button->value() || state.iRebuildThrust) rebuild_thrust_table(tab, *data, graph, state, builder);
+  if (button_latch::take(tab.compute_button) || state.iRebuildThrust) rebuild_thrust_table(tab, *data, graph, state, builder);
 
   if (tab.iLoadConfig) {
     tab.iLoadConfig = 0;

@@ -40,6 +40,12 @@ int dispatch(int event, Fl_Window* window) {
   return handled;
 }
 
+void note_keyboard(Fl_Widget* widget) {
+  Fl_Button* button = dynamic_cast<Fl_Button*>(widget);
+  if (!latch().installed || !button || button->type() != FL_NORMAL_BUTTON) return;
+  latch().noted.push_back(std::make_unique<Fl_Widget_Tracker>(button));
+}
+
 bool contains(const PRESSES& presses, const Fl_Button* button) {
   for (const auto& p : presses) {
     if (p->widget() == button) return true;
@@ -88,6 +94,11 @@ bool take(Fl_Button* button) {
     if (current[i]->widget() == button) current.erase(current.begin() + static_cast<long>(i));
   }
   return true;
+}
+
+void keyboard_cb(Fl_Widget* widget, void*) {
+  const int event = Fl::event();
+  if (event == FL_KEYBOARD || event == FL_SHORTCUT) note_keyboard(widget);
 }
 
 }  // namespace button_latch

@@ -10,6 +10,7 @@
 #pragma once
 
 class Fl_Button;
+class Fl_Widget;
 
 namespace button_latch {
 
@@ -26,5 +27,11 @@ bool pressed(const Fl_Button* button);
 // pressed, and the press is used up: the value goes back to 0 and the
 // latched press is forgotten, so the button acts once. False for null.
 bool take(Fl_Button* button);
+// A button callback for polled buttons that the keyboard can work too
+// (Enter on a return button, the space bar on the focused button, a
+// shortcut): the toolkit runs the callback without ever setting the value,
+// so the latch notes it as a press. A mouse click was noted at its press;
+// the callback its release runs adds nothing.
+void keyboard_cb(Fl_Widget* widget, void*);
 
 }  // namespace button_latch

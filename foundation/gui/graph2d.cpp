@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/plot2d.h"
 
 namespace {
@@ -39,7 +40,9 @@ void place(Fl_Widget* w, const GRAPH2D_RECT& r) {
   if (w->x() != r.x || w->y() != r.y || w->w() != rw || w->h() != rh) w->resize(r.x, r.y, rw, rh);
 }
 
-bool held(const Fl_Button* b) { return b && b->value() != 0; }
+// A view button down, or clicked quickly between two passes (the latch);
+// a toggle, on.
+bool held(const Fl_Button* b) { return button_latch::pressed(b); }
 
 // Widens a flat span by 10 % of each end's magnitude (at least 0.01).
 void widen(double* lo, double* hi) {

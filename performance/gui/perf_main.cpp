@@ -20,12 +20,14 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
+#include <FL/fl_draw.H>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/out_window.h"
@@ -72,6 +74,59 @@ void set_active(Fl_Widget* w, bool on) {
     w->deactivate();
 }
 
+// The name in the folder as set, one separator between them (an empty
+// folder is the working folder), as TARN joins them.
+std::string in_folder(const std::string& folder, const char* name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + '/' + name;
+}
+
+// The status line's text fits its box: on one line at the largest size
+// from kStatusTextSize down to kLeastStatusTextSize that holds it, else on
+// two lines at the least size, broken after the last blank or separator
+// that leaves the first line full (a long path has no blank); what even two
+// lines cannot hold ends in "..." and the tooltip shows the whole text.
+constexpr int kStatusTextSize = 11;
+constexpr int kLeastStatusTextSize = 8;
+constexpr int kStatusMargin = 8;  // the frame and the space before the text [px]
+
+// The longest start of text (from `from`) that is no wider than room with
+// the current font, broken after a blank or '/' when one lies in its second
+// half.
+size_t fitting_line(const std::string& text, size_t from, double room) {
+  size_t n = 0;
+  while (from + n < text.size() && fl_width(text.c_str() + from, static_cast<int>(n + 1)) <= room) ++n;
+  if (n == 0 || from + n >= text.size()) return n;
+  const size_t cut = text.find_last_of(" /\\", from + n - 1);
+  if (cut != std::string::npos && cut >= from + n / 2) return cut + 1 - from;
+  return n;
+}
+
+std::string fit_status_text(Fl_Box* status, const std::string& text) {
+  const double room = status->w() - kStatusMargin;
+  status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  status->tooltip(nullptr);
+  for (int size = kStatusTextSize; size >= kLeastStatusTextSize; --size) {
+    fl_font(status->labelfont(), size);
+    if (fl_width(text.c_str()) <= room) {
+      status->labelsize(size);
+      return text;
+    }
+  }
+  // Two lines fill the box: its frame does not cut their descenders.
+  status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  status->labelsize(kLeastStatusTextSize);
+  fl_font(status->labelfont(), kLeastStatusTextSize);
+  const size_t first = fitting_line(text, 0, room);
+  std::string second = text.substr(first);
+  if (fl_width(second.c_str()) > room) {
+    const double dots = fl_width("...");
+    second = second.substr(0, fitting_line(second, 0, room - dots)) + "...";
+  }
+  status->copy_tooltip(text.c_str());
+  return text.substr(0, first) + "\n" + second;
+}
+
 void set_choice_entry_active(Fl_Choice* choice, int i, bool on) {
   if (i >= choice->size() - 1) return;
   const int flags = choice->mode(i);
@@ -97,6 +152,8 @@ PERF_MAIN::PERF_MAIN(int argc, char** argv, int start_error_fd) {
   config->Read();
 
   ui = new PerfMainWindow;
+  // Quick clicks on the polled buttons are kept for the next pass.
+  button_latch::install();
 
   aero = new AERO_CHARACTERISTICS;
   power = new POWER_PLANT;
@@ -115,6 +172,7 @@ PERF_MAIN::PERF_MAIN(int argc, char** argv, int start_error_fd) {
 }
 
 PERF_MAIN::~PERF_MAIN() {
+  button_latch::uninstall();
   ui->aero_window->hide();
   ui->main_window->hide();
   delete ui;
@@ -190,14 +248,20 @@ void PERF_MAIN::Start(int argc, char** argv) {
 
 void PERF_MAIN::Run() {
   while (Fl::check() && ui->main_window->shown()) {
-    Dispatch();
-    AeroPass();
-    PowerPass();
-    PerformancePass();
-    // The pass's traces and messages go out together.
-    flush_error_stream();
+    Pass();
     sleep_ms(kPassSleep_ms);
   }
+}
+
+void PERF_MAIN::Pass() {
+  // Quick clicks since the last pass count as presses in this one.
+  button_latch::next_pass();
+  Dispatch();
+  AeroPass();
+  PowerPass();
+  PerformancePass();
+  // The pass's traces and messages go out together.
+  flush_error_stream();
 }
 
 // ------------------------------------------------------------ dispatch
@@ -211,7 +275,8 @@ void PERF_MAIN::Dispatch() {
 
   sStatus = message;
   if (!sSaveNote.empty()) sStatus += (sStatus.empty() || sStatus == " " ? std::string() : std::string(" | ")) + sSaveNote;
-  ui->status->label(sStatus.c_str());
+  sStatusShown = fit_status_text(ui->status, sStatus);
+  ui->status->label(sStatusShown.c_str());
   ui->status->redraw_label();
   const bool loaded = iDataFileStat != 0;
   for (Fl_Menu_Item* item : {ui->item_aero, ui->item_power, ui->item_performance, ui->item_output,
@@ -402,6 +467,8 @@ void PERF_MAIN::LoadData(const char* path) {
   }
 
   copy_bounded(dataFile, chosen.c_str(), sizeof dataFile);
+  // The console's data file or results are the earlier file's.
+  console->text_buffer->text("");
   const int read = data.Read(dataFile);
   iDataFileStat = read == 0 && data.iUsable ? 1 : 0;
   std::fprintf(stderr, "iDataFileStat=%d\n", iDataFileStat);
@@ -439,7 +506,26 @@ void PERF_MAIN::LoadData(const char* path) {
 
   ui->menu->SetCommand(6);
   Dispatch();
+  ChoicesFromCharts();
   TrimSpeedRange();
+}
+
+void PERF_MAIN::ChoicesFromCharts() {
+  // The entry of each tab's "Graph:" choice for the chart its object draws
+  // now (a load sets the power plant's back to SFC).
+  const int entry[kTabCount] = {aero->type,
+                                power->type,
+                                perf->climbChart,
+                                perf->envelopeChart == 3 ? 0 : 1,
+                                perf->rangeChart - 4,
+                                perf->takeOffChart - 6};
+  for (int t = 0; t < kTabCount; ++t) {
+    Fl_Choice* choice = ui->graph[t]->graph;
+    if (entry[t] < 0 || entry[t] >= choice->size() - 1) continue;
+    choice->value(entry[t]);
+    // Set here, not chosen: nothing is posted for it.
+    lastGraph[t] = entry[t];
+  }
 }
 
 void PERF_MAIN::TrimSpeedRange() {
@@ -492,8 +578,8 @@ void PERF_MAIN::ShowDataFile() {
 }
 
 void PERF_MAIN::ShowResults() {
-  char path[kConfigPathSize + 16];
-  std::snprintf(path, sizeof path, "%s/perf.out", config->PerfOUTdir);
+  const std::string out = in_folder(config->PerfOUTdir, "perf.out");
+  const char* path = out.c_str();
   // The output folder of a fresh installation does not exist yet.
   ensure_dir(config->PerfOUTdir);
   // The report is shown only when all of it was written.
@@ -598,7 +684,7 @@ void PERF_MAIN::FilesLocationFromDialog() {
   copy_bounded(config->TARNdir, ui->exe_dir->value(), sizeof config->TARNdir);
   copy_bounded(config->PerfDATdir, ui->data_dir->value(), sizeof config->PerfDATdir);
   copy_bounded(config->PerfOUTdir, ui->out_dir->value(), sizeof config->PerfOUTdir);
-  std::snprintf(config->HelpDir, sizeof config->HelpDir, "%.*sHelp/", kConfigPathSize - 6, config->TARNdir);
+  copy_bounded(config->HelpDir, in_folder(config->TARNdir, "Help/").c_str(), sizeof config->HelpDir);
 }
 
 void PERF_MAIN::FilesLocationToDialog() {
@@ -689,12 +775,15 @@ void PERF_MAIN::BuildApproxPolar() {
 
 void PERF_MAIN::AeroPass() {
   if (!ui->main_window->shown()) ui->aero_window->hide();
-  if (ui->aero_default->value()) AeroDefaults();
-  GRAPH_GUI* tab = ui->graph[PerfMainWindow::TAB_CHARACTERISTICS];
-  if (tab->settings->value() == 1) {
-    ShowAeroSettings();
-    tab->settings->value(0);
+  if (button_latch::take(ui->aero_default)) AeroDefaults();
+  // OK takes what the window shows (the approximated polar is rebuilt from
+  // its fields below), then closes it.
+  if (button_latch::take(ui->aero_ok)) {
+    aero->rebuild = 1;
+    ui->aero_window->hide();
   }
+  GRAPH_GUI* tab = ui->graph[PerfMainWindow::TAB_CHARACTERISTICS];
+  if (button_latch::take(tab->settings)) ShowAeroSettings();
   if (ui->use_for_calculation->value()) {
     data.nPolar = AERO_CHARACTERISTICS::kApproxPoints;
     data.dViewCL = aero->CLapprox;
@@ -720,7 +809,7 @@ void PERF_MAIN::AeroPass() {
   }
   BuildApproxPolar();
   ui->compute_vmin_vmax->activate();
-  if (ui->compute_vmin_vmax->value()) TrimSpeedRange();
+  if (button_latch::take(ui->compute_vmin_vmax)) TrimSpeedRange();
   if (ui->VisibleTab() == PerfMainWindow::TAB_CHARACTERISTICS) aero->Draw(tab->chart);
 }
 
@@ -732,16 +821,13 @@ void PERF_MAIN::PowerPass() {
   }
   GRAPH_GUI* tab = ui->graph[PerfMainWindow::TAB_POWER];
   if (ui->VisibleTab() == PerfMainWindow::TAB_POWER) power->Draw(tab->chart);
-  if (tab->settings->value() == 1) {
-    ShowPowerSettings();
-    tab->settings->value(0);
-  }
-  if (ui->power_default->value()) PowerDefaults();
-  if (ui->power_apply->value()) ApplyPowerSettings();
-  if (ui->power_ok->value()) {
+  if (button_latch::take(tab->settings)) ShowPowerSettings();
+  if (button_latch::take(ui->power_default)) PowerDefaults();
+  if (button_latch::take(ui->power_apply)) ApplyPowerSettings();
+  // OK applies, then closes the window.
+  if (button_latch::take(ui->power_ok)) {
     ApplyPowerSettings();
     ui->power_window->hide();
-    ui->power_ok->value(0);
   }
   if (ui->bypass->value())
     ui->bypass_ratio->activate();

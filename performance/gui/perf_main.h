@@ -47,6 +47,9 @@ class PERF_MAIN : public MEMFUN {
   void Start(int argc, char** argv);
   // The polling loop; returns when the main window is hidden.
   void Run();
+  // One pass of the loop: the presses latched since the last pass, the
+  // command and idle refresh, and the handlers of the tabs and windows.
+  void Pass();
   // One pass's command, the idle refresh and the graph-choice poll.
   void Dispatch();
   // Runs command code c (1..36; other codes run nothing).
@@ -63,6 +66,8 @@ class PERF_MAIN : public MEMFUN {
   void ShowAeroSettings();
   void ShowPowerSettings();
   void FillGraphChoices();
+  // Each tab's "Graph:" choice shows the chart its object draws now.
+  void ChoicesFromCharts();
   void SavePicture();
   // The end of a save the user asked for, said as say_failed_save says it;
   // the status line keeps the note of a failed one until a save succeeds.
@@ -97,7 +102,8 @@ class PERF_MAIN : public MEMFUN {
   int iDataFileStat = 0;
   int lastGraph[kTabCount] = {};
   std::string sSaveNote;  // the status line's note of the last failed save
-  std::string sStatus;    // what the status line shows
+  std::string sStatus;       // what the status line says
+  std::string sStatusShown;  // the same, fitted to the line (fit_status_text)
 
  private:
   // Replaces the console's text by the file; false after the read alert.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/plot2d.h"
@@ -324,6 +325,7 @@ GRAPH_GUI::GRAPH_GUI(int x, int y, int w, int h, const char* label) : Fl_Group(x
     settings = new Fl_Button(656, 3, 90, 25, "Settings");
     settings->box(FL_THIN_UP_BOX);
     settings->labelsize(12);
+    settings->callback(button_latch::keyboard_cb);
     graph = new Fl_Choice(42, 3, 440, 25, "Graph:");
     graph->labelsize(12);
     graph->textsize(12);
@@ -472,7 +474,10 @@ void PerfMainWindow::BuildAeroSettings() {
   aero_ok = new Fl_Return_Button(380, 240, 130, 35, "OK");
   aero_ok->labelfont(FL_BOLD);
   aero_ok->labelsize(16);
-  aero_ok->callback(hide_window_cb);
+  // The loop's pass carries these buttons out (OK takes the fields, then
+  // closes the window); the keyboard works them as the mouse does.
+  for (Fl_Button* b : {aero_default, compute_vmin_vmax, static_cast<Fl_Button*>(aero_ok)})
+    b->callback(button_latch::keyboard_cb);
   aero_window->end();
 }
 
@@ -507,7 +512,10 @@ void PerfMainWindow::BuildPowerSettings() {
   power_ok = new Fl_Return_Button(175, 255, 80, 30, "OK");
   power_ok->labelfont(FL_BOLD);
   power_ok->labelsize(16);
-  power_ok->callback(hide_window_cb);
+  // The loop's pass carries these buttons out (OK applies, then closes the
+  // window); the keyboard works them as the mouse does.
+  for (Fl_Button* b : {power_default, power_apply, static_cast<Fl_Button*>(power_ok)})
+    b->callback(button_latch::keyboard_cb);
   power_window->end();
 }
 

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -39,16 +40,19 @@
 #include "criteria_charts/stability_group.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/out_window.h"
+#include "foundation/gui/plot2d.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/gui/wykres.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
 #include "panels/control_input.h"
+#include "panels/engine_group.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
 #include "panels/interpolation_window.h"
 #include "panels/lqr_group.h"
+#include "panels/propulsion_group.h"
 #include "panels/setup_window.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf_buffer.h"
@@ -173,6 +177,13 @@ class CommandWalk : public tarn_gui_test::GuiTest {
     tarn_gui_test::click_widget(button);
     app().Pass();
   }
+  // A real click on a polled button: released before the pass that follows.
+  void QuickClick(Fl_Button* button) {
+    ASSERT_TRUE(button->visible_r() && button->active_r()) << button->label();
+    tarn_gui_test::click_widget(button);
+    EXPECT_EQ(button->value(), 0) << "released before the pass";
+    app().Pass();
+  }
   void Passes(int n) {
     for (int i = 0; i < n; ++i) app().Pass();
   }
@@ -193,6 +204,7 @@ class CommandWalkRow : public CommandWalk, public testing::WithParamInterface<WA
   using CommandWalk::ClickAndPass;
   using CommandWalk::Open;
   using CommandWalk::Passes;
+  using CommandWalk::QuickClick;
   using CommandWalk::Show;
   using CommandWalk::win;
 };
@@ -533,6 +545,117 @@ void range_pair_typing(CommandWalkRow& t) {
   }
 }
 
+// Polled buttons clicked quickly (press and release in one batch): the
+// pass after the click carries the button out once; later passes without
+// a click do nothing more.
+
+// The F-16's propulsion tab on screen.
+void open_propulsion(CommandWalkRow& t) {
+  ASSERT_NO_FATAL_FAILURE(t.Open("f16"));
+  t.Show(t.win().propulsion_tab);
+  t.Passes(2);
+}
+
+// Propulsion "Apply": the first engine's position goes into the aircraft.
+void propulsion_apply(CommandWalkRow& t) {
+  ASSERT_NO_FATAL_FAILURE(open_propulsion(t));
+  PropulsionGroup& p = *t.win().propulsion_group;
+  AIRPLANE_DATA& airplane = t.app().pTarnData->Airplane;
+  ASSERT_GE(airplane.NEng, 1);
+  const double x = airplane.Engines[0].x;
+  p.engines[0]->fields[0]->value(x - 1.25);
+  t.Passes(1);
+  ASSERT_EQ(airplane.Engines[0].x, x);
+  t.QuickClick(p.apply_button);
+  EXPECT_EQ(airplane.Engines[0].x, x - 1.25);
+  p.engines[0]->fields[0]->value(x - 2.5);
+  t.Passes(2);
+  EXPECT_EQ(airplane.Engines[0].x, x - 1.25);
+}
+
+// Propulsion "Default": the engine model's settings go back to the
+// configuration's defaults.
+void propulsion_default(CommandWalkRow& t) {
+  ASSERT_NO_FATAL_FAILURE(open_propulsion(t));
+  PropulsionGroup& p = *t.win().propulsion_group;
+  auto defaults = std::make_unique<TARN_config>();
+  defaults->ResetPropulsion();
+  const double other = defaults->MaxPower + 111;
+  p.max_power->value(other);
+  t.Passes(1);
+  ASSERT_EQ(t.app().pConfig->MaxPower, other);
+  t.QuickClick(p.default_button);
+  EXPECT_EQ(t.app().pConfig->MaxPower, defaults->MaxPower);
+  EXPECT_EQ(p.max_power->value(), defaults->MaxPower);
+}
+
+// "Compute thrust" of user-defined propulsion: a table over the ranges set,
+// Mach 0.1 .. 0.5 by 0.1 and 0 .. 9000 m by 1000 m.
+void propulsion_compute(CommandWalkRow& t) {
+  ASSERT_NO_FATAL_FAILURE(open_propulsion(t));
+  PropulsionGroup& p = *t.win().propulsion_group;
+  AIRPLANE_DATA& airplane = t.app().pTarnData->Airplane;
+  radio_set_index(p.data_pack, PropulsionGroup::DATA_USER);
+  p.data_buttons[PropulsionGroup::DATA_USER]->do_callback();
+  t.Passes(1);
+  p.h_min->value(0);
+  p.h_max->value(9000);
+  p.h_step->value(1000);
+  p.ma_min->value(0.1);
+  p.ma_max->value(0.5);
+  p.ma_step->value(0.1);
+  radio_set_index(p.type_pack, 1);
+  t.Passes(1);
+  const THRUST_DATA* before = airplane.Thrust;
+  ASSERT_TRUE(!before || before->NX != 5 || before->NY != 10);
+  t.QuickClick(p.compute_button);
+  const THRUST_DATA* table = airplane.Thrust;
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->iDim, 2);
+  EXPECT_EQ(table->NX, 5);
+  EXPECT_EQ(table->NY, 10);
+  EXPECT_NEAR(table->dTab_Y[9], 9000, 1e-9);
+}
+
+// The thrust chart's "zoom x in": one step keeps 90 % of the range.
+void thrust_chart_zoom(CommandWalkRow& t) {
+  ASSERT_NO_FATAL_FAILURE(open_propulsion(t));
+  PropulsionGroup& p = *t.win().propulsion_group;
+  tarn_gui_test::click_widget(p.show_button);
+  t.Passes(2);
+  ASSERT_TRUE(p.graph->visible_r());
+  ASSERT_TRUE(p.graph->data_present);
+  const double range = p.graph->x_range;
+  ASSERT_GT(range, 0);
+  // The chart's lower buttons reach below the tab's group, which takes
+  // clicks only above its lower edge: the click lands on the button's
+  // upper half.
+  Fl_Button* zoom = p.graph->zoom_x_in;
+  tarn_gui_test::click(zoom->window(), zoom->x() + zoom->w() / 2, zoom->y() + zoom->h() / 4);
+  EXPECT_EQ(zoom->value(), 0);
+  t.Passes(1);
+  EXPECT_NEAR(p.graph->x_range, 0.9 * range, 1e-9 * range);
+  t.Passes(2);
+  EXPECT_NEAR(p.graph->x_range, 0.9 * range, 1e-9 * range);
+}
+
+// The Stability tab's criteria chart: "pan up" moves the view one step.
+void stability_chart_view(CommandWalkRow& t) {
+  ASSERT_NO_FATAL_FAILURE(t.Open("light"));
+  t.Show(t.win().stability_tab);
+  t.Passes(2);
+  StabilityGroup& g = *t.win().stability_group;
+  const int pan = g.chart->pan_y;
+  const int zoom = g.chart->zoom_x;
+  t.QuickClick(g.pan_up);
+  EXPECT_EQ(g.chart->pan_y, pan + 1);
+  t.QuickClick(g.zoom_x_in);
+  EXPECT_EQ(g.chart->zoom_x, zoom + 1);
+  t.Passes(2);
+  EXPECT_EQ(g.chart->pan_y, pan + 1);
+  EXPECT_EQ(g.chart->zoom_x, zoom + 1);
+}
+
 const WALK_ROW kRows[] = {
     {"AeroDataReport", aero_data_report},
     {"InterpolationSecondSet", interpolation_second_set},
@@ -548,6 +671,11 @@ const WALK_ROW kRows[] = {
     {"StartResetsTheStatus", start_resets_the_status},
     {"QuickClickOnAPolledButton", quick_click_on_a_polled_button},
     {"RangePairTyping", range_pair_typing},
+    {"QuickClickPropulsionApply", propulsion_apply},
+    {"QuickClickPropulsionDefault", propulsion_default},
+    {"QuickClickPropulsionCompute", propulsion_compute},
+    {"QuickClickThrustChartZoom", thrust_chart_zoom},
+    {"QuickClickStabilityChartView", stability_chart_view},
 };
 
 INSTANTIATE_TEST_SUITE_P(Items, CommandWalkRow, testing::ValuesIn(kRows),

@@ -28,8 +28,11 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
+#include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +223,8 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   perf_test::PERF_FILE plain;
   perf_test::PERF_FILE word = plain;
   word.cd0 = "abc";
+  perf_test::PERF_FILE second_word = plain;
+  second_word.are = "five";
   perf_test::PERF_FILE aero_kind = plain;
   aero_kind.aero_kind = 5;
   perf_test::PERF_FILE no_points = plain;
@@ -243,8 +248,9 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   };
   const CASE cases[] = {
       {"a short line", replaced(plain.Text(), "4500 1000\t", "4500\t"),
-       " (line 5): MTOW and fuel mass: 2 numbers expected, 1 read"},
-      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: 2 numbers expected, 0 read"},
+       " (line 5): MTOW and fuel mass: the line holds 1 number, 2 are needed"},
+      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: value 1 of 2 is \"abc\", not a number"},
+      {"a word for the second number", second_word.Text(), " (line 9): CD0 and ARe: value 2 of 2 is \"five\", not a number"},
       {"a truncated file", cut_after_line(plain.Text(), 12),
        ": the file ends before the line of maximum power or thrust (after line 12)"},
       {"an empty file", "", ": the file ends before the line of reference area (it holds no value line)"},
@@ -518,15 +524,92 @@ TEST_F(PerfMainTest, ShowResultsCreatesTheOutputFolderAndWritesTheHeader) {
   EXPECT_STREQ(app_->console->path, out.c_str());
   EXPECT_STREQ(app_->ui->pdf_window->label(), "Default PDF reader");
 
-  // A folder that cannot be made: the user is told.
-  std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "/proc/kestrel/out/");
-  Command(3);
-  ASSERT_EQ(Alerts().size(), 1u);
-  const std::string target = "/proc/kestrel/out//perf.out";
-  EXPECT_EQ(Alerts()[0], "The results report could not be saved to " + target + ":\n" + target +
-                             ": No such file or directory");
-  // The status line keeps the note.
-  EXPECT_EQ(app_->sSaveNote, "Not saved: " + target + ": No such file or directory");
+  // A folder that cannot be made: the user is told, with one separator
+  // before the name whether the folder is set with one at its end or not.
+  for (const char* folder : {"/proc/kestrel/out/", "/proc/kestrel/out"}) {
+    SCOPED_TRACE(folder);
+    tarn_test::ui().entries.clear();
+    std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "%s", folder);
+    Command(3);
+    ASSERT_EQ(Alerts().size(), 1u);
+    const std::string target = "/proc/kestrel/out/perf.out";
+    EXPECT_EQ(Alerts()[0], "The results report could not be saved to " + target + ":\n" + target +
+                               ": No such file or directory");
+    // The status line keeps the note.
+    EXPECT_EQ(app_->sSaveNote, "Not saved: " + target + ": No such file or directory");
+  }
+}
+
+// Another data file loaded after the power plant's third chart was chosen
+// and the results were shown: each tab's "Graph:" choice names the chart
+// the tab draws (the power plant's is SFC again), and the console holds
+// nothing of the earlier file.
+TEST_F(PerfMainTest, AnotherFileLeavesNoChoiceOrTextOfTheEarlierOne) {
+  Start({kProp});
+  PerfMainWindow* ui = app_->ui;
+  Command(14);  // Power > P(V,H)
+  ASSERT_EQ(app_->power->type, 2);
+  Command(18);  // Endurance
+  Command(3);   // Show results
+  ASSERT_TRUE(app_->console->window->shown());
+  ASSERT_GT(app_->console->text_buffer->length(), 0);
+  ui->ShowTab(PerfMainWindow::TAB_POWER);
+  Passes(1);
+
+  app_->LoadData(kJet.c_str());
+  Passes(2);
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  EXPECT_EQ(app_->power->type, 0);
+  Fl_Choice* power = ui->graph[PerfMainWindow::TAB_POWER]->graph;
+  EXPECT_STREQ(power->text(), "SFC");
+  EXPECT_STREQ(ui->graph[PerfMainWindow::TAB_CHARACTERISTICS]->graph->text(), "Drag polar");
+  EXPECT_STREQ(ui->graph[PerfMainWindow::TAB_RANGE]->graph->text(), "Endurance");
+  EXPECT_EQ(app_->perf->rangeChart, 5);
+  // The passes after the load post nothing that would change a chart.
+  EXPECT_EQ(app_->ui->menu->GetCommand(), 0);
+  EXPECT_EQ(app_->power->type, 0);
+  EXPECT_EQ(app_->console->text_buffer->length(), 0);
+}
+
+// A status text longer than the status line: set smaller or wrapped, it
+// fits the line's box, and it is drawn inside the window.
+TEST_F(PerfMainTest, ALongStatusTextFitsTheStatusLine) {
+  const std::string dir = tarn_test::make_temp_dir("status") + "/" + std::string(60, 'f') + "/" +
+                          std::string(60, 'g') + "/" + std::string(40, 'h');
+  std::error_code made;
+  ASSERT_TRUE(std::filesystem::create_directories(dir, made)) << made.message();
+  const std::string path = dir + "/saker_jet.txt";
+  ASSERT_TRUE(tarn_test::write_file(path, tarn_test::read_file(kJet)));
+  for (const std::string& file : {kJet, path}) {
+    SCOPED_TRACE(file);
+    Start({file});
+    Fl_Box* status = app_->ui->status;
+    const std::string text = status->label();
+    // The whole text, the path unbroken: in the label, or (broken onto two
+    // lines) in the tooltip.
+    const std::string whole = status->tooltip() ? status->tooltip() : text;
+    ASSERT_NE(whole.find(file), std::string::npos) << whole;
+    EXPECT_EQ(whole, app_->sStatus);
+    std::string joined = text;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    EXPECT_EQ(joined, whole);
+    fl_font(status->labelfont(), status->labelsize());
+    int w = status->w() - 8, h = 0;
+    fl_measure(status->label(), w, h, 0);
+    EXPECT_LE(w, status->w() - 8);
+    EXPECT_LE(h, status->h());
+    EXPECT_GE(status->labelsize(), 8);
+    if (file == kJet) {
+      EXPECT_EQ(status->labelsize(), 11);
+    }
+    const char* shots = std::getenv("TARN_SCREENSHOT_DIR");
+    const std::string folder = shots ? shots : tarn_test::home();
+    EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(app_->ui->main_window, 0, 560, 800, 40),
+                                        folder + "/perf_status_" + std::to_string(text.size()) + ".png"));
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
 }
 
 // The three commands that save the settings ("Save" of the PDF reader and
