@@ -244,7 +244,7 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   const CASE cases[] = {
       {"a short line", replaced(plain.Text(), "4500 1000\t", "4500\t"),
        " (line 5): MTOW and fuel mass: 2 numbers expected, 1 read"},
-      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: 2 numbers expected, 0 read"},
+      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: abc is not a number"},
       {"a truncated file", cut_after_line(plain.Text(), 12),
        ": the file ends before the line of maximum power or thrust (after line 12)"},
       {"an empty file", "", ": the file ends before the line of reference area (it holds no value line)"},
