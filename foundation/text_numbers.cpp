@@ -543,24 +543,28 @@ int scan_double_stream(FILE* f, double* v) {
   }
 }
 
-int scan_text_values(const char* text, const char* format, va_list args) {
+namespace {
+
+// A text scan, values whole or as the scanf family takes them.
+template <bool whole>
+int scan_text_as(const char* text, const char* format, va_list args) {
   g_number_fault.clear();
   if (!format_known(format)) {
     C_NUMERIC_SCOPE c_numbers;
     return vsscanf(text, format, args);
   }
   TEXT_SOURCE in{text};
-  return scan_values(in, format, args);
+  return scan_values<whole>(in, format, args);
+}
+
+}  // namespace
+
+int scan_text_values(const char* text, const char* format, va_list args) {
+  return scan_text_as<false>(text, format, args);
 }
 
 int scan_text_words(const char* text, const char* format, va_list args) {
-  g_number_fault.clear();
-  if (!format_known(format)) {
-    C_NUMERIC_SCOPE c_numbers;
-    return vsscanf(text, format, args);
-  }
-  TEXT_SOURCE in{text};
-  return scan_values<true>(in, format, args);
+  return scan_text_as<true>(text, format, args);
 }
 
 int scan_stream_values(FILE* f, const char* format, va_list args) {
