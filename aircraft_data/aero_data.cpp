@@ -11,8 +11,14 @@
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
+
+// Longest tune-factor word read whole; a longer one is refused, shown cut
+// to kTuneShown characters.
+constexpr size_t kTuneWordSize = 128;
+constexpr size_t kTuneShown = 40;
 
 struct AERO_CHAR_INFO {
   const char* short_name;  // file name without ".txt"
@@ -136,7 +142,23 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
     cAeroCharFile[i][0] = '\0';
     double tune = NAN;
     scan_string(list, cAeroCharFile[i], kFileSize);
-    scan_double(list, &tune);
+    // The tune factor is a word that is wholly a number ("1,000" is not).
+    char tune_word[kTuneWordSize] = {};
+    scan_string(list, tune_word, sizeof tune_word);
+    const bool cut = strlen(tune_word) + 1 >= sizeof tune_word;
+    if (tune_word[0] && (cut || (text_to_whole_doubles(tune_word, &tune, 1) != 1 && *scan_number_fault()))) {
+      if (cut) {
+        tune_word[kTuneShown] = '\0';
+        text_to_whole_doubles((std::string(tune_word) + "...").c_str(), &tune, 1);
+      }
+      fprintf(stderr, "AERO_DATA: list line %d (%s): tune factor %s\n", i + 1, kAeroChars[i].short_name,
+              scan_number_fault());
+      note_data_refusal(source + "line " + std::to_string(last_line_number(list)) + ": list line " +
+                        std::to_string(i + 1) + " (" + kAeroChars[i].short_name + "): tune factor " +
+                        scan_number_fault());
+      AeroChar[i]->DeleteTabs();
+      return -1;
+    }
     if (cAeroCharFile[i][0] == '\0' || std::isnan(tune)) {
       fprintf(stderr, "AERO_DATA: list line %d (%s) lacks its file name or tune factor\n", i + 1,
               kAeroChars[i].short_name);

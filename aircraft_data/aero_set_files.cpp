@@ -4,6 +4,7 @@
 // files of a set of data type 0. The 29 table files of a set of data type 1
 // are read and written by AERO_DATA through the list in the configuration.
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data_text_io.h"
+#include "aircraft_data/value_sets.h"
 #include "foundation/first_fault.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
@@ -58,15 +60,19 @@ bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int ind
   char name[kNameLineSize] = {};
   read_text_line_lf(f, name, sizeof name);
   copy_bounded(set.Info, name[0] ? name : kDefaultSetNames[index], sizeof set.Info);
+  // A folder written without the axis-system line keeps the set's axis
+  // system; a line that is there holds 0 or 1.
   int axis = set.AxisSystem;
-  scan_line1_lf(f, "%d", &axis);
-  if (*scan_number_fault()) {
+  const int converted = scan_own_line_lf(f, "%d", &axis);
+  if (converted < 0) return true;
+  if (!tarn_text::line_complete(f, path, converted, 1, "axis system")) return false;
+  if (!value_sets::in_set(value_sets::kAxisSystem, axis)) {
     report_wrong_line(f, path.c_str());
-    note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": axis system " +
-                      scan_number_fault());
+    note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": " +
+                      value_sets::outside_set("axis system", std::to_string(axis), value_sets::kAxisSystem));
     return false;
   }
-  set.AxisSystem = axis == 0 ? 0 : 1;
+  set.AxisSystem = axis;
   return true;
 }
 
@@ -106,9 +112,13 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
                      MATRIX& t) {
   if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
       static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
+    // The header is the line just read.
+    std::string written;
+    for (int i = 0; i < n; ++i) written += (i ? " " : "") + std::to_string(counts[i]);
     fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
-    note_data_refusal(path + ": matrix counts that cannot be used (negative, above " + std::to_string(kMaxMatrixCount) +
-                      ", or more numbers than the file holds)");
+    note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": header counts " + written +
+                      " cannot be used (each 0 .. " + std::to_string(kMaxMatrixCount) +
+                      ", and no more numbers than the file holds)");
     return -1;
   }
   t.NRows = rows;
@@ -223,22 +233,44 @@ int TARN_DATA::ReadAero(int n) {
     }
     return false;
   };
-  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1) || not_finite("wing area S", &set.S, 1) ||
-      short_line(scan_own_line_lf(f, "%lf", &set.MAC), 1) ||
+  // A code outside its set, refused at the line just read.
+  auto outside = [&](const char* field, const std::string& written, const VALUE_SET& codes) {
+    const int line = last_line_number(f);
+    fprintf(stderr, "Wrong data file %s (line %d)\n", cfg_path.c_str(), line);
+    note_data_refusal(cfg_path + ": line " + std::to_string(line) + ": " +
+                      value_sets::outside_set(field, written, codes));
+    fclose(f);
+    return true;
+  };
+  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1, "wing area S") || not_finite("wing area S", &set.S, 1) ||
+      short_line(scan_own_line_lf(f, "%lf", &set.MAC), 1, "mean aerodynamic chord") ||
       not_finite("mean aerodynamic chord", &set.MAC, 1) ||
-      short_line(scan_own_line_lf(f, "%lf", &set.B), 1) || not_finite("wing span B", &set.B, 1))
+      short_line(scan_own_line_lf(f, "%lf", &set.B), 1, "wing span B") || not_finite("wing span B", &set.B, 1))
     return -1;
   for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
     double v[kIncrementValues] = {};
-    if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues)) return -1;
     const std::string increment = "coefficient increment " + std::to_string(r + 1);
+    if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues, increment.c_str())) return -1;
     if (not_finite(increment.c_str(), v, kIncrementValues)) return -1;
-    set.DelCoeff.Status[r] = tarn_text::truncate_to_int(v[0]);
+    // The status is written as an integer; a fraction is dropped (1.9 is
+    // 1), but what remains must be a status.
+    const double status = std::trunc(v[0]);
+    if (!(status >= value_sets::kIncrementStatus.first && status <= value_sets::kIncrementStatus.last)) {
+      char written[32] = {};
+      const std::to_chars_result shown = std::to_chars(written, written + sizeof written - 1, v[0]);
+      *shown.ptr = '\0';
+      if (outside((increment + " status").c_str(), written, value_sets::kIncrementStatus)) return -1;
+    }
+    set.DelCoeff.Status[r] = static_cast<int>(status);
     for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
   }
   if (short_line(scan_own_line_lf(f, "%d", &set.GEffect.Status), 1, "ground effect flag")) return -1;
+  if (!value_sets::in_set(value_sets::kGroundEffect, set.GEffect.Status) &&
+      outside("ground effect flag", std::to_string(set.GEffect.Status), value_sets::kGroundEffect))
+    return -1;
   if (set.GEffect.Status == 1) {
-    if (short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2) ||
+    if (short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2,
+                   "ground effect parameters (H DelCLift)") ||
         not_finite("ground effect height", &set.GEffect.H, 1) ||
         not_finite("ground effect lift increment", &set.GEffect.DelCLift, 1))
       return -1;

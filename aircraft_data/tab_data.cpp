@@ -248,52 +248,79 @@ const char* TAB_DATA::ContentFault(char* axis, long long* index) const {
 int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
   DeleteTabs();
   *fault = BODY_FAULT();
-  skip_comments(f);
-  // A header integer beyond the range of an int or with a fraction refuses
-  // the table with its line.
-  auto refused_integer = [f, fault](const char* field) {
-    if (!*scan_number_fault()) return false;
-    fault->field = field;
-    fault->number_fault = scan_number_fault();
+  // Every line of a body is read on its own: a count, code or value that is
+  // not wholly a number, and a line short of its values, refuse the table
+  // at that line with its field.
+  auto line_refused = [f, fault](int converted, int expected, const std::string& field) {
+    if (converted >= expected) return false;
     fault->line = last_line_number(f);
+    if (*scan_number_fault()) {
+      fault->field = field;
+      fault->number_fault = scan_number_fault();
+      return true;
+    }
+    fault->field = field + ":";
+    fault->number_fault = converted < 0 ? "missing, the file ends before it"
+                                        : "the line holds " + std::to_string(converted) + " of its " +
+                                              std::to_string(expected) + " values";
     return true;
   };
-  scan_line1(f, "%d", &iDim);
-  if (refused_integer("dimension")) {
+  // A file that holds no value line at all is an empty table, as one whose
+  // dimension is 0.
+  const int dim_read = scan_own_line(f, "%d", &iDim);
+  if (dim_read < 0) {
+    iDim = 0;
+    return 0;
+  }
+  if (line_refused(dim_read, 1, "dimension")) {
     iDim = 0;
     return -1;
   }
   fault->dim = iDim;
   if (iDim == 0) return 0;
-  if (iDim < 0 || iDim > 3) return -1;
+  if (iDim < 0 || iDim > 3) {
+    fault->field = "dimension";
+    fault->number_fault = std::to_string(iDim) + " is not 0, 1, 2 or 3";
+    fault->line = last_line_number(f);
+    return -1;
+  }
 
   int nx = 0, ny = 0, nz = 0;
-  const char* codes = "parameter codes (ParZ ParY ParX)";
-  const char* counts = "counts (NZ NY NX)";
+  bool header_ok = true;
   if (iDim == 1) {
-    scan_line1(f, "%d", &ParX);
-    codes = "parameter code (ParX)";
-    if (!refused_integer(codes)) scan_line1(f, "%d", &nx);
-    counts = "count (NX)";
+    header_ok = !line_refused(scan_own_line(f, "%d", &ParX), 1, "parameter code (ParX)") &&
+                !line_refused(scan_own_line(f, "%d", &nx), 1, "count (NX)");
   } else if (iDim == 2) {
-    scan_line2(f, "%d %d", &ParY, &ParX);
-    codes = "parameter codes (ParY ParX)";
-    if (!refused_integer(codes)) scan_line2(f, "%d %d", &ny, &nx);
-    counts = "counts (NY NX)";
+    header_ok = !line_refused(scan_own_line(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)") &&
+                !line_refused(scan_own_line(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
   } else {
-    scan_line3(f, "%d %d %d", &ParZ, &ParY, &ParX);
-    if (!refused_integer(codes)) scan_line3(f, "%d %d %d", &nz, &ny, &nx);
+    header_ok = !line_refused(scan_own_line(f, "%d %d %d", &ParZ, &ParY, &ParX), 3,
+                              "parameter codes (ParZ ParY ParX)") &&
+                !line_refused(scan_own_line(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
   }
-  if (fault->field || refused_integer(counts)) {
+  if (!header_ok) {
     DeleteTabs();
     return -1;
   }
   const int dim = iDim;
-  bool complete = counts_usable(dim, nx, ny, nz);
+  if (!counts_usable(dim, nx, ny, nz)) {
+    // The counts as the line gives them, in its order.
+    const int in_file[3][3] = {{nx, 0, 0}, {ny, nx, 0}, {nz, ny, nx}};
+    std::string written;
+    for (int a = 0; a < dim; ++a) written += (a ? " " : "") + std::to_string(in_file[dim - 1][a]);
+    fault->field = dim == 1 ? "count (NX)" : dim == 2 ? "counts (NY NX)" : "counts (NZ NY NX)";
+    fault->number_fault = written + " cannot be used (each at least 1, at most " + std::to_string(kMaxValues) +
+                          " values in all)";
+    fault->line = last_line_number(f);
+    DeleteTabs();
+    return -1;
+  }
+  bool complete = true;
   // No count is taken beyond what the rest of the file can hold: a short
   // file claiming a huge table is refused before anything is allocated.
-  if (complete && body_numbers(dim, nx, ny, nz) > max_numbers_left(f)) {
+  if (body_numbers(dim, nx, ny, nz) > max_numbers_left(f)) {
     fault->what = "counts larger than the file can hold";
+    fault->line = last_line_number(f);
     complete = false;
   }
   // The first value not finite or beyond the data bound, and the line its
@@ -317,9 +344,8 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       dTab_X = new double[nx]();
       if (dim == 1) {
         dTab_Val = new double[nx]();
-        skip_comments(f);
-        complete = read_doubles_all(f, dTab_X, nx, 1.0) == nx &&
-                   read_doubles_all(f, dTab_Val, nx, scale) == nx;
+        complete = !line_refused(read_own_row(f, dTab_X, nx, 1.0), nx, "X grid") &&
+                   !line_refused(read_own_row(f, dTab_Val, nx, scale), nx, "values");
         if (complete) note_bad_values(dTab_Val, 0, nx);
       } else {
         NY = ny;
@@ -329,16 +355,15 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
         if (dim == 3) dTab_Z = new double[nz]();
         dTab_Val = new double[static_cast<size_t>(nx) * ny * planes]();
         double* dTmp = new double[static_cast<size_t>(nx) + 1]();
-        skip_comments(f);
         for (int k = 0; k < planes && complete; ++k) {
-          if (dim == 3) {
-            complete = read_doubles_all(f, &dTab_Z[k], 1, 1.0) == 1;
-            skip_comments(f);
-          }
-          complete = complete && read_doubles_all(f, dTab_X, nx, 1.0) == nx;
+          const std::string plane_name = dim == 3 ? " of plane " + std::to_string(k + 1) : std::string();
+          if (dim == 3) complete = !line_refused(scan_own_line(f, "%lf", &dTab_Z[k]), 1, "Z node" + plane_name);
+          complete = complete && !line_refused(read_own_row(f, dTab_X, nx, 1.0), nx, "X grid" + plane_name);
           double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
           for (int j = 0; j < ny && complete; ++j) {
-            complete = read_doubles_all(f, dTmp, nx + 1, 1.0) == nx + 1;
+            complete = !line_refused(read_own_row(f, dTmp, nx + 1, 1.0), nx + 1,
+                                     "row " + std::to_string(j + 1) + plane_name + " (Y node and " +
+                                         std::to_string(nx) + " values)");
             dTab_Y[j] = dTmp[0];
             for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
             if (complete)
@@ -352,10 +377,6 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       DeleteTabs();
       fault->what = "not enough memory for a table of these counts";
       return -1;
-    }
-    if (!complete) {
-      fault->what = "a value missing or not a number";
-      fault->line = last_line_number(f);
     }
   }
   if (complete) {
@@ -383,7 +404,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
   std::string note = std::string(path) + ": ";
   if (!fault.number_fault.empty()) {
-    const std::string where = "line " + std::to_string(fault.line) + ": " + (fault.field ? fault.field : "") + " ";
+    const std::string where = "line " + std::to_string(fault.line) + ": " + fault.field + " ";
     note_data_refusal(note + where + fault.number_fault);
     fprintf(stderr, "TAB_DATA: %s: %s%s\n", path, where.c_str(), fault.number_fault.c_str());
     return;

@@ -222,9 +222,10 @@ class TAB_DATA : public MEMFUN, public IOFUN {
     char axis = 0;  // 'X', 'Y', 'Z' a grid, 'V' the values
     long long index = 0;
     int line = 0;
-    // A header integer the scan refused: the field and why, with the
-    // number as written (scan_number_fault).
-    const char* field = nullptr;
+    // A line refused as it was read: the field it holds and why - a
+    // number as written that is not wholly one or not within its range
+    // (scan_number_fault), or how many of its values the line holds.
+    std::string field;
     std::string number_fault;
   };
   // ReadBody that also hands back why a body was refused.

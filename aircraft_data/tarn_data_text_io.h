@@ -20,11 +20,12 @@ extern const char kMissing[];  // "missing"
 
 // The check after a value line read on its own (own_line_complete): true
 // when converted reaches expected; otherwise the wrong-line message, and
-// the refusal "<path>: not a number at line N" (nothing converted), "<path>:
-// line N holds K of its E values" or "<path>: ends before its values" is
-// noted for the load's reason (note_data_refusal). A line stopped at an
-// integer the scan refused (beyond the range of an int, or a fraction) is
-// noted as "<path>: line N: <field> <number as written> is ...".
+// the refusal is noted for the load's reason (note_data_refusal): "<path>:
+// line N: <field> <value as written> is not a number" (or "is not an
+// integer", "is beyond the range of an integer") when the scan stopped at
+// a value that is not wholly one, else "<path>: not a number at line N"
+// (nothing converted), "<path>: line N holds K of its E values" or
+// "<path>: ends before its values".
 bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field = nullptr);
 
 // Writes the file at path whole with body (save_file_whole): the old file
@@ -40,9 +41,5 @@ bool write_file(const std::string& path, const std::function<void(FILE*)>& body,
 // The folder part of path (up to and including its last separator), "" when
 // it has none.
 std::string folder_of(const char* path);
-
-// A number read as a double whose fraction is dropped; values that are not
-// finite or do not fit an int give 0.
-int truncate_to_int(double value);
 
 }  // namespace tarn_text

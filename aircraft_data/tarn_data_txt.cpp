@@ -14,6 +14,7 @@
 
 #include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data_text_io.h"
+#include "aircraft_data/value_sets.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
@@ -22,11 +23,7 @@
 
 namespace {
 
-// Largest counts a data file may give; larger ones (and negative ones) are
-// refused with the block.
-constexpr int kMaxWheels = 1000;
-constexpr int kMaxMassElements = 10000;
-constexpr int kMaxCollPoints = 100000;
+static_assert(value_sets::kEngineCount.last == AIRPLANE_DATA::kMaxEngines, "one engine limit");
 
 constexpr int kMassValues = 10;    // values of a mass-element line
 constexpr int kEngineValues = 11;  // values of an engine line
@@ -38,35 +35,52 @@ const char kDefaultThrustFile[] = "thrust.cfg";
 // one short of its values makes the file a wrong data file.
 using tarn_text::line_complete;
 
-bool read_gearing(FILE* f, const std::string& path, double* a, double* b) {
-  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf", a, b), 2);
+// field names the line in a refusal.
+bool read_gearing(FILE* f, const std::string& path, double* a, double* b, const std::string& field) {
+  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf", a, b), 2, field.c_str());
 }
 
-bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c) {
-  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3);
+bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c, const std::string& field) {
+  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3, field.c_str());
 }
 
 // One pilot-model line: eight values.
-bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p) {
+bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p, const char* axis) {
+  const std::string field = std::string(axis) + " pilot model";
   return line_complete(f, path,
                        scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
                                         &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
-                       8);
+                       8, field.c_str());
 }
+
+// The three surfaces in file order, as the refusals name them.
+const char* const kSurfaces[3] = {"elevator", "ailerons", "rudder"};
 
 // A count line: one integer (field names it in a refusal).
 bool read_count(FILE* f, const std::string& path, int* n, const char* field) {
   return line_complete(f, path, scan_own_line_lf(f, "%d", n), 1, field);
 }
 
-// A count outside min..max refuses its file: the message on the error
-// stream and the reason for the load.
-bool count_in_range(const std::string& path, const char* what, int n, int min, int max) {
-  if (n >= min && n <= max) return true;
-  fprintf(stderr, "Wrong number of %s (should be %d-%d): %d \n", what, min, max, n);
-  note_data_refusal(path + ": " + std::to_string(n) + " " + what + ", not " + std::to_string(min) + " .. " +
-                    std::to_string(max));
+// A count or code outside its set refuses its file: the message on the
+// error stream and the reason for the load, with the line just read, the
+// field and the number.
+bool in_set(FILE* f, const std::string& path, const char* field, int n, const VALUE_SET& set) {
+  if (value_sets::in_set(set, n)) return true;
+  const int line = last_line_number(f);
+  fprintf(stderr, "Wrong data file %s (line %d): %s %d is not %s\n", path.c_str(), line, field, n, set.text);
+  note_data_refusal(path + ": line " + std::to_string(line) + ": " +
+                    value_sets::outside_set(field, std::to_string(n), set));
   return false;
+}
+
+// A count outside its range: as in_set, with the line the data files have
+// always had for it on the error stream.
+bool count_in_range(FILE* f, const std::string& path, const char* field, const char* what, int n,
+                    const VALUE_SET& set) {
+  if (value_sets::in_set(set, n)) return true;
+  fprintf(stderr, "Wrong number of %s (should be %lld-%lld): %d \n", what, static_cast<long long>(set.first),
+          static_cast<long long>(set.last), n);
+  return in_set(f, path, field, n, set);
 }
 
 // The line a stream has just finished, as last_line_number gives it, for
@@ -171,11 +185,6 @@ std::string folder_of(const char* path) {
   std::vector<char> copy(path, path + strlen(path) + 1);
   const int n = path_dir_length(copy.data());
   return std::string(copy.data(), n > 0 ? static_cast<size_t>(n) : 0);
-}
-
-int truncate_to_int(double value) {
-  if (!std::isfinite(value) || value >= 2147483648.0 || value <= -2147483649.0) return 0;
-  return static_cast<int>(value);
 }
 
 }  // namespace tarn_text
@@ -293,22 +302,25 @@ int TARN_DATA::ReadControls() {
   CONTROL_GEARING surfaces[3] = {a.Elevator, a.Ailerons, a.Rudder};
   FCS_PARAMS fcs = a.FCS;
   bool ok = true;
-  for (CONTROL_GEARING& s : surfaces) ok = ok && read_gearing(f, path, &s.A, &s.B);
-  for (CONTROL_GEARING& s : surfaces) ok = ok && read_gearing(f, path, &s.Delay, &s.SinCorr);
+  for (int k = 0; k < 3; ++k)
+    ok = ok && read_gearing(f, path, &surfaces[k].A, &surfaces[k].B, std::string(kSurfaces[k]) + " gearing (A B)");
+  for (int k = 0; k < 3; ++k)
+    ok = ok && read_gearing(f, path, &surfaces[k].Delay, &surfaces[k].SinCorr,
+                            std::string(kSurfaces[k]) + " delay and sine correction");
 
   SAS_PARAMS& sas = fcs.SAS;
-  ok = ok && read_triple(f, path, &sas.K_q, &sas.Tau_q, &sas.Range_E);
-  ok = ok && read_triple(f, path, &sas.K_p, &sas.Tau_p, &sas.Range_A);
-  ok = ok && read_triple(f, path, &sas.K_r, &sas.Tau_r, &sas.Range_R);
+  ok = ok && read_triple(f, path, &sas.K_q, &sas.Tau_q, &sas.Range_E, "SAS elevator (K_q Tau_q Range_E)");
+  ok = ok && read_triple(f, path, &sas.K_p, &sas.Tau_p, &sas.Range_A, "SAS ailerons (K_p Tau_p Range_A)");
+  ok = ok && read_triple(f, path, &sas.K_r, &sas.Tau_r, &sas.Range_R, "SAS rudder (K_r Tau_r Range_R)");
 
   ACTUATOR_PARAMS& act = fcs.Actuator;
-  ok = ok && read_gearing(f, path, &act.K_e, &act.Tau_e);
-  ok = ok && read_gearing(f, path, &act.K_a, &act.Tau_a);
-  ok = ok && read_gearing(f, path, &act.K_r, &act.Tau_r);
+  ok = ok && read_gearing(f, path, &act.K_e, &act.Tau_e, "elevator actuator (K_e Tau_e)");
+  ok = ok && read_gearing(f, path, &act.K_a, &act.Tau_a, "ailerons actuator (K_a Tau_a)");
+  ok = ok && read_gearing(f, path, &act.K_r, &act.Tau_r, "rudder actuator (K_r Tau_r)");
 
-  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Pitch);
-  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Roll);
-  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Yaw);
+  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Pitch, "pitch");
+  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Roll, "roll");
+  ok = ok && read_pilot_axis(f, path, fcs.Pilot.Yaw, "yaw");
 
   if (ok) read_text_line_lf(f, fcs.LQR_Martix, sizeof fcs.LQR_Martix);
   fclose(f);
@@ -343,7 +355,7 @@ int TARN_DATA::ReadLandGear() {
   const bool counted = read_count(f, path, &n, "number of wheels");
   delete_tab(a.Wheels, "Root.LandGear.Wheels");
   a.NWheels = 0;
-  if (!counted || !count_in_range(path, "wheels", n, 0, kMaxWheels)) {
+  if (!counted || !count_in_range(f, path, "number of wheels", "wheels", n, value_sets::kWheelCount)) {
     fclose(f);
     return -1;
   }
@@ -356,22 +368,27 @@ int TARN_DATA::ReadLandGear() {
   bool ok = true;
   for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
-    ok = read_triple(f, path, &w.x, &w.y, &w.z);
+    ok = read_triple(f, path, &w.x, &w.y, &w.z, "wheel " + std::to_string(i + 1) + " position (x y z)");
   }
   for (int i = 0; i < n && ok; ++i) {
-    ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping);
+    ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping,
+                      "wheel " + std::to_string(i + 1) + " stiffness and damping");
   }
   for (int i = 0; i < n && ok; ++i) {
-    const std::string field = "wheel " + std::to_string(i + 1) + " type and brake:";
-    ok = line_complete(f, path, scan_own_line_lf(f, "%d %d", &a.Wheels[i].Type, &a.Wheels[i].Brake), 2,
-                       field.c_str());
+    const std::string wheel = "wheel " + std::to_string(i + 1);
+    const std::string field = wheel + " type and brake:";
+    WHEEL_DATA& w = a.Wheels[i];
+    ok = line_complete(f, path, scan_own_line_lf(f, "%d %d", &w.Type, &w.Brake), 2, field.c_str()) &&
+         in_set(f, path, (wheel + " type").c_str(), w.Type, value_sets::kWheelType) &&
+         in_set(f, path, (wheel + " brake").c_str(), w.Brake, value_sets::kBrake);
   }
   for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
+    const std::string field = "wheel " + std::to_string(i + 1) + " friction, run drag and brake force";
     ok = line_complete(f, path,
                        scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
                                         &w.MaxBrakeForce),
-                       4);
+                       4, field.c_str());
   }
   fclose(f);
   if (!ok) {
@@ -394,13 +411,13 @@ int TARN_DATA::ReadGeoMass() {
   }
 
   int n = 0;
-  if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z) ||
+  if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z, "pilot eye (X Y Z)") ||
       !read_count(f, path, &n, "number of elements")) {
     fclose(f);
     return -1;
   }
   delete_tab(a.Masses, "Root.Geomass.Masses.Elements");
-  if (!count_in_range(path, "mass elements", n, 1, kMaxMassElements)) {
+  if (!count_in_range(f, path, "number of elements", "mass elements", n, value_sets::kMassElementCount)) {
     a.NConfig = 0;
     fclose(f);
     return -1;
@@ -411,7 +428,8 @@ int TARN_DATA::ReadGeoMass() {
   LINE_COUNTER lines(f);
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
-    if (!line_complete(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues)) {
+    const std::string field = "mass element " + std::to_string(i + 1);
+    if (!line_complete(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues, field.c_str())) {
       fclose(f);
       return -1;
     }
@@ -425,7 +443,8 @@ int TARN_DATA::ReadGeoMass() {
     return -1;
   }
   delete_tab(a.CollPoints, "Root.Geomass.Coll.Points");
-  if (!count_in_range(path, "collision points", points, 0, kMaxCollPoints)) {
+  if (!count_in_range(f, path, "number of control points", "collision points", points,
+                      value_sets::kCollPointCount)) {
     a.NPts = 0;
     fclose(f);
     return -1;
@@ -435,7 +454,7 @@ int TARN_DATA::ReadGeoMass() {
     a.CollPoints = new COLL_POINT[points]();
     for (int i = 0; i < points; ++i) {
       COLL_POINT& p = a.CollPoints[i];
-      if (!read_triple(f, path, &p.x, &p.y, &p.z)) {
+      if (!read_triple(f, path, &p.x, &p.y, &p.z, "collision point " + std::to_string(i + 1) + " (x y z)")) {
         fclose(f);
         return -1;
       }
@@ -445,8 +464,9 @@ int TARN_DATA::ReadGeoMass() {
   // The grid block may be left out (no grid line: the default grid).
   a.iGrid = 0;
   const int grid = scan_own_line_lf(f, "%d", &a.iGrid);
-  if (grid == 0) {
-    line_complete(f, path, grid, 1, "grid file flag");
+  if (grid == 0 || (grid > 0 && !in_set(f, path, "grid file flag", a.iGrid, value_sets::kGridFlag))) {
+    if (grid == 0) line_complete(f, path, grid, 1, "grid file flag");
+    a.iGrid = 0;
     fclose(f);
     return -1;
   }
@@ -481,9 +501,9 @@ int TARN_DATA::ReadPowerFile(const char* path) {
     fclose(f);
     return -1;
   }
-  if (status < AIRPLANE_DATA::POWER_NONE || status > AIRPLANE_DATA::POWER_NO_THRUST_DATA) {
+  if (!value_sets::in_set(value_sets::kPowerStatus, status)) {
     fprintf(stderr, "Wrong power unit flag (%d) in %s\n", status, path);
-    note_data_refusal(std::string(path) + ": power unit status " + std::to_string(status) + " is not 0, 1 or 2");
+    in_set(f, file, "power unit status", status, value_sets::kPowerStatus);
     fclose(f);
     return -1;
   }
@@ -494,13 +514,14 @@ int TARN_DATA::ReadPowerFile(const char* path) {
       fclose(f);
       return -1;
     }
-    if (!count_in_range(file, "engines", n, 1, AIRPLANE_DATA::kMaxEngines)) {
+    if (!count_in_range(f, file, "number of engines", "engines", n, value_sets::kEngineCount)) {
       fclose(f);
       return -1;
     }
     for (int i = 0; i < n; ++i) {
       double v[kEngineValues] = {};
-      if (!line_complete(f, file, read_own_row_lf(f, v, kEngineValues, 1.0), kEngineValues)) {
+      const std::string field = "engine " + std::to_string(i + 1);
+      if (!line_complete(f, file, read_own_row_lf(f, v, kEngineValues, 1.0), kEngineValues, field.c_str())) {
         fclose(f);
         return -1;
       }

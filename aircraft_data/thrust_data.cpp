@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aircraft_data/aircraft_check.h"
+#include "aircraft_data/value_sets.h"
 #include "foundation/interpolation.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
@@ -14,7 +15,8 @@ namespace {
 
 // The engine set picks both thrust arguments from its vector of the flight
 // variables 0..3 (Mach, airspeed, density, altitude).
-constexpr int kThrustCodeLast = FV_ALT;
+static_assert(value_sets::kThrustCode.first == FV_MACH && value_sets::kThrustCode.last == FV_ALT,
+              "the thrust codes are those of the engine set's vector");
 
 // Held inside the Mach / airspeed grid, extrapolated in density / altitude.
 constexpr int kThrustExtrX = 0;
@@ -24,7 +26,7 @@ constexpr int kThrustOrder = 1;
 // Degree that an engine-model table carries.
 constexpr int kEngineModelDegree = 3;
 
-bool thrust_code_usable(int code) { return code >= 0 && code <= kThrustCodeLast; }
+bool thrust_code_usable(int code) { return value_sets::in_set(value_sets::kThrustCode, code); }
 
 }  // namespace
 
@@ -60,13 +62,18 @@ int THRUST_DATA::Read(const char* path, double scale) {
     return -1;
   }
   fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( read mode )\n", name);
-  scan_line1(f, "%d", &iDegree);
+  // The degree line on its own: a whole number of its range.
+  const int converted = scan_own_line(f, "%d", &iDegree);
   BODY_FAULT fault;
   int result = -1;
-  if (*scan_number_fault()) {
-    // A degree beyond the range of an int or with a fraction.
-    fault.field = "interpolation degree";
-    fault.number_fault = scan_number_fault();
+  if (converted < 1) {
+    fault.field = "degree";
+    fault.number_fault = *scan_number_fault() ? std::string(scan_number_fault())
+                                              : converted < 0 ? "missing: the file ends before it" : "missing";
+    fault.line = last_line_number(f);
+  } else if (!value_sets::in_set(value_sets::kThrustDegree, iDegree)) {
+    fault.field = "degree";
+    fault.number_fault = std::to_string(iDegree) + " is not " + value_sets::set_text(value_sets::kThrustDegree);
     fault.line = last_line_number(f);
   } else {
     result = ReadBodyReporting(f, scale, &fault);

@@ -754,7 +754,7 @@ int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
   static thread_local LINE_BUFFER line;
   clear_scan_number_fault();
   if (!next_value_line(f, mode, line)) return -1;
-  const int converted = scan_text_values(line.Terminated(), format, args);
+  const int converted = scan_text_words(line.Terminated(), format, args);
   return converted < 0 ? 0 : converted;
 }
 
@@ -762,7 +762,7 @@ int own_row(FILE* f, LineEnd mode, double* v, int n, double factor) {
   static thread_local LINE_BUFFER line;
   clear_scan_number_fault();
   if (!next_value_line(f, mode, line)) return -1;
-  const int converted = n > 0 ? text_to_doubles(line.Terminated(), v, n) : 0;
+  const int converted = n > 0 ? text_to_whole_doubles(line.Terminated(), v, n) : 0;
   for (int i = 0; i < converted; ++i) v[i] *= factor;
   return converted;
 }

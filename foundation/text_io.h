@@ -219,7 +219,10 @@ void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double 
 // it from the line after it. The members below read each value line on its
 // own: the comment lines and blank lines in front of it are skipped, the
 // whole line is read, its values are converted from that line only, and
-// whatever follows them (a remark, with or without '#') is discarded. The
+// whatever follows them (a remark, with or without '#') is discarded. Each
+// value is a word of its own, ending at white space, a '#' or the line end:
+// a word that is not wholly a number ("3,450336", "0.416.00", "1x") stops
+// the conversion, and scan_number_fault() names it as written. The
 // caller compares the count with the values it needs (own_line_complete),
 // and the line is reported when it falls short. The general members end a
 // line at LF, CR LF or a lone CR, the _lf members at LF only.

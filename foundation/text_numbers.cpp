@@ -204,6 +204,24 @@ void keep_number_fault(const NUMBER_TEXT& text, const char* why) {
   g_number_fault += why;
 }
 
+// A value of a value line ends at white space, a '#' or the end of the text.
+bool ends_value(int c) { return c == '\0' || c == EOF || c == '#' || is_space(c); }
+
+// The word of a value line that starts at start, up to where a value ends.
+std::string word_at(const char* start) {
+  const char* e = start;
+  while (!ends_value(static_cast<unsigned char>(*e))) ++e;
+  return std::string(start, static_cast<size_t>(e - start));
+}
+
+// Keeps the fault of a word that is not wholly a number: the word as
+// written (cut as keep_number_fault cuts it) and why.
+void keep_word_fault(const char* start, const char* why) {
+  const std::string word = word_at(start);
+  g_number_fault = word.size() > kFaultTextLength ? word.substr(0, kFaultTextLength) + "..." : word;
+  g_number_fault += why;
+}
+
 // One "%d" conversion, the white space before it already skipped and the
 // first character c read (not EOF). The scanf family would store the long
 // it converted into the int, wrapping a count of 2^32 + 13 to 13, and stop
@@ -276,8 +294,12 @@ bool format_known(const char* format) {
 
 // The values of a format of "%lf", "%d" and white space, as the scanf
 // family scans them (the count converted; EOF when the input ends before
-// the first), but with the integers of scan_int.
-template <class SOURCE>
+// the first), but with the integers of scan_int. With whole (a text source
+// only) every value must be a word of its own: a value that does not end
+// at white space, a '#' or the end of the text ("3,45", "0.416.00", "1x"),
+// and a word that starts no value, stop the scan unconverted with the word
+// as written in the fault.
+template <bool whole = false, class SOURCE>
 int scan_values(SOURCE& in, const char* format, va_list args) {
   int done = 0;
   bool input_failure = false;
@@ -297,21 +319,41 @@ int scan_values(SOURCE& in, const char* format, va_list args) {
       break;
     }
     SCAN outcome;
-    if (p[1] == 'd') {
-      outcome = scan_int(in, c, va_arg(args, int*));
+    const bool integer = p[1] == 'd';
+    const char* start = nullptr;
+    if constexpr (whole) start = in.p - 1;
+    int int_value = 0;
+    double double_value = 0.0;
+    if (integer) {
+      outcome = scan_int(in, c, &int_value);
       p += 2;
     } else {
-      double* target = va_arg(args, double*);
       bool negative = false;
-      outcome = scan_float(in, c, target, &negative);
+      outcome = scan_float(in, c, &double_value, &negative);
       if (outcome == SCAN::Special) {
         double special = 0.0;
         outcome = in.Special(&special) ? SCAN::Converted : SCAN::Failed;
-        if (outcome == SCAN::Converted) *target = negative ? -special : special;
+        if (outcome == SCAN::Converted) double_value = negative ? -special : special;
       }
       p += 3;
     }
+    if constexpr (whole) {
+      // A word that is not wholly a number (a number's fault beyond the
+      // range of an int is kept as it is when the word is that number).
+      const bool number_whole = outcome == SCAN::Converted || !g_number_fault.empty();
+      if (!ends_value(static_cast<unsigned char>(*in.p)) || (!number_whole && !ends_value(c))) {
+        if (integer) va_arg(args, int*);
+        else va_arg(args, double*);
+        keep_word_fault(start, integer ? " is not an integer" : " is not a number");
+        break;
+      }
+    }
     if (outcome != SCAN::Converted) break;
+    if (integer) {
+      *va_arg(args, int*) = int_value;
+    } else {
+      *va_arg(args, double*) = double_value;
+    }
     ++done;
   }
   // The input ended before anything was converted: EOF, as the C library.
@@ -452,6 +494,25 @@ int text_to_doubles(const char* text, double* v, int n) {
   return converted;
 }
 
+int text_to_whole_doubles(const char* text, double* v, int n) {
+  g_number_fault.clear();
+  int converted = 0;
+  const char* p = text;
+  while (converted < n) {
+    while (is_space(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '\0' || *p == '#') break;
+    char* end = nullptr;
+    const double value = convert_double(p, &end);
+    if (end == p || !ends_value(static_cast<unsigned char>(*end))) {
+      keep_word_fault(p, " is not a number");
+      break;
+    }
+    v[converted++] = value;
+    p = end;
+  }
+  return converted;
+}
+
 int scan_double_stream(FILE* f, double* v) {
   g_number_fault.clear();
   STREAM_SOURCE in{f};
@@ -482,14 +543,28 @@ int scan_double_stream(FILE* f, double* v) {
   }
 }
 
-int scan_text_values(const char* text, const char* format, va_list args) {
+namespace {
+
+// A text scan, values whole or as the scanf family takes them.
+template <bool whole>
+int scan_text_as(const char* text, const char* format, va_list args) {
   g_number_fault.clear();
   if (!format_known(format)) {
     C_NUMERIC_SCOPE c_numbers;
     return vsscanf(text, format, args);
   }
   TEXT_SOURCE in{text};
-  return scan_values(in, format, args);
+  return scan_values<whole>(in, format, args);
+}
+
+}  // namespace
+
+int scan_text_values(const char* text, const char* format, va_list args) {
+  return scan_text_as<false>(text, format, args);
+}
+
+int scan_text_words(const char* text, const char* format, va_list args) {
+  return scan_text_as<true>(text, format, args);
 }
 
 int scan_stream_values(FILE* f, const char* format, va_list args) {

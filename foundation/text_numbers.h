@@ -18,6 +18,13 @@ double text_to_double(const char* text, char** end);
 // no number. The count converted (targets beyond it keep their values).
 int text_to_doubles(const char* text, double* v, int n);
 
+// As text_to_doubles, but every number must be a word of its own: it ends
+// at white space, a '#' or the end of the text. A word that is not wholly a
+// number ("3,450336", "0.416.00") stops the conversion, and
+// scan_number_fault() gives it as written: "0.416.00 is not a number". A
+// '#' or the end of the text stops it without a fault.
+int text_to_whole_doubles(const char* text, double* v, int n);
+
 // As fscanf(f, "%lf", v) (scan_number_fault emptied): 1 when converted, 0 when the characters there do
 // not make a number, EOF when the file ends before a number starts.
 int scan_double_stream(FILE* f, double* v);
@@ -31,13 +38,19 @@ int scan_double_stream(FILE* f, double* v);
 // its value and scan_number_fault() says why.
 int scan_text_values(const char* text, const char* format, va_list args);
 int scan_stream_values(FILE* f, const char* format, va_list args);
+// As scan_text_values, but every value must be a word of its own, as in
+// text_to_whole_doubles: "1x" for "%d" stops the scan with the fault "1x is
+// not an integer", "3,45" for "%lf" with "3,45 is not a number".
+int scan_text_words(const char* text, const char* format, va_list args);
 int scan_stream(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 int scan_text(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
-// Why the last scan (scan_text_values, scan_stream_values) stopped at an
-// integer, with the number as written: "4294967309 is beyond the range of
-// an integer (-2147483648 .. 2147483647)" or "51.5 is not an integer";
-// empty when it did not. Each scan starts it empty; one per thread.
+// Why the last scan (scan_text_values, scan_stream_values, scan_text_words,
+// text_to_whole_doubles) stopped at a value, with the number as written:
+// "4294967309 is beyond the range of an integer (-2147483648 ..
+// 2147483647)", "51.5 is not an integer", "1x is not an integer" or
+// "3,45 is not a number"; empty when it did not. Each scan starts it empty;
+// one per thread.
 const char* scan_number_fault();
 // Empties it (a reader that converts without these scans).
 void clear_scan_number_fault();

@@ -73,25 +73,28 @@ int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor) {
   iDim = 0;
   NX = NY = NZ = 0;
   number_fault_.clear();
-  // An integer the scan refused (beyond the range of an int, or with a
-  // fraction): the line, the field and the number as written.
-  auto refused = [this, f](const char* field) {
-    if (!*scan_number_fault()) return false;
-    number_fault_ = "line " + std::to_string(last_line_number(f)) + ": " + field + " " + scan_number_fault();
+  // Every line is read on its own: a value that is not wholly a number, or
+  // an integer beyond the range of an int or with a fraction, and a line
+  // short of its values refuse the table with the line and the field.
+  auto refused = [this, f](int converted, int expected, const std::string& field) {
+    if (converted >= expected) return false;
+    const std::string where = "line " + std::to_string(last_line_number(f)) + ": " + field;
+    if (*scan_number_fault()) {
+      number_fault_ = where + " " + scan_number_fault();
+    } else {
+      number_fault_ = where + ": the line holds " + std::to_string(converted < 0 ? 0 : converted) + " of its " +
+                      std::to_string(expected) + " values";
+    }
     NX = NY = NZ = 0;
     return true;
   };
-  scan_line1(f, "%d", &iDim);
-  if (refused("dimension")) return -1;
+  if (refused(scan_own_line(f, "%d", &iDim), 1, "dimension")) return -1;
   if (iDim == 1) {
-    scan_line1(f, "%d", &NX);
-    if (refused("count (NX)")) return -1;
+    if (refused(scan_own_line(f, "%d", &NX), 1, "count (NX)")) return -1;
   } else if (iDim == 2) {
-    scan_line2(f, "%d %d", &NY, &NX);
-    if (refused("counts (NY NX)")) return -1;
+    if (refused(scan_own_line(f, "%d %d", &NY, &NX), 2, "counts (NY NX)")) return -1;
   } else if (iDim == 3) {
-    scan_line3(f, "%d %d %d", &NZ, &NY, &NX);
-    if (refused("counts (NZ NY NX)")) return -1;
+    if (refused(scan_own_line(f, "%d %d %d", &NZ, &NY, &NX), 3, "counts (NZ NY NX)")) return -1;
   } else {
     return -1;
   }
@@ -102,8 +105,9 @@ int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor) {
   dTab_X = new double[NX]();
   if (iDim == 1) {
     dTab_Val = new double[NX]();
-    read_doubles(f, dTab_X, NX, 1.0);
-    read_doubles(f, dTab_Val, NX, factor);
+    if (refused(read_own_row(f, dTab_X, NX, 1.0), NX, "X grid") ||
+        refused(read_own_row(f, dTab_Val, NX, factor), NX, "values"))
+      return -1;
     return 0;
   }
   const int planes = iDim == 3 ? NZ : 1;
@@ -112,10 +116,11 @@ int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor) {
   dTab_Val = new double[static_cast<long long>(NX) * NY * planes]();
   dRow = new double[NX + 1]();
   for (int k = 0; k < planes; ++k) {
-    if (iDim == 3) scan_line1(f, "%lf", &dTab_Z[k]);
-    read_doubles(f, dTab_X, NX, 1.0);
+    const std::string plane = iDim == 3 ? " of plane " + std::to_string(k + 1) : std::string();
+    if (iDim == 3 && refused(scan_own_line(f, "%lf", &dTab_Z[k]), 1, "Z node" + plane)) return -1;
+    if (refused(read_own_row(f, dTab_X, NX, 1.0), NX, "X grid" + plane)) return -1;
     for (int j = 0; j < NY; ++j) {
-      read_doubles(f, dRow, NX + 1, 1.0);
+      if (refused(read_own_row(f, dRow, NX + 1, 1.0), NX + 1, "row " + std::to_string(j + 1) + plane)) return -1;
       dTab_Y[j] = dRow[0];
       double* row = dTab_Val + (static_cast<long long>(k) * NY + j) * NX;
       for (int i = 0; i < NX; ++i) row[i] = dRow[i + 1] * factor;

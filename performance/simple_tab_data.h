@@ -26,12 +26,15 @@ class SIMPLE_TAB_DATA {
   // Reads folder + name. 0 on success; -1 when the file cannot be opened or
   // its body is wrong (nothing is held then).
   int Read(const char* folder, const char* name, double factor);
-  // The body from an open file: 0, or -1 for a wrong dimension or size. A
+  // The body from an open file, each line on its own: 0, or -1 for a wrong
+  // dimension or size. A value that is not wholly a number ("1,5", "2x"), a
   // dimension or count beyond the range of an int or written with a
-  // fraction is refused at its line (NumberFault says which).
+  // fraction, and a line short of its values are refused at their line
+  // (NumberFault says which).
   int ReadBody(FILE* f, double factor);
-  // After a refused ReadBody: "line N: <field> <number as written> is ...",
-  // or empty when no integer was refused.
+  // After a refused ReadBody: "line N: <field> <value as written> is ..."
+  // or "line N: <field>: the line holds K of its E values"; empty when the
+  // body was refused for its dimension or size.
   const std::string& NumberFault() const { return number_fault_; }
   // Value at the arguments the dimension uses; 0 without data.
   double Value(double x, double y, double z) const;

@@ -198,15 +198,23 @@ TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
     const char* what;
     const char* from;
     const char* to;
+    const char* fault;  // after the line: the value as written and why
   } cases[] = {
-      {"masses", "  1150.000    180.000\t#", "  1150.000\t#"},
-      {"lift coefficients", "  1.40   0.50   1.68   1.68\t#", "  1.40   0.50   1.68\t#"},
-      {"polar point", " 4.00\t  0.60\t0.04100\n", " 4.00\t  0.60\n"},
-      {"first parameters", " 20.00   40.00   60.00  \t#", " 20.00   40.00  \t#"},
-      {"power row", "  60.000    85.000    95.000  \n", "  60.000    85.000\n"},
-      {"SFC row", "0.750  0.2800\n", "0.750\n"},
-      {"reference area not a number", "  12.500\t", "  twelve\t"},
-      {"number of points not a number", "3\t\t\t\t\t\t\t# Number of aero data points", "three\t# Number"},
+      {"masses", "  1150.000    180.000\t#", "  1150.000\t#", ""},
+      {"lift coefficients", "  1.40   0.50   1.68   1.68\t#", "  1.40   0.50   1.68\t#", ""},
+      {"polar point", " 4.00\t  0.60\t0.04100\n", " 4.00\t  0.60\n", ""},
+      {"first parameters", " 20.00   40.00   60.00  \t#", " 20.00   40.00  \t#", ""},
+      {"power row", "  60.000    85.000    95.000  \n", "  60.000    85.000\n", ""},
+      {"SFC row", "0.750  0.2800\n", "0.750\n", ""},
+      {"reference area not a number", "  12.500\t", "  twelve\t", ": twelve is not a number"},
+      {"number of points not a number", "3\t\t\t\t\t\t\t# Number of aero data points", "three\t# Number",
+       ": three is not an integer"},
+      // Values not wholly numbers: never read as their first part.
+      {"reference area with a decimal comma", "  12.500\t", "  12,500\t", ": 12,500 is not a number"},
+      {"number of points with a letter", "3\t\t\t\t\t\t\t# Number of aero data points", "3x\t# Number",
+       ": 3x is not an integer"},
+      {"power value run on", "  60.000    85.000    95.000  \n", "  60.000    85.000.5    95.000  \n",
+       ": 85.000.5 is not a number"},
   };
   const std::string dir = make_temp_dir("short_lines");
   for (const CASE& c : cases) {
@@ -222,7 +230,7 @@ TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(d.Read(path.c_str()), 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Wrong data file " + path + " (line " + std::to_string(line) + ")\n"),
+    EXPECT_NE(err.find("Wrong data file " + path + " (line " + std::to_string(line) + ")" + c.fault + "\n"),
               std::string::npos)
         << err;
     EXPECT_EQ(d.after_read_calls, 0);

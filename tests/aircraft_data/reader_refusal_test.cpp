@@ -331,7 +331,7 @@ TEST(ReaderRefusal, ANamedSecondSetThatCannotBeReadWholeRefusesTheAircraft) {
        "aero/aero2.txt: ", 0},
       {"aero2.cfg holding garbage", false,
        [](const std::string& d) { return tarn_test::write_file(d + "aero2.cfg", "garbage\n"); },
-       "aero2.cfg: not a number at line 1", 0},
+       "aero2.cfg: line 1: wing area S garbage is not a number", 0},
       {"aero2.cfg a folder", false,
        [](const std::string& d) {
          return std::remove((d + "aero2.cfg").c_str()) == 0 && mkdir((d + "aero2.cfg").c_str(), 0755) == 0;

@@ -765,14 +765,31 @@ TEST(TabDataFile, ValuesThatDoNotParseAreAWrongDataFileWithTheirLine) {
     const char* what;
     const char* text;
     int line;
+    const char* reason;  // the field and why
   } cases[] = {
       // A row short of a value with a comment after it used to read the
       // missing value as 0.
-      {"2-D row short before a comment", "2\n4 0\n2 2\n 0.1 0.2\n 0 1 2\n 5 3\n# end\n", 6},
-      {"1-D values short before a comment", "1\n4\n3\n 0 1 2\n 1 2\n# remark\n 7\n", 5},
-      {"1-D letter among the values", "1\n4\n3\n 0 1 2\n 1 x 3\n", 5},
-      {"3-D plane node not a number", "3\n14 4 0\n2 1 2\n -10\n 0.2 0.8\n 0 1 2\n ten\n 0.2 0.8\n 0 3 4\n", 7},
-      {"2-D X row with a remark inside", "2\n4 0\n2 2\n 0.1 # 0.2\n 0 1 2\n 5 3 4\n", 4},
+      {"2-D row short before a comment", "2\n4 0\n2 2\n 0.1 0.2\n 0 1 2\n 5 3\n# end\n", 6,
+       "row 2 (Y node and 2 values): the line holds 2 of its 3 values"},
+      {"1-D values short before a comment", "1\n4\n3\n 0 1 2\n 1 2\n# remark\n 7\n", 5,
+       "values: the line holds 2 of its 3 values"},
+      {"1-D letter among the values", "1\n4\n3\n 0 1 2\n 1 x 3\n", 5, "values x is not a number"},
+      {"3-D plane node not a number", "3\n14 4 0\n2 1 2\n -10\n 0.2 0.8\n 0 1 2\n ten\n 0.2 0.8\n 0 3 4\n", 7,
+       "Z node of plane 2 ten is not a number"},
+      {"2-D X row with a remark inside", "2\n4 0\n2 2\n 0.1 # 0.2\n 0 1 2\n 5 3 4\n", 4,
+       "X grid: the line holds 1 of its 2 values"},
+      // A value run on into another, or written with a decimal comma, is
+      // no number (it used to shift the row).
+      {"2-D value run on", "2\n4 0\n2 2\n 0.1 0.2\n 0 0.416.00 2\n 5 3 4\n", 5,
+       "row 1 (Y node and 2 values) 0.416.00 is not a number"},
+      {"1-D decimal comma", "1\n4\n3\n 0 1 2\n 1 2,5 3\n", 5, "values 2,5 is not a number"},
+      {"count with a letter", "2\n4 0\n13x 2\n 0.1 0.2\n", 3, "counts (NY NX) 13x is not an integer"},
+      {"count 0", "2\n4 0\n0 2\n 0.1 0.2\n", 3,
+       "counts (NY NX) 0 2 cannot be used (each at least 1, at most 16777216 values in all)"},
+      {"count -1", "1\n4\n-1\n 0.1 0.2\n", 3,
+       "count (NX) -1 cannot be used (each at least 1, at most 16777216 values in all)"},
+      {"file cut before the last row", "2\n4 0\n2 2\n 0.1 0.2\n 0 1 2\n", 5,
+       "row 2 (Y node and 2 values): missing, the file ends before it"},
   };
   const std::string dir = make_temp_dir("hostile_values") + "/";
   for (const CASE& c : cases) {
@@ -780,13 +797,19 @@ TEST(TabDataFile, ValuesThatDoNotParseAreAWrongDataFileWithTheirLine) {
     TAB_DATA t;
     const READ_RESULT r = read_table(t, dir, c.text);
     EXPECT_EQ(r.result, -1);
-    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line " + std::to_string(c.line) +
-                         ": a value missing or not a number\n"),
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line " + std::to_string(c.line) + ": " + c.reason + "\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(t.iDim, 0);
     EXPECT_EQ(t.dTab_Val, nullptr);
   }
+  // A dimension outside the set is refused at its line (and kept, as read).
+  TAB_DATA t;
+  const READ_RESULT r = read_table(t, dir, "# table\n4\n");
+  EXPECT_EQ(r.result, -1);
+  EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line 2: dimension 4 is not 0, 1, 2 or 3\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(t.iDim, 4);
 }
 
 TEST(TabDataFile, CountsBeyondWhatTheFileCanHoldAreRefusedBeforeAllocating) {
@@ -807,7 +830,7 @@ TEST(TabDataFile, CountsBeyondWhatTheFileCanHoldAreRefusedBeforeAllocating) {
     TAB_DATA t;
     const READ_RESULT r = read_table(t, dir, c.text);
     EXPECT_EQ(r.result, -1);
-    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: counts larger than the file can hold\n"),
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line 3: counts larger than the file can hold\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(t.dTab_Val, nullptr);

@@ -95,7 +95,7 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
        [](const std::string& d, std::string& reason) {
          const int line = line_of(d + "controls.cfg", "-20.000\t 0.000\t# ailerons");
          edit(d + "controls.cfg", "-20.000\t 0.000\t# ailerons", "abc\t 0.000\t# ailerons");
-         reason = "%scontrols.cfg: not a number at line " + std::to_string(line);
+         reason = "%scontrols.cfg: line " + std::to_string(line) + ": ailerons gearing (A B) abc is not a number";
        },
        4, "", ""},
       {"controls.cfg short of a value",
@@ -120,7 +120,7 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
        4, "", ""},
       {"landing_gear.cfg with a negative count",
        [](const std::string& d, std::string&) { edit(d + "landing_gear.cfg", "  3\t#  Number", "  -3\t#  Number"); },
-       4, "%slanding_gear.cfg: -3 wheels, not 0 .. 1000", ""},
+       4, "%slanding_gear.cfg: line 4: number of wheels -3 is not 0 .. 1000", ""},
       // Refusals that used to give no reason.
       {"no thrust file", [](const std::string& d, std::string&) { remove_file(d + "thrust.cfg"); }, 4,
        "power.cfg (or its thrust file) cannot be used (first refusal: %sthrust.cfg: missing)", ""},
@@ -135,8 +135,8 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
          const int line = line_of(d + "aero.cfg", "\t16.165129\t# wing area");
          edit(d + "aero.cfg", "\t16.165129\t# wing area", "\tabc\t# wing area");
          reason = "the first aerodynamic set (aero.cfg and its tables) cannot be used (first refusal: %saero.cfg: "
-                  "not a number at line " +
-                  std::to_string(line) + ")";
+                  "line " +
+                  std::to_string(line) + ": wing area S abc is not a number)";
        },
        4, "", ""},
       {"NaN tune factor in the table list",

@@ -388,7 +388,7 @@ TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeRefusesTheAircraft) {
        "f16/aero/aero2.txt: ", no_results},
       {"aero2.cfg holding garbage, set 1 asked", first, "f16",
        [](const std::string& data) { ASSERT_TRUE(tarn_test::write_file(data + "aero2.cfg", "garbage\n")); }, 4,
-       "f16/aero2.cfg: not a number at line 1", no_results},
+       "f16/aero2.cfg: line 1: wing area S garbage is not a number", no_results},
       {"the XML second set's table element removed, both sets asked", both, "xml",
        remove_xml_element("<Aero2 ", "Table"), 4,
        "the second aerodynamic set cannot be used (XML error: The second aero data set (root.Aero2) cannot be read "

@@ -264,7 +264,8 @@ TEST_F(DataLoadTest, AControlsFileWithAWordForANumberIsRefusedWithAnAlertNamingI
   std::string bad = good;
   bad.replace(bad.find(line), 7, "twenty");
   const int line_number = 1 + static_cast<int>(std::count(good.begin(), good.begin() + static_cast<long>(good.find(line)), '\n'));
-  const std::string reason = controls + ": not a number at line " + std::to_string(line_number);
+  const std::string reason =
+      controls + ": line " + std::to_string(line_number) + ": ailerons gearing (A B) twenty is not a number";
   ASSERT_TRUE(tarn_test::write_file(controls, bad));
 
   Start({"Controls", data});

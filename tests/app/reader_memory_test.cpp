@@ -239,7 +239,7 @@ TEST(ReaderMemory, UnderAnAddressSpaceLimitReadersRefuseNeverAbort) {
       {"batch", batch, limit, "read: out/res.txt\n"},
       {"table", table, limit, "read: 3 x 2\n"},
       {"table", huge, limit, "refused: " + huge + ": not enough memory for a table of these counts\n"},
-      {"table", huge, 0, "refused: " + huge + ": line 3: a value missing or not a number\n"},
+      {"table", huge, 0, "refused: " + huge + ": line 4: X grid: the line holds 0 of its 4000 values\n"},
   };
   for (const CASE& c : cases) {
     EXPECT_EQ(run_probe(c.reader, c.path, c.limit), c.expected) << c.path << " limit " << c.limit;

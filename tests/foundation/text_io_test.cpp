@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/paths.h"
+#include "foundation/text_numbers.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -821,6 +822,69 @@ TEST(TextOwnLines, EachValueLineIsReadOnItsOwn) {
     EXPECT_EQ(row(v, 3, 1.0), -1);
     EXPECT_EQ(scan3(&a, &b, &d), -1);
     fclose(f);
+  }
+}
+
+// A value of a value line ends at white space, a '#' or the line end: a
+// word that only begins with a number is no number, and the fault names it
+// as written. A remark after the values stays allowed, with or without '#'.
+TEST(TextOwnLines, AValueIsAWordOfItsOwn) {
+  struct CASE {
+    const char* line;
+    bool integers;      // "%d %d", else a row of two doubles
+    int converted;
+    double first, second;  // the targets after the read (start at -9)
+    const char* fault;
+  };
+  const CASE cases[] = {
+      {"3,450336\n", false, 0, -9, -9, "3,450336 is not a number"},
+      {"1.5 0.416.00\n", false, 1, 1.5, -9, "0.416.00 is not a number"},
+      {"1.5 2m # metres\n", false, 1, 1.5, -9, "2m is not a number"},
+      {"1x 2\n", true, 0, -9, -9, "1x is not an integer"},
+      {"7 13x\n", true, 1, 7, -9, "13x is not an integer"},
+      {"7 1,5\n", true, 1, 7, -9, "1,5 is not an integer"},
+      {"7 4294967309x\n", true, 1, 7, -9, "4294967309x is not an integer"},
+      {"7 4294967309\n", true, 1, 7, -9, "4294967309 is beyond the range of an integer"},
+      {"abc 1\n", true, 0, -9, -9, "abc is not an integer"},
+      {"- 1\n", false, 0, -9, -9, "- is not a number"},
+      // Allowed: remarks, a '#' right after a value, white space of any kind.
+      {"1.5 2.5 metres\n", false, 2, 1.5, 2.5, ""},
+      {"1.5 2.5# remark\n", false, 2, 1.5, 2.5, ""},
+      {"1.5#remark\n", false, 1, 1.5, -9, ""},
+      {"3\t4\t# counts\n", true, 2, 3, 4, ""},
+      {"3 4 x\n", true, 2, 3, 4, ""},
+      {"-2.5e-3 +4\r\n", false, 2, -2.5e-3, 4, ""},
+  };
+  for (const CASE& c : cases) {
+    for (const bool lf_set : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.line << (lf_set ? " (data-folder set)" : " (general set)"));
+      FILE* f = open_bytes(std::string("# remark line\n") + c.line);
+      ASSERT_NE(f, nullptr);
+      double first = -9, second = -9;
+      int converted = 0;
+      if (c.integers) {
+        int a = -9, b = -9;
+        converted = lf_set ? scan_own_line_lf(f, "%d %d", &a, &b) : scan_own_line(f, "%d %d", &a, &b);
+        first = a;
+        second = b;
+      } else {
+        double v[2] = {-9, -9};
+        converted = lf_set ? read_own_row_lf(f, v, 2, 1.0) : read_own_row(f, v, 2, 1.0);
+        first = v[0];
+        second = v[1];
+      }
+      EXPECT_EQ(converted, c.converted);
+      EXPECT_EQ(first, c.first);
+      EXPECT_EQ(second, c.second);
+      const std::string fault = scan_number_fault();
+      if (c.fault[0]) {
+        EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+      } else {
+        EXPECT_EQ(fault, "");
+      }
+      EXPECT_EQ(last_line_number(f), 2);
+      fclose(f);
+    }
   }
 }
 
