@@ -589,9 +589,9 @@ TEST_F(SimulationTabKeys, AStartFieldTakesAFinishedEntryWithinItsBounds) {
 }
 
 // The same for the other fields the flight starts from: the environment
-// window's sea-level air and the flight-test dialog's disturbances. "OK"
-// keeps the configuration's value of a field without a number and names
-// the field.
+// window's sea-level air and the flight-test dialog's disturbances: an
+// entry without a number is refused when the field is left, named in an
+// alert, and "OK" keeps the configuration's value.
 TEST_F(SimulationTabKeys, ADialogFieldWithoutANumberKeepsItsValueAndNamesItself) {
   ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1200, 160));
   MainWindow& w = *app().pMainWindow;
@@ -624,8 +624,10 @@ TEST_F(SimulationTabKeys, ADialogFieldWithoutANumberKeepsItsValueAndNamesItself)
     ASSERT_EQ(alerts.size(), 1u);
     std::string name = k.name;
     while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-    EXPECT_NE(alerts[0].text.find("\"" + name + "\" holds \"++\""), std::string::npos) << alerts[0].text;
-    EXPECT_EQ(std::string(k.field->input.value()), "++");
+    // The field refuses the entry when it is left (the click on "OK"):
+    // the alert names it and it shows its previous value again.
+    EXPECT_EQ(alerts[0].text.rfind(name + ": \"++\" is refused", 0), 0u) << alerts[0].text;
+    EXPECT_EQ(k.field->value(), k.previous);
   }
   // A number is taken as before.
   ASSERT_TRUE(tarn_gui_test::show_and_wait(env.window));
