@@ -3,6 +3,7 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Pack.H>
+#include <FL/Fl_Value_Output.H>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "panels/data_group.h"
 #include "panels/data_view.h"
 #include "panels/data_view_refresh.h"
+#include "panels/flight_record.h"
 #include "panels/lqr_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/propulsion_transfer.h"
@@ -162,8 +164,15 @@ bool TARN_MAIN::LoadData() {
   MainWindow& w = *pMainWindow;
   std::fprintf(stderr, "TARN_MAIN: read new data\n");
   std::fflush(stderr);
-  // Nothing said of the previous aircraft's last flight stays.
+  // Nothing said or shown of the previous aircraft's last flight stays: its
+  // message, its readouts (those the idle executive does not write), its
+  // model time and its largest load factor.
   flight_story_forget(sFlightStory);
+  ResetFlightOutput();
+  dSimulTime = 0;
+  w.symul_group->outMaxGz->value(1.0);
+  // Nor its flight record on the flight results tab.
+  if (pFlightRecord) pFlightRecord->ForgetFlight();
 
   RANGE_INPUTS kept;
   const bool keep_range = !iReloadData && pTarnData;

@@ -27,7 +27,9 @@
 #include "app/save_opt.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
+#include "foundation/gui/widget_helpers.h"
 #include "panels/command_codes.h"
+#include "panels/flight_record.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, doubl
   v->range(lo, hi);
   v->step(step);
   v->value(value);
+  // A typed entry beyond the bounds is refused with an alert, never capped.
+  refuse_unusable_entries(v);
   return v;
 }
 
@@ -358,7 +362,9 @@ void MainWindow::BuildRecording() {
   // No bounds of their own beyond being non-negative.
   record_start = value_input(154, 51, 42, 23, "start of recording [s]:", 0, 1e9, 0, 0);
   record_end = value_input(336, 51, 52, 23, "end of recording [s]:", 0, 1e9, 0, 3600);
-  record_length = value_input(534, 51, 58, 23, "length of recording: ", 0, 1e9, 0, 30000);
+  // Rows of the flight record: as many as its tables hold, whole rows.
+  record_length =
+      value_input(534, 51, 58, 23, "length of recording: ", 1, FLIGHT_RECORD::kCsvRows, 1, FLIGHT_RECORD::kDefaultRows);
   record_on = new Fl_Light_Button(636, 51, 75, 23, "Recording");
   record_on->labelsize(kTextSize - 2);
   record_ok = button(232, 106, 72, 24, "OK", post_and_hide<CMD_RECORDING_APPLY>);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/config_transfer.h"
 #include "app/flight_settings.h"
@@ -57,16 +58,16 @@ void TARN_MAIN::RefuseStartWithoutNumbers() {
   // always hold numbers). The Start commits what the fields hold.
   if (radio_get_index(tab.packCommand) != CMD_START || pCtrlInput->GetPhase() == PHASE_INITIALIZE) return;
   if (CommitStartFields()) return;
-  for (const Fl_Value_Input* field : {tab.inpAltitude, tab.inpAirspeed}) {
-    const std::string refusal =
-        start_field_refusal(field->label(), field->input.value(), field->minimum(), field->maximum());
-    if (refusal.empty()) continue;
-    tab.BackToIdle();
-    sFlightStory.ending = refusal;
-    std::fprintf(stderr, "%s\n", refusal.c_str());
-    modal_ui().Alert(refusal + ".");
-    return;
-  }
+  // Every field that stops the start is named.
+  std::vector<std::string> faults;
+  for (const Fl_Value_Input* field : {tab.inpAltitude, tab.inpAirspeed})
+    faults.push_back(number_field_fault(field->label(), field->input.value(), field->minimum(), field->maximum()));
+  const std::string refusal = start_refusal(faults);
+  if (refusal.empty()) return;
+  tab.BackToIdle();
+  sFlightStory.ending = refusal;
+  std::fprintf(stderr, "%s\n", refusal.c_str());
+  modal_ui().Alert(refusal + ".");
 }
 
 void TARN_MAIN::SaveOptions() {

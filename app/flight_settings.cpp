@@ -103,8 +103,14 @@ std::string number_field_fault(const char* label, const char* text, double lo, d
 }
 
 std::string start_field_refusal(const char* label, const char* text, double lo, double hi) {
-  const std::string fault = number_field_fault(label, text, lo, hi);
-  return fault.empty() ? fault : "Start refused: " + fault;
+  return start_refusal({number_field_fault(label, text, lo, hi)});
+}
+
+std::string start_refusal(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& fault : faults)
+    if (!fault.empty()) text += (text.empty() ? "" : "; ") + fault;
+  return text.empty() ? text : "Start refused: " + text;
 }
 
 std::string record_csv_name(const TARN_config& c) { return std::string(c.OUTdir) + "flight.csv"; }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class FLIGHT_RECORD;
 class TARN_config;
@@ -53,6 +54,10 @@ std::string number_field_fault(const char* label, const char* text, double lo = 
 // empty when it holds a number within the bounds.
 std::string start_field_refusal(const char* label, const char* text, double lo = -HUGE_VAL,
                                 double hi = HUGE_VAL);
+// The refusal of a Start that names every fault given (number_field_fault
+// of each start field, empty for a good one), in order, joined by "; ";
+// empty when none is given.
+std::string start_refusal(const std::vector<std::string>& faults);
 
 // The CSV file of the flight record: "flight.csv" in the output folder.
 std::string record_csv_name(const TARN_config& config);

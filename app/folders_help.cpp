@@ -88,7 +88,7 @@ void TARN_MAIN::CheckDirectories() {
         const FOLDER_COPY_RESULT copy = copy_folder_tree(source, pConfig->DATdir);
         if (copy.error == 0) {
           iDataDirOk = 1;
-          ui.Alert("The data directory created successfully !");
+          ui.Alert("The data directory was created successfully !");
         } else {
           iDataDirOk = -1;
           ui.Alert(with_errno("Copying the sample data failed - ERRNO=", copy.error, " (") +
@@ -110,7 +110,7 @@ void TARN_MAIN::CheckDirectories() {
         ui.Alert(with_errno("The output directory creation failed - ERRNO=", error, " !"));
       } else {
         iOutDirOk = 1;
-        ui.Alert("The output directory created successfully !");
+        ui.Alert("The output directory was created successfully !");
       }
     } else {
       ui.Alert("Use option: Options->Files location ... to define output directory !");

@@ -81,6 +81,7 @@ namespace {
 std::string compose_status_line(const STATUS_BAR_PARTS& parts, const std::string& origin, bool data_part) {
   std::string line;
   if (!parts.message.empty()) line = "Simulation status : " + parts.message;
+  if (!parts.save_note.empty()) line += (line.empty() ? "" : " | ") + parts.save_note;
   if (!data_part) return line;
   if (!line.empty()) line += " | ";
   if (!parts.title.empty()) line += parts.title + " | ";
@@ -114,7 +115,8 @@ std::string status_bar_line(const STATUS_BAR_PARTS& parts, const TEXT_MEASURE& m
     return compose_status_line(parts, shortened_origin(parts.origin, lo), true);
   }
   // Not even the shortest form fits: the message alone.
-  if (parts.message.empty()) return compose_status_line(parts, shortened_origin(parts.origin, 0), true);
+  if (parts.message.empty() && parts.save_note.empty())
+    return compose_status_line(parts, shortened_origin(parts.origin, 0), true);
   return compose_status_line(parts, "", false);
 }
 
@@ -335,7 +337,8 @@ void TARN_MAIN::ShowStatusBar() {
   if (iDataLoaded == 1) parts.origin = iXmlData ? cXmlFile : std::string(pConfig->DataDir);
   // The executive's message while it is not idle, else the kept one; why
   // the flight is not recorded, a flight record cut short and one whose files
-  // could not be saved stay said until the next flight or load.
+  // could not be saved stay said until the next flight or load; the last
+  // failed save of any other kind follows under its own heading.
   std::string message = !sFlightStory.ending.empty() ? sFlightStory.ending
                         : live.iPhase != PHASE_IDLE  ? std::string(live.cMessage)
                                                      : std::string();
@@ -345,8 +348,9 @@ void TARN_MAIN::ShowStatusBar() {
     message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;
   if (pFlightRecord && !pFlightRecord->sWriteError.empty() && sFlightStory.recording.empty())
     message += (message.empty() ? "" : " | ") + ("Flight record not saved: " + pFlightRecord->sWriteError);
-  if (!sSaveNote.empty()) message += (message.empty() ? "" : " | ") + sSaveNote;
   parts.message = status_display_text(message);
+  // A save that failed is no simulation status: it has its own heading.
+  parts.save_note = sSaveNote;
 
   // Measured in the bar's font against the part of the bar inside the
   // window, less the frame and the label's margins.

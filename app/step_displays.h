@@ -36,6 +36,7 @@ struct STATUS_BAR_PARTS {
   std::string title;    // the command line's title, or the name of other data loaded since; empty: none
   std::string origin;   // the data's folder or XML file; empty: no data loaded
   std::string message;  // the simulation status; empty: none shown
+  std::string save_note;  // a failed save that is not a flight's ("Not saved: ..."); empty: none
 };
 
 // Width of a text as the status bar draws it [pixels].
@@ -45,12 +46,13 @@ using TEXT_MEASURE = std::function<double(const std::string&)>;
 extern const char* const kStatusPathGap;
 
 // The status bar's line: "Simulation status : <message> | " when a message
-// is shown, then "<title> | " when there is a title, then "Data from: " and
+// is shown, then the save note under its own heading and " | " when there
+// is one, then "<title> | " when there is a title, then "Data from: " and
 // the data's origin. When measure says the line is wider than width, the
 // origin loses its middle (its start and its end, where the aircraft's own
 // folder is, stay around kStatusPathGap) just enough to fit; when even the
 // shortest form does not fit, the title and the data part are left out. The
-// message itself is never shortened. A null measure leaves the line whole.
+// message and the save note are never shortened. A null measure leaves the line whole.
 std::string status_bar_line(const STATUS_BAR_PARTS& parts, const TEXT_MEASURE& measure, double width);
 
 // An executive message as the status bar shows it: the messages keep their

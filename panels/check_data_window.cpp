@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "foundation/gui/widget_helpers.h"
+
 const CHECK_DATA_ROW kCheckDataRowTable[kCheckDataRows] = {
     {27, "Side force derivative with respect to sideslip angle [1/rad]", "YBETA", 0.01},
     {52, "Rolling moment derivative with respect to sideslip angle [1/rad]", "LBETA", 0.01},
@@ -45,6 +47,7 @@ Fl_Value_Input* field(int x, int y, const char* label, double step) {
   v->range(-50, 50);
   v->step(step);
   v->value(0);
+  refuse_unusable_entries(v);
   return v;
 }
 

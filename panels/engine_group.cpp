@@ -6,6 +6,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include "aircraft_data/tarn_data.h"
+#include "foundation/gui/widget_helpers.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ Fl_Value_Input* field(int x, int y, const char* label, double range) {
   Fl_Value_Input* v = new Fl_Value_Input(x, y, 65, 22, label);
   v->range(-range, range);
   v->step(0.01);
+  refuse_unusable_entries(v);
   return v;
 }
 

@@ -14,6 +14,7 @@
 #include <FL/Fl_Value_Output.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include "foundation/gui/widget_helpers.h"
 #include "panels/panel_window_parts.h"
 
 using panel_parts::hor_value_slider;
@@ -49,9 +50,12 @@ EnvironmentWindow::EnvironmentWindow() {
   frame->box(FL_THIN_UP_FRAME);
 
   Fl_Group* g = inner_group(11, 27, 228, 68, "Initial values", FL_THIN_UP_BOX);
-  inpTemperature = value_input(151, 34, 70, 25, "Air temperature [C]:", 0, 100, 0.01, 15);
+  // A sea-level temperature below 0 C is a cold day, not a fault.
+  inpTemperature = value_input(151, 34, 70, 25, "Air temperature [C]:", kSeaLevelColdest_C, 100, 0.01, 15);
   inpTemperature->labelsize(12);
   inpPressure = value_input(151, 63, 70, 25, "Air pressure [Pa]:", 0, 1000000, 1, 101325);
+  // The two settings refuse a typed entry beyond their bounds.
+  for (Fl_Value_Input* o : {inpTemperature, inpPressure}) refuse_unusable_entries(o);
   g->end();
 
   g = inner_group(11, 117, 226, 104, "Global Wind Control", FL_THIN_UP_BOX);

@@ -29,6 +29,8 @@ class EnvironmentWindow {
  public:
   static constexpr int kStoreCommand = CMD_ENVIRONMENT_APPLY;  // "OK" or "Apply"
   static constexpr int kRestoreCommand = CMD_ENVIRONMENT_CANCEL;  // "Cancel"
+  // Lowest sea-level air temperature "Air temperature [C]:" takes [C].
+  static constexpr double kSeaLevelColdest_C = -100;
 
   // Builds the window and every widget; the window is not shown.
   EnvironmentWindow();

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "foundation/gui/widget_helpers.h"
 #include "panels/fcs_picture_bytes.h"
 
 namespace {
@@ -33,6 +34,7 @@ Fl_Value_Input* param_input(int x, int y, const char* label, const INPUT_SPEC& s
   v->range(s.lo, s.hi);
   v->step(s.step);
   v->value(s.value);
+  refuse_unusable_entries(v);
   return v;
 }
 

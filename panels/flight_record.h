@@ -56,6 +56,10 @@ class FLIGHT_RECORD {
   // Start of a flight: row count 0, and the configured capacity back when a
   // loaded file had changed it (so a flight never stops at a file's length).
   void BeginFlight();
+  // Another aircraft's data: the rows and notes of the earlier flight go
+  // (BeginFlight) and the results tab's graph shows no curve of it. Nothing
+  // while the files are open (a recording still to be written); false then.
+  bool ForgetFlight();
   // Row count 0; unless the files are open: tables of ConfiguredRows(),
   // and both files tried (they can be made beside their names and are not
   // read-only; nothing is written, so the files of an earlier recording

@@ -68,6 +68,20 @@ void FLIGHT_RECORD::FillChoices() {
   }
 }
 
+bool FLIGHT_RECORD::ForgetFlight() {
+  if (iFilesOpen) return false;
+  BeginFlight();
+  ResultsGroup* tab = pResults;
+  if (!tab || !tab->graph) return true;
+  // The curves set up again over no row, and the chart painted without them.
+  int y[kCurves];
+  for (int i = 0; i < kCurves; ++i) y[i] = tab->chcY[i]->value();
+  PlotCurves(*tab->graph, static_cast<int>(tab->cntCurves->value()), tab->chcX->value(), y, true, false);
+  tab->graph->Redraw();
+  tab->graph->redraw();
+  return true;
+}
+
 void FLIGHT_RECORD::Plot() {
   ResultsGroup* tab = pResults;
   if (!tab || !tab->graph) return;

@@ -9,6 +9,8 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Value_Input.H>
 
+#include "foundation/gui/widget_helpers.h"
+
 const char* const kInterpolationRowNames[kInterpolationRows] = {
     "Airspeed",      "Altitude",   "Angle of Attack",     "Sideslip angle",
     "Roll rate",     "Pitch rate", "Yaw rate",            "Elevator deflection",
@@ -50,6 +52,7 @@ InterpolationWindow::InterpolationWindow() {
       v->value(1);
       v->textfont(FL_HELVETICA_BOLD);
       v->when(FL_WHEN_RELEASE);
+      refuse_unusable_entries(v);
     }
     degrees->end();
     extrapolation->spacing(1);

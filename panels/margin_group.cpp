@@ -9,6 +9,7 @@
 #include <FL/Fl_Value_Output.H>
 
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ Fl_Value_Input* input(int x, int y, const char* label, double lo, double hi, dou
   v->range(lo, hi);
   v->step(0.1);
   v->value(value);
+  refuse_unusable_entries(v);
   return v;
 }
 

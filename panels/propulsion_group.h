@@ -29,6 +29,15 @@ class Fl_Round_Button;
 class Fl_Value_Input;
 class GRAPH2D_CLASS;
 
+// The tab's [Propulsion] settings as they were last put to use: at a data
+// load, "Apply", "Default" or a thrust computation. Entries typed since
+// then and never used give way to them when another aircraft is loaded.
+struct PROPULSION_SETTINGS {
+  int data_kind = 2, engine_type = 1, symmetric = 1;
+  double power_factor = 0, thrust_factor = 0, bypass1 = 0, bypass2 = 0, max_power = 0, max_thrust = 0;
+  double v_range[3] = {}, h_range[3] = {};
+};
+
 class PropulsionGroup : public Fl_Group {
  public:
   static constexpr int kPanels = 4;  // engine panels of the tab
@@ -51,6 +60,8 @@ class PropulsionGroup : public Fl_Group {
   EngineGroup* engines[kPanels] = {};
   int32_t iChanged = 0;      // the thrust curves must be recomputed
   int32_t iEngines = 0;      // the aircraft's engine count, restored by SetDataMode
+  PROPULSION_SETTINGS used;  // the settings last put to use (see the struct)
+  bool bUsedKept = false;    // used holds them (false until the first pass with data)
 
   // ---- widgets
   Fl_Group* engines_group = nullptr;  // engine panels and chart

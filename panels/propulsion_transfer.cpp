@@ -47,6 +47,46 @@ void note_save(PROPULSION_STATE& state, bool saved, const char* what, const std:
   state.sSaveWhy = why;
 }
 
+PROPULSION_SETTINGS settings_of(const TARN_config& c) {
+  PROPULSION_SETTINGS s;
+  s.data_kind = c.DataFlag;
+  s.engine_type = c.EngineType;
+  s.symmetric = c.SymmFlag;
+  s.power_factor = c.PowerFactor;
+  s.thrust_factor = c.ThrustFactor;
+  s.bypass1 = c.ByPass1;
+  s.bypass2 = c.ByPass2;
+  s.max_power = c.MaxPower;
+  s.max_thrust = c.MaxThrust;
+  for (int i = 0; i < 3; ++i) {
+    s.v_range[i] = c.VRange[i];
+    s.h_range[i] = c.HRange[i];
+  }
+  return s;
+}
+
+void settings_into(const PROPULSION_SETTINGS& s, TARN_config& c) {
+  c.DataFlag = s.data_kind;
+  c.EngineType = s.engine_type;
+  c.SymmFlag = s.symmetric;
+  c.PowerFactor = s.power_factor;
+  c.ThrustFactor = s.thrust_factor;
+  c.ByPass1 = s.bypass1;
+  c.ByPass2 = s.bypass2;
+  c.MaxPower = s.max_power;
+  c.MaxThrust = s.max_thrust;
+  for (int i = 0; i < 3; ++i) {
+    c.VRange[i] = s.v_range[i];
+    c.HRange[i] = s.h_range[i];
+  }
+}
+
+// The settings the configuration holds now are the ones put to use.
+void keep_used(PropulsionGroup& tab, const TARN_config& config) {
+  tab.used = settings_of(config);
+  tab.bUsedKept = true;
+}
+
 }  // namespace
 
 void power_table_build(const THRUST_MODEL_INPUT& in, THRUST_DATA* table) {
@@ -105,6 +145,8 @@ void data_to_propulsion_tab(PropulsionGroup& tab, const TARN_DATA& data, PROPULS
   press_data_kind(tab, a.Status);
   const int shown = a.Engines ? std::min(engines, static_cast<int>(PropulsionGroup::kPanels)) : 0;
   for (int i = 0; i < shown; ++i) tab.engines[i]->Set(a.Engines[i]);
+  // Panels without an engine of these data show no other engine's entries.
+  for (int i = shown; i < PropulsionGroup::kPanels; ++i) tab.engines[i]->Set(ENGINE_DATA{});
   if (engines > PropulsionGroup::kPanels) {
     if (!state.iManyEnginesSaid) {
       char text[160];
@@ -188,21 +230,33 @@ bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& g
 void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA* data, THRUST_GRAPH& graph,
                            PROPULSION_STATE& state, const THRUST_BUILDER& builder) {
   state.iSaved = 0;
+  if (data && state.iReloadData) {
+    // Another aircraft: entries typed for the earlier one and never put to
+    // use go; the settings last used stand in the tab again.
+    if (tab.bUsedKept) settings_into(tab.used, config);
+    load_propulsion_tab(tab, config);
+  }
   if (!tab.visible()) {
     load_propulsion_tab(tab, config);
     if (data) data_to_propulsion_tab(tab, *data, state);
     // A load while the tab is hidden: its chart is recomputed when shown.
     if (state.iReloadData) tab.iChanged = 1;
+    if (data && (state.iReloadData || !tab.bUsedKept)) keep_used(tab, config);
     return;
   }
   store_propulsion_tab(tab, config);
   if (!data) return;
   AIRPLANE_DATA& a = data->Airplane;
-  if (button_latch::take(tab.apply_button)) propulsion_tab_to_data(tab, *data, state);
+  if (state.iReloadData || !tab.bUsedKept) keep_used(tab, config);
+  if (button_latch::take(tab.apply_button)) {
+    propulsion_tab_to_data(tab, *data, state);
+    keep_used(tab, config);
+  }
   if (button_latch::take(tab.default_button)) {
     config.ResetPropulsion();
     load_propulsion_tab(tab, config);
     data_to_propulsion_tab(tab, *data, state);
+    keep_used(tab, config);
   }
 
   const bool chart_shown = tab.graph->visible();
@@ -221,7 +275,9 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
     if (chart_shown) graph.Draw();
   }
 
-  if (button_latch::take(tab.compute_button) || state.iRebuildThrust) rebuild_thrust_table(tab, *data, graph, state, builder);
+  if ((button_latch::take(tab.compute_button) || state.iRebuildThrust) &&
+      rebuild_thrust_table(tab, *data, graph, state, builder))
+    keep_used(tab, config);
 
   if (tab.iLoadConfig) {
     tab.iLoadConfig = 0;

@@ -263,6 +263,11 @@ TEST(StatusBar, StatusFirstThenTitleAndOrigin) {
       {{"Test plane", "", ""}, "Test plane | Data from: "},
       {{"Test plane", "/data/f16/", "Flight OK. !"}, "Simulation status : Flight OK. ! | Test plane | Data from: /data/f16/"},
       {{"", "/x/plane.xml", "Init"}, "Simulation status : Init | Data from: /x/plane.xml"},
+      // A failed save that is not a flight's stands under its own heading.
+      {{"", "/d/", "", "Not saved: /o/r.txt: Permission denied"},
+       "Not saved: /o/r.txt: Permission denied | Data from: /d/"},
+      {{"T", "/d/", "Flight OK. !", "Not saved: /o/r.txt: Permission denied"},
+       "Simulation status : Flight OK. ! | Not saved: /o/r.txt: Permission denied | T | Data from: /d/"},
   };
   for (const CASE& c : cases) {
     EXPECT_EQ(status_bar_line(c.parts, nullptr, 0), c.line);
@@ -297,6 +302,11 @@ TEST(StatusBar, ALongPathLosesItsMiddleNeverTheMessage) {
   }
   // No room for the data part: the message alone.
   EXPECT_EQ(status_bar_line(parts, measure, 6.0 * (20 + reason.size())), "Simulation status : " + reason);
+  // A save note is never shortened either, and stands without the heading
+  // of the simulation status.
+  const std::string note = "Not saved: " + path + "r.txt: Permission denied";
+  const STATUS_BAR_PARTS saved{"", path, "", note};
+  EXPECT_EQ(status_bar_line(saved, measure, 600), note);
   // Without a message the shortest data part is kept.
   const STATUS_BAR_PARTS idle{"", path, ""};
   EXPECT_EQ(status_bar_line(idle, measure, 60), std::string("Data from: ") + kStatusPathGap);

@@ -69,6 +69,15 @@ TEST(FlightSettings, AStartFieldHoldsOneFiniteNumberOrTheStartIsRefused) {
             "Start refused: the field \"Altitude AGL [m]\" holds \"-5\", which is not within 0 to 220000");
   EXPECT_EQ(number_field_fault("Airspeed [m/s]:", "1e", 0, 10000),
             "the field \"Airspeed [m/s]\" holds \"1e\", which is not a number");
+
+  // Both start fields wrong: both named, in the order given; good ones not.
+  const std::string altitude = number_field_fault("Altitude AGL [m]:", "x", 0, 220000);
+  const std::string airspeed = number_field_fault("Airspeed [m/s]:", "-3", 0, 10000);
+  EXPECT_EQ(start_refusal({altitude, airspeed}),
+            "Start refused: the field \"Altitude AGL [m]\" holds \"x\", which is not a number; the field "
+            "\"Airspeed [m/s]\" holds \"-3\", which is not within 0 to 10000");
+  EXPECT_EQ(start_refusal({"", airspeed}), "Start refused: " + airspeed);
+  EXPECT_EQ(start_refusal({"", ""}), "");
 }
 
 TEST(FlightSettings, InitialConditionsGoIntoTheInput) {

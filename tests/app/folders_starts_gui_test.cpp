@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FolderQuestionTest,
     testing::Values(
         FOLDER_CASE{"yes to both", {1, 1}, false, false, false, 1, 1,
-                    {"The data directory created successfully !", "The output directory created successfully !"}},
+                    {"The data directory was created successfully !", "The output directory was created successfully !"}},
         FOLDER_CASE{"no to both", {0, 0}, false, false, false, -1, -1,
                     {"Use option: Options->Files location ... to define data directory !",
                      "Use option: Options->Files location ... to define output directory !"}},

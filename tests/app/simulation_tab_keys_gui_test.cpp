@@ -274,41 +274,63 @@ TEST_F(SimulationTabKeys, WithoutARunningFlightTheKeysChangeNoFieldAndMoveNoCont
 }
 
 // A field that holds no number refuses the Start, names itself in an
-// alert and the status bar, and nothing starts; with a number the Start
-// goes ahead.
+// alert and the status bar, and nothing starts; with both fields wrong both
+// are named; with numbers the Start goes ahead.
 TEST_F(SimulationTabKeys, AFieldWithoutANumberRefusesTheStartAndNamesItself) {
   ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 3000, 180));
   struct CASE {
-    bool altitude;  // else the airspeed field
-    const char* typed;
-    const char* name;
+    const char* altitude;  // typed into "Altitude AGL [m]"; nullptr: left holding 3000
+    const char* airspeed;  // typed into "Airspeed [m/s]"; nullptr: left holding 180
   };
-  const CASE cases[] = {{true, "++", "Altitude AGL [m]"},
-                        {true, "", "Altitude AGL [m]"},
-                        {false, "1e", "Airspeed [m/s]"},
-                        {false, "-", "Airspeed [m/s]"},
-                        {true, "1e999", "Altitude AGL [m]"}};
+  const CASE cases[] = {{"++", nullptr}, {"", nullptr},  {nullptr, "1e"},
+                        {nullptr, "-"},  {"1e999", nullptr}, {"++", "1e"}};
+  const std::string altitude_name = "\"Altitude AGL [m]\"", airspeed_name = "\"Airspeed [m/s]\"";
   for (const CASE& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " holding \"" + c.typed + "\"");
-    Fl_Value_Input* field = c.altitude ? tab().inpAltitude : tab().inpAirspeed;
-    ASSERT_NO_FATAL_FAILURE(TypeInto(field, c.typed));
+    SCOPED_TRACE(std::string("altitude ") + (c.altitude ? c.altitude : "(good)") + ", airspeed " +
+                 (c.airspeed ? c.airspeed : "(good)"));
+    if (c.altitude) {
+      ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAltitude, c.altitude));
+    }
+    if (c.airspeed) {
+      ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAirspeed, c.airspeed));
+    }
     tarn_test::ui().Clear();
     Press(CMD_START);
     Passes(10);
     const auto alerts = tarn_test::ui().Of("alert");
     ASSERT_EQ(alerts.size(), 1u);
-    const std::string quoted = std::string("\"") + c.name + "\"";
-    EXPECT_NE(alerts[0].text.find(quoted), std::string::npos) << alerts[0].text;
-    EXPECT_NE(alerts[0].text.find("not a number"), std::string::npos) << alerts[0].text;
-    EXPECT_EQ(Bar().rfind("Simulation status : Start refused: the field " + quoted, 0), 0u) << Bar();
+    const std::string& alert = alerts[0].text;
+    // Every bad field named, the altitude first; a good one not.
+    const size_t at_altitude = alert.find(altitude_name), at_airspeed = alert.find(airspeed_name);
+    EXPECT_EQ(at_altitude != std::string::npos, c.altitude != nullptr) << alert;
+    EXPECT_EQ(at_airspeed != std::string::npos, c.airspeed != nullptr) << alert;
+    if (c.altitude && c.airspeed) {
+      EXPECT_LT(at_altitude, at_airspeed) << alert;
+    }
+    EXPECT_NE(alert.find("not a number"), std::string::npos) << alert;
+    const std::string first = c.altitude ? altitude_name : airspeed_name;
+    EXPECT_EQ(Bar().rfind("Simulation status : Start refused: the field " + first, 0), 0u) << Bar();
+    if (c.altitude && c.airspeed) {
+      EXPECT_NE(Bar().find("; the field " + airspeed_name), std::string::npos) << Bar();
+    }
     // Nothing started: the commands as before a flight.
     EXPECT_EQ(out().iPhase, PHASE_IDLE);
     EXPECT_EQ(controls().GetPhase(), PHASE_IDLE);
     EXPECT_EQ(tab().btnCommand[CMD_IDLE]->value(), 1);
     EXPECT_TRUE(tab().btnCommand[CMD_START]->active());
     EXPECT_FALSE(tab().btnCommand[CMD_RUN]->active());
-    EXPECT_EQ(std::string(field->input.value()), c.typed) << "the typed text stays to be mended";
-    ASSERT_NO_FATAL_FAILURE(TypeInto(field, c.altitude ? "3000" : "180"));
+    if (c.altitude) {
+      EXPECT_EQ(std::string(tab().inpAltitude->input.value()), c.altitude) << "the text stays to be mended";
+    }
+    if (c.airspeed) {
+      EXPECT_EQ(std::string(tab().inpAirspeed->input.value()), c.airspeed) << "the text stays to be mended";
+    }
+    if (c.altitude) {
+      ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAltitude, "3000"));
+    }
+    if (c.airspeed) {
+      ASSERT_NO_FATAL_FAILURE(TypeInto(tab().inpAirspeed, "180"));
+    }
   }
   // Numbers in both: the Start goes ahead, and the refusal is no longer said.
   tarn_test::ui().Clear();
@@ -567,9 +589,9 @@ TEST_F(SimulationTabKeys, AStartFieldTakesAFinishedEntryWithinItsBounds) {
 }
 
 // The same for the other fields the flight starts from: the environment
-// window's sea-level air and the flight-test dialog's disturbances. "OK"
-// keeps the configuration's value of a field without a number and names
-// the field.
+// window's sea-level air and the flight-test dialog's disturbances: an
+// entry without a number is refused when the field is left, named in an
+// alert, and "OK" keeps the configuration's value.
 TEST_F(SimulationTabKeys, ADialogFieldWithoutANumberKeepsItsValueAndNamesItself) {
   ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", kF16, 1200, 160));
   MainWindow& w = *app().pMainWindow;
@@ -602,8 +624,10 @@ TEST_F(SimulationTabKeys, ADialogFieldWithoutANumberKeepsItsValueAndNamesItself)
     ASSERT_EQ(alerts.size(), 1u);
     std::string name = k.name;
     while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-    EXPECT_NE(alerts[0].text.find("\"" + name + "\" holds \"++\""), std::string::npos) << alerts[0].text;
-    EXPECT_EQ(std::string(k.field->input.value()), "++");
+    // The field refuses the entry when it is left (the click on "OK"):
+    // the alert names it and it shows its previous value again.
+    EXPECT_EQ(alerts[0].text.rfind(name + ": \"++\" is refused", 0), 0u) << alerts[0].text;
+    EXPECT_EQ(k.field->value(), k.previous);
   }
   // A number is taken as before.
   ASSERT_TRUE(tarn_gui_test::show_and_wait(env.window));

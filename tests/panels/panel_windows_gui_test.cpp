@@ -230,7 +230,7 @@ TEST_F(PanelWindows, ControlWindowWidgetsHaveTheirPlacesRangesAndStartValues) {
 TEST_F(PanelWindows, EnvironmentWindowWidgetsHaveTheirPlacesRangesAndStartValues) {
   EnvironmentWindow& e = *environment;
   expect_valuators({
-      {"temperature", e.inpTemperature, 151, 34, 70, 25, 0, 100, 0.01, 15},
+      {"temperature", e.inpTemperature, 151, 34, 70, 25, EnvironmentWindow::kSeaLevelColdest_C, 100, 0.01, 15},
       {"pressure", e.inpPressure, 151, 63, 70, 25, 0, 1000000, 1, 101325},
       {"wind course", e.sldWindCourse, 21, 139, 200, 16, -180, 180, 1, 0},
       {"wind horizontal", e.sldWindHoriz, 21, 168, 200, 15, -30, 30, 1, 0},
