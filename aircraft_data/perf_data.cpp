@@ -97,24 +97,11 @@ std::vector<std::string> words_of_line(FILE* f, int n) {
   return words;
 }
 
-// The word is wholly one number, as a value line's number is written.
-bool is_number(const std::string& word) {
-  char* end = nullptr;
-  std::strtod(word.c_str(), &end);
-  return end != word.c_str() && *end == '\0';
-}
-
-// Why a value line that needs `expected` numbers was refused, in a person's
-// words: the first word that is not a number, as written, with its place
-// ("value 2 of 2 is \"abc\", not a number"), or how many numbers the line
-// holds.
+// Why a value line that needs `expected` numbers was refused when every
+// word it holds is a number (a word that is not is named by the scanner):
+// how many numbers the line holds.
 std::string short_line_reason(FILE* f, int line, int expected) {
   const std::vector<std::string> words = words_of_line(f, line);
-  for (size_t i = 0; i < words.size() && i < static_cast<size_t>(expected); ++i) {
-    if (!is_number(words[i]))
-      return "value " + std::to_string(i + 1) + " of " + std::to_string(expected) + " is \"" + words[i] +
-             "\", not a number";
-  }
   const int held = static_cast<int>(std::min(words.size(), static_cast<size_t>(expected)));
   return "the line holds " + std::to_string(held) + (held == 1 ? " number, " : " numbers, ") +
          std::to_string(expected) + (expected == 1 ? " is" : " are") + " needed";

@@ -249,8 +249,8 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   const CASE cases[] = {
       {"a short line", replaced(plain.Text(), "4500 1000\t", "4500\t"),
        " (line 5): MTOW and fuel mass: the line holds 1 number, 2 are needed"},
-      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: value 1 of 2 is \"abc\", not a number"},
-      {"a word for the second number", second_word.Text(), " (line 9): CD0 and ARe: value 2 of 2 is \"five\", not a number"},
+      {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: abc is not a number"},
+      {"a word for the second number", second_word.Text(), " (line 9): CD0 and ARe: five is not a number"},
       {"a truncated file", cut_after_line(plain.Text(), 12),
        ": the file ends before the line of maximum power or thrust (after line 12)"},
       {"an empty file", "", ": the file ends before the line of reference area (it holds no value line)"},
