@@ -83,12 +83,6 @@ int start_function_of(const char* text) {
   return text[0] - '0';
 }
 
-// "<what> <path> is <n> characters long; it may have at most <limit>".
-std::string too_long_text(const char* what, const std::string& path, size_t limit) {
-  return std::string(what) + " " + path + " is " + std::to_string(path.size()) +
-         " characters long; it may have at most " + std::to_string(limit);
-}
-
 // First command of each start function (1 eigenvalues, 2 run simulation,
 // 3 LQR tab, 4 envelope); -1 for none.
 int start_command(int function) {
@@ -428,14 +422,7 @@ void TARN_MAIN::StoreFilesLocation() {
 }
 
 bool TARN_MAIN::TakeFolderSetting(char* field, size_t size, const char* folder, const char* what) {
-  const std::string text = folder ? folder : "";
-  if (text.size() < size) {
-    copy_bounded(field, text.c_str(), size);
-    return true;
-  }
-  modal_ui().Alert(too_long_text(what, text, size - 1) + " characters: it is not taken; " + field +
-                   " stays.");
-  return false;
+  return take_folder_setting(field, size, folder, what) != 0;
 }
 
 void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code); }

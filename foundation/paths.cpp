@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/modal_ui.h"
 #include "foundation/platform/files.h"
 
 namespace {
@@ -454,4 +455,19 @@ int quoted_exe_command(char* buffer, size_t size, const char* folder, const char
   text += '"';
   copy_bounded(buffer, text.c_str(), size);
   return length;
+}
+
+std::string too_long_text(const char* what, const std::string& path, size_t limit) {
+  return std::string(what) + " " + path + " is " + std::to_string(path.size()) +
+         " characters long; it may have at most " + std::to_string(limit);
+}
+
+int take_folder_setting(char* field, size_t size, const char* folder, const char* what) {
+  const std::string text = folder ? folder : "";
+  if (text.size() < size) {
+    copy_bounded(field, text.c_str(), size);
+    return 1;
+  }
+  modal_ui().Alert(too_long_text(what, text, size - 1) + " characters: it is not taken; " + field + " stays.");
+  return 0;
 }

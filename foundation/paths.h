@@ -70,6 +70,12 @@ FILE* fopen_data_file(const char* name);
 // name itself when the working folder cannot be read. For refusals that
 // must say where a file was looked for.
 std::string path_as_tried(const char* name);
+// "<what> <path> is <n> characters long; it may have at most <limit>".
+std::string too_long_text(const char* what, const std::string& path, size_t limit);
+// A folder setting typed in a window: copied into its fixed-size field when
+// it fits; a longer one is not cut: an alert names its length, the limit and
+// the folder kept, and the field stays. 1 when taken, else 0.
+int take_folder_setting(char* field, size_t size, const char* folder, const char* what);
 // 1 when a file name taken from a data file stays inside the folder it is
 // joined to: not empty, not absolute (no leading '/' or '\', no drive
 // "X:"), and no ".." component (separated by '/' or '\'); else 0.

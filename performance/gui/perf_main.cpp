@@ -681,9 +681,9 @@ void PERF_MAIN::ApplyPowerSettings() {
 }
 
 void PERF_MAIN::FilesLocationFromDialog() {
-  copy_bounded(config->TARNdir, ui->exe_dir->value(), sizeof config->TARNdir);
-  copy_bounded(config->PerfDATdir, ui->data_dir->value(), sizeof config->PerfDATdir);
-  copy_bounded(config->PerfOUTdir, ui->out_dir->value(), sizeof config->PerfOUTdir);
+  take_folder_setting(config->TARNdir, sizeof config->TARNdir, ui->exe_dir->value(), "The program folder");
+  take_folder_setting(config->PerfDATdir, sizeof config->PerfDATdir, ui->data_dir->value(), "The data folder");
+  take_folder_setting(config->PerfOUTdir, sizeof config->PerfOUTdir, ui->out_dir->value(), "The output folder");
   copy_bounded(config->HelpDir, in_folder(config->TARNdir, "Help/").c_str(), sizeof config->HelpDir);
 }
 

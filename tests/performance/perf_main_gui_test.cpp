@@ -420,6 +420,30 @@ TEST_F(PerfMainTest, MenuEntriesPostTheirCodes) {
   EXPECT_FALSE(app_->ui->main_window->shown());
 }
 
+// A folder longer than its field is refused whole with its length, never
+// cut, by OK (34) and by Save (36); the others of the window are taken.
+TEST_F(PerfMainTest, AFolderTooLongForItsFieldIsRefusedNotCut) {
+  Start({});
+  PerfMainWindow* ui = app_->ui;
+  const std::string kept = app_->config->PerfOUTdir;
+  const std::string too_long = "/srv/" + std::string(300, 'o') + "/";
+  for (int code : {34, 36}) {
+    tarn_test::ui().Clear();
+    ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "Settings/Files location ..."));
+    ui->data_dir->value("/srv/kestrel/data/");
+    ui->out_dir->value(too_long.c_str());
+    Command(code);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"The output folder " + too_long + " is " +
+                                                 std::to_string(too_long.size()) +
+                                                 " characters long; it may have at most " +
+                                                 std::to_string(sizeof app_->config->PerfOUTdir - 1) +
+                                                 " characters: it is not taken; " + kept + " stays."})
+        << code;
+    EXPECT_EQ(std::string(app_->config->PerfOUTdir), kept) << code;
+    EXPECT_STREQ(app_->config->PerfDATdir, "/srv/kestrel/data/") << code;
+  }
+}
+
 TEST_F(PerfMainTest, FilesLocationApplyCancelAndHelpFolder) {
   Start({});
   PerfMainWindow* ui = app_->ui;
