@@ -259,10 +259,10 @@ TEST(StatusBar, StatusFirstThenTitleAndOrigin) {
     const char* line;
   };
   const CASE cases[] = {
-      {{"", "", ""}, "Data from: "},
-      {{"Test plane", "", ""}, "Test plane | Data from: "},
-      {{"Test plane", "/data/f16/", "Flight OK. !"}, "Simulation status : Flight OK. ! | Test plane | Data from: /data/f16/"},
-      {{"", "/x/plane.xml", "Init"}, "Simulation status : Init | Data from: /x/plane.xml"},
+      {{"", "", "", ""}, "Data from: "},
+      {{"Test plane", "", "", ""}, "Test plane | Data from: "},
+      {{"Test plane", "/data/f16/", "Flight OK. !", ""}, "Simulation status : Flight OK. ! | Test plane | Data from: /data/f16/"},
+      {{"", "/x/plane.xml", "Init", ""}, "Simulation status : Init | Data from: /x/plane.xml"},
       // A failed save that is not a flight's stands under its own heading.
       {{"", "/d/", "", "Not saved: /o/r.txt: Permission denied"},
        "Not saved: /o/r.txt: Permission denied | Data from: /d/"},
@@ -283,7 +283,7 @@ TEST(StatusBar, ALongPathLosesItsMiddleNeverTheMessage) {
   const auto measure = [](const std::string& t) { return 6.0 * t.size(); };
   const std::string path = "/home/pilot/" + std::string(180, 'p') + "/aircraft/f16/";
   const std::string reason = "level flight not possible: needs 65932 N (throttle 468 %), the engine gives 1204 N";
-  const STATUS_BAR_PARTS parts{"F-16 sample", path, reason};
+  const STATUS_BAR_PARTS parts{"F-16 sample", path, reason, ""};
   for (double width : {1200.0, 1000.0, 900.0}) {
     SCOPED_TRACE(width);
     const std::string line = status_bar_line(parts, measure, width);
@@ -308,7 +308,7 @@ TEST(StatusBar, ALongPathLosesItsMiddleNeverTheMessage) {
   const STATUS_BAR_PARTS saved{"", path, "", note};
   EXPECT_EQ(status_bar_line(saved, measure, 600), note);
   // Without a message the shortest data part is kept.
-  const STATUS_BAR_PARTS idle{"", path, ""};
+  const STATUS_BAR_PARTS idle{"", path, "", ""};
   EXPECT_EQ(status_bar_line(idle, measure, 60), std::string("Data from: ") + kStatusPathGap);
 }
 
