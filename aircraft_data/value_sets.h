@@ -41,6 +41,11 @@ constexpr VALUE_SET kPowerStatus = {0, 2, "0 (no engines), 1 (engines with a thr
 constexpr VALUE_SET kThrustDegree = {1, 10, "1 .. 10"};
 constexpr VALUE_SET kThrustCode = {0, 3, "0 (Mach), 1 (airspeed), 2 (density) or 3 (altitude)"};
 
+// Table files / XML tables: the parameter code of a used axis, an index into
+// the flight-variable vector that every caller of TAB_DATA::Value fills
+// (FLIGHT_VAR_CODE in tab_data.h).
+constexpr VALUE_SET kFlightVariableCode = {0, 19, "0 .. 19 (a code of the flight-variable vector)"};
+
 // Counts.
 constexpr VALUE_SET kEngineCount = {1, 12, "1 .. 12"};
 constexpr VALUE_SET kWheelCount = {0, 1000, "0 .. 1000"};
