@@ -272,6 +272,10 @@ class TARN_DATA {
   // The defaults the last text-folder read took for a missing file, one
   // line each ("<path> is missing: ..."); empty when every file was there.
   std::vector<std::string> sLoadNotes;
+  // Why the second aerodynamic set that the data name could not be read
+  // ("<file>: <reason>"); the aircraft then keeps its first set only
+  // (iAero2 0). Empty when set 2 was read or is not named.
+  std::string sAero2Refusal;
   // Why the last write failed: "<file>: <reason>" of the file that could
   // not be written ("<folder>/aero/aero2.txt: No space left on device");
   // empty after a write in which every file was written.
