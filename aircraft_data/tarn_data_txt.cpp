@@ -198,7 +198,7 @@ int TARN_DATA::ReadTxt(const char* folder) {
   Clear();
   if (!folder || strlen(folder) >= sizeof cDataDir) {
     // A cut folder name would read another folder's files.
-    fprintf(stderr, "TARN_DATA: Folder name too long (at most %d characters): %s\n",
+    fprintf(stderr, "TARN_DATA: Folder name too long (at most %d bytes): %s\n",
             kDataDirSize - 1, folder ? folder : "(null)");
     cDataDir[0] = '\0';
     iReadControl = iReadLandGear = iReadGeoMass = iReadPower = iReadAero = 0;

@@ -88,13 +88,22 @@ std::string diagnostics_failure(const TARN_config* config) {
 }  // namespace
 
 void TARN_MAIN::BatchExit(int code, const char* message) {
-  BatchLine(message);
-  if (code == EXIT_BATCH_DONE) {
-    const std::string failure = diagnostics_failure(pConfig);
+  if (code == EXIT_BATCH_DONE || code == EXIT_BATCH_TRIM) {
+    // A run whose diagnostics could not be kept ends with 3, and no line
+    // saying the results were saved stands before that one: the file is
+    // flushed first, and the terminal sees the results line only once the
+    // file took it.
+    std::string failure = diagnostics_failure(pConfig);
+    if (failure.empty() && message && message[0]) {
+      if (!pConfig) BatchLine(message);
+      else if (!pConfig->SayOnBothStreams(message, true)) failure = diagnostics_failure(pConfig);
+    }
     if (!failure.empty()) {
       BatchLine(failure.c_str());
       code = EXIT_BATCH_SAVE;
     }
+  } else {
+    BatchLine(message);
   }
   std::fflush(stderr);
   std::fflush(stdout);
@@ -124,10 +133,13 @@ void TARN_MAIN::ReadBatchArgument(const char* file) {
   cBatchFile = file ? file : "";
   delete pBatchParams;
   pBatchParams = new BATCH_PARAMS();
-  if (pBatchParams->Read(cBatchFile.c_str()) != BATCH_PARAMS::READ_OK) {
+  const int read = pBatchParams->Read(cBatchFile.c_str());
+  if (read != BATCH_PARAMS::READ_OK) {
     iBatchMode = 0;
     const std::string message = "TARN batch: the batch parameter file cannot be used: " + pBatchParams->sError;
-    BatchExit(EXIT_BATCH_FILE, message.c_str());
+    // A file that cannot be opened ends the start-up with 1; one that opens
+    // and is refused for what it holds with 2.
+    BatchExit(read == BATCH_PARAMS::READ_OPEN_FAILED ? EXIT_BATCH_OPEN : EXIT_BATCH_FILE, message.c_str());
   }
   // An output that can never take the results is refused before the run.
   if (!result_target_usable(pBatchParams->cOutput)) {
@@ -139,10 +151,12 @@ void TARN_MAIN::ReadBatchArgument(const char* file) {
   iBatchMode = 1;
   // Without a display nobody can show the Stability tab later.
   if (bHeadless && iStartFunction != 1) {
-    char message[96];
-    std::snprintf(message, sizeof message, "TARN batch: start function %d cannot run in batch mode (use 1).",
-                  iStartFunction);
-    BatchExit(EXIT_BATCH_FUNCTION, message);
+    const std::string message =
+        bStartFunctionGiven
+            ? "TARN batch: start function " + std::to_string(iStartFunction) + " cannot run in batch mode (use 1)."
+            : std::string("TARN batch: no start function was given; a batch run without a display runs start "
+                          "function 1 only (use 1).");
+    BatchExit(EXIT_BATCH_FUNCTION, message.c_str());
   }
 }
 

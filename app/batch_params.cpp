@@ -179,7 +179,7 @@ int BATCH_PARAMS::Read(const char* name) {
     return READ_INVALID;
   };
   if (too_long) {
-    r.Refuse(lines_read, "longer than " + std::to_string(kMaxLineLength) + " characters");
+    r.Refuse(lines_read, "longer than " + std::to_string(kMaxLineLength) + " bytes");
     return invalid();
   }
   if (count < 10) {
@@ -267,7 +267,7 @@ int BATCH_PARAMS::Read(const char* name) {
   if (path.find('\0') != std::string::npos) r.Refuse(number[9], "the output file name holds a zero byte");
   if (path.size() >= sizeof cOutput)
     r.Refuse(number[9], "the output file name is " + std::to_string(path.size()) +
-                            " characters long; it may have at most " + std::to_string(sizeof cOutput - 1));
+                            " bytes long; it may have at most " + std::to_string(sizeof cOutput - 1) + " bytes");
   if (r.refused()) return invalid();
   copy_bounded(cOutput, path.c_str(), sizeof cOutput);
   // Paths keep '/' here; a '\' of a file made elsewhere becomes '/'.

@@ -16,7 +16,7 @@ class BATCH_PARAMS {
  public:
   // The output path holds what the system takes as a file name.
   static constexpr int kOutputSize = kMaxNameBytes + 1;
-  // Longest line of the file [characters]: a remark may run long, a file
+  // Longest line of the file [bytes]: a remark may run long, a file
   // of one huge line is refused without being read whole.
   static constexpr int kMaxLineLength = 4096;
   // Ranges a batch run accepts; a value outside is refused with its line.
@@ -62,7 +62,7 @@ class BATCH_PARAMS {
   // minimum, a step of 0 in a range whose maximum lies above its minimum, both aero sets with a loop switch (LQR, pilot, SAS or
   // actuator), an empty or too long output path, a grid without points or
   // with more than kMaxGridPoints, a line (remark or not) longer than
-  // kMaxLineLength characters, which is not read further.
+  // kMaxLineLength bytes, which is not read further.
   int Read(const char* name);
   // Writes the layout Read reads. 0, or -1 with "TARN params file open error
   // to writing (%s)\n" on the error stream.

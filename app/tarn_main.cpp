@@ -12,6 +12,8 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -76,11 +78,20 @@ const Fl_RGB_Image* program_icon() {
   return icon;
 }
 
-// The start function as a whole decimal number of its set 1 .. 4; 0 when
-// the text is anything else ("1x", "4294967297", "0", "1.5").
-int start_function_of(const char* text) {
-  if (!text || text[0] < '1' || text[0] > '4' || text[1] != '\0') return 0;
-  return text[0] - '0';
+// The start function written as a whole decimal number within the range of
+// an int: an optional sign and digits only ("+1" and "01" are 1). False for
+// any other text ("1x", "1.5", " 1", "4294967297").
+bool start_function_of(const char* text, int* function) {
+  const char* digits = text + ((text[0] == '+' || text[0] == '-') ? 1 : 0);
+  if (*digits == '\0') return false;
+  for (const char* c = digits; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
+  *function = static_cast<int>(value);
+  return true;
 }
 
 // First command of each start function (1 eigenvalues, 2 run simulation,
@@ -266,16 +277,17 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
     bTitle = true;
   }
   if (argc > 2 && argv[2]) ReadDataPathArgument(argv[2], is_batch_run(argc, argv));
-  // The start function is one of 1 .. 4 as a whole number, or the program
-  // does not start (an empty argument names none).
+  // The start function is a whole number; one other than 1 .. 4 posts no
+  // command. Text that is not wholly such a number is refused before
+  // anything starts (an empty argument names none).
   if (argc > 3 && argv[3] && argv[3][0]) {
-    iStartFunction = start_function_of(argv[3]);
-    if (iStartFunction == 0) {
+    if (!start_function_of(argv[3], &iStartFunction)) {
       const std::string message = std::string("TARN: the start function \"") + argv[3] +
-                                  "\" is not one of 1 .. 4 (1 eigenvalues, 2 run simulation, 3 LQR tab, "
-                                  "4 envelope)";
+                                  "\" is not a whole number within the range of an integer (1 eigenvalues, "
+                                  "2 run simulation, 3 LQR tab, 4 envelope; any other number posts no command)";
       BatchExit(EXIT_BATCH_FUNCTION, message.c_str());
     }
+    bStartFunctionGiven = true;
   }
 
   std::fprintf(stderr, " Title = %s , Path = %s, func = %d\n", cTitle.c_str(), cDataPath.c_str(),
@@ -283,6 +295,12 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
   int code = start_command(iStartFunction);
   if (code >= 0) PostCommand(code);
   if (argc > 4 && argv[4]) ReadBatchArgument(argv[4]);
+  // An empty data argument (a script's unset variable) names no folder: the
+  // configured one is analysed, and a batch run says which.
+  if (iBatchMode && argv[2] && !argv[2][0])
+    BatchLine(("TARN batch: the data folder argument is empty: the configured data folder " +
+               std::string(pConfig->DataDir) + " is analysed")
+                  .c_str());
   // A batch run analyses the aircraft it was given or none: never the
   // configured one in its place.
   if (iBatchMode && !sDataPathRefusal.empty())
@@ -297,7 +315,7 @@ void TARN_MAIN::ReadDataPathArgument(const char* argument, bool batch) {
   if (std::strcmp(path_extension(cDataPath.c_str()), ".xml") == 0) {
     iXmlData = 1;
     if (cDataPath.size() > static_cast<size_t>(kMaxNameBytes)) {
-      sDataPathRefusal = too_long_text("XML data file", cDataPath, kMaxNameBytes) + " characters";
+      sDataPathRefusal = too_long_text("XML data file", cDataPath, kMaxNameBytes);
       std::fprintf(stderr, "%s\n", sDataPathRefusal.c_str());
       cAlertText = sDataPathRefusal;
       modal_ui().Alert(cAlertText);
@@ -320,7 +338,7 @@ void TARN_MAIN::ReadDataPathArgument(const char* argument, bool batch) {
     // configured folder stays (a batch run ends on it).
     const bool fits = folder.size() < static_cast<size_t>(kConfigPathSize);
     if (!fits) {
-      sDataPathRefusal = too_long_text("data path", folder, kConfigPathSize - 1) + " characters";
+      sDataPathRefusal = too_long_text("data path", folder, kConfigPathSize - 1);
       std::fprintf(stderr, "%s\n", sDataPathRefusal.c_str());
       cAlertText = sDataPathRefusal + (batch ? std::string(": no aircraft is analysed.")
                                              : ": it is not used; the configured data folder " +

@@ -231,6 +231,7 @@ class TARN_MAIN {
   // the data folder's field); empty when it can. A batch run ends on it.
   std::string sDataPathRefusal;
   int iStartFunction = 0;
+  bool bStartFunctionGiven = false;      // argument 3 was there and not empty
   std::string cBatchFile;
   int iBatchMode = 0;                    // 0 interactive, 1 read, 2 started
 
@@ -254,7 +255,8 @@ class TARN_MAIN {
   // DISPLAY cannot be opened).
   enum BATCH_EXIT {
     EXIT_BATCH_DONE = 0,
-    EXIT_BATCH_FILE = 2,      // batch parameter file unreadable or invalid
+    EXIT_BATCH_OPEN = 1,      // batch parameter file cannot be opened
+    EXIT_BATCH_FILE = 2,      // batch parameter file refused for what it holds
     EXIT_BATCH_SAVE = 3,      // the results file could not be written
     EXIT_BATCH_DATA = 4,      // the aircraft data or its gain file cannot be used
     EXIT_BATCH_FUNCTION = 5,  // a start function the batch cannot run

@@ -459,7 +459,7 @@ int quoted_exe_command(char* buffer, size_t size, const char* folder, const char
 
 std::string too_long_text(const char* what, const std::string& path, size_t limit) {
   return std::string(what) + " " + path + " is " + std::to_string(path.size()) +
-         " characters long; it may have at most " + std::to_string(limit);
+         " bytes long; it may have at most " + std::to_string(limit) + " bytes";
 }
 
 int take_folder_setting(char* field, size_t size, const char* folder, const char* what) {
@@ -468,6 +468,6 @@ int take_folder_setting(char* field, size_t size, const char* folder, const char
     copy_bounded(field, text.c_str(), size);
     return 1;
   }
-  modal_ui().Alert(too_long_text(what, text, size - 1) + " characters: it is not taken; " + field + " stays.");
+  modal_ui().Alert(too_long_text(what, text, size - 1) + ": it is not taken; " + field + " stays.");
   return 0;
 }

@@ -70,7 +70,8 @@ FILE* fopen_data_file(const char* name);
 // name itself when the working folder cannot be read. For refusals that
 // must say where a file was looked for.
 std::string path_as_tried(const char* name);
-// "<what> <path> is <n> characters long; it may have at most <limit>".
+// "<what> <path> is <n> bytes long; it may have at most <limit> bytes": the
+// limits of names are counted in bytes of their UTF-8 text.
 std::string too_long_text(const char* what, const std::string& path, size_t limit);
 // A folder setting typed in a window: copied into its fixed-size field when
 // it fits; a longer one is not cut: an alert names its length, the limit and

@@ -32,7 +32,7 @@ const ANALYSER_RANGE kDefaultRanges[kAnalyserRanges] = {
 // dst = a + b, cut to the field (and said so).
 void join(char* dst, const char* a, const char* b) {
   if (std::snprintf(dst, kConfigPathSize, "%s%s", a, b) >= kConfigPathSize)
-    std::fprintf(stderr, "TARN_config: path cut to %d characters: %s\n", kConfigPathSize - 1, dst);
+    std::fprintf(stderr, "TARN_config: path cut to %d bytes: %s\n", kConfigPathSize - 1, dst);
 }
 
 void set_text(char* dst, const std::string& value) {
@@ -105,18 +105,19 @@ void TARN_config::SayOnStartStream(const std::string& line) const {
   dprintf(fd, "%s\n", line.c_str());
 }
 
-void TARN_config::SayOnBothStreams(const std::string& text) const {
+bool TARN_config::SayOnBothStreams(const std::string& text, bool only_when_kept) const {
   std::string line(text);
   for (char& c : line) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
+  const bool written = std::fprintf(stderr, "%s\n", line.c_str()) >= 0;
+  const bool kept = std::fflush(stderr) == 0 && written && !std::ferror(stderr);
   const int terminal = saved_stderr_;
   struct stat a, b;
   const bool same = terminal >= 0 && fstat(terminal, &a) == 0 && fstat(STDERR_FILENO, &b) == 0 &&
                     a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  if (terminal >= 0 && !same) dprintf(terminal, "%s\n", line.c_str());
+  if (terminal >= 0 && !same && (kept || !only_when_kept)) dprintf(terminal, "%s\n", line.c_str());
+  return kept;
 }
 
 void TARN_config::Locate(const char* program_path, const char* err_file, const char* out_file) {

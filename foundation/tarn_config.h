@@ -83,7 +83,10 @@ class TARN_config : public MEMFUN {
   // One line in the diagnostics file and, when that file took the place of
   // the error stream the program was started with, the same line there
   // (line ends inside the text become blanks): how a run says why it ends.
-  void SayOnBothStreams(const std::string& line) const;
+  // With only_when_kept the terminal gets the line only when it reached the
+  // diagnostics file whole (a success line never stands before the failure
+  // of that file). True when the file took the line.
+  bool SayOnBothStreams(const std::string& line, bool only_when_kept = false) const;
   // Every default, the folders derived from the home folder, a one-entry
   // airport list ("South Pole"), the help folder and the PDF reader.
   void SetDefaults();

@@ -93,8 +93,8 @@ char* file_chooser(const char* title, const char* filter, const char* preset, in
   // A path longer than the buffer is not cut into another name.
   if (answer.path.size() >= static_cast<size_t>(kChooserPathSize)) {
     modal_ui().Alert(answer.path + " is " + std::to_string(answer.path.size()) +
-                     " characters long; a file name may have at most " + std::to_string(kChooserPathSize - 1) +
-                     " characters.");
+                     " bytes long; a file name may have at most " + std::to_string(kChooserPathSize - 1) +
+                     " bytes.");
     copy_bounded(result, preset_text.c_str(), kChooserPathSize);
     return nullptr;
   }

@@ -460,7 +460,7 @@ void PERF_MAIN::LoadData(const char* path) {
     // A name too long to be held is refused with that reason.
     const std::string text = chosen.empty() ? std::string(kLoadFailed)
                                             : std::string(kLoadFailed) + ": the file name is longer than " +
-                                                  std::to_string(sizeof dataFile - 1) + " characters";
+                                                  std::to_string(sizeof dataFile - 1) + " bytes";
     SetMessage(text.c_str());
     modal_ui().Alert(text.c_str());
     return;

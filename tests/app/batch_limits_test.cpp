@@ -61,7 +61,7 @@ TEST(BatchLimits, AHugeLineIsRefusedWithoutBeingReadWhole) {
     EXPECT_EQ(params.Read(path.c_str()), BATCH_PARAMS::READ_INVALID);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(params.sError, path + ": line " + std::to_string(c.line) + ": longer than " +
-                                 std::to_string(BATCH_PARAMS::kMaxLineLength) + " characters");
+                                 std::to_string(BATCH_PARAMS::kMaxLineLength) + " bytes");
     EXPECT_LT(peak_resident_kb() - before, 16 * 1024) << "kB more at the peak";
   }
   // A line at the bound is read (the file then lacks its other lines).
@@ -146,6 +146,39 @@ TEST(BatchLimits, ABatchUnderAFileSizeLimitEndsWithAMessageNotASignal) {
   const tarn_batch_test::RUN free_run = tarn_batch_test::run_batch({"Light", kLight, "1", batch}, work, home2);
   ASSERT_TRUE(free_run.ended);
   EXPECT_EQ(free_run.code, 0) << free_run.terminal;
+}
+
+// The diagnostics reach the limit only with the exit line of a run that
+// wrote its results: the run ends with 3 and the one line naming
+// "TARN.err", and no line saying the results were saved stands before it.
+TEST(BatchLimits, ADiagnosticsFailureWithTheLastLineLeavesNoSuccessLine) {
+  const std::string work = tarn_test::make_temp_dir("last_line_work");
+  ASSERT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
+  const std::string batch = work + "/run.txt";
+  ASSERT_TRUE(tarn_test::write_file(batch, "# one point\n1000 1000 0\n60 60 0\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n"));
+  // The same run without a limit: its diagnostics end with the exit line.
+  const std::string free_home = tarn_test::make_temp_dir("last_line_home");
+  const tarn_batch_test::RUN free_run = tarn_batch_test::run_batch({"Light", kLight, "1", batch}, work, free_home);
+  ASSERT_EQ(free_run.code, 0) << free_run.terminal;
+  const std::string saved = "TARN batch: stability results saved to out/res.txt\n";
+  const std::string log = tarn_test::read_file(free_home + "/.tarn/TARN.err");
+  ASSERT_GE(log.size(), saved.size());
+  ASSERT_EQ(log.substr(log.size() - saved.size()), saved);
+  const std::string results = tarn_test::read_file(work + "/out/res.txt");
+  // A limit that falls inside the exit line, far above the results' size.
+  const rlim_t limit = log.size() - saved.size() / 2;
+  ASSERT_LT(results.size() * 2, limit);
+  ASSERT_EQ(unlink((work + "/out/res.txt").c_str()), 0);
+
+  const std::string home = tarn_test::make_temp_dir("last_line_home");
+  const LIMITED_RUN run = run_limited({"Light", kLight, "1", batch}, work, home, limit);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.terminal;
+  EXPECT_EQ(run.code, 3) << run.terminal;
+  EXPECT_EQ(run.terminal.find("saved to"), std::string::npos) << run.terminal;
+  EXPECT_NE(run.terminal.find("TARN batch: the diagnostics cannot be written to " + home +
+                              "/.tarn/TARN.err (File too large)\n"),
+            std::string::npos)
+      << run.terminal;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(BatchLongPaths, DataFolderBeyondItsFieldIsRefusedWithItsLengthNeverReplac
   EXPECT_EQ(run.code, 4) << run.err;
   const std::string line = last_line(run.terminal);
   EXPECT_NE(line.find("the aircraft data cannot be loaded: data path " + folder), std::string::npos) << line;
-  EXPECT_NE(line.find("is 266 characters long; it may have at most 255 characters"), std::string::npos) << line;
+  EXPECT_NE(line.find("is 266 bytes long; it may have at most 255 bytes"), std::string::npos) << line;
   EXPECT_EQ(run.err.find("does not exist"), std::string::npos) << "the folder exists:\n" << run.err;
   // No results at all, in particular not the configured F-16's.
   EXPECT_FALSE(fs::exists(work_ + "/out/res.txt"));
@@ -117,6 +117,39 @@ TEST_F(BatchLongPaths, FolderFileAndResultsUnderLongPathsAreUsedAsGiven) {
   EXPECT_NE(reference.find("Results for: \"Cessna 182 cruise\""), std::string::npos);
 }
 
+// A results name near the system's limit (4090 bytes, its last part
+// shorter than the temporary file's name) is written as given; so is an
+// empty data folder argument, which analyses the configured aircraft (here
+// the F-16) and says so in one line before the exit line.
+TEST_F(BatchLongPaths, ResultsNameNearTheLimitAndAnEmptyDataFolderArgument) {
+  std::string folder = work_ + "/out";
+  while (folder.size() < 4084) {
+    // Parts of at most 99 characters; never a last one of none.
+    const size_t left = 4084 - folder.size();
+    const size_t part = left <= 100 ? left - 1 : left == 101 ? 98 : 99;
+    folder += "/" + std::string(part, 'r');
+  }
+  ASSERT_TRUE(fs::create_directories(folder));
+  const std::string output = folder + "/r.txt";
+  ASSERT_EQ(output.size(), 4090u);
+  ASSERT_TRUE(tarn_test::write_file(work_ + "/run.txt", batch_text(output)));
+  const RUN run = run_batch({"F-16", "", "1", work_ + "/run.txt"}, work_, home_);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.code, 0) << run.terminal;
+  EXPECT_NE(last_line(run.terminal).find("stability results saved to " + output), std::string::npos)
+      << run.terminal;
+  const std::string configured = home_ + "/TARNprojects/data/f16/";
+  const std::string said =
+      "TARN batch: the data folder argument is empty: the configured data folder " + configured + " is analysed\n";
+  EXPECT_EQ(run.terminal.rfind(said, 0), 0u) << run.terminal;
+  const std::string results = tarn_test::read_file(output);
+  EXPECT_NE(results.find("STABILITY"), std::string::npos) << results.substr(0, 400);
+  EXPECT_EQ(results.find("Cessna"), std::string::npos);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"r.txt"});
+}
+
 TEST_F(BatchLongPaths, ResultsPathBeyondTheSystemsLimitIsRefusedWithItsLength) {
   // 4096 characters: one more than the system takes, within the batch
   // file's line length.
@@ -130,7 +163,7 @@ TEST_F(BatchLongPaths, ResultsPathBeyondTheSystemsLimitIsRefusedWithItsLength) {
   EXPECT_EQ(run.code, 2) << run.err;
   const std::string line = last_line(run.terminal);
   EXPECT_NE(line.find("the output file name is " + std::to_string(output.size()) +
-                      " characters long; it may have at most 4095"),
+                      " bytes long; it may have at most 4095 bytes"),
             std::string::npos)
       << line;
 }

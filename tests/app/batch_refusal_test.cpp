@@ -251,12 +251,12 @@ TEST_F(BatchRefusalTest, PipesInPlaceOfInputFilesDoNotHoldTheRun) {
   };
   RunCases(cases);
 
-  // The batch file itself.
+  // The batch file itself: one that cannot be opened as a file (exit 1).
   const std::string fifo = work_ + "/batch.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const RUN run = run_batch({"Refusal", kLight, "1", fifo}, work_, home_);
   ASSERT_TRUE(run.ended) << "held by the pipe";
-  EXPECT_EQ(run.code, 2) << run.err;
+  EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_NE(last_line(run.terminal).find("not a regular file"), std::string::npos) << run.terminal;
 }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,11 +222,13 @@ TEST_F(BatchRunTest, LightSampleGridEndsWithExitZeroAndOnlyStabilityResults) {
   EXPECT_NE(run.err.find("stability results saved to out/res.txt"), std::string::npos) << run.err;
 }
 
-// Each failure ends the run with its own code, the reason on the error
-// stream, and never with 1.
+// Each failure ends the run with its own code and the reason on the error
+// stream: a batch file that cannot be opened with 1 (and only that), one
+// that opens but is refused for what it holds with 2.
 TEST_F(BatchRunTest, FailuresEndWithTheirOwnExitCodes) {
   ASSERT_EQ(mkdir((work_ + "/out").c_str(), 0755), 0);
   const std::string one_point = batch_text("1000 1000 0", "60 60 0", "out/one.txt");
+  const std::string kFolder = "<folder>";  // the batch file argument names a folder
   struct CASE {
     const char* what;
     std::string batch;      // batch file text (empty: no file)
@@ -233,35 +236,62 @@ TEST_F(BatchRunTest, FailuresEndWithTheirOwnExitCodes) {
     std::string function;   // start function argument
     int code;
     const char* message;    // on the error stream
+    const char* not_said;   // never on the error stream (null: no such text)
   };
   const std::vector<CASE> cases = {
-      {"missing batch file", "", kLight, "1", 2, "TARN params file open error"},
+      {"missing batch file", "", kLight, "1", 1, "TARN params file open error", nullptr},
+      {"batch file is a folder", kFolder, kLight, "1", 1, "not a regular file", nullptr},
       {"nine value lines", "1000 2000 1000\n60 70 5\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\n", kLight, "1", 2,
-       "fewer than ten value lines"},
+       "fewer than ten value lines", nullptr},
       {"empty output path", batch_text("1000 2000 1000", "60 70 5", "   # remark only"), kLight, "1", 2,
-       "output file name is empty"},
+       "output file name is empty", nullptr},
       {"no altitude", batch_text("3000 1000 1000", "60 70 5", "out/r.txt"), kLight, "1", 2,
-       "altitude maximum 1000 is below the minimum 3000"},
+       "altitude maximum 1000 is below the minimum 3000", nullptr},
+      {"airspeed out of its range", batch_text("1000 1000 0", "60 2000 10", "out/r.txt"), kLight, "1", 2,
+       "airspeed maximum 2000 is outside", nullptr},
       {"results folder is a file", batch_text("1000 1000 0", "60 60 0", "run.txt/r.txt"), kLight, "1", 3,
-       "could not be saved to run.txt/r.txt"},
-      {"data folder missing", one_point, work_ + "/no_such_aircraft/", "1", 4, "aircraft data cannot be loaded"},
-      {"start function 2", one_point, kLight, "2", 5, "start function 2 cannot run"},
-      // A start function is a whole number of 1 .. 4, never read as another.
+       "could not be saved to run.txt/r.txt", nullptr},
+      {"data folder missing", one_point, work_ + "/no_such_aircraft/", "1", 4, "aircraft data cannot be loaded",
+       nullptr},
+      // Without a display a batch runs start function 1 only; a whole
+      // number other than 1 .. 4 posts no command, and nobody could show the
+      // Stability tab.
+      {"start function 2", one_point, kLight, "2", 5, "start function 2 cannot run", nullptr},
+      {"start function 0", one_point, kLight, "0", 5, "TARN batch: start function 0 cannot run in batch mode",
+       nullptr},
+      {"start function 5", one_point, kLight, "5", 5, "TARN batch: start function 5 cannot run in batch mode",
+       nullptr},
+      // Text that is not wholly a whole number is never read as a function.
       {"start function not a number", one_point, kLight, "stability", 5,
-       "TARN: the start function \"stability\" is not one of 1 .. 4"},
-      {"start function 1x", one_point, kLight, "1x", 5, "TARN: the start function \"1x\" is not one of 1 .. 4"},
+       "TARN: the start function \"stability\" is not a whole number within the range of an integer", nullptr},
+      {"start function 1x", one_point, kLight, "1x", 5, "TARN: the start function \"1x\" is not a whole number",
+       nullptr},
+      {"start function 1.5", one_point, kLight, "1.5", 5, "TARN: the start function \"1.5\" is not a whole number",
+       nullptr},
       {"start function past 2^32", one_point, kLight, "4294967297", 5,
-       "TARN: the start function \"4294967297\" is not one of 1 .. 4"},
-      {"start function 0", one_point, kLight, "0", 5, "TARN: the start function \"0\" is not one of 1 .. 4"},
-      {"start function empty", one_point, kLight, "", 5, "start function 0 cannot run"},
+       "TARN: the start function \"4294967297\" is not a whole number within the range of an integer", nullptr},
+      // An empty argument names no function, never a "0" nobody typed.
+      {"start function empty", one_point, kLight, "", 5, "TARN batch: no start function was given",
+       "start function 0"},
   };
   for (const CASE& c : cases) {
-    const std::string file = c.batch.empty() ? work_ + "/absent.txt" : Batch(c.batch);
+    const std::string file = c.batch.empty() ? work_ + "/absent.txt" : c.batch == kFolder ? work_ + "/out" : Batch(c.batch);
     const RUN run = run_batch({"Failing", c.data, c.function, file}, work_, home_);
     ASSERT_TRUE(run.ended) << c.what;
     EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.err;
-    EXPECT_NE(run.code, 1) << c.what;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << "\n" << run.err;
+    if (c.not_said) {
+      EXPECT_EQ(run.err.find(c.not_said), std::string::npos) << c.what << "\n" << run.err;
+    }
+  }
+  // A file the user may not read, where the user is not root (root reads
+  // it all the same).
+  if (geteuid() != 0) {
+    const std::string file = Batch(one_point);
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    const RUN run = run_batch({"Failing", kLight, "1", file}, work_, home_);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
   }
 }
 

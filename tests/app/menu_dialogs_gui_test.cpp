@@ -448,10 +448,10 @@ TEST_F(MenuDialogTest, AFolderTooLongForItsFieldIsRefusedNotCut) {
     // (The start's folder questions may say their own.)
     std::vector<std::string> alerts;
     for (const auto& e : tarn_test::ui().Of("alert"))
-      if (e.text.find("characters long") != std::string::npos) alerts.push_back(e.text);
+      if (e.text.find("bytes long") != std::string::npos) alerts.push_back(e.text);
     ASSERT_EQ(alerts.size(), 1u) << code;
     EXPECT_EQ(alerts[0], "The data folder " + too_long + " is " + std::to_string(too_long.size()) +
-                                  " characters long; it may have at most 255 characters: it is not taken; " +
+                                  " bytes long; it may have at most 255 bytes: it is not taken; " +
                                   before + " stays.");
     EXPECT_EQ(std::string(cfg.DataDir), before) << code;
     w_->files_window->hide();

@@ -133,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         ARGUMENT_CASE{"folder with separator", {"T", "@/plane/", "1"}, 0, "@/plane/", "", nullptr, 1, 13},
         ARGUMENT_CASE{"folder ending in a quote", {"T", "@/plane\"", "3"}, 0, "@/plane/", "", nullptr, 1, 28},
         ARGUMENT_CASE{"xml file", {"T", "@/plane.xml", "4"}, 1, "", "@/plane.xml", nullptr, 1, 22},
+        // A start function is a whole number: "+1" and "01" are 1; a number
+        // other than 1 .. 4 posts no command.
+        ARGUMENT_CASE{"start function plus one", {"T", "@/plane", "+1"}, 0, "@/plane/", "", nullptr, 1, 13},
+        ARGUMENT_CASE{"start function zero one", {"T", "@/plane", "01"}, 0, "@/plane/", "", nullptr, 1, 13},
+        ARGUMENT_CASE{"start function zero", {"T", "@/plane", "0"}, 0, "@/plane/", "", nullptr, 1, -1},
+        ARGUMENT_CASE{"start function five", {"T", "@/plane", "5"}, 0, "@/plane/", "", nullptr, 1, -1},
+        ARGUMENT_CASE{"start function minus three", {"T", "@/plane", "-3"}, 0, "@/plane/", "", nullptr, 1, -1},
         ARGUMENT_CASE{"upper-case extension is a folder",
                       {"T", "@/PLANE.XML", ""},
                       0, "@/PLANE.XML/", "",
@@ -162,7 +169,7 @@ TEST_F(TarnMainTest, TooLongFolderIsRefusedWholeNotCut) {
     const auto alerts = tarn_test::ui().Of("alert");
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "data path " + path + "/ is " + std::to_string(path.size() + 1) +
-                                  " characters long; it may have at most 255 characters: it is not used; the "
+                                  " bytes long; it may have at most 255 bytes: it is not used; the "
                                   "configured data folder " + configured + " stays.");
     EXPECT_EQ(std::string(app->pConfig->DataDir), configured);
   }

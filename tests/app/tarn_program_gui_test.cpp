@@ -117,6 +117,48 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A start function that is a whole number other than 1 .. 4 posts no
+// command: the window opens and waits for the user. Text that is not
+// wholly a whole number ends the start with one line and exit code 5
+// before any window opens.
+TEST_F(TarnProgramTest, StartFunctionsOutsideOneToFourOpenTheWindowAndTextIsRefused) {
+  for (const char* function : {"0", "5"}) {
+    SCOPED_TRACE(function);
+    PROGRAM_PROCESS program;
+    std::vector<std::string> args = kSampleArgs;
+    args.push_back(function);
+    ASSERT_TRUE(program.Start(kProgram, args, home_, err_));
+    const Window w = program.WaitForWindow(kTitle);
+    ASSERT_NE(w, 0u) << tarn_test::read_file(err_);
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+      return tarn_test::read_file(user_file("TARN.err")).find("TARN_MAIN: after read new data") != std::string::npos;
+    }));
+    EXPECT_NE(tarn_test::read_file(user_file("TARN.err")).find(std::string(", func = ") + function + "\n"),
+              std::string::npos);
+    EXPECT_FALSE(program.Ended());
+    program.RequestClose(w);
+    int status = -1;
+    ASSERT_TRUE(program.Wait(&status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  for (const char* function : {"1x", "1.5"}) {
+    SCOPED_TRACE(function);
+    PROGRAM_PROCESS program;
+    std::vector<std::string> args = kSampleArgs;
+    args.push_back(function);
+    ASSERT_TRUE(program.Start(kProgram, args, home_, err_));
+    int status = -1;
+    ASSERT_TRUE(program.Wait(&status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(tarn_test::read_file(err_), std::string("TARN: the start function \"") + function +
+                                              "\" is not a whole number within the range of an integer (1 "
+                                              "eigenvalues, 2 run simulation, 3 LQR tab, 4 envelope; any other "
+                                              "number posts no command)\n");
+  }
+}
+
 // Performance as a user starts it on a data file: its start writes nothing
 // on the terminal; the trace of its application object, written before
 // "Perform.err" exists, is in that file.

@@ -313,6 +313,24 @@ TEST(PathFiles, NamesAreUsedUpToTheSystemsOwnLimit) {
   }
 }
 
+// Name limits are counted in bytes of the UTF-8 text, and said so: '/',
+// 129 letters 'ą' (two bytes each) and the closing '/' are 260 bytes (131
+// characters), over the 255 bytes a folder setting holds; nothing is cut.
+TEST(PathFiles, AFolderTooLongIsRefusedWithItsLengthInBytes) {
+  std::string folder = "/";
+  for (int i = 0; i < 129; ++i) folder += "\xC4\x85";
+  folder += "/";
+  ASSERT_EQ(folder.size(), 260u);
+  char field[256] = "/kept/";
+  tarn_test::ui().Clear();
+  EXPECT_EQ(take_folder_setting(field, sizeof field, folder.c_str(), "The data folder"), 0);
+  EXPECT_STREQ(field, "/kept/");
+  const auto alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "The data folder " + folder +
+                                " is 260 bytes long; it may have at most 255 bytes: it is not taken; /kept/ stays.");
+}
+
 TEST(PathFiles, Utf8NamesReadAndWrite) {
   const std::string dir = make_temp_dir("utf8");
   const std::string name = dir + "/zażółć gęślą jaźń.txt";

@@ -435,9 +435,9 @@ TEST_F(PerfMainTest, AFolderTooLongForItsFieldIsRefusedNotCut) {
     Command(code);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"The output folder " + too_long + " is " +
                                                  std::to_string(too_long.size()) +
-                                                 " characters long; it may have at most " +
+                                                 " bytes long; it may have at most " +
                                                  std::to_string(sizeof app_->config->PerfOUTdir - 1) +
-                                                 " characters: it is not taken; " + kept + " stays."})
+                                                 " bytes: it is not taken; " + kept + " stays."})
         << code;
     EXPECT_EQ(std::string(app_->config->PerfOUTdir), kept) << code;
     EXPECT_STREQ(app_->config->PerfDATdir, "/srv/kestrel/data/") << code;
