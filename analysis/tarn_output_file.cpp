@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,17 +31,8 @@ std::string base_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// FNV-1a of the target's base name, as 16 hex digits.
-std::string tag_of(const std::string& path) {
-  uint64_t h = 1469598103934665603ULL;
-  for (unsigned char c : base_of(path)) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, h);
-  return text;
-}
+// A hash of the target's base name, as 16 hex digits.
+std::string tag_of(const std::string& path) { return platform_short_tag(base_of(path)); }
 
 std::string prefix_of(const std::string& path) { return ".tarn-" + tag_of(path) + "-"; }
 
@@ -88,9 +78,13 @@ bool result_target_usable(const std::string& path) {
   return target_usable(path);
 }
 
+std::string RESULT_FILE::TempBase(const std::string& path, int n) {
+  return prefix_of(path) + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
 std::string RESULT_FILE::TempName(const std::string& path, int n) {
   const std::string folder = folder_of(path);
-  const std::string name = prefix_of(path) + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+  const std::string name = TempBase(path, n);
   return path.find('/') == std::string::npos ? name : (folder == "/" ? "/" : folder + "/") + name;
 }
 
@@ -134,13 +128,25 @@ bool RESULT_FILE::Open(const char* path) {
     return false;
   }
   RemoveStale(target);
+  // The temporary file is made and renamed through the target's folder, so
+  // that its name never pushes a target the system accepts past PATH_MAX.
+  folder_ = platform_open_folder_of(target);
+  if (folder_ < 0) {
+    const int err = errno;
+    fail(target, std::string("cannot create its temporary file: ") + std::strerror(err));
+    errno = err;
+    return false;
+  }
+  const std::string base = base_of(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = TempName(target, attempt);
-    const int fd = platform_open_replacement(name.c_str(), target.c_str(), O_WRONLY | O_EXCL | O_NOFOLLOW);
+    const std::string name = TempBase(target, attempt);
+    const int fd =
+        platform_open_replacement_at(folder_, name.c_str(), base.c_str(), O_WRONLY | O_EXCL | O_NOFOLLOW);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       const int err = errno;
       fail(target, std::string("cannot create its temporary file: ") + std::strerror(err));
+      CloseFolder();
       errno = err;
       return false;
     }
@@ -148,18 +154,26 @@ bool RESULT_FILE::Open(const char* path) {
     if (!file_) {
       const int err = errno;
       close(fd);
-      unlink(name.c_str());
+      unlinkat(folder_, name.c_str(), 0);
       fail(target, std::strerror(err));
+      CloseFolder();
       errno = err;
       return false;
     }
     target_ = target;
+    target_base_ = base;
     temp_ = name;
     return true;
   }
   fail(target, "no free temporary file name");
+  CloseFolder();
   errno = EEXIST;
   return false;
+}
+
+void RESULT_FILE::CloseFolder() {
+  if (folder_ >= 0) close(folder_);
+  folder_ = -1;
 }
 
 bool RESULT_FILE::Commit() {
@@ -179,17 +193,17 @@ bool RESULT_FILE::Commit() {
     ok = false;
     err = EINVAL;
   }
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (ok && renameat(folder_, temp_.c_str(), folder_, target_base_.c_str()) != 0) {
     err = errno;
     ok = false;
     fail(target_, std::string("cannot rename the temporary file: ") + std::strerror(err));
   }
-  if (!ok) {
-    unlink(temp_.c_str());
-    errno = err;
-  }
+  if (!ok) unlinkat(folder_, temp_.c_str(), 0);
+  CloseFolder();
+  if (!ok) errno = err;
   temp_.clear();
   target_.clear();
+  target_base_.clear();
   return ok;
 }
 
@@ -198,9 +212,11 @@ void RESULT_FILE::Discard() {
     std::fclose(file_);
     file_ = nullptr;
   }
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty() && folder_ >= 0) unlinkat(folder_, temp_.c_str(), 0);
+  CloseFolder();
   temp_.clear();
   target_.clear();
+  target_base_.clear();
 }
 
 void write_separator(std::FILE* file, int n, char c) {

@@ -37,16 +37,23 @@ class RESULT_FILE {
   // Closes and removes the temporary file (nothing when none is open).
   void Discard();
 
-  // The temporary name Open uses for path in this process (attempt n).
+  // The temporary name Open uses for path in this process (attempt n):
+  // TempBase in the target's folder. Open makes it through that folder, so
+  // a target of any length the system accepts keeps its temporary file.
   static std::string TempName(const std::string& path, int n);
+  static std::string TempBase(const std::string& path, int n);
   // Removes the temporary files of path's target whose process has ended;
   // the count removed.
   static int RemoveStale(const std::string& path);
 
  private:
+  void CloseFolder();
+
   std::FILE* file_ = nullptr;
+  int folder_ = -1;  // the target's folder (O_PATH) while a file is open
   std::string target_;
-  std::string temp_;
+  std::string target_base_;
+  std::string temp_;   // the temporary file's name in folder_
 };
 
 // True when path may be made a results file: nothing of that name, or a

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -347,19 +348,47 @@ int platform_stat(const char* name, struct stat* st) {
 }
 
 int platform_open_replacement(const char* temp, const char* target, int flags) {
+  return platform_open_replacement_at(AT_FDCWD, temp, target, flags);
+}
+
+int platform_open_replacement_at(int folder, const char* temp, const char* target, int flags) {
   struct stat st;
-  const bool replaces = stat(target, &st) == 0;
+  const bool replaces = fstatat(folder, target, &st, 0) == 0;
   const mode_t bits = replaces ? (st.st_mode & 0777) : 0666;
-  const int fd = open(temp, flags | O_CREAT | O_CLOEXEC, replaces ? 0600 : 0666);
+  const int fd = openat(folder, temp, flags | O_CREAT | O_CLOEXEC, replaces ? 0600 : 0666);
   if (fd < 0 || !replaces) return fd;
   if (fchmod(fd, bits) != 0) {
     const int err = errno;
     close(fd);
-    unlink(temp);
+    unlinkat(folder, temp, 0);
     errno = err;
     return -1;
   }
   return fd;
+}
+
+int platform_open_folder_of(const std::string& target) {
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::string platform_short_tag(const std::string& base) {
+  uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  for (unsigned char c : base) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string tag(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) tag[static_cast<size_t>(i)] = kHex[h & 0xF];
+  return tag;
+}
+
+std::string platform_part_base(const std::string& base, const char* infix, long long pid) {
+  const std::string tail = std::string(infix) + std::to_string(pid);
+  if (base.size() + tail.size() <= static_cast<size_t>(NAME_MAX)) return base + tail;
+  return "." + platform_short_tag(base) + tail;
 }
 
 namespace {
@@ -374,10 +403,6 @@ std::string folder_part(const std::string& path) {
 std::string last_part(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string part_name(const std::string& target, long long pid) {
-  return target + ".part-" + std::to_string(pid);
 }
 
 // Why target may not be replaced: a folder, device, pipe or socket, or a
@@ -401,14 +426,19 @@ std::string target_refusal(const std::string& target) {
 int platform_remove_stale_parts(const char* name, const char* infix) {
   if (!name || !*name || !infix) return 0;
   const std::string target = platform_system_path(name);
-  const std::string prefix = last_part(target) + infix;
+  const std::string base = last_part(target);
+  // The temporary names of this target: "<name><infix><pid>", or the short
+  // form of a name too long for that.
+  const std::string prefixes[2] = {base + infix, "." + platform_short_tag(base) + infix};
   DIR* dir = opendir(folder_part(target).c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const dirent* entry = readdir(dir)) {
     const char* entry_name = entry->d_name;
-    if (std::strncmp(entry_name, prefix.c_str(), prefix.size()) != 0) continue;
-    const char* digits = entry_name + prefix.size();
+    const char* digits = nullptr;
+    for (const std::string& prefix : prefixes)
+      if (std::strncmp(entry_name, prefix.c_str(), prefix.size()) == 0) digits = entry_name + prefix.size();
+    if (!digits) continue;
     if (!*digits || std::strlen(digits) > 10) continue;
     bool all_digits = true;
     for (const char* d = digits; *d; ++d) all_digits = all_digits && std::isdigit(static_cast<unsigned char>(*d));
@@ -430,12 +460,20 @@ std::string platform_write_check(const char* name) {
   const std::string target = platform_system_path(name);
   const std::string refusal = target_refusal(target);
   if (!refusal.empty()) return refusal;
-  const std::string temp = part_name(target, getpid());
-  const int fd = platform_open_replacement(temp.c_str(), target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
-  if (fd < 0) return std::strerror(errno);
-  close(fd);
-  unlink(temp.c_str());
-  return std::string();
+  // Through the target's folder: the temporary name beside a target the
+  // system accepts never passes the system's limits itself.
+  const int folder = platform_open_folder_of(target);
+  if (folder < 0) return std::strerror(errno);
+  const std::string base = last_part(target);
+  const std::string temp = platform_part_base(base, ".part-", getpid());
+  const int fd = platform_open_replacement_at(folder, temp.c_str(), base.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  const int err = errno;
+  if (fd >= 0) {
+    close(fd);
+    unlinkat(folder, temp.c_str(), 0);
+  }
+  close(folder);
+  return fd < 0 ? std::strerror(err) : std::string();
 }
 
 std::string platform_write_whole(const char* name, const std::function<void(FILE*)>& write) {
@@ -444,14 +482,22 @@ std::string platform_write_whole(const char* name, const std::function<void(FILE
   const std::string refusal = target_refusal(target);
   if (!refusal.empty()) return refusal;
   platform_remove_stale_parts(name);
-  const std::string temp = part_name(target, getpid());
-  const int fd = platform_open_replacement(temp.c_str(), target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
-  if (fd < 0) return std::strerror(errno);
+  const int folder = platform_open_folder_of(target);
+  if (folder < 0) return std::strerror(errno);
+  const std::string base = last_part(target);
+  const std::string temp = platform_part_base(base, ".part-", getpid());
+  const int fd = platform_open_replacement_at(folder, temp.c_str(), base.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) {
+    const int err = errno;
+    close(folder);
+    return std::strerror(err);
+  }
   FILE* f = fdopen(fd, "w");
   if (!f) {
     const int err = errno;
     close(fd);
-    unlink(temp.c_str());
+    unlinkat(folder, temp.c_str(), 0);
+    close(folder);
     return std::strerror(err);
   }
   errno = 0;
@@ -460,10 +506,8 @@ std::string platform_write_whole(const char* name, const std::function<void(FILE
   if (std::ferror(f)) err = errno != 0 ? errno : EIO;
   if (std::fflush(f) != 0 && err == 0) err = errno;
   if (std::fclose(f) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    return std::strerror(err);
-  }
-  return std::string();
+  if (err == 0 && renameat(folder, temp.c_str(), folder, base.c_str()) != 0) err = errno;
+  if (err != 0) unlinkat(folder, temp.c_str(), 0);
+  close(folder);
+  return err != 0 ? std::strerror(err) : std::string();
 }

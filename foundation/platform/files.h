@@ -42,9 +42,24 @@ bool platform_match_case(const char* name, std::string* match);
 // under the user's umask, as any new file. The descriptor, or -1 (errno set;
 // a temporary file that could not be given its mode is removed).
 int platform_open_replacement(const char* temp, const char* target, int flags);
+// The same with temp and target named inside the folder open at folder
+// (AT_FDCWD: the working folder).
+int platform_open_replacement_at(int folder, const char* temp, const char* target, int flags);
+// The folder of a system path opened for the *at calls (O_PATH, close-on-
+// exec; "." when the path has no '/'), or -1 (errno set). A temporary file
+// made through it beside a target never pushes a name the system accepts
+// past PATH_MAX.
+int platform_open_folder_of(const std::string& target);
+// 16 hexadecimal digits of a hash of a file's last name part.
+std::string platform_short_tag(const std::string& base);
+// The last name part of a writer's temporary file beside the file base:
+// "<base><infix><pid>", or "." + platform_short_tag(base) + infix + pid when
+// that would pass the system's limit for one name part (NAME_MAX).
+std::string platform_part_base(const std::string& base, const char* infix, long long pid);
 
 // Writes a whole file at name: write fills a temporary file
-// "<name>.part-<pid>" beside it (opened as platform_open_replacement opens
+// "<name>.part-<pid>" beside it (its short form for a long name, see
+// platform_part_base) (opened as platform_open_replacement opens
 // one), which replaces name only when every write, the flush and the close
 // succeeded. "" on success; else the reason of the first failure ("No space
 // left on device", "File too large", "the file is read-only", ...), name is
@@ -60,7 +75,8 @@ std::string platform_write_whole(const char* name, const std::function<void(FILE
 // or no temporary file can be made beside it (made and removed again). ""
 // when it can be written; name is not touched.
 std::string platform_write_check(const char* name);
-// Removes the temporary files "<name><infix><pid>" ("<name>.part-<pid>" of
+// Removes the temporary files "<name><infix><pid>" and their short form
+// (platform_part_base; "<name>.part-<pid>" of
 // platform_write_whole by default) beside name of processes that no longer
 // run (regular files only); the number removed.
 int platform_remove_stale_parts(const char* name, const char* infix = ".part-");

@@ -9,6 +9,8 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -63,6 +65,25 @@ TEST(ResultFile, WritesThroughAShortTemporaryNameAndLeavesNothingElse) {
   ASSERT_TRUE(save(path, "second\n"));
   EXPECT_EQ(tarn_test::read_file(path), "second\n");
   EXPECT_EQ(entries(dir), std::set<std::string>{std::string(255, 'n')});
+}
+
+// A results name up to the system's limit keeps its temporary file: 4090
+// characters whose last part is shorter than the temporary name.
+TEST(ResultFile, ANameNearTheSystemsLimitIsWritten) {
+  std::string folder = tarn_test::make_temp_dir("result_long");
+  while (folder.size() < 4084) {
+    // Parts of at most 99 characters; never a last one of none.
+    const size_t left = 4084 - folder.size();
+    const size_t part = left <= 100 ? left - 1 : left == 101 ? 98 : 99;
+    folder += "/" + std::string(part, 'f');
+  }
+  ASSERT_EQ(folder.size(), 4084u);
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  const std::string path = folder + "/r.txt";
+  ASSERT_EQ(path.size(), 4090u);
+  ASSERT_TRUE(save(path, "results\n")) << result_file_error();
+  EXPECT_EQ(tarn_test::read_file(path), "results\n");
+  EXPECT_EQ(entries(folder), std::set<std::string>{"r.txt"});
 }
 
 mode_t mode_of(const std::string& path) {

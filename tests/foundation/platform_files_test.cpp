@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/platform/environment.h"
@@ -284,6 +285,66 @@ TEST(PlatformFiles, AWholeWriteRemovesTheTemporariesOfKilledWritersOnly) {
   }
   // The other kind of temporary file, asked for by its own infix.
   EXPECT_EQ(platform_remove_stale_parts((dir + "/perf.out").c_str(), ".tmp."), 1);
+}
+
+// A folder below base whose path has exactly length characters (parts of
+// at most 100), created.
+std::string deep_folder(const std::string& base, size_t length) {
+  std::string folder = base;
+  while (folder.size() < length) {
+    // Never a last part of none.
+    const size_t left = length - folder.size();
+    const size_t part = left <= 101 ? left - 1 : left == 102 ? 99 : 100;
+    folder += "/" + std::string(part, 'd');
+  }
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The temporary file beside a name the system accepts never passes the
+// system's limits itself: a 4090-character name with a short last part
+// (the temporary name is longer than that part) and a last part of 255
+// characters (a suffix would pass the limit of one name part) are written
+// whole, and nothing else is left beside them. A temporary file of the
+// short form that a killed writer left is removed like any other.
+TEST(PlatformFiles, AWholeWriteTakesEveryNameTheSystemAccepts) {
+  const std::string base = make_temp_dir("long_names");
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string long_part(255, 'n');
+  const struct {
+    std::string folder;
+    std::string name;
+  } cases[] = {{deep_folder(base + "/a", 4090 - 6), "w.txt"}, {deep_folder(base + "/b", 3000), long_part}};
+  for (const auto& c : cases) {
+    const std::string path = c.folder + "/" + c.name;
+    SCOPED_TRACE(path.size());
+    ASSERT_LE(path.size(), 4095u);
+    const std::string stale = platform_part_base(c.name, ".part-", gone);
+    ASSERT_LE(stale.size(), 255u);
+    ASSERT_EQ(platform_write_check(path.c_str()), "");
+    const int folder = open(c.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const int fd = openat(folder, stale.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    close(folder);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(platform_write_whole(path.c_str(), [](FILE* f) { std::fputs("whole\n", f); }), "");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(c.folder))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.name});
+    FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char text[16] = {};
+    EXPECT_NE(std::fgets(text, sizeof text, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(text, "whole\n");
+  }
+  EXPECT_EQ(platform_part_base("perf.out", ".part-", 42), "perf.out.part-42");
+  EXPECT_EQ(platform_part_base(long_part, ".part-", 42), "." + platform_short_tag(long_part) + ".part-42");
 }
 
 // A target that is a folder or a read-only file is refused before anything
