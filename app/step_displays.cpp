@@ -13,7 +13,6 @@
 #include <FL/Fl_Tile.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +24,6 @@
 #include "app/tarn_main.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/paths.h"
-#include "foundation/platform/files.h"
 #include "foundation/tarn_config.h"
 #include "foundation/units.h"
 #include "panels/art_horizon.h"
@@ -58,13 +56,6 @@ std::string grid_file_name(bool use_selected, const char* data_dir, const char* 
   if (!use_selected) return std::string(data_dir) + "grid/grid.inp";
   if (file_exists(selected)) return selected;
   return std::string(fallback_dir) + "grid/" + path_base_name(selected);
-}
-
-bool grid_file_fits_view(const std::string& name, long long* bytes) {
-  struct stat st;
-  const long long size = platform_stat(name.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-  if (bytes) *bytes = size;
-  return size <= kGridViewMaxBytes;
 }
 
 bool grid_file_is_inp(const char* name) {
@@ -384,14 +375,8 @@ void TARN_MAIN::ReadGrid() {
 
   GridArrays& grid = *pGrid;
   GRID_DRAW& view = *pMainWindow->symul_group->gridView;
-  long long bytes = 0;
-  if (!grid_file_fits_view(name, &bytes)) {
-    std::fprintf(stderr, "grid not read: %lld bytes, more than the grid view reads (%lld bytes)\n", bytes,
-                 kGridViewMaxBytes);
-    grid.DropPanels();
-    view.SetGrid(nullptr, 0);
-    return;
-  }
+  // Any grid within the grid's own limits is read (the read is linear in
+  // the file); the reader refuses one beyond them with its count and limit.
   const int read = grid_file_is_inp(name.c_str()) ? grid.ReadInp(name.c_str()) : grid.ReadDat(name.c_str());
   view.SetGrid(grid.dX, grid.iNpan);
   // Only a grid just read is scaled: a failed read leaves nothing to scale,

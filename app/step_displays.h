@@ -16,16 +16,6 @@
 std::string grid_file_name(bool use_selected, const char* data_dir, const char* selected,
                            const char* fallback_dir);
 
-// Largest grid file the grid view reads at a flight's start [bytes], about
-// 120,000 panels: the file is read on the window's thread, and a larger
-// one would hold the window for seconds. A larger file is not read; the
-// view stays empty and the error stream says why.
-constexpr long long kGridViewMaxBytes = 16LL << 20;
-
-// True unless the file at name is larger than kGridViewMaxBytes; *bytes
-// gets its size (0 when it cannot be examined: the reader then reports it).
-bool grid_file_fits_view(const std::string& name, long long* bytes);
-
 // True when the name ends in ".inp" in any letter case (a panel input file);
 // every other ending, and a name shorter than four characters, is a panel
 // data file. The name itself is not changed.

@@ -202,6 +202,12 @@ const char* GridArrays::CountFits(FILE* f, const char* what, long long count, lo
   return why_.c_str();
 }
 
+const char* GridArrays::BeyondLimit(const char* what, long long count, long long limit) {
+  why_ = std::string(what) + " " + std::to_string(count) +
+         (count < 0 ? std::string(" is negative") : " is beyond the limit of " + std::to_string(limit));
+  return why_.c_str();
+}
+
 int GridArrays::RefuseInp(FILE* f, const char* path, const char* why) {
   if (f) std::fclose(f);
   std::fprintf(stderr, "[.INP] file format error (%s): %s\n", path, why ? why : "unreadable");
@@ -255,7 +261,7 @@ int GridArrays::ReadPanelsBody(FILE* f, const char** why) {
     return kGridFormatError;
   }
   if (n < 0 || n > kGridMaxPanels) {
-    if (why) *why = "panel count out of range";
+    if (why) *why = BeyondLimit("panel count", n, kGridMaxPanels);
     return kGridFormatError;
   }
   // A panel row: its number and twelve coordinates.
@@ -291,7 +297,9 @@ int GridArrays::ReadPointsBody(FILE* f, const char** why) {
     return kGridFormatError;
   }
   if (n < 0 || n > kGridMaxPanels || m < 0 || m > kGridMaxPoints) {
-    if (why) *why = "panel or point count out of range";
+    if (why)
+      *why = n < 0 || n > kGridMaxPanels ? BeyondLimit("panel count", n, kGridMaxPanels)
+                                         : BeyondLimit("point count", m, kGridMaxPoints);
     return kGridFormatError;
   }
   // A point row: its number and three coordinates; a panel row: its number
@@ -476,7 +484,7 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
     return kGridFormatError;
   }
   if (lines > kGridMaxLines) {
-    *why = "too many trailing-edge lines";
+    *why = BeyondLimit("trailing-edge line count", lines, kGridMaxLines);
     return kGridFormatError;
   }
   // A line: its point count and two more numbers.
@@ -499,7 +507,7 @@ int GridArrays::ReadTrailingEdges(FILE* f, const char** why) {
     }
     const int points = iKw[s];
     if (points > iMaxEntries) {
-      *why = "too many points on a trailing-edge line";
+      *why = BeyondLimit("trailing-edge point count", points, iMaxEntries);
       return kGridFormatError;
     }
     // A point: three coordinates and its panel.
@@ -581,7 +589,8 @@ int GridArrays::ReadStripRows(FILE* f, long long stride, int count, int* entries
     }
     const int c = entries[s];
     if (c >= iMaxEntries) {
-      *why = "too many entries in a strip";
+      // A strip of entry count c holds c + 1 entries.
+      *why = BeyondLimit("strip entry count", c, iMaxEntries - 1);
       return kGridFormatError;
     }
     if (const char* too_many = CountFits(f, "strip entries", c, c + 1LL)) {
@@ -639,9 +648,9 @@ const char* GridArrays::ReadDatHeader(FILE* f, const char* path, long* n, long* 
   *strips = counts[1];
   *wake = counts[2];
   if (got != 8) return "the header does not parse";
-  if (*n < 0 || *n > kGridMaxPanels) return "panel count out of range";
-  if (*strips < 0 || *strips > iMaxStrips) return "strip count out of range";
-  if (*wake < 0 || *wake > kGridWakeCapacity) return "wake panel count out of range";
+  if (*n < 0 || *n > kGridMaxPanels) return BeyondLimit("panel count", *n, kGridMaxPanels);
+  if (*strips < 0 || *strips > iMaxStrips) return BeyondLimit("strip count", *strips, iMaxStrips);
+  if (*wake < 0 || *wake > kGridWakeCapacity) return BeyondLimit("wake panel count", *wake, kGridWakeCapacity);
   // Then the panel rows (number and twelve coordinates), the wake count, the
   // wake rows, the neighbour rows (number and eight neighbours) and the
   // strip rows (at least four numbers).
@@ -676,7 +685,8 @@ int GridArrays::ReadDat(const char* path) {
   if (ReadPanelRows(f, dX, iNpan, 0, iNpan, &why) != 0) return RefuseDat(f, path, why);
   scan_line1(f, "%d", &iNwake);
   if (const char* fault = RefusedInteger(f, "wake panel count")) return RefuseDat(f, path, fault);
-  if (iNwake < 0 || iNwake > kGridWakeCapacity) return RefuseDat(f, path, "wake panel count out of range");
+  if (iNwake < 0 || iNwake > kGridWakeCapacity)
+    return RefuseDat(f, path, BeyondLimit("wake panel count", iNwake, kGridWakeCapacity));
   if (const char* too_many = CountFits(f, "wake panels", iNwake,
                                        (1 + kCoordsPerPanel) * static_cast<long long>(iNwake) +
                                            (1 + kNeighbours) * static_cast<long long>(iNpan) + 4LL * iNstrips))

@@ -312,6 +312,10 @@ class GridArrays {
   // one); else why not - the line of f's position, the count claimed (what,
   // count) and the bytes left - kept in why_ until the next call.
   const char* CountFits(FILE* f, const char* what, long long count, long long numbers);
+  // "<what> <count> is beyond the limit of <limit>" ("... is negative"
+  // below 0), kept in why_ until the next call: a count the data model
+  // cannot hold, refused with the count and its limit.
+  const char* BeyondLimit(const char* what, long long count, long long limit);
   // Null when the last scan of the shared scanner (scan_stream, scan_line1,
   // ...) took its integers; else "line N: <field> <number as written> is
   // beyond the range of an integer ..." or "... is not an integer", kept in

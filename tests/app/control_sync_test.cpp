@@ -215,28 +215,6 @@ TEST(GridFile, DefaultSelectedAndMovedFiles) {
   EXPECT_EQ(grid_file_name(true, "/data/f16/", "C:\\old\\body.dat", "/cfg/"), "/cfg/grid/body.dat");
 }
 
-// The grid view reads files up to its bound; a file it cannot examine is
-// left to the reader, which reports it.
-TEST(GridFile, TheViewReadsFilesUpToItsBound) {
-  const std::string dir = tarn_test::make_temp_dir("grid_sizes");
-  struct CASE {
-    long long size;
-    bool fits;
-  } const cases[] = {{0, true}, {5184, true}, {kGridViewMaxBytes, true}, {kGridViewMaxBytes + 1, false},
-                     {4 * kGridViewMaxBytes, false}};
-  for (const CASE& c : cases) {
-    const std::string path = dir + "/grid.inp";
-    ASSERT_TRUE(tarn_test::write_file(path, ""));
-    ASSERT_EQ(truncate(path.c_str(), c.size), 0);  // sparse: nothing written
-    long long bytes = -1;
-    EXPECT_EQ(grid_file_fits_view(path, &bytes), c.fits) << c.size;
-    EXPECT_EQ(bytes, c.size);
-  }
-  long long bytes = -1;
-  EXPECT_TRUE(grid_file_fits_view(dir + "/missing.inp", &bytes));
-  EXPECT_EQ(bytes, 0);
-}
-
 TEST(GridFile, TheKindFollowsTheEndingInAnyCaseAndTheNameStays) {
   struct CASE {
     const char* name;

@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -691,6 +693,66 @@ TEST_F(FlownFromTheKeyboard, AGroundStartStandsOnItsWheels) {
   EXPECT_LT(settled, 0.05);
   EXPECT_LT(fastest, 0.5);
   EXPECT_EQ(out().iOnGround, 1);
+}
+
+// The grid view reads any grid within the grid's own limits: a grid file
+// of more than 16 MB (the sample's 32 panels, 3613 times over: 115,616
+// panels) is read at the Start and drawn in the view.
+TEST_F(FlownFromTheKeyboard, AGridFileOfMoreThan16MegabytesOpensInTheGridView) {
+  const std::string data = tarn_test::make_temp_dir("large_grid") + "/f16/";
+  std::filesystem::copy(kF16, data, std::filesystem::copy_options::recursive);
+  const std::string grid_file = data + "grid/grid.inp";
+  // The sample's panel rows: twelve corner coordinates each.
+  std::vector<std::vector<double>> sample;
+  {
+    FILE* f = std::fopen(grid_file.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[512];
+    for (int n = 0; n < 3 && std::fgets(line, sizeof line, f); ++n) {
+    }
+    int number = 0;
+    std::vector<double> c(12);
+    while (std::fscanf(f, "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &number, &c[0], &c[1], &c[2], &c[3],
+                       &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &c[10], &c[11]) == 13)
+      sample.push_back(c);
+    std::fclose(f);
+  }
+  ASSERT_EQ(sample.size(), 32u);
+  constexpr int kCopies = 3613;
+  const int panels = kCopies * static_cast<int>(sample.size());
+  {
+    FILE* f = std::fopen(grid_file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "PANELS\nver  4.00 0\n %d 0.0 0.0 0.0 0.0 0.0 1.0\n", panels);
+    int number = 0;
+    for (int k = 0; k < kCopies; ++k)
+      for (const std::vector<double>& c : sample) {
+        std::fprintf(f, "%7d", ++number);
+        for (double v : c) std::fprintf(f, " %11.7f", v);
+        std::fputc('\n', f);
+      }
+    std::fprintf(f, "0\n 1\n 1 %d 0 0 0 0 0 0 0 copies\n", panels);
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  ASSERT_GT(std::filesystem::file_size(grid_file), 16u << 20);
+
+  ASSERT_NO_FATAL_FAILURE(Open(data, 3000, 180));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(2);
+  const std::string err = tarn_test::read_file(user_file("TARN.err"));
+  EXPECT_EQ(count_of(err, "grid = " + grid_file + "\n"), 1) << err;
+  EXPECT_EQ(err.find("file format error"), std::string::npos) << err;
+  ASSERT_EQ(app().pGrid->iNpan, panels);
+  EXPECT_EQ(tab().gridView->pPoints, app().pGrid->dX);
+  EXPECT_EQ(tab().gridView->iCount, panels);
+  // The last panel is the sample's last (x of corner 2; scale 1).
+  EXPECT_NEAR(app().pGrid->dX[(4 * 0 + 2) * panels + panels - 1], sample.back()[6], 1e-6);
+  // The view shows the plate: panels drawn over the background.
+  tarn_gui_test::pump();
+  const tarn_gui_test::IMAGE shot = tarn_gui_test::read_widget(tab().gridView);
+  tarn_gui_test::save_png(shot, shot_path("large_grid_view"));
+  EXPECT_GT(tarn_gui_test::count_unlike(shot, 84, 84, 84), shot.w * shot.h / 100);
 }
 
 }  // namespace

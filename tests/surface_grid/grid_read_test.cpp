@@ -516,6 +516,46 @@ TEST_F(GridRead, AnIntegerBeyondAnIntOrWithAFractionIsRefusedAsWritten) {
   expect_coords({kTwoPanels[0]});
 }
 
+// A count beyond the grid's limits (1,000,000 panels, 1000 strips of at
+// most 1000 entries, 1,000,000 wake panels, 1000 trailing-edge lines of
+// 1000 points) is refused with the count and its limit.
+TEST_F(GridRead, ACountBeyondItsLimitIsRefusedWithTheCountAndTheLimit) {
+  const std::string rows = panel_rows(kTwoPanels);
+  const std::string panels = "PANELS\nver 4.0 0\n" + panel_header(2) + rows;
+  const std::string dat_head = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n";
+  const std::string neigh = "1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n";
+  struct CASE {
+    const char* what;
+    bool inp;
+    std::string text;
+    const char* said;
+  } const cases[] = {
+      {"panels", true, "PANELS\nver 4.0 0\n 1000001 0 0 0 0 0 1\n", "panel count 1000001 is beyond the limit of 1000000"},
+      {"points", true, "POINTS\nver 4.0 0\n 1 4000001 0 0 0 0 0 1\n",
+       "point count 4000001 is beyond the limit of 4000000"},
+      {"trailing-edge lines", true, panels + "1001\n", "trailing-edge line count 1001 is beyond the limit of 1000"},
+      {"trailing-edge points", true, panels + "1\n1001 0 0\n",
+       "trailing-edge point count 1001 is beyond the limit of 1000"},
+      {"data panels", false, "ver 4.0 0\n 1000001 0 0 0 0 0 0 0\n", "panel count 1000001 is beyond the limit of 1000000"},
+      {"strips", false, "ver 4.0 0\n    2  1001 0  0 0 0 0 0\n" + rows, "strip count 1001 is beyond the limit of 1000"},
+      {"negative wake", false, dat_head + rows + " -1\n", "wake panel count -1 is negative"},
+      {"wake", false, dat_head + rows + " 1000001\n", "wake panel count 1000001 is beyond the limit of 1000000"},
+      {"strip entries", false, dat_head + rows + " 0\n" + neigh + "1 0 0 1000\n",
+       "strip entry count 1000 is beyond the limit of 999"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file(c.inp ? "limit.inp" : "limit.dat", c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.inp ? grid.ReadInp(path.c_str()) : grid.ReadDat(path.c_str()), kGridFormatError);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string(c.inp ? "[.INP]" : "[.DAT]") + " file format error (" + path + "): " + c.said),
+              std::string::npos)
+        << err;
+    expect_no_panels();
+  }
+}
+
 TEST_F(GridRead, NegativeStripEntryCountAndEmptyComponentListStayValid) {
   const std::string text = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n" + panel_rows(kTwoPanels) +
                            " 0\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n1 3 4 -1\n 0\n";
