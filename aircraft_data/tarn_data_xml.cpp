@@ -794,6 +794,8 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
                  "supperted yet\n");
     std::fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
     a.Status = AIRPLANE_DATA::POWER_NONE;
+    sLoadNotes.push_back(std::string(kStatus) +
+                         " 2 (engines without thrust data) is not supported: the aircraft has no power unit");
     if (!engines_ok) return -1;
     std::fprintf(stderr, "XML Power unit data were read successfully\n");
     return 0;

@@ -725,6 +725,8 @@ const READ_CASE kReadCases[] = {
      [](const TARN_DATA& d) {
        // Turned into 0; the engines stay loaded.
        EXPECT_EQ(d.Airplane.Status, 0);
+       expect_notes(d, {"root.PowerUnit.Status 2 (engines without thrust data) is not supported: the aircraft has "
+                        "no power unit"});
        ASSERT_EQ(d.Airplane.NEng, 2);
        EXPECT_DOUBLE_EQ(d.Airplane.Engines[1].T1max, 5100.0);
      },

@@ -429,6 +429,8 @@ const TAKEN kTaken[] = {
      [](const LOAD& l) {
        EXPECT_EQ(l.data->Airplane.Status, AIRPLANE_DATA::POWER_NONE);
        EXPECT_EQ(l.data->Airplane.NEng, 1);  // the engines stay loaded
+       expect_one_note(l, "root.PowerUnit.Status 2 (engines without thrust data) is not supported: the aircraft has "
+                          "no power unit");
      }},
     {"second_set_table_removed",
      [](std::string& t) { return remove_element(t, "<Aero2 ", "AlphaMax"); },
