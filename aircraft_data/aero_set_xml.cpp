@@ -11,6 +11,7 @@
 // files without them read as before.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ using aircraft_xml::code_in_set;
 using aircraft_xml::kMissing;
 using aircraft_xml::kRead;
 using aircraft_xml::kRefused;
+using aircraft_xml::missing_error;
 using aircraft_xml::read_code;
 using aircraft_xml::read_number;
 using aircraft_xml::read_whole;
@@ -46,6 +48,10 @@ constexpr int kTabTableType = kError;
 
 // Columns of a coefficient increment row: status, dCx, dCz, dCm, range.
 constexpr int kDelCoeffCols = 5;
+
+// The status of an increment row: any whole number (the aerodynamic model
+// never consults it), within the range of an integer.
+constexpr VALUE_SET kAnyWholeNumber = {INT32_MIN, INT32_MAX, "within the range of an integer (-2147483648 .. 2147483647)"};
 
 struct TABLE_ELEMENT {
   const char* name;
@@ -147,34 +153,28 @@ bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std:
 
 int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
   const int set1 = ReadXmlAero(doc, Airplane.Aero[0], "root.Aero");
+  nXmlAero2Messages = XmlManager.Messages().size();
+  Airplane.iAero2 = 0;
   // Looked up without a message: a file with one set is the normal case.
-  // A second set element that is there names a set, which must then be
-  // read whole.
+  // A second set element that is there names a set; one that cannot be
+  // read leaves the aircraft with its first set, and the reason is kept.
   if (doc.findField("root.Aero2", "1").element) {
-    const size_t before = XmlManager.Messages().size();
     Airplane.iAero2 = ReadXmlAero(doc, Airplane.Aero[1], "root.Aero2") == 0 ? 1 : 0;
     if (Airplane.iAero2 != 1) {
-      // One error that says which set and why (its first error), last in
-      // the list so the load's reason can name it.
-      // (with the line of the file it is about, when known).
-      std::string why;
-      const std::vector<XML_MESSAGE>& messages = XmlManager.Messages();
-      for (size_t i = before; i < messages.size() && why.empty(); ++i) {
-        if (messages[i].type != kError) continue;
-        const int at = XmlManager.InputLine(i);
-        why = std::string(": ") + (at > 0 ? "line " + std::to_string(at) + ": " : std::string()) + messages[i].text;
-      }
-      XmlManager.AddMessage(format("The second aero data set (root.Aero2) cannot be read whole%s", why.c_str()),
-                            kError, kSource, __LINE__);
-      if (set1 == 0) return kSecondSetRefused;
+      // Its first error names the element and the line of the file.
+      const std::string why = aircraft_xml::first_error(XmlManager, nXmlAero2Messages, XmlManager.Messages().size());
+      sAero2Refusal = "the second aerodynamic set (root.Aero2) cannot be used" +
+                      (why.empty() ? std::string() : " (XML error: " + why + ")");
+      XmlManager.AddMessage("The second aero data set (root.Aero2) cannot be read; the first set alone is used.",
+                            kWarning, kSource, __LINE__);
     }
   } else {
     XmlManager.AddMessage(
         "Second aero data set does not exist. Ignore this information if one aero data set was "
         "defined.",
         kInfo, kSource, __LINE__);
-    Airplane.iAero2 = 0;
   }
+  // A failed set 2 never fails the aerodynamic block.
   return set1;
 }
 
@@ -199,10 +199,12 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   for (int i = 0; i < DEL_COEFF::COUNT; ++i) {
     std::vector<double> row;
     int rows = 0, cols = 0;
+    // One row of exactly five numbers (a fault is an error naming the row);
+    // the status is any whole number, truncated.
     if (XmlManager.ReadTable(doc, p + ".DelCoeff." + kDelCoeffNames[i], row, rows, cols, 1,
-                             kDelCoeffCols, kWarning, kSource, __LINE__)) {
+                             kDelCoeffCols, kError, kSource, __LINE__)) {
       if (!code_in_set(XmlManager, doc, p + ".DelCoeff." + kDelCoeffNames[i], 1, 0, 0, "status", row[0],
-                       value_sets::kIncrementStatus, __LINE__)) {
+                       kAnyWholeNumber, __LINE__)) {
         valid = false;
         continue;
       }
@@ -217,10 +219,10 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
                           __LINE__);
   }
 
-  // 3. Ground effect.
+  // 3. Ground effect: a status other than 0 or 1 is 0, with the warning.
   int status = -1;
-  const READ_RESULT ground = read_code(XmlManager, doc, p + ".GEffect.Status", value_sets::kGroundEffect,
-                                       status, kWarning, __LINE__);
+  const READ_RESULT ground = read_whole(XmlManager, doc, p + ".GEffect.Status", status, kWarning, __LINE__);
+  if (ground == kMissing) missing_error(XmlManager, doc, p + ".GEffect.Status", __LINE__);
   valid = ground == kRead && valid;
   if (ground == kRefused) {
     status = 0;
@@ -244,14 +246,12 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     copy_text_utf8(set.Info, sizeof set.Info, p + " data set");
   }
 
-  // 5. Axis system.
-  // Velocity axes when the file names none; a code outside its set refuses
-  // the set.
+  // 5. Axis system: 0 body axes, any other value velocity axes, which are
+  // also taken when the file names none.
   int axes = 1;
-  const READ_RESULT axes_read =
-      read_code(XmlManager, doc, p + ".AxisSystem", value_sets::kAxisSystem, axes, kWarning, __LINE__);
+  const READ_RESULT axes_read = read_whole(XmlManager, doc, p + ".AxisSystem", axes, kWarning, __LINE__);
   if (axes_read == kRefused) valid = false;
-  set.AxisSystem = axes_read == kRead ? axes : 1;
+  set.AxisSystem = axes_read == kRead && axes == 0 ? 0 : 1;
 
   // A required table read without a fault but left empty (its element is
   // missing or has dimension 0) refuses the set, as a missing required
@@ -260,7 +260,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     if (!ReadXmlTab(doc, element, table_of(set, id))) return false;
     if (AERO_DATA::IsOptional(id) || table_of(set, id).iDim != 0) return true;
     XmlManager.AddMessage(format("XML data error ( %s ): a required table that is missing or empty.", element.c_str()),
-                          kError, kSource, __LINE__);
+                          kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
     return false;
   };
 
@@ -347,9 +347,26 @@ bool TARN_DATA::XmlTabUsable(const std::string& prefix, TAB_DATA& tab) {
 bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab) {
   const std::string& t = prefix;
   const int no_codes[3] = {FV_NONE, FV_NONE, FV_NONE};
-  // 1. Dimension; none means no table.
+  // An error of the table about one of its elements, with that element's
+  // line; false.
+  auto fail = [&](const std::string& text, const std::string& element, int line) {
+    XmlManager.AddMessage(text, kError, kSource, line, doc.document.ValueStr(), doc.lineOf(element));
+    return false;
+  };
+  // A count or parameter code of an axis; one left out is an error naming
+  // it. A code is a member of the flight-variable vector's codes.
+  auto whole = [&](const std::string& element, int& value, const VALUE_SET* set) {
+    const READ_RESULT r = set ? read_code(XmlManager, doc, element, *set, value, kTabValueType, __LINE__)
+                              : read_whole(XmlManager, doc, element, value, kTabValueType, __LINE__);
+    if (r == kMissing) missing_error(XmlManager, doc, element, __LINE__);
+    return r == kRead;
+  };
+  const VALUE_SET* const code = &value_sets::kFlightVariableCode;
+
+  // 1. Dimension; none means no table; 0 to 3.
   int dim = 0;
-  const READ_RESULT dim_read = read_whole(XmlManager, doc, t + ".dim", dim, kTabValueType, __LINE__);
+  const READ_RESULT dim_read =
+      read_code(XmlManager, doc, t + ".dim", value_sets::kTableDimension, dim, kTabValueType, __LINE__);
   if (dim_read == kRefused) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return false;
@@ -357,11 +374,6 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   if (dim_read == kMissing || dim == 0) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return true;
-  }
-  if (dim < 0 || dim > 3) {
-    XmlManager.AddMessage(format("Wrong size in XML data ( %s ).", t.c_str()), kError, kSource, __LINE__);
-    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
-    return false;
   }
 
   // 2.-3. X axis: a table that is there needs at least one node.
@@ -372,22 +384,17 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
     return false;
   }
   if (nx_read == kMissing || nx < 1) {
-    XmlManager.AddMessage(format("XML data error: ( %s.NX ) is %d; a table needs at least one node.", t.c_str(), nx),
-                          kError, kSource, __LINE__);
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
-    return false;
+    return fail(format("XML data error: ( %s.NX ) is %d; a table needs at least one node.", t.c_str(), nx), t + ".NX",
+                __LINE__);
   }
   int par_x = -1;
-  const bool parx_read = read_whole(XmlManager, doc, t + ".ParX", par_x, kTabValueType, __LINE__) == kRead;
+  if (!whole(t + ".ParX", par_x, code)) return false;
   std::vector<double> x, y, z, values;
   int rows = 0, cols = 0;
-  const bool x_read =
-      XmlManager.ReadTable(doc, t + ".X", x, rows, cols, 1, nx, kTabTableType, kSource, __LINE__);
-  if (!parx_read || !x_read) {
-    XmlManager.AddMessage(
-        format("XML data error: ( %s.X ). Check if NX equals No of columns in X table.", t.c_str()),
-        kError, kSource, __LINE__);
-    return false;
+  if (!XmlManager.ReadTable(doc, t + ".X", x, rows, cols, 1, nx, kTabTableType, kSource, __LINE__)) {
+    return fail(format("XML data error: ( %s.X ). Check if NX equals No of columns in X table.", t.c_str()), t + ".X",
+                __LINE__);
   }
 
   // 4. One dimension.
@@ -398,32 +405,16 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
       tab.Set(1, par, values.data(), 1.0, x.data(), nx, nullptr, 0, nullptr, 0);
       return XmlTabUsable(t, tab);
     }
-    XmlManager.AddMessage(
-        format("XML data error ( %s.Values ). Check if NX equals No of columns in Values table.",
-               t.c_str()),
-        kError, kSource, __LINE__);
-    return false;
-  }
-
-  // 5.
-  if (dim != 2 && dim != 3) {
-    XmlManager.AddMessage(format("Wrong size in XML data ( %s ).", t.c_str()), kError, kSource,
-                          __LINE__);
-    return false;
+    return fail(format("XML data error ( %s.Values ). Check if NX equals No of columns in Values table.", t.c_str()),
+                t + ".Values", __LINE__);
   }
 
   // 6. Y axis (a count below 1 cannot size it).
   int ny = -1, par_y = -1;
-  bool y_ok = read_whole(XmlManager, doc, t + ".NY", ny, kTabValueType, __LINE__) == kRead;
-  y_ok = read_whole(XmlManager, doc, t + ".ParY", par_y, kTabValueType, __LINE__) == kRead && y_ok;
-  y_ok =
-      y_ok && ny >= 1 &&
-      XmlManager.ReadTable(doc, t + ".Y", y, rows, cols, 1, ny, kTabTableType, kSource, __LINE__);
-  if (!y_ok) {
-    XmlManager.AddMessage(
-        format("XML data error: ( %s.Y ). Check if NY equals No of columns in Y table.", t.c_str()),
-        kError, kSource, __LINE__);
-    return false;
+  if (!whole(t + ".NY", ny, nullptr) || !whole(t + ".ParY", par_y, code)) return false;
+  if (ny < 1 || !XmlManager.ReadTable(doc, t + ".Y", y, rows, cols, 1, ny, kTabTableType, kSource, __LINE__)) {
+    return fail(format("XML data error: ( %s.Y ). Check if NY equals No of columns in Y table.", t.c_str()),
+                ny < 1 ? t + ".NY" : t + ".Y", __LINE__);
   }
 
   // 7. Two dimensions: NY rows of NX.
@@ -435,25 +426,17 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
       tab.Set(2, par, values.data(), 1.0, x.data(), nx, y.data(), ny, nullptr, 0);
       return XmlTabUsable(t, tab);
     }
-    XmlManager.AddMessage(format("XML data error ( %s.Values ). Check if NX and NY correspond to "
-                                 "size of Values table.",
-                                 t.c_str()),
-                          kError, kSource, __LINE__);
-    return false;
+    return fail(format("XML data error ( %s.Values ). Check if NX and NY correspond to size of Values table.",
+                       t.c_str()),
+                t + ".Values", __LINE__);
   }
 
   // 8. Three dimensions: NZ*NY rows of NX, the rows of the first Z node first.
   int nz = -1, par_z = -1;
-  bool z_ok = read_whole(XmlManager, doc, t + ".NZ", nz, kTabValueType, __LINE__) == kRead;
-  z_ok = read_whole(XmlManager, doc, t + ".ParZ", par_z, kTabValueType, __LINE__) == kRead && z_ok;
-  z_ok =
-      z_ok && nz >= 1 &&
-      XmlManager.ReadTable(doc, t + ".Z", z, rows, cols, 1, nz, kTabTableType, kSource, __LINE__);
-  if (!z_ok) {
-    XmlManager.AddMessage(
-        format("XML data error: ( %s.Z ). Check if NZ equals No of columns in Z table.", t.c_str()),
-        kError, kSource, __LINE__);
-    return false;
+  if (!whole(t + ".NZ", nz, nullptr) || !whole(t + ".ParZ", par_z, code)) return false;
+  if (nz < 1 || !XmlManager.ReadTable(doc, t + ".Z", z, rows, cols, 1, nz, kTabTableType, kSource, __LINE__)) {
+    return fail(format("XML data error: ( %s.Z ). Check if NZ equals No of columns in Z table.", t.c_str()),
+                nz < 1 ? t + ".NZ" : t + ".Z", __LINE__);
   }
   const long long value_rows = static_cast<long long>(nz) * ny;
   const bool fits = value_rows * nx <= XML_TB_DOC::kMaxValues;
@@ -464,11 +447,9 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
     tab.Set(3, par, values.data(), 1.0, x.data(), nx, y.data(), ny, z.data(), nz);
     return XmlTabUsable(t, tab);
   }
-  XmlManager.AddMessage(format("XML data error ( %s.Values ). Check if NX, NY and Nz correspond to "
-                               "size of Values table.",
-                               t.c_str()),
-                        kError, kSource, __LINE__);
-  return false;
+  return fail(format("XML data error ( %s.Values ). Check if NX, NY and Nz correspond to size of Values table.",
+                     t.c_str()),
+              t + ".Values", __LINE__);
 }
 
 bool TARN_DATA::ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix) {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <charconv>
-#include <system_error>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,32 +55,18 @@ void refuse(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path
                      doc.lineOf(path));
 }
 
-// Why a text is no whole number of the int range (empty when it is one),
-// in the words of the text files' integer rule.
-std::string whole_number_fault(const std::string& text, int& value) {
-  std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-  const bool digits = i < text.size() &&
-                      text.find_first_not_of("0123456789", i) == std::string::npos;
-  const std::string range = " is beyond the range of an integer (" + std::to_string(INT_MIN) + " .. " +
-                            std::to_string(INT_MAX) + ")";
-  if (!digits) {
-    // A whole value written another way ("1e+12") is named by its size.
-    double v = 0;
-    const char* start = text.c_str() + (text[0] == '+' ? 1 : 0);
-    const std::from_chars_result r = std::from_chars(start, text.c_str() + text.size(), v);
-    if (r.ec == std::errc() && v == std::trunc(v) && (v > INT_MAX || v < INT_MIN)) return text + range;
-    return text + " is not an integer";
+// Why a number is no int once truncated toward zero (empty when it is
+// one): every number of the file is a double and an integer field takes its
+// whole part (2.9 is 2, -1.5 is -1); one beyond the int range is refused
+// with the text as written.
+std::string whole_number_fault(const std::string& text, double number, int& value) {
+  if (std::isnan(number)) return "\"" + text + "\" is not a number";
+  const double whole = std::trunc(number);
+  if (whole > static_cast<double>(INT_MAX) || whole < static_cast<double>(INT_MIN)) {
+    return text + " is beyond the range of an integer (" + std::to_string(INT_MIN) + " .. " +
+           std::to_string(INT_MAX) + ")";
   }
-  // Digits only: beyond the range once the value leaves it (leading zeros
-  // do not count).
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > static_cast<long long>(INT_MAX) + 1) break;
-  }
-  if (text[0] == '-') v = -v;
-  if (v > INT_MAX || v < INT_MIN) return text + range;
-  value = static_cast<int>(v);
+  value = static_cast<int>(whole);
   return std::string();
 }
 
@@ -114,7 +98,7 @@ READ_RESULT read_whole(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::s
   const READ_RESULT r = read_scalar(manager, doc, path, number, type, line);
   if (r != kRead) return r;
   int whole = 0;
-  const std::string fault = whole_number_fault(as_written(doc.findField(path, "1")), whole);
+  const std::string fault = whole_number_fault(as_written(doc.findField(path, "1")), number, whole);
   if (!fault.empty()) {
     refuse(manager, doc, path, fault, line);
     return kRefused;
@@ -139,10 +123,9 @@ READ_RESULT read_code(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::st
 
 bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& table, int rows, int row,
                  int col, const char* field, double value, const VALUE_SET& set, int line) {
-  if (value == std::trunc(value) && value >= static_cast<double>(set.first) &&
-      value <= static_cast<double>(set.last)) {
-    return true;
-  }
+  // Read by truncation toward zero, as every integer field (1.9 is 1).
+  const double whole = std::trunc(value);
+  if (whole >= static_cast<double>(set.first) && whole <= static_cast<double>(set.last)) return true;
   // The file stores the table column after column: the value's own text.
   const std::string text = as_written(doc.findField(table, "1"));
   const std::size_t index = static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) +
@@ -163,6 +146,39 @@ bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string&
 void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line) {
   manager.AddMessage(path + " is missing", XML_MSG_ERROR, kSource, line, doc.document.ValueStr(),
                      doc.lineOf(path));
+}
+
+std::string first_error(const XML_MANAGER& manager, std::size_t from, std::size_t to) {
+  const std::vector<XML_MESSAGE>& list = manager.Messages();
+  if (to > list.size()) to = list.size();
+  std::size_t pick = to;
+  for (std::size_t i = from; i < to; ++i) {
+    if (list[i].type != XML_MSG_ERROR) continue;
+    if (manager.InputLine(i) > 0) {
+      pick = i;
+      break;
+    }
+    if (pick == to) pick = i;
+  }
+  if (pick == to) return std::string();
+  std::string text = list[pick].text;
+  // One line: a message's second line joins the first.
+  for (std::string::size_type at; (at = text.find('\n')) != std::string::npos;) {
+    const std::string::size_type end = text.find_first_not_of(' ', at + 1);
+    text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
+  }
+  const int line = manager.InputLine(pick);
+  return (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + text;
+}
+
+bool name_fits(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, const std::string& name,
+               std::size_t size, int line) {
+  if (size > 0 && name.size() < size) return true;
+  refuse(manager, doc, path,
+         "the name is " + std::to_string(name.size()) + " bytes long; its field holds at most " +
+             std::to_string(size > 0 ? size - 1 : 0) + " bytes",
+         line);
+  return false;
 }
 
 bool holds_values(const XML_TB_DOC& doc, const std::string& path) {

@@ -44,16 +44,18 @@ enum READ_RESULT {
 // or "1 2" are refused). value is changed only when read.
 READ_RESULT read_scalar(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
                         double& value, int type, int line);
-// A whole number, by the rule of the text files: written as digits with an
-// optional sign and within the int range ("1.5 is not an integer",
-// "4294967299 is beyond the range of an integer (...)").
+// An integer field: one number (read_scalar) truncated toward zero ("3.0"
+// and "3.9" are 3, "-1.5" is -1); a number whose whole part lies beyond the
+// int range is refused ("4294967299 is beyond the range of an integer
+// (...)").
 READ_RESULT read_whole(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
                        int& value, int type, int line);
 // A whole number within its set ("AxisSystem 7 is not 0 (...) or 1 (...)").
 READ_RESULT read_code(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
                       const VALUE_SET& set, int& value, int type, int line);
 // The value at row, col (from 0) of a table of rows rows read with
-// ReadTable, when it holds a code: true when it is a member of the set;
+// ReadTable, when it holds a code: true when its whole part (truncated
+// toward zero) is a member of the set;
 // otherwise an error naming the table, its line, the row (from 1), the
 // field, the value as written and the set
 // ("root.LandGear.Table: row 2: wheel type 9 is not ...").
@@ -62,6 +64,16 @@ bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string&
 // An error naming a missing element and the line of the nearest element of
 // its path that is there ("root.Control.FCS.Pilot.Yaw.W is missing").
 void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line);
+// The reason of a refused part of the file, from the messages [from, to) of
+// the manager: the first error that names a line of the file, else the
+// first error; "line <n>: <text>" with a message's second line joined to
+// its first ("" when there is no error).
+std::string first_error(const XML_MANAGER& manager, std::size_t from, std::size_t to);
+// A name of the file stored in a fixed field of size bytes: true when it
+// fits (size - 1 bytes at most); otherwise an error naming the element, its
+// line, the name's length and the limit, and false - a name is never cut.
+bool name_fits(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, const std::string& name,
+               std::size_t size, int line);
 // True when the element at path holds at least one element that is not a
 // group ("struct"): a block written without its values (its read flag was
 // 0) holds only its empty groups.

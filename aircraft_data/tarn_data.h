@@ -399,9 +399,12 @@ class TARN_DATA {
   bool WriteXml(char* path);
   // Block readers: 0 (true) when the block was read, else non-zero
   // (false). ReadXmlControl gives kControlsDefaults when root.Control holds
-  // no values (the defaults are set) and kControlsRefused when it is there
-  // but cannot be read whole; ReadXmlLandGear 1 when root.LandGear holds no
-  // values (no wheels) and -1 when it cannot be read whole.
+  // no values or misses an element (the documented defaults are set, a line
+  // in sLoadNotes) and kControlsRefused when a value that is there cannot
+  // be used; ReadXmlLandGear 1 when root.LandGear holds no values or no
+  // NWheels (no wheels, a line in sLoadNotes) and -1 when it cannot be
+  // used; ReadXmlPowerUnit 0 with no power unit when root.PowerUnit holds no
+  // values or status 1 has no NEng (a line in sLoadNotes).
   int ReadXmlControl(const XML_TB_DOC& doc);
   bool ReadXmlFcs(const XML_TB_DOC& doc);
   int ReadXmlLandGear(const XML_TB_DOC& doc);
@@ -424,10 +427,13 @@ class TARN_DATA {
   void SetActuatorDefaults();
   void SetPilotDefaults();     // all three axes
   // Aerodynamic sets: set 1 and, when its element root.Aero2 is there,
-  // set 2 (sets iAero2). Set 1's result, 0 read or -1; kSecondSetRefused
-  // when set 1 was read but the second set that the file names was not.
-  static constexpr int kSecondSetRefused = -2;
+  // set 2 (sets iAero2). Set 1's result, 0 read or -1: a set 2 that cannot
+  // be read leaves iAero2 0 and its reason in sAero2Refusal
+  // ("root.Aero2 ...: <reason>"; ReadXml puts the file before it).
   int ReadXmlAeroSets(const XML_TB_DOC& doc);
+  // Where set 2's messages begin in XmlManager (its end when set 1's
+  // messages are the last), so a refused set 1 is named by its own fault.
+  std::size_t nXmlAero2Messages = 0;
   int ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   // One table element; true when read or absent, false on an error.
   bool ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab);

@@ -5,6 +5,7 @@
 // Every access goes through XmlManager (source "tarn_data"); a failed access
 // becomes one message and the block decides what it means. Integer fields are
 // stored as numbers and truncated toward zero on reading.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ using aircraft_xml::kRead;
 using aircraft_xml::kRefused;
 using aircraft_xml::kSource;
 using aircraft_xml::missing_error;
+using aircraft_xml::name_fits;
 using aircraft_xml::read_code;
 using aircraft_xml::read_number;
 using aircraft_xml::read_scalar;
@@ -45,8 +47,8 @@ constexpr int kMassCols = 10;
 constexpr int kPointCols = 3;
 constexpr int kEngineCols = 11;
 
-// ReadXmlLandGear for a file whose root.LandGear holds no values (the
-// aircraft has no wheels; the landing-gear flag is 0).
+// ReadXmlLandGear for a file whose root.LandGear holds no values or has no
+// NWheels (the aircraft has no wheels; the landing-gear flag is 0).
 constexpr int kGearAbsent = 1;
 
 // An error of the block's own about the element at path, with its line.
@@ -173,8 +175,8 @@ CONTROL_GEARING gearing(double a, double b, double delay, double sin_corr) {
 }
 
 // Collision points of the geometry block into a.CollPoints / a.NPts (none
-// after a failure). False when the count could not be read, was absurd, or
-// the table did not match it; a negative count is no points, and true.
+// after a failure). False when the count could not be read or was absurd,
+// or the table did not hold it; a negative count is no points, and true.
 bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
   const char kCountText[] = "Wrong collision points data in XML file (No Points: %d).";
   const char kPath[] = "root.GeoMass.CollPoints.NPts";
@@ -182,9 +184,15 @@ bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
   const READ_RESULT r = read_whole(m, doc, kPath, n, kWarning, __LINE__);
   if (r == kMissing) {
     m.AddMessage(format(kCountText, 0), kInfo, kSource, __LINE__);
+    missing_error(m, doc, kPath, __LINE__);
     return false;
   }
   if (r == kRefused) return false;
+  if (n < 0) {
+    // No collision points.
+    m.AddMessage(format(kCountText, n), kInfo, kSource, __LINE__);
+    return true;
+  }
   if (!value_sets::in_set(value_sets::kCollPointCount, n)) {
     error_at(m, doc, kPath,
              std::string(kPath) + ": " +
@@ -194,13 +202,13 @@ bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
   }
   if (n == 0) return true;
 
+  // A table that does not hold the points refuses the block: its own error
+  // names it.
   std::vector<double> t;
   int rows = 0, cols = 0;
-  if (!m.ReadTable(doc, "root.GeoMass.CollPoints.Table", t, rows, cols, n, kPointCols, kWarning,
-                   kSource, __LINE__)) {
-    m.AddMessage(format("Wrong collision points data in XML file ( No Points: %d, Table[%d,%d] )\n"
-                        "              Default (0) collision points will be used.",
-                        n, rows, cols),
+  if (!m.ReadTable(doc, "root.GeoMass.CollPoints.Table", t, rows, cols, n, kPointCols, kError, kSource,
+                   __LINE__)) {
+    m.AddMessage(format("Wrong collision points data in XML file ( No Points: %d, Table[%d,%d] ).", n, rows, cols),
                  kInfo, kSource, __LINE__);
     return false;
   }
@@ -215,11 +223,16 @@ bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
   return true;
 }
 
+// The thrust degree n of thrust fraction = rate fraction^n: any whole number
+// of 1 or more (0 or less would make the throttle setting for a thrust
+// infinite).
+constexpr VALUE_SET kThrustDegreeSet = {1, INT32_MAX, "1 or more"};
+
 // The thrust table of a power unit of status 1 (root.PowerUnit.Thrust): 0
 // when it was read and the engines were, -1 otherwise (the table is then
 // left as it was). Only a two-dimensional table with positive node counts
 // is taken; its counts size nothing before the grids and the table that
-// match them were read.
+// match them were read. Every refusal names its element.
 int read_thrust(XML_MANAGER& m, const XML_TB_DOC& doc, THRUST_DATA& thrust, bool engines_ok) {
   enum { DEGREE, DIM, PAR1, PAR2, NPAR1, NPAR2, COUNT };
   const char* const paths[COUNT] = {"root.PowerUnit.Thrust.Degree", "root.PowerUnit.Thrust.Dim",
@@ -227,66 +240,63 @@ int read_thrust(XML_MANAGER& m, const XML_TB_DOC& doc, THRUST_DATA& thrust, bool
                                     "root.PowerUnit.Thrust.Npar1",  "root.PowerUnit.Thrust.Npar2"};
   int v[COUNT] = {-1, -1, -1, -1, -1, -1};
   bool values_ok = true;
-  bool refused = false;
   for (int i = 0; i < COUNT; ++i) {
     const READ_RESULT r =
-        i == DEGREE              ? read_code(m, doc, paths[i], value_sets::kThrustDegree, v[i], kWarning, __LINE__)
+        i == DEGREE              ? read_code(m, doc, paths[i], kThrustDegreeSet, v[i], kWarning, __LINE__)
         : i == PAR1 || i == PAR2 ? read_code(m, doc, paths[i], value_sets::kThrustCode, v[i], kWarning, __LINE__)
                                  : read_whole(m, doc, paths[i], v[i], kWarning, __LINE__);
+    if (r == kMissing) missing_error(m, doc, paths[i], __LINE__);
     if (r != kRead) values_ok = false;
-    if (r == kRefused) refused = true;
   }
-  // A value that is there but cannot be used refuses the table at once.
-  if (refused) return -1;
+  // A value that is missing or cannot be used refuses the table at once.
+  if (!values_ok) return -1;
   // Refused before anything is sized from them: a table that is not
   // two-dimensional, and node counts below 1 or beyond what a file can hold.
   if (v[DIM] != 2) {
-    m.AddMessage(format("Wrong XML thrust data dimension (Dim = %d). The thrust table must have 2 "
-                        "dimensions.",
-                        v[DIM]),
-                 kError, kSource, __LINE__);
+    error_at(m, doc, paths[DIM],
+             format("%s: Wrong XML thrust data dimension (Dim = %d). The thrust table must have 2 dimensions.",
+                    paths[DIM], v[DIM]),
+             __LINE__);
     return -1;
   }
   const int n1 = v[NPAR1];
   const int n2 = v[NPAR2];
   if (n1 < 1 || n2 < 1 || static_cast<long long>(n1) * n2 > XML_TB_DOC::kMaxValues) {
-    m.AddMessage(format("Wrong XML thrust data size. NPar1=%d, NPar2=%d.", n1, n2), kError, kSource,
-                 __LINE__);
+    const char* at = n1 >= 1 && n2 < 1 ? paths[NPAR2] : paths[NPAR1];
+    error_at(m, doc, at, format("%s: Wrong XML thrust data size. NPar1=%d, NPar2=%d.", at, n1, n2), __LINE__);
     return -1;
   }
 
+  // The grids and the table: each holds exactly its counts' numbers; the
+  // table read's own error names the element and what is wrong.
   std::vector<double> x1, x2;
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-  const bool x1_ok = m.ReadTable(doc, "root.PowerUnit.Thrust.Val1", x1, r1, c1, 1, n1, kWarning,
-                                 kSource, __LINE__);
-  if (c1 != n1) {
-    m.AddMessage("Inconsistent XML thrust data for Par 1.", kError, kSource, __LINE__);
+  if (!m.ReadTable(doc, "root.PowerUnit.Thrust.Val1", x1, r1, c1, 1, n1, kError, kSource, __LINE__)) {
+    if (c1 != n1) m.AddMessage("Inconsistent XML thrust data for Par 1.", kError, kSource, __LINE__);
     return -1;
   }
-  const bool x2_ok = m.ReadTable(doc, "root.PowerUnit.Thrust.Val2", x2, r2, c2, 1, n2, kWarning,
-                                 kSource, __LINE__);
-  if (c2 != n2) {
-    m.AddMessage("Inconsistent XML thrust data for Par 2.", kError, kSource, __LINE__);
+  if (!m.ReadTable(doc, "root.PowerUnit.Thrust.Val2", x2, r2, c2, 1, n2, kError, kSource, __LINE__)) {
+    if (c2 != n2) m.AddMessage("Inconsistent XML thrust data for Par 2.", kError, kSource, __LINE__);
     return -1;
   }
   std::vector<double> t;
   int rows = 0, cols = 0;
-  const bool table_ok = m.ReadTable(doc, "root.PowerUnit.Thrust.Table", t, rows, cols, n2, n1,
-                                    kWarning, kSource, __LINE__);
-  if (!(table_ok && engines_ok && values_ok && x1_ok && x2_ok)) {
-    m.AddMessage(
-        format("Inconsistent XML thrust data tables size. NPar1=%d, NPar2=%d, Table[%d,%d].", n1,
-               n2, rows, cols),
-        kError, kSource, __LINE__);
+  if (!m.ReadTable(doc, "root.PowerUnit.Thrust.Table", t, rows, cols, n2, n1, kError, kSource, __LINE__)) {
+    if (rows != n2 || cols != n1) {
+      m.AddMessage(format("Inconsistent XML thrust data tables size. NPar1=%d, NPar2=%d, Table[%d,%d].", n1, n2,
+                          rows, cols),
+                   kError, kSource, __LINE__);
+    }
     return -1;
   }
+  // The engines' own error says why they were not read.
+  if (!engines_ok) return -1;
   const int par[3] = {v[PAR1], v[PAR2], FV_NONE};
   thrust.Set(2, par, t.data(), 1.0, x1.data(), n1, x2.data(), n2, nullptr, 0);
   thrust.iDegree = v[DEGREE];
   std::fprintf(stderr, "XML Power unit data were read successfully\n");
   return 0;
 }
-
 }  // namespace
 
 // ================================================================ defaults
@@ -325,6 +335,7 @@ int TARN_DATA::ReadXml(const char* path) {
 
   sLoadError.clear();
   sLoadNotes.clear();
+  sAero2Refusal.clear();
   XML_TB_DOC doc;
   if (!doc.load(path)) {
     std::fprintf(stderr, "Can not read from %s file\n", path);
@@ -334,31 +345,39 @@ int TARN_DATA::ReadXml(const char* path) {
     return -1;
   }
 
-  // Control and landing-gear data are read whole or refuse the aircraft;
-  // a file without them (their groups hold no values) gives the documented
-  // defaults and one note each.
+  // The blocks in the Part's order; where each block's messages begin, so a
+  // refusal names the fault of the block that refused.
+  enum { CONTROL, GEAR, GEOMASS, POWER, AERO, BLOCKS };
+  std::size_t first[BLOCKS + 1] = {};
+  first[CONTROL] = XmlManager.Messages().size();
+  // Control and landing-gear data, and the power unit, may be left out or
+  // miss an element: the documented defaults and one note each (the block
+  // readers add the notes). A value that is there must be usable.
   const int controls = ReadXmlControl(doc);
   iReadControl = controls == 0 ? 1 : 0;
-  if (controls == kControlsDefaults) {
-    sLoadNotes.push_back(std::string(path) + ": root.Control holds no values: the default control values are used");
-  }
+  first[GEAR] = XmlManager.Messages().size();
   const int gear = ReadXmlLandGear(doc);
   iReadLandGear = gear == 0 ? 1 : 0;
-  if (gear == kGearAbsent) {
-    sLoadNotes.push_back(std::string(path) + ": root.LandGear holds no values: the aircraft has no wheels");
-  }
   const bool controls_usable = controls != kControlsRefused;
   const bool gear_usable = gear == 0 || gear == kGearAbsent;
+  first[GEOMASS] = XmlManager.Messages().size();
   iReadGeoMass = ReadXmlGeoMass(doc) == 0 ? 1 : 0;
+  first[POWER] = XmlManager.Messages().size();
   iReadPower = ReadXmlPowerUnit(doc) == 0 ? 1 : 0;
-  const int sets = ReadXmlAeroSets(doc);
-  iReadAero = sets == 0 || sets == kSecondSetRefused ? 1 : 0;
+  first[AERO] = XmlManager.Messages().size();
+  // A second set that cannot be read leaves the aircraft with its first
+  // (ReadXmlAeroSets notes why in sAero2Refusal).
+  iReadAero = ReadXmlAeroSets(doc) == 0 ? 1 : 0;
+  first[BLOCKS] = nXmlAero2Messages;
+
+  for (std::string& note : sLoadNotes) note = std::string(path) + ": " + note;
+  if (!sAero2Refusal.empty()) sAero2Refusal = std::string(path) + ": " + sAero2Refusal;
 
   if (XmlManager.ErrorCount() + XmlManager.WarningCount() > 0) {
     XmlManager.PrintSummary(true, true);
   }
 
-  if (controls_usable && gear_usable && iReadPower == 1 && sets == 0 && iReadGeoMass == 1) {
+  if (controls_usable && gear_usable && iReadPower == 1 && iReadAero == 1 && iReadGeoMass == 1) {
     // A fault names the element it lies in (a mass element its row of the
     // masses table and that table's line).
     Places = AIRCRAFT_PLACES();
@@ -383,29 +402,19 @@ int TARN_DATA::ReadXml(const char* path) {
     sLoadError = std::string(path) + ": " + fault;
     std::fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
   } else {
-    sLoadError = std::string(path) + ": " +
-                 (!controls_usable   ? "the control data (root.Control) cannot be used"
-                  : !gear_usable     ? "the landing gear (root.LandGear) cannot be used"
-                  : iReadGeoMass != 1  ? "the geometry and masses cannot be used"
-                  : iReadPower != 1  ? "the power unit cannot be used"
-                  : iReadAero != 1   ? "the first aerodynamic set cannot be used"
-                                     : "the second aerodynamic set cannot be used");
-    // The second set's own error is the last one (ReadXmlAeroSets).
-    const bool second_set = controls_usable && gear_usable && iReadGeoMass == 1 && iReadPower == 1 &&
-                            iReadAero == 1;
-    std::string first = second_set && !XmlManager.Messages().empty()
-                            ? std::string(XmlManager.Messages().back().text)
-                            : XmlManager.FirstErrorText();
-    // One line: a message's second line joins the first.
-    for (std::string::size_type at; (at = first.find('\n')) != std::string::npos;) {
-      const std::string::size_type end = first.find_first_not_of(' ', at + 1);
-      first.replace(at, (end == std::string::npos ? first.size() : end) - at, " ");
-    }
-    // The first error names its element; its line is the one of the file.
-    const int line = second_set ? 0 : XmlManager.FirstErrorLine();
-    if (!first.empty()) {
-      sLoadError += " (XML error: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + first + ")";
-    }
+    const int block = !controls_usable ? CONTROL
+                      : !gear_usable   ? GEAR
+                      : iReadGeoMass != 1 ? GEOMASS
+                      : iReadPower != 1   ? POWER
+                                          : AERO;
+    const char* const what[BLOCKS] = {"the control data (root.Control) cannot be used",
+                                      "the landing gear (root.LandGear) cannot be used",
+                                      "the geometry and masses cannot be used", "the power unit cannot be used",
+                                      "the first aerodynamic set cannot be used"};
+    sLoadError = std::string(path) + ": " + what[block];
+    // The first error of that block names its element and line.
+    const std::string why = aircraft_xml::first_error(XmlManager, first[block], first[block + 1]);
+    if (!why.empty()) sLoadError += " (XML error: " + why + ")";
   }
   iDataComplete = 0;
   return -1;
@@ -419,65 +428,95 @@ int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
     SetActuatorDefaults();
     SetPilotDefaults();
     Airplane.FCS.LQR_Martix[0] = '\0';
+    sLoadNotes.push_back("root.Control holds no values: the default control values are used");
     return kControlsDefaults;
   }
-  bool all_read = true;
+  // A value that is there is wholly one number, or the control data are
+  // refused; a value left out gives its group the defaults.
+  std::string missing;
+  bool refused = false;
   for (const FIELD& f : gearing_fields(Airplane)) {
     const READ_RESULT r = read_scalar(XmlManager, doc, f.path, *f.value, kWarning, __LINE__);
-    if (r == kMissing) missing_error(XmlManager, doc, f.path, __LINE__);
-    if (r != kRead) all_read = false;
+    if (r == kMissing && missing.empty()) missing = f.path;
+    if (r == kRefused) refused = true;
   }
-  if (all_read) {
-    if (!ReadXmlFcs(doc)) return kControlsRefused;
+  if (refused) return kControlsRefused;
+  const int errors = XmlManager.ErrorCount();
+  if (missing.empty()) {
+    const bool fcs = ReadXmlFcs(doc);
+    if (XmlManager.ErrorCount() > errors) return kControlsRefused;
+    if (!fcs) return kControlsDefaults;
     std::fprintf(stderr, "XML Control data were read successfully\n");
     return 0;
   }
   SetControlDefaults();
   std::fprintf(stderr, "XML - Control data error. Default values for will be set\n");
+  sLoadNotes.push_back(missing + " is missing: the default gearing values are used");
   ReadXmlFcs(doc);
-  return kControlsRefused;
+  return XmlManager.ErrorCount() > errors ? kControlsRefused : kControlsDefaults;
 }
 
 bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
   FCS_PARAMS& fcs = Airplane.FCS;
   // Reads a list of fields; each field takes the reader's temporary, read or
-  // not. True when every value was read.
+  // not. True when every value was read. The first value left out is named
+  // in the note; a value that is there but no number refuses (an error).
+  std::string missing;
+  bool refused = false;
   auto read_all = [&](const std::vector<FIELD>& fields) {
     bool ok = true;
     for (const FIELD& f : fields) {
       double value = -1.0;
       const READ_RESULT r = read_scalar(XmlManager, doc, f.path, value, kWarning, __LINE__);
-      if (r == kMissing) missing_error(XmlManager, doc, f.path, __LINE__);
+      if (r == kMissing && missing.empty()) missing = f.path;
+      if (r == kRefused) refused = true;
       if (r != kRead) ok = false;
       *f.value = value;
     }
     return ok;
   };
+  // The groups that took their defaults, for the note.
+  const char* defaults = nullptr;
 
   bool valid = read_all(sas_read_fields(fcs.SAS));
   if (!valid) {
-    std::fprintf(stderr, "XML - SAS system data error. Default values for FCS will be set\n");
+    if (!refused) std::fprintf(stderr, "XML - SAS system data error. Default values for FCS will be set\n");
     SetSasDefaults();
+    defaults = "SAS, actuator and pilot";
   }
 
   valid = read_all(actuator_fields(fcs.Actuator)) && valid;
   if (!valid) {
-    XmlManager.AddMessage("XML - SAS actuators data error. Default values for FCS will be set.",
-                          kInfo, kSource, __LINE__);
+    if (!refused) {
+      XmlManager.AddMessage("XML - SAS actuators data error. Default values for FCS will be set.", kInfo, kSource,
+                            __LINE__);
+    }
     SetActuatorDefaults();
+    if (!defaults) defaults = "actuator and pilot";
   }
 
   valid = read_all(pilot_fields(fcs.Pilot)) && valid;
   if (!valid) {
-    XmlManager.AddMessage("XML - SAS Pilot data error. Default values for FCS will be set.", kInfo,
-                          kSource, __LINE__);
+    if (!refused) {
+      XmlManager.AddMessage("XML - SAS Pilot data error. Default values for FCS will be set.", kInfo, kSource,
+                            __LINE__);
+    }
     SetPilotDefaults();
+    if (!defaults) defaults = "pilot";
+  }
+  if (!valid && !refused) {
+    sLoadNotes.push_back(missing + " is missing: the default " + defaults + " values are used");
   }
 
+  // A name longer than its field is refused, never cut.
+  const char kLqr[] = "root.Control.FCS.LQR_Martix";
   std::string name;
-  if (XmlManager.ReadString(doc, "root.Control.FCS.LQR_Martix", name, kWarning, kSource,
-                            __LINE__)) {
-    copy_text_utf8(fcs.LQR_Martix, sizeof fcs.LQR_Martix, name);
+  if (XmlManager.ReadString(doc, kLqr, name, kWarning, kSource, __LINE__)) {
+    if (name_fits(XmlManager, doc, kLqr, name, sizeof fcs.LQR_Martix, __LINE__)) {
+      copy_text_utf8(fcs.LQR_Martix, sizeof fcs.LQR_Martix, name);
+    } else {
+      fcs.LQR_Martix[0] = '\0';
+    }
   } else {
     XmlManager.AddMessage("LQR data error. Empty string for LQR filename will be set.", kInfo,
                           kSource, __LINE__);
@@ -495,6 +534,7 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
   a.NWheels = 0;
   if (!holds_values(doc, "root.LandGear")) {
     std::fprintf(stderr, "Dafault (%d) number of wheels will be set\n", 0);
+    sLoadNotes.push_back("root.LandGear holds no values: the aircraft has no wheels");
     return kGearAbsent;
   }
 
@@ -502,11 +542,12 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
   int n = 0;
   const READ_RESULT r = read_whole(XmlManager, doc, kCount, n, kWarning, __LINE__);
   if (r == kMissing) {
+    // No wheels; the landing-gear flag is 0 and the aircraft usable.
     XmlManager.AddMessage(
         format("Wrong number of wheels in XML file. Default (%d) number of wheels will be set.", 0),
         kInfo, kSource, __LINE__);
-    missing_error(XmlManager, doc, kCount, __LINE__);
-    return -1;
+    sLoadNotes.push_back(std::string(kCount) + " is missing: the aircraft has no wheels");
+    return kGearAbsent;
   }
   if (r == kRefused) return -1;
   if (n == 0) return 0;
@@ -571,7 +612,9 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
                         {"root.GeoMass.PilotEye.Y", &a.PilotEye.Y},
                         {"root.GeoMass.PilotEye.Z", &a.PilotEye.Z}};
   for (const FIELD& f : eye) {
-    if (!XmlManager.ReadDouble(doc, f.path, *f.value, kWarning, kSource, __LINE__)) eye_ok = false;
+    const READ_RESULT r = read_scalar(XmlManager, doc, f.path, *f.value, kWarning, __LINE__);
+    if (r == kMissing) missing_error(XmlManager, doc, f.path, __LINE__);
+    if (r != kRead) eye_ok = false;
   }
   if (!eye_ok)
     XmlManager.AddMessage("Wrong Pilot eye data in XML file.", kError, kSource, __LINE__);
@@ -616,32 +659,31 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   // 4.-5. Collision points.
   const bool points_ok = read_coll_points(XmlManager, doc, a);
 
-  // 6. Surface grid file.
-  a.iGrid = 0;
+  // 6. Surface grid file: any value other than 0 names one. A name longer
+  // than its field is refused, never cut.
+  a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
   int grid_flag = 0;
-  const READ_RESULT grid_read =
-      read_code(XmlManager, doc, "root.iGrid", value_sets::kGridFlag, grid_flag, kWarning, __LINE__);
-  if (grid_read == kRead) a.iGrid = grid_flag;
+  const READ_RESULT grid_read = read_whole(XmlManager, doc, "root.iGrid", grid_flag, kWarning, __LINE__);
+  if (grid_read == kRead && grid_flag != 0) a.iGrid = AIRPLANE_DATA::GRID_NAMED;
   // The default grid needs no name, and the writer writes none for it: a
   // name is then taken when present and its absence is no message (as in
   // the text data folder). A named grid without its name is reported.
   std::string grid;
-  if (a.iGrid == 0) {
-    if (doc.readString("root.cGrid", grid)) {
-      copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
-    } else {
-      a.cGrid[0] = '\0';
-    }
-  } else if (XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__)) {
-    copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
-  } else {
+  bool name_ok = true;
+  a.cGrid[0] = '\0';
+  const bool named = a.iGrid == AIRPLANE_DATA::GRID_DEFAULT
+                         ? doc.readString("root.cGrid", grid)
+                         : XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__);
+  if (named) {
+    name_ok = name_fits(XmlManager, doc, "root.cGrid", grid, sizeof a.cGrid, __LINE__);
+    if (name_ok) copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
+  } else if (a.iGrid != AIRPLANE_DATA::GRID_DEFAULT) {
     XmlManager.AddMessage("No Grid file data - default grid will be taken.", kInfo, kSource,
                           __LINE__);
-    a.cGrid[0] = '\0';
   }
 
   // 7.
-  if (!points_ok || grid_read == kRefused) {
+  if (!points_ok || grid_read == kRefused || !name_ok) {
     XmlManager.AddMessage("Wrong XML geomass data in XML file.", kError, kSource, __LINE__);
     return -1;
   }
@@ -654,17 +696,31 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   delete_tab(a.Engines, "Root.PowerUnit.Engines");
   a.NEng = 0;
 
-  // 1. Status.
+  // No power unit data at all (root.PowerUnit left out, or holding only
+  // its empty groups): an aircraft without a power unit, as a glider.
+  if (!holds_values(doc, "root.PowerUnit")) {
+    a.Status = AIRPLANE_DATA::POWER_NONE;
+    XmlManager.AddMessage("No power unit data in XML file (root.PowerUnit). Default power unit data type will be "
+                          "used (Type: 0).",
+                          kInfo, kSource, __LINE__);
+    sLoadNotes.push_back("root.PowerUnit holds no values: the aircraft has no power unit");
+    return 0;
+  }
+
+  // 1. Status. One that cannot be read or is none of the three refuses the
+  // power unit (and the aircraft).
   const char kStatus[] = "root.PowerUnit.Status";
   int status = 0;
   const READ_RESULT status_read = read_whole(XmlManager, doc, kStatus, status, kError, __LINE__);
   if (status_read != kRead || !value_sets::in_set(value_sets::kPowerStatus, status)) {
-    const std::string shown = status_read == kMissing ? std::string("0") : text_as_written(doc, kStatus);
-    error_at(XmlManager, doc, kStatus,
-             format("Wrong power unit data type in XML file (Type: %s)\n"
-                    "              Default value will be used (Type: 0).",
-                    shown.c_str()),
-             __LINE__);
+    if (status_read == kMissing) {
+      error_at(XmlManager, doc, kStatus, "Wrong power unit data type in XML file (Type: 0).", __LINE__);
+    } else if (status_read == kRead) {
+      error_at(XmlManager, doc, kStatus,
+               format("%s: Wrong power unit data type in XML file (Type: %d): the type is %s.", kStatus, status,
+                      value_sets::set_text(value_sets::kPowerStatus)),
+               __LINE__);
+    }
     a.Status = AIRPLANE_DATA::POWER_NONE;
     return -1;
   }
@@ -681,10 +737,12 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   int n_eng = 0;
   const READ_RESULT engines_read = read_whole(XmlManager, doc, kEngines, n_eng, kWarning, __LINE__);
   if (engines_read == kMissing) {
+    // The aircraft then has no power unit (status 0), and is usable.
     XmlManager.AddMessage(
         "Cannot read number of engines. Default power unit data type will be used (Type: 0).",
         kError, kSource, __LINE__);
     a.Status = AIRPLANE_DATA::POWER_NONE;
+    sLoadNotes.push_back(std::string(kEngines) + " is missing: the aircraft has no power unit");
     return 0;
   }
   if (engines_read == kRefused) {
@@ -702,8 +760,9 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   // 5. Engine properties.
   std::vector<double> t;
   int rows = 0, cols = 0;
-  const bool engines_ok = XmlManager.ReadTable(doc, "root.PowerUnit.Engines.EngProp", t, rows, cols,
-                                               n_eng, kEngineCols, kWarning, kSource, __LINE__);
+  const char kEngProp[] = "root.PowerUnit.Engines.EngProp";
+  const bool engines_ok =
+      XmlManager.ReadTable(doc, kEngProp, t, rows, cols, n_eng, kEngineCols, kError, kSource, __LINE__);
   if (engines_ok) {
     a.Engines = new ENGINE_DATA[n_eng]();
     for (int i = 0; i < n_eng; ++i) {
@@ -723,10 +782,9 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
     }
     a.NEng = n_eng;
   } else {
-    XmlManager.AddMessage(
-        format("Wrong engines properties data in XML file ( No Eng: %d, Table[%d,%d] ).", n_eng,
-               rows, cols),
-        kError, kSource, __LINE__);
+    error_at(XmlManager, doc, kEngProp,
+             format("Wrong engines properties data in XML file ( No Eng: %d, Table[%d,%d] ).", n_eng, rows, cols),
+             __LINE__);
   }
 
   // 7. Engines without thrust characteristics.
@@ -736,6 +794,8 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
                  "supperted yet\n");
     std::fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
     a.Status = AIRPLANE_DATA::POWER_NONE;
+    sLoadNotes.push_back(std::string(kStatus) +
+                         " 2 (engines without thrust data) is not supported: the aircraft has no power unit");
     if (!engines_ok) return -1;
     std::fprintf(stderr, "XML Power unit data were read successfully\n");
     return 0;

@@ -45,6 +45,8 @@ constexpr VALUE_SET kThrustCode = {0, 3, "0 (Mach), 1 (airspeed), 2 (density) or
 // the flight-variable vector that every caller of TAB_DATA::Value fills
 // (FLIGHT_VAR_CODE in tab_data.h).
 constexpr VALUE_SET kFlightVariableCode = {0, 19, "0 .. 19 (a code of the flight-variable vector)"};
+// XML tables: the dimension of a table element (0: no table).
+constexpr VALUE_SET kTableDimension = {0, 3, "0 (no table), 1, 2 or 3"};
 
 // Counts.
 constexpr VALUE_SET kEngineCount = {1, 12, "1 .. 12"};

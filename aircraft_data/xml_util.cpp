@@ -194,7 +194,7 @@ bool XML_MANAGER::ReadTable(const XML_TB_DOC& doc, const std::string& path,
              std::to_string(found_cols) + " column(s).";
     } else {
       what = "Too few values in a \"" + path + "\" table ( " + std::to_string(found_rows) +
-             " row(s), " + std::to_string(found_cols) + " column(s) ). Missing values were set to 0.";
+             " row(s), " + std::to_string(found_cols) + " column(s) ).";
     }
     AddMessage(what, type, source, line, doc.document.ValueStr(), input_line);
     return false;

@@ -92,8 +92,8 @@ class XML_MANAGER {
   // A matrix in row order. False, with a message, when the field is
   // missing, its size attribute is beyond what a table may hold (shown as
   // written), its size differs from the required one, or its text does not
-  // hold exactly the numbers its size says (fewer - the missing ones are
-  // then 0 -, more, or a text that is no number).
+  // hold exactly the numbers its size says (fewer, more, or a text that is
+  // no number).
   bool ReadTable(const XML_TB_DOC& doc, const std::string& path, std::vector<double>& values,
                  int& rows, int& cols, int required_rows, int required_cols, int type,
                  const char* source, int line);

@@ -340,10 +340,11 @@ TEST(ReaderRefusal, ANamedSecondSetThatCannotBeReadWholeRefusesTheAircraft) {
       {"XML: both sets", true, [](const std::string&) { return true; }, nullptr, 1},
       {"XML: no second set element: one set", true,
        [&](const std::string& p) { return cut_xml(p, "", "Aero2"); }, nullptr, 0},
+      // The XML file keeps its first set (the reason: xml_refusal_test).
       {"XML: the second set's table element removed", true,
-       [&](const std::string& p) { return cut_xml(p, "<Aero2 ", "Table"); }, "root.Aero2", 0},
+       [&](const std::string& p) { return cut_xml(p, "<Aero2 ", "Table"); }, nullptr, 0},
       {"XML: the second set's data type removed", true,
-       [&](const std::string& p) { return cut_xml(p, "<Aero2 ", "AeroDataType"); }, "root.Aero2", 0},
+       [&](const std::string& p) { return cut_xml(p, "<Aero2 ", "AeroDataType"); }, nullptr, 0},
   };
   int n = 0;
   for (const CASE& c : cases) {
@@ -523,7 +524,7 @@ TEST(ReaderRefusal, XmlFieldsThatDoNotParseOrCountBelowOneFailTheLoad) {
   const CASE cases[] = {
       {"lift table NX -12", "<CZ ", "NX", "-12", "NX"},
       {"lift table NX 0", "<CZ ", "NX", "0", "NX"},
-      {"lift table dim 4", "<CZ ", "dim", "4", "Wrong size"},
+      {"lift table dim 4", "<CZ ", "dim", "4", "dim 4 is not 0 (no table), 1, 2 or 3"},
       {"wing area not a number", "<Ref ", "S", "wide", "Ref.S"},
       {"wing area 0", "<Ref ", "S", "0", "wing area S is 0"},
       {"derivative table count -1", "<AlphaMax ", "NX", "-1", "NX"},

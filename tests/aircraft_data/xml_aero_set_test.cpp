@@ -235,7 +235,41 @@ const TAB_CASE kTabCases[] = {
      },
      false,
      0,
-     "Wrong size in XML data ( root.T ).",
+     "root.T.dim: dim 4 is not 0 (no table), 1, 2 or 3",
+     1,
+     {}},
+    // Integer fields are read by truncation toward zero.
+    {"dim_written_1_9",
+     [](XML_TB_DOC& doc) {
+       put_tab1(doc, "root.T", 1, {0, 10, 20}, {1, 2, 3});
+       doc.writeDouble("root.T.dim", 1.9);
+       doc.writeDouble("root.T.NX", 3.0);
+     },
+     true,
+     1,
+     nullptr,
+     0,
+     {1, 2, 3}},
+    // A used axis' code is one of the flight-variable vector; the table is
+    // left as it was.
+    {"par_x_25",
+     [](XML_TB_DOC& doc) {
+       put_tab1(doc, "root.T", 1, {0, 10}, {1, 2});
+       doc.writeDouble("root.T.ParX", 25);
+     },
+     false,
+     1,
+     "root.T.ParX: ParX 25 is not 0 .. 19 (a code of the flight-variable vector)",
+     1,
+     {}},
+    {"par_y_minus_1",
+     [](XML_TB_DOC& doc) {
+       put_2d(doc, 2, 2, 3);
+       doc.writeDouble("root.T.ParY", -1);
+     },
+     false,
+     1,
+     "root.T.ParY: ParY -1 is not 0 .. 19 (a code of the flight-variable vector)",
      1,
      {}},
     // Rows over Y, columns over X.
@@ -272,7 +306,7 @@ const TAB_CASE kTabCases[] = {
      [](XML_TB_DOC& doc) { put_3d(doc, false); },
      false,
      1,
-     "XML data error: ( root.T.Z ). Check if NZ equals No of columns in Z table.",
+     "root.T.NZ is missing",
      1,
      {}},
     {"values_3d_short",
@@ -391,6 +425,30 @@ TEST(XmlAeroSet, IncrementRowOfWrongSizeFailsTheSet) {
   EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), -1);
   EXPECT_TRUE(has_message(d->XmlManager, XML_MSG_WARNING,
                           "Wrong aero coefficients increments data in XML file."));
+  // The row's own error names it.
+  EXPECT_NE(d->XmlManager.FirstErrorText().find("root.Aero.DelCoeff.AirBrake"), std::string::npos)
+      << all_messages(d->XmlManager);
+}
+
+TEST(XmlAeroSet, IncrementStatusIsAnyWholeNumber) {
+  // The status is truncated (the model never consults it); only a number
+  // beyond the range of an integer is refused.
+  const struct {
+    double status;
+    int result;
+    int stored;
+  } cases[] = {{2, 0, 2}, {-1, 0, -1}, {1.9, 0, 1}, {4294967296.0, -1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    XML_TB_DOC doc = new_doc();
+    put_set(doc, "root.Aero");
+    doc.writeVector("root.Aero.DelCoeff.Flaps2", {c.status, 0.01, 0.2, -0.05, 40}, 1, 5);
+    auto d = new_data();
+    EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), c.result) << all_messages(d->XmlManager);
+    if (c.result == 0) {
+      EXPECT_EQ(d->Airplane.Aero[0].DelCoeff.Status[DEL_COEFF::FLAPS2], c.stored);
+    }
+  }
 }
 
 TEST(XmlAeroSet, GroundEffect) {
@@ -404,9 +462,11 @@ TEST(XmlAeroSet, GroundEffect) {
   } cases[] = {
       {0, false, 0, 0, nullptr},
       {1, true, 0, 1, nullptr},
-      // A flag outside its set refuses the set.
-      {5, false, -1, 0, nullptr, "root.Aero.GEffect.Status: Status 5 is not 0 (off) or 1 (on)"},
-      {-1, false, -1, 0, nullptr, "root.Aero.GEffect.Status: Status -1 is not 0 (off) or 1 (on)"},
+      // Any other flag is 0, with the warning, and the set is still read.
+      {5, false, 0, 0, "Wrong ground effect flag (5) in XML file."},
+      {-1, false, 0, 0, "Wrong ground effect flag (-1) in XML file."},
+      // Truncated toward zero.
+      {1.9, true, 0, 1, nullptr},
       {1, false, -1, 1, nullptr},  // H and DelCLift required with status 1
   };
   for (const auto& c : cases) {
@@ -449,6 +509,16 @@ TEST(XmlAeroSet, NamesAndAxisSystem) {
     EXPECT_EQ(read_set(*d, doc, index, prefix), 0);
     EXPECT_EQ(std::string(d->Airplane.Aero[index].Info), std::string(prefix) + " data set");
     EXPECT_EQ(d->Airplane.Aero[index].AxisSystem, 1);
+  }
+  // 0 is the body axes, any other value the velocity axes.
+  for (const double axes : {0.0, 1.0, 5.0, -1.0, 0.9}) {
+    SCOPED_TRACE(axes);
+    XML_TB_DOC doc = new_doc();
+    put_set(doc, "root.Aero");
+    doc.writeDouble("root.Aero.AxisSystem", axes);
+    auto d = new_data();
+    EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), 0);
+    EXPECT_EQ(d->Airplane.Aero[0].AxisSystem, axes == 0.0 || axes == 0.9 ? 0 : 1);
   }
   // A long name is cut to 19 bytes, never inside a character.
   XML_TB_DOC doc = new_doc();
@@ -568,9 +638,9 @@ TEST(XmlAeroSet, SecondSetIsOptional) {
     EXPECT_STREQ(d->Airplane.Aero[1].Info, "Landing");
   }
   {
-    // A second set that is there but broken is no one-set aircraft: set 1
-    // is read, the result says the second set is refused, and the last
-    // error names it with its first error.
+    // A second set that is there but broken leaves the aircraft with its
+    // first set: the block is read, iAero2 stays 0 and the reason names the
+    // set and its first error.
     XML_TB_DOC doc = new_doc();
     put_set(doc, "root.Aero");
     put_set(doc, "root.Aero2");
@@ -578,14 +648,12 @@ TEST(XmlAeroSet, SecondSetIsOptional) {
     doc.writeDouble("root.Aero2.AlphaMax.NX", 5);
     auto d = new_data();
     CaptureStderr();
-    EXPECT_EQ(d->ReadXmlAeroSets(doc), TARN_DATA::kSecondSetRefused);
+    EXPECT_EQ(d->ReadXmlAeroSets(doc), 0);
     GetCapturedStderr();
     EXPECT_EQ(d->Airplane.iAero2, 0);
-    ASSERT_FALSE(d->XmlManager.Messages().empty());
-    const XML_MESSAGE& last = d->XmlManager.Messages().back();
-    EXPECT_EQ(last.type, XML_MSG_ERROR);
-    EXPECT_EQ(std::string(last.text).rfind("The second aero data set (root.Aero2) cannot be read whole: ", 0), 0u)
-        << last.text;
+    EXPECT_EQ(d->sAero2Refusal.rfind("the second aerodynamic set (root.Aero2) cannot be used (XML error: ", 0), 0u)
+        << d->sAero2Refusal;
+    EXPECT_NE(d->sAero2Refusal.find("root.Aero2.AlphaMax.X"), std::string::npos) << d->sAero2Refusal;
   }
   {
     // An empty second set element names a set too.
@@ -594,9 +662,10 @@ TEST(XmlAeroSet, SecondSetIsOptional) {
     doc.writeStruct("root.Aero2");
     auto d = new_data();
     CaptureStderr();
-    EXPECT_EQ(d->ReadXmlAeroSets(doc), TARN_DATA::kSecondSetRefused);
+    EXPECT_EQ(d->ReadXmlAeroSets(doc), 0);
     GetCapturedStderr();
     EXPECT_EQ(d->Airplane.iAero2, 0);
+    EXPECT_NE(d->sAero2Refusal.find("root.Aero2"), std::string::npos);
   }
   {
     // Without set 1 the result is set 1's failure.

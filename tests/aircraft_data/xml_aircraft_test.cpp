@@ -439,9 +439,24 @@ TEST_P(XmlAircraftReadCases, MessagesFlagsAndValues) {
   if (c.check) c.check(*d);
 }
 
+// A refused power unit says what its type must be, never that a default
+// is used.
 const char kPowerTypeError[] =
-    "Wrong power unit data type in XML file (Type: 3)\n"
-    "              Default value will be used (Type: 0).";
+    "root.PowerUnit.Status: Wrong power unit data type in XML file (Type: 3): the type is 0 (no engines), 1 "
+    "(engines with a thrust table) or 2 (engines without thrust data).";
+
+// The aircraft's notes end with these lines, one each (the file's path is
+// before each).
+void expect_notes(const TARN_DATA& d, const std::vector<std::string>& endings) {
+  ASSERT_EQ(d.sLoadNotes.size(), endings.size());
+  for (std::size_t i = 0; i < endings.size(); ++i) {
+    const std::string& note = d.sLoadNotes[i];
+    EXPECT_TRUE(note.size() > endings[i].size() &&
+                note.compare(note.size() - endings[i].size(), std::string::npos, endings[i]) == 0 &&
+                note.find(".xml: ") != std::string::npos)
+        << note;
+  }
+}
 
 // The base file has one aerodynamic set: every load of it ends with this.
 const std::pair<int, std::string> kNoSecondSet = {
@@ -501,27 +516,33 @@ const READ_CASE kReadCases[] = {
        EXPECT_STREQ(d.Airplane.Aero[1].Info, "Landing");
        EXPECT_DOUBLE_EQ(d.Airplane.Aero[1].MAC, 1.6);
      }},
-    // A broken second set refuses the aircraft (the first set is read),
-    // with one last error naming the set and its first error.
+    // A broken second set leaves the aircraft with its first set; the
+    // reason names the file, the set and its first error.
     {"second_set_broken",
      add_second_set(remove_field("root.Aero2.Ref.S")),
-     -1, 1, 1, 1, 1, 1,
+     0, 1, 1, 1, 1, 1,
      {read_failure(kE, "root.Aero2.Ref.S"),
       {kE, "Wrong referece data in XML file."},
       {kW, "Wrong aero coefficients increments data in XML file."},
-      {kE, std::string("The second aero data set (root.Aero2) cannot be read whole: line ") + kAero2RefLine + ": " +
-               read_message("root.Aero2.Ref.S")}},
-     true,
-     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iAero2, 0); },
-     {"XML Aero.SepChar error\n"}},
-    // Control data that are there are read whole: one value missing
-    // refuses the aircraft (the groups still take their defaults).
-    {"rudder_sincorr_missing",
-     remove_field("root.Control.Rudder.SinCorr"),
-     -1, 0, 1, 1, 1, 1,
-     {read_failure(kW, "root.Control.Rudder.SinCorr"), {kE, "root.Control.Rudder.SinCorr is missing"}, kNoSecondSet},
+      {kW, "The second aero data set (root.Aero2) cannot be read; the first set alone is used."}},
      true,
      [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iAero2, 0);
+       const std::string want = ".xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: line ";
+       EXPECT_NE(d.sAero2Refusal.find(want), std::string::npos) << d.sAero2Refusal;
+       EXPECT_NE(d.sAero2Refusal.find(read_message("root.Aero2.Ref.S")), std::string::npos) << d.sAero2Refusal;
+       EXPECT_TRUE(d.sLoadError.empty()) << d.sLoadError;
+     },
+     {"XML Aero.SepChar error\n"}},
+    // One control value left out: its group takes the defaults, the
+    // control flag is 0, the aircraft is usable and one note names it.
+    {"rudder_sincorr_missing",
+     remove_field("root.Control.Rudder.SinCorr"),
+     0, 0, 1, 1, 1, 1,
+     {read_failure(kW, "root.Control.Rudder.SinCorr"), kNoSecondSet},
+     true,
+     [](const TARN_DATA& d) {
+       expect_notes(d, {"root.Control.Rudder.SinCorr is missing: the default gearing values are used"});
        // All twelve gearing values take the defaults; the FCS is still read.
        const AIRPLANE_DATA& a = d.Airplane;
        EXPECT_DOUBLE_EQ(a.Elevator.A, -25.0);
@@ -543,14 +564,14 @@ const READ_CASE kReadCases[] = {
     // model too.
     {"sas_gain_missing",
      remove_field("root.Control.FCS.SAS.K_p"),
-     -1, 0, 1, 1, 1, 1,
+     0, 0, 1, 1, 1, 1,
      {read_failure(kW, "root.Control.FCS.SAS.K_p"),
-      {kE, "root.Control.FCS.SAS.K_p is missing"},
       {kI, "XML - SAS actuators data error. Default values for FCS will be set."},
       {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
+       expect_notes(d, {"root.Control.FCS.SAS.K_p is missing: the default SAS, actuator and pilot values are used"});
        // SAS, actuators and pilot model all take their defaults; the gearing
        // read before them stays.
        const FCS_PARAMS& f = d.Airplane.FCS;
@@ -572,14 +593,14 @@ const READ_CASE kReadCases[] = {
       "XML warning. FCS data reading error\n"}},
     {"actuator_value_missing",
      remove_field("root.Control.FCS.Actuator.Tau_r"),
-     -1, 0, 1, 1, 1, 1,
+     0, 0, 1, 1, 1, 1,
      {read_failure(kW, "root.Control.FCS.Actuator.Tau_r"),
-      {kE, "root.Control.FCS.Actuator.Tau_r is missing"},
       {kI, "XML - SAS actuators data error. Default values for FCS will be set."},
       {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
+       expect_notes(d, {"root.Control.FCS.Actuator.Tau_r is missing: the default actuator and pilot values are used"});
        const FCS_PARAMS& f = d.Airplane.FCS;
        EXPECT_DOUBLE_EQ(f.SAS.K_p, 0.2);  // the group before keeps its values
        EXPECT_DOUBLE_EQ(f.Actuator.K_a, 1.0);
@@ -589,13 +610,13 @@ const READ_CASE kReadCases[] = {
      {"XML warning. FCS data reading error\n"}},
     {"pilot_value_missing",
      remove_field("root.Control.FCS.Pilot.Yaw.W"),
-     -1, 0, 1, 1, 1, 1,
+     0, 0, 1, 1, 1, 1,
      {read_failure(kW, "root.Control.FCS.Pilot.Yaw.W"),
-      {kE, "root.Control.FCS.Pilot.Yaw.W is missing"},
       {kI, "XML - SAS Pilot data error. Default values for FCS will be set."},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
+       expect_notes(d, {"root.Control.FCS.Pilot.Yaw.W is missing: the default pilot values are used"});
        // Earlier groups keep what was read.
        const FCS_PARAMS& f = d.Airplane.FCS;
        EXPECT_DOUBLE_EQ(f.SAS.K_p, 0.2);
@@ -622,16 +643,16 @@ const READ_CASE kReadCases[] = {
      {kNoSecondSet},
      false,
      [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, "$"); }},
-    // Landing-gear data that are there are read whole.
+    // Without a wheel count no wheels; the aircraft is usable.
     {"no_wheel_count",
      remove_field("root.LandGear.NWheels"),
-     -1, 1, 0, 1, 1, 1,
+     0, 1, 0, 1, 1, 1,
      {read_failure(kW, "root.LandGear.NWheels"),
       {kI, "Wrong number of wheels in XML file. Default (0) number of wheels will be set."},
-      {kE, "root.LandGear.NWheels is missing"},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
+       expect_notes(d, {"root.LandGear.NWheels is missing: the aircraft has no wheels"});
        EXPECT_EQ(d.Airplane.NWheels, 0);
        EXPECT_EQ(d.Airplane.Wheels, nullptr);
      }},
@@ -673,6 +694,8 @@ const READ_CASE kReadCases[] = {
      {{kE, kPowerTypeError}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
+       EXPECT_NE(d.sLoadError.find(kPowerTypeError), std::string::npos) << d.sLoadError;
+       EXPECT_EQ(d.sLoadError.find("Default"), std::string::npos) << d.sLoadError;
        EXPECT_EQ(d.Airplane.Status, 0);
        EXPECT_EQ(d.Airplane.NEng, 0);
      }},
@@ -680,9 +703,7 @@ const READ_CASE kReadCases[] = {
      remove_field("root.PowerUnit.Status"),
      -1, 1, 1, 1, 0, 1,
      {read_failure(kE, "root.PowerUnit.Status"),
-      {kE,
-       "Wrong power unit data type in XML file (Type: 0)\n"
-       "              Default value will be used (Type: 0)."},
+      {kE, "Wrong power unit data type in XML file (Type: 0)."},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Status, 0); }},
@@ -704,6 +725,8 @@ const READ_CASE kReadCases[] = {
      [](const TARN_DATA& d) {
        // Turned into 0; the engines stay loaded.
        EXPECT_EQ(d.Airplane.Status, 0);
+       expect_notes(d, {"root.PowerUnit.Status 2 (engines without thrust data) is not supported: the aircraft has "
+                        "no power unit"});
        ASSERT_EQ(d.Airplane.NEng, 2);
        EXPECT_DOUBLE_EQ(d.Airplane.Engines[1].T1max, 5100.0);
      },
@@ -727,29 +750,30 @@ const READ_CASE kReadCases[] = {
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
+       expect_notes(d, {"root.PowerUnit.Engines.NEng is missing: the aircraft has no power unit"});
        EXPECT_EQ(d.Airplane.Status, 0);
        EXPECT_EQ(d.Airplane.NEng, 0);
      }},
     {"engine_table_short",
      set_value("root.PowerUnit.Engines.NEng", 3),
      -1, 1, 1, 1, 0, 1,
-     {wrong_size(kW, "root.PowerUnit.Engines.EngProp", 2, 11, 3, 11),
+     {wrong_size(kE, "root.PowerUnit.Engines.EngProp", 2, 11, 3, 11),
       {kE, "Wrong engines properties data in XML file ( No Eng: 3, Table[2,11] )."},
-      {kE, "Inconsistent XML thrust data tables size. NPar1=3, NPar2=2, Table[2,3]."},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.NEng, 0); }},
     {"thrust_dim_3",
      set_value("root.PowerUnit.Thrust.Dim", 3),
      -1, 1, 1, 1, 0, 1,
-     {{kE, "Wrong XML thrust data dimension (Dim = 3). The thrust table must have 2 dimensions."},
+     {{kE, "root.PowerUnit.Thrust.Dim: Wrong XML thrust data dimension (Dim = 3). The thrust table must have 2 "
+           "dimensions."},
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDim, 0); }},
     {"thrust_count_negative",
      set_value("root.PowerUnit.Thrust.Npar2", -4),
      -1, 1, 1, 1, 0, 1,
-     {{kE, "Wrong XML thrust data size. NPar1=3, NPar2=-4."}, kNoSecondSet},
+     {{kE, "root.PowerUnit.Thrust.Npar2: Wrong XML thrust data size. NPar1=3, NPar2=-4."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDim, 0); }},
     {"thrust_count_absurd",
@@ -762,7 +786,7 @@ const READ_CASE kReadCases[] = {
     {"thrust_par1_grid",
      set_value("root.PowerUnit.Thrust.Npar1", 4),
      -1, 1, 1, 1, 0, 1,
-     {wrong_size(kW, "root.PowerUnit.Thrust.Val1", 1, 3, 1, 4),
+     {wrong_size(kE, "root.PowerUnit.Thrust.Val1", 1, 3, 1, 4),
       {kE, "Inconsistent XML thrust data for Par 1."},
       kNoSecondSet},
      true,
@@ -770,7 +794,7 @@ const READ_CASE kReadCases[] = {
     {"thrust_par2_grid",
      set_value("root.PowerUnit.Thrust.Npar2", 3),
      -1, 1, 1, 1, 0, 1,
-     {wrong_size(kW, "root.PowerUnit.Thrust.Val2", 1, 2, 1, 3),
+     {wrong_size(kE, "root.PowerUnit.Thrust.Val2", 1, 2, 1, 3),
       {kE, "Inconsistent XML thrust data for Par 2."},
       kNoSecondSet},
      true,
@@ -778,19 +802,17 @@ const READ_CASE kReadCases[] = {
     {"thrust_table_missing",
      remove_field("root.PowerUnit.Thrust.Table"),
      -1, 1, 1, 1, 0, 1,
-     {read_failure(kW, "root.PowerUnit.Thrust.Table"),
+     {read_failure(kE, "root.PowerUnit.Thrust.Table"),
       {kE, "Inconsistent XML thrust data tables size. NPar1=3, NPar2=2, Table[0,0]."},
       kNoSecondSet},
      true,
      nullptr},
-    // A count outside 0 .. 100000 fails the block.
+    // A negative count is no collision points, with the information.
     {"collision_count_negative",
      set_value("root.GeoMass.CollPoints.NPts", -1),
-     -1, 1, 1, 0, 1, 1,
-     {{kE, "root.GeoMass.CollPoints.NPts: NPts -1 is not 0 .. 100000"},
-      {kE, "Wrong XML geomass data in XML file."},
-      kNoSecondSet},
-     true,
+     0, 1, 1, 1, 1, 1,
+     {{kI, "Wrong collision points data in XML file (No Points: -1)."}, kNoSecondSet},
+     false,
      [](const TARN_DATA& d) {
        EXPECT_EQ(d.Airplane.NPts, 0);
        EXPECT_EQ(d.Airplane.CollPoints, nullptr);
@@ -801,6 +823,7 @@ const READ_CASE kReadCases[] = {
      -1, 1, 1, 0, 1, 1,
      {read_failure(kW, "root.GeoMass.CollPoints.NPts"),
       {kI, "Wrong collision points data in XML file (No Points: 0)."},
+      {kE, "root.GeoMass.CollPoints.NPts is missing"},
       {kE, "Wrong XML geomass data in XML file."},
       kNoSecondSet},
      true,
@@ -808,10 +831,8 @@ const READ_CASE kReadCases[] = {
     {"collision_table_short",
      set_value("root.GeoMass.CollPoints.NPts", 3),
      -1, 1, 1, 0, 1, 1,
-     {wrong_size(kW, "root.GeoMass.CollPoints.Table", 2, 3, 3, 3),
-      {kI,
-       "Wrong collision points data in XML file ( No Points: 3, Table[2,3] )\n"
-       "              Default (0) collision points will be used."},
+     {wrong_size(kE, "root.GeoMass.CollPoints.Table", 2, 3, 3, 3),
+      {kI, "Wrong collision points data in XML file ( No Points: 3, Table[2,3] )."},
       {kE, "Wrong XML geomass data in XML file."},
       kNoSecondSet},
      true,
@@ -842,6 +863,7 @@ const READ_CASE kReadCases[] = {
      remove_field("root.GeoMass.PilotEye.Y"),
      -1, 1, 1, 0, 1, 1,
      {read_failure(kW, "root.GeoMass.PilotEye.Y"),
+      {kE, "root.GeoMass.PilotEye.Y is missing"},
       {kE, "Wrong Pilot eye data in XML file."},
       {kE, "Wrong masses data in XML file (NConfig = 2)."},
       kNoSecondSet},
@@ -887,10 +909,11 @@ const READ_CASE kReadCases[] = {
      {{kE, "Wrong referece data in XML file."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_DOUBLE_EQ(d.Airplane.Aero[0].MAC, 0.5); }},
+    // Any other ground-effect flag is 0, with the warning.
     {"ground_effect_5",
      set_value("root.Aero.GEffect.Status", 5),
-     -1, 1, 1, 1, 1, 0,
-     {{kE, "root.Aero.GEffect.Status: Status 5 is not 0 (off) or 1 (on)"}, kNoSecondSet},
+     0, 1, 1, 1, 1, 1,
+     {{kW, "Wrong ground effect flag (5) in XML file."}, kNoSecondSet},
      true,
      [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Aero[0].GEffect.Status, 0); }},
     {"aero_data_type_missing",
@@ -900,6 +923,48 @@ const READ_CASE kReadCases[] = {
      true,
      nullptr,
      {"Wrong aero data type (-1) in XML file\n"}},
+    // No power unit data: an aircraft without a power unit, one note.
+    {"power_unit_absent",
+     remove_field("root.PowerUnit"),
+     0, 1, 1, 1, 1, 1,
+     {{kI, "No power unit data in XML file (root.PowerUnit). Default power unit data type will be used (Type: 0)."},
+      kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.Status, 0);
+       EXPECT_EQ(d.Airplane.NEng, 0);
+       expect_notes(d, {"root.PowerUnit holds no values: the aircraft has no power unit"});
+     }},
+    // Integer fields by truncation toward zero.
+    {"wheel_count_2_9",
+     set_value("root.LandGear.NWheels", 2.9),
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.NWheels, 2); }},
+    // Any grid flag other than 0 names the grid file.
+    {"grid_flag_2",
+     set_value("root.iGrid", 2),
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_NAMED);
+       EXPECT_STREQ(d.Airplane.cGrid, "grid/trainer.inp");
+     }},
+    // The thrust degree has no upper bound; 0 or less is refused.
+    {"thrust_degree_11",
+     set_value("root.PowerUnit.Thrust.Degree", 11),
+     0, 1, 1, 1, 1, 1,
+     {kNoSecondSet},
+     false,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.Thrust->iDegree, 11); }},
+    {"thrust_degree_0",
+     set_value("root.PowerUnit.Thrust.Degree", 0),
+     -1, 1, 1, 1, 0, 1,
+     {{kE, "root.PowerUnit.Thrust.Degree: Degree 0 is not 1 or more"}, kNoSecondSet},
+     true,
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlAircraftReadCases, testing::ValuesIn(kReadCases),
@@ -907,18 +972,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlAircraftReadCases, testing::ValuesIn(kReadCas
                            return std::string(info.param.name);
                          });
 
-TEST(XmlAircraftRead, TextFieldsAreBoundedCopies) {
-  const std::string long_name(400, 'g');
+TEST(XmlAircraftRead, FileNamesAreTakenWholeOrRefusedNeverCut) {
+  // A name of 255 bytes fills its field; one more refuses the aircraft with
+  // the element, its length and the limit. The set's label is cut.
+  const std::string fits(255, 'g');
   const std::string path = edited_base("long_texts", [&](XML_TB_DOC& doc) {
-    doc.writeString("root.cGrid", long_name);
-    doc.writeString("root.Control.FCS.LQR_Martix", long_name);
+    doc.writeString("root.cGrid", fits);
+    doc.writeString("root.Control.FCS.LQR_Martix", fits);
     doc.writeString("root.Aero.Info", "A set name much longer than nineteen");
   });
   auto d = new_data();
-  ASSERT_EQ(read_xml(*d, path), 0);
-  EXPECT_EQ(std::string(d->Airplane.cGrid), std::string(255, 'g'));
-  EXPECT_EQ(std::string(d->Airplane.FCS.LQR_Martix), std::string(255, 'g'));
+  ASSERT_EQ(read_xml(*d, path), 0) << d->sLoadError;
+  EXPECT_EQ(std::string(d->Airplane.cGrid), fits);
+  EXPECT_EQ(std::string(d->Airplane.FCS.LQR_Martix), fits);
   EXPECT_STREQ(d->Airplane.Aero[0].Info, "A set name much lon");
+
+  for (const char* element : {"root.cGrid", "root.Control.FCS.LQR_Martix"}) {
+    SCOPED_TRACE(element);
+    const std::string too_long = edited_base("too_long", [&](XML_TB_DOC& doc) {
+      doc.writeString(element, std::string(305, 'g'));
+    });
+    auto e = new_data();
+    EXPECT_EQ(read_xml(*e, too_long), -1);
+    EXPECT_NE(e->sLoadError.find(std::string(element) +
+                                 ": the name is 305 bytes long; its field holds at most 255 bytes"),
+              std::string::npos)
+        << e->sLoadError;
+    EXPECT_NE(e->sLoadError.find("(XML error: line "), std::string::npos) << e->sLoadError;
+  }
 }
 
 // ============================================================ writing

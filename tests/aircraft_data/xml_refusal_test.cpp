@@ -102,14 +102,6 @@ const CASE kCases[] = {
      [](std::string& t) { return set_text(t, "<SAS ", "K_r", "0.3 0.4"); },
      "<SAS ", "<K_r ",
      {"root.Control.FCS.SAS.K_r", "\"0.3 0.4\" is not a number"}},
-    {"pilot_element_missing",
-     [](std::string& t) { return remove_element(t, "<Yaw ", "W"); },
-     "", "<Yaw ",
-     {"root.Control.FCS.Pilot.Yaw.W is missing"}},
-    {"actuator_element_missing",
-     [](std::string& t) { return remove_element(t, "<Actuator ", "Tau_e"); },
-     "", "<Actuator ",
-     {"root.Control.FCS.Actuator.Tau_e is missing"}},
     // Landing gear: read whole or refused.
     {"wheel_count_four_for_three_rows",
      [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4"); },
@@ -119,14 +111,6 @@ const CASE kCases[] = {
      [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
      "<LandGear size=\"1 1\"", "<NWheels ",
      {"root.LandGear.NWheels", "4294967299 is beyond the range of an integer"}},
-    {"wheel_count_fraction",
-     [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "2.5"); },
-     "<LandGear size=\"1 1\"", "<NWheels ",
-     {"root.LandGear.NWheels", "2.5 is not an integer"}},
-    {"wheel_count_missing",
-     [](std::string& t) { return remove_element(t, "<LandGear size=\"1 1\"", "NWheels"); },
-     "", "<LandGear size=\"1 1\"",
-     {"root.LandGear.NWheels is missing"}},
     {"wheel_table_one_number_too_many",
      [](std::string& t) {
        std::string values =
@@ -147,16 +131,6 @@ const CASE kCases[] = {
      },
      "<LandGear size=\"1 1\"", "<Table ",
      {"root.LandGear.Table", "row 1: wheel type 9 is not 0 (fixed), 1 (free) or 2 (controlled)"}},
-    {"wheel_type_fraction",
-     [](std::string& t) {
-       // Once read by truncation (1.9 as 1); a code is a member of its set.
-       std::string values =
-           "3.4 -0.6 -0.6 0 -1.18 1.18 1.9 1.9 1.9 330000 950000 950000 24000 68000 68000 2 1.9 0 0 1 1 0.6 0.6 0.6 "
-           "0.6 0.6 0.6 3420 9690 9690 0 12400 12400 ";
-       return set_text(t, "<LandGear size=\"1 1\"", "Table", values);
-     },
-     "<LandGear size=\"1 1\"", "<Table ",
-     {"root.LandGear.Table", "row 2: wheel type 1.9 is not 0 (fixed), 1 (free) or 2 (controlled)"}},
     {"brake_5",
      [](std::string& t) {
        std::string values =
@@ -183,10 +157,6 @@ const CASE kCases[] = {
      "<CZ ", "<Values ",
      {"root.Aero.SepChar.CZ.Values", "\"4294967309 12\""}},
     // Counts by the integer rule, shown as written.
-    {"mass_elements_fraction",
-     [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "1.5"); },
-     "<Masses ", "<NConfig ",
-     {"root.GeoMass.Masses.NConfig", "1.5 is not an integer"}},
     {"mass_elements_int_max",
      [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "2147483647"); },
      "<Masses ", "<NConfig ",
@@ -195,67 +165,288 @@ const CASE kCases[] = {
      [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "4294967296"); },
      "<Masses ", "<NConfig ",
      {"root.GeoMass.Masses.NConfig", "4294967296 is beyond the range of an integer"}},
-    {"collision_points_fraction",
-     [](std::string& t) { return set_text(t, "<CollPoints ", "NPts", "8.5"); },
-     "<CollPoints ", "<NPts ",
-     {"root.GeoMass.CollPoints.NPts", "8.5 is not an integer"}},
-    {"engines_fraction",
-     [](std::string& t) { return set_text(t, "<Engines ", "NEng", "1.5"); },
-     "<Engines ", "<NEng ",
-     {"root.PowerUnit.Engines.NEng", "1.5 is not an integer"}},
-    {"lift_table_nodes_fraction",
+    // Read by truncation (2.5 is 2), the count no longer matches its grid.
+    {"lift_table_nodes_2_5",
      [](std::string& t) { return set_text(t, "<CZ ", "NX", "2.5"); },
-     "<CZ ", "<NX ",
-     {"root.Aero.SepChar.CZ.NX", "2.5 is not an integer"}},
+     "<CZ ", "<X ",
+     {"root.Aero.SepChar.CZ.X", "Wrong size", "1 row(s), 12 column(s)", "1 row(s), 2 column(s)"}},
     {"lift_table_dimension_2x",
      [](std::string& t) { return set_text(t, "<CZ ", "dim", "2x"); },
      "<CZ ", "<dim ",
      {"root.Aero.SepChar.CZ.dim", "\"2x\" is not a number"}},
     // Codes within their sets.
-    {"ground_effect_flag_3",
-     [](std::string& t) { return set_text(t, "<GEffect ", "Status", "3"); },
-     "<GEffect ", "<Status ",
-     {"root.Aero.GEffect.Status", "Status 3 is not 0 (off) or 1 (on)"}},
     {"increment_status_2_to_the_32",
      [](std::string& t) { return set_text(t, "<DelCoeff ", "Flaps1", "4294967296 0 0 0 0 "); },
      "<DelCoeff ", "<Flaps1 ",
-     {"root.Aero.DelCoeff.Flaps1", "status 4294967296 is not 0 (off) or 1 (on)"}},
-    {"axis_system_7",
-     [](std::string& t) { return set_text(t, "<Aero ", "AxisSystem", "7"); },
-     "<Aero ", "<AxisSystem ",
-     {"root.Aero.AxisSystem", "AxisSystem 7 is not 0 (body axis system) or 1 (velocity axis system)"}},
-    {"axis_system_minus_3_second_set",
-     [](std::string& t) { return set_text(t, "<Aero2 ", "AxisSystem", "-3"); },
-     "<Aero2 ", "<AxisSystem ",
-     {"root.Aero2.AxisSystem", "AxisSystem -3 is not 0"}},
+     {"root.Aero.DelCoeff.Flaps1", "status 4294967296 is not within the range of an integer"}},
+    {"increment_row_0x",
+     [](std::string& t) { return set_text(t, "<DelCoeff ", "Flaps1", "0x 0 0 0 0 "); },
+     "<DelCoeff ", "<Flaps1 ",
+     {"first aerodynamic set", "root.Aero.DelCoeff.Flaps1", "\"0x\" (value 1)", "is not a number"}},
+    {"increment_row_six_numbers",
+     [](std::string& t) { return set_text(t, "<DelCoeff ", "Flaps1", "0 0 0 0 0 0 "); },
+     "<DelCoeff ", "<Flaps1 ",
+     {"root.Aero.DelCoeff.Flaps1", "Too many values", "6 for its size of 1 row(s), 5 column(s)"}},
+    {"increment_row_four_numbers",
+     [](std::string& t) { return set_text(t, "<DelCoeff ", "AirBrake", "0 0 0 0 "); },
+     "<DelCoeff ", "<AirBrake ",
+     {"root.Aero.DelCoeff.AirBrake", "Too few values"}},
+    // A used axis' code is one of the flight-variable vector (0 .. 19).
+    {"moment_table_par_x_25",
+     [](std::string& t) { return set_text(t, "<CM ", "ParX", "25"); },
+     "<CM ", "<ParX ",
+     {"root.Aero.SepChar.CM.ParX", "ParX 25 is not 0 .. 19 (a code of the flight-variable vector)"}},
+    {"moment_table_par_y_minus_1",
+     [](std::string& t) { return set_text(t, "<CM ", "ParY", "-1"); },
+     "<CM ", "<ParY ",
+     {"root.Aero.SepChar.CM.ParY", "ParY -1 is not 0 .. 19"}},
+    {"lift_table_dim_4",
+     [](std::string& t) { return set_text(t, "<CZ ", "dim", "4"); },
+     "<CZ ", "<dim ",
+     {"root.Aero.SepChar.CZ.dim", "dim 4 is not 0 (no table), 1, 2 or 3"}},
+    {"lift_table_dim_minus_1",
+     [](std::string& t) { return set_text(t, "<CZ ", "dim", "-1"); },
+     "<CZ ", "<dim ",
+     {"root.Aero.SepChar.CZ.dim", "dim -1 is not 0 (no table), 1, 2 or 3"}},
+    // Engines, pilot eye and collision points name their element.
+    {"engine_properties_0x",
+     [](std::string& t) { return set_text(t, "<Engines ", "EngProp", "0 0 0 0 0 2.169 0x 100 100 1 1 "); },
+     "<Engines ", "<EngProp ",
+     {"power unit", "root.PowerUnit.Engines.EngProp", "\"0x\" (value 7)"}},
+    {"engine_properties_ten_numbers",
+     [](std::string& t) { return set_text(t, "<Engines ", "EngProp", "0 0 0 0 0 2.169 0 100 100 1 "); },
+     "<Engines ", "<EngProp ",
+     {"root.PowerUnit.Engines.EngProp", "Too few values"}},
+    {"pilot_eye_0_3x",
+     [](std::string& t) { return set_text(t, "<PilotEye ", "Y", "0.3x"); },
+     "<PilotEye ", "<Y ",
+     {"geometry and masses", "root.GeoMass.PilotEye.Y", "\"0.3x\" is not a number"}},
+    {"pilot_eye_missing",
+     [](std::string& t) { return remove_element(t, "<PilotEye ", "Z"); },
+     "", "<PilotEye ",
+     {"root.GeoMass.PilotEye.Z is missing"}},
+    {"collision_table_one_number_too_many",
+     [](std::string& t) {
+       return set_text(t, "<CollPoints ", "Table",
+                       "8 -7 -6.63 -1.678 -1.678 -6.838 -6.838 3 0 0 0 4.572 -4.572 2.79 -2.79 0 0 0 -3.28 0 0 0 0 0.7 1 ");
+     },
+     "<CollPoints ", "<Table ",
+     {"root.GeoMass.CollPoints.Table", "Too many values"}},
+    // Thrust grids and table: the element and the true reason.
+    {"thrust_grid_0x",
+     [](std::string& t) { return set_text(t, "<Thrust ", "Val1", "0 0.2 0x 0.6 0.8 1 "); },
+     "<Thrust ", "<Val1 ",
+     {"root.PowerUnit.Thrust.Val1", "\"0x\" (value 3)"}},
+    {"thrust_table_0x",
+     [](std::string& t) {
+       const std::size_t at = t.find("56403.5 ", t.find("<Thrust "));
+       if (at == std::string::npos) return false;
+       t.replace(at, 7, "5640x.5");
+       return true;
+     },
+     "<Thrust ", "<Table ",
+     {"root.PowerUnit.Thrust.Table", "\"5640x.5\" (value 1)"}},
+    {"power_status_3",
+     [](std::string& t) { return set_text(t, "<PowerUnit ", "Status", "3"); },
+     "<PowerUnit ", "<Status ",
+     {"root.PowerUnit.Status", "(Type: 3)", "0 (no engines), 1 (engines with a thrust table) or 2"}},
+    // A name longer than its field, never cut.
+    {"grid_name_305_bytes",
+     [](std::string& t) {
+       const std::size_t at = t.find("<iGrid ");
+       if (at == std::string::npos) return false;
+       t.insert(at, "<cGrid size=\"1 305\" idx=\"1\" type=\"char\">" + std::string(305, 'g') + "</cGrid>\n    ");
+       return set_text(t, "", "iGrid", "1");
+     },
+     "", "<cGrid ",
+     {"root.cGrid", "the name is 305 bytes long; its field holds at most 255 bytes"}},
     {"aero_data_type_2",
      [](std::string& t) { return set_text(t, "<Aero ", "AeroDataType", "2"); },
      "<Aero ", "<AeroDataType ",
      {"root.Aero.AeroDataType", "AeroDataType 2 is not"}},
-    {"thrust_degree_99",
-     [](std::string& t) { return set_text(t, "<Thrust ", "Degree", "99"); },
-     "<Thrust ", "<Degree ",
-     {"root.PowerUnit.Thrust.Degree", "Degree 99 is not 1 .. 10"}},
     {"thrust_degree_0",
      [](std::string& t) { return set_text(t, "<Thrust ", "Degree", "0"); },
      "<Thrust ", "<Degree ",
-     {"root.PowerUnit.Thrust.Degree", "Degree 0 is not 1 .. 10"}},
+     {"root.PowerUnit.Thrust.Degree", "Degree 0 is not 1 or more"}},
     {"thrust_argument_code_7",
      [](std::string& t) { return set_text(t, "<Thrust ", "par1", "7"); },
      "<Thrust ", "<par1 ",
      {"root.PowerUnit.Thrust.par1", "par1 7 is not 0 (Mach)"}},
-    {"power_status_fraction",
-     [](std::string& t) { return set_text(t, "<PowerUnit ", "Status", "1.5"); },
-     "<PowerUnit ", "<Status ",
-     {"root.PowerUnit.Status", "1.5 is not an integer"}},
-    {"grid_flag_2",
-     [](std::string& t) { return set_text(t, "", "iGrid", "2"); },
-     "", "<iGrid ",
-     {"root.iGrid", "iGrid 2 is not 0 (default grid) or 1 (file name given)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlRefusal, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CASE>& i) { return std::string(i.param.name); });
+
+// Edits to which the Parts give a meaning: the aircraft loads and takes
+// what the Part says (integer fields truncated toward zero, an element left
+// out gives its group's defaults with one note naming it, any flag other
+// than 0 is the other value, a second set that cannot be read leaves the
+// first one alone).
+struct TAKEN {
+  const char* name;
+  bool (*edit)(std::string& text);
+  void (*check)(const LOAD& l);
+};
+
+void PrintTo(const TAKEN& c, std::ostream* os) { *os << c.name; }
+
+class XmlTaken : public testing::TestWithParam<TAKEN> {};
+
+TEST_P(XmlTaken, LoadsAsThePartSays) {
+  const TAKEN& c = GetParam();
+  std::string text = tarn_test::read_file(kSample);
+  ASSERT_TRUE(c.edit(text)) << "the edit did not apply";
+  const LOAD l = load(c.name, text);
+  ASSERT_EQ(l.result, 0) << l.error;
+  EXPECT_EQ(l.data->iDataComplete, 1);
+  c.check(l);
+}
+
+// The only note of a load ends with ending.
+void expect_one_note(const LOAD& l, const std::string& ending) {
+  ASSERT_EQ(l.notes.size(), 1u);
+  const std::string& note = l.notes[0];
+  EXPECT_TRUE(note.size() > ending.size() && note.compare(note.size() - ending.size(), std::string::npos, ending) == 0)
+      << note;
+}
+
+const TAKEN kTaken[] = {
+    {"wheel_count_3_0",
+     [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "3.0"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.NWheels, 3);
+       EXPECT_TRUE(l.notes.empty());
+     }},
+    {"wheel_count_1_9_with_one_row",
+     [](std::string& t) {
+       return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "1.9") &&
+              set_attribute(t, "<LandGear size=\"1 1\"", "Table", "size", "1 11") &&
+              set_text(t, "<LandGear size=\"1 1\"", "Table", "3.4 0 1.9 330000 24000 2 0 0.6 0.6 3420 0 ");
+     },
+     [](const LOAD& l) {
+       ASSERT_EQ(l.data->Airplane.NWheels, 1);
+       EXPECT_EQ(l.data->Airplane.Wheels[0].Type, 2);
+       EXPECT_DOUBLE_EQ(l.data->Airplane.Wheels[0].Stiffness, 330000.0);
+     }},
+    {"counts_and_codes_with_fractions",
+     [](std::string& t) {
+       return set_text(t, "<Masses ", "NConfig", "1.5") && set_text(t, "<CollPoints ", "NPts", "8.5") &&
+              set_text(t, "<Engines ", "NEng", "1.9") && set_text(t, "<PowerUnit ", "Status", "1.5") &&
+              set_text(t, "<LandGear size=\"1 1\"", "Table",
+                       "3.4 -0.6 -0.6 0 -1.18 1.18 1.9 1.9 1.9 330000 950000 950000 24000 68000 68000 2.7 1.9 0 0 "
+                       "1 1 0.6 0.6 0.6 0.6 0.6 0.6 3420 9690 9690 0 12400 12400 ");
+     },
+     [](const LOAD& l) {
+       const AIRPLANE_DATA& a = l.data->Airplane;
+       EXPECT_EQ(a.NConfig, 1);
+       EXPECT_EQ(a.NPts, 8);
+       EXPECT_EQ(a.NEng, 1);
+       EXPECT_EQ(a.Status, AIRPLANE_DATA::POWER_THRUST_TABLE);
+       EXPECT_EQ(a.Wheels[0].Type, 2);
+       EXPECT_EQ(a.Wheels[1].Type, 1);
+     }},
+    {"sas_gain_missing",
+     [](std::string& t) { return remove_element(t, "<SAS ", "K_p"); },
+     [](const LOAD& l) {
+       const FCS_PARAMS& f = l.data->Airplane.FCS;
+       EXPECT_EQ(l.data->iReadControl, 0);
+       EXPECT_DOUBLE_EQ(f.SAS.Range_E, 5.0);  // the default, not the sample's 200
+       EXPECT_DOUBLE_EQ(f.Actuator.K_e, 1.0);
+       EXPECT_DOUBLE_EQ(f.Pilot.Pitch.Tau_3, 0.4);
+       expect_one_note(l, "root.Control.FCS.SAS.K_p is missing: the default SAS, actuator and pilot values are used");
+     }},
+    {"pilot_element_missing",
+     [](std::string& t) { return remove_element(t, "<Yaw ", "W"); },
+     [](const LOAD& l) {
+       EXPECT_DOUBLE_EQ(l.data->Airplane.FCS.SAS.Range_E, 200.0);  // read before the pilot group
+       EXPECT_DOUBLE_EQ(l.data->Airplane.FCS.Pilot.Yaw.Tau_3, 0.5);
+       expect_one_note(l, "root.Control.FCS.Pilot.Yaw.W is missing: the default pilot values are used");
+     }},
+    {"rudder_sincorr_missing",
+     [](std::string& t) { return remove_element(t, "<Rudder ", "SinCorr"); },
+     [](const LOAD& l) {
+       EXPECT_DOUBLE_EQ(l.data->Airplane.Elevator.A, -25.0);
+       EXPECT_DOUBLE_EQ(l.data->Airplane.FCS.SAS.Range_E, 200.0);  // the FCS is still read
+       expect_one_note(l, "root.Control.Rudder.SinCorr is missing: the default gearing values are used");
+     }},
+    {"wheel_count_missing",
+     [](std::string& t) { return remove_element(t, "<LandGear size=\"1 1\"", "NWheels"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.NWheels, 0);
+       EXPECT_EQ(l.data->iReadLandGear, 0);
+       expect_one_note(l, "root.LandGear.NWheels is missing: the aircraft has no wheels");
+     }},
+    {"collision_points_minus_1",
+     [](std::string& t) { return set_text(t, "<CollPoints ", "NPts", "-1"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.NPts, 0);
+       EXPECT_EQ(l.data->iReadGeoMass, 1);
+     }},
+    {"ground_effect_flag_3",
+     [](std::string& t) { return set_text(t, "<GEffect ", "Status", "3"); },
+     [](const LOAD& l) { EXPECT_EQ(l.data->Airplane.Aero[0].GEffect.Status, 0); }},
+    {"axis_systems_7_and_minus_3",
+     [](std::string& t) {
+       return set_text(t, "<Aero ", "AxisSystem", "7") && set_text(t, "<Aero2 ", "AxisSystem", "-3");
+     },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.Aero[0].AxisSystem, 1);
+       EXPECT_EQ(l.data->Airplane.iAero2, 1);
+       EXPECT_EQ(l.data->Airplane.Aero[1].AxisSystem, 1);
+     }},
+    {"increment_status_2",
+     [](std::string& t) { return set_text(t, "<DelCoeff ", "Flaps1", "2 0 0 0 0 "); },
+     [](const LOAD& l) { EXPECT_EQ(l.data->Airplane.Aero[0].DelCoeff.Status[DEL_COEFF::FLAPS1], 2); }},
+    {"thrust_degree_99",
+     [](std::string& t) { return set_text(t, "<Thrust ", "Degree", "99"); },
+     [](const LOAD& l) { EXPECT_EQ(l.data->Airplane.Thrust->iDegree, 99); }},
+    {"grid_flag_2",
+     [](std::string& t) {
+       const std::size_t at = t.find("<iGrid ");
+       if (at == std::string::npos) return false;
+       t.insert(at, "<cGrid size=\"1 9\" idx=\"1\" type=\"char\">grid2.inp</cGrid>\n    ");
+       return set_text(t, "", "iGrid", "2");
+     },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.iGrid, AIRPLANE_DATA::GRID_NAMED);
+       EXPECT_STREQ(l.data->Airplane.cGrid, "grid2.inp");
+     }},
+    {"power_unit_removed",
+     [](std::string& t) { return remove_element(t, "", "PowerUnit"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.Status, AIRPLANE_DATA::POWER_NONE);
+       EXPECT_EQ(l.data->Airplane.NEng, 0);
+       expect_one_note(l, "root.PowerUnit holds no values: the aircraft has no power unit");
+     }},
+    {"engine_count_missing",
+     [](std::string& t) { return remove_element(t, "<Engines ", "NEng"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.Status, AIRPLANE_DATA::POWER_NONE);
+       expect_one_note(l, "root.PowerUnit.Engines.NEng is missing: the aircraft has no power unit");
+     }},
+    {"power_status_2",
+     [](std::string& t) { return set_text(t, "<PowerUnit ", "Status", "2"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.Status, AIRPLANE_DATA::POWER_NONE);
+       EXPECT_EQ(l.data->Airplane.NEng, 1);  // the engines stay loaded
+       expect_one_note(l, "root.PowerUnit.Status 2 (engines without thrust data) is not supported: the aircraft has "
+                          "no power unit");
+     }},
+    {"second_set_table_removed",
+     [](std::string& t) { return remove_element(t, "<Aero2 ", "AlphaMax"); },
+     [](const LOAD& l) {
+       EXPECT_EQ(l.data->Airplane.iAero2, 0);
+       EXPECT_EQ(l.data->iReadAero, 1);
+       const std::string& why = l.data->sAero2Refusal;
+       EXPECT_NE(why.find(".xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: line "),
+                 std::string::npos)
+           << why;
+       EXPECT_NE(why.find("root.Aero2.AlphaMax"), std::string::npos) << why;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlTaken, testing::ValuesIn(kTaken),
+                         [](const testing::TestParamInfo<TAKEN>& i) { return std::string(i.param.name); });
 
 // The sample as it is, with CR LF line ends and with a byte-order mark,
 // loads; so does a file without control or landing-gear data, which keeps

@@ -217,15 +217,15 @@ TEST(XmlManager, ReadTableChecksPresenceSizeAndCompleteness) {
   EXPECT_STREQ(m.Messages()[1].text, kReadMessage);
   EXPECT_EQ(m.Messages()[1].type, 1);
 
-  // Fewer numbers than the size: zeros for the missing ones, reported.
+  // Fewer numbers than the size: refused (the missing ones are zeros in the
+  // list, which no reader takes).
   EXPECT_FALSE(m.ReadTable(doc, "root.Short", v, rows, cols, 2, 3, 2, "tarn_data", 4));
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(cols, 3);
   EXPECT_EQ(v, (std::vector<double>{1, 3, 0, 2, 0, 0}));
   ASSERT_EQ(m.Messages().size(), 3u);
   EXPECT_STREQ(m.Messages()[2].text,
-               "Too few values in a \"root.Short\" table ( 2 row(s), 3 column(s) ). "
-               "Missing values were set to 0.");
+               "Too few values in a \"root.Short\" table ( 2 row(s), 3 column(s) ).");
   GetCapturedStderr();
 }
 

@@ -1,9 +1,10 @@
-// Batch runs of TARN on an edited copy of the XML sample: control and
-// landing-gear data that cannot be read whole, a table with one number too
-// many and counts that are no whole number of the int range end the run
-// with exit 4 and one line naming the element and the line of the file; the
-// sample itself, and a copy without control and landing-gear data (the
-// documented defaults, one note each), still run.
+// Batch runs of TARN on an edited copy of the XML sample: a value that is
+// not wholly a number, a table that does not hold its counts' numbers, a
+// count beyond the int range, a code outside its set end the run with exit
+// 4 and one line naming the element and the line of the file (and never
+// saying a default is used); the sample itself, and copies with a block or
+// one element left out (the documented defaults, one note each naming what
+// is missing), still run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -61,8 +62,15 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
   const std::vector<CASE> cases = {
       {"sas_gain_0.3x", [](std::string& t) { return set_text(t, "<SAS ", "K_p", "0.3x"); }, "<SAS ", "<K_p ",
        "root.Control.FCS.SAS.K_p", "\"0.3x\""},
-      {"pilot_element_missing", [](std::string& t) { return remove_element(t, "<Pitch ", "Zeta"); }, "<Pilot ",
-       "<Pitch ", "root.Control.FCS.Pilot.Pitch.Zeta is missing", ""},
+      {"moment_table_par_x_25", [](std::string& t) { return set_text(t, "<CM ", "ParX", "25"); }, "<CM ", "<ParX ",
+       "root.Aero.SepChar.CM.ParX", "ParX 25 is not 0 .. 19"},
+      {"increment_row_0x", [](std::string& t) { return set_text(t, "<DelCoeff ", "Flaps1", "0x 0 0 0 0 "); },
+       "<DelCoeff ", "<Flaps1 ", "root.Aero.DelCoeff.Flaps1", "\"0x\""},
+      {"engine_properties_short",
+       [](std::string& t) { return set_text(t, "<Engines ", "EngProp", "0 0 0 0 0 2.169 0 100 100 1 "); },
+       "<Engines ", "<EngProp ", "root.PowerUnit.Engines.EngProp", "Too few values"},
+      {"power_status_3", [](std::string& t) { return set_text(t, "<PowerUnit ", "Status", "3"); }, "<PowerUnit ",
+       "<Status ", "root.PowerUnit.Status", "(Type: 3)"},
       {"wrong_wheel_count", [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "2"); },
        "<LandGear size=\"1 1\"", "<Table ", "root.LandGear.Table", ""},
       {"lift_table_one_number_too_many",
@@ -74,8 +82,8 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
          return true;
        },
        "<CZ ", "<Values ", "root.Aero.SepChar.CZ.Values", "Too many values"},
-      {"mass_elements_1.5", [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "1.5"); }, "<Masses ",
-       "<NConfig ", "root.GeoMass.Masses.NConfig", "1.5 is not an integer"},
+      {"mass_elements_1e12", [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "1e12"); }, "<Masses ",
+       "<NConfig ", "root.GeoMass.Masses.NConfig", "1e12 is beyond the range of an integer"},
       {"wheel_count_past_2_to_the_32",
        [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
        "<LandGear size=\"1 1\"", "<NWheels ", "root.LandGear.NWheels", "4294967299"},
@@ -97,6 +105,7 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
     if (!c.written.empty()) {
       EXPECT_NE(said.find(c.written), std::string::npos) << said;
     }
+    EXPECT_EQ(said.find("will be used"), std::string::npos) << said;
   }
 }
 
@@ -117,6 +126,33 @@ TEST(XmlBatchRefusal, SampleRunsAndMissingBlocksGiveDefaultsWithANote) {
       << run.terminal;
   EXPECT_NE(run.terminal.find("root.LandGear holds no values: the aircraft has no wheels"), std::string::npos)
       << run.terminal;
+}
+
+TEST(XmlBatchRefusal, AnElementLeftOutRunsWithOneLineNamingIt) {
+  const struct {
+    const char* what;
+    std::function<bool(std::string&)> edit;
+    std::string line;
+  } cases[] = {
+      {"sas_gain_missing", [](std::string& t) { return remove_element(t, "<SAS ", "K_p"); },
+       "f16.xml: root.Control.FCS.SAS.K_p is missing: the default SAS, actuator and pilot values are used"},
+      {"power_unit_missing", [](std::string& t) { return remove_element(t, "", "PowerUnit"); },
+       "f16.xml: root.PowerUnit holds no values: the aircraft has no power unit"},
+  };
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = sample;
+    ASSERT_TRUE(c.edit(text));
+    const RUN run = run_on(c.what, text);
+    ASSERT_TRUE(run.ended);
+    // Analysed (without a power unit level flight may not trim: exit 6).
+    EXPECT_TRUE(run.code == 0 || run.code == 6) << run.code << ": " << run.err;
+    const std::size_t at = run.terminal.find(c.line);
+    ASSERT_NE(at, std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.rfind("TARN batch: ", at), run.terminal.rfind('\n', at) + 1) << run.terminal;
+    EXPECT_EQ(run.terminal.find(c.line, at + 1), std::string::npos) << "said once: " << run.terminal;
+  }
 }
 
 }  // namespace
