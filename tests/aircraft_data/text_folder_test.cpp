@@ -1311,3 +1311,37 @@ TEST(TextFolder, RefusedPowerUnitReadLeavesTheAircraftAsItWas) {
 }
 
 }  // namespace
+
+// A name inside a data file longer than its field is refused with its
+// length and the field's limit, both in bytes: never cut, which could read
+// another file; a name that fits is taken as written.
+TEST(TextFolder, NamesLongerThanTheirFieldAreRefusedWithTheirLength) {
+  struct CASE {
+    const char* file;
+    const char* name;  // as the fixture writes it
+    size_t length;     // of the name written instead
+    std::string reason;
+  };
+  const CASE cases[] = {
+      {"controls.cfg", "lqr_gains.txt", 256, "the LQR gain file name is 256 bytes long; at most 255 bytes are taken"},
+      {"controls.cfg", "lqr_gains.txt", 255, ""},
+      {"gmas.cfg", "grid/trainer.inp", 305, "the grid file name is 305 bytes long; at most 255 bytes are taken"},
+      {"power.cfg", "engine_thrust.cfg", 300, "the thrust file name is 300 bytes long; at most 255 bytes are taken"},
+      {"power.cfg", "engine_thrust.cfg", 5000, "the thrust file name is more than 4096 bytes long; at most 255 bytes"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.length));
+    const std::string dir = copy_fixture("type0");
+    const std::string name(c.length, 'n');
+    edit(dir + c.file, std::string("\n") + c.name, "\n" + name);
+    LOADED l = load(dir);
+    if (c.reason.empty()) {
+      EXPECT_EQ(l.result, 0) << l.data->sLoadError;
+      EXPECT_EQ(std::string(l.data->Airplane.FCS.LQR_Martix), name);
+      continue;
+    }
+    EXPECT_EQ(l.result, -1);
+    EXPECT_NE(l.data->sLoadError.find(dir + c.file + ": line "), std::string::npos) << l.data->sLoadError;
+    EXPECT_NE(l.data->sLoadError.find(c.reason), std::string::npos) << l.data->sLoadError;
+  }
+}

@@ -110,6 +110,8 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
       {"aero/Cz.txt", " -30.00000\t  -0.55893\t", " -30.00000\t  -0.55893\t  -0.55893\t", 0,
        "row 1 (Y node and 12 values) does not end with its line: line 5 holds another number after its 13 values"},
       {"gmas.cfg", "\t0\t# grid file", "\t2\t# grid file", 0, "grid file flag 2 is not 0 (default grid) or 1 (file name given)"},
+      {"aero.cfg", "\t1\n#\n#\tAERO_DATA files", "\t2\n#\n#\tAERO_DATA files", 0,
+       "aero data flag 2 is not 0 (compact matrices) or 1 (one table per coefficient)"},
   };
   int index = 0;
   for (const CASE& c : cases) {
