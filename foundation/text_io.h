@@ -274,9 +274,9 @@ int read_doubles_all(FILE* f, double* v, int n, double factor);
 // compact matrices) read as the scanf family reads them: the values of one
 // row may run over as many lines as they take, since line ends are white
 // space between numbers. Comment lines stand between rows, never inside
-// one (as the Parts say); blank lines may stand anywhere. Each value is a
+// one (as the file formats say); blank lines may stand anywhere. Each value is a
 // word of its own, as in the readers above. A row ends with a line, as the
-// Parts' readers discard the rest of the line after a row's last value:
+// table formats discard the rest of the line after a row's last value:
 // the reader tells a row whose values do not (a short row of a file of one
 // row a line takes the next line's first value; a row with a number too
 // many leaves it), so that the table is refused where its layout goes

@@ -239,14 +239,14 @@ std::string results_without(const std::string& results, const std::string& folde
 
 }  // namespace
 
-// What the Parts take, batch runs on edited copies of the samples: rows
+// What the file formats take, batch runs on edited copies of the samples: rows
 // that run over two lines read as the one-line files do, whole numbers
 // written with a zero fraction are those numbers, an axis system other than
 // 0 is 1, an increment status is any whole number, a thrust degree has no
 // upper bound, a folder without "power.cfg" holds a glider, power status 2
 // is no power unit, and a second set that cannot be read leaves the first.
 // A name longer than its field is refused with its length, never cut.
-TEST(BatchTextValues, WhatThePartsTakeLoadsAsTheSampleDoes) {
+TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
   const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
   struct LOAD {
     const char* what;
