@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/aircraft_check.h"
 #include "foundation/memfun.h"
@@ -19,6 +20,9 @@ namespace {
 // to kTuneShown characters.
 constexpr size_t kTuneWordSize = 128;
 constexpr size_t kTuneShown = 40;
+// Longest table file name word read whole (longer ones are refused all the
+// same, as longer than this).
+constexpr size_t kLongestFileWord = 4096;
 
 struct AERO_CHAR_INFO {
   const char* short_name;  // file name without ".txt"
@@ -141,7 +145,23 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
     // the line is the long name. Each field is cut to its buffer.
     cAeroCharFile[i][0] = '\0';
     double tune = NAN;
-    scan_string(list, cAeroCharFile[i], kFileSize);
+    // The file name is read whole: one longer than its field is refused
+    // with its length, never cut (a cut name could read another file).
+    std::vector<char> file(kLongestFileWord + 2);
+    scan_string(list, file.data(), file.size());
+    const size_t file_length = std::strlen(file.data());
+    if (file_length >= static_cast<size_t>(kFileSize)) {
+      const std::string said = file_length > kLongestFileWord ? "more than " + std::to_string(kLongestFileWord)
+                                                              : std::to_string(file_length);
+      const std::string why = "the table file name is " + said + " bytes long; at most " +
+                              std::to_string(kFileSize - 1) + " bytes are taken";
+      fprintf(stderr, "AERO_DATA: list line %d (%s): %s\n", i + 1, kAeroChars[i].short_name, why.c_str());
+      note_data_refusal(source + "line " + std::to_string(last_line_number(list)) + ": list line " +
+                        std::to_string(i + 1) + " (" + kAeroChars[i].short_name + "): " + why);
+      AeroChar[i]->DeleteTabs();
+      return -1;
+    }
+    std::memcpy(cAeroCharFile[i], file.data(), file_length + 1);
     // The tune factor is a word that is wholly a number ("1,000" is not).
     char tune_word[kTuneWordSize] = {};
     scan_string(list, tune_word, sizeof tune_word);

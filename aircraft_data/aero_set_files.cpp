@@ -31,6 +31,9 @@ const char* const kDefaultSetNames[2] = {"1-st set", "2-nd set"};
 constexpr int kMaxMatrixCount = 10000;
 // Values of one increment line of the configuration file.
 constexpr int kIncrementValues = 5;
+// The increment status: a whole number (its fraction dropped) that an int
+// holds.
+constexpr VALUE_SET kIncrementStatusRange = {-2147483647 - 1, 2147483647, "a whole number within -2147483648 .. 2147483647"};
 constexpr int kNameLineSize = 256;
 
 // Tables of a set of data type 0 read from files of their own: the maximum
@@ -54,25 +57,20 @@ const OWN_TABLE kOwnTables[7] = {
 int set_index(int n) { return n == 1 ? 0 : 1; }
 
 // Name line and axis-system line (lines 15 and 16 of the configuration).
-// False after the refusal when the axis system is an integer out of range
-// or with a fraction.
+// False after the refusal when the axis system is not wholly a whole number
+// within the int range.
 bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int index) {
   char name[kNameLineSize] = {};
   read_text_line_lf(f, name, sizeof name);
   copy_bounded(set.Info, name[0] ? name : kDefaultSetNames[index], sizeof set.Info);
   // A folder written without the axis-system line keeps the set's axis
-  // system; a line that is there holds 0 or 1.
+  // system; a whole number there other than 0 (body axes) is 1 (velocity
+  // axes).
   int axis = set.AxisSystem;
   const int converted = scan_own_line_lf(f, "%d", &axis);
   if (converted < 0) return true;
   if (!tarn_text::line_complete(f, path, converted, 1, "axis system")) return false;
-  if (!value_sets::in_set(value_sets::kAxisSystem, axis)) {
-    report_wrong_line(f, path.c_str());
-    note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": " +
-                      value_sets::outside_set("axis system", std::to_string(axis), value_sets::kAxisSystem));
-    return false;
-  }
-  set.AxisSystem = axis;
+  set.AxisSystem = axis == 0 ? 0 : 1;
   return true;
 }
 
@@ -103,47 +101,83 @@ const char* column_name(const CTRL_TABLE&, int c) {
   return c >= 0 && c < CT_NCOLS ? kNames[c] : "value";
 }
 
-// Reads the rows of one matrix file into dTable, each row on its own line.
-// counts: n ints in the header's order. Returns the rows read, or -1 after a
-// message when the header is refused (counts out of range, or more numbers
-// than the rest of the file can hold) or a row is short of its values.
+// Reads the rows of one matrix file into dTable; a row's values may run
+// over several lines. counts: n ints in the header's order. Returns the rows
+// read, or -1 after a message when the header is refused (counts out of
+// range, or more numbers than the rest of the file can hold), a value is
+// not a number, the file ends before the rows or holds numbers after them.
 template <class MATRIX>
 int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int rows,
                      MATRIX& t) {
+  std::string written;
+  for (int i = 0; i < n; ++i) written += (i ? " " : "") + std::to_string(counts[i]);
   if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
       static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
     // The header is the line just read.
-    std::string written;
-    for (int i = 0; i < n; ++i) written += (i ? " " : "") + std::to_string(counts[i]);
     fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
     note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": header counts " + written +
                       " cannot be used (each 0 .. " + std::to_string(kMaxMatrixCount) +
                       ", and no more numbers than the file holds)");
     return -1;
   }
+  const std::string expected = "the header counts " + written + " give " + std::to_string(rows) + " rows of " +
+                               std::to_string(t.NCols) + " values";
+  auto refuse = [&path](int line, const std::string& what) {
+    fprintf(stderr, "Wrong data file %s (line %d)\n", path.c_str(), line);
+    note_data_refusal(path + ": line " + std::to_string(line) + ": " + what);
+    return -1;
+  };
   t.NRows = rows;
   t.dTable = new double[static_cast<size_t>(rows) * t.NCols]();
   double* dTempV = new double[t.NCols]();
+  TABLE_ROWS lines(f, true);
   int read = rows;
   for (int r = 0; r < rows && read >= 0; ++r) {
-    if (!tarn_text::line_complete(f, path, read_own_row_lf(f, dTempV, t.NCols, 1.0), t.NCols)) {
-      read = -1;
+    const int converted = lines.Row(dTempV, t.NCols, 1.0);
+    const std::string row = "row " + std::to_string(r + 1);
+    if (converted >= t.NCols && lines.RunsOn()) {
+      read = refuse(lines.RowFirstLine(), row + " does not end with its line: line " + std::to_string(lines.Line()) +
+                                              " holds another number after its " + std::to_string(t.NCols) +
+                                              " values (a value missing or one too many; " + expected + ")");
+      break;
+    }
+    if (converted < t.NCols) {
+      if (*scan_number_fault()) {
+        read = refuse(lines.Line(), row + " " + scan_number_fault());
+      } else if (lines.StoppedAtRemark()) {
+        read = refuse(lines.Line(), row + ": the line holds " + std::to_string(converted) + " of its " +
+                                        std::to_string(t.NCols) + " values");
+      } else {
+        read = refuse(lines.Line(), row + ": " +
+                                        (converted == 0 ? std::string("missing, the file ends before it")
+                                                        : "the file ends after " + std::to_string(converted) +
+                                                              " of its " + std::to_string(t.NCols) + " values") +
+                                        " (" + expected + ")");
+      }
       break;
     }
     // A value that is not a number (or beyond the data bound) is refused
     // here, where its line is known, not later in a table built from it.
     for (int c = 0; c < t.NCols; ++c) {
       if (data_value_ok(dTempV[c])) continue;
-      const int line = last_line_number(f);
-      fprintf(stderr, "Wrong data file %s (line %d)\n", path.c_str(), line);
-      note_data_refusal(path + ": line " + std::to_string(line) + ": row " + std::to_string(r + 1) + ", " +
-                        column_name(t, c) + " (value " + std::to_string(c + 1) + ") is " +
-                        FIRST_FAULT::Number(dTempV[c]) + ": not a finite number within the data bound");
-      read = -1;
+      read = refuse(lines.Line(), "row " + std::to_string(r + 1) + ", " + column_name(t, c) + " (value " +
+                                      std::to_string(c + 1) + ") is " + FIRST_FAULT::Number(dTempV[c]) +
+                                      ": not a finite number within the data bound");
       break;
     }
     if (read < 0) break;
     memcpy(t.dTable + static_cast<size_t>(r) * t.NCols, dTempV, sizeof(double) * t.NCols);
+  }
+  if (read >= 0) {
+    // A matrix holds exactly its header's rows.
+    int left_line = 0;
+    std::string left_word;
+    const long long left = lines.NumbersLeft(&left_line, &left_word);
+    if (left > 0) {
+      read = refuse(left_line, left_word + " stands after the last row: the file holds " + std::to_string(left) +
+                                   (left == 1 ? " number" : " numbers") + " more than the header gives (" +
+                                   expected + ")");
+    }
   }
   delete_tab(dTempV, "dTempV");
   return read;
@@ -253,13 +287,14 @@ int TARN_DATA::ReadAero(int n) {
     if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues, increment.c_str())) return -1;
     if (not_finite(increment.c_str(), v, kIncrementValues)) return -1;
     // The status is written as an integer; a fraction is dropped (1.9 is
-    // 1), but what remains must be a status.
+    // 1). The aerodynamic model carries it without consulting it, so any
+    // whole number within the int range is taken.
     const double status = std::trunc(v[0]);
-    if (!(status >= value_sets::kIncrementStatus.first && status <= value_sets::kIncrementStatus.last)) {
+    if (!(status >= kIncrementStatusRange.first && status <= kIncrementStatusRange.last)) {
       char written[32] = {};
       const std::to_chars_result shown = std::to_chars(written, written + sizeof written - 1, v[0]);
       *shown.ptr = '\0';
-      if (outside((increment + " status").c_str(), written, value_sets::kIncrementStatus)) return -1;
+      if (outside((increment + " status").c_str(), written, kIncrementStatusRange)) return -1;
     }
     set.DelCoeff.Status[r] = static_cast<int>(status);
     for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
@@ -276,6 +311,7 @@ int TARN_DATA::ReadAero(int n) {
       return -1;
   }
   if (short_line(scan_own_line_lf(f, "%d", &set.AeroDataType), 1, "aero data flag")) return -1;
+  const int aero_type_line = last_line_number(f);
 
   if (set.AeroDataType == 1) {
     skip_comments_lf(f);
@@ -286,7 +322,9 @@ int TARN_DATA::ReadAero(int n) {
   }
   if (set.AeroDataType != 0) {
     fprintf(stderr, "Wrong aero data flag (%d)\n", set.AeroDataType);
-    note_data_refusal(cfg_path + ": aero data flag " + std::to_string(set.AeroDataType) + " is not 0 or 1");
+    note_data_refusal(cfg_path + ": line " + std::to_string(aero_type_line) + ": " +
+                      value_sets::outside_set("aero data flag", std::to_string(set.AeroDataType),
+                                              value_sets::kAeroDataType));
     fclose(f);
     return 1;
   }
@@ -400,12 +438,30 @@ void TARN_DATA::ExtractGrids(AERO_SET& set) {
   extract_grids(set.CtrlTable, prefix + ".CtrlTable");
 }
 
-int TARN_DATA::ReadAeroSets() {
-  const int set1 = ReadAero(1);
+int TARN_DATA::ReadSecondAeroSet() {
+  sAero2Refusal.clear();
+  // The set's own reason, kept apart from the refusal of the aircraft.
+  const std::string before = data_refusal();
+  clear_data_refusal();
   const int set2 = ReadAero(2);
   Airplane.iAero2 = set2 == 0 ? 1 : 0;
-  // A second set that is named but cannot be read is no one-set aircraft.
-  if (set2 != 0 && set2 != kAeroSetAbsent) return -1;
+  if (set2 != 0 && set2 != kAeroSetAbsent) {
+    // A set that is named but cannot be read never fails the aircraft: it
+    // keeps its first set, and the reason is kept for the load to show.
+    sAero2Refusal = data_refusal().empty()
+                        ? std::string(cDataDir) + "aero2.cfg: the set cannot be read"
+                        : data_refusal();
+    fprintf(stderr, "TARN_DATA: the second aerodynamic set cannot be used (%s); the aircraft keeps its first set only\n",
+            sAero2Refusal.c_str());
+  }
+  clear_data_refusal();
+  if (!before.empty()) note_data_refusal(before);
+  return set2;
+}
+
+int TARN_DATA::ReadAeroSets() {
+  const int set1 = ReadAero(1);
+  ReadSecondAeroSet();
   return set1;
 }
 

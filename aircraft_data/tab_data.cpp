@@ -5,8 +5,10 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/aircraft_check.h"
+#include "aircraft_data/value_sets.h"
 #include "foundation/interpolation.h"
 #include "foundation/paths.h"
 #include "foundation/scalar_helpers.h"
@@ -176,7 +178,7 @@ void TAB_DATA::Copy(const TAB_DATA& other) {
 
 int TAB_DATA::ReadBody(FILE* f, double scale) {
   BODY_FAULT fault;
-  return ReadBodyReporting(f, scale, &fault);
+  return ReadBodyReporting(f, scale, &fault, value_sets::kFlightVariableCode, false);
 }
 
 namespace {
@@ -245,12 +247,13 @@ const char* TAB_DATA::ContentFault(char* axis, long long* index) const {
   return nullptr;
 }
 
-int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
+int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const VALUE_SET& codes,
+                                 bool whole_file) {
   DeleteTabs();
   *fault = BODY_FAULT();
-  // Every line of a body is read on its own: a count, code or value that is
-  // not wholly a number, and a line short of its values, refuse the table
-  // at that line with its field.
+  // The count lines are read each on its own: a count, code or value that
+  // is not wholly a number, and a line short of its values, refuse the
+  // table at that line with its field.
   auto line_refused = [f, fault](int converted, int expected, const std::string& field) {
     if (converted >= expected) return false;
     fault->line = last_line_number(f);
@@ -287,29 +290,53 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
 
   int nx = 0, ny = 0, nz = 0;
   bool header_ok = true;
+  const char* const code_names[3] = {"ParX", "ParY", "ParZ"};
+  // Every used axis takes its argument from the flight-variable vector by
+  // its code: a code outside the set would look up nothing.
+  auto codes_refused = [&](const int* axis_codes) {
+    for (int a = 0; a < iDim; ++a) {
+      if (value_sets::in_set(codes, axis_codes[a])) continue;
+      fault->line = last_line_number(f);
+      fault->field = std::string("parameter code ") + code_names[a];
+      fault->number_fault = std::to_string(axis_codes[a]) + " is not " + value_sets::set_text(codes);
+      return true;
+    }
+    return false;
+  };
   if (iDim == 1) {
-    header_ok = !line_refused(scan_own_line(f, "%d", &ParX), 1, "parameter code (ParX)") &&
-                !line_refused(scan_own_line(f, "%d", &nx), 1, "count (NX)");
+    header_ok = !line_refused(scan_own_line(f, "%d", &ParX), 1, "parameter code (ParX)");
   } else if (iDim == 2) {
-    header_ok = !line_refused(scan_own_line(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)") &&
-                !line_refused(scan_own_line(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
+    header_ok = !line_refused(scan_own_line(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)");
   } else {
     header_ok = !line_refused(scan_own_line(f, "%d %d %d", &ParZ, &ParY, &ParX), 3,
-                              "parameter codes (ParZ ParY ParX)") &&
-                !line_refused(scan_own_line(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
+                              "parameter codes (ParZ ParY ParX)");
+  }
+  if (header_ok) {
+    const int axis_codes[3] = {ParX, ParY, ParZ};
+    header_ok = !codes_refused(axis_codes);
+  }
+  if (header_ok) {
+    if (iDim == 1) {
+      header_ok = !line_refused(scan_own_line(f, "%d", &nx), 1, "count (NX)");
+    } else if (iDim == 2) {
+      header_ok = !line_refused(scan_own_line(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
+    } else {
+      header_ok = !line_refused(scan_own_line(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
+    }
   }
   if (!header_ok) {
     DeleteTabs();
     return -1;
   }
   const int dim = iDim;
+  // The counts as the line gives them, in its order.
+  const int in_file[3][3] = {{nx, 0, 0}, {ny, nx, 0}, {nz, ny, nx}};
+  std::string counts_written;
+  for (int a = 0; a < dim; ++a) counts_written += (a ? " " : "") + std::to_string(in_file[dim - 1][a]);
+  const std::string counts_field = dim == 1 ? "count (NX)" : dim == 2 ? "counts (NY NX)" : "counts (NZ NY NX)";
   if (!counts_usable(dim, nx, ny, nz)) {
-    // The counts as the line gives them, in its order.
-    const int in_file[3][3] = {{nx, 0, 0}, {ny, nx, 0}, {nz, ny, nx}};
-    std::string written;
-    for (int a = 0; a < dim; ++a) written += (a ? " " : "") + std::to_string(in_file[dim - 1][a]);
-    fault->field = dim == 1 ? "count (NX)" : dim == 2 ? "counts (NY NX)" : "counts (NZ NY NX)";
-    fault->number_fault = written + " cannot be used (each at least 1, at most " + std::to_string(kMaxValues) +
+    fault->field = counts_field;
+    fault->number_fault = counts_written + " cannot be used (each at least 1, at most " + std::to_string(kMaxValues) +
                           " values in all)";
     fault->line = last_line_number(f);
     DeleteTabs();
@@ -323,19 +350,60 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
     fault->line = last_line_number(f);
     complete = false;
   }
-  // The first value not finite or beyond the data bound, and the line its
-  // row ends on (the values are checked again, grids first, below).
+  // What the counts give, for a table whose numbers do not match them.
+  const std::string expected = "the " + counts_field + " " + counts_written + " give " +
+                               std::to_string(body_numbers(dim, nx, ny, nz)) + " numbers after them";
+  // The first value not finite or beyond the data bound, and the line of
+  // its row's last value (the values are checked again, grids first, below).
   long long first_bad = -1;
   int first_bad_line = 0;
+  TABLE_ROWS rows(f, false);
   auto note_bad_values = [&](const double* v, long long first_index, int n) {
     if (first_bad >= 0) return;
     for (int i = 0; i < n; ++i) {
       if (data_value_ok(v[i])) continue;
       first_bad = first_index + i;
-      first_bad_line = last_line_number(f);
+      first_bad_line = rows.Line();
       return;
     }
   };
+  // A row of a grid or of values, over as many lines as it takes. A word
+  // that is not wholly a number is refused where it stands, a row whose
+  // values do not end with a line (short of one, or one too many) at the
+  // line it began on, and a file that ends before its values where it ends.
+  auto row_refused = [&](int converted, int n, const std::string& field) {
+    if (converted >= n && !rows.RunsOn()) return false;
+    if (converted >= n) {
+      fault->line = rows.RowFirstLine();
+      fault->field = field;
+      fault->number_fault = "does not end with its line: line " + std::to_string(rows.Line()) +
+                            " holds another number after its " + std::to_string(n) +
+                            " values (a value missing or one too many; " + expected + ")";
+      return true;
+    }
+    if (*scan_number_fault()) {
+      fault->line = rows.Line();
+      fault->field = field;
+      fault->number_fault = scan_number_fault();
+      return true;
+    }
+    fault->field = field + ":";
+    fault->line = rows.Line();
+    if (rows.StoppedAtRemark()) {
+      // A comment inside a row: the row is short at that line.
+      fault->number_fault = "the line holds " + std::to_string(converted) + " of its " + std::to_string(n) + " values";
+      return true;
+    }
+    fault->number_fault = (converted == 0 ? "missing, the file ends before it"
+                                          : "the file ends after " + std::to_string(converted) + " of its " +
+                                                std::to_string(n) + " values") +
+                          " (" + expected + ")";
+    return true;
+  };
+  // The lines of the grids' nodes, for a grid that cannot be searched: the
+  // X grid's (of the last plane), each row's Y node, each plane's Z node.
+  int x_line = 0;
+  std::vector<int> y_lines, z_lines;
   if (complete) {
     // Counts the file can hold may still be more than the memory left: the
     // table is then refused like any other, never the end of the program.
@@ -344,27 +412,39 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       dTab_X = new double[nx]();
       if (dim == 1) {
         dTab_Val = new double[nx]();
-        complete = !line_refused(read_own_row(f, dTab_X, nx, 1.0), nx, "X grid") &&
-                   !line_refused(read_own_row(f, dTab_Val, nx, scale), nx, "values");
+        complete = !row_refused(rows.Row(dTab_X, nx, 1.0), nx, "X grid");
+        x_line = rows.RowFirstLine();
+        complete = complete && !row_refused(rows.Row(dTab_Val, nx, scale), nx, "values");
         if (complete) note_bad_values(dTab_Val, 0, nx);
       } else {
         NY = ny;
         NZ = dim == 3 ? nz : 0;
         const int planes = dim == 3 ? nz : 1;
         dTab_Y = new double[ny]();
-        if (dim == 3) dTab_Z = new double[nz]();
+        y_lines.assign(static_cast<size_t>(ny), 0);
+        if (dim == 3) {
+          dTab_Z = new double[nz]();
+          z_lines.assign(static_cast<size_t>(nz), 0);
+        }
         dTab_Val = new double[static_cast<size_t>(nx) * ny * planes]();
         double* dTmp = new double[static_cast<size_t>(nx) + 1]();
         for (int k = 0; k < planes && complete; ++k) {
           const std::string plane_name = dim == 3 ? " of plane " + std::to_string(k + 1) : std::string();
-          if (dim == 3) complete = !line_refused(scan_own_line(f, "%lf", &dTab_Z[k]), 1, "Z node" + plane_name);
-          complete = complete && !line_refused(read_own_row(f, dTab_X, nx, 1.0), nx, "X grid" + plane_name);
+          // The Z node stands on a line of its own (a remark may follow).
+          if (dim == 3) {
+            const int z = rows.OwnLine(&dTab_Z[k], 1, 1.0);
+            if (z < 1) complete = !row_refused(z < 0 ? 0 : z, 1, "Z node" + plane_name);
+            z_lines[static_cast<size_t>(k)] = rows.Line();
+          }
+          complete = complete && !row_refused(rows.Row(dTab_X, nx, 1.0), nx, "X grid" + plane_name);
+          x_line = rows.RowFirstLine();
           double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
           for (int j = 0; j < ny && complete; ++j) {
-            complete = !line_refused(read_own_row(f, dTmp, nx + 1, 1.0), nx + 1,
-                                     "row " + std::to_string(j + 1) + plane_name + " (Y node and " +
-                                         std::to_string(nx) + " values)");
+            complete = !row_refused(rows.Row(dTmp, nx + 1, 1.0), nx + 1,
+                                    "row " + std::to_string(j + 1) + plane_name + " (Y node and " +
+                                        std::to_string(nx) + " values)");
             dTab_Y[j] = dTmp[0];
+            y_lines[static_cast<size_t>(j)] = rows.RowFirstLine();
             for (int i = 0; i < nx; ++i) plane[i + static_cast<size_t>(nx) * j] = dTmp[i + 1] * scale;
             if (complete)
               note_bad_values(plane + static_cast<size_t>(nx) * j,
@@ -379,6 +459,20 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       return -1;
     }
   }
+  if (complete && whole_file) {
+    // A table holds exactly its counts' numbers: one left after the last
+    // row means a count or a row that is not what the file holds.
+    int left_line = 0;
+    std::string left_word;
+    const long long left = rows.NumbersLeft(&left_line, &left_word);
+    if (left > 0) {
+      fault->line = left_line;
+      fault->field = left_word;
+      fault->number_fault = "stands after the table's last row: the file holds " + std::to_string(left) +
+                            (left == 1 ? " number" : " numbers") + " more than the counts give (" + expected + ")";
+      complete = false;
+    }
+  }
   if (complete) {
     char axis = 0;
     long long index = 0;
@@ -387,13 +481,18 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault) {
       fault->axis = axis;
       fault->index = index;
       if (axis == 'V' && index == first_bad) fault->line = first_bad_line;
+      if (axis == 'X') fault->line = x_line;
+      if (axis == 'Y' && index >= 0 && static_cast<size_t>(index) < y_lines.size())
+        fault->line = y_lines[static_cast<size_t>(index)];
+      if (axis == 'Z' && index >= 0 && static_cast<size_t>(index) < z_lines.size())
+        fault->line = z_lines[static_cast<size_t>(index)];
       complete = false;
     }
   }
   if (!complete) {
-    // A count that cannot be right, a file that ends before its values, a
-    // value that is not a number or a grid that cannot be searched: the
-    // table is refused and left empty.
+    // A count that cannot be right, a file that ends before its values or
+    // holds more, a value that is not a number or a grid that cannot be
+    // searched: the table is refused and left empty.
     DeleteTabs();
     return -1;
   }
@@ -415,6 +514,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
     if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
     note += "value " + std::to_string(fault.index + 1) + " is " + fault.what;
   } else if (fault.axis) {
+    if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
     note += std::string(1, fault.axis) + " grid with " + fault.what;
   } else if (fault.line > 0) {
     note += "line " + std::to_string(fault.line) + ": " + fault.what;
@@ -427,6 +527,8 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
     fprintf(stderr, "TAB_DATA: %s: line %d: value %lld is %s\n", path, fault.line, fault.index + 1, fault.what);
   } else if (fault.axis == 'V') {
     fprintf(stderr, "TAB_DATA: %s: value %lld is %s\n", path, fault.index + 1, fault.what);
+  } else if (fault.axis && fault.line > 0) {
+    fprintf(stderr, "TAB_DATA: %s: line %d: %c grid with %s\n", path, fault.line, fault.axis, fault.what);
   } else if (fault.axis) {
     fprintf(stderr, "TAB_DATA: %s: %c grid with %s\n", path, fault.axis, fault.what);
   } else if (fault.line > 0) {
@@ -463,7 +565,7 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
   }
   fprintf(stderr, "TAB_DATA: File %s succesfully opened ( read mode )\n", path.c_str());
   BODY_FAULT fault;
-  const int result = ReadBodyReporting(f, scale, &fault);
+  const int result = ReadBodyReporting(f, scale, &fault, value_sets::kFlightVariableCode, true);
   if (result == -1) ReportBodyFault(path.c_str(), fault);
   fclose(f);
   iDataOK = result == 0 ? 1 : 0;

@@ -23,6 +23,8 @@
 
 #include "foundation/memfun.h"
 
+struct VALUE_SET;
+
 // Codes of the flight-variable vector: the index of each variable in the
 // array of kFlightVarCount doubles that every caller of TAB_DATA::Value
 // fills in this order. Angles and rates appear twice, in degrees (degrees
@@ -159,9 +161,10 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // Reads the table file folder + file (plain concatenation, so folder ends
   // with '/') with every value multiplied by scale. 0 on success and when
   // the file is missing (a valid empty table); -1 for a wrong data file
-  // (dimension outside 0..3, a count below 1 or too large for the table or
-  // for the bytes left in the file, a file that ends before its values, a
-  // value that is not a number, anything ContentFault refuses), for a
+  // (dimension outside 0..3, a used axis' parameter code outside 0..19, a
+  // count below 1 or too large for the table or for the bytes left in the
+  // file, a file that ends before its values or holds numbers after them,
+  // a value that is not a number, anything ContentFault refuses), for a
   // name that is not a regular file (a folder, device or pipe) and for a
   // file that cannot be opened for another reason than its absence
   // (permission denied, a loop of symbolic links): the load's refusal then
@@ -173,7 +176,9 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // grid fault and 'V' for a value, *index the position. Both aircraft
   // readers apply it to every table they fill.
   const char* ContentFault(char* axis, long long* index) const;
-  // Reads a table body from an open stream; 0 or -1 as Read.
+  // Reads a table body from an open stream; 0 or -1 as Read. The rows (X
+  // grid, values, Y node and values) may each run over several lines; what
+  // follows the body is left unread.
   int ReadBody(FILE* f, double scale);
   // Writes the table file folder + file whole (save_file_whole): the old
   // file stays as it was unless the new one was written completely. False
@@ -228,8 +233,11 @@ class TAB_DATA : public MEMFUN, public IOFUN {
     std::string field;
     std::string number_fault;
   };
-  // ReadBody that also hands back why a body was refused.
-  int ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault);
+  // ReadBody that also hands back why a body was refused: a used axis'
+  // parameter code outside codes is refused at its line, and with
+  // whole_file the table must hold exactly its counts' numbers (a number
+  // left after the last row is refused; the stream is read to its end).
+  int ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const VALUE_SET& codes, bool whole_file);
   // "Wrong data file <path> (iDim = <dim>)" and, when known, a line saying
   // what is wrong.
   static void ReportBodyFault(const char* path, const BODY_FAULT& fault);

@@ -317,13 +317,17 @@ class TARN_DATA {
   int ReadLandGear();
   // "gmas.cfg"; 0, or -1 when it cannot be opened or a count is refused.
   int ReadGeoMass();
-  // ReadPowerFile of cDataDir + "power.cfg".
+  // ReadPowerFile of cDataDir + "power.cfg"; a folder without that file
+  // holds an aircraft without a power unit.
   int ReadPower();
   // A power-unit file and, for status 1, the thrust file it names, which is
-  // looked up in the power file's own folder. 0 or -1; a missing or
-  // unreadable file and a status other than 0, 1 and 2 are refused (-1):
-  // only a file that says status 0 makes an aircraft without power.
-  int ReadPowerFile(const char* path);
+  // looked up in the power file's own folder. 0 or -1. Status 2 (engines
+  // without thrust data) and a status other than 0, 1 and 2 give no power
+  // unit (status 0, a line in sLoadNotes), as does a missing file when
+  // missing_means_no_power (the data folder's own power file); otherwise a
+  // missing or unreadable file, and a value that is not wholly a number,
+  // are refused (-1).
+  int ReadPowerFile(const char* path, bool missing_means_no_power = false);
 
   // Every file is written whole: into a temporary file beside it that
   // replaces it only when every write, the flush and the close succeeded, so
@@ -377,8 +381,12 @@ class TARN_DATA {
   int WriteAero(const char* folder, int n);
   bool WriteAeroTable(const char* aero_dir, int n);
   bool WriteCtrlTable(const char* aero_dir, int n);
-  // ReadAero of set 1 and set 2 (iAero2 from set 2); set 1's result, or -1
-  // when a second set that "aero2.cfg" names cannot be read.
+  // ReadAero of set 2 with iAero2 from it. A set that "aero2.cfg" names but
+  // that cannot be read leaves iAero2 0 and its reason in sAero2Refusal
+  // (and on the error stream); it never fails the aircraft, and the first
+  // refusal of the load (data_refusal) stays as it was. ReadAero's result.
+  int ReadSecondAeroSet();
+  // ReadAero of set 1, then ReadSecondAeroSet; set 1's result.
   int ReadAeroSets();
   // WriteAero of set 1 and, when iAero2 is 1 and set 1 was written, of set 2.
   void WriteAeroSets(const char* folder);

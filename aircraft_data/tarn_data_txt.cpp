@@ -53,6 +53,30 @@ bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p, cons
                        8, field.c_str());
 }
 
+// Longest name line read whole; a name longer than its field is refused
+// with its length, never cut (a cut name could read another file).
+constexpr size_t kLongestNameLine = 4096;
+
+// A name line into field[size]: false after the refusal when the name does
+// not fit (its length and the field's limit, both in bytes).
+bool read_name_line(FILE* f, const std::string& path, char* field, size_t size, const char* what) {
+  std::vector<char> line(kLongestNameLine + 2);
+  read_text_line_lf(f, line.data(), line.size());
+  const size_t length = strlen(line.data());
+  if (length < size) {
+    memcpy(field, line.data(), length + 1);
+    return true;
+  }
+  const int at = last_line_number(f);
+  const std::string said =
+      length > kLongestNameLine ? "more than " + std::to_string(kLongestNameLine) : std::to_string(length);
+  const std::string why = std::string(what) + " is " + said + " bytes long; at most " + std::to_string(size - 1) +
+                          " bytes are taken";
+  fprintf(stderr, "Wrong data file %s (line %d): %s\n", path.c_str(), at, why.c_str());
+  note_data_refusal(path + ": line " + std::to_string(at) + ": " + why);
+  return false;
+}
+
 // The three surfaces in file order, as the refusals name them.
 const char* const kSurfaces[3] = {"elevator", "ailerons", "rudder"};
 
@@ -209,6 +233,7 @@ int TARN_DATA::ReadTxt(const char* folder) {
   copy_bounded(cDataDir, folder, sizeof cDataDir);
   clear_data_refusal();
   sLoadNotes.clear();
+  sAero2Refusal.clear();
   Places = AIRCRAFT_PLACES();
 
   // A "folder" that is a file: the system's reason, not a missing file
@@ -235,16 +260,12 @@ int TARN_DATA::ReadTxt(const char* folder) {
   iReadGeoMass = ReadGeoMass() == 0 ? 1 : 0;
   iReadPower = ReadPower() == 0 ? 1 : 0;
   const int set1 = ReadAero(1);
-  const int set2 = ReadAero(2);
-  Airplane.iAero2 = set2 == 0 ? 1 : 0;
+  const int set2 = ReadSecondAeroSet();
   iReadAero = set1 == 0 ? 1 : 0;
-  // Without "aero2.cfg" the aircraft has one set; a second set that is
-  // named but cannot be read whole refuses the aircraft like any other file.
-  const bool set2_usable = set2 == 0 || set2 == kAeroSetAbsent;
 
   sLoadError.clear();
   const bool controls_usable = controls != kControlsRefused;
-  if (controls_usable && gear == 0 && iReadPower == 1 && set1 == 0 && set2_usable && iReadGeoMass == 1) {
+  if (controls_usable && gear == 0 && iReadPower == 1 && set1 == 0 && iReadGeoMass == 1) {
     // A fault names the file it lies in (the mass elements their lines).
     const std::string dir(folder);
     Places.geomass = dir + "gmas.cfg";
@@ -270,7 +291,6 @@ int TARN_DATA::ReadTxt(const char* folder) {
     if (iReadGeoMass != 1) add("gmas.cfg");
     if (iReadPower != 1) add("power.cfg (or its thrust file)");
     if (set1 != 0) add("the first aerodynamic set (aero.cfg and its tables)");
-    if (!set2_usable) add("the second aerodynamic set (aero2.cfg and its tables)");
     sLoadError = std::string(folder) + ": " + blocks + " cannot be used";
     if (!data_refusal().empty()) sLoadError += " (first refusal: " + data_refusal() + ")";
     fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
@@ -322,7 +342,7 @@ int TARN_DATA::ReadControls() {
   ok = ok && read_pilot_axis(f, path, fcs.Pilot.Roll, "roll");
   ok = ok && read_pilot_axis(f, path, fcs.Pilot.Yaw, "yaw");
 
-  if (ok) read_text_line_lf(f, fcs.LQR_Martix, sizeof fcs.LQR_Martix);
+  ok = ok && read_name_line(f, path, fcs.LQR_Martix, sizeof fcs.LQR_Martix, "the LQR gain file name");
   fclose(f);
   if (!ok) {
     fprintf(stderr, "TARN_DATA: %s is refused; the control values are not changed\n", path.c_str());
@@ -472,7 +492,11 @@ int TARN_DATA::ReadGeoMass() {
   }
   skip_comments_lf(f);
   if (a.iGrid != 0) {
-    read_text_line_lf(f, a.cGrid, sizeof a.cGrid);
+    if (!read_name_line(f, path, a.cGrid, sizeof a.cGrid, "the grid file name")) {
+      a.cGrid[0] = '\0';
+      fclose(f);
+      return -1;
+    }
   } else {
     a.cGrid[0] = '\0';
   }
@@ -480,12 +504,33 @@ int TARN_DATA::ReadGeoMass() {
   return 0;
 }
 
-int TARN_DATA::ReadPower() { return ReadPowerFile((std::string(cDataDir) + "power.cfg").c_str()); }
+int TARN_DATA::ReadPower() { return ReadPowerFile((std::string(cDataDir) + "power.cfg").c_str(), true); }
 
-int TARN_DATA::ReadPowerFile(const char* path) {
+int TARN_DATA::ReadPowerFile(const char* path, bool missing_means_no_power) {
   AIRPLANE_DATA& a = Airplane;
   std::string why = tarn_text::kMissing;
   FILE* f = path ? open_read(path, &why) : nullptr;
+  if (!f && path && missing_means_no_power && why == tarn_text::kMissing) {
+    // A folder without its power file holds an aircraft without a power
+    // unit (a glider): status 0, no engines, and a note of the default.
+    fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
+    a.Status = 0;
+    a.NEng = 0;
+    delete_tab(a.Engines, "Root.PowerUnit.Engines");
+    a.cPowerFile[0] = '\0';
+    a.cThrustFile[0] = '\0';
+    sLoadNotes.push_back(std::string(path) + " is missing: the aircraft has no power unit");
+    return 0;
+  }
+  if (f && strlen(path) >= sizeof a.cPowerFile) {
+    // The path the aircraft keeps for its power file would be cut.
+    const std::string why = std::string("the path is ") + std::to_string(strlen(path)) + " bytes long; at most " +
+                            std::to_string(sizeof a.cPowerFile - 1) + " bytes are taken";
+    fprintf(stderr, "TARN_DATA: %s: %s\n", path, why.c_str());
+    note_data_refusal(std::string(path) + ": " + why);
+    fclose(f);
+    return -1;
+  }
   if (!f) {
     // Without its power file a powered aircraft would fly as a glider: the
     // data say "no power unit" only with a status 0 file.
@@ -501,11 +546,20 @@ int TARN_DATA::ReadPowerFile(const char* path) {
     fclose(f);
     return -1;
   }
+  const int status_line = last_line_number(f);
   if (!value_sets::in_set(value_sets::kPowerStatus, status)) {
-    fprintf(stderr, "Wrong power unit flag (%d) in %s\n", status, path);
-    in_set(f, file, "power unit status", status, value_sets::kPowerStatus);
+    // An unknown status is no power unit: status 0, the rest not read.
+    fprintf(stderr, "Wrong power unit flag (%d)\n", status);
+    fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
     fclose(f);
-    return -1;
+    copy_bounded(a.cPowerFile, path, sizeof a.cPowerFile);
+    a.Status = 0;
+    a.NEng = 0;
+    delete_tab(a.Engines, "Root.PowerUnit.Engines");
+    sLoadNotes.push_back(file + ": line " + std::to_string(status_line) + ": power unit status " +
+                         std::to_string(status) + " is not " + value_sets::set_text(value_sets::kPowerStatus) +
+                         ": the aircraft has no power unit");
+    return 0;
   }
   std::vector<ENGINE_DATA> engines;
   if (status == 1 || status == 2) {
@@ -534,9 +588,10 @@ int TARN_DATA::ReadPowerFile(const char* path) {
   std::string thrust_path;
   if (status == 1) {
     char name[kNameLineSize] = {};
-    read_text_line_lf(f, name, sizeof name);
+    const bool named = read_name_line(f, file, name, sizeof name, "the thrust file name");
     fclose(f);
     f = nullptr;
+    if (!named) return -1;
     // The thrust file lies beside the power file that names it, and only
     // there: a name that climbs out of that folder is refused.
     if (!is_name_inside_folder(name)) {
@@ -547,8 +602,16 @@ int TARN_DATA::ReadPowerFile(const char* path) {
       return -1;
     }
     const std::string folder = tarn_text::folder_of(path);
-    if (thrust.ReadFromDir(folder.c_str(), name, 1.0) != 0) return -1;
     thrust_path = folder + name;
+    if (thrust_path.size() >= sizeof a.cThrustFile) {
+      // The path the aircraft keeps for the thrust file would be cut.
+      const std::string why = "the thrust file path " + thrust_path + " is " + std::to_string(thrust_path.size()) +
+                              " bytes long; at most " + std::to_string(sizeof a.cThrustFile - 1) + " bytes are taken";
+      fprintf(stderr, "TARN_DATA: %s: %s\n", path, why.c_str());
+      note_data_refusal(std::string(path) + ": " + why);
+      return -1;
+    }
+    if (thrust.ReadFromDir(folder.c_str(), name, 1.0) != 0) return -1;
   }
 
   copy_bounded(a.cPowerFile, path, sizeof a.cPowerFile);
@@ -571,13 +634,16 @@ int TARN_DATA::ReadPowerFile(const char* path) {
   }
   if (f) fclose(f);
   if (status == 0) return 0;
-  if (status == 2) {
-    fprintf(stderr,
-            "Planes with an engine without well known thrust characteristics are not supperted "
-            "yet\n");
-  }
+  // Status 2 (engines without thrust data) is not supported: the engines
+  // stay read, the aircraft has no power unit.
+  fprintf(stderr,
+          "Planes with an engine without well known thrust characteristics are not supperted "
+          "yet\n");
   a.Status = 0;
   fprintf(stderr, "Dafault (%d) power flag will be set\n", 0);
+  sLoadNotes.push_back(file + ": line " + std::to_string(status_line) +
+                       ": power unit status 2 (engines without thrust data) is not supported: the aircraft "
+                       "has no power unit");
   return 0;
 }
 

@@ -23,10 +23,12 @@ constexpr int kThrustExtrX = 0;
 constexpr int kThrustExtrY = 1;
 constexpr int kThrustOrder = 1;
 
+// Degree n of thrust fraction = rate fraction^n: 0 or less would make the
+// throttle setting for a thrust infinite; no upper bound is set.
+constexpr VALUE_SET kDegree = {1, 2147483647, "1 or more"};
+
 // Degree that an engine-model table carries.
 constexpr int kEngineModelDegree = 3;
-
-bool thrust_code_usable(int code) { return value_sets::in_set(value_sets::kThrustCode, code); }
 
 }  // namespace
 
@@ -71,12 +73,13 @@ int THRUST_DATA::Read(const char* path, double scale) {
     fault.number_fault = *scan_number_fault() ? std::string(scan_number_fault())
                                               : converted < 0 ? "missing: the file ends before it" : "missing";
     fault.line = last_line_number(f);
-  } else if (!value_sets::in_set(value_sets::kThrustDegree, iDegree)) {
+  } else if (!value_sets::in_set(kDegree, iDegree)) {
     fault.field = "degree";
-    fault.number_fault = std::to_string(iDegree) + " is not " + value_sets::set_text(value_sets::kThrustDegree);
+    fault.number_fault = std::to_string(iDegree) + " is not " + value_sets::set_text(kDegree);
     fault.line = last_line_number(f);
   } else {
-    result = ReadBodyReporting(f, scale, &fault);
+    // The engine set picks both arguments from its vector of codes 0..3.
+    result = ReadBodyReporting(f, scale, &fault, value_sets::kThrustCode, true);
   }
   if (result == -1) {
     ReportBodyFault(name, fault);
@@ -84,12 +87,6 @@ int THRUST_DATA::Read(const char* path, double scale) {
     fprintf(stderr, "Wrong data file %s (iDim = %d)\n", name, fault.dim);
     note_data_refusal(std::string(name) + ": a table of dimension " + std::to_string(fault.dim) +
                       ", a thrust table has 2");
-    result = -1;
-  } else if (!thrust_code_usable(ParX) || !thrust_code_usable(ParY)) {
-    fprintf(stderr, "Wrong data file %s (ParX = %d, ParY = %d: thrust codes are 0 to 3)\n", name,
-            ParX, ParY);
-    note_data_refusal(std::string(name) + ": argument codes " + std::to_string(ParX) + " and " +
-                      std::to_string(ParY) + ", a thrust table's are 0 to 3");
     result = -1;
   }
   fclose(f);

@@ -11,6 +11,7 @@
 #include "foundation/first_fault.h"
 #include "foundation/paths.h"
 #include "foundation/text_io_locale.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 
@@ -80,12 +81,13 @@ bool value_words(const std::string& line, int n, std::string* words) {
   return true;
 }
 
-// A word that is one decimal integer as a whole ("1.5", "1e0" and "1x" are not).
+// A word that is one whole number as a whole, as every data file reads
+// one ("0.0" is 0; "1.5", "1e0" and "1x" are not).
 bool whole_integer(const std::string& word, long long& v) {
-  errno = 0;
-  char* end = nullptr;
-  v = std::strtoll(word.c_str(), &end, 10);
-  return errno == 0 && end != word.c_str() && *end == '\0';
+  int n = 0;
+  if (!text_to_whole_int(word.c_str(), &n)) return false;
+  v = n;
+  return true;
 }
 
 // A word that is one real number as a whole ("100m" is not; "nan" and

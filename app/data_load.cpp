@@ -218,6 +218,22 @@ bool TARN_MAIN::LoadData() {
   if (iBatchMode) {
     for (const std::string& note : pTarnData->sLoadNotes) BatchLine(("TARN batch: " + note).c_str());
   }
+  // A second set that the data name but that cannot be read leaves the
+  // aircraft with its first set: the person is told which file and why. A
+  // batch on the first set says so once; one that asks for the second set
+  // is refused where the batch parameters are applied.
+  const std::string& second_set = pTarnData->sAero2Refusal;
+  if (!second_set.empty()) {
+    if (!iBatchMode) {
+      modal_ui().Alert(("The second aerodynamic set cannot be used:\n" + second_set +
+                        "\nThe aircraft is loaded with its first set only.")
+                           .c_str());
+    } else if (!pBatchParams || pBatchParams->iAeroSet == 0) {
+      BatchLine(("TARN batch: the second aerodynamic set cannot be used (" + second_set +
+                 "); the first set is analysed")
+                    .c_str());
+    }
+  }
 
   NameLoadedAircraft();
 

@@ -135,10 +135,14 @@ void TARN_MAIN::ApplyBatchParams() {
   const BATCH_PARAMS& b = *pBatchParams;
   // The second set of an aircraft that has one would be analysed as the
   // first under the second's name, and both sets would give the first alone.
+  // A second set that the data name but that could not be read is not
+  // there either: the refusal says why it could not be read.
   if ((b.iAeroSet == 1 || b.iAeroSet == BATCH_PARAMS::kBothSets) && pTarnData && !pTarnData->Airplane.iAero2) {
+    const std::string& unread = pTarnData->sAero2Refusal;
     const std::string message = "TARN batch: the batch parameter file cannot be used: " + cBatchFile +
                                 (b.iAeroSet == 1 ? ": aero data set 1 (the second set)" : ": aero data set 2 (both sets)") +
-                                " is asked for, but the aircraft has only one aerodynamic data set";
+                                " is asked for, but the aircraft has only one aerodynamic data set" +
+                                (unread.empty() ? std::string() : ": its second set cannot be read (" + unread + ")");
     BatchExit(EXIT_BATCH_FILE, message.c_str());
   }
   g->v_min->value(b.dVmin);

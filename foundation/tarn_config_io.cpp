@@ -64,8 +64,8 @@ int line_at(std::istream& in, std::streampos at) {
 }
 
 // Why the shared scanner refuses text as an integer (beyond the range of an
-// int32, or written with a fraction: "51.5", "51.0"), with the number as
-// written; empty when it does not.
+// int32, or written with a fraction that is not zero: "51.5"), with the
+// number as written; empty when it does not.
 std::string integer_fault(const std::string& text) {
   int v = 0;
   scan_text(text.c_str(), "%d", &v);
@@ -81,6 +81,13 @@ void read_ini_integer(std::istream& in, int32_t& value, const char* key, const c
   const std::streampos at = in.tellg();
   std::string word;
   if (at != std::streampos(-1) && in >> word) {
+    // A whole number, also one written with a zero fraction ("51.0", which
+    // the stream would cut at its point), is taken from its whole word.
+    int32_t whole = 0;
+    if (text_to_whole_int(word.c_str(), &whole)) {
+      value = whole;
+      return;
+    }
     const std::string fault = integer_fault(word);
     if (!fault.empty()) {
       const int line = line_at(in, at);

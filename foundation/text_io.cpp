@@ -854,3 +854,194 @@ int read_doubles_all(FILE* f, double* v, int n, double factor) {
   for (int i = 0; i < n; ++i) v[i] *= factor;
   return n;
 }
+
+// ------------------------------------------------- rows over several lines
+
+namespace {
+
+// Longest word a table value may be; a longer one is consumed whole and is
+// no number.
+constexpr size_t kLongestValueWord = 4096;
+// Characters of a refused word that a fault shows.
+constexpr size_t kShownWord = 40;
+
+}  // namespace
+
+TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only) : f_(f), lf_only_(lf_only) {
+  line_ = last_line_number(f) + 1;
+  line_of_last_ = line_;
+}
+
+int TABLE_ROWS::Get() {
+  if (back_count_ > 0) return back_[--back_count_];
+  int c = next_char(f_);
+  if (c == '\r' && !lf_only_) {
+    // A CR LF pair or a lone CR: one line end.
+    const int d = next_char(f_);
+    if (d != '\n' && d != EOF) Unget(d);
+    c = '\n';
+  }
+  return c;
+}
+
+void TABLE_ROWS::Unget(int c) {
+  if (c != EOF && back_count_ < 2) back_[back_count_++] = c;
+}
+
+void TABLE_ROWS::ConsumeLine() {
+  int c;
+  while ((c = Get()) != EOF && c != '\n') {
+  }
+  if (c == '\n') ++line_;
+  at_line_start_ = true;
+}
+
+TABLE_ROWS::NEXT TABLE_ROWS::NextWord(WORD* word, bool stay_on_line, bool stop_at_remark) {
+  word->text.clear();
+  word->overlong = false;
+  for (;;) {
+    int c = Get();
+    if (c == EOF) return NEXT::End;
+    if (c == '\n') {
+      ++line_;
+      at_line_start_ = true;
+      if (stay_on_line) return NEXT::LineEnd;
+      continue;
+    }
+    if (c == '#') {
+      // A comment line, or a remark to the end of the line.
+      const int line = line_;
+      ConsumeLine();
+      if (stay_on_line) return NEXT::LineEnd;
+      if (stop_at_remark) {
+        word->line = line;
+        return NEXT::Remark;
+      }
+      continue;
+    }
+    // A zero byte (a file cut or padded by the system) separates as white
+    // space does.
+    if (is_white(c) || c == '\0') {
+      at_line_start_ = false;
+      continue;
+    }
+    at_line_start_ = false;
+    word->line = line_;
+    while (c != EOF && c != '\n' && c != '#' && c != '\0' && !is_white(c)) {
+      if (word->text.size() < kLongestValueWord) {
+        word->text += static_cast<char>(c);
+      } else {
+        word->overlong = true;
+      }
+      c = Get();
+    }
+    // The character that ended the word is read again by the next call.
+    Unget(c);
+    return NEXT::Word;
+  }
+}
+
+bool TABLE_ROWS::Convert(const WORD& word, double* v) {
+  if (word.overlong) {
+    // No number is that long; the fault shows its start.
+    double ignored = 0;
+    text_to_whole_doubles((word.text.substr(0, kShownWord) + "...x").c_str(), &ignored, 1);
+    return false;
+  }
+  return text_to_whole_doubles(word.text.c_str(), v, 1) == 1;
+}
+
+int TABLE_ROWS::Row(double* v, int n, double factor) {
+  clear_scan_number_fault();
+  stopped_at_remark_ = false;
+  runs_on_ = false;
+  int converted = 0;
+  int first_line = 0;
+  while (converted < n) {
+    WORD word;
+    if (has_pending_) {
+      word = pending_;
+      has_pending_ = false;
+    } else {
+      // Comment lines stand between rows, never inside one.
+      const NEXT next = NextWord(&word, false, converted > 0);
+      if (next == NEXT::Remark) {
+        // Short at the line of its last value.
+        stopped_at_remark_ = true;
+        return converted;
+      }
+      if (next != NEXT::Word) return converted;
+    }
+    if (first_line == 0) first_line = word.line;
+    line_of_last_ = word.line;
+    double value = 0;
+    if (!Convert(word, &value)) return converted;
+    v[converted++] = value * factor;
+  }
+  row_first_line_ = first_line;
+  // The rest of the last value's line: nothing, a remark, or the next row's
+  // first number.
+  WORD next;
+  if (NextWord(&next, true, false) == NEXT::Word) {
+    double value = 0;
+    if (Convert(next, &value)) {
+      pending_ = next;
+      has_pending_ = true;
+      runs_on_ = true;
+    } else {
+      ConsumeLine();
+    }
+  }
+  clear_scan_number_fault();
+  return converted;
+}
+
+int TABLE_ROWS::OwnLine(double* v, int n, double factor) {
+  clear_scan_number_fault();
+  int converted = 0;
+  WORD word;
+  if (has_pending_) {
+    word = pending_;
+    has_pending_ = false;
+  } else if (NextWord(&word, false, false) != NEXT::Word) {
+    return -1;
+  }
+  // The values of this word's line only; the rest of it is discarded.
+  for (;;) {
+    line_of_last_ = word.line;
+    double value = 0;
+    if (!Convert(word, &value)) {
+      if (!at_line_start_) ConsumeLine();
+      return converted;
+    }
+    v[converted++] = value * factor;
+    if (converted == n || NextWord(&word, true, false) != NEXT::Word) break;
+  }
+  if (!at_line_start_) ConsumeLine();
+  return converted;
+}
+
+long long TABLE_ROWS::NumbersLeft(int* first_line, std::string* first_word) {
+  long long left = 0;
+  *first_line = 0;
+  first_word->clear();
+  WORD word;
+  for (;;) {
+    if (has_pending_) {
+      word = pending_;
+      has_pending_ = false;
+    } else if (NextWord(&word, false, false) != NEXT::Word) {
+      break;
+    }
+    double value = 0;
+    const unsigned char c0 = word.text.empty() ? 0 : static_cast<unsigned char>(word.text[0]);
+    const bool number_like = Convert(word, &value) || (c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.';
+    if (!number_like) continue;
+    if (left++ == 0) {
+      *first_line = word.line;
+      *first_word = word.text.size() > kShownWord ? word.text.substr(0, kShownWord) + "..." : word.text;
+    }
+  }
+  clear_scan_number_fault();
+  return left;
+}

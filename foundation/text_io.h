@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "foundation/vector3.h"
 
@@ -266,3 +267,87 @@ int64_t max_numbers_left(FILE* f);
 // values converted; only when it is n is the rest of the last line
 // consumed and every value multiplied by factor.
 int read_doubles_all(FILE* f, double* v, int n, double factor);
+
+// ------------------------------------------------- rows over several lines
+//
+// The rows of a table (a table file's grids and rows, the thrust file, the
+// compact matrices) read as the scanf family reads them: the values of one
+// row may run over as many lines as they take, since line ends are white
+// space between numbers. Comment lines stand between rows, never inside
+// one (as the file formats say); blank lines may stand anywhere. Each value is a
+// word of its own, as in the readers above. A row ends with a line, as the
+// table formats discard the rest of the line after a row's last value:
+// the reader tells a row whose values do not (a short row of a file of one
+// row a line takes the next line's first value; a row with a number too
+// many leaves it), so that the table is refused where its layout goes
+// wrong.
+class TABLE_ROWS {
+ public:
+  // Reads f from where it stands, which is the start of a line; lf_only:
+  // the data-folder set's line ends (LF only), else LF, CR LF or a lone CR.
+  TABLE_ROWS(FILE* f, bool lf_only);
+  // The next n numbers into v, each multiplied by factor; comment lines
+  // and blank lines before the first are passed over. The count converted:
+  // less than n when the file ends first or a '#' stands inside the row
+  // (StoppedAtRemark; scan_number_fault() empty both times), or at a word
+  // that is not wholly a number (scan_number_fault() names it). After the
+  // n-th value the rest of its line is consumed, a remark with or without
+  // '#', unless it holds another number: that one is kept for the next
+  // read, and this row did not end with its line (RunsOn).
+  int Row(double* v, int n, double factor);
+  // The next value line on its own, as read_own_row: up to n numbers of
+  // that line, the rest of it discarded; the count converted, -1 when the
+  // file ends before a value line.
+  int OwnLine(double* v, int n, double factor);
+  // The line of the last value read, or of the word a row stopped at (the
+  // last value's line when the file or a remark ended the row).
+  int Line() const { return line_of_last_; }
+  // True when the last Row stopped at a '#' (a comment line or a remark)
+  // inside the row: no comment stands inside a row.
+  bool StoppedAtRemark() const { return stopped_at_remark_; }
+  // True when the last Row's values did not end with their line: another
+  // number follows them on the line of its last value (Line()). A row
+  // short of a value in a file of one row a line runs on into the next
+  // line; one with a number too many leaves it on its own. RowFirstLine():
+  // the line the last whole row began on.
+  bool RunsOn() const { return runs_on_; }
+  int RowFirstLine() const { return row_first_line_; }
+  // After the last row: the numbers left up to the end of the file (a word
+  // that starts like a number counts), the line of the first and the word
+  // as written (cut to 40 characters). The stream is read to its end.
+  long long NumbersLeft(int* first_line, std::string* first_word);
+
+ private:
+  struct WORD {
+    std::string text;
+    int line = 0;
+    bool overlong = false;
+  };
+  // The next word, passing over white space, line ends, comment lines and
+  // remarks (End at end of file). stay_on_line: LineEnd at the end of the
+  // line (consumed, a remark with it) without reading past it.
+  // stop_at_remark: Remark at a '#' (its line consumed, word->line its
+  // line).
+  enum class NEXT { Word, End, LineEnd, Remark };
+  NEXT NextWord(WORD* word, bool stay_on_line, bool stop_at_remark);
+  // The word as one number (scan_number_fault() set when it is not).
+  static bool Convert(const WORD& word, double* v);
+  // Characters with the line ends of the set (every one read as '\n'),
+  // and up to two put back.
+  int Get();
+  void Unget(int c);
+  void ConsumeLine();
+
+  FILE* f_;
+  bool lf_only_;
+  int line_ = 1;           // the line the stream stands in
+  bool at_line_start_ = true;
+  int line_of_last_ = 0;
+  bool runs_on_ = false;
+  int row_first_line_ = 0;
+  bool stopped_at_remark_ = false;
+  bool has_pending_ = false;  // a number read after a row, the next row's first
+  WORD pending_;
+  int back_[2] = {};
+  int back_count_ = 0;
+};

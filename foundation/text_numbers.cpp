@@ -225,11 +225,12 @@ void keep_word_fault(const char* start, const char* why) {
 // One "%d" conversion, the white space before it already skipped and the
 // first character c read (not EOF). The scanf family would store the long
 // it converted into the int, wrapping a count of 2^32 + 13 to 13, and stop
-// at a decimal point, taking "51.5" as 51: here an integer beyond the range
-// of an int, or one written with a decimal point ("51.5", "51.0"), is no
-// integer. It is consumed whole (its fraction too), the target keeps its
-// value, and the fault with the number's text as written is kept
-// (scan_number_fault).
+// at a decimal point, taking "51.5" as 51 and leaving ".5" for the next
+// value: here the number is consumed whole (its fraction too). A whole
+// number written with a zero fraction ("51.0", "51.") is that number; one
+// beyond the range of an int, or with a fraction that is not zero ("51.5"),
+// is no integer: the target keeps its value, and the fault with the
+// number's text as written is kept (scan_number_fault).
 template <class SOURCE>
 SCAN scan_int(SOURCE& in, int c, int* v) {
   NUMBER_TEXT text;
@@ -251,11 +252,14 @@ SCAN scan_int(SOURCE& in, int c, int* v) {
     in.Unget(c);
     return SCAN::Failed;
   }
-  const bool fraction = c == '.';
-  if (fraction) {
+  // A fraction of zeros only ("3.0", "3.") leaves the whole number; any
+  // other digit after the point makes it no integer.
+  bool fraction = false;
+  if (c == '.') {
     text.Add('.');
     c = in.Get();
     while (is_digit(c)) {
+      if (c != '0') fraction = true;
       text.Add(static_cast<char>(c));
       c = in.Get();
     }
@@ -492,6 +496,28 @@ int text_to_doubles(const char* text, double* v, int n) {
     p = end;
   }
   return converted;
+}
+
+bool text_to_whole_int(const char* text, int* v) {
+  g_number_fault.clear();
+  TEXT_SOURCE in{text};
+  int c;
+  do {
+    c = in.Get();
+  } while (is_space(c));
+  if (c == EOF) return false;
+  const char* start = in.p - 1;
+  int value = 0;
+  const SCAN outcome = scan_int(in, c, &value);
+  const char* end = in.p;
+  while (is_space(static_cast<unsigned char>(*end))) ++end;
+  if (*end != '\0' || (outcome != SCAN::Converted && g_number_fault.empty())) {
+    keep_word_fault(start, " is not an integer");
+    return false;
+  }
+  if (outcome != SCAN::Converted) return false;
+  *v = value;
+  return true;
 }
 
 int text_to_whole_doubles(const char* text, double* v, int n) {

@@ -25,17 +25,24 @@ int text_to_doubles(const char* text, double* v, int n);
 // '#' or the end of the text stops it without a fault.
 int text_to_whole_doubles(const char* text, double* v, int n);
 
+// The text (white space around it allowed) as one whole number, as the
+// "%d" of scan_text_words takes it ("3", "+3", "3.0" and "3." are 3): true
+// with *v set, else false with scan_number_fault() saying why ("1.5 is not
+// an integer", "1x is not an integer", a number beyond the int range).
+bool text_to_whole_int(const char* text, int* v);
+
 // As fscanf(f, "%lf", v) (scan_number_fault emptied): 1 when converted, 0 when the characters there do
 // not make a number, EOF when the file ends before a number starts.
 int scan_double_stream(FILE* f, double* v);
 
 // As vsscanf(text, format, args) and vfscanf(f, format, args). Formats made
 // of "%lf", "%d" and white space are scanned here; any other format goes to
-// the C library. One rule differs from the C library's "%d": an integer
-// beyond the range of an int (which the C library wraps: 4294967309 gives
-// 13), or one written with a decimal point ("51.5", "51.0"), is
-// consumed whole but not converted: the scan stops there, its target keeps
-// its value and scan_number_fault() says why.
+// the C library. One rule differs from the C library's "%d": an integer is
+// consumed whole, a fraction after a decimal point too. A zero fraction
+// ("51.0", "51.") leaves the whole number (51); an integer beyond the range
+// of an int (which the C library wraps: 4294967309 gives 13), or one with a
+// fraction that is not zero ("51.5"), is not converted: the scan stops
+// there, its target keeps its value and scan_number_fault() says why.
 int scan_text_values(const char* text, const char* format, va_list args);
 int scan_stream_values(FILE* f, const char* format, va_list args);
 // As scan_text_values, but every value must be a word of its own, as in

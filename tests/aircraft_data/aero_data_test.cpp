@@ -272,10 +272,26 @@ TEST(AeroDataList, WrongOptionalTableDoesNotStopTheList) {
   EXPECT_TRUE(table_holds(b, AC_CydR, 27.0));
 }
 
-TEST(AeroDataList, OverlongFieldsAreCut) {
+// A table file name longer than its field is refused with its length and
+// the limit, never cut (a cut name could read another file); the long name,
+// a description, is cut to its field.
+TEST(AeroDataList, OverlongFileNamesAreRefusedAndLongNamesCut) {
+  {
+    LIST_FIXTURE fx("list_long_file");
+    fx.line_override[AC_Cxda_prim] = std::string(60, 'f') + ".dat 1.0 Long file";
+    fx.WriteFiles();
+    AERO_DATA a;
+    testing::internal::CaptureStderr();
+    const int result = fx.Read(a);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(err.find("the table file name is 64 bytes long; at most 39 bytes are taken"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Can not open " + fx.folder + std::string(39, 'f')), std::string::npos) << err;
+    EXPECT_EQ(a.AeroChar[AC_Cxda_prim]->iDim, 0);
+  }
   LIST_FIXTURE fx("list_long");
   const std::string long_name(150, 'n');
-  fx.line_override[AC_Cxda_prim] = std::string(60, 'f') + ".dat 1.0 " + long_name;
+  fx.line_override[AC_Cxda_prim] = std::string(35, 'f') + ".dat 1.0 " + long_name;
   fx.line_override[AC_Cydb_prim] = "Cydb_prim.dat\t3.0";  // no long name
   fx.WriteFiles();
   AERO_DATA a;
@@ -283,11 +299,10 @@ TEST(AeroDataList, OverlongFieldsAreCut) {
   const int result = fx.Read(a);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, 0);
-  // The file name is cut to 39 characters (no such file: the optional table
-  // stays empty), the long name to 99; the next line is read as usual.
-  EXPECT_EQ(std::string(a.cAeroCharFile[AC_Cxda_prim]), std::string(39, 'f'));
-  EXPECT_NE(err.find("Can not open " + fx.folder + std::string(39, 'f') + " file"),
-            std::string::npos);
+  // A 39-byte file name is taken (no such file: the optional table stays
+  // empty), the long name is cut to 99; the next line is read as usual.
+  EXPECT_EQ(std::string(a.cAeroCharFile[AC_Cxda_prim]), std::string(35, 'f') + ".dat");
+  EXPECT_NE(err.find("Can not open " + fx.folder + std::string(35, 'f') + ".dat file"), std::string::npos);
   EXPECT_EQ(std::string(a.cAeroCharName[AC_Cxda_prim]), std::string(99, 'n'));
   EXPECT_EQ(a.AeroChar[AC_Cxda_prim]->iDim, 0);
   EXPECT_STREQ(a.cAeroCharName[AC_Cydb_prim], "");

@@ -95,9 +95,13 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
     CaptureStderr();
     const int result = d.ReadTxt(folder.c_str());
     const std::string log = GetCapturedStderr();
-    EXPECT_NE(result, 0);
-    for (const std::string& s : c.said) EXPECT_NE(d.sLoadError.find(s), std::string::npos) << d.sLoadError;
-    EXPECT_NE(d.sLoadError.find(folder), std::string::npos) << d.sLoadError;
+    // A fault of the second set leaves the aircraft its first set and the
+    // reason in sAero2Refusal.
+    const bool second_set = std::string(c.file).find("aero2") != std::string::npos;
+    EXPECT_EQ(result != 0, !second_set);
+    const std::string& reason = second_set ? d.sAero2Refusal : d.sLoadError;
+    for (const std::string& s : c.said) EXPECT_NE(reason.find(s), std::string::npos) << reason;
+    EXPECT_NE(reason.find(folder), std::string::npos) << reason;
   }
 }
 

@@ -295,9 +295,10 @@ TEST(ReaderRefusal, PrincipalMomentsBeyondTheTriangleInequalityAreRefusedWhereTh
 }
 
 // A second aerodynamic set that the aircraft names ("aero2.cfg" in a text
-// folder, root.Aero2 in the XML file) but that cannot be read whole refuses
-// the aircraft, naming the file; without it the aircraft has one set.
-TEST(ReaderRefusal, ANamedSecondSetThatCannotBeReadWholeRefusesTheAircraft) {
+// folder, root.Aero2 in the XML file) but that cannot be read whole: the
+// text folder keeps its first set and the set's reason, naming the file;
+// without it the aircraft has one set.
+TEST(ReaderRefusal, ANamedSecondSetThatCannotBeReadWhole) {
   const std::string kF16 = std::string(TARN_SOURCE_DIR) + "/data/f16/";
   struct CASE {
     const char* what;
@@ -369,12 +370,23 @@ TEST(ReaderRefusal, ANamedSecondSetThatCannotBeReadWholeRefusesTheAircraft) {
       EXPECT_EQ(d.Airplane.iAero2, c.sets);
       continue;
     }
+    // The first set itself was read.
+    EXPECT_EQ(d.iReadAero, 1);
+    if (!c.xml) {
+      // The text folder keeps its first set and the second set's reason.
+      EXPECT_EQ(result, 0) << d.sLoadError;
+      EXPECT_EQ(d.iDataComplete, 1);
+      EXPECT_EQ(d.Airplane.iAero2, 0);
+      EXPECT_EQ(d.sAero2Refusal.rfind(data, 0), 0u) << d.sAero2Refusal;
+      EXPECT_NE(d.sAero2Refusal.find(c.reason), std::string::npos) << d.sAero2Refusal;
+      EXPECT_NE(log.find("the second aerodynamic set cannot be used (" + d.sAero2Refusal + ")"), std::string::npos)
+          << log;
+      continue;
+    }
     EXPECT_EQ(result, -1) << log;
     EXPECT_EQ(d.iDataComplete, 0);
     EXPECT_NE(d.sLoadError.find("second aerodynamic set"), std::string::npos) << d.sLoadError;
     EXPECT_NE(d.sLoadError.find(c.reason), std::string::npos) << d.sLoadError;
-    // The first set itself was read.
-    EXPECT_EQ(d.iReadAero, 1);
   }
 }
 
@@ -586,9 +598,10 @@ TEST(ReaderRefusal, TableFilesWithUnusableValuesRefuseTheLoad) {
   }
 }
 
-// The power unit: a missing file or an unknown status is a refusal, only a
-// status-0 file makes an aircraft without power.
-TEST(ReaderRefusal, PowerFileMissingOrUnknownStatusIsRefused) {
+// The power unit file the propulsion tab names: a missing one is a
+// refusal; an unknown status, as status 0, is an aircraft without power (a
+// data folder without "power.cfg" is one too: TextFolder tests).
+TEST(ReaderRefusal, PowerFileMissingIsRefusedAndAnUnknownStatusIsNoPower) {
   struct CASE {
     const char* what;
     const char* text;  // null: no file
@@ -596,9 +609,10 @@ TEST(ReaderRefusal, PowerFileMissingOrUnknownStatusIsRefused) {
   };
   const CASE cases[] = {
       {"missing", nullptr, -1},
-      {"status 7", "#\n\t7\t# status\n", -1},
-      {"status -1", "#\n\t-1\t# status\n", -1},
+      {"status 7", "#\n\t7\t# status\n", 0},
+      {"status -1", "#\n\t-1\t# status\n", 0},
       {"status 0 (no power unit)", "#\n\t0\t# status\n", 0},
+      {"status 1x", "#\n\t1x\t# status\n", -1},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);

@@ -711,28 +711,28 @@ READ_RESULT read_table(TAB_DATA& t, const std::string& dir, const std::string& t
   return {result, testing::internal::GetCapturedStderr()};
 }
 
-TEST(TabDataFile, GridsThatCannotBeSearchedAreRefusedNamingTheAxis) {
+TEST(TabDataFile, GridsThatCannotBeSearchedAreRefusedNamingTheAxisAndLine) {
   struct CASE {
     const char* what;
     const char* text;
-    const char* reason;  // after "TAB_DATA: <path>: "
+    const char* reason;  // after "TAB_DATA: <path>: ": the line and the axis
   } cases[] = {
-      {"1-D NaN node", "1\n4\n3\n 0 nan 2\n 1 2 3\n", "X grid with a node that is not finite"},
-      {"1-D infinite last node", "1\n4\n3\n 0 1 inf\n 1 2 3\n", "X grid with a node that is not finite"},
-      {"1-D -infinity first node", "1\n4\n3\n -inf 1 2\n 1 2 3\n", "X grid with a node that is not finite"},
+      {"1-D NaN node", "1\n4\n3\n 0 nan 2\n 1 2 3\n", "line 4: X grid with a node that is not finite"},
+      {"1-D infinite last node", "1\n4\n3\n 0 1 inf\n 1 2 3\n", "line 4: X grid with a node that is not finite"},
+      {"1-D -infinity first node", "1\n4\n3\n -inf 1 2\n 1 2 3\n", "line 4: X grid with a node that is not finite"},
       {"1-D zigzag", "1\n4\n3\n 0 2 1\n 1 2 3\n",
-       "X grid with nodes neither strictly ascending nor strictly descending"},
+       "line 4: X grid with nodes neither strictly ascending nor strictly descending"},
       {"1-D repeated node", "1\n4\n3\n 0 1 1\n 1 2 3\n",
-       "X grid with nodes neither strictly ascending nor strictly descending"},
-      {"1-D one NaN node", "1\n4\n1\n nan\n 1\n", "X grid with a node that is not finite"},
-      {"2-D NaN row node", "2\n4 0\n2 2\n 0.1 0.2\n nan 1 2\n 5 3 4\n", "Y grid with a node that is not finite"},
+       "line 4: X grid with nodes neither strictly ascending nor strictly descending"},
+      {"1-D one NaN node", "1\n4\n1\n nan\n 1\n", "line 4: X grid with a node that is not finite"},
+      {"2-D NaN row node", "2\n4 0\n2 2\n 0.1 0.2\n nan 1 2\n 5 3 4\n", "line 5: Y grid with a node that is not finite"},
       {"2-D descending rows out of order", "2\n4 0\n3 2\n 0.1 0.2\n 5 1 2\n 7 3 4\n 1 5 6\n",
-       "Y grid with nodes neither strictly ascending nor strictly descending"},
-      {"2-D NaN column node", "2\n4 0\n2 2\n 0.1 NAN\n 0 1 2\n 5 3 4\n", "X grid with a node that is not finite"},
+       "line 7: Y grid with nodes neither strictly ascending nor strictly descending"},
+      {"2-D NaN column node", "2\n4 0\n2 2\n 0.1 NAN\n 0 1 2\n 5 3 4\n", "line 4: X grid with a node that is not finite"},
       {"3-D infinite plane", "3\n14 4 0\n2 1 2\n -10\n 0.2 0.8\n 0 1 2\n inf\n 0.2 0.8\n 0 3 4\n",
-       "Z grid with a node that is not finite"},
+       "line 7: Z grid with a node that is not finite"},
       {"3-D equal planes", "3\n14 4 0\n2 1 2\n 5\n 0.2 0.8\n 0 1 2\n 5\n 0.2 0.8\n 0 3 4\n",
-       "Z grid with nodes neither strictly ascending nor strictly descending"},
+       "line 7: Z grid with nodes neither strictly ascending nor strictly descending"},
   };
   const std::string dir = make_temp_dir("hostile_grids") + "/";
   for (const CASE& c : cases) {
@@ -789,7 +789,8 @@ TEST(TabDataFile, ValuesThatDoNotParseAreAWrongDataFileWithTheirLine) {
       {"count -1", "1\n4\n-1\n 0.1 0.2\n", 3,
        "count (NX) -1 cannot be used (each at least 1, at most 16777216 values in all)"},
       {"file cut before the last row", "2\n4 0\n2 2\n 0.1 0.2\n 0 1 2\n", 5,
-       "row 2 (Y node and 2 values): missing, the file ends before it"},
+       "row 2 (Y node and 2 values): missing, the file ends before it (the counts (NY NX) 2 2 give 8 numbers after "
+       "them)"},
   };
   const std::string dir = make_temp_dir("hostile_values") + "/";
   for (const CASE& c : cases) {
@@ -939,5 +940,72 @@ TEST(TabData, EveryChangeCountsInTheTableAndInTheCountOfAllTables) {
     EXPECT_EQ(counted > 0, s.counts) << s.what;
     EXPECT_EQ(TAB_DATA::Revisions() - all, counted) << s.what;
     EXPECT_EQ(other.iRevision, others) << s.what;
+  }
+}
+
+// A row's values may run over as many lines as they take (line ends are
+// white space between numbers, as the scanf family reads them): grids and
+// rows wrapped by an editor read as the one-line file does, with any line
+// ends. A row ends with a line, and a table holds exactly its counts'
+// numbers.
+TEST(TabDataFile, RowsRunOverLinesAndHoldExactlyTheirCounts) {
+  const std::string dir = make_temp_dir("rows_over_lines") + "/";
+  const std::string one_line = "2\n4 0\n2 3\n 0.1 0.2 0.3\n 0 1 2 3 # first row\n 5 4 5 6\n";
+  TAB_DATA reference;
+  ASSERT_EQ(read_table(reference, dir, one_line).result, 0);
+  const char* const same[] = {
+      "2\n4 0\n2 3\n 0.1\n 0.2 0.3\n 0 1 2 3\n 5 4 5 6\n",
+      "2\n4 0\n2 3\n 0.1 0.2 0.3\n 0 1\n\n 2 3 # first row\n 5\n 4\n 5\n 6\n",
+      "2\r\n4 0\r\n2 3\r\n 0.1 0.2\r\n 0.3\r\n 0 1 2\r\n 3\r\n 5 4 5 6\r\n",
+      "2\r4 0\r2 3\r 0.1 0.2\r 0.3\r 0 1 2\r 3\r 5 4 5 6\r",
+      "# wrapped\n2\n4 0\n2 3\n# grid\n 0.1 0.2 0.3\n# rows\n 0\n 1 2 3 first row\n 5 4 5 6\n# end\n\n",
+  };
+  for (const char* text : same) {
+    SCOPED_TRACE(text);
+    TAB_DATA t;
+    const READ_RESULT r = read_table(t, dir, text);
+    ASSERT_EQ(r.result, 0) << r.err;
+    ASSERT_EQ(t.NX, 3);
+    ASSERT_EQ(t.NY, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.dTab_X[i], reference.dTab_X[i]);
+    for (int j = 0; j < 2; ++j) EXPECT_EQ(t.dTab_Y[j], reference.dTab_Y[j]);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(t.dTab_Val[k], reference.dTab_Val[k]);
+  }
+  // A 3-D table whose rows run over two lines reads as its one-line twin.
+  TAB_DATA plane_ref, plane_split;
+  ASSERT_EQ(read_table(plane_ref, dir, "3\n14 4 0\n2 1 2\n -10\n 0.2 0.8\n 0 1 2\n 10\n 0.2 0.8\n 0 3 4\n").result, 0);
+  ASSERT_EQ(read_table(plane_split, dir, "3\n14 4 0\n2 1 2\n -10 # Z\n 0.2\n 0.8\n 0 1\n 2\n 10\n 0.2 0.8\n 0\n 3 4\n").result,
+            0);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(plane_split.dTab_Val[k], plane_ref.dTab_Val[k]);
+  EXPECT_EQ(plane_split.dTab_Z[1], 10.0);
+
+  struct REFUSED {
+    const char* what;
+    const char* text;
+    const char* reason;  // after "TAB_DATA: <path>: "
+  } refused[] = {
+      {"a comment line inside a row", "2\n4 0\n2 3\n 0.1 0.2 0.3\n 0 1\n# inside\n 2 3\n 5 4 5 6\n",
+       "line 5: row 1 (Y node and 3 values): the line holds 2 of its 4 values"},
+      {"a row short of a value", "2\n4 0\n2 3\n 0.1 0.2 0.3\n 0 1 2\n 5 4 5 6\n",
+       "line 5: row 1 (Y node and 3 values) does not end with its line: line 6 holds another number after its 4 "
+       "values"},
+      {"a row with a value too many", "2\n4 0\n2 3\n 0.1 0.2 0.3\n 0 1 2 3 3\n 5 4 5 6\n",
+       "line 5: row 1 (Y node and 3 values) does not end with its line: line 5 holds another number after its 4 "
+       "values"},
+      {"a row left after the counts", "2\n4 0\n1 3\n 0.1 0.2 0.3\n 0 1 2 3\n 5 4 5 6\n",
+       "line 6: 5 stands after the table's last row: the file holds 4 numbers more than the counts give (the counts "
+       "(NY NX) 1 3 give 7 numbers after them)"},
+      {"the last row short at the end", "2\n4 0\n2 3\n 0.1 0.2 0.3\n 0 1 2 3\n 5 4 5\n",
+       "line 6: row 2 (Y node and 3 values): the file ends after 3 of its 4 values"},
+      {"a code outside the flight-variable vector", "2\n20 0\n2 3\n 0.1 0.2 0.3\n 0 1 2 3\n 5 4 5 6\n",
+       "line 2: parameter code ParY 20 is not 0 .. 19 (a code of the flight-variable vector)"},
+  };
+  for (const REFUSED& c : refused) {
+    SCOPED_TRACE(c.what);
+    TAB_DATA t;
+    const READ_RESULT r = read_table(t, dir, c.text);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: " + c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(t.dTab_Val, nullptr);
   }
 }

@@ -55,6 +55,20 @@ void edit(const std::string& path, const std::string& from, const std::string& t
   write(path, text);
 }
 
+// Keeps the header line of a matrix file and its first n rows; the rows
+// after them go (a matrix holds exactly its header's rows).
+void keep_rows(const std::string& path, int n) {
+  std::istringstream in(read(path));
+  std::string line, text;
+  int values = -1;  // the header is the first value line
+  while (std::getline(in, line)) {
+    const bool value_line = !line.empty() && line[0] != '#';
+    if (value_line && ++values > n) break;
+    text += line + "\n";
+  }
+  write(path, text);
+}
+
 // Every file below dir (recursively) passed through fn.
 void transform_files(const std::string& dir, const std::function<std::string(const fs::path&, const std::string&)>& fn) {
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -495,8 +509,8 @@ TEST(TextFolder, MissingFilesAreReportedAndNeverStopTheLoad) {
       {"controls.cfg", "TARN_DATA: Default control values will be set\n", 0, 1, 1, 1, 1, 1},
       {"landing_gear.cfg", "Dafault (0) number of wheels will be set\n", 1, 1, 1, 1, 1, 1},
       {"gmas.cfg", "", 1, 1, 0, 1, 1, 0},
-      // Without its power file the aircraft is refused, not made a glider.
-      {"power.cfg", "TARN_DATA: power unit file ", 1, 1, 1, 0, 1, 0},
+      // Without its power file the aircraft has no power unit (a glider).
+      {"power.cfg", "Dafault (0) power flag will be set\n", 1, 1, 1, 1, 1, 1},
       {"engine_thrust.cfg", "", 1, 1, 1, 0, 1, 0},
       {"aero.cfg", "", 1, 1, 1, 1, 0, 0},
       {"aero/aero.txt", "", 1, 1, 1, 1, 0, 0},
@@ -562,8 +576,8 @@ TEST(TextFolder, PowerUnitFileCases) {
        "Planes with an engine without well known thrust characteristics are not supperted yet\n"
        "Dafault (0) power flag will be set\n",
        0, 2, 1},
-      // An unknown status is refused like the XML file's reader refuses it.
-      {"status 7", power(7, 0, 0), "Wrong power unit flag (7) in ", 0, 0, 0},
+      // An unknown status is no power unit, the rest of the file not read.
+      {"status 7", power(7, 0, 0), "Wrong power unit flag (7)\nDafault (0) power flag will be set\n", 0, 0, 1},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -640,7 +654,7 @@ TEST(TextFolder, RefusedCountsRefuseTheirBlock) {
 // Counts that can size a matrix but break its layout (a section needs two
 // planes, each grid one node) refuse the set with a line naming the file:
 // nothing is built from it and the load is not complete. Set 2 refused
-// leaves set 1 read, but the aircraft, which names set 2, is refused.
+// leaves the aircraft with set 1 and the reason in sAero2Refusal.
 TEST(TextFolder, BrokenMatrixLayoutRefusesItsSet) {
   struct CASE {
     const char* what;
@@ -650,21 +664,23 @@ TEST(TextFolder, BrokenMatrixLayoutRefusesItsSet) {
     const char* to;
     const char* message;  // after "<kind> " + folder + file
     int set;              // 1 or 2
+    int rows;             // the rows the new header gives (the rest go)
   };
   const CASE cases[] = {
       {"sideslip section of one plane", "type0", "aero/aero.txt", "3 2 2 2 2 2\t", "3 2 1 2 2 2\t",
-       ": the sideslip section has 1 planes, at least 2 are needed\n", 1},
+       ": the sideslip section has 1 planes, at least 2 are needed\n", 1, 48},
       {"yaw-rate section left out", "type0", "aero/aero.txt", "3 2 2 2 2 2\t", "3 2 2 2 2 0\t",
-       ": the yaw rate section has 0 planes, at least 2 are needed\n", 1},
+       ": the yaw rate section has 0 planes, at least 2 are needed\n", 1, 42},
       {"control matrix without a Mach node", "type0", "aero/ctrl.txt", "3 2 2 2 2\t", "3 0 2 2 2\t",
-       ": needs at least one angle of attack and one Mach node (NAlpha = 3, NMach = 0)\n", 1},
+       ": needs at least one angle of attack and one Mach node (NAlpha = 3, NMach = 0)\n", 1, 0},
       {"set 2 aileron section of one plane", "type1", "aero/ctrl2.txt", "3 2 2 2 2\t",
-       "3 2 2 2 1\t", ": the aileron section has 1 planes, at least 2 are needed\n", 2},
+       "3 2 2 2 1\t", ": the aileron section has 1 planes, at least 2 are needed\n", 2, 30},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = copy_fixture(c.folder);
     edit(dir + c.file, c.from, c.to);
+    keep_rows(dir + c.file, c.rows);
     LOADED l = load(dir);
     const std::string kind = std::string(c.file).find("ctrl") != std::string::npos ? "CtrlTable " : "AeroTable ";
     EXPECT_TRUE(has(l.err, kind + dir + c.file + c.message)) << l.err;
@@ -677,14 +693,13 @@ TEST(TextFolder, BrokenMatrixLayoutRefusesItsSet) {
       EXPECT_EQ(d.iDataComplete, 0);
       EXPECT_EQ(l.result, -1);
     } else {
+      // A second set that cannot be read leaves the aircraft its first.
       EXPECT_EQ(d.iReadAero, 1);
       EXPECT_EQ(d.Airplane.iAero2, 0);
-      EXPECT_EQ(d.iDataComplete, 0);
-      EXPECT_EQ(l.result, -1);
-      EXPECT_NE(d.sLoadError.find("the second aerodynamic set (aero2.cfg and its tables) cannot be used"),
-                std::string::npos)
-          << d.sLoadError;
-      EXPECT_NE(d.sLoadError.find(c.file), std::string::npos) << d.sLoadError;
+      EXPECT_EQ(d.iDataComplete, 1);
+      EXPECT_EQ(l.result, 0);
+      EXPECT_EQ(d.sLoadError, "");
+      EXPECT_NE(d.sAero2Refusal.find(c.file), std::string::npos) << d.sAero2Refusal;
     }
   }
 }
@@ -1296,3 +1311,37 @@ TEST(TextFolder, RefusedPowerUnitReadLeavesTheAircraftAsItWas) {
 }
 
 }  // namespace
+
+// A name inside a data file longer than its field is refused with its
+// length and the field's limit, both in bytes: never cut, which could read
+// another file; a name that fits is taken as written.
+TEST(TextFolder, NamesLongerThanTheirFieldAreRefusedWithTheirLength) {
+  struct CASE {
+    const char* file;
+    const char* name;  // as the fixture writes it
+    size_t length;     // of the name written instead
+    std::string reason;
+  };
+  const CASE cases[] = {
+      {"controls.cfg", "lqr_gains.txt", 256, "the LQR gain file name is 256 bytes long; at most 255 bytes are taken"},
+      {"controls.cfg", "lqr_gains.txt", 255, ""},
+      {"gmas.cfg", "grid/trainer.inp", 305, "the grid file name is 305 bytes long; at most 255 bytes are taken"},
+      {"power.cfg", "engine_thrust.cfg", 300, "the thrust file name is 300 bytes long; at most 255 bytes are taken"},
+      {"power.cfg", "engine_thrust.cfg", 5000, "the thrust file name is more than 4096 bytes long; at most 255 bytes"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.length));
+    const std::string dir = copy_fixture("type0");
+    const std::string name(c.length, 'n');
+    edit(dir + c.file, std::string("\n") + c.name, "\n" + name);
+    LOADED l = load(dir);
+    if (c.reason.empty()) {
+      EXPECT_EQ(l.result, 0) << l.data->sLoadError;
+      EXPECT_EQ(std::string(l.data->Airplane.FCS.LQR_Martix), name);
+      continue;
+    }
+    EXPECT_EQ(l.result, -1);
+    EXPECT_NE(l.data->sLoadError.find(dir + c.file + ": line "), std::string::npos) << l.data->sLoadError;
+    EXPECT_NE(l.data->sLoadError.find(c.reason), std::string::npos) << l.data->sLoadError;
+  }
+}

@@ -144,21 +144,26 @@ TEST(ThrustData, MissingFileIsAFailure) {
 }
 
 TEST(ThrustData, FilesThatAreNotTwoDimensionalOrCodedOutsideZeroToThreeAreRefused) {
+  const std::string dir = make_temp_dir("thrust_bad") + "/";
   struct CASE {
     const char* what;
     const char* text;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"one-dimensional", "3\n1\n0\n2\n 0 1\n 10 20\n", "(iDim = 1)"},
       {"three-dimensional", "3\n3\n3 2 0\n1 1 1\n 0\n 0.5\n 0 100\n", "(iDim = 3)"},
       {"empty", "3\n0\n", "(iDim = 0)"},
       {"dimension four", "3\n4\n", "(iDim = 4)"},
       {"truncated", "3\n2\n3 0\n2 2\n 0 1\n 0 10 20\n", "(iDim = 2)"},
-      {"X code 4", "3\n2\n3 4\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n", "(ParX = 4, ParY = 3"},
-      {"Y code 7", "3\n2\n7 0\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n", "(ParX = 0, ParY = 7"},
-      {"X code -1", "3\n2\n3 -1\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n", "(ParX = -1, ParY = 3"},
+      // Codes outside the engine set's vector, refused at their line.
+      {"X code 4", "3\n2\n3 4\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n",
+       "(iDim = 2)\nTAB_DATA: " + dir + "t.txt: line 3: parameter code ParX 4 is not 0 (Mach), 1 (airspeed), 2 "
+       "(density) or 3 (altitude)"},
+      {"Y code 7", "3\n2\n7 0\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n",
+       "(iDim = 2)\nTAB_DATA: " + dir + "t.txt: line 3: parameter code ParY 7 is not 0 (Mach)"},
+      {"X code -1", "3\n2\n3 -1\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n",
+       "(iDim = 2)\nTAB_DATA: " + dir + "t.txt: line 3: parameter code ParX -1 is not 0 (Mach)"},
   };
-  const std::string dir = make_temp_dir("thrust_bad") + "/";
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(write_file(dir + "t.txt", c.text));

@@ -236,6 +236,8 @@ TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
   const GOOD good[] = {
       {value_lines("1e3 2e3 500", "5 60.5 5", "2# both", "0\t# LQR flag (0,1)"), 1000, 60.5, 2, 0},
       {value_lines("+1000 1000 0 altitudes", "60 60 0", "01", "1 was 0 before"), 1000, 60, 1, 1},
+      // A whole number with a zero fraction is that number.
+      {value_lines("1000 1000 0", "60 60 0", "1.", "0.0", "0.0 0 0"), 1000, 60, 1, 0},
   };
   for (const GOOD& g : good) {
     BATCH_PARAMS p;

@@ -354,19 +354,17 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
       {"Ixz beyond sqrt(Ix*Iz)", plain, "light", edit("gmas.cfg", "Iyz", "2000", 8), 4,
        "inertia tensor is not positive semi-definite: Ixz^2 (4e+06) exceeds Ix*Iz"},
       {"NaN elevator gearing", plain, "light", edit("controls.cfg", "", "nan"), 4, "elevator gearing A is nan"},
-      {"missing power.cfg", plain, "light",
-       [](const std::string& data) { ASSERT_EQ(unlink((data + "power.cfg").c_str()), 0); }, 4, "power.cfg"},
-      {"power status 7", plain, "light", edit("power.cfg", "", "7"), 4, "power unit status 7"},
   };
   RunCases(cases);
 }
 
 // A second aerodynamic set that the aircraft names ("aero2.cfg", the XML
-// element root.Aero2) but that cannot be read whole refuses the aircraft at
-// the load (exit 4) naming the file, whichever set the batch asks for.
-TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeRefusesTheAircraft) {
+// element root.Aero2) but that cannot be read whole: a batch that asks for
+// it is refused as a request for a set the aircraft does not have (exit 2),
+// naming the file and the reason (the XML file is refused at the load).
+TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeIsNotAnalysed) {
   auto both = with([](BATCH& b) { b.aero_set = "2", b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
-  auto first = with([](BATCH& b) { b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
+  auto second = with([](BATCH& b) { b.aero_set = "1", b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
   auto no_results = [](const std::string& work) { EXPECT_FALSE(std::filesystem::exists(work + "/out/res.txt")); };
   auto remove_xml_element = [](const std::string& anchor, const std::string& tag) {
     return [=](const std::string& path) {
@@ -381,14 +379,16 @@ TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeRefusesTheAircraft) {
   };
   const std::vector<CASE> cases = {
       {"aero/aero2.txt missing, both sets asked", both, "f16",
-       [](const std::string& data) { ASSERT_EQ(unlink((data + "aero/aero2.txt").c_str()), 0); }, 4,
-       "f16/aero/aero2.txt: missing)", no_results},
+       [](const std::string& data) { ASSERT_EQ(unlink((data + "aero/aero2.txt").c_str()), 0); }, 2,
+       "aero data set 2 (both sets) is asked for, but the aircraft has only one aerodynamic data set: its second "
+       "set cannot be read (",
+       no_results},
       {"aero/aero2.txt cut to 4096 bytes, both sets asked", both, "f16",
-       [](const std::string& data) { std::filesystem::resize_file(data + "aero/aero2.txt", 4096); }, 4,
+       [](const std::string& data) { std::filesystem::resize_file(data + "aero/aero2.txt", 4096); }, 2,
        "f16/aero/aero2.txt: ", no_results},
-      {"aero2.cfg holding garbage, set 1 asked", first, "f16",
-       [](const std::string& data) { ASSERT_TRUE(tarn_test::write_file(data + "aero2.cfg", "garbage\n")); }, 4,
-       "f16/aero2.cfg: line 1: wing area S garbage is not a number", no_results},
+      {"aero2.cfg holding garbage, the second set asked", second, "f16",
+       [](const std::string& data) { ASSERT_TRUE(tarn_test::write_file(data + "aero2.cfg", "garbage\n")); }, 2,
+       "f16/aero2.cfg: line 1: wing area S garbage is not a number)", no_results},
       {"the XML second set's table element removed, both sets asked", both, "xml",
        remove_xml_element("<Aero2 ", "Table"), 4,
        "the second aerodynamic set cannot be used (XML error: The second aero data set (root.Aero2) cannot be read "

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,25 +83,35 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
       {"aero/Cz.txt", "\t13 12\t# Rows", "\t0 12\t# Rows", 0, "counts (NY NX) 0 12" + counts},
       {"aero/Cz.txt", "\t13 12\t# Rows", "\t-1 12\t# Rows", 0, "counts (NY NX) -1 12" + counts},
       {"aero/Cz.txt", "\t6 4\t# ParY ParX", "\t6 4.5\t# ParY ParX", 0, "parameter codes (ParY ParX) 4.5 is not an integer"},
-      {"aero/aero2.txt", "12 3 9 2 2 2", "12 3x 9 2 2 2", 0, "header counts: 3x is not an integer"},
       // Codes outside their sets.
-      {"aero.cfg", "0  0.000000", "4294967296  0.000000", 0,
-       "coefficient increment 1 status 4294967296 is not 0 (off) or 1 (on)"},
       {"aero.cfg", "0  0.000000", "4294967297  0.000000", 0,
-       "coefficient increment 1 status 4294967297 is not 0 (off) or 1 (on)"},
+       "coefficient increment 1 status 4294967297 is not a whole number within -2147483648 .. 2147483647"},
       {"aero.cfg", "\t0\t# Ground effect flag", "\t3\t# Ground effect flag", 0,
        "ground effect flag 3 is not 0 (off) or 1 (on)"},
       {"aero.cfg", "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n0",
-       "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n7", 2,
-       "axis system 7 is not 0 (body axis system) or 1 (velocity axis system)"},
-      {"aero.cfg", "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n0",
-       "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n-3", 2,
-       "axis system -3 is not 0 (body axis system) or 1 (velocity axis system)"},
+       "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n1x", 2, "axis system 1x is not an integer"},
+      {"landing_gear.cfg", "  3\t#  Number of wheels", "  1.5\t#  Number of wheels", 0,
+       "number of wheels 1.5 is not an integer"},
       {"landing_gear.cfg", "2\t0\n0\t1", "9\t0\n0\t1", 0, "wheel 1 type 9 is not 0 (fixed), 1 (free) or 2 (controlled)"},
       {"landing_gear.cfg", "2\t0\n0\t1", "2\t5\n0\t1", 0, "wheel 1 brake 5 is not 0 (no brake) or 1 (brake)"},
-      {"thrust.cfg", "\t1\t# degree", "\t99\t# degree", 0, "degree 99 is not 1 .. 10"},
-      {"thrust.cfg", "\t1\t# degree", "\t0\t# degree", 0, "degree 0 is not 1 .. 10"},
+      {"thrust.cfg", "\t1\t# degree", "\t0\t# degree", 0, "degree 0 is not 1 or more"},
+      // A table's parameter code outside the flight-variable vector.
+      {"aero/Cm.txt", "\t14 4\t# ParY ParX", "\t14 25\t# ParY ParX", 0,
+       "parameter code ParX 25 is not 0 .. 19 (a code of the flight-variable vector)"},
+      {"aero/Cm.txt", "\t14 4\t# ParY ParX", "\t-1 4\t# ParY ParX", 0,
+       "parameter code ParY -1 is not 0 .. 19 (a code of the flight-variable vector)"},
+      {"thrust.cfg", "\t3 0\t# ParY ParX", "\t3 5\t# ParY ParX", 0,
+       "parameter code ParX 5 is not 0 (Mach), 1 (airspeed), 2 (density) or 3 (altitude)"},
+      // Numbers a table's counts do not give.
+      {"aero/Cz.txt", "\t13 12\t# Rows", "\t1 12\t# Rows", 3,
+       "-25.00000 stands after the table's last row: the file holds 156 numbers more than the counts give"},
+      {"thrust.cfg", "\t6 6\t# Rows", "\t5 6\t# Rows", 7,
+       "15240.00000 stands after the table's last row: the file holds 7 numbers more than the counts give"},
+      {"aero/Cz.txt", " -30.00000\t  -0.55893\t", " -30.00000\t  -0.55893\t  -0.55893\t", 0,
+       "row 1 (Y node and 12 values) does not end with its line: line 5 holds another number after its 13 values"},
       {"gmas.cfg", "\t0\t# grid file", "\t2\t# grid file", 0, "grid file flag 2 is not 0 (default grid) or 1 (file name given)"},
+      {"aero.cfg", "\t1\n#\n#\tAERO_DATA files", "\t2\n#\n#\tAERO_DATA files", 0,
+       "aero data flag 2 is not 0 (compact matrices) or 1 (one table per coefficient)"},
   };
   int index = 0;
   for (const CASE& c : cases) {
@@ -128,8 +140,9 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
   }
 }
 
-// A table row short of one value is refused at its own line, not where the
-// values run out at the end of the file.
+// A table row short of one value in a file of one row a line is refused at
+// its own line (the first row that does not end with its line), not where
+// the values run out at the end of the file.
 TEST(BatchTextValues, ATableRowShortOfAValueIsRefusedAtItsOwnLine) {
   struct SHORT_ROW {
     const char* file;
@@ -137,8 +150,10 @@ TEST(BatchTextValues, ATableRowShortOfAValueIsRefusedAtItsOwnLine) {
     const char* reason;
   };
   const SHORT_ROW rows[] = {
-      {"aero/Cz.txt", 5, "row 1 (Y node and 12 values): the line holds 12 of its 13 values"},
-      {"aero/Cm.txt", 6, "row 2 (Y node and 12 values): the line holds 12 of its 13 values"},
+      {"aero/Cz.txt", 5,
+       "row 1 (Y node and 12 values) does not end with its line: line 6 holds another number after its 13 values"},
+      {"aero/Cm.txt", 6,
+       "row 2 (Y node and 12 values) does not end with its line: line 7 holds another number after its 13 values"},
   };
   int index = 0;
   for (const SHORT_ROW& r : rows) {
@@ -174,5 +189,167 @@ TEST(BatchTextValues, ATableRowShortOfAValueIsRefusedAtItsOwnLine) {
     const std::string expected = path + ": line " + std::to_string(r.line) + ": " + r.reason;
     EXPECT_NE(last_line(run.terminal).find(expected), std::string::npos)
         << "expected: " << expected << "\nterminal:\n" << run.terminal;
+  }
+}
+
+namespace {
+
+// A copy of a sample folder with one change, and a batch run of it.
+struct EDIT_RUN {
+  RUN run;
+  std::string data;     // the folder analysed
+  std::string results;  // out/res.txt ("" when not written)
+};
+
+// Every line of path from first to last (counted from 1) split into two
+// lines after its first `words` words.
+bool split_lines(const std::string& path, int first, int last, size_t words) {
+  std::istringstream in(tarn_test::read_file(path));
+  std::string line, text;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (n >= first && n <= last) {
+      std::istringstream split(line);
+      std::string word, head, tail;
+      for (size_t k = 0; split >> word; ++k) (k < words ? head : tail) += word + "\t";
+      if (tail.empty()) return false;
+      line = head + "\n\t" + tail;
+    }
+    text += line + "\n";
+  }
+  return tarn_test::write_file(path, text);
+}
+
+bool replace_in(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = tarn_test::read_file(path);
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return false;
+  text.replace(at, from.size(), to);
+  return tarn_test::write_file(path, text);
+}
+
+// The results without the lines that differ between any two runs: the
+// time they were made and the folder analysed.
+std::string results_without(const std::string& results, const std::string& folder) {
+  std::istringstream in(results);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find(folder) == std::string::npos && line.find("Created at:") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+}  // namespace
+
+// What the file formats take, batch runs on edited copies of the samples: rows
+// that run over two lines read as the one-line files do, whole numbers
+// written with a zero fraction are those numbers, an axis system other than
+// 0 is 1, an increment status is any whole number, a thrust degree has no
+// upper bound, a folder without "power.cfg" holds a glider, power status 2
+// is no power unit, and a second set that cannot be read leaves the first.
+// A name longer than its field is refused with its length, never cut.
+TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
+  const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
+  struct LOAD {
+    const char* what;
+    const char* sample;                                  // "f16" or "light"
+    std::function<bool(const std::string& data)> edit;   // false: the edit failed
+    const char* aero_set;                                // of the batch file
+    int same_as;      // index of the run whose results these equal (-1: none)
+    std::vector<int> codes;  // exit codes allowed
+    std::string said;        // part of the terminal ("%s": the folder), "" none
+  };
+  const std::string gain_name(305, 'g');
+  const std::vector<LOAD> cases = {
+      /* 0 */ {"F-16 sample", "f16", [](const std::string&) { return true; }, "0", -1, {0}, ""},
+      /* 1 */ {"Cz.txt rows over two lines", "f16",
+               [](const std::string& d) { return split_lines(d + "aero/Cz.txt", 5, 17, 7); }, "0", 0, {0}, ""},
+      /* 2 */ {"Cz.txt X grid over two lines", "f16",
+               [](const std::string& d) { return split_lines(d + "aero/Cz.txt", 4, 4, 5); }, "0", 0, {0}, ""},
+      /* 3 */ {"thrust.cfg rows and X grid over two lines", "f16",
+               [](const std::string& d) { return split_lines(d + "thrust.cfg", 11, 17, 3); }, "0", 0, {0}, ""},
+      /* 4 */ {"increment status 2", "f16",
+               [](const std::string& d) { return replace_in(d + "aero.cfg", "0  0.000000", "2  0.000000"); }, "0", 0,
+               {0}, ""},
+      /* 5 */ {"wheel count 3.0 and batch flags 0.0", "f16",
+               [](const std::string& d) { return replace_in(d + "landing_gear.cfg", "  3\t#", "  3.0\t#"); }, "0.0",
+               0, {0}, ""},
+      /* 6 */ {"aero/aero2.txt missing: the first set", "f16",
+               [](const std::string& d) { return std::remove((d + "aero/aero2.txt").c_str()) == 0; }, "0", 0, {0},
+               "TARN batch: the second aerodynamic set cannot be used (%saero/aero2.txt: missing); the first set is "
+               "analysed"},
+      /* 7 */ {"aero/aero2.txt header count 3x: the first set", "f16",
+               [](const std::string& d) { return replace_in(d + "aero/aero2.txt", "12 3 9 2 2 2", "12 3x 9 2 2 2"); },
+               "0", 0, {0},
+               "TARN batch: the second aerodynamic set cannot be used (%saero/aero2.txt: line 1: header counts: 3x is "
+               "not an integer); the first set is analysed"},
+      /* 8 */ {"axis system 1", "f16",
+               [](const std::string& d) {
+                 return replace_in(d + "aero.cfg", "velocity axis system )\n#\n0", "velocity axis system )\n#\n1");
+               },
+               "0", -1, {0, 6}, ""},
+      /* 9 */ {"axis system 5 is 1", "f16",
+               [](const std::string& d) {
+                 return replace_in(d + "aero.cfg", "velocity axis system )\n#\n0", "velocity axis system )\n#\n5");
+               },
+               "0", 8, {0, 6}, ""},
+      /* 10 */ {"thrust degree 11", "f16",
+               [](const std::string& d) { return replace_in(d + "thrust.cfg", "\t1\t# degree", "\t11\t# degree"); },
+               "0", -1, {0, 6}, ""},
+      /* 11 */ {"power status 2", "f16",
+                [](const std::string& d) { return replace_in(d + "power.cfg", "\t1\t# Power unit status", "\t2\t#"); },
+                "0", -1, {0, 6},
+                "TARN batch: %spower.cfg: line 4: power unit status 2 (engines without thrust data) is not supported: "
+                "the aircraft has no power unit"},
+      /* 12 */ {"light sample without power.cfg", "light",
+                [](const std::string& d) { return std::remove((d + "power.cfg").c_str()) == 0; }, "0", -1, {0, 6},
+                "TARN batch: %spower.cfg is missing: the aircraft has no power unit"},
+      /* 13 */ {"a gain file name of 305 bytes", "f16",
+                [gain_name](const std::string& d) {
+                  return replace_in(d + "controls.cfg", "#  LQR FCS matrices filename\n#\n",
+                                    "#  LQR FCS matrices filename\n#\n" + gain_name + "\n");
+                },
+                "0", -1, {4},
+                "%scontrols.cfg: line 43: the LQR gain file name is 305 bytes long; at most 255 bytes are taken"},
+  };
+  std::vector<EDIT_RUN> runs;
+  int index = 0;
+  for (const LOAD& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string work = tarn_test::make_temp_dir("parts_take" + std::to_string(index));
+    const std::string home = tarn_test::make_temp_dir("parts_take_home" + std::to_string(index++));
+    ASSERT_TRUE(fs::create_directory(work + "/out"));
+    const std::string sample = c.sample;
+    fs::copy(sample == "f16" ? kF16 : kLight, work + "/" + sample, fs::copy_options::recursive);
+    EDIT_RUN r;
+    r.data = work + "/" + sample + "/";
+    ASSERT_TRUE(c.edit(r.data));
+    std::string batch = kBatch;
+    // The aero set line (after the airspeed type), and with "0.0" the flags
+    // around it too.
+    batch.replace(batch.find("\n0\n0\n0\n0 0 0"), 5, std::string("\n0\n") + c.aero_set + "\n");
+    if (std::string(c.aero_set) == "0.0") batch.replace(batch.find("\n0\n0.0\n0\n"), 9, "\n0.0\n0.0\n0.0\n");
+    ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", batch));
+    r.run = run_batch({"Values", r.data, "1", work + "/run.txt"}, work, home);
+    ASSERT_TRUE(r.run.ended);
+    EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), r.run.code), c.codes.end())
+        << "exit " << r.run.code << "\n" << r.run.terminal;
+    if (!c.said.empty()) {
+      std::string said = c.said;
+      said.replace(said.find("%s"), 2, r.data);
+      EXPECT_NE(r.run.terminal.find(said), std::string::npos) << "expected: " << said << "\n" << r.run.terminal;
+    }
+    r.results = fs::exists(work + "/out/res.txt") ? tarn_test::read_file(work + "/out/res.txt") : "";
+    EXPECT_EQ(r.results.empty(), r.run.code == 4);
+    if (c.same_as >= 0) {
+      ASSERT_LT(static_cast<size_t>(c.same_as), runs.size());
+      const EDIT_RUN& same = runs[static_cast<size_t>(c.same_as)];
+      EXPECT_FALSE(r.results.empty());
+      const std::string mine = results_without(r.results, r.data);
+      const std::string theirs = results_without(same.results, same.data);
+      size_t at = 0;
+      while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at]) ++at;
+      EXPECT_TRUE(mine == theirs) << "results differ from those of \"" << cases[static_cast<size_t>(c.same_as)].what
+                                  << "\" at: " << mine.substr(at > 80 ? at - 80 : 0, 200);
+    }
+    runs.push_back(r);
   }
 }

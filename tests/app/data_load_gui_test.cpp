@@ -203,10 +203,11 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
 // A "controls.cfg" that is there must be read whole: one with a word for a
 // number refuses the load, and read again on its own command it leaves the
 // values as they were; either way an alert names the file and the line.
-// An aircraft whose second set is named but cannot be read whole is no
-// one-set aircraft: the load is refused with an alert naming the file, in
-// either format; the folder made whole again loads both sets.
-TEST_F(DataLoadTest, ABrokenSecondSetIsRefusedWithAnAlertNamingIt) {
+// An aircraft whose second set is named but cannot be read whole loads
+// with its first set: an alert names the set's file and reason, and the
+// second set is offered nowhere; the folder made whole again loads both
+// sets. The XML file's second set is refused with an alert naming it.
+TEST_F(DataLoadTest, ABrokenSecondSetIsNamedInAnAlert) {
   const std::string root = tarn_test::make_temp_dir("second_set");
   const std::string data = root + "/f16/";
   std::filesystem::copy(kF16, data, std::filesystem::copy_options::recursive);
@@ -216,11 +217,11 @@ TEST_F(DataLoadTest, ABrokenSecondSetIsRefusedWithAnAlertNamingIt) {
   app().Pass();
   auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "Wrong TXT files - Data doesn't exist !!!\n" + data +
-                                ": the second aerodynamic set (aero2.cfg and its tables) cannot be used (first "
-                                "refusal: " +
-                                data + "aero/aero2.txt: missing)");
-  EXPECT_EQ(app().iDataLoaded, 0);
+  EXPECT_EQ(alerts[0].text, "The second aerodynamic set cannot be used:\n" + data +
+                                "aero/aero2.txt: missing\nThe aircraft is loaded with its first set only.");
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(app().pTarnData->Airplane.iAero2, 0);
+  EXPECT_STREQ(app().pTarnData->Airplane.Aero[0].Info, "F-16 tables");
 
   std::filesystem::copy_file(kF16 + "aero/aero2.txt", data + "aero/aero2.txt");
   tarn_test::ui().Clear();

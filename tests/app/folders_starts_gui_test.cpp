@@ -187,7 +187,7 @@ TEST_P(FolderQuestionTest, AsksEachMissingFolderOnceAndReports) {
                          ": cannot be used as the data folder (Not a directory)");
     } else {
       expected.push_back("Wrong TXT files - Data doesn't exist !!!\n" + folder +
-                         ": gmas.cfg, power.cfg (or its thrust file), the first aerodynamic set (aero.cfg and its "
+                         ": gmas.cfg, the first aerodynamic set (aero.cfg and its "
                          "tables) cannot be used (first refusal: " +
                          folder + "gmas.cfg: missing)");
     }

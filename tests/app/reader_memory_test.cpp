@@ -239,7 +239,10 @@ TEST(ReaderMemory, UnderAnAddressSpaceLimitReadersRefuseNeverAbort) {
       {"batch", batch, limit, "read: out/res.txt\n"},
       {"table", table, limit, "read: 3 x 2\n"},
       {"table", huge, limit, "refused: " + huge + ": not enough memory for a table of these counts\n"},
-      {"table", huge, 0, "refused: " + huge + ": line 4: X grid: the line holds 0 of its 4000 values\n"},
+      {"table", huge, 0,
+       "refused: " + huge +
+           ": line 4: X grid: missing, the file ends before it (the counts (NY NX) 4000 4000 give 16008000 numbers "
+           "after them)\n"},
   };
   for (const CASE& c : cases) {
     EXPECT_EQ(run_probe(c.reader, c.path, c.limit), c.expected) << c.path << " limit " << c.limit;

@@ -543,7 +543,7 @@ TEST_F(ConfigTest, AnIntegerBeyondAnInt32OrWithAFractionKeepsItsValueAndIsNamed)
   std::string text = expected_default_file(home_);
   edit(text, "MaxNumberOfRows: 30000", "MaxNumberOfRows: 300.5");
   edit(text, "EnvXVar: 0", "EnvXVar: 4294967297");
-  edit(text, "Refining: 0", "Refining: 1");
+  edit(text, "Refining: 0", "Refining: 1.0");
   edit(text, "NumberOfAirports: 1\nAirports: \nSouth Pole\n0  0  0  0  -90  0  0  0  0\n",
        "NumberOfAirports: 2\nAirports: \nSouth Pole\n0  0  0  0  -90  0  0  0  0\n"
        "Brennhollow Field\n-64  -12  0  0  -41.5  -8  0  0  95\n");
@@ -552,7 +552,7 @@ TEST_F(ConfigTest, AnIntegerBeyondAnInt32OrWithAFractionKeepsItsValueAndIsNamed)
   const std::string log = ReadLogged(*c);
   EXPECT_EQ(c->MaxNumberOfRows, 777);
   EXPECT_EQ(c->EnvXVar, 0);
-  EXPECT_EQ(c->Refining, 1);  // the key after the refused one reads as ever
+  EXPECT_EQ(c->Refining, 1);  // after the refused one, and "1.0" is 1
   EXPECT_EQ(lines_starting(log, "rewind:"), std::vector<std::string>{});
   const std::string ini = Ini();
   for (const std::string& said :

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -244,6 +245,18 @@ struct FORMAT_CASE {
   const char* kinds;  // 'd' int, 'f' double, per value
 };
 
+// True when the text holds a digit, a point and only zeros (or nothing)
+// before the next character that is not a digit.
+bool has_zero_fraction(const std::string& text) {
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != '.' || !std::isdigit(static_cast<unsigned char>(text[i - 1]))) continue;
+    size_t j = i + 1;
+    while (j < text.size() && text[j] == '0') ++j;
+    if (j == text.size() || !std::isdigit(static_cast<unsigned char>(text[j]))) return true;
+  }
+  return false;
+}
+
 TEST(ScanTextValues, AgreesWithVsscanf) {
   const FORMAT_CASE formats[] = {{"%lf", "f"},
                                  {"%d", "d"},
@@ -272,6 +285,9 @@ TEST(ScanTextValues, AgreesWithVsscanf) {
         pb[k] = fc.kinds[k] == 'd' ? static_cast<void*>(&ib[k]) : static_cast<void*>(&db[k]);
       }
       for (int k = n; k < 6; ++k) pa[k] = pb[k] = nullptr;
+      // A whole number written with a zero fraction ("4.", "4.00") is that
+      // number here, where the C library stops at its point.
+      if (std::strchr(fc.kinds, 'd') && has_zero_fraction(line)) continue;
       const int ra = reference_vsscanf(line.c_str(), fc.format, pa[0], pa[1], pa[2], pa[3], pa[4], pa[5]);
       const int rb = our_scan(line.c_str(), fc.format, pb[0], pb[1], pb[2], pb[3], pb[4], pb[5]);
       if (*scan_number_fault()) {
@@ -289,8 +305,8 @@ TEST(ScanTextValues, AgreesWithVsscanf) {
   }
 }
 
-// A "%d" beyond the range of an int, or written with a decimal point,
-// stops the scan: the target keeps its value and the fault shows the number
+// A "%d" beyond the range of an int, or written with a fraction that is
+// not zero, stops the scan: the target keeps its value and the fault shows the number
 // as written. The same rule holds on a stream.
 TEST(ScanTextValues, RefusesWrappedAndFractionalIntegers) {
   struct CASE {
@@ -309,8 +325,11 @@ TEST(ScanTextValues, RefusesWrappedAndFractionalIntegers) {
       {"7 99999999999999999999999", "%d %d", 1, 7, -1, "99999999999999999999999 is beyond"},
       {"51.5", "%d", 0, -1, -1, "51.5 is not an integer"},
       {"3 0.25", "%d %d", 1, 3, -1, "0.25 is not an integer"},
-      {"51.0 2", "%d %d", 0, -1, -1, "51.0 is not an integer"},
-      {"4.-2", "%d %d", 0, -1, -1, "4. is not an integer"},
+      {"1.05", "%d", 0, -1, -1, "1.05 is not an integer"},
+      // A zero fraction leaves the whole number.
+      {"51.0 2", "%d %d", 2, 51, 2, ""},
+      {"3. -7.000", "%d %d", 2, 3, -7, ""},
+      {"4.-2", "%d %d", 2, 4, -2, ""},
       {"0013 -0", "%d %d", 2, 13, 0, ""},
       {"12 # remark", "%d", 1, 12, -1, ""},
   };
@@ -383,3 +402,28 @@ TEST(FormatFixed, AgreesWithPrintf) {
 }
 
 }  // namespace
+
+// One word as a whole number: a zero fraction is the whole number, a word
+// that is not wholly one is refused as written.
+TEST(TextToWholeInt, TakesZeroFractionsAndRefusesTheRest) {
+  struct CASE {
+    const char* text;
+    bool taken;
+    int value;
+    const char* fault;
+  };
+  const CASE cases[] = {
+      {"3", true, 3, ""},         {" +3 ", true, 3, ""},     {"3.0", true, 3, ""},
+      {"3.", true, 3, ""},        {"-0.00", true, 0, ""},    {"1.5", false, 0, "1.5 is not an integer"},
+      {"1x", false, 0, "1x is not an integer"},             {"3,5", false, 0, "3,5 is not an integer"},
+      {"0.416.00", false, 0, "0.416.00 is not an integer"}, {"", false, 0, ""},
+      {"4294967297", false, 0, "4294967297 is beyond the range of an integer"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.text);
+    int v = 0;
+    EXPECT_EQ(text_to_whole_int(c.text, &v), c.taken);
+    EXPECT_EQ(v, c.value);
+    EXPECT_EQ(std::string(scan_number_fault()).rfind(c.fault, 0), 0u) << scan_number_fault();
+  }
+}

@@ -109,7 +109,7 @@ TEST(SimpleTabData, WrongFilesHoldNothing) {
        "table.txt: line 3: count (NX) 4294967298 is beyond the range of an integer (-2147483648 .. 2147483647)\n"},
       {"2\n2 2.5\n0 1\n0 1 3\n10 21 23\n", "table.txt: line 2: counts (NY NX) 2.5 is not an integer\n"},
       {"3\n4294967297 2 2\n", "table.txt: line 2: counts (NZ NY NX) 4294967297 is beyond the range"},
-      {"1.0\n2\n0 1\n1 2\n", "table.txt: line 1: dimension 1.0 is not an integer\n"},
+      {"1.5\n2\n0 1\n1 2\n", "table.txt: line 1: dimension 1.5 is not an integer\n"},
       // Values not wholly numbers, and rows short of a value, at their line.
       {"2\n2 2\n0 1\n0 1 3\n10 2,1 23\n", "table.txt: line 5: row 2 2,1 is not a number\n"},
       {"1\n3\n0 2 4\n1 5.0.1 9\n", "table.txt: line 4: values 5.0.1 is not a number\n"},
