@@ -10,10 +10,11 @@
 //
 // Some channel states are driven by no aircraft state, directly or through
 // other channel states: the pilot's remnant filter, the frozen states of
-// channels that are off. Their roots belong to no aircraft mode and are never chosen; the result lists
-// them apart as channel roots. Which states those are is read off the
-// matrix (UndrivenStates), and a root is theirs when its eigenvector moves
-// them at all: the aircraft's roots leave them at rest.
+// channels that are off. Their roots belong to no aircraft mode and are
+// never chosen; the result lists them apart as channel roots. Which states
+// those are is read off the matrix (UndrivenStates), and a root is theirs
+// when its eigenvector moves them at all: the aircraft's roots leave them
+// at rest.
 #pragma once
 
 #include <vector>
