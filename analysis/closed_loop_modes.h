@@ -7,7 +7,17 @@
 // even places, lateral at odd ones); the eight chosen vectors are reduced
 // to the rigid-body states and named with the open-loop rules on u..r.
 // The result has the shape of an open-loop EIGEN_RESULT.
+//
+// Some channel states are driven by no aircraft state, directly or through
+// other channel states: the pilot's remnant filter, the frozen states of
+// channels that are off. Their roots belong to no aircraft mode and are
+// never chosen; the result lists them apart as channel roots. Which states
+// those are is read off the matrix (UndrivenStates), and a root is theirs
+// when its eigenvector moves them at all: the aircraft's roots leave them
+// at rest.
 #pragma once
+
+#include <vector>
 
 #include "analysis/eigen_analysis.h"
 
@@ -30,7 +40,21 @@ class MODE_RECOGNITION : public EIGEN_ANALYSIS {
   bool Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& reference);
   // The closed-loop root chosen for each reference root (after Run).
   const int* Choice() const { return choice_; }
+  // The eight roots as the base class gives them, and the channel roots.
+  void GetResults(EIGEN_RESULT& result) const override;
+
+  // The channel states of the n x n row-major matrix a that no aircraft
+  // state (places 0..7) drives, directly or through other channel states:
+  // true at place i when row i has no entry from a driven state, however
+  // long the chain. Exact zeros count as no coupling.
+  static std::vector<bool> UndrivenStates(const double* a, int n);
 
  private:
+  // Keeps each distinct root i with channel[i] once, a pair by its member
+  // with Im > 0.
+  void ListChannelRoots(const std::vector<double>& re, const std::vector<double>& im,
+                        const std::vector<bool>& channel);
+
   int choice_[LIN_STATE_COUNT] = {};
+  std::vector<double> channel_re_, channel_im_;  // distinct channel roots, Im >= 0
 };

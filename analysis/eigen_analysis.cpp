@@ -58,6 +58,15 @@ void relabel(std::vector<int32_t>& mode, int a, int b, int32_t code) {
   mode[static_cast<size_t>(b)] = code;
 }
 
+// The roots idx[first] and idx[first + 1] of the found ones (a pair, or the
+// third root alone when only three carry a code) take the code; returns
+// how many did.
+int relabel_pair(std::vector<int32_t>& mode, const int* idx, int first, int found, int32_t code) {
+  int moved = 0;
+  for (int m = first; m < first + 2 && m < found; ++m, ++moved) mode[static_cast<size_t>(idx[m])] = code;
+  return moved;
+}
+
 }  // namespace
 
 bool LINEAR_MODEL::Eigenvalues(EIGEN_RESULT& result) {
@@ -268,22 +277,24 @@ void EIGEN_ANALYSIS::Correct() {
     }
   };
 
-  if (short_period > 2 && first_four(mode, MODE_SHORT_PERIOD, idx) == 4) {
+  // Three roots of a code (two chosen for one closed-loop root, or a
+  // pair's member missing) are a pair and a third that stands for the
+  // second pair.
+  if (short_period > 2) {
+    const int found = first_four(mode, MODE_SHORT_PERIOD, idx);
     const bool second = T[static_cast<size_t>(idx[2])] > T[static_cast<size_t>(idx[0])];
-    if (second) relabel(mode, idx[2], idx[3], MODE_PHUGOID);
-    else relabel(mode, idx[0], idx[1], MODE_PHUGOID);
-    short_period -= 2;
-    phugoid += 2;
+    const int moved = relabel_pair(mode, idx, second ? 2 : 0, found, MODE_PHUGOID);
+    short_period -= moved;
+    phugoid += moved;
   }
-  if (phugoid > 2 && first_four(mode, MODE_PHUGOID, idx) == 4) {
+  if (phugoid > 2) {
+    const int found = first_four(mode, MODE_PHUGOID, idx);
     const int had_short = short_period;
     const int had_phugoid = phugoid;
-    if (T[static_cast<size_t>(idx[0])] > T[static_cast<size_t>(idx[2])])
-      relabel(mode, idx[2], idx[3], MODE_SHORT_PERIOD);
-    else
-      relabel(mode, idx[0], idx[1], MODE_SHORT_PERIOD);
-    phugoid -= 2;
-    short_period += 2;
+    const bool second = T[static_cast<size_t>(idx[0])] > T[static_cast<size_t>(idx[2])];
+    const int moved = relabel_pair(mode, idx, second ? 2 : 0, found, MODE_SHORT_PERIOD);
+    phugoid -= moved;
+    short_period += moved;
     if (had_short == 0 && had_phugoid == 4) swap_check();
   } else if (phugoid == 2 && short_period == 2) {
     swap_check();
@@ -294,6 +305,9 @@ void EIGEN_ANALYSIS::Correct() {
       relabel(mode, idx[0], idx[1], MODE_PHUGOID);
   }
 
+  // Two Dutch-roll pairs; a third Dutch-roll root alone is no second pair
+  // (a closed-loop lateral oscillation may give one), and renaming the pair
+  // of the aircraft's Dutch roll for it would lose the mode.
   if (count(mode, MODE_DUTCH_ROLL) >= 3 && first_four(mode, MODE_DUTCH_ROLL, idx) == 4) {
     if (T[static_cast<size_t>(idx[2])] > T[static_cast<size_t>(idx[0])])
       relabel(mode, idx[2], idx[3], MODE_ROLL_SPIRAL);

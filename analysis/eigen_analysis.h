@@ -52,7 +52,7 @@ class EIGEN_ANALYSIS {
   // matrix back into the model, characterises and recognises the roots.
   // True when the decomposition succeeded.
   bool Run(LINEAR_MODEL& model, int implicit);
-  void GetResults(EIGEN_RESULT& result) const;
+  virtual void GetResults(EIGEN_RESULT& result) const;
 
   // Accessors of the arrays (n entries; matrices row = state, column = root,
   // row-major n x n).

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/root_stability.h"
+#include "foundation/units.h"
 
 void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, int32_t count, STB_CHART_POINT* out,
                                       int32_t& found) {
@@ -24,7 +25,7 @@ void STB_RES_MAN::collect_mode_points(int32_t mode, const STAB_POINT* points, in
     c.iFlag = 0;
     c.iMode = mode;
     c.dRe = e.dRe[j];
-    c.dIm = mode == MODE_PHUGOID ? std::fabs(e.dIm[j]) : e.dIm[j];
+    c.dIm = std::fabs(e.dIm[j]);  // a pair by its member with Im > 0
     c.dThrust = p.dThrust;
     c.dAlpha = p.dAlpha;
     c.dElev = p.dElev;
@@ -63,6 +64,31 @@ bool stab_root_shown(const STAB_POINT& p, int j) {
   if (mode <= MODE_UNIDENTIFIED || mode >= MODE_COUNT) return false;
   const int row = stab_mode_row_root(p, mode);
   return row == j || conjugates(e, row, j);
+}
+
+namespace {
+constexpr double kLn2 = 0.6931471805599453;
+}  // namespace
+
+int32_t stab_listed_mode(const STAB_POINT& p, int j) {
+  return stab_root_shown(p, j) ? p.Eigen.iMode[j] : MODE_UNIDENTIFIED;
+}
+
+STAB_ROOT stab_channel_root(const STAB_POINT& p, int c) {
+  const EIGEN_RESULT& e = p.Eigen;
+  STAB_ROOT r;
+  if (c < 0 || c >= e.nChannel || c >= EIGEN_RESULT::kChannelMax) return r;
+  r.dRe = e.dChannelRe[c];
+  r.dIm = e.dChannelIm[c];
+  r.dUFreq = std::hypot(r.dRe, r.dIm);
+  r.dPeriod = r.dIm != 0.0 ? units::kTwoPi / std::fabs(r.dIm) : 0.0;
+  // Neutral, stable or unstable as the point's own roots are judged.
+  const double band = neutral_band(e.dRe, e.dIm, EIGEN_RESULT::kN);
+  const bool neutral = !(std::fabs(r.dRe) > band);
+  r.dDampR = neutral || r.dUFreq == 0.0 ? 0.0 : -r.dRe / r.dUFreq;
+  r.dTHalf = neutral ? HUGE_VAL : -kLn2 / r.dRe;
+  r.bUnstable = !neutral && r.dRe > 0.0;
+  return r;
 }
 
 int stab_other_roots(const STAB_POINT& p, int* index) {

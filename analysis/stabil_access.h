@@ -25,7 +25,7 @@ struct STB_CHART_POINT {
   int32_t iFlag = 0;     // 5  always 0
   int32_t iMode = 0;     //    mode code of the selection
   double dRe = 0.0;      // 6  real part [1/s]
-  double dIm = 0.0;      // 7  imaginary part [rad/s]; |Im| for the phugoid
+  double dIm = 0.0;      // 7  |imaginary part| [rad/s]: a pair by its member with Im > 0
   double dThrust = 0.0;  // 8  [N]
   double dAlpha = 0.0;   // 9  [deg]
   double dBeta = 0.0;    // 10 [deg] (trim gathering only)
@@ -95,6 +95,25 @@ int stab_mode_row_root(const STAB_POINT& p, int32_t mode);
 // Roots of code 0, further roots of a code already shown and indices out of
 // range are not.
 bool stab_root_shown(const STAB_POINT& p, int j);
+
+// The mode code a list of roots names root j by: its own when a mode row
+// shows it (stab_root_shown), else MODE_UNIDENTIFIED (a second root of a
+// code already shown is not that mode).
+int32_t stab_listed_mode(const STAB_POINT& p, int j);
+
+// Code of the rows of channel roots in the lists of roots (no mode).
+constexpr int32_t kChannelRootCode = -1;
+
+// One root with its characteristics (units of EIGEN_RESULT).
+struct STAB_ROOT {
+  double dRe = 0.0, dIm = 0.0, dUFreq = 0.0, dDampR = 0.0, dPeriod = 0.0;
+  double dTHalf = 0.0;     // +inf when neutral
+  bool bUnstable = false;  // as root_unstable judges the point's roots
+};
+
+// Channel root c (0 .. Eigen.nChannel - 1) of a closed-loop point; a zero
+// record for an index out of range.
+STAB_ROOT stab_channel_root(const STAB_POINT& p, int c);
 
 // The roots of a point that no mode row shows (unidentified, or a second
 // root of a mode already shown), and the unstable ones (root_unstable)

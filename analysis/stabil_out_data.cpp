@@ -52,16 +52,31 @@ void append_thrust_row(std::vector<double>& table, const STAB_POINT& p) {
 }
 
 // Rows of the roots no mode claimed and of the unstable roots of every
-// valid point, in table order.
+// valid point, in table order, each point's channel roots after its own
+// (mode column kChannelRootCode).
 void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int64_t total) {
-  for_each_other_root(points, total, [&](int64_t, const STAB_POINT& p, int j) {
+  for (int64_t i = 0; i < total; ++i) {
+    const STAB_POINT& p = points[i];
+    if (p.iTrimFail != 0) continue;
     const EIGEN_RESULT& e = p.Eigen;
-    const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
-                                   e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
-                                   e.dPeriod[j], root_time_to_half(e, j), p.dNAlpha, double(e.iMode[j]),
-                                   root_unstable(e, j) ? 1.0 : 0.0};
-    table.insert(table.end(), row, row + SOC_COUNT);
-  });
+    int index[EIGEN_RESULT::kN];
+    const int n = stab_other_roots(p, index);
+    for (int k = 0; k < n; ++k) {
+      const int j = index[k];
+      const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
+                                     e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
+                                     e.dPeriod[j], root_time_to_half(e, j), p.dNAlpha,
+                                     double(stab_listed_mode(p, j)), root_unstable(e, j) ? 1.0 : 0.0};
+      table.insert(table.end(), row, row + SOC_COUNT);
+    }
+    for (int c = 0; c < e.nChannel && c < EIGEN_RESULT::kChannelMax; ++c) {
+      const STAB_ROOT z = stab_channel_root(p, c);
+      const double row[SOC_COUNT] = {p.dH,      p.dMach,   p.dTAS,    p.dEAS,     p.dIAS,
+                                     z.dRe,     z.dIm,     z.dUFreq,  z.dDampR,   z.dPeriod,
+                                     z.dTHalf,  p.dNAlpha, double(kChannelRootCode), z.bUnstable ? 1.0 : 0.0};
+      table.insert(table.end(), row, row + SOC_COUNT);
+    }
+  }
 }
 
 // Columns of a row of vGainsFCS.
@@ -169,7 +184,8 @@ void write_other_roots(std::FILE* f, const char* heading, const STAB_GRID_SUMMAR
   for (std::size_t i = 0; i < rows; ++i) {
     const double* r = &table[i * SOC_COUNT];
     write_mode_columns(f, r);
-    std::fprintf(f, " %s", mode_long_name(static_cast<int32_t>(r[SOC_MODE])));
+    const int32_t mode = static_cast<int32_t>(r[SOC_MODE]);
+    std::fprintf(f, " %s", mode == kChannelRootCode ? "channel root" : mode_long_name(mode));
     if (r[SOC_UNSTABLE] != 0.0) std::fprintf(f, " UNSTABLE, doubles in %.2f s", -r[SMC_THALF]);
     std::fprintf(f, "\n");
   }

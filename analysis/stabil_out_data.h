@@ -26,7 +26,8 @@ enum STAB_MODE_COLUMN : int {
 };
 
 // Columns of a row of the unclaimed and unstable roots: the mode table's
-// twelve, the mode code and 1 for an unstable root (root_unstable).
+// twelve, the mode code (kChannelRootCode for a root of the channels,
+// stabil_access.h) and 1 for an unstable root (root_unstable).
 enum STAB_OTHER_COLUMN : int { SOC_MODE = SMC_COUNT, SOC_UNSTABLE, SOC_COUNT };
 
 // Columns of a trim table row.

@@ -68,6 +68,15 @@ struct EIGEN_RESULT {
   double dIm[kN] = {};          // imaginary parts [rad/s]
   double dVecRe[kN][kN] = {};   // eigenvectors (unit norm), real parts
   double dVecIm[kN][kN] = {};   // imaginary parts
+  // Closed loop only: the roots of the channel states that no aircraft
+  // state drives (the pilot's remnant filter, the frozen states of the
+  // channels that are off), which no mode claims; each distinct root once,
+  // a pair by its member with Im > 0. At most the 28 closed-loop states
+  // less the eight of the aircraft.
+  static constexpr int kChannelMax = 20;
+  int32_t nChannel = 0;
+  double dChannelRe[kChannelMax] = {};  // [1/s]
+  double dChannelIm[kChannelMax] = {};  // [rad/s], >= 0
 };
 
 // Roll response to an aileron step.

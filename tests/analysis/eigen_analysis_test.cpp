@@ -279,6 +279,16 @@ TEST(EigenAnalysis, CorrectionRulesOnCraftedOrders) {
        {30, 30, 1, 1, 0, 0, 0, 0}, no_re, 0.0, {1, 1, 2, 2, 0, 0, 0, 0}},
       {"four short period, equal periods: the first pair", {2, 2, 2, 2, 0, 0, 0, 0},
        {5, 5, 5, 5, 0, 0, 0, 0}, no_re, 0.0, {1, 1, 2, 2, 0, 0, 0, 0}},
+      // Three roots of a code: the first two a pair, the third alone the
+      // other; in the closed loop two reference roots may take one root.
+      {"three short period, the third slower: it alone is the phugoid", {2, 2, 0, 2, 0, 0, 0, 0},
+       {1, 1, 0, 30, 0, 0, 0, 0}, no_re, 0.0, {2, 2, 0, 1, 0, 0, 0, 0}},
+      {"three short period, the first pair slower", {2, 2, 2, 0, 0, 0, 0, 0},
+       {30, 30, 1, 0, 0, 0, 0, 0}, no_re, 0.0, {1, 1, 2, 0, 0, 0, 0, 0}},
+      {"three phugoid, the third faster: it alone is the short period", {1, 1, 1, 0, 0, 0, 0, 0},
+       {30, 30, 2, 0, 0, 0, 0, 0}, no_re, 0.0, {1, 1, 2, 0, 0, 0, 0, 0}},
+      {"three Dutch roll: no second pair, none renamed", {3, 3, 3, 0, 0, 0, 0, 0},
+       {2, 2, 5, 0, 0, 0, 0, 0}, no_re, 0.0, {3, 3, 3, 0, 0, 0, 0, 0}},
       {"four phugoid, faster second pair", {1, 1, 1, 1, 0, 0, 0, 0},
        {30, 30, 2, 2, 0, 0, 0, 0}, no_re, 0.0, {1, 1, 2, 2, 0, 0, 0, 0}},
       {"four phugoid, faster first pair", {0, 1, 1, 1, 1, 0, 0, 0},

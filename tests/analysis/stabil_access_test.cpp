@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/units.h"
 #include "tests/criteria_charts/stab_fixture.h"
 
 namespace {
@@ -54,15 +55,15 @@ TEST(CollectModePoints, TakesTheFirstRootOfTheModeFromEveryValidPoint) {
   EXPECT_DOUBLE_EQ(out[1].dTR, 0.6);
 }
 
-TEST(CollectModePoints, ImaginaryPartSignByMode) {
-  // The first root of each pair has +Im; force the -Im member first to see
-  // the sign handling: the phugoid reports |Im|, other modes keep the sign.
+TEST(CollectModePoints, APairIsShownByItsMemberWithPositiveImaginaryPart) {
+  // The open loop gives each pair's +Im member first; the closed loop may
+  // choose the -Im member first: every mode row shows |Im|.
   struct CASE {
     int mode;
     double im_first;
     double expected;
-  } cases[] = {{MODE_PHUGOID, -0.2, 0.2}, {MODE_PHUGOID, 0.2, 0.2}, {MODE_DUTCH_ROLL, -1.5, -1.5},
-               {MODE_SHORT_PERIOD, 2.5, 2.5}};
+  } cases[] = {{MODE_PHUGOID, -0.2, 0.2}, {MODE_PHUGOID, 0.2, 0.2}, {MODE_DUTCH_ROLL, -1.5, 1.5},
+               {MODE_SHORT_PERIOD, 2.5, 2.5}, {MODE_SHORT_PERIOD, -8.3, 8.3}};
   for (const CASE& c : cases) {
     STAB_POINT p;
     stab_fixture::set_root(p.Eigen, 0, c.mode, -0.1, c.im_first);
@@ -180,4 +181,43 @@ TEST(StabOtherRoots, ListsEveryRootNoModeRowShows) {
       EXPECT_TRUE(seen) << c.name << ": root " << j;
     }
   }
+}
+
+TEST(ChannelRoot, CharacteristicsAndStabilityAsThePointsOwnRoots) {
+  STAB_POINT p;
+  stab_fixture::set_root(p.Eigen, 0, MODE_SHORT_PERIOD, -2.0, 4.0);  // largest |lambda| of the eight
+  struct CASE {
+    double re, im;
+    double ufreq, dampr, period, thalf;
+    bool unstable;
+  } cases[] = {
+      // The remnant filter s^2 + 4.43 s + 10.24.
+      {-2.215, 2.3095, std::hypot(2.215, 2.3095), 2.215 / std::hypot(2.215, 2.3095), units::kTwoPi / 2.3095,
+       std::log(2.0) / 2.215, false},
+      {1e-15, 0.0, 1e-15, 0.0, 0.0, HUGE_VAL, false},  // a frozen state: neutral
+      {0.05, 0.0, 0.05, -1.0, 0.0, -std::log(2.0) / 0.05, true},
+  };
+  p.Eigen.nChannel = 3;
+  for (int c = 0; c < 3; ++c) {
+    p.Eigen.dChannelRe[c] = cases[c].re;
+    p.Eigen.dChannelIm[c] = cases[c].im;
+  }
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    const STAB_ROOT r = stab_channel_root(p, c);
+    EXPECT_EQ(r.dRe, cases[c].re);
+    EXPECT_EQ(r.dIm, cases[c].im);
+    EXPECT_NEAR(r.dUFreq, cases[c].ufreq, 1e-12);
+    EXPECT_NEAR(r.dDampR, cases[c].dampr, 1e-12);
+    EXPECT_NEAR(r.dPeriod, cases[c].period, 1e-12);
+    if (std::isinf(cases[c].thalf)) {
+      EXPECT_TRUE(std::isinf(r.dTHalf));
+    } else {
+      EXPECT_NEAR(r.dTHalf, cases[c].thalf, 1e-9);
+    }
+    EXPECT_EQ(r.bUnstable, cases[c].unstable);
+  }
+  // Out of range: nothing.
+  EXPECT_EQ(stab_channel_root(p, 3).dUFreq, 0.0);
+  EXPECT_EQ(stab_channel_root(p, -1).dUFreq, 0.0);
 }

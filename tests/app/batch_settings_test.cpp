@@ -88,13 +88,15 @@ struct MODE_ROW {
 
 // The roots of one part of a results file (open loop or "FCS results"): the
 // first row of each mode table, by the table's title, and the rows of the
-// unidentified-roots table.
+// unidentified-roots table, where the closed loop's rows named "channel
+// root" (roots of channel states no aircraft state drives) are apart.
 struct ROOTS {
   std::map<std::string, MODE_ROW> mode;
   std::vector<MODE_ROW> unclaimed;
+  std::vector<MODE_ROW> channel;
   bool Has(const std::string& m) const { return mode.count(m) != 0; }
   const MODE_ROW& Of(const std::string& m) const { return mode.at(m); }
-  // Every root the part prints.
+  // Every root the part prints but the channel roots.
   std::vector<ROOT> All() const {
     std::vector<ROOT> z;
     for (const auto& m : mode) z.push_back(m.second.root());
@@ -147,7 +149,7 @@ RESULTS parse(const std::string& text) {
         std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &m.h, &m.mach, &m.tas, &m.eas, &m.ias, &m.re,
                     &m.im) == 7) {
       if (unclaimed) {
-        part.unclaimed.push_back(m);
+        (line.find("channel root") != std::string::npos ? part.channel : part.unclaimed).push_back(m);
       } else if (!part.Has(table)) {
         part.mode[table] = m;
       }
@@ -556,6 +558,14 @@ TEST_P(BatchGains, TheClosedLoopRootsAreTheChannelsOwn) {
   const std::vector<ROOT> printed = run.closed.All();
   EXPECT_GE(printed.size(), 4u) << text;
   for (const ROOT& z : printed) EXPECT_LT(distance_to(closed, z), root_tolerance(z)) << z << "\n" << text;
+  // The channel roots are the switched channels' own (the remnant filter),
+  // or the zeros of the states of the channels that are off, which the
+  // closed loop built here leaves out; none is a mode.
+  for (const MODE_ROW& r : run.closed.channel) {
+    const ROOT z = r.root();
+    EXPECT_TRUE(std::abs(z) < 1e-4 || distance_to(closed, z) < root_tolerance(z)) << z << "\n" << text;
+    for (const auto& m : run.closed.mode) EXPECT_GT(std::abs(m.second.root() - z), 1e-4) << m.first << " " << z;
+  }
   GetParam().effect(run, closed);
 }
 
