@@ -223,11 +223,6 @@ bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
   return true;
 }
 
-// The thrust degree n of thrust fraction = rate fraction^n: any whole number
-// of 1 or more (0 or less would make the throttle setting for a thrust
-// infinite).
-constexpr VALUE_SET kThrustDegreeSet = {1, INT32_MAX, "1 or more"};
-
 // The thrust table of a power unit of status 1 (root.PowerUnit.Thrust): 0
 // when it was read and the engines were, -1 otherwise (the table is then
 // left as it was). Only a two-dimensional table with positive node counts
@@ -242,7 +237,7 @@ int read_thrust(XML_MANAGER& m, const XML_TB_DOC& doc, THRUST_DATA& thrust, bool
   bool values_ok = true;
   for (int i = 0; i < COUNT; ++i) {
     const READ_RESULT r =
-        i == DEGREE              ? read_code(m, doc, paths[i], kThrustDegreeSet, v[i], kWarning, __LINE__)
+        i == DEGREE              ? read_code(m, doc, paths[i], value_sets::kThrustDegree, v[i], kWarning, __LINE__)
         : i == PAR1 || i == PAR2 ? read_code(m, doc, paths[i], value_sets::kThrustCode, v[i], kWarning, __LINE__)
                                  : read_whole(m, doc, paths[i], v[i], kWarning, __LINE__);
     if (r == kMissing) missing_error(m, doc, paths[i], __LINE__);

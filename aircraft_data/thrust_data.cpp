@@ -23,10 +23,6 @@ constexpr int kThrustExtrX = 0;
 constexpr int kThrustExtrY = 1;
 constexpr int kThrustOrder = 1;
 
-// Degree n of thrust fraction = rate fraction^n: 0 or less would make the
-// throttle setting for a thrust infinite; no upper bound is set.
-constexpr VALUE_SET kDegree = {1, 2147483647, "1 or more"};
-
 // Degree that an engine-model table carries.
 constexpr int kEngineModelDegree = 3;
 
@@ -73,9 +69,9 @@ int THRUST_DATA::Read(const char* path, double scale) {
     fault.number_fault = *scan_number_fault() ? std::string(scan_number_fault())
                                               : converted < 0 ? "missing: the file ends before it" : "missing";
     fault.line = last_line_number(f);
-  } else if (!value_sets::in_set(kDegree, iDegree)) {
+  } else if (!value_sets::in_set(value_sets::kThrustDegree, iDegree)) {
     fault.field = "degree";
-    fault.number_fault = std::to_string(iDegree) + " is not " + value_sets::set_text(kDegree);
+    fault.number_fault = std::to_string(iDegree) + " is not " + value_sets::set_text(value_sets::kThrustDegree);
     fault.line = last_line_number(f);
   } else {
     // The engine set picks both arguments from its vector of codes 0..3.

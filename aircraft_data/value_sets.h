@@ -1,7 +1,8 @@
 // The sets and ranges of the coded fields and counts of an aircraft's data,
 // written once for every reader (text data folder and XML file): each is a
 // closed range of whole numbers with the text a refusal shows. A reader
-// converts the value as a whole number first (no fraction, within an int),
+// converts the value as a whole number first (the text folder takes a zero
+// fraction, the XML file truncates; within an int),
 // then asks in_set; outside it, the file is refused with the field, the
 // number as written and set_text:
 //   "<field> <as written> is not <set_text>".
@@ -35,10 +36,10 @@ constexpr VALUE_SET kGridFlag = {0, 1, "0 (default grid) or 1 (file name given)"
 // power.cfg / PowerUnit.Status.
 constexpr VALUE_SET kPowerStatus = {0, 2, "0 (no engines), 1 (engines with a thrust table) or 2 (engines without thrust data)"};
 // Thrust file / PowerUnit.Thrust: degree n of thrust fraction = rate
-// fraction^n (0 would make the throttle setting for a thrust infinite), and
-// the codes of its two arguments in the engine set's vector of flight
-// variables.
-constexpr VALUE_SET kThrustDegree = {1, 10, "1 .. 10"};
+// fraction^n (0 or less would make the throttle setting for a thrust
+// infinite), and the codes of its two arguments in the engine set's vector
+// of flight variables.
+constexpr VALUE_SET kThrustDegree = {1, 2147483647, "1 or more"};
 constexpr VALUE_SET kThrustCode = {0, 3, "0 (Mach), 1 (airspeed), 2 (density) or 3 (altitude)"};
 
 // Table files / XML tables: the parameter code of a used axis, an index into

@@ -361,7 +361,7 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
 // A second aerodynamic set that the aircraft names ("aero2.cfg", the XML
 // element root.Aero2) but that cannot be read whole: a batch that asks for
 // it is refused as a request for a set the aircraft does not have (exit 2),
-// naming the file and the reason (the XML file is refused at the load).
+// naming the file and the reason, in either format.
 TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeIsNotAnalysed) {
   auto both = with([](BATCH& b) { b.aero_set = "2", b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
   auto second = with([](BATCH& b) { b.aero_set = "1", b.altitudes = "3000 3000 0", b.airspeeds = "180 180 0"; });
@@ -390,9 +390,9 @@ TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeIsNotAnalysed) {
        [](const std::string& data) { ASSERT_TRUE(tarn_test::write_file(data + "aero2.cfg", "garbage\n")); }, 2,
        "f16/aero2.cfg: line 1: wing area S garbage is not a number)", no_results},
       {"the XML second set's table element removed, both sets asked", both, "xml",
-       remove_xml_element("<Aero2 ", "Table"), 4,
-       "the second aerodynamic set cannot be used (XML error: The second aero data set (root.Aero2) cannot be read "
-       "whole: ",
+       remove_xml_element("<Aero2 ", "Table"), 2,
+       "its second set cannot be read (f16.xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: "
+       "line ",
        no_results},
   };
   RunCases(cases);

@@ -206,7 +206,7 @@ TEST_F(DataLoadTest, AFolderWithoutAircraftAlertsAndRunsNoHandlerInThatPass) {
 // An aircraft whose second set is named but cannot be read whole loads
 // with its first set: an alert names the set's file and reason, and the
 // second set is offered nowhere; the folder made whole again loads both
-// sets. The XML file's second set is refused with an alert naming it.
+// sets. The XML file's second set is taken the same way.
 TEST_F(DataLoadTest, ABrokenSecondSetIsNamedInAnAlert) {
   const std::string root = tarn_test::make_temp_dir("second_set");
   const std::string data = root + "/f16/";
@@ -246,13 +246,14 @@ TEST_F(DataLoadTest, ABrokenSecondSetIsNamedInAnAlert) {
   app().Pass();
   alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text.rfind("Wrong XML file - Data doesn't exist !!!\n" + xml +
-                                     ": the second aerodynamic set cannot be used (XML error: The second aero data "
-                                     "set (root.Aero2) cannot be read whole: ",
+  EXPECT_EQ(alerts[0].text.rfind("The second aerodynamic set cannot be used:\n" + xml +
+                                     ": the second aerodynamic set (root.Aero2) cannot be used (XML error: line ",
                                  0),
             0u)
       << alerts[0].text;
-  EXPECT_EQ(app().iDataLoaded, 0);
+  EXPECT_NE(alerts[0].text.find("The aircraft is loaded with its first set only."), std::string::npos);
+  ASSERT_EQ(app().iDataLoaded, 1);
+  EXPECT_EQ(app().pTarnData->Airplane.iAero2, 0);
 }
 
 TEST_F(DataLoadTest, AControlsFileWithAWordForANumberIsRefusedWithAnAlertNamingIt) {
