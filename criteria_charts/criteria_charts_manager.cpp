@@ -3,6 +3,7 @@
 
 #include <FL/Fl_Text_Buffer.H>
 
+#include <cmath>
 #include <cstdio>
 
 #include "analysis/analysis_engine.h"
@@ -233,13 +234,29 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
   std::string others;
   for_each_other_root(table, points, [&](int64_t i, const STAB_POINT& p, int j) {
     const EIGEN_RESULT& e = p.Eigen;
+    // A second root of a mode already shown is listed as unidentified.
+    const int32_t mode = stab_listed_mode(p, j);
     line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d) %s", static_cast<int>(i + 1), p.dH,
-         p.dTAS, e.dRe[j], e.dIm[j], e.iMode[j], mode_long_name(e.iMode[j]));
+         p.dTAS, e.dRe[j], e.dIm[j], mode, mode_long_name(mode));
     const ROOT_STABILITY stability = root_stability(e, j);
     if (stability == ROOT_UNSTABLE) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
     else if (stability == ROOT_NEUTRAL) others += "  neutral\n";
     else line(others, "  T1/2 %.3f s\n", e.dTHalf[j]);
   });
+  // The closed loop's channel roots (pilot filter, frozen channel states):
+  // listed after the other roots, never named as a mode.
+  for (int i = 0; i < points; ++i) {
+    const STAB_POINT& p = table[i];
+    if (p.iTrimFail != 0) continue;
+    for (int c = 0; c < p.Eigen.nChannel && c < EIGEN_RESULT::kChannelMax; ++c) {
+      const STAB_ROOT z = stab_channel_root(p, c);
+      line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - channel root", i + 1, p.dH, p.dTAS,
+           z.dRe, z.dIm);
+      if (z.bUnstable) line(others, " UNSTABLE, doubles in %.2f s\n", -z.dTHalf);
+      else if (!std::isfinite(z.dTHalf)) others += "  neutral\n";
+      else line(others, "  T1/2 %.3f s\n", z.dTHalf);
+    }
+  }
   if (!notes.empty() || !others.empty()) {
     text += "\n\n\tUnidentified and unstable roots:\n\n";
     for (std::size_t at = 0; at < notes.size();) {
