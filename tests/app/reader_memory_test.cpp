@@ -104,9 +104,9 @@ std::string batch_result(const std::string& path) {
   BATCH_PARAMS p;
   const int read = p.Read(path.c_str());
   char text[512];
-  snprintf(text, sizeof text, "%d|%g %g %g|%g %g %g|%g|%d %d %d|%s|%s", read, p.dHmin, p.dHmax, p.dHstep, p.dVmin,
-           p.dVmax, p.dVstep, p.dAileron, p.iAirspeedType, p.iAeroSet, p.iLqr, p.cOutput, p.sError.c_str());
-  return text;
+  snprintf(text, sizeof text, "%d|%g %g %g|%g %g %g|%g|%d %d %d|", read, p.dHmin, p.dHmax, p.dHstep, p.dVmin,
+           p.dVmax, p.dVstep, p.dAileron, p.iAirspeedType, p.iAeroSet, p.iLqr);
+  return std::string(text) + p.cOutput + "|" + p.sError;
 }
 
 std::string table_result(const std::string& path) {
