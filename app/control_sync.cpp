@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/gui/button_latch.h"
 #include "panels/control_input.h"
 
 namespace {
@@ -17,15 +18,21 @@ struct KEY_RULE {
   int key;
   int alternative;  // 0: none
   int code;
+  bool once;  // an action: a press since the last pass counts however short
 };
 
-// The keys after the pad buttons, in their order of priority.
+// The keys after the pad buttons, in their order of priority. Keypad 5
+// (centre the controls) acts once; the others act for as long as they are
+// held.
 const KEY_RULE kKeyRules[] = {
-    {FL_KP + '5', 0, 206},           {FL_KP + '-', 0, 215},          {FL_KP + '+', 0, 214},
-    {FL_Page_Down, 0, 212},          {FL_Delete, 0, 211},            {FL_Page_Up, 0, 210},
-    {FL_Insert, 0, 209},             {FL_End, 0, 208},               {FL_Home, 0, 207},
-    {FL_Alt_L, FL_KP + '.', 205},    {FL_Control_L, FL_KP + '0', 204}, {FL_Right, FL_KP + '6', 203},
-    {FL_Left, FL_KP + '4', 202},     {FL_Down, FL_KP + '2', 201},    {FL_Up, FL_KP + '8', 200}};
+    {FL_KP + '5', 0, 206, true},           {FL_KP + '-', 0, 215, false},
+    {FL_KP + '+', 0, 214, false},          {FL_Page_Down, 0, 212, false},
+    {FL_Delete, 0, 211, false},            {FL_Page_Up, 0, 210, false},
+    {FL_Insert, 0, 209, false},            {FL_End, 0, 208, false},
+    {FL_Home, 0, 207, false},              {FL_Alt_L, FL_KP + '.', 205, false},
+    {FL_Control_L, FL_KP + '0', 204, false}, {FL_Right, FL_KP + '6', 203, false},
+    {FL_Left, FL_KP + '4', 202, false},    {FL_Down, FL_KP + '2', 201, false},
+    {FL_Up, FL_KP + '8', 200, false}};
 
 // Pad codes in the pad's order of priority.
 const int kPadCodes[kPadButtons] = {206, 205, 204, 200, 201, 203, 202};
@@ -41,7 +48,9 @@ int keyboard_control_code(const int pad[kPadButtons]) {
     if (pad[i]) return kPadCodes[i];
   }
   for (const KEY_RULE& rule : kKeyRules) {
-    if (key_state(rule.key) || (rule.alternative && key_state(rule.alternative))) return rule.code;
+    if (key_state(rule.key) || (rule.alternative && key_state(rule.alternative)) ||
+        (rule.once && button_latch::key_tapped(rule.key)))
+      return rule.code;
   }
   return 0;
 }

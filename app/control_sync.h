@@ -28,7 +28,9 @@ constexpr int kPadButtons = 7;
 // (215), keypad + (214), Page Down (212), Delete (211), Page Up (210), Insert
 // (209), End (208), Home (207), left Alt or keypad . (205), left Control or
 // keypad 0 (204), Right or keypad 6 (203), Left or keypad 4 (202), Down or
-// keypad 2 (201), Up or keypad 8 (200); 0 when none.
+// keypad 2 (201), Up or keypad 8 (200); 0 when none. Keypad 5 also counts
+// when it was pressed since the previous pass, however briefly
+// (button_latch::key_tapped): centring is an action, not a key held.
 int keyboard_control_code(const int pad[kPadButtons]);
 
 // Closer than this, a smoothed lever snaps onto its target.

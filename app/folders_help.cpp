@@ -170,16 +170,10 @@ void TARN_MAIN::SavePicture() {
   if (!chart) return;
 
   // The typed name keeps its extension: ".png" or ".bmp" chooses that
-  // format, anything else gives a JPEG.
-  CHOOSER_REQUEST request;
-  request.kind = CHOOSER_REQUEST::SAVE_FILE_CONFIRM;
-  request.title = "Select/Enter bitmap file name:";
-  request.filter = "JPEG (*.JPG)\t*.jpg";
-  request.folder = pConfig->OUTdir;
-  const CHOOSER_ANSWER answer = modal_ui().Chooser(request);
-  if (answer.outcome == CHOOSER_ANSWER::FAILED)
-    std::fprintf(stderr, " *** ERROR show() failed:%s\n", answer.error.c_str());
-  if (answer.outcome != CHOOSER_ANSWER::CHOSEN || answer.path.empty()) return;
+  // format, anything else gives a JPEG; the question before a file is
+  // replaced is about that file.
+  const std::string file = choose_picture_file(pConfig->OUTdir, PICTURE_JPEG);
+  if (file.empty()) return;
 
   // The dialog's values serve this picture only; the configuration keeps
   // its own until the dialog's own buttons are carried out.
@@ -196,10 +190,8 @@ void TARN_MAIN::SavePicture() {
   // A picture that cannot be written is shown to the user by the writer;
   // the status bar keeps the note.
   std::string why;
-  const bool saved = save_gl_picture(answer.path.c_str(), chart, options, PICTURE_JPEG, &why) == 0;
-  if (saved) {
+  if (save_gl_picture(file.c_str(), chart, options, PICTURE_JPEG, &why) == 0)
     sSaveNote.clear();
-  } else if (!why.empty()) {
-    sSaveNote = "Not saved: " + why;
-  }
+  else
+    sSaveNote = "Not saved: " + (why.empty() ? file : why);
 }

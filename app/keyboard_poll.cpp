@@ -11,6 +11,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include "app/control_sync.h"
+#include "foundation/gui/button_latch.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/widget_helpers.h"
@@ -28,8 +29,11 @@ int TARN_MAIN::PollKeyboard() {
   // The keys and the pad fly the aircraft only while the flight runs (Run
   // commanded and flying): before it, paused or after it they move nothing.
   if (!FlightRuns()) return 0;
+  // The pad's "reset controls" is an action: a quick click counts. The
+  // stick and pedal buttons act for as long as they are held.
   int pad[kPadButtons];
   for (int i = 0; i < kPadButtons; ++i) pad[i] = tab.btnPad[i]->value();
+  pad[PAD_RESET] = button_latch::pressed(tab.btnPad[PAD_RESET]) ? 1 : 0;
   return keyboard_control_code(pad);
 }
 

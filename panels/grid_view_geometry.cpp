@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "foundation/gui/button_latch.h"
+
 namespace {
 
 int toolkit_key_state(int key) { return Fl::get_key(key); }
@@ -14,13 +16,16 @@ GRID_KEY_STATE g_key_state = toolkit_key_state;
 
 constexpr double kExtentUnits = 10.0;  // half the view height at the initial size
 
-// Poll order: the key and the keypad key that stands for it.
+// Poll order: the key and the keypad key that stands for it; keypad 5
+// (the view back to its start) is an action, so a press since the last
+// pass counts however short.
 struct POLL_KEY {
   int key;
   int keypad;
+  bool once = false;
 };
 const POLL_KEY kPollOrder[] = {
-    {FL_KP + '5', 0},
+    {FL_KP + '5', 0, true},
     {FL_KP + '-', 0},
     {FL_KP + '+', 0},
     {FL_Page_Down, FL_KP + '3'},
@@ -85,7 +90,8 @@ void grid_view_set_key_state(GRID_KEY_STATE state) { g_key_state = state ? state
 
 int grid_view_poll_keys() {
   for (const POLL_KEY& k : kPollOrder) {
-    if (g_key_state(k.key) || (k.keypad && g_key_state(k.keypad))) return k.key;
+    if (g_key_state(k.key) || (k.keypad && g_key_state(k.keypad)) || (k.once && button_latch::key_tapped(k.key)))
+      return k.key;
   }
   return 0;
 }

@@ -52,6 +52,8 @@ void grid_view_set_key_state(GRID_KEY_STATE state);
 // keypad 5, keypad -, keypad +, Page Down (or keypad 3), Page Up (9), End
 // (1), Home (7), Delete (.), Insert (0), Right (6), Left (4), Down (2), Up
 // (8); 0 for none. A keypad digit answers with its navigation key's code.
+// Keypad 5 also counts when it was pressed since the last pass, however
+// briefly (button_latch::key_tapped).
 int grid_view_poll_keys();
 
 // Orthographic extents for a window of w x h that was made init_h high:

@@ -2,8 +2,9 @@
 # Starts TARN from an optimised build on the bundled sample aircraft (the
 # F-16 text data folder copied beside the program as "data/f16/").
 # With a display: the main window, titled "F-16 sample", with the simulation
-# tab as the first command (start function 2); on the first start it writes
-# a first-flight configuration into the per-user folder (see below).
+# tab as the first command (start function 2); until TARN's own options
+# have been saved it writes a first-flight configuration into the per-user
+# folder (see below and first_flight.sh).
 # Without one: a batch stability analysis (start function 1) with the batch
 # parameter file "data/batch/f16_stability.txt", run in the program's folder;
 # it writes its results to "out/f16_stability.txt" there and ends by itself.
@@ -16,21 +17,16 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 if [ -n "${DISPLAY:-}" ]; then
-  # A first flight that flies: when the per-user folder holds no
-  # configuration yet, start with one that trims the aircraft with its
-  # engine running, airborne at 1000 m and 150 m/s (a speed the F-16 sample
-  # trims at) over an invented airfield, with the control channels on, all
-  # six "Pilot" and "SAS" switches of the Simulation tab: the pilot model's
-  # pitch, bank and sideslip holds and the pitch, roll and yaw dampers. The
-  # sample airframe, like the aircraft without its flight-control system,
-  # is unstable in pitch, and a stick or pedal left off centre would roll
-  # it on into a spiral; the holds bring it to a new steady attitude. An
-  # existing configuration is never touched; every key not written here
-  # keeps the program's default.
-  user_dir="${HOME:?HOME is not set}/.tarn"
-  if [ ! -e "$user_dir/tarn.ini" ]; then
-    mkdir -p "$user_dir"
-    cat > "$user_dir/tarn.ini" <<'INI'
+  # A first flight that flies: trimmed with the engine running, airborne at
+  # 1000 m and 150 m/s (a speed the F-16 sample trims at) over an invented
+  # airfield, with the control channels on, all six "Pilot" and "SAS"
+  # switches of the Simulation tab: the pilot model's pitch, bank and
+  # sideslip holds and the pitch, roll and yaw dampers. The sample airframe,
+  # like the aircraft without its flight-control system, is unstable in
+  # pitch, and a stick or pedal left off centre would roll it on into a
+  # spiral; the holds bring it to a new steady attitude. Every key not
+  # written here keeps the program's default.
+  first_flight=$(cat <<'INI'
 [InitialConditions]
 
 Latitude_deg: 47
@@ -68,7 +64,20 @@ Pilot_on_h: 1
 Pilot_on_a: 1
 Pilot_on_r: 1
 INI
-    echo "First start: wrote a first-flight configuration to $user_dir/tarn.ini"
+)
+  user_dir="${HOME:?HOME is not set}/.tarn"
+  ini="$user_dir/tarn.ini"
+  if [ ! -e "$ini" ]; then
+    mkdir -p "$user_dir"
+    printf '%s\n' "$first_flight" > "$ini"
+    wrote="wrote a first-flight configuration to $ini"
+  elif bash "$(dirname "$0")/first_flight.sh" "$ini" "$first_flight"; then
+    wrote="wrote the first-flight start and switches into $ini"
+  else
+    wrote=""
+  fi
+  if [ -n "$wrote" ]; then
+    echo "First flight: $wrote"
     echo "(trimmed, engine on, 1000 m and 150 m/s over Brackenmoor Field,"
     echo "pilot model and stability augmentation on pitch, roll and yaw)."
   fi

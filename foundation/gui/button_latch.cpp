@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -18,7 +19,12 @@ struct LATCH {
   Fl_Event_Dispatch previous = nullptr;
   PRESSES noted;    // since the last next_pass
   PRESSES current;  // the presses of this pass
+  std::vector<int> watched_keys;  // the keys key_tapped was asked about
+  std::vector<int> noted_keys;    // their presses since the last next_pass
+  std::vector<int> current_keys;  // their presses of this pass
 };
+
+bool contains(const std::vector<int>& keys, int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 
 LATCH& latch() {
   static LATCH the_latch;
@@ -33,10 +39,22 @@ void note(Fl_Widget* widget) {
   latch().noted.push_back(std::make_unique<Fl_Widget_Tracker>(button));
 }
 
+// A key press: the watched keys down in it. The key is found as the key
+// state finds it (its key on the keyboard, whatever the keyboard's state
+// makes of it: keypad 5 without Num Lock is no "5"), or by the key code a
+// synthetic event names.
+void note_keys() {
+  LATCH& l = latch();
+  for (int key : l.watched_keys) {
+    if ((Fl::event_key(key) || Fl::event_key() == key) && !contains(l.noted_keys, key)) l.noted_keys.push_back(key);
+  }
+}
+
 int dispatch(int event, Fl_Window* window) {
   LATCH& l = latch();
   const int handled = l.previous ? l.previous(event, window) : Fl::handle_(event, window);
   if (event == FL_PUSH) note(Fl::pushed());
+  if (event == FL_KEYBOARD) note_keys();
   return handled;
 }
 
@@ -73,12 +91,22 @@ void uninstall() {
   l.installed = false;
   l.noted.clear();
   l.current.clear();
+  l.noted_keys.clear();
+  l.current_keys.clear();
 }
 
 void next_pass() {
   LATCH& l = latch();
   l.current = std::move(l.noted);
   l.noted.clear();
+  l.current_keys = std::move(l.noted_keys);
+  l.noted_keys.clear();
+}
+
+bool key_tapped(int key) {
+  LATCH& l = latch();
+  if (!contains(l.watched_keys, key)) l.watched_keys.push_back(key);
+  return contains(l.current_keys, key);
 }
 
 bool pressed(const Fl_Button* button) {

@@ -6,7 +6,10 @@
 // mouse press a plain push button takes (through the toolkit's event
 // dispatch) and keeps it until the end of the next pass, so such a click
 // counts exactly once. Buttons that stay down are seen through their value
-// as before. Main thread only; one latch per process.
+// as before. Keys that act once (keypad 5 centring the controls) are read
+// from the key state once per pass in the same way, so the latch keeps
+// every key press the toolkit dispatches until the end of the next pass
+// too. Main thread only; one latch per process.
 #pragma once
 
 class Fl_Button;
@@ -27,6 +30,12 @@ bool pressed(const Fl_Button* button);
 // pressed, and the press is used up: the value goes back to 0 and the
 // latched press is forgotten, so the button acts once. False for null.
 bool take(Fl_Button* button);
+// The key (an FLTK key code) was pressed since the previous pass, however
+// briefly. Readers of keys that act once ask this beside the key's state
+// in every pass where the key can act; keys read for as long as they are
+// held do not. The latch watches a key from the first time it is asked
+// about (earlier presses are not kept).
+bool key_tapped(int key);
 // A button callback for polled buttons that the keyboard can work too
 // (Enter on a return button, the space bar on the focused button, a
 // shortcut): the toolkit runs the callback without ever setting the value,

@@ -36,16 +36,6 @@ bool add_filter_extension(char* result, const char* filter, int filter_index) {
   return true;
 }
 
-// The question before an existing file is replaced, naming the file that
-// will be written. True to go on.
-bool replace_confirmed(const char* file) {
-  // The name exactly as it will be written (no other letter case).
-  struct stat st;
-  if (lstat(file, &st) != 0) return true;
-  const std::string question = std::string(file) + " already exists.\nDo you want to replace it?";
-  return modal_ui().Choice(question, "Cancel", "Replace", nullptr) == 1;
-}
-
 int request_kind(int type) {
   if (type == 0) return CHOOSER_REQUEST::OPEN_FILE;
   if (type == 1) return CHOOSER_REQUEST::SAVE_FILE_CONFIRM;
@@ -53,6 +43,14 @@ int request_kind(int type) {
 }
 
 }  // namespace
+
+bool replace_confirmed(const char* file) {
+  // The name exactly as it will be written (no other letter case).
+  struct stat st;
+  if (!file || lstat(file, &st) != 0) return true;
+  const std::string question = std::string(file) + " already exists.\nDo you want to replace it?";
+  return modal_ui().Choice(question, "Cancel", "Replace", nullptr) == 1;
+}
 
 char* file_chooser(const char* title, const char* filter, const char* preset, int* index, int relative,
                    int type) {

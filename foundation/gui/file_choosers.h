@@ -38,6 +38,13 @@ char* choose_file_indexed(const char* title, const char* filter, const char* pre
 // choose_file_indexed with a filter index that starts at 0 and is dropped.
 char* choose_file(const char* title, const char* filter, const char* preset, int relative, int type);
 
+// The question before an existing file is replaced, naming the file that
+// will be written: "<file> already exists.\nDo you want to replace it?",
+// "Cancel" or "Replace". True to go on (the file does not exist, or
+// "Replace"). A save whose name is changed after the chooser (an extension
+// added, a naming rule) asks this about the name it writes.
+bool replace_confirmed(const char* file);
+
 // The chosen folder in its own static buffer, or null on cancel or failure.
 char* dir_chooser(const char* title, const char* initial, int relative, int allow_new_folder);
 // The chosen folder ending with '/', in a new array the caller frees with

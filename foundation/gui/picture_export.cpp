@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/gui/file_choosers.h"
 #include "foundation/gui/wykres.h"
 #include "foundation/modal_ui.h"
 #include "foundation/paths.h"
@@ -46,6 +47,14 @@ int say_save_failure(const char* kind, const char* name, const std::string& why)
   if (why.empty()) return 0;
   g_save_failure = std::string(name) + ": " + why;
   modal_ui().Alert(std::string("Unable to save ") + kind + " file " + name + ":\n\n" + why);
+  return -1;
+}
+
+// A picture the encoder could not make for the file name: the alert says
+// so (text, then detail) and the failure names the file. -1.
+int say_encoding_failure(const char* text, const char* name, const char* detail) {
+  g_save_failure = std::string(name ? name : "") + ": " + text + detail;
+  alert(text, detail);
   return -1;
 }
 
@@ -108,10 +117,7 @@ int write_jpeg_rows(const unsigned char* data, int w, int h, int components, std
                     const char* name, const JPEG_OPTIONS& options) {
   if (!data || !name || !*name || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return -1;
   MEMORY_FILE encoded;
-  if (!encoded.stream()) {
-    alert("Unable to create JPEG data:\n\n", std::strerror(errno));
-    return -1;
-  }
+  if (!encoded.stream()) return say_encoding_failure("Unable to create JPEG data:\n\n", name, std::strerror(errno));
   jpeg_compress_struct cinfo;
   JPEG_ERROR error;
   cinfo.err = jpeg_std_error(&error.manager);
@@ -119,8 +125,7 @@ int write_jpeg_rows(const unsigned char* data, int w, int h, int components, std
   error.message[0] = '\0';
   if (setjmp(error.jump)) {
     jpeg_destroy_compress(&cinfo);
-    alert("Unable to write JPEG image:\n\n", error.message);
-    return -1;
+    return say_encoding_failure("Unable to write JPEG image:\n\n", name, error.message);
   }
   jpeg_create_compress(&cinfo);
   jpeg_stdio_dest(&cinfo, encoded.stream());
@@ -311,6 +316,26 @@ unsigned char* read_gl_dib(DIB_INFO* info) {
   return pixels;
 }
 
+std::string choose_picture_file(const std::string& folder, int type) {
+  // The chooser asks nothing: the file it would ask about may not be the
+  // one written (r.txt gives r.jpg).
+  CHOOSER_REQUEST request;
+  request.kind = CHOOSER_REQUEST::SAVE_FILE;
+  request.title = "Select/Enter bitmap file name:";
+  request.filter = "JPEG (*.JPG)\t*.jpg";
+  request.folder = folder;
+  const CHOOSER_ANSWER answer = modal_ui().Chooser(request);
+  if (answer.outcome == CHOOSER_ANSWER::FAILED)
+    std::fprintf(stderr, " *** ERROR show() failed:%s\n", answer.error.c_str());
+  if (answer.outcome != CHOOSER_ANSWER::CHOSEN || answer.path.empty()) return "";
+  char file[kPictureNameSize];
+  if (gl_picture_name(answer.path.c_str(), type, file, sizeof file) < 0) {
+    if (type >= 0) modal_ui().Alert(answer.path + ": the name is too long for a picture file.");
+    return "";
+  }
+  return replace_confirmed(file) ? std::string(file) : std::string();
+}
+
 namespace {
 int save_picture_of(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type);
 std::string save_bmp(const char* name, const DIB_INFO& info, const unsigned char* pixels);
@@ -326,43 +351,43 @@ int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& 
 
 namespace {
 
+// A picture that cannot be taken for the file: the alert and the failure
+// name the file. -1.
+int say_no_picture(const char* file, const char* why) {
+  g_save_failure = std::string(file) + ": " + why;
+  alert("No picture for ", g_save_failure.c_str());
+  return -1;
+}
+
 int save_picture_of(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type) {
   char file[kPictureNameSize];
-  if (!name || !widget) return -1;
+  if (!name || !widget || type < 0) return -1;
   const int format = gl_picture_name(name, type, file, sizeof file);
-  if (format < 0) return -1;
+  if (format < 0) return say_no_picture(name, "the name is too long");
+  constexpr const char* kNotShown = "the chart is not shown";
   if (WYKRES* chart = dynamic_cast<WYKRES*>(widget)) {
-    if (!chart->MakeCurrentTarget()) {
-      alert("No picture of a chart that is not shown: ", file);
-      return -1;
-    }
+    if (!chart->MakeCurrentTarget()) return say_no_picture(file, kNotShown);
   } else if (GL_PICTURE_SOURCE* source = dynamic_cast<GL_PICTURE_SOURCE*>(widget)) {
-    if (!source->MakePictureCurrent()) {
-      alert("No picture of a chart that is not shown: ", file);
-      return -1;
-    }
+    if (!source->MakePictureCurrent()) return say_no_picture(file, kNotShown);
   } else {
-    if (!widget->shown()) {
-      alert("No picture of a chart that is not shown: ", file);
-      return -1;
-    }
+    if (!widget->shown()) return say_no_picture(file, kNotShown);
     widget->make_current();
     glReadBuffer(GL_BACK);
   }
-  int result = -1;
+  constexpr const char* kNotRead = "the chart's pixels could not be read";
   if (format == PICTURE_BMP) {
     DIB_INFO info;
     unsigned char* pixels = read_gl_dib(&info);
-    if (pixels) {
-      result = say_save_failure("BMP", file, save_bmp(file, info, pixels));
-      std::free(pixels);
-    }
+    if (!pixels) return say_no_picture(file, kNotRead);
+    const int result = say_save_failure("BMP", file, save_bmp(file, info, pixels));
+    std::free(pixels);
     return result;
   }
   int w = 0, h = 0;
   unsigned char* pixels = read_gl_pixels(&w, &h);
-  if (!pixels) return -1;
-  result = format == PICTURE_PNG ? write_png(pixels, w, h, file) : write_jpeg(pixels, w, h, file, options, 1);
+  if (!pixels) return say_no_picture(file, kNotRead);
+  const int result =
+      format == PICTURE_PNG ? write_png(pixels, w, h, file) : write_jpeg(pixels, w, h, file, options, 1);
   std::free(pixels);
   return result;
 }
@@ -380,29 +405,23 @@ int write_jpeg(const unsigned char* rgb, int w, int h, const char* name, const J
 int write_png(const unsigned char* rgb, int w, int h, const char* name) {
   if (!rgb || !name || !*name || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return -1;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) {
-    alert("Unable to create PNG data:\n\n", std::strerror(errno));
-    return -1;
-  }
+  if (!png) return say_encoding_failure("Unable to create PNG data:\n\n", name, std::strerror(errno));
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    alert("Unable to create PNG image information:\n\n", std::strerror(errno));
-    return -1;
+    return say_encoding_failure("Unable to create PNG image information:\n\n", name, std::strerror(errno));
   }
   MEMORY_FILE encoded;
   if (!encoded.stream()) {
     const int code = errno;
     png_destroy_write_struct(&png, &info);
-    alert("Unable to create PNG data:\n\n", std::strerror(code));
-    return -1;
+    return say_encoding_failure("Unable to create PNG data:\n\n", name, std::strerror(code));
   }
   const std::size_t stride = rgb_row_length(w);
   if (setjmp(png_jmpbuf(png))) {
     const int code = errno;
     png_destroy_write_struct(&png, &info);
-    alert("Unable to write PNG image:\n\n", std::strerror(code));
-    return -1;
+    return say_encoding_failure("Unable to write PNG image:\n\n", name, std::strerror(code));
   }
   png_init_io(png, encoded.stream());
   png_set_compression_level(png, 9);

@@ -75,11 +75,22 @@ enum PICTURE_TYPE { PICTURE_JPEG = 0, PICTURE_PNG = 1, PICTURE_BMP = 2 };
 // extension, and for a name that does not fit.
 int gl_picture_name(const char* name, int type, char* out, std::size_t size);
 
+// The file a chart's picture is to be saved under, asked of the user (the
+// picture command of both programs): the save chooser ("Select/Enter bitmap
+// file name:", the JPEG filter, opening in folder) takes a name and asks
+// nothing itself; the naming rule of gl_picture_name for the type then
+// gives the file that will be written, and when that file exists the
+// question before it is replaced names it (replace_confirmed). Empty when
+// the chooser is cancelled or fails, the question is declined, or the name
+// is too long for a picture (an alert says so).
+std::string choose_picture_file(const std::string& folder, int type);
+
 // Saves the widget's picture (read back from a WYKRES chart's off-screen
 // picture, or from another OpenGL window's back buffer). Type 0 JPEG, 1 PNG,
 // 2 BMP; a negative type saves nothing and shows nothing. 0 saved, -1 not
-// (an unwritable file is shown to the user, naming it; why, when given,
-// then receives "<file>: <reason>", else "").
+// (a picture that cannot be saved is shown to the user, naming the file;
+// why, when given, then receives "<file>: <reason>" with the file the
+// naming rule gives, else "").
 int save_gl_picture(const char* name, Fl_Gl_Window* widget, const JPEG_OPTIONS& options, int type,
                     std::string* why = nullptr);
 

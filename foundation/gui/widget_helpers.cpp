@@ -9,7 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Valuator.H>
@@ -132,23 +134,54 @@ const char* name_of(const Fl_Widget& field) {
   return field.tooltip() ? field.tooltip() : label;
 }
 
-// What the toolkit's own commit does with an accepted entry.
+// What the toolkit's own commit does with an accepted entry that changes
+// the value.
 void commit_entry(Fl_Value_Input& field, double value) {
-  if (value != field.value() || (field.when() & FL_WHEN_NOT_CHANGED)) {
+  if (value != field.value()) {
     field.value(value);
     field.set_changed();
     if (field.when()) field.do_callback();
   }
 }
 
+// The window's return button ("OK" with the Enter key's mark), shown and
+// usable, in group or below it; null when there is none.
+Fl_Return_Button* return_button_in(Fl_Group* group) {
+  for (int i = 0; group && i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (Fl_Return_Button* button = dynamic_cast<Fl_Return_Button*>(child)) {
+      if (button->visible_r() && button->active_r()) return button;
+    } else if (Fl_Return_Button* inner = return_button_in(child->as_group())) {
+      return inner;
+    }
+  }
+  return nullptr;
+}
+
+// Enter, which the field took to finish its entry, goes on to the window's
+// return button as the shortcut it is everywhere else in the window.
+void pass_enter_on(Fl_Value_Input& field) {
+  if (Fl::event() != FL_KEYBOARD || (Fl::event_key() != FL_Enter && Fl::event_key() != FL_KP_Enter)) return;
+  Fl_Window* window = field.window();
+  while (window && window->window()) window = window->window();
+  if (Fl_Return_Button* ok = return_button_in(window)) ok->handle(FL_SHORTCUT);
+}
+
 void checked_entry_cb(Fl_Widget*, void* data) {
   Fl_Value_Input& field = *static_cast<Fl_Value_Input*>(data);
+  // Nothing typed since the value was shown: nothing to take.
+  if (!field.input.changed()) {
+    pass_enter_on(field);
+    return;
+  }
   const double step = field.step();
   const bool integer = step != 0.0 && step == std::floor(step);
   const std::string refusal = value_entry_refusal(name_of(field), field.input.value(), field.minimum(),
                                                   field.maximum(), integer, field.value());
   if (refusal.empty()) {
+    Fl_Widget_Tracker alive(&field);
     commit_entry(field, std::strtod(field.input.value(), nullptr));
+    if (alive.exists()) pass_enter_on(field);
     return;
   }
   // The old value is shown again before anything else can commit the text.
@@ -183,7 +216,9 @@ std::string value_entry_refusal(const char* label, const char* text, double lo, 
 
 void refuse_unusable_entries(Fl_Value_Input* input) {
   if (!input) return;
-  // Only a finished entry is judged, never one being typed.
-  input->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+  // Only a finished entry is judged, never one being typed; Enter is seen
+  // even when nothing was typed, so it always reaches the window's OK.
+  input->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY | FL_WHEN_NOT_CHANGED);
+  input->input.when(input->when());
   input->input.callback(checked_entry_cb, input);
 }

@@ -42,8 +42,11 @@ void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum);
 // field, text that is not a number or a value beyond the bounds is refused,
 // the field shows its old value again and an alert names the field (its
 // label, or its tooltip when the label holds no letter), what was typed
-// and the bounds. An accepted entry sets the value and calls the
-// input's own callback as the toolkit does.
+// and the bounds. An accepted entry that changes the value sets it and
+// calls the input's own callback as the toolkit does. Enter in the field
+// then acts as the window's return button ("OK"), as it does elsewhere in
+// the window: the value typed is taken first, so OK uses it (a refused
+// entry leaves OK alone). Enter with nothing typed goes to OK at once.
 void refuse_unusable_entries(Fl_Value_Input* input);
 // The refusal of an entry (the alert's text); empty when text is a number
 // within [lo, hi] (either order). integer: the entry must be an integer.

@@ -700,17 +700,10 @@ void PERF_MAIN::SavePicture() {
   if (t < 0) return;
   Plot2D* chart = ui->graph[t]->chart;
   // The typed name keeps its extension, so a ".png" or ".bmp" name chooses
-  // that format; a name without one becomes a JPEG.
-  CHOOSER_REQUEST request;
-  request.kind = CHOOSER_REQUEST::SAVE_FILE_CONFIRM;
-  request.title = "Select/Enter bitmap file name:";
-  request.filter = "JPEG (*.JPG)\t*.jpg";
-  request.folder = config->OUTdir;
-  const CHOOSER_ANSWER answer = modal_ui().Chooser(request);
-  if (answer.outcome == CHOOSER_ANSWER::FAILED)
-    std::fprintf(stderr, " *** ERROR show() failed:%s\n", answer.error.c_str());
-  if (answer.outcome != CHOOSER_ANSWER::CHOSEN || answer.path.empty()) return;
-  const std::string name = answer.path;
+  // that format; any other name becomes a JPEG. The question before a file
+  // is replaced is about that file.
+  const std::string name = choose_picture_file(config->OUTdir, PICTURE_JPEG);
+  if (name.empty()) return;
 
   if (config->JpegAskEachTime) {
     center_window(ui->jpeg_window, ui->main_window);
@@ -723,10 +716,10 @@ void PERF_MAIN::SavePicture() {
   // A picture that cannot be written is shown to the user by the writer;
   // the status line keeps the note.
   std::string why;
-  if (save_gl_picture(name.c_str(), chart, config->JpegOptions, 0, &why) == 0)
+  if (save_gl_picture(name.c_str(), chart, config->JpegOptions, PICTURE_JPEG, &why) == 0)
     sSaveNote.clear();
-  else if (!why.empty())
-    sSaveNote = "Not saved: " + why;
+  else
+    sSaveNote = "Not saved: " + (why.empty() ? name : why);
 }
 
 void PERF_MAIN::JpegOptionsFromDialog() {

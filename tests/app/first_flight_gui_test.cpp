@@ -1,5 +1,6 @@
 // The first flight of `make run`: scripts/run.sh writes its first-flight
-// configuration into a fresh per-user folder (and leaves an existing one
+// configuration into a fresh per-user folder, or into one where only
+// Performance wrote tarn.ini (and leaves one with TARN's options saved
 // alone), and TARN started as the script starts it, on the F-16 as shipped,
 // flies from that start after Start and Run: trimmed, engine on, the
 // channels on all three axes, holding its altitude and airspeed for ten
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "app/control_sync.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
 #include "panels/control_input.h"
@@ -572,6 +575,67 @@ TEST_F(FirstFlight, ReadmeFiguresHoldForTheReadoutsAtTheWindowsPassLengths) {
 
 // The same start with the two pitch channels switched off on the tab: the
 // airframe holds its trim for a while, then departs in pitch.
+// tarn.ini as a program's first start writes it (the defaults), with
+// `change` applied before the configuration is written again, as a save
+// writes it; err_file names the program ("Perform.err": Performance).
+void write_saved_configuration(const char* err_file, const std::function<void(TARN_config&)>& change) {
+  std::remove(user_file("tarn.ini").c_str());
+  TARN_config* c = new ("TARN_config", 0) TARN_config;
+  c->Locate("program", err_file, nullptr);
+  c->Read();
+  change(*c);
+  ASSERT_TRUE(c->Write());
+  delete c;  // the standard streams back where they were
+}
+
+// Performance started first writes tarn.ini whole with the defaults, and
+// again when its user saves its folders: TARN's own options were never
+// saved, so `make run` still gives the first flight, and keeps the folder
+// Performance's user saved. One TARN option a person saved (a start
+// heading) keeps the file as it is, byte for byte. The first flight then
+// flies a minute at 1000 m and 150 m/s with no input.
+TEST_F(FirstFlight, AfterPerformanceAloneTheRunScriptStillGivesTheFirstFlight) {
+  ASSERT_NO_FATAL_FAILURE(write_saved_configuration("TARN.err", [](TARN_config& c) { c.Heading = 45; }));
+  const std::string saved = tarn_test::read_file(user_file("tarn.ini"));
+  ASSERT_EQ(run_script(), 0);
+  EXPECT_EQ(tarn_test::read_file(user_file("tarn.ini")), saved);
+
+  const std::string perf_data = tarn_test::home() + "/kestrel/perf/";
+  ASSERT_NO_FATAL_FAILURE(write_saved_configuration(
+      "Perform.err", [&](TARN_config& c) { copy_bounded(c.PerfDATdir, perf_data.c_str(), sizeof c.PerfDATdir); }));
+  ASSERT_EQ(chmod(user_file("tarn.ini").c_str(), 0600), 0);
+  ASSERT_EQ(run_script(), 0);
+  struct stat st;
+  ASSERT_EQ(stat(user_file("tarn.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // a private file stays private
+
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const TARN_config& c = *app().pConfig;
+  EXPECT_STREQ(c.PerfDATdir, perf_data.c_str());
+  EXPECT_EQ(c.Airspeed0, 150);
+  EXPECT_EQ(c.Altitude, 1000);
+  EXPECT_EQ(c.Heading, 90);
+  EXPECT_EQ(c.EngineON, 1);
+  EXPECT_EQ(c.TrimOnInit, 1);
+  EXPECT_EQ(c.NumberOfAirports, 1);
+  EXPECT_STREQ(c.PortName[0], "Brackenmoor Field (invented)");
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(tab().btnPilot[axis]->value(), 1) << axis;
+    EXPECT_EQ(tab().btnSas[axis]->value(), 1) << axis;
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAndRun());
+  const double t0 = out().dTime;
+  double worst_h = 0, worst_v = 0;
+  while (out().dTime < t0 + 60) {
+    app().Pass();
+    ASSERT_GE(out().iStatus, 0) << out().cMessage;
+    worst_h = std::max(worst_h, std::fabs(out().dAltitude - 1000));
+    worst_v = std::max(worst_v, std::fabs(out().dTAS - 150));
+  }
+  EXPECT_LT(worst_h, 30);
+  EXPECT_LT(worst_v, 3);
+}
+
 TEST_F(FirstFlight, WithTheChannelsOffTheSameStartDeparts) {
   ASSERT_EQ(run_script(), 0);
   ASSERT_NO_FATAL_FAILURE(Open());

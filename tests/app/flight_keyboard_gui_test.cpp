@@ -50,6 +50,7 @@
 #include "simulation/acf.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
 
 using tarn_app_test::APP_RUN;
@@ -416,6 +417,57 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
   const std::string bar = app().pMainWindow->status_bar->label();
   EXPECT_EQ(bar, "Simulation status : " + std::string(out().cMessage) + " | F-16 sample | Data from: " +
                      std::string(app().pConfig->DataDir));
+}
+
+// Centring is an action: keypad 5 pressed and let go in one batch of
+// events, before any pass reads the key state, centres the stick and the
+// pedals; so does a quick click on the pad's "reset controls" button.
+TEST_F(FlownFromTheKeyboard, AnInstantTapOfKeypadFiveCentresTheControls) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(3);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  tarn_gui_test::KEYBOARD keys([this] { app().Pass(); });
+  keys.FocusOn(app().pMainWindow->main_window);
+  struct CENTRING {
+    const char* what;
+    std::function<void()> act;
+  } const centrings[] = {
+      {"keypad 5 tapped", [&] { ASSERT_NO_FATAL_FAILURE(keys.Press(FL_KP + '5')); }},
+      {"reset button clicked", [&] {
+         tarn_gui_test::click_widget(tab().btnPad[PAD_RESET]);
+         ASSERT_EQ(tab().btnPad[PAD_RESET]->value(), 0) << "released before the pass";
+         keys.Run(1);
+       }},
+  };
+  for (const CENTRING& c : centrings) {
+    SCOPED_TRACE(c.what);
+    // One key is read per pass: the stick, then the pedals.
+    Hold(FL_Right, true);
+    Passes(10);
+    Hold(FL_Right, false);
+    Hold(FL_Control_L, true);
+    Passes(10);
+    Hold(FL_Control_L, false);
+    ASSERT_NEAR(controls().dStickRoll, 0.2, 1e-9);
+    ASSERT_LT(controls().dPedal, -0.1);
+    c.act();
+    EXPECT_EQ(controls().dStickRoll, 0.0);
+    EXPECT_EQ(controls().dPedal, 0.0);
+    // Used up: the next passes leave the stick where a key puts it.
+    Hold(FL_Right, true);
+    Passes(3);
+    Hold(FL_Right, false);
+    Passes(2);
+    EXPECT_NEAR(controls().dStickRoll, 0.06, 1e-9);
+    // Centred with the key held; its events taken before the next case.
+    Hold(FL_KP + '5', true);
+    Passes(1);
+    Hold(FL_KP + '5', false);
+    keys.Run(2);
+  }
 }
 
 TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {

@@ -1,7 +1,9 @@
 // "Save current picture as ..." under a real display: each chart tab of the
 // main window shown in turn, its chart written as JPEG, PNG or BMP by the
 // name's extension; the JPEG dialog's nested loop and whose values the
-// picture takes; tabs without a chart write nothing.
+// picture takes; tabs without a chart write nothing; the question before a
+// file is replaced names the file the picture goes into, and a failed save
+// names that file on the status bar.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -11,6 +13,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Tile.H>
 #include <FL/Fl_Value_Slider.H>
 #include <dirent.h>
 
@@ -222,7 +225,9 @@ TEST_F(SavePictureTest, EachChartTabWritesItsChartInTheFormatOfTheExtension) {
     SaveAs(stem + ".jpg");
     ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
     const CHOOSER_REQUEST& request = tarn_test::ui().chooser_requests[0];
-    EXPECT_EQ(request.kind, CHOOSER_REQUEST::SAVE_FILE_CONFIRM);
+    // The chooser asks nothing: the question, when there is one, is about
+    // the file the picture goes into.
+    EXPECT_EQ(request.kind, CHOOSER_REQUEST::SAVE_FILE);
     EXPECT_EQ(request.title, "Select/Enter bitmap file name:");
     EXPECT_EQ(request.filter, "JPEG (*.JPG)\t*.jpg");
     EXPECT_EQ(request.folder, out_ + "/");
@@ -294,6 +299,62 @@ TEST_F(SavePictureTest, TabsWithoutAChartWriteNothing) {
     EXPECT_TRUE(files_in(out_).empty());
     tarn_test::ui().chooser_answers.clear();
   }
+}
+
+// r.txt, r.dat and r are saved as r.jpg (the naming rule): with r.jpg
+// there, the question names r.jpg; declined, r.jpg keeps every byte and no
+// other file is written; answered "Replace", r.jpg becomes the picture.
+// r.png is another file: no question.
+TEST_F(SavePictureTest, TheQuestionNamesTheFileThePictureGoesInto) {
+  win().ShowTab(win().data_tab);
+  Settle();
+  const std::string mine = "not a picture, kept\n";
+  const std::string target = out_ + "/r.jpg";
+  for (const char* typed : {"r.txt", "r.dat", "r"}) {
+    SCOPED_TRACE(typed);
+    ASSERT_TRUE(tarn_test::write_file(target, mine));
+    tarn_test::ui().Clear();
+    tarn_test::ui().choice_answers.push_back(0);  // "Cancel"
+    SaveAs(typed);
+    const auto asked = tarn_test::ui().Of("choice");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, target + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(tarn_test::read_file(target), mine);
+    EXPECT_EQ(files_in(out_), std::vector<std::string>{"r.jpg"});
+
+    tarn_test::ui().Clear();
+    tarn_test::ui().choice_answers.push_back(1);  // "Replace"
+    SaveAs(typed);
+    EXPECT_EQ(tarn_test::ui().Of("choice").size(), 1u);
+    EXPECT_TRUE(jpeg_facts(tarn_test::read_file(target)).valid);
+    EXPECT_EQ(files_in(out_), std::vector<std::string>{"r.jpg"});
+  }
+  tarn_test::ui().Clear();
+  SaveAs("r.png");
+  EXPECT_TRUE(tarn_test::ui().Of("choice").empty());
+  EXPECT_EQ(tarn_test::read_file(out_ + "/r.png").substr(1, 3), "PNG");
+}
+
+// A picture that cannot be saved names its own file on the status bar, not
+// the file of an earlier failed save.
+TEST_F(SavePictureTest, AFailedSaveNamesItsOwnFileOnTheStatusBar) {
+  win().ShowTab(win().data_tab);
+  Settle();
+  const std::string missing = out_ + "/gone";
+  for (const char* typed : {"ro.png", "ro.txt"}) {
+    SCOPED_TRACE(typed);
+    tarn_test::ui().Clear();
+    SaveAs(std::string("gone/") + typed);
+    const std::string file = missing + (std::string(typed) == "ro.png" ? "/ro.png" : "/ro.jpg");
+    EXPECT_EQ(app().sSaveNote, "Not saved: " + file + ": No such file or directory");
+    ASSERT_EQ(tarn_test::ui().Of("alert").size(), 1u);
+    EXPECT_NE(tarn_test::ui().Of("alert")[0].text.find(file), std::string::npos);
+    app().ShowStatusBar();
+    EXPECT_NE(std::string(win().status_bar->label()).find(file), std::string::npos) << win().status_bar->label();
+  }
+  // A picture saved clears the note.
+  SaveAs("ro.jpg");
+  EXPECT_EQ(app().sSaveNote, "");
 }
 
 TEST_F(SavePictureTest, ACancelledChooserWritesNothing) {

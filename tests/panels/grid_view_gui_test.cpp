@@ -21,7 +21,9 @@
 
 #include "foundation/gui/picture_export.h"
 #include "surface_grid/grid_arrays.h"
+#include "foundation/gui/button_latch.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -84,6 +86,7 @@ class GridOnScreen : public tarn_gui_test::GuiTest {
     ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
   }
   void TearDown() override {
+    button_latch::uninstall();
     window.reset();
     grid_view_set_key_state(nullptr);
   }
@@ -196,6 +199,31 @@ TEST_F(GridOnScreen, KeypadFiveResetsZoomAndAnglesButKeepsThePans) {
   const BOX b = drawn(Picture("grid_panned"));
   EXPECT_NEAR(b.h(), 20, 1);
   EXPECT_NEAR(b.x0, 300 + 0.3 * 20, 1);  // 0.3 units to the right
+}
+
+// Keypad 5 pressed and let go in one batch of events, gone from the key
+// state before the view is drawn: the press latched for the program's pass
+// still resets the view.
+TEST_F(GridOnScreen, AnInstantTapOfKeypadFiveResetsTheView) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  button_latch::install();
+  tarn_gui_test::KEYBOARD keys([] { button_latch::next_pass(); });
+  keys.FocusOn(window.get());
+  for (int key : {FL_KP + '+', FL_End}) {
+    g_held = {key};
+    Redraw();
+  }
+  g_held.clear();
+  ASSERT_NE(view->view->dZoom, 1.0);
+  ASSERT_NE(view->view->dRollOffset, 0.0);
+  ASSERT_TRUE(tarn_gui_test::hold_key(FL_KP + '5', true));
+  ASSERT_TRUE(tarn_gui_test::hold_key(FL_KP + '5', false));
+  tarn_gui_test::pump(2);
+  button_latch::next_pass();
+  Redraw();
+  EXPECT_EQ(view->view->dZoom, 1.0);
+  EXPECT_EQ(view->view->dRollOffset, 0.0);
 }
 
 TEST_F(GridOnScreen, FlatModesBackFacesAndOverlay) {

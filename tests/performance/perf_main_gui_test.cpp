@@ -736,6 +736,46 @@ TEST_F(PerfMainTest, SavePictureSavesTheVisibleChart) {
   EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 3u);
 }
 
+// The picture of q_r.dat goes into q_r.jpg: with q_r.jpg there the question
+// names it, and declined, q_r.jpg keeps every byte and nothing else is
+// written. A picture that cannot be saved names its own file on the status
+// line.
+TEST_F(PerfMainTest, SavePictureAsksAboutTheFileItWritesAndNamesAFailedOne) {
+  Start({kJet});
+  Command(15);  // the Climb tab
+  Plot2D* climb = app_->ui->graph[PerfMainWindow::TAB_CLIMB]->chart;
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] { return climb->shown(); }));
+  const std::string dir = tarn_test::make_temp_dir("pictures");
+  const std::string target = dir + "/q_r.jpg";
+  const std::string mine = "kept as it is\n";
+  ASSERT_TRUE(tarn_test::write_file(target, mine));
+  CHOOSER_ANSWER answer;
+  answer.outcome = CHOOSER_ANSWER::CHOSEN;
+  answer.path = dir + "/q_r.dat";
+  tarn_test::ui().chooser_answers.push_back(answer);
+  tarn_test::ui().choice_answers.push_back(0);  // "Cancel"
+  Command(30);
+  ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].kind, CHOOSER_REQUEST::SAVE_FILE);
+  const auto asked = tarn_test::ui().Of("choice");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, target + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(tarn_test::read_file(target), mine);
+  EXPECT_EQ(tarn_test::read_file(dir + "/q_r.dat"), "");
+
+  // Into a folder that is not there: the status line names the picture's
+  // file, after a failed save of another name.
+  for (const char* typed : {"gone/ro.png", "gone/ro.txt"}) {
+    SCOPED_TRACE(typed);
+    answer.path = dir + "/" + typed;
+    tarn_test::ui().chooser_answers.push_back(answer);
+    Command(30);
+    const std::string file = dir + (std::string(typed) == "gone/ro.png" ? "/gone/ro.png" : "/gone/ro.jpg");
+    EXPECT_EQ(app_->sSaveNote, "Not saved: " + file + ": No such file or directory");
+    EXPECT_NE(app_->sStatus.find(file), std::string::npos) << app_->sStatus;
+  }
+}
+
 TEST_F(PerfMainTest, AskingForJpegOptionsEachTimeKeepsTheDialogsValuesEvenOnCancel) {
   Start({kJet});
   PerfMainWindow* ui = app_->ui;

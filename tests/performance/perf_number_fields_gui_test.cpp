@@ -214,9 +214,10 @@ class PerfNumberFields : public tarn_gui_test::GuiTest {
     EXPECT_EQ(button->value(), 0) << "released before the pass";
     keys_.Run(1);
   }
-  // The button given the focus, then a key pressed and let go.
+  // The button given the focus (none: the focus stays), then a key pressed
+  // and let go.
   void Key(Fl_Button* button, int key) {
-    Fl::focus(button);
+    if (button) Fl::focus(button);
     ASSERT_NO_FATAL_FAILURE(keys_.Press(key));
   }
   void Passes(int n) { keys_.Run(n); }
@@ -360,9 +361,10 @@ TEST_F(PerfNumberFields, AGoodKfReachesTheLiftToDragChart) {
   EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_window(w.main_window), dir + "/perf_kf_20.png"));
 }
 
-// A good engine factor is taken and reaches the power model of a propeller
-// without power data: the P(H) chart is Pmax (sigma - c) / (1 - c), and 0
-// where that is negative.
+// A good engine factor typed and Enter pressed at once (Enter is the
+// window's OK) is taken and reaches the power model of a propeller without
+// power data: the P(H) chart is Pmax (sigma - c) / (1 - c), and 0 where
+// that is negative.
 TEST_F(PerfNumberFields, AGoodEngineFactorReachesThePowerModel) {
   perf_test::PERF_FILE file;
   file.plant = 2;
@@ -379,10 +381,9 @@ TEST_F(PerfNumberFields, AGoodEngineFactorReachesThePowerModel) {
   ASSERT_NO_FATAL_FAILURE(Enter(engine, "0.15", FL_Enter));
   EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
   EXPECT_EQ(w.engine_factor->value(), 0.15);
-  w.power_ok->value(1);  // OK held through one pass: the fields go into the data
-  app_->PowerPass();
-  w.power_ok->value(0);
+  // OK acted: the model holds the value shown, and the window is closed.
   EXPECT_EQ(data.dEngineFactor, 0.15);
+  EXPECT_FALSE(w.power_window->shown());
   Command(13);  // Power > P(H)
   ASSERT_EQ(app_->power->type, 1);
   const PERF_CHART power = app_->power->Chart();
@@ -507,6 +508,27 @@ void power_keys(PerfQuickClickRow& t) {
   EXPECT_FALSE(w.power_window->shown());
 }
 
+// Enter right after a value typed: the value is taken and OK closes the
+// window; opened again, Enter in a field with nothing typed closes it too.
+void aero_enter(PerfQuickClickRow& t) {
+  ASSERT_NO_FATAL_FAILURE(open_aero(t));
+  PerfMainWindow& w = t.ui();
+  ASSERT_NO_FATAL_FAILURE(t.Type(w.kf, "15"));
+  t.Key(nullptr, FL_Enter);
+  t.Passes(1);
+  EXPECT_EQ(w.kf->value(), 15);
+  EXPECT_EQ(t.app().aero->Kf, 15);
+  EXPECT_FALSE(w.aero_window->shown());
+  ASSERT_NO_FATAL_FAILURE(t.OpenSettings(PerfMainWindow::TAB_CHARACTERISTICS, w.aero_window));
+  tarn_gui_test::click_widget(w.kf);
+  t.Passes(1);
+  ASSERT_EQ(Fl::focus(), &w.kf->input);
+  t.Key(nullptr, FL_Enter);
+  t.Passes(1);
+  EXPECT_FALSE(w.aero_window->shown());
+  EXPECT_EQ(t.app().aero->Kf, 15);
+}
+
 // "Automatic computation" off, the minimum drag and the aspect ratio typed
 // (the last left unfinished) and OK clicked: the approximated polar is
 // CL^2 / (pi ARe) + CD0 with the typed values, and Kf is taken.
@@ -575,6 +597,7 @@ const ROW kRows[] = {
     {"PowerOkByPassRatio", power_ok_bypass},
     {"PowerKeyboard", power_keys},
     {"AeroOk", aero_ok},
+    {"AeroEnterInAField", aero_enter},
     {"AeroDefault", aero_default},
     {"ComputeVminVmax", compute_vmin_vmax},
 };
