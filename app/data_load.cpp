@@ -4,6 +4,7 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Value_Slider.H>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "panels/data_view.h"
 #include "panels/data_view_refresh.h"
 #include "panels/flight_record.h"
+#include "panels/grid_view.h"
 #include "panels/lqr_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/propulsion_transfer.h"
@@ -37,6 +39,7 @@
 #include "panels/simulation_group.h"
 #include "simulation/acf.h"
 #include "simulation/lqr_control.h"
+#include "surface_grid/grid_arrays.h"
 
 namespace {
 
@@ -100,11 +103,11 @@ void options_into(INTERP_OPTIONS& o, const int32_t* v, int base, int control_bas
 
 }  // namespace
 
-void TARN_MAIN::InterpolationToData() {
+void TARN_MAIN::InterpolationToData(TARN_DATA& data) {
   const int32_t* flags[2] = {pConfig->DATA_extr, pConfig->DATA_extr2};
   const int32_t* degrees[2] = {pConfig->DATA_degr, pConfig->DATA_degr2};
   for (int set = 0; set < 2; ++set) {
-    INTERP_OPTIONS& o = pTarnData->Airplane.Aero[set].Interp;
+    INTERP_OPTIONS& o = data.Airplane.Aero[set].Interp;
     options_into(o, flags[set], INTERP_OPTIONS::kFlagBase, INTERP_OPTIONS::kCtrlFlagBase);
     options_into(o, degrees[set], INTERP_OPTIONS::kDegreeBase, INTERP_OPTIONS::kCtrlDegreeBase);
   }
@@ -116,10 +119,15 @@ void TARN_MAIN::ReloadData() {
   CheckDirectories();
   copy_bounded(pAcfInput->cDataDir, pConfig->DataDir, sizeof pAcfInput->cDataDir);
 
-  // A load needs a request and an idle executive.
-  if ((iReloadData || iReloadInterp) && pAcfOutput->iPhase == PHASE_IDLE) {
+  // A load needs a request and an idle executive. A request made while a
+  // flight runs, or before the executive is back at Idle, waits for it;
+  // the handlers see it only in the pass of its load.
+  const bool idle = pAcfOutput->iPhase == PHASE_IDLE;
+  if ((iReloadData || iReloadInterp) && idle) {
     if (!LoadData()) return;
   }
+  const int waiting = iReloadData && !idle ? 1 : 0;
+  if (waiting) iReloadData = 0;
 
   // Every pass: grid choice, gain file and regulator into the executive.
   if (pTarnData) {
@@ -135,7 +143,8 @@ void TARN_MAIN::ReloadData() {
   pAcfInput->uPhase = static_cast<uint16_t>(pCtrlInput->GetPhase());
 
   RunHandlers();
-  iReloadData = 0;
+  iReloadData = waiting;
+  iAircraftReplaced = 0;
   pAnalysis->iAeroType = pAcfInput->iAeroType;
 
   // Displays that follow the data.
@@ -164,48 +173,48 @@ bool TARN_MAIN::LoadData() {
   MainWindow& w = *pMainWindow;
   std::fprintf(stderr, "TARN_MAIN: read new data\n");
   std::fflush(stderr);
-  // Nothing said or shown of the previous aircraft's last flight stays: its
-  // message, its readouts (those the idle executive does not write), its
-  // model time and its largest load factor.
-  flight_story_forget(sFlightStory);
-  ResetFlightOutput();
-  dSimulTime = 0;
-  w.symul_group->outMaxGz->value(1.0);
-  // Nor its flight record on the flight results tab.
-  if (pFlightRecord) pFlightRecord->ForgetFlight();
+  // The source asked for, or that of the aircraft loaded (Refresh, changed
+  // interpolation options); it becomes the configured one once read.
+  LOAD_SOURCE source = sLoadSource;
+  if (!source.bPending) {
+    source.iXml = iXmlData;
+    source.sFolder = pConfig->DataDir;
+    source.sXmlFile = cXmlFile;
+  }
+  sLoadSource = LOAD_SOURCE();
+  char folder[sizeof pAcfInput->cDataDir];
+  copy_bounded(folder, source.sFolder.c_str(), sizeof folder);
 
-  RANGE_INPUTS kept;
-  const bool keep_range = !iReloadData && pTarnData;
-  if (keep_range) kept.From(pTarnData->Airplane);
-  destroy_data(pTarnData);
-  delete pTarnOut;
-  pTarnOut = nullptr;
-  // Every result of the earlier analyses goes with the old results holder:
-  // no chart, table, button or report shows them under the new data.
-  DropStabilityResults();
-  DropPerfResults();
-  DropLqrResults();
-  if (pConsole) pConsole->Clear();
-  pTarnData = new (MEMFUN::Allocate(sizeof(TARN_DATA))) TARN_DATA();
-  pTarnOut = new TARN_OUT();
-  InterpolationToData();
-
+  // The new aircraft is read beside the one loaded, so that a refused read
+  // keeps that one.
+  TARN_DATA* fresh = new (MEMFUN::Allocate(sizeof(TARN_DATA))) TARN_DATA();
+  InterpolationToData(*fresh);
   int read = -1;
   try {
-    read = iXmlData ? pTarnData->ReadXml(cXmlFile.c_str()) : pTarnData->ReadTxt(pAcfInput->cDataDir);
+    read = source.iXml ? fresh->ReadXml(source.sXmlFile.c_str()) : fresh->ReadTxt(folder);
   } catch (const std::bad_alloc&) {
     // A file that asks more memory than there is refuses the aircraft.
-    pTarnData->sLoadError = "not enough memory to read the aircraft data";
+    fresh->sLoadError = "not enough memory to read the aircraft data";
   }
   if (read < 0) {
-    std::string alert = iXmlData ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!";
-    const std::string reason = pTarnData->sLoadError;
+    std::string alert =
+        source.iXml ? "Wrong XML file - Data doesn't exist !!!" : "Wrong TXT files - Data doesn't exist !!!";
+    const std::string reason = fresh->sLoadError;
     if (!reason.empty()) alert += "\n" + reason;
-    modal_ui().Alert(alert.c_str());
-    iDataLoaded = 0;
     iReloadData = 0;
-    // No aircraft is loaded, so no gain file is named.
-    w.lqr_group->fcs_file->value("");
+    if (iDataLoaded == 1) {
+      // The aircraft loaded stays, with its folder or file, its name and
+      // every view of it.
+      destroy_data(fresh);
+      alert += "\nThe aircraft loaded before stays.";
+    } else {
+      // Nothing was loaded: the refused data stand in, as unloaded.
+      ReplaceAircraft(fresh);
+      iDataLoaded = 0;
+      // No aircraft is loaded, so no gain file is named.
+      w.lqr_group->fcs_file->value("");
+    }
+    modal_ui().Alert(alert.c_str());
     if (iBatchMode) {
       std::string message = "TARN batch: the aircraft data cannot be loaded";
       message += reason.empty() ? std::string(".") : ": " + reason;
@@ -213,6 +222,15 @@ bool TARN_MAIN::LoadData() {
     }
     return false;
   }
+
+  RANGE_INPUTS kept;
+  const bool keep_range = !iReloadData && pTarnData;
+  if (keep_range) kept.From(pTarnData->Airplane);
+  ReplaceAircraft(fresh);
+  iXmlData = source.iXml;
+  if (source.iXml) cXmlFile = source.sXmlFile;
+  copy_bounded(pConfig->DataDir, folder, sizeof pConfig->DataDir);
+  copy_bounded(pAcfInput->cDataDir, folder, sizeof pAcfInput->cDataDir);
   iDataLoaded = 1;
   // A batch run says which documented defaults stand in for missing files.
   if (iBatchMode) {
@@ -255,8 +273,6 @@ bool TARN_MAIN::LoadData() {
   std::fprintf(stderr, "TARN_MAIN: after read new data\n");
   std::fflush(stderr);
 
-  pAcfInput->pAirplane = &plane;
-  pAnalysis->pAirplane = &plane;
   iStabTabReset = 1;
 
   if (iXmlData && plane.FCS.LQR_Martix[0] == '$') plane.FCS.LQR_Martix[0] = '\0';
@@ -279,6 +295,60 @@ bool TARN_MAIN::LoadData() {
     w.mi_grid_select->deactivate();
   }
   return true;
+}
+
+void TARN_MAIN::ReplaceAircraft(TARN_DATA* fresh) {
+  AircraftReplaced();
+  destroy_data(pTarnData);
+  pTarnData = fresh;
+  pAcfInput->pAirplane = &pTarnData->Airplane;
+  pAnalysis->pAirplane = &pTarnData->Airplane;
+  delete pTarnOut;
+  pTarnOut = new TARN_OUT();
+}
+
+void TARN_MAIN::AircraftReplaced() {
+  MainWindow& w = *pMainWindow;
+  SymulGroup& tab = *w.symul_group;
+  iAircraftReplaced = 1;
+  // Views holding arrays or pointers into the aircraft object let go of it
+  // before it goes; the pass's handlers build them from the new one.
+  if (pThrustGraph) pThrustGraph->Clear();
+  w.propulsion_group->iChanged = 1;
+  delete pDataView;  // the Data tab's and the margins tab's charts
+  pDataView = nullptr;
+  iDataViewReset = 1;
+  // The 3-D view draws no aircraft until the new one's grid is read at the
+  // next Start.
+  if (pGrid) pGrid->DropPanels();
+  tab.gridView->SetGrid(nullptr, 0);
+  iGridLoaded = 0;
+  tab.gridView->Refresh();
+
+  // Nothing said or shown of the previous aircraft's last flight stays: its
+  // message, its readouts (those the idle executive does not write), its
+  // model time and its largest load factor.
+  flight_story_forget(sFlightStory);
+  ResetFlightOutput();
+  dSimulTime = 0;
+  tab.outMaxGz->value(1.0);
+  // Nor its flight record on the flight results tab.
+  if (pFlightRecord) pFlightRecord->ForgetFlight();
+  // The pilot's controls stand as the program starts them: stick and
+  // pedals centred, no trim, the throttle slider's start value.
+  pCtrlInput->CentreControls();
+  pCtrlInput->ResetTrims();
+  tab.sldThrottle->value(SymulGroup::kStartThrottle_pct);
+  pCtrlInput->dThrottle = SymulGroup::kStartThrottle_pct / 100.0;
+  pAcfInput->fThrottle = static_cast<float>(pCtrlInput->dThrottle);
+  if (pControlWindow) ControlsToPanels();  // a run without a display has none
+
+  // Every result of the earlier analyses goes with the old results holder:
+  // no chart, table, button or report shows them under the new data.
+  DropStabilityResults();
+  DropPerfResults();
+  DropLqrResults();
+  if (pConsole) pConsole->Clear();
 }
 
 void TARN_MAIN::NameLoadedAircraft() {
@@ -386,7 +456,7 @@ void TARN_MAIN::RefreshDataView() {
   state.view = pDataView;
   state.iXmlData = iXmlData;
   state.cXmlFile = cXmlFile.c_str();
-  state.iReloadData = data ? iReloadData : 0;
+  state.iReloadData = data ? iAircraftReplaced : 0;
   state.iDataViewReset = iDataViewReset;
   refresh_data_view(*w.data_group, *pConfig, data, state, pConsole);
   pDataView = state.view;
@@ -397,7 +467,7 @@ void TARN_MAIN::UpdatePropulsionTab() {
   if (!pThrustGraph) pThrustGraph = new THRUST_GRAPH(pMainWindow->propulsion_group);
   PROPULSION_STATE state;
   state.iXmlData = iXmlData;
-  state.iReloadData = iReloadData;
+  state.iReloadData = iAircraftReplaced;
   state.iRebuildThrust = iRebuildThrust;
   state.iManyEnginesSaid = iEnginesNoticeGiven;
   TARN_DATA* data = iDataLoaded == 1 ? pTarnData : nullptr;

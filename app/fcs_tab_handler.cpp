@@ -43,9 +43,9 @@ void TARN_MAIN::HandleFcsTabs() {
   }
 
   if (!data) return;
-  sas_tab_pass(*w.sas_group, data->Airplane, iReloadData);
-  pilot_tab_pass(*w.pilot_group, data->Airplane, iReloadData);
-  ctrl_tab_pass(*w.fcs_group, data->Airplane, iReloadData);
+  sas_tab_pass(*w.sas_group, data->Airplane, iAircraftReplaced);
+  pilot_tab_pass(*w.pilot_group, data->Airplane, iAircraftReplaced);
+  ctrl_tab_pass(*w.fcs_group, data->Airplane, iAircraftReplaced);
 }
 
 void TARN_MAIN::StoreLqrTab() { store_lqr_tab(*pMainWindow->lqr_group, *pConfig); }

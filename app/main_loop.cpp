@@ -177,20 +177,18 @@ void TARN_MAIN::Dispatch(int code) {
   const bool data = iDataLoaded != 0;
   MainWindow& w = *pMainWindow;
   switch (code) {
-    case CMD_OPEN_TXT_DATA:
-      if (!TakeFolderSetting(pConfig->DataDir, sizeof pConfig->DataDir, w.files_data_dir->value(),
-                             "The data folder"))
-        break;
-      iReloadData = 1;
-      iXmlData = 0;
+    case CMD_OPEN_TXT_DATA: {
+      // The folder waits for its load: until the aircraft is read the
+      // configured folder stays the one of the aircraft the model holds.
+      char folder[sizeof pConfig->DataDir];
+      copy_bounded(folder, pConfig->DataDir, sizeof folder);
+      if (!TakeFolderSetting(folder, sizeof folder, w.files_data_dir->value(), "The data folder")) break;
+      RequestLoad(0, folder, "");
       break;
+    }
     case CMD_OPEN_XML_DATA: {
       const char* file = choose_file("Read XML data file:", "*xml", pConfig->XMLdir, 0, 0);
-      if (file) {
-        cXmlFile = file;
-        iReloadData = 1;
-        iXmlData = 1;
-      }
+      if (file) RequestLoad(1, pConfig->DataDir, file);
       break;
     }
     case CMD_REFRESH_DATA:
@@ -258,11 +256,17 @@ void TARN_MAIN::Dispatch(int code) {
       w.files_window->hide();
       LoadFilesLocation();
       break;
-    case CMD_FILES_SAVE:
+    case CMD_FILES_SAVE: {
       StoreFilesLocation();
       iReloadData = 1;
+      // The file keeps the data folder typed; the program takes it with
+      // the load it asked for.
+      const std::string configured = pConfig->DataDir;
+      copy_bounded(pConfig->DataDir, sLoadSource.sFolder.c_str(), sizeof pConfig->DataDir);
       SaveSettings();
+      copy_bounded(pConfig->DataDir, configured.c_str(), sizeof pConfig->DataDir);
       break;
+    }
     case CMD_ENVELOPE:
       if (!data) break;
       pMainWindow->ShowTab(pMainWindow->envelope_tab);

@@ -81,18 +81,19 @@ void TARN_MAIN::UpdateMarginTab() {
   copy_bounded(label, source.c_str(), sizeof label);
   m->view_frame->label(label);
 
-  // 4: a load of this pass makes a new view; it is bound again after a
-  // load or a changed setting. Handlers after this one see no load.
-  // A view not made yet (the Data tab was never shown) is made here.
+  // 4: a load of this pass makes a new view (the load took the old one
+  // away); it is bound again after a load or a changed setting. Handlers
+  // after this one see no load request. A view not made yet (the Data tab
+  // was never shown) is made here.
   bool fresh = false;
-  if ((iReloadData || !pDataView) && w.data_group) {
+  if ((iAircraftReplaced || !pDataView) && w.data_group) {
     delete pDataView;
     pDataView = new DATA_VIEW(w.data_group);
     iDataViewReset = 1;
     fresh = true;
   }
   if (!pDataView || !pTarnData) return;
-  if (iReloadData || fresh || m->x_choice->changed()) {
+  if (iAircraftReplaced || fresh || m->x_choice->changed()) {
     m->x_choice->clear_changed();
     pDataView->BindMargins(m, &pTarnData->Airplane);
     iReloadData = 0;

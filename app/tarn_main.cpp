@@ -431,7 +431,14 @@ void TARN_MAIN::LoadFilesLocation() {
 void TARN_MAIN::StoreFilesLocation() {
   MainWindow& w = *pMainWindow;
   TakeFolderSetting(pConfig->TARNdir, sizeof pConfig->TARNdir, w.files_exe_dir->value(), "The program folder");
-  TakeFolderSetting(pConfig->DataDir, sizeof pConfig->DataDir, w.files_data_dir->value(), "The data folder");
+  // The data folder is the aircraft's: it waits for the load it asks for.
+  char data_dir[sizeof pConfig->DataDir];
+  copy_bounded(data_dir, sLoadSource.bPending ? sLoadSource.sFolder.c_str() : pConfig->DataDir, sizeof data_dir);
+  TakeFolderSetting(data_dir, sizeof data_dir, w.files_data_dir->value(), "The data folder");
+  if (sLoadSource.bPending)
+    sLoadSource.sFolder = data_dir;
+  else
+    RequestLoad(iXmlData, data_dir, cXmlFile);
   TakeFolderSetting(pConfig->XMLdir, sizeof pConfig->XMLdir, w.files_xml_dir->value(), "The XML folder");
   TakeFolderSetting(pConfig->OUTdir, sizeof pConfig->OUTdir, w.files_out_dir->value(), "The output folder");
   TakeFolderSetting(pConfig->HelpDir, sizeof pConfig->HelpDir, w.files_help_dir->value(), "The help folder");
@@ -441,6 +448,14 @@ void TARN_MAIN::StoreFilesLocation() {
 
 bool TARN_MAIN::TakeFolderSetting(char* field, size_t size, const char* folder, const char* what) {
   return take_folder_setting(field, size, folder, what) != 0;
+}
+
+void TARN_MAIN::RequestLoad(int xml, const std::string& folder, const std::string& xml_file) {
+  sLoadSource.bPending = true;
+  sLoadSource.iXml = xml;
+  sLoadSource.sFolder = folder;
+  sLoadSource.sXmlFile = xml_file;
+  iReloadData = 1;
 }
 
 void TARN_MAIN::PostCommand(int code) { pMainWindow->menu_bar->SetCommand(code); }

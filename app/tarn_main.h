@@ -128,6 +128,10 @@ class TARN_MAIN {
   // and status and the readouts of the last flight that the idle executive
   // does not rewrite are cleared; the step then writes the start state.
   void ResetFlightOutput();
+  // A load of the aircraft from this source, carried out by the first pass
+  // in which the executive is idle; the source becomes the configured one
+  // when its aircraft has been read.
+  void RequestLoad(int xml, const std::string& folder, const std::string& xml_file);
   // Posts a command code as a menu item does.
   void PostCommand(int code);
   // The end of a save the user asked for: a failed one (saved false) shows
@@ -212,7 +216,23 @@ class TARN_MAIN {
   LQR_CONTROL* pLqr = nullptr;           // regulator
   int iLqrLoaded = 0;
   FLIGHT_TEST_BLOCK sTestFlight;         // handed to the executive
-  int iReloadData = 0;                   // load requested for this pass
+  // A load requested (menu, Refresh, "Files location", start-up): kept
+  // until the executive is idle and the load happens, or the read refuses.
+  int iReloadData = 0;
+  // The aircraft source a load request names: the configured data folder,
+  // the XML flag and file take it only when its aircraft has been read, so
+  // every name that follows the data names the aircraft the model holds.
+  struct LOAD_SOURCE {
+    bool bPending = false;
+    int iXml = 0;
+    std::string sFolder;   // text data folder, in the configuration's form
+    std::string sXmlFile;  // XML data file
+  };
+  LOAD_SOURCE sLoadSource;
+  // Set by the load that replaced the aircraft object for the handlers of
+  // that pass: every view that held pointers into the old object was
+  // emptied (AircraftReplaced) and rebuilds from the new one.
+  int iAircraftReplaced = 0;
   int iDataViewReset = 0;
   int iReloadInterp = 0;                 // interpolation options changed
   int iRebuildThrust = 0;
@@ -425,7 +445,7 @@ class TARN_MAIN {
 
   // The configuration's interpolation options into both aerodynamic sets
   // of the (new, still unread) aircraft data; clears iReloadInterp.
-  void InterpolationToData();
+  void InterpolationToData(TARN_DATA& data);
 
  private:
   // The argument part of ReadCommandLine.
@@ -437,8 +457,17 @@ class TARN_MAIN {
   void StartUp();
   void MenuActivity();
   void PollButtons();
-  // The aircraft data load of ReloadData; false when the read failed.
+  // The aircraft data load of ReloadData; false when the read failed (the
+  // aircraft loaded before, if any, stays with its source).
   bool LoadData();
+  // The one notice of a replaced aircraft object, given before the old
+  // object goes: every view holding arrays or pointers into it lets go, and
+  // nothing of the earlier aircraft or its flight stays on screen (3-D view,
+  // control readouts, flight readouts and record, analysis results).
+  void AircraftReplaced();
+  // The aircraft object and the results holder replaced by fresh ones
+  // (after AircraftReplaced), and handed to the executive and the analyses.
+  void ReplaceAircraft(TARN_DATA* fresh);
   // Gain file of the data: loaded into the regulator when it can be read.
   // The status bar's title for the data just loaded (sAircraftTitle).
   void NameLoadedAircraft();

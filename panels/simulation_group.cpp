@@ -387,7 +387,7 @@ void SymulGroup::BuildControl() {
   sldThrottle->type(FL_VERT_NICE_SLIDER);
   sldThrottle->bounds(100, 0);  // 100 at the top
   sldThrottle->step(0.1);
-  sldThrottle->value(10);
+  sldThrottle->value(kStartThrottle_pct);
   sldThrottle->labelsize(9);
   sldThrottle->textsize(9);
   sldThrottle->align(FL_ALIGN_TOP_LEFT);

@@ -61,6 +61,9 @@ enum SYMUL_PAD : int {
 
 class SymulGroup : public Fl_Group {
  public:
+  // The throttle slider's value when the program starts [%].
+  static constexpr double kStartThrottle_pct = 10.0;
+
   SymulGroup(int x, int y, int w, int h, const char* label = nullptr);
   ~SymulGroup() override;
   // Re-centres the attitude pack in its group, then draws as a group does.

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/gui/button_latch.h"
@@ -444,11 +445,6 @@ void PERF_MAIN::FillGraphChoices() {
 // ------------------------------------------------------------ data
 
 void PERF_MAIN::LoadData(const char* path) {
-  ClearCharts();
-  ui->aero_window->hide();
-  ui->power_window->hide();
-  iDataFileStat = 0;
-
   std::string chosen;
   if (path) {
     chosen = path;
@@ -466,6 +462,31 @@ void PERF_MAIN::LoadData(const char* path) {
     return;
   }
 
+  // The file is read into an object of its own first: one that cannot be
+  // loaded (missing, refused or unusable) leaves the data, the tabs and the
+  // charts of the file loaded before, and says why, once.
+  {
+    std::unique_ptr<PERF_DATA> probe(new PERF_DATA());
+    const int probed = probe->Read(chosen.c_str());
+    if (probed != 0 || !probe->iUsable) {
+      std::fprintf(stderr, "iDataFileStat=%d\n", iDataFileStat);
+      const char* reason = probed == 0 ? probe->cLoadError : probe->cReadError;
+      if (*reason) {
+        const std::string text = std::string(kLoadFailed) + ": " + reason;
+        SetMessage(text.c_str());
+        std::fprintf(stderr, "%s\n", text.c_str());
+        modal_ui().Alert(text.c_str());
+      } else {
+        SetMessage(kLoadFailed);
+      }
+      return;
+    }
+  }
+
+  ClearCharts();
+  ui->aero_window->hide();
+  ui->power_window->hide();
+  iDataFileStat = 0;
   copy_bounded(dataFile, chosen.c_str(), sizeof dataFile);
   // The console's data file or results are the earlier file's.
   console->text_buffer->text("");
@@ -473,16 +494,11 @@ void PERF_MAIN::LoadData(const char* path) {
   iDataFileStat = read == 0 && data.iUsable ? 1 : 0;
   std::fprintf(stderr, "iDataFileStat=%d\n", iDataFileStat);
   if (iDataFileStat == 0) {
-    // Read but unusable, or a value refused by the reader: say why, once.
+    // The file changed between the two reads: the data are gone; say why.
     const char* reason = read == 0 ? data.cLoadError : data.cReadError;
-    if (*reason) {
-      const std::string text = std::string(kLoadFailed) + ": " + reason;
-      SetMessage(text.c_str());
-      std::fprintf(stderr, "%s\n", text.c_str());
-      modal_ui().Alert(text.c_str());
-    } else {
-      SetMessage(kLoadFailed);
-    }
+    const std::string text = *reason ? std::string(kLoadFailed) + ": " + reason : std::string(kLoadFailed);
+    SetMessage(text.c_str());
+    if (*reason) modal_ui().Alert(text.c_str());
     return;
   }
 

@@ -4,7 +4,10 @@
 // typed key by key and never applied, then the light sample opened from the
 // Aircraft menu while that tab is shown. The tabs then show what a program
 // that loaded the light sample alone shows: no readout of the flight, no
-// entry and no choice of the F-16.
+// entry and no choice of the F-16. An aircraft opened while a flight runs,
+// or after Stop, is loaded when the executive is back at Idle, and until
+// then every name follows the aircraft flown. Every path that replaces the
+// aircraft object rebuilds the charts that drew from the old one.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -14,21 +17,34 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
+#include <FL/Fl_Slider.H>
+#include <FL/Fl_Value_Slider.H>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "aircraft_data/tarn_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/widget_helpers.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/gui/wykres.h"
+#include "foundation/modal_ui.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
 #include "panels/engine_group.h"
 #include "panels/flight_record.h"
 #include "panels/flight_results.h"
+#include "panels/data_group.h"
+#include "panels/grid_view.h"
+#include "panels/interpolation_window.h"
+#include "panels/margin_group.h"
 #include "panels/propulsion_group.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf_records.h"
@@ -87,6 +103,36 @@ SHOWN propulsion_fields(const PropulsionGroup& p) {
   return s;
 }
 
+// The pilot's controls as the simulation tab shows them.
+SHOWN control_readouts(const SymulGroup& t) {
+  return {{"Stick pitch", t.outStickPitch->value()}, {"stick slider", t.sldStickPitch->value()},
+          {"Stick roll", t.sldStickRoll->value()},   {"Pedals", t.sldPedal->value()},
+          {"pitch trim", t.sldTrimPitch->value()},   {"roll trim", t.sldTrimRoll->value()},
+          {"yaw trim", t.sldTrimYaw->value()},       {"Throttle", t.sldThrottle->value()}};
+}
+
+// Pixels of a chart in colour: curves, markers and lit panels are; the
+// background, frame, grid lines and texts are grey, black or white.
+int coloured_pixels(const tarn_gui_test::IMAGE& image) {
+  int n = 0;
+  for (int y = 0; y < image.h; ++y)
+    for (int x = 0; x < image.w; ++x) {
+      const unsigned char* p = image.at(x, y);
+      const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+      if (hi - lo > 48) ++n;
+    }
+  return n;
+}
+
+int pixels_unlike(const tarn_gui_test::IMAGE& a, const tarn_gui_test::IMAGE& b) {
+  if (a.w != b.w || a.h != b.h) return a.w * a.h;
+  int n = 0;
+  for (size_t i = 0; i < a.rgb.size(); i += 3)
+    if (std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) + std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 24)
+      ++n;
+  return n;
+}
+
 void expect_same(const SHOWN& expected, const SHOWN& shown, const char* what) {
   for (const auto& [name, value] : expected) {
     ASSERT_TRUE(shown.count(name)) << name;
@@ -133,6 +179,29 @@ class AircraftSwitchTest : public tarn_gui_test::GuiTest {
     for (char c : text) ASSERT_NO_FATAL_FAILURE(keys.Press(static_cast<unsigned char>(c)));
     ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Tab));
     EXPECT_EQ(field->value(), std::stod(text)) << (field->label() ? field->label() : "");
+  }
+  // The start of every flight here: in the air at 1000 m, trimmed, the
+  // engine on, no record; the simulation tab shown.
+  void FlightSettings(double airspeed) {
+    TARN_config& c = *app().pConfig;
+    c.GroundFlag = 0;
+    c.TrimOnInit = 1;
+    c.EngineON = 1;
+    c.RecordFlag = 0;
+    app().PostCommand(CMD_RUN_SIMULATION);
+    Run(2);
+    ASSERT_TRUE(sim().visible());
+    sim().inpAltitude->value(1000);
+    sim().inpAirspeed->value(airspeed);
+  }
+  // An aircraft opened from the Aircraft menu, the chooser answered.
+  void OpenFromMenu(const std::string& path, bool xml) {
+    CHOOSER_ANSWER answer;
+    answer.outcome = CHOOSER_ANSWER::CHOSEN;
+    answer.path = path;
+    tarn_test::ui().chooser_answers.push_back(answer);
+    ASSERT_TRUE(tarn_gui_test::pick_menu(
+        win().menu_bar, xml ? "Aircraft/Open XML data file ..." : "Aircraft/Open data from TXT files ..."));
   }
   TARN_MAIN& app() { return **app_; }
   MainWindow& win() { return *app().pMainWindow; }
@@ -234,6 +303,173 @@ TEST_F(AircraftSwitchTest, TheLightSampleAfterAnF16FlightAndUnappliedEntriesShow
   Run(3);
   ASSERT_TRUE(win().results_tab->visible());
   EXPECT_FALSE(win().results_group->btnSaveAs->active());
+}
+
+// The F-16 flown into a dive (stick held forward, throttle pushed up), and
+// the light sample opened from the menu while it flies, or after Stop. Until
+// the executive is at Idle the F-16 stays loaded, and every name follows it:
+// its folder, its title, the status bar. At Idle the light sample is loaded
+// and the simulation tab shows what a program that loaded it alone shows:
+// its controls, and no F-16 in the 3-D view; its Start trims the light.
+TEST_F(AircraftSwitchTest, AnAircraftOpenedInFlightOrAfterStopIsLoadedAtIdleAndNamedOnlyThen) {
+  const std::string f16 = sample_copy("f16"), light = sample_copy("light");
+  constexpr double kLightAirspeed = 50;
+
+  // ---- a program that loaded the light sample alone: its controls, then
+  // its controls at a Start
+  ASSERT_NO_FATAL_FAILURE(Open("Light sample", light));
+  ASSERT_NO_FATAL_FAILURE(FlightSettings(kLightAirspeed));
+  const SHOWN light_controls = control_readouts(sim());
+  Command(CMD_START);
+  ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
+  Run(3);
+  const SHOWN light_start = control_readouts(sim());
+  app_.reset();
+
+  for (const bool after_stop : {false, true}) {
+    SCOPED_TRACE(after_stop ? "opened after Stop" : "opened during the flight");
+    ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
+    ASSERT_NO_FATAL_FAILURE(FlightSettings(200));
+    Command(CMD_START);
+    ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
+    Command(CMD_RUN);
+    ASSERT_TRUE(RunUntil(PHASE_FLY));
+    sim().btnPad[PAD_FORWARD]->value(1);
+    sim().sldThrottle->value(17);
+    Run(15);
+    sim().btnPad[PAD_FORWARD]->value(0);
+    Run(2);
+    ASSERT_NE(sim().outStickPitch->value(), light_controls.at("Stick pitch"));
+    ASSERT_NE(sim().sldThrottle->value(), light_controls.at("Throttle"));
+    const TARN_DATA* f16_data = app().pTarnData;
+    if (after_stop) Command(CMD_STOP);
+    Run(2);
+    const tarn_gui_test::IMAGE f16_view = tarn_gui_test::read_widget(sim().gridView);
+    ASSERT_GT(coloured_pixels(f16_view), 100) << "the F-16 is drawn";
+
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(light, false));
+    auto expect_f16 = [&](const char* when) {
+      EXPECT_EQ(app().pTarnData, f16_data) << when;
+      EXPECT_EQ(std::string(app().pConfig->DataDir), f16) << when;
+      EXPECT_EQ(std::string(app().pAcfInput->cDataDir), f16) << when;
+      EXPECT_EQ(app().iXmlData, 0) << when;
+      EXPECT_EQ(app().sAircraftTitle, "F-16 sample") << when;
+      const std::string status = app().cStatusText;
+      EXPECT_NE(status.find("Data from: " + f16), std::string::npos) << when << ": " << status;
+      EXPECT_EQ(status.find(light), std::string::npos) << when << ": " << status;
+    };
+    Run(5);
+    expect_f16("after the open");
+    if (!after_stop) {
+      Command(CMD_STOP);
+      Run(3);
+      expect_f16("after Stop");
+    }
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+
+    Command(CMD_IDLE);
+    ASSERT_TRUE(RunUntil(PHASE_IDLE));
+    Run(3);
+    EXPECT_NE(app().pTarnData, f16_data);
+    EXPECT_EQ(app().iDataLoaded, 1);
+    EXPECT_EQ(std::string(app().pConfig->DataDir), light);
+    EXPECT_EQ(std::string(app().pAcfInput->cDataDir), light);
+    EXPECT_NE(app().sAircraftTitle, "F-16 sample");
+    EXPECT_NE(std::string(app().cStatusText).find("Data from: " + light), std::string::npos) << app().cStatusText;
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+    expect_same(light_controls, control_readouts(sim()), "controls after the load");
+    const tarn_gui_test::IMAGE loaded_view = tarn_gui_test::read_widget(sim().gridView);
+    EXPECT_GT(pixels_unlike(f16_view, loaded_view), f16_view.w * f16_view.h / 100) << "the F-16 is still drawn";
+    EXPECT_LT(coloured_pixels(loaded_view), 100) << "an aircraft is drawn before its Start";
+
+    // Its Start is the light sample's.
+    sim().inpAltitude->value(1000);
+    sim().inpAirspeed->value(kLightAirspeed);
+    Command(CMD_START);
+    ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
+    Run(3);
+    expect_same(light_start, control_readouts(sim()), "controls at the Start");
+    EXPECT_GT(coloured_pixels(tarn_gui_test::read_widget(sim().gridView)), 100) << "the light sample is drawn";
+    app_.reset();
+  }
+}
+
+// The F-16's charts drawn (thrust on the propulsion tab, the Data tab, the
+// margins tab), then the aircraft object replaced along every path that
+// replaces it, the thrust chart shown meanwhile; after each, every tab is
+// drawn and its chart holds curves of the new object. A chart that drew
+// from the freed object fails the sanitizer build.
+TEST_F(AircraftSwitchTest, EveryPathThatReplacesTheAircraftRebuildsTheChartsFromTheNewOne) {
+  const std::string f16 = sample_copy("f16"), light = sample_copy("light");
+  const std::string xml = std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml";
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
+  struct CHART {
+    std::string name;
+    Fl_Group* MainWindow::*tab;
+    std::function<Fl_Widget*(MainWindow&)> chart;
+  };
+  const CHART charts[] = {
+      {"thrust", &MainWindow::propulsion_tab, [](MainWindow& w) -> Fl_Widget* { return w.propulsion_group->graph->chart; }},
+      {"data", &MainWindow::data_tab, [](MainWindow& w) -> Fl_Widget* { return w.data_group->graph->chart; }},
+      {"margins", &MainWindow::margins_tab, [](MainWindow& w) -> Fl_Widget* { return w.margin_group->graph->chart; }},
+  };
+  auto draw_every_tab = [&](const std::string& when) {
+    for (const CHART& c : charts) {
+      win().ShowTab(win().*(c.tab));
+      if (c.name == "thrust") {
+        prop().show_button->value(1);
+        prop().show_button->do_callback();
+      }
+      Run(3);
+      tarn_gui_test::pump(3);
+      const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(c.chart(win()));
+      // A curve across the chart is some hundreds of pixels; an empty frame
+      // has none in colour.
+      EXPECT_GT(coloured_pixels(image), 200) << when << ": the " << c.name << " chart draws no curve";
+    }
+    win().ShowTab(win().simulation_tab);
+    Run(2);
+  };
+  draw_every_tab("the F-16 loaded");
+
+  auto interpolation = [&](Fl_Button* InterpolationWindow::*button) {
+    ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, "Aircraft/Data interpolation options ..."));
+    Run(2);
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(app().pInterpWindow->window));
+    tarn_gui_test::click_widget(app().pInterpWindow->*button);
+  };
+  struct PATH {
+    const char* name;
+    std::function<void()> act;
+    std::string folder;
+    int xml;
+  };
+  const PATH paths[] = {
+      {"interpolation options, OK", [&] { interpolation(&InterpolationWindow::ok_button); }, f16, 0},
+      {"interpolation options, Apply", [&] { interpolation(&InterpolationWindow::apply_button); }, f16, 0},
+      {"Refresh data", [&] { ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, "Aircraft/Refresh data")); }, f16, 0},
+      {"the light sample from the menu", [&] { OpenFromMenu(light, false); }, light, 0},
+      {"the XML file", [&] { OpenFromMenu(xml, true); }, light, 1},
+      {"the F-16 from the menu", [&] { OpenFromMenu(f16, false); }, f16, 0},
+  };
+  for (const PATH& p : paths) {
+    SCOPED_TRACE(p.name);
+    win().ShowTab(win().propulsion_tab);
+    Run(2);
+    ASSERT_TRUE(prop().graph->chart->visible_r());
+    const TARN_DATA* before = app().pTarnData;
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(p.act());
+    Run(4);
+    ASSERT_NE(app().pTarnData, before) << "nothing was loaded";
+    if (app().pInterpWindow->window->shown()) app().pInterpWindow->window->hide();
+    EXPECT_EQ(app().iDataLoaded, 1);
+    EXPECT_EQ(app().iXmlData, p.xml);
+    EXPECT_EQ(std::string(app().pConfig->DataDir), p.folder);
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+    draw_every_tab(p.name);
+  }
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ TEST_F(DataLoadTest, AControlsFileWithAWordForANumberIsRefusedWithAnAlertNamingI
   EXPECT_EQ(app().pTarnData->Airplane.Ailerons.A, -20.0);
 }
 
-TEST_F(DataLoadTest, RequestsDuringAFlightAreDroppedButChangedOptionsWait) {
+TEST_F(DataLoadTest, RequestsAndChangedOptionsDuringAFlightWaitForIdle) {
   Start({"Sample", kF16});
   app().Pass();
   ASSERT_EQ(app().iDataLoaded, 1);
@@ -311,9 +311,12 @@ TEST_F(DataLoadTest, RequestsDuringAFlightAreDroppedButChangedOptionsWait) {
   app().pAcfOutput->iPhase = PHASE_FLY;
   app().Pass();
   EXPECT_EQ(loads(), 1);
+  EXPECT_EQ(app().iReloadData, 1);
+  app().Pass();  // idle again: the request kept is carried out
+  EXPECT_EQ(loads(), 2);
   EXPECT_EQ(app().iReloadData, 0);
-  app().Pass();  // idle again: the dropped request stays dropped
-  EXPECT_EQ(loads(), 1);
+  app().Pass();
+  EXPECT_EQ(loads(), 2);
 
   // Changed interpolation options during a flight load in the first idle
   // pass, and the range inputs are not reset.
@@ -323,10 +326,10 @@ TEST_F(DataLoadTest, RequestsDuringAFlightAreDroppedButChangedOptionsWait) {
   app().Pass();
   app().pAcfOutput->iPhase = PHASE_FLY;
   app().Pass();
-  EXPECT_EQ(loads(), 1);
+  EXPECT_EQ(loads(), 2);
   EXPECT_EQ(app().iReloadInterp, 1);
   app().Pass();
-  EXPECT_EQ(loads(), 2);
+  EXPECT_EQ(loads(), 3);
   EXPECT_EQ(app().iReloadInterp, 0);
   EXPECT_EQ(app().pTarnData->Airplane.dMaxTOMass, 12345.0);
   EXPECT_EQ(app().pTarnData->Airplane.dFuelReserve, 7.0);
@@ -498,7 +501,7 @@ TEST_F(DataLoadTest, InterpolationOptionsLandInTheirSlots) {
     for (int v = 0; v < 11; ++v) lists[l][v] = 100 * (l + 1) + v;
   }
   app().iReloadInterp = 1;
-  app().InterpolationToData();
+  app().InterpolationToData(*app().pTarnData);
   EXPECT_EQ(app().iReloadInterp, 0);
 
   // Where each parameter code's option lives, and which variable it is.

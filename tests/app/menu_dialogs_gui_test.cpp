@@ -231,9 +231,14 @@ TEST_F(MenuDialogTest, OpenTextDataChoosesTheFolderAndPostsEvenOnCancel) {
   ASSERT_TRUE(tarn_gui_test::pick_menu(w_->menu_bar, "Aircraft/Open data from TXT files ..."));
   EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/other/");
   EXPECT_EQ(app().PendingCommand(), CMD_OPEN_TXT_DATA);
-  // The main loop makes it the data folder and asks for a load.
+  // The main loop asks for a load of it; it becomes the data folder when
+  // its aircraft has been read.
+  const std::string configured = app().pConfig->DataDir;
   app().Pass();
-  EXPECT_EQ(std::string(app().pConfig->DataDir), "/srv/other/");
+  EXPECT_EQ(std::string(app().pConfig->DataDir), configured);
+  EXPECT_TRUE(app().sLoadSource.bPending);
+  EXPECT_EQ(app().sLoadSource.sFolder, "/srv/other/");
+  EXPECT_EQ(app().sLoadSource.iXml, 0);
   EXPECT_EQ(app().iReloadData, 1);
   EXPECT_EQ(app().iXmlData, 0);
 }
@@ -410,12 +415,16 @@ TEST_F(MenuDialogTest, FilesLocationCarriesFoldersBetweenDialogAndConfiguration)
   EXPECT_EQ(std::string(w_->files_exe_dir->value()), std::string(cfg.TARNdir));
 
   w_->files_window->show();
+  const std::string loaded = cfg.DataDir;
   w_->files_data_dir->value("/srv/alpha/");
   w_->files_xml_dir->value("/srv/alpha/xml/");
   w_->files_out_dir->value("/srv/alpha/out/");
   app().PostCommand(CMD_FILES_SAVE);  // "Save": stored and written, the dialog stays
   app().Pass();
-  EXPECT_EQ(std::string(cfg.DataDir), "/srv/alpha/");
+  // The data folder is the aircraft's: the program takes it with the load
+  // it asks for (the next pass), the file holds it at once.
+  EXPECT_EQ(std::string(cfg.DataDir), loaded);
+  EXPECT_EQ(app().sLoadSource.sFolder, "/srv/alpha/");
   EXPECT_EQ(std::string(cfg.XMLdir), "/srv/alpha/xml/");
   EXPECT_EQ(std::string(cfg.OUTdir), "/srv/alpha/out/");
   EXPECT_EQ(std::string(app().pConsole->path), "/srv/alpha/out/");
@@ -426,7 +435,10 @@ TEST_F(MenuDialogTest, FilesLocationCarriesFoldersBetweenDialogAndConfiguration)
   w_->files_data_dir->value("/srv/beta/");
   app().PostCommand(CMD_FILES_CANCEL);  // "Cancel": the fields come back from the configuration
   app().Pass();
-  EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/alpha/");
+  // No aircraft in /srv/alpha/: the load is refused, the folder before stays.
+  EXPECT_EQ(std::string(cfg.DataDir), loaded);
+  EXPECT_EQ(std::string(w_->files_data_dir->value()), loaded);
+  EXPECT_EQ(std::string(cfg.XMLdir), "/srv/alpha/xml/");
   EXPECT_FALSE(w_->files_window->shown());
 }
 

@@ -259,8 +259,11 @@ TEST_F(TarnMainTest, LoadRequestsAndDataKindCommands) {
   tarn_test::ui().chooser_answers.push_back(chosen(file));
   app->PostCommand(CMD_OPEN_XML_DATA);
   app->Pass();
-  EXPECT_EQ(app->cXmlFile, file);
-  EXPECT_EQ(app->iXmlData, 1);
+  // The file is asked for; the data flown stay named until it is read.
+  EXPECT_TRUE(app->sLoadSource.bPending);
+  EXPECT_EQ(app->sLoadSource.sXmlFile, file);
+  EXPECT_EQ(app->sLoadSource.iXml, 1);
+  EXPECT_EQ(app->iXmlData, 0);
   EXPECT_EQ(app->iReloadData, 1);
 
   app->PostCommand(CMD_AERO_TYPE_DERIVATIVES);

@@ -284,6 +284,63 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   }
 }
 
+// A file that cannot be loaded, chosen through File -> Load data after the
+// F-16 sample, is refused with its reason and takes nothing away: the F-16's
+// file, tabs, menus and the chart shown stay as they were, pixel for pixel.
+TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
+  const std::string f16 = std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt";
+  const std::string dir = tarn_test::make_temp_dir("failed_load");
+  perf_test::PERF_FILE refused;
+  refused.mfuel = 5000;  // above the MTOW
+  ASSERT_TRUE(tarn_test::write_file(dir + "/heavy_fuel.txt", refused.Text()));
+  struct CASE {
+    const char* what;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"a file that does not exist", dir + "/no_such.txt",
+       "Can not open " + dir + "/no_such.txt file: No such file or directory"},
+      {"a value the reader refuses", dir + "/heavy_fuel.txt",
+       "Wrong data file " + dir + "/heavy_fuel.txt (line 5): fuel mass is 5000: it must be below the MTOW"},
+  };
+  Start({f16});
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  PerfMainWindow* ui = app_->ui;
+  const int tab = PerfMainWindow::TAB_CLIMB;
+  auto full_passes = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      app_->Pass();
+      tarn_gui_test::pump(2);
+    }
+  };
+  ui->menu->SetCommand(15);  // the climb-rate chart
+  full_passes(2);
+  ASSERT_EQ(ui->VisibleTab(), tab);
+  const IMAGE before = tarn_gui_test::read_widget(ui->graph[tab]->chart);
+  // Curves, frame and labels on the white chart.
+  ASSERT_GT(tarn_gui_test::count_unlike(before, 255, 255, 255, 30), before.w * before.h / 50) << "nothing drawn";
+  const double mtow = app_->data.dMTOW;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    tarn_test::ui().Clear();
+    CHOOSER_ANSWER answer;
+    answer.outcome = CHOOSER_ANSWER::CHOSEN;
+    answer.path = c.path;
+    tarn_test::ui().chooser_answers.push_back(answer);
+    ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "File/Load data..."));
+    full_passes(3);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: " + c.reason});
+    EXPECT_EQ(app_->iDataFileStat, 1);
+    EXPECT_EQ(std::string(app_->dataFile), f16);
+    EXPECT_EQ(app_->data.dMTOW, mtow);
+    EXPECT_TRUE(ui->tabs->active());
+    EXPECT_FALSE(inactive(ui->item_performance));
+    EXPECT_EQ(ui->VisibleTab(), tab);
+    const IMAGE after = tarn_gui_test::read_widget(ui->graph[tab]->chart);
+    EXPECT_TRUE(after.rgb == before.rgb) << "the chart changed";
+  }
+}
+
 // The F-16 sample asked for range and endurance above its ceiling: the
 // status line says that level flight is not possible there, and the range
 // tab draws no range.
