@@ -231,16 +231,7 @@ TEST_F(AircraftSwitchTest, TheLightSampleAfterAnF16FlightAndUnappliedEntriesShow
 
   // ---- the F-16 flown: Start, Run, some seconds of flight, Stop, Idle
   ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
-  TARN_config& c = *app().pConfig;
-  c.GroundFlag = 0;
-  c.TrimOnInit = 1;
-  c.EngineON = 1;
-  c.RecordFlag = 0;
-  app().PostCommand(CMD_RUN_SIMULATION);
-  Run(2);
-  ASSERT_TRUE(sim().visible());
-  sim().inpAltitude->value(1000);
-  sim().inpAirspeed->value(200);
+  ASSERT_NO_FATAL_FAILURE(FlightSettings(200));
   Command(CMD_START);
   ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
   Command(CMD_RUN);

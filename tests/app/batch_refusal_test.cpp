@@ -391,8 +391,7 @@ TEST_F(BatchRefusalTest, ASecondSetThatCannotBeReadWholeIsNotAnalysed) {
        "f16/aero2.cfg: line 1: wing area S garbage is not a number)", no_results},
       {"the XML second set's table element removed, both sets asked", both, "xml",
        remove_xml_element("<Aero2 ", "Table"), 2,
-       "its second set cannot be read (f16.xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: "
-       "line ",
+       "f16.xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: line ",
        no_results},
   };
   RunCases(cases);

@@ -127,6 +127,18 @@ class FirstFlight : public tarn_gui_test::GuiTest {
     (*app_).Passes(passes_for(seconds));
     g_held.erase(key);
   }
+  // Flies hands off for the model time given and returns the largest
+  // departures from 1000 m and 150 m/s; fails on an ended flight.
+  void FlyHandsOff(double seconds, double* worst_h, double* worst_v) {
+    const double t0 = out().dTime;
+    *worst_h = *worst_v = 0;
+    while (out().dTime < t0 + seconds) {
+      app().Pass();
+      ASSERT_GE(out().iStatus, 0) << out().cMessage;
+      *worst_h = std::max(*worst_h, std::fabs(out().dAltitude - 1000));
+      *worst_v = std::max(*worst_v, std::fabs(out().dTAS - 150));
+    }
+  }
   TARN_MAIN& app() { return **app_; }
   SymulGroup& tab() { return *app().pMainWindow->symul_group; }
   const ACF_OUTPUT& out() { return *app().pAcfOutput; }
@@ -172,14 +184,8 @@ TEST_F(FirstFlight, RunScriptWritesTheStartOnceAndTheF16FliesIt) {
     EXPECT_EQ(app().pAcfInput->iLoop[loop], 1) << loop;
 
   // Ten minutes with no input.
-  const double t0 = out().dTime;
   double worst_h = 0, worst_v = 0;
-  while (out().dTime < t0 + 600) {
-    app().Pass();
-    ASSERT_GE(out().iStatus, 0) << out().cMessage;
-    worst_h = std::max(worst_h, std::fabs(out().dAltitude - 1000));
-    worst_v = std::max(worst_v, std::fabs(out().dTAS - 150));
-  }
+  ASSERT_NO_FATAL_FAILURE(FlyHandsOff(600, &worst_h, &worst_v));
   EXPECT_LT(worst_h, 30);
   EXPECT_LT(worst_v, 3);
   // The figures go into the test's XML report (the program's own streams
@@ -624,14 +630,8 @@ TEST_F(FirstFlight, AfterPerformanceAloneTheRunScriptStillGivesTheFirstFlight) {
     EXPECT_EQ(tab().btnSas[axis]->value(), 1) << axis;
   }
   ASSERT_NO_FATAL_FAILURE(StartAndRun());
-  const double t0 = out().dTime;
   double worst_h = 0, worst_v = 0;
-  while (out().dTime < t0 + 60) {
-    app().Pass();
-    ASSERT_GE(out().iStatus, 0) << out().cMessage;
-    worst_h = std::max(worst_h, std::fabs(out().dAltitude - 1000));
-    worst_v = std::max(worst_v, std::fabs(out().dTAS - 150));
-  }
+  ASSERT_NO_FATAL_FAILURE(FlyHandsOff(60, &worst_h, &worst_v));
   EXPECT_LT(worst_h, 30);
   EXPECT_LT(worst_v, 3);
 }
