@@ -194,6 +194,13 @@ class AircraftSwitchTest : public tarn_gui_test::GuiTest {
     sim().inpAltitude->value(1000);
     sim().inpAirspeed->value(airspeed);
   }
+  // Start and Run: the aircraft flies.
+  void StartAndFly() {
+    Command(CMD_START);
+    ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
+    Command(CMD_RUN);
+    ASSERT_TRUE(RunUntil(PHASE_FLY));
+  }
   // An aircraft opened from the Aircraft menu, the chooser answered.
   void OpenFromMenu(const std::string& path, bool xml) {
     CHOOSER_ANSWER answer;
@@ -232,10 +239,7 @@ TEST_F(AircraftSwitchTest, TheLightSampleAfterAnF16FlightAndUnappliedEntriesShow
   // ---- the F-16 flown: Start, Run, some seconds of flight, Stop, Idle
   ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
   ASSERT_NO_FATAL_FAILURE(FlightSettings(200));
-  Command(CMD_START);
-  ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
-  Command(CMD_RUN);
-  ASSERT_TRUE(RunUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly());
   Run(60);
   Command(CMD_STOP);
   Command(CMD_IDLE);
@@ -321,10 +325,7 @@ TEST_F(AircraftSwitchTest, AnAircraftOpenedInFlightOrAfterStopIsLoadedAtIdleAndN
     SCOPED_TRACE(after_stop ? "opened after Stop" : "opened during the flight");
     ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
     ASSERT_NO_FATAL_FAILURE(FlightSettings(200));
-    Command(CMD_START);
-    ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
-    Command(CMD_RUN);
-    ASSERT_TRUE(RunUntil(PHASE_FLY));
+    ASSERT_NO_FATAL_FAILURE(StartAndFly());
     sim().btnPad[PAD_FORWARD]->value(1);
     sim().sldThrottle->value(17);
     Run(15);

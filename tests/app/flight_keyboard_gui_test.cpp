@@ -194,6 +194,14 @@ class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
   void Passes(int n) {
     for (int i = 0; i < n; ++i) app().Pass();
   }
+  // Start, settle passes of the initialisation, Run: the aircraft flies.
+  void StartAndFly(int settle) {
+    Press(CMD_START);
+    ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+    Passes(settle);
+    Press(CMD_RUN);
+    ASSERT_TRUE(PassUntil(PHASE_FLY));
+  }
   // Passes until pred() holds; false when it still does not after timeout_s
   // seconds of wall-clock time. A pass advances the flight by its frame
   // time, so how far a number of passes flies depends on the machine's load.
@@ -424,11 +432,7 @@ TEST_F(FlownFromTheKeyboard, TrimmedStartStickThrottleReadoutsAndHorizon) {
 // pedals; so does a quick click on the pad's "reset controls" button.
 TEST_F(FlownFromTheKeyboard, AnInstantTapOfKeypadFiveCentresTheControls) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
-  Press(CMD_START);
-  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
-  Passes(3);
-  Press(CMD_RUN);
-  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(3));
   tarn_gui_test::KEYBOARD keys([this] { app().Pass(); });
   keys.FocusOn(app().pMainWindow->main_window);
   struct CENTRING {
@@ -472,11 +476,7 @@ TEST_F(FlownFromTheKeyboard, AnInstantTapOfKeypadFiveCentresTheControls) {
 
 TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 150, 200));
-  Press(CMD_START);
-  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
-  Passes(2);
-  Press(CMD_RUN);
-  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(2));
   // Stick fully forward.
   Hold(FL_Up, true);
   EXPECT_TRUE(PassUntilHolds([&] { return out().iStatus < 0; }));
@@ -503,11 +503,7 @@ TEST_F(FlownFromTheKeyboard, ADiveIntoTheGroundReturnsTheCommandsToIdle) {
 // readouts keep the state in which the flight ended, until the next Start.
 TEST_F(FlownFromTheKeyboard, ACrashKeepsItsTextAndItsStateUntilTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 150, 200));
-  Press(CMD_START);
-  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
-  Passes(2);
-  Press(CMD_RUN);
-  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(2));
   Hold(FL_Up, true);
   // The last report in flight before the crash, which the readouts keep.
   ACF_OUTPUT last = out();
@@ -586,11 +582,7 @@ TEST_F(FlownFromTheKeyboard, HiddenTabGivesNoCodeAndTheTabsFieldsReachTheInput) 
   tab().inpAltitude->value(3000);
   tab().inpAirspeed->value(180);
   Passes(1);
-  Press(CMD_START);
-  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
-  Passes(2);
-  Press(CMD_RUN);
-  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(2));
   Passes(1);
   tab().btnPad[PAD_RUDDER_LEFT]->value(1);
   EXPECT_EQ(app().PollKeyboard(), 204);
@@ -621,11 +613,7 @@ TEST_F(FlownFromTheKeyboard, OneAeroSetForcesTheFirstAndGreysTheChoice) {
 // sliders, and the yaw trim moves the rudder as the pedal does.
 TEST_F(FlownFromTheKeyboard, TheTrimsHoldTheTrimmedControlsAndFollowTheKeys) {
   ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
-  Press(CMD_START);
-  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
-  Passes(3);
-  Press(CMD_RUN);
-  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(3));
   Passes(5);
   const ACF_BUFFER& trimmed = app().pAcf->Buffer();
   ASSERT_GT(std::fabs(trimmed.dTrimStickPitch), 0.01) << "a trim the stick would have to hold";
@@ -714,11 +702,7 @@ TEST_F(FlownFromTheKeyboard, AGroundStartStandsOnItsWheels) {
   app().PostCommand(CMD_SETUP_APPLY);
   app().Pass();
   ASSERT_EQ(app().pConfig->GroundFlag, 1);
-  Press(CMD_START);
-  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
-  Passes(3);
-  Press(CMD_RUN);
-  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(3));
   Passes(2);
   ASSERT_GE(out().iStatus, 0) << out().cMessage;
   const double standing = out().dHeightAboveGround;
