@@ -138,7 +138,7 @@ void SC_DR_MIL_A::SetPhaseLimits() {
 // minimum frequency); the chart window keeps it on that side.
 void SC_DR_MIL_A::SetPhaseLines() {
   if (iClass == kClassII || iClass == kClassIII) {
-    LineLines({"Min.", "Freq."}, 0.2, 0.06, kFreq3, 12, 0, 14);
+    LineLines({"Min.", "Freq."}, 0.43, 0.06, kFreq3, 12, 0, 14);
   } else {
     LineLines({"Min.", "Freq.", "Lev. 1"}, 1.03, 0.1, kFreq1, 12, 0, 14);
     LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.43, 0.06, kFreq2, 12, 0, 14);
@@ -167,10 +167,11 @@ void SC_DR_MIL_B::SetPhaseLimits() {
   dYmax = 0.2;
 }
 
+// Each label on the side of its line where its level is met (Phase A).
 void SC_DR_MIL_B::SetPhaseLines() {
   LineLines({"Level 1", "zeta x omega = 0.15"}, 1.0, 0.16, kProduct1, 2, 1, 14);
   LineLines({"Level 2", "zeta x omega = 0.05"}, 1.0, 0.06, kProduct2, 10, 1, 14);
-  LineLines({"Min.", "Freq."}, 0.22, 0.05, kFreq3, 12, 0, 14);
+  LineLines({"Min.", "Freq."}, 0.43, 0.05, kFreq3, 12, 0, 14);
   LineText("Level 3 zeta x omega = 0.00", 1.0, 0.002, kProduct3, 12, 1, 14);
   LineText("Min. Damp. - Level 1", 2.2, 0.082, kDamp1, 12, 0, 14);
   LineText("Min. Damp. - Level 2", 2.2, 0.022, kDamp2, 12, 0, 14);
@@ -200,7 +201,7 @@ void SC_DR_MIL_C::SetPhaseLines() {
     LineLines({"Min.", "Freq.", "Level", "2 & 3"}, 0.43, 0.06, kFreq2, 12, 0, 14);
   } else {
     LineLines({"Level 1", "zeta x omega = 0.10"}, 1.1, 0.105, kProduct1, 2, 1, 14);
-    LineLines({"Min.", "Freq."}, 0.2, 0.06, kFreq3, 12, 0, 14);
+    LineLines({"Min.", "Freq."}, 0.43, 0.06, kFreq3, 12, 0, 14);
   }
   LineLines({"Level 2", "zeta x omega = 0.05"}, 1.1, 0.06, kProduct2, 10, 1, 14);
   LineText("Level 3 zeta x omega = 0.00", 1.1, 0.002, kProduct3, 12, 1, 14);

@@ -18,6 +18,10 @@ constexpr Fl_Color kToggleColour = 47;
 constexpr double kViewStep = 0.05;   // pan step, half the zoom-in change
 constexpr double kZoomFactor = 0.9;  // one zoom-in step keeps 90 % of the range
 constexpr double kFlatY = 1e-10;     // flatter data are widened
+// Room at each side of an x view fitted to curves drawn with markers, as a
+// share of the data's span: the outer markers stand whole inside the frame
+// (half a marker is under 1 % of the plot's width).
+constexpr double kMarkerRoom = 0.02;
 
 Fl_Button* make_button(int x, int y, int w, int h, const char* label, const char* tip = nullptr) {
   Fl_Button* b = new Fl_Button(x, y, w, h, label);
@@ -48,6 +52,20 @@ bool held(const Fl_Button* b) { return button_latch::pressed(b); }
 void widen(double* lo, double* hi) {
   *lo -= 0.1 * std::max(std::fabs(*lo), 0.1);
   *hi += 0.1 * std::max(std::fabs(*hi), 0.1);
+}
+
+// One pan step of a view (its low end v_min, its range) over the data
+// between lo and hi, toward the high or the low values. A view narrower than
+// the data stays within them; one wider than the data keeps them all in
+// sight (the default view, with its room around the data, is of this kind).
+// A step never moves the view against its direction: at the limit it stays.
+double pan_limit_high(double range, double lo, double hi) { return std::max(hi - range, lo); }
+double pan_limit_low(double range, double lo, double hi) { return std::min(lo, hi - range); }
+double pan_toward_high(double v_min, double range, double lo, double hi) {
+  return std::max(v_min, std::min(v_min + kViewStep * range, pan_limit_high(range, lo, hi)));
+}
+double pan_toward_low(double v_min, double range, double lo, double hi) {
+  return std::min(v_min, std::max(v_min - kViewStep * range, pan_limit_low(range, lo, hi)));
 }
 
 // Extremes of the finite points of curves. With a window, only points whose
@@ -206,6 +224,26 @@ void GRAPH2D_CLASS::SetCurves(const int* point_counts, int curves, const double*
   data_present = 1;
   axis_colour = 0;
   text_colour = 0;
+  // The x view of the points themselves gets room for their markers once
+  // the styles are known (the first picture); a given window stays as given.
+  marker_room_due_ = fixed_x == 0;
+}
+
+void GRAPH2D_CLASS::MakeMarkerRoom() {
+  if (!marker_room_due_) return;
+  marker_room_due_ = false;
+  bool markers = false;
+  for (int i = 0; styles && counts && i < curve_count; ++i) markers = markers || (counts[i] > 0 && styles[i] % 10 > 0);
+  if (!markers) return;
+  const bool at_default = x_min == stored_x_min && x_range == stored_x_range;
+  const double room = kMarkerRoom * stored_x_range;
+  stored_x_min -= room;
+  stored_x_range += 2 * room;
+  if (at_default) {
+    x_min = stored_x_min;
+    x_range = stored_x_range;
+  }
+  ComputeTicks();
 }
 
 void GRAPH2D_CLASS::ApplyButtons() {
@@ -225,10 +263,10 @@ void GRAPH2D_CLASS::ApplyButtons() {
     y_range /= kZoomFactor;
     y_min -= kViewStep * y_range;
   }
-  if (held(pan_up)) y_min = std::min(y_min + kViewStep * y_range, data_y_max - y_range);
-  if (held(pan_down)) y_min = std::max(y_min - kViewStep * y_range, data_y_min);
-  if (held(pan_left)) x_min = std::max(x_min - kViewStep * x_range, data_x_min);
-  if (held(pan_right)) x_min = std::min(x_min + kViewStep * x_range, data_x_max - x_range);
+  if (held(pan_up)) y_min = pan_toward_high(y_min, y_range, data_y_min, data_y_max);
+  if (held(pan_down)) y_min = pan_toward_low(y_min, y_range, data_y_min, data_y_max);
+  if (held(pan_left)) x_min = pan_toward_low(x_min, x_range, data_x_min, data_x_max);
+  if (held(pan_right)) x_min = pan_toward_high(x_min, x_range, data_x_min, data_x_max);
   if (held(default_button)) {
     x_min = stored_x_min;
     x_range = stored_x_range;
@@ -244,6 +282,7 @@ void GRAPH2D_CLASS::ApplyButtons() {
 
 void GRAPH2D_CLASS::Redraw() {
   if (!data_present || !chart) return;
+  MakeMarkerRoom();
   ApplyButtons();
   chart->BeginFrame(15);
   chart->x_log = x_log;
@@ -293,6 +332,7 @@ void GRAPH2D_CLASS::SetRange(double xmin, double ymin, double xrange, double yra
   y_min = stored_y_min = ymin;
   x_range = stored_x_range = xrange;
   y_range = stored_y_range = yrange;
+  marker_room_due_ = false;
   ComputeTicks();
 }
 

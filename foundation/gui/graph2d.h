@@ -69,11 +69,14 @@ class GRAPH2D_CLASS : public Graph2D_group, public MEMFUN {
   // the default and current views: x fits the data (or [x_from, x_to] with
   // the fixed-x flag, the y extremes then taken from the points inside it
   // and each curve's first point), y gets 5 % room above and below.
-  // Curves without points take no part.
+  // Curves without points take no part. Where the curves are drawn with
+  // markers, the first picture widens the fitted x view by a little room at
+  // each side, so the outer markers stand whole inside the frame.
   void SetCurves(const int* counts, int curves, const double* const* x, const double* const* y, int fixed_x,
                  double x_from, double x_to);
   // Applies the held zoom, pan and Default buttons to the current view and
-  // the grid toggles to the chart.
+  // the grid toggles to the chart. A pan button moves the view the way its
+  // arrow points at every zoom, or leaves it at the data's limit.
   void ApplyButtons();
   // Paints the chart (nothing before the first SetCurves): axes, curves
   // and, with more than one curve and the Legend toggle on, the legend,
@@ -106,6 +109,12 @@ class GRAPH2D_CLASS : public Graph2D_group, public MEMFUN {
   const int* stipples = nullptr;
   const char* const* names = nullptr;
   int data_present = 0;
+
+ private:
+  // Widens the fitted x view for the markers of the curves, once after
+  // SetCurves (the current view with it while it is the default one).
+  void MakeMarkerRoom();
+  bool marker_room_due_ = false;
 };
 
 // The stand-alone chart window "Graph 2D" (925 x 659, modal, resizable)

@@ -437,7 +437,7 @@ class SEGMENT_CELLS {
 bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
                        const std::vector<CHART_BOX>& taken, CHART_BOX* out,
                        const std::vector<CHART_SEGMENT>& segments,
-                       const std::function<bool(const CHART_BOX&)>& allowed) {
+                       const std::function<bool(const CHART_BOX&)>& allowed, double line_room) {
   constexpr double kInset = 2;   // units kept from the frame line
   constexpr double kStep = 4;    // ring spacing
   constexpr int kRings = 120;
@@ -454,8 +454,9 @@ bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, dou
     const CHART_BOX b = box_at(x, y);
     for (const CHART_BOX& t : taken)
       if (chart_boxes_intersect(b, t)) return false;
-    // A unit of room: an anti-aliased line beside the box stays off it.
-    if (lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) return false;
+    // Room around the box: an anti-aliased line beside it stays off it.
+    if (lines.Meets(CHART_BOX{b.left - line_room, b.bottom - line_room, b.right + line_room, b.top + line_room}))
+      return false;
     return !allowed || allowed(b);
   };
   if (free_at(x0, y0)) {
@@ -1651,6 +1652,9 @@ class REGION_TEST {
 };
 
 constexpr double kLabelGap = 3;  // logical units kept between two labels
+// Logical units a note keeps from the lines it stands clear of: its text
+// reads apart from them, not over their strokes.
+constexpr double kNoteLineRoom = 4;
 
 }  // namespace
 
@@ -1967,7 +1971,11 @@ int WYKRES::PlaceNoteOnGround(double want_x, const std::vector<NOTE_SIZE>& sizes
     const std::vector<CHART_SEGMENT>* lines;
     bool leave_out;  // labels under the note are left out
   };
+  // Clear of every line drawn (curves and boundaries) while the frame has
+  // room for that; then of the boundaries only.
   const STEP steps[] = {
+      {KeptClear(true, true, kApart, skip), &drawn_segments_, false},
+      {KeptClear(true, false, kApart, skip), &drawn_segments_, true},
       {KeptClear(true, true, kApart, skip), &boundaries, false},
       {KeptClear(true, false, kApart, skip), &boundaries, true},
       {KeptClear(false, true, kApart, skip), &no_lines, false},
@@ -1982,7 +1990,8 @@ int WYKRES::PlaceNoteOnGround(double want_x, const std::vector<NOTE_SIZE>& sizes
         const NOTE_SIZE& s = sizes[k];
         if (!chart_place_label(area, want_x, s.want_y, s.w, s.h, step.keep, out, *step.lines,
                                step.leave_out ? std::function<bool(const CHART_BOX&)>(allowed)
-                                              : std::function<bool(const CHART_BOX&)>()))
+                                              : std::function<bool(const CHART_BOX&)>(),
+                               kNoteLineRoom))
           continue;
         if (step.leave_out) LeaveOutUnder(*out);
         return static_cast<int>(k);
@@ -2034,7 +2043,7 @@ void WYKRES::PlaceNote(const PENDING_LABEL& l) {
   for (double wrap : wraps) {
     const LAYOUT o = layout(wrap);
     if (o.w > max_w + kRoom / 2) continue;
-    if (chart_place_label(area, l.x, o.want_y, o.w, o.h, clear_of_all, &box, drawn_segments_)) {
+    if (chart_place_label(area, l.x, o.want_y, o.w, o.h, clear_of_all, &box, drawn_segments_, {}, kNoteLineRoom)) {
       placed.lines = o.lines;
       placed.shown = true;
       break;

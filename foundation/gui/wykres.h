@@ -172,7 +172,8 @@ struct CHART_SEGMENT {
 // left corner at want_x, want_y): the nearest position, searched on rings of
 // growing distance, where the box lies inside the area and meets none of the
 // taken boxes and none of the segments (judged on cells of a few units, so
-// a line passing closer than a cell to the box counts as meeting it). When
+// a line passing closer than a cell to the box counts as meeting it; the
+// box is grown by line_room units for that test). When
 // there is none, the wanted position moved inside the area. Answers whether
 // a free position was found.
 // When allowed is given, only boxes it accepts count as free (a region
@@ -180,7 +181,7 @@ struct CHART_SEGMENT {
 bool chart_place_label(const CHART_AREA& area, double want_x, double want_y, double w, double h,
                        const std::vector<CHART_BOX>& taken, CHART_BOX* out,
                        const std::vector<CHART_SEGMENT>& segments = {},
-                       const std::function<bool(const CHART_BOX&)>& allowed = {});
+                       const std::function<bool(const CHART_BOX&)>& allowed = {}, double line_room = 1);
 
 // Which side of a region boundary (a polyline, logical units) a point lies
 // on: +1 left of the line's direction of travel, -1 right of it, 0 where
@@ -345,8 +346,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // A note of several lines wanted at a data point (its first baseline), as
   // a label but bound to no region: measured, broken into shorter lines when
   // needed to find a place inside the frame clear of the legend, the points,
-  // the curves and the other labels; failing that, on a ground of its own
-  // that hides no boundary, point, legend, label or other note. Where the
+  // the curves (a few units from their strokes) and the other labels;
+  // failing that, on a ground of its own that hides no curve, boundary,
+  // point, legend, label or other note, then none but curves. Where the
   // frame has no such place, the labels under it are left out; a note never
   // covers the legend or another note while the frame has room for it.
   void NoteLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
@@ -507,9 +509,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<CHART_BOX> KeptClear(bool points, bool labels, double gap, const CHART_BOX* skip = nullptr) const;
   // A note's box on a ground of its own, wanted with its lower left at
   // (want_x, the size's want_y), one of the sizes tried after the other at
-  // each step: hiding no boundary, point, legend, label or other note;
-  // then with the labels under it left out; then over boundaries and
-  // points but no label; then over labels too (left out). The legend and
+  // each step: hiding no line (curve or boundary), point, legend, label or
+  // other note; then with the labels under it left out; then the same two
+  // over curves but no boundary; then over boundaries and points but no
+  // label; then over labels too (left out). The legend and
   // the other notes (but skip) stay clear throughout. The index of the
   // size placed, or -1 when the frame has no room at all.
   struct NOTE_SIZE {

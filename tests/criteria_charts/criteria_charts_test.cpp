@@ -544,7 +544,7 @@ TEST(CriteriaCharts, DutchRollLinesByPhaseAndClass) {
   expect_labels(drawn(b),
                 {{"Level 1", 0, 2, 1.0, 0.16, 2, 1, 14},
                  {"Level 2", 0, 2, 1.0, 0.06, 10, 1, 14},
-                 {"Min.", 0, 2, 0.22, 0.05, 12, 0, 14},
+                 {"Min.", 0, 2, 0.43, 0.05, 12, 0, 14},
                  {"Level 3 zeta x omega = 0.00", 0, 1, 1.0, 0.002, 12, 1, 14},
                  {"Min. Damp. - Level 1", 0, 1, 2.2, 0.082, 12, 0, 14}},
                 7);
@@ -553,7 +553,7 @@ TEST(CriteriaCharts, DutchRollLinesByPhaseAndClass) {
   c.iClass = 2;
   expect_labels(drawn(c),
                 {{"Level 1", 0, 2, 1.1, 0.105, 2, 1, 14},
-                 {"Min.", 0, 2, 0.2, 0.06, 12, 0, 14},
+                 {"Min.", 0, 2, 0.43, 0.06, 12, 0, 14},
                  {"Level 2", 0, 2, 1.1, 0.06, 10, 1, 14},
                  {"Level 3 zeta x omega = 0.00", 0, 1, 1.1, 0.002, 12, 1, 14},
                  {"Min. Damp. - Level 1", 0, 1, 2.2, 0.082, 12, 0, 14}},

@@ -244,6 +244,7 @@ const NAMED_SIDE kSides[] = {
     {12, "Min. Damp. - Level 1", 2.5, 0.29},
     {12, "Min. Damp. - Level 2", 2.5, 0.29},
     {12, "Min. Damp. - Level 3", 2.5, 0.29},
+    {13, "Min. Freq.", 2.5, 0.19},
     {13, "Level 1 zeta x omega = 0.15", 2.5, 0.19},
     {13, "Level 2 zeta x omega = 0.05", 2.5, 0.19},
     {13, "Level 3 zeta x omega = 0.00", 2.5, 0.19},
@@ -887,6 +888,99 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
   EXPECT_GT(legend_rows, 20);
   EXPECT_GT(on_named_side, 40);
   std::printf("%s: %d labels, %d shown, %d of them beside their lines\n", g->name, labels, shown, beside_line);
+}
+
+// The phugoid ICAO chart, the ESDU short-period chart and the ICAO
+// short-period chart, with the default axes and fitted to the data: no
+// note (the grid note, the outside-points note) and no label stands over a
+// curve, a point or a boundary - no line passes through its box, no point
+// lies in it, and read back, none of the rows' colours shows inside it but
+// the text's own. (The wide
+// F-16 grid's phugoid chart is crossed by forty rows: its note of six lines
+// has no room clear of them all and stands on a ground of its own.)
+TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) {
+  for (const GRID* g : {&kF16, &kLight, &kLightWide}) {
+  SCOPED_TRACE(g->name);
+  const ANALYSED& a = grid(*g);
+  ASSERT_NE(a.table(), nullptr);
+  TEE_WINDOW w(plot);
+  testing::internal::CaptureStderr();
+  QUIET_CHARTS quiet;
+  CRITERIA_CHARTS& charts = *quiet.charts;
+  charts.SetWindow(&w);
+  charts.SetBackground(1);
+  charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
+  testing::internal::GetCapturedStderr();
+  int boxes_checked = 0;
+  for (int index : {0, 3, 4}) {
+    for (int fitting : {0, 1}) {
+      SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+      const PICTURE p = Show(charts, index, fitting);
+      ASSERT_EQ(p.w, 640);
+      const CHART_AREA area = plot->PlotArea();
+      const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
+      // The rows of data: their lines (where drawn), points and colours.
+      std::vector<std::vector<CHART_POINT>> rows;
+      std::vector<int> row_colours;
+      std::vector<bool> row_lines;
+      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+      for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+        std::vector<CHART_POINT> l;
+        for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
+          const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
+          if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
+        }
+        rows.push_back(l);
+        row_colours.push_back(w.curves[c].colour);
+        row_lines.push_back(w.curves[c].style < 10);
+      }
+      struct TEXT_BOX {
+        std::string text;
+        CHART_BOX box;
+        int line = -1;
+        int colour = -1;
+      };
+      std::vector<TEXT_BOX> texts;
+      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
+        if (!t.shown) continue;
+        int colour = -1;
+        for (const REC_TEXT& r : w.texts)
+          if (joined(r.lines) == joined(t.lines) || (t.note && !r.lines.empty() && !t.lines.empty() &&
+                                                     t.lines[0].compare(0, 10, r.lines[0], 0, 10) == 0))
+            colour = r.colour;
+        texts.push_back(TEXT_BOX{joined(t.lines), t.box, t.line, colour});
+      }
+      if (plot->OutsidePoints() > 0) texts.push_back(TEXT_BOX{"outside-points note", plot->OutsideNoteBox(), -1, 0});
+      {
+        char name[64];
+        std::snprintf(name, sizeof name, "/clear_%s_%02d_%d.png", g->name, index, fitting);
+        EXPECT_TRUE(save(p, png_dir() + name));
+      }
+      for (const TEXT_BOX& t : texts) {
+        SCOPED_TRACE("\"" + t.text + "\" at " + std::to_string(t.box.left) + ", " + std::to_string(t.box.bottom));
+        ++boxes_checked;
+        for (size_t b = 0; b < lines.size(); ++b)
+          EXPECT_GT(distance_to_line(lines[b], t.box, area), 0.5) << "over boundary " << b;
+        for (size_t r = 0; r < rows.size(); ++r) {
+          if (row_lines[r]) {
+            EXPECT_GT(distance_to_line(rows[r], t.box, area), 0.5) << "over the line of row " << r;
+          }
+          for (const CHART_POINT& q : rows[r]) {
+            const bool in = q.x > t.box.left - 2 && q.x < t.box.right + 2 && q.y > t.box.bottom - 2 &&
+                            q.y < t.box.top + 2;
+            EXPECT_FALSE(in && inside(area, q.x, q.y)) << "over a point of row " << r;
+          }
+          // Read back: the row's colour does not show inside the box.
+          if (row_colours[r] != t.colour) {
+            const CHART_BOX in{t.box.left + 1, t.box.bottom + 1, t.box.right - 1, t.box.top - 1};
+            EXPECT_EQ(colour_in_box(p, in, row_colours[r]), 0) << "row " << r << "'s colour inside the box";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(boxes_checked, 6);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RegionLabelsOfGrid, testing::ValuesIn(kGrids),

@@ -147,20 +147,151 @@ TEST_F(PanelOnScreen, LegendRowsShowTheCurvesAsDrawn) {
 
 TEST_F(PanelOnScreen, HeldButtonsChangeTheView) {
   Show(2);
-  EXPECT_DOUBLE_EQ(panel->x_range, 39);
+  // The second curve has markers: 2 % of the span's room at each side.
+  const double fitted = 39 * 1.04;
+  EXPECT_NEAR(panel->x_range, fitted, 1e-9);
   panel->zoom_x_in->value(1);
   panel->Redraw();
   panel->Redraw();  // held over two redraws: two steps
   panel->zoom_x_in->value(0);
-  EXPECT_NEAR(panel->x_range, 39 * 0.81, 1e-9);
+  EXPECT_NEAR(panel->x_range, fitted * 0.81, 1e-9);
   panel->default_button->value(1);
   panel->Redraw();
   panel->default_button->value(0);
-  EXPECT_DOUBLE_EQ(panel->x_range, 39);
+  EXPECT_NEAR(panel->x_range, fitted, 1e-9);
   // The grid toggles reach the chart: dashed lines inside the plot.
   panel->x_grid_button->value(1);
   panel->Redraw();
   EXPECT_EQ(panel->chart->x_grid, 1);
+}
+
+// Pan buttons pressed as the owner polls them (one step a picture), at the
+// default view, zoomed in and zoomed out: the view drawn moves the way the
+// arrow points - up shows higher values, right larger x - or, at the data's
+// limit, stays; it never moves the other way. A view narrower than the data
+// stays inside them, one wider keeps them all in sight.
+TEST_F(PanelOnScreen, PanMovesTheViewTheWayItsArrowPoints) {
+  styles[1] = 0;  // lines only: the x view fits the data exactly
+  Show(2);
+  const double data_x0 = 0, data_x1 = 39, data_y0 = 0, data_y1 = 3.9;
+  ASSERT_DOUBLE_EQ(panel->x_range, data_x1 - data_x0);
+  ASSERT_NEAR(panel->y_range, 1.1 * (data_y1 - data_y0), 1e-12);
+  auto press = [&](Fl_Button* b) {
+    b->value(1);
+    panel->Redraw();
+    b->value(0);
+  };
+  struct ZOOM {
+    const char* name;
+    int x_in, y_in;  // zoom steps (negative: out)
+    bool x_moves;    // whether the x view has room to pan (y always has)
+  };
+  const ZOOM zooms[] = {{"default view", 0, 0, false}, {"zoomed in", 3, 3, true}, {"zoomed out", -2, -2, true}};
+  struct PAN {
+    const char* name;
+    Fl_Button* button;
+    bool x;    // else y
+    int sign;  // +1: toward larger values
+  };
+  const PAN pans[] = {{"up", panel->pan_up, false, +1},
+                      {"down", panel->pan_down, false, -1},
+                      {"left", panel->pan_left, true, -1},
+                      {"right", panel->pan_right, true, +1}};
+  for (const ZOOM& z : zooms) {
+    for (const PAN& pan : pans) {
+      SCOPED_TRACE(std::string(z.name) + ", " + pan.name);
+      press(panel->default_button);
+      for (int k = 0; k < std::abs(z.x_in); ++k) press(z.x_in > 0 ? panel->zoom_x_in : panel->zoom_x_out);
+      for (int k = 0; k < std::abs(z.y_in); ++k) press(z.y_in > 0 ? panel->zoom_y_in : panel->zoom_y_out);
+      // The view as drawn: the chart's axis origin.
+      auto drawn_min = [&] { return pan.x ? panel->chart->XAxis().origin : panel->chart->YAxis().origin; };
+      const double range = pan.x ? panel->x_range : panel->y_range;
+      const double lo = pan.x ? data_x0 : data_y0, hi = pan.x ? data_x1 : data_y1;
+      double before = drawn_min();
+      press(pan.button);
+      const double first = pan.sign * (drawn_min() - before);
+      if (!pan.x || z.x_moves) {
+        EXPECT_GT(first, 1e-9 * range) << "the first step moves the view the way the arrow points";
+      } else {
+        EXPECT_GE(first, 0) << "never the other way";
+      }
+      // Held on: step by step the same way, up to the limit and no further.
+      before = drawn_min();
+      for (int k = 0; k < 60; ++k) {
+        press(pan.button);
+        const double now = drawn_min();
+        EXPECT_GE(pan.sign * (now - before), 0) << "step " << k;
+        before = now;
+      }
+      EXPECT_NEAR(pan.x ? panel->x_range : panel->y_range, range, 1e-9 * range) << "panning keeps the zoom";
+      const double tol = 1e-9 * (hi - lo);
+      if (range <= hi - lo) {
+        EXPECT_GE(before, lo - tol);
+        EXPECT_LE(before + range, hi + tol);
+      } else {
+        EXPECT_LE(before, lo + tol);
+        EXPECT_GE(before + range, hi - tol);
+      }
+    }
+  }
+}
+
+// The outer markers of a chart of points stand whole inside the frame: the
+// fitted view leaves them room, read back from the picture (every marker's
+// colour on both sides of its centre).
+TEST_F(PanelOnScreen, OuterMarkersStandWholeInsideTheFrame) {
+  // One point a curve, as the gain chart shows its records: circles at the
+  // outer speeds 80 and 150 and two between, at two altitudes.
+  const double vx[4] = {80, 150, 97.5, 132.5}, vy[4] = {1000, 3000, 1000, 3000};
+  const double* px[4] = {&vx[0], &vx[1], &vx[2], &vx[3]};
+  const double* py[4] = {&vy[0], &vy[1], &vy[2], &vy[3]};
+  int n[4] = {1, 1, 1, 1}, red[4] = {4, 4, 4, 4}, solid[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  int circles[4] = {1, 1, 1, 1}, crosses[4] = {4, 4, 4, 4};
+  for (int* marker : {circles, crosses}) {
+    SCOPED_TRACE(marker == circles ? "circles" : "crosses");
+    panel->colours = red;
+    panel->stipples = solid;
+    panel->styles = nullptr;  // the owner hands its styles after the curves
+    panel->legend_button->value(0);
+    panel->SetCurves(n, 4, px, py, 0, 0, 0);
+    panel->styles = marker;
+    panel->Redraw();
+    panel->chart->redraw();
+    pump(3);
+    const PICTURE p = read_chart(panel->chart);
+    ASSERT_GT(p.w, 0);
+    const CHART_AREA area = panel->chart->PlotArea();
+    const CHART_AXIS xa = panel->chart->XAxis(), ya = panel->chart->YAxis();
+    const double half = kChartMarkerSize / 2.0;
+    auto red_at = [&](double x, double y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int ix = p.px(x) + dx, iy = p.py(y) + dy;
+          if (ix < 0 || iy < 0 || ix >= p.w || iy >= p.h) continue;
+          const unsigned char* c = p.pixel(ix, iy);
+          if (c[0] > c[1] + 60 && c[0] > c[2] + 60) return true;
+        }
+      return false;
+    };
+    for (int i = 0; i < 4; ++i) {
+      const double x = chart_position(xa, vx[i]), y = chart_position(ya, vy[i]);
+      EXPECT_GE(x - half, area.left + 1) << "marker " << i << " inside the frame";
+      EXPECT_LE(x + half, area.right - 1) << "marker " << i << " inside the frame";
+      EXPECT_GE(y - half, area.bottom + 1) << "marker " << i;
+      EXPECT_LE(y + half, area.top - 1) << "marker " << i;
+      // Its outline drawn on both sides of the centre: not cut by the frame.
+      int left = 0, right = 0;
+      for (double d = -half - 1; d <= half + 1; d += 0.5) {
+        for (double e = 1; e <= half + 1; e += 0.5) {
+          left += red_at(x - e, y + d) ? 1 : 0;
+          right += red_at(x + e, y + d) ? 1 : 0;
+        }
+      }
+      EXPECT_GT(left, 3) << "marker " << i << " has its left half";
+      EXPECT_GT(right, 3) << "marker " << i << " has its right half";
+    }
+    EXPECT_EQ(panel->chart->OutsidePoints(), 0);
+  }
 }
 
 // The points a chart cannot place are counted, and only those: whatever

@@ -184,12 +184,16 @@ TEST_F(Graph2DData, ButtonsZoomPanAndRestore) {
   EXPECT_DOUBLE_EQ(panel->x_range, 100);
   EXPECT_DOUBLE_EQ(panel->y_min, -0.5);
   EXPECT_DOUBLE_EQ(panel->y_range, 11);
-  // Pan up from the default view: the limit keeps the top at the data's
-  // maximum, so the view moves down by 5 % of the data's span.
+  // Pan up from the default view, wider than the data: the view moves up
+  // until its bottom reaches the data's minimum (they all stay in sight).
   Press(panel->pan_up);
-  EXPECT_DOUBLE_EQ(panel->y_min, -1);
-  Press(panel->pan_down);  // not below the data's minimum
   EXPECT_DOUBLE_EQ(panel->y_min, 0);
+  Press(panel->pan_up);  // held at that limit, never back down
+  EXPECT_DOUBLE_EQ(panel->y_min, 0);
+  Press(panel->pan_down);  // down by 5 % of the range
+  EXPECT_NEAR(panel->y_min, -0.55, 1e-12);
+  Press(panel->pan_down);  // until the top reaches the data's maximum
+  EXPECT_DOUBLE_EQ(panel->y_min, -1);
   Press(panel->zoom_y_out);
   EXPECT_NEAR(panel->y_range, 11 / 0.9, 1e-12);
   // Nothing held: nothing moves; the grid toggles go to the chart.

@@ -178,4 +178,76 @@ TEST_F(GainChart, ThreeMarkerKindsDrawnInTheirColours) {
   testing::internal::GetCapturedStderr();
 }
 
+// The envelope of gains over 80 to 150 m/s at three altitudes: every
+// marker stands whole inside the frame, the outer speeds' too, read back
+// from the chart's picture (its colour on both sides of each centre).
+TEST_F(GainChart, OuterMarkersStandWholeInsideTheFrame) {
+  ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  auto window = std::make_unique<Fl_Double_Window>(1024, 745, "LQR");
+  LQRgroup* tab = new LQRgroup(1, 32, 1022, 711);
+  window->end();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  const double speeds[5] = {80, 97.5, 115, 132.5, 150};
+  const int status[3] = {1, 0, -1};
+  std::unique_ptr<FCS_OUT[]> records(new FCS_OUT[15]);
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 5; ++j) {
+      FCS_OUT& p = records[k * 5 + j];
+      p.dTAS = speeds[j];
+      p.dH = 500 + 1500 * k;
+      p.iFlagE = status[k];
+    }
+  FCS_OUT* table = records.get();
+  int count = 15;
+  testing::internal::CaptureStderr();
+  {
+    LQR_GRAPH graph(tab->graph, &table, &count);
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return tab->graph->chart->visible_r() != 0; }));
+    graph.SetPoints(5, 3, LQR_GRAPH::SPEED_TAS);
+    graph.Draw();
+    tarn_gui_test::pump(5);
+    WYKRES* chart = tab->graph->chart;
+    const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(chart);
+    ASSERT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/lqr_chart_outer_markers.png"));
+    const CHART_AREA area = chart->PlotArea();
+    const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
+    const double sx = static_cast<double>(image.w) / chart->logical_w;
+    const double sy = static_cast<double>(image.h) / chart->logical_h;
+    const double half = chart->marker_size / 2.0;
+    // Whether the pixel at logical (x, y) has a marker's colour.
+    auto marked = [&](const CHART_RGB& c, double x, double y) {
+      const int px = static_cast<int>(x * sx), py = image.h - 1 - static_cast<int>(y * sy);
+      if (px < 0 || py < 0 || px >= image.w || py >= image.h) return false;
+      const unsigned char* q = image.at(px, py);
+      return std::abs(q[0] - 255 * c.r) <= 70 && std::abs(q[1] - 255 * c.g) <= 70 && std::abs(q[2] - 255 * c.b) <= 70;
+    };
+    const int colour_of[3] = {0, 2, 4};
+    for (int i = 0; i < 15; ++i) {
+      SCOPED_TRACE("record " + std::to_string(i));
+      CHART_RGB c;
+      ASSERT_TRUE(chart_palette(colour_of[i / 5], &c));
+      const double x = chart_position(xa, records[i].dTAS), y = chart_position(ya, records[i].dH);
+      EXPECT_GE(x - half, area.left + 1);
+      EXPECT_LE(x + half, area.right - 1);
+      EXPECT_GE(y - half, area.bottom + 1);
+      EXPECT_LE(y + half, area.top - 1);
+      // Read back for the coloured kinds (black is also the frame's and the
+      // tick labels' colour).
+      if (colour_of[i / 5] == 0) continue;
+      int left = 0, right = 0;
+      for (double d = -half - 1; d <= half + 1; d += 0.5)
+        for (double e = 1; e <= half; e += 0.5) {
+          left += marked(c, x - e, y + d) ? 1 : 0;
+          right += marked(c, x + e, y + d) ? 1 : 0;
+        }
+      EXPECT_GT(left, 3) << "its left half drawn";
+      EXPECT_GT(right, 3) << "its right half drawn";
+    }
+    EXPECT_EQ(chart->OutsidePoints(), 0);
+    graph.ClearArrays();
+  }
+  window.reset();
+  testing::internal::GetCapturedStderr();
+}
+
 }  // namespace
