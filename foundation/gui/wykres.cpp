@@ -1847,8 +1847,10 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
       return d <= kOff + 1.5 && (side == 0 || side_of(b) == side);
     };
     // Beside the line at points along it: above, below, right or left of
-    // the point, the box shifted along.
-    for (double apart : {8.0, 5.0}) {
+    // the point, the box shifted along. First where no other line comes
+    // within a line height of the text, so that the label is not read as a
+    // neighbour's; then nearer.
+    for (double apart : {std::max(8.0, line_h), 8.0, 5.0}) {
       bool found = false;
       double best = 0;
       CHART_BOX best_box;

@@ -895,7 +895,7 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
 // note (the grid note, the outside-points note) and no label stands over a
 // curve, a point or a boundary - no line passes through its box, no point
 // lies in it, and read back, none of the rows' colours shows inside it but
-// the text's own. (The wide
+// the text's own; a line's label has no other line beside it. (The wide
 // F-16 grid's phugoid chart is crossed by forty rows: its note of six lines
 // has no room clear of them all and stands on a ground of its own.)
 TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) {
@@ -961,6 +961,14 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
         ++boxes_checked;
         for (size_t b = 0; b < lines.size(); ++b)
           EXPECT_GT(distance_to_line(lines[b], t.box, area), 0.5) << "over boundary " << b;
+        // A line's label is read as its own line's: no other boundary runs
+        // within a text height of it.
+        if (t.line >= 0) {
+          for (size_t b = 0; b < lines.size(); ++b)
+            if (static_cast<int>(b) != t.line)
+              EXPECT_GE(distance_to_line(lines[b], t.box, area), t.box.top - t.box.bottom)
+                  << "boundary " << b << " beside the label of boundary " << t.line;
+        }
         for (size_t r = 0; r < rows.size(); ++r) {
           if (row_lines[r]) {
             EXPECT_GT(distance_to_line(rows[r], t.box, area), 0.5) << "over the line of row " << r;
