@@ -1007,6 +1007,7 @@ void WYKRES::NewPictureState() {
   point_boxes_.clear();
   legend_boxes_.clear();
   pending_legends_.clear();
+  edge_mark_boxes_.clear();
   queued_.clear();
   drawn_segments_.clear();
   boundary_lines_.clear();
@@ -1242,6 +1243,10 @@ void WYKRES::MarkOutside(double lx, double ly) {
   CHART_POINT tri[3];
   chart_edge_triangle(at, dir, marker_size, tri);
   RecordVertices(GL_TRIANGLES, {tri[0], tri[1], tri[2]});
+  // The legend keeps clear of the mark.
+  edge_mark_boxes_.push_back(CHART_BOX{std::min({tri[0].x, tri[1].x, tri[2].x}), std::min({tri[0].y, tri[1].y, tri[2].y}),
+                                       std::max({tri[0].x, tri[1].x, tri[2].x}),
+                                       std::max({tri[0].y, tri[1].y, tri[2].y})});
 }
 
 void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour, int stipple, int style,
@@ -1411,7 +1416,7 @@ bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) cons
   return false;
 }
 
-CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) const {
+CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) {
   const CHART_AREA area = PlotArea();
   const int n = static_cast<int>(legend.names.size());
   // The search keeps 2 units from the edges of the area it is given: the
@@ -1420,9 +1425,11 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) const {
   const float in = kChartLegendInset - kSearchInset;
   const CHART_AREA inner{area.left + in, area.bottom + in, area.right - in, area.top - in};
   // What a legend keeps clear of: the points, the lines and boundaries
-  // drawn, the other legends and whatever texts stand already.
+  // drawn, the marks of points beyond the frame, the other legends and
+  // whatever texts stand already.
   std::vector<CHART_BOX> taken = taken_boxes_;
   taken.insert(taken.end(), label_boxes_.begin(), label_boxes_.end());
+  taken.insert(taken.end(), edge_mark_boxes_.begin(), edge_mark_boxes_.end());
   const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
     CHART_BOX found;
     if (!chart_place_label(inner, b.left, b.bottom, b.right - b.left, b.top - b.bottom, taken, &found,
@@ -1436,16 +1443,30 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) const {
   CHART_LEGEND_BOX out;
   const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
   if (place(whole, &out)) return out;
-  // Fewer rows, the last line naming the rest: each try about a third
+  // Fewer rows, the last line naming the rest, the box as narrow as those
+  // rows and that line need (its right edge kept): each try about a third
   // shorter than the one before.
+  std::vector<const char*> names;
+  for (const std::string& name : legend.names) names.push_back(name.c_str());
+  const auto cut = [&](int shown) {
+    CHART_LEGEND_BOX b = chart_legend_rows(legend.wanted, n, shown);
+    const std::string rest = chart_legend_rest(n, b.shown, nullptr);
+    const char* rest_text = rest.c_str();
+    const float need = std::max(55 + LegendTextWidth(b.shown, names.data()), 15 + LegendTextWidth(1, &rest_text));
+    const float width = std::min(b.right - b.left, need);
+    b = chart_move_legend(b, b.right - width, b.bottom);
+    b.right = b.left + width;
+    b.column_width = width;
+    return b;
+  };
   std::vector<int> tries;
   for (int shown = std::min(n, whole.rows) - 1; shown >= 1; shown = std::min(shown - 1, shown * 2 / 3))
     tries.push_back(shown);
   for (int shown : tries)
-    if (place(chart_legend_rows(legend.wanted, n, shown), &out)) return out;
+    if (place(cut(shown), &out)) return out;
   // No clear place in the frame: one row and the rest, where it covers the
   // fewest line cells and points, the nearest to where it is wanted first.
-  const CHART_LEGEND_BOX least = chart_legend_rows(legend.wanted, n, 1);
+  const CHART_LEGEND_BOX least = cut(1);
   const double w = least.right - least.left, h = least.top - least.bottom;
   const SEGMENT_CELLS lines(area, drawn_segments_);
   const double lo_x = area.left + kChartLegendInset, hi_x = area.right - kChartLegendInset - w;

@@ -482,7 +482,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     std::vector<std::string> names;
   };
   void PlaceLegends();
-  CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend) const;
+  CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend);
   void PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend);
 
  protected:
@@ -569,6 +569,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<CHART_BOX> point_boxes_;   // placed points
   std::vector<CHART_BOX> legend_boxes_;  // legends
   std::vector<PENDING_LEGEND> pending_legends_;  // not yet placed
+  std::vector<CHART_BOX> edge_mark_boxes_;       // marks of points beyond the frame
   std::vector<QUEUED_TEXT> queued_;      // placed, not yet drawn
   std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
   // Whole region boundaries, logical units, one per DrawBoundaryPoints call

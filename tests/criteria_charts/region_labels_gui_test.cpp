@@ -924,9 +924,7 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
       std::vector<std::vector<CHART_POINT>> rows;
       for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
         rows.push_back(legend_check::logical_line(plot, w.curves[c].x, w.curves[c].y));
-        bool in_view = false;
-        for (const CHART_POINT& q : rows.back()) in_view = in_view || chart_point_inside(area, q.x, q.y);
-        rows_in_view += in_view ? 1 : 0;
+        rows_in_view += legend_check::shows_in(area, rows.back(), w.curves[c].style) ? 1 : 0;
       }
       std::vector<std::string> handed;
       for (const auto& e : w.legend) handed.push_back(e.name);
@@ -951,6 +949,10 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
         if (c.style < 10) {
           EXPECT_FALSE(legend_check::line_under(rows[r], legend, &at))
               << "row " << r << "'s line under the legend at " << at.x << ", " << at.y;
+        }
+        for (const CHART_POINT& q : rows[r]) {
+          EXPECT_FALSE(legend_check::edge_mark_under(area, q, plot->marker_size, legend))
+              << "row " << r << ": the mark of its point beyond the frame under the legend";
         }
         if (c.style % 10 == 0) continue;
         for (const CHART_POINT& q : rows[r]) {

@@ -149,6 +149,7 @@ TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
       v.held->value(0);
     }
     pass();
+    pass();
     const tarn_gui_test::IMAGE with = tarn_gui_test::read_widget(chart);
     EXPECT_TRUE(tarn_gui_test::save_png(with, std::string(TARN_BINARY_DIR) + "/propulsion_legend_" + v.name + ".png"));
     const CHART_AREA area = chart->PlotArea();
@@ -160,13 +161,12 @@ TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
       lines.push_back(legend_check::logical_line(
           chart, std::vector<double>(panel->x_arrays[i], panel->x_arrays[i] + n),
           std::vector<double>(panel->y_arrays[i], panel->y_arrays[i] + n)));
-      bool in_view = false;
-      for (const CHART_POINT& q : lines.back())
-        in_view = in_view || (q.x > area.left + 1 && q.x < area.right - 1 && q.y > area.bottom + 1 && q.y < area.top - 1);
-      if (in_view) expected.push_back(panel->names[i]);
+      if (legend_check::shows_in(area, lines.back(), panel->styles[i])) expected.push_back(panel->names[i]);
       if (legend_check::chromatic(panel->colours[i])) colours.push_back(panel->colours[i]);
     }
     ASSERT_GE(expected.size(), 2u);
+    EXPECT_GT(legend_check::colour_pixels_in(with, CHART_BOX{area.left, area.bottom, area.right, area.top}, colours), 200)
+        << "the curves drawn";
     EXPECT_EQ(chart->LegendNames(), expected);
     const CHART_BOX legend = chart->LegendBox();
     ASSERT_GT(legend.right, legend.left);
@@ -175,8 +175,13 @@ TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
       CHART_POINT at;
       EXPECT_FALSE(legend_check::line_under(lines[i], legend, &at))
           << panel->names[i] << " under the legend at " << at.x << ", " << at.y;
+      for (const CHART_POINT& q : lines[i]) {
+        EXPECT_FALSE(legend_check::edge_mark_under(area, q, chart->marker_size, legend))
+            << panel->names[i] << ": the mark of a point beyond the frame under the legend";
+      }
     }
     panel->legend_button->value(0);
+    pass();
     pass();
     const tarn_gui_test::IMAGE without = tarn_gui_test::read_widget(chart);
     panel->legend_button->value(1);

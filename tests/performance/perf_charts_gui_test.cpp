@@ -548,14 +548,12 @@ TEST_P(PerfLegends, TheLegendListsTheCurvesShownAndCoversNone) {
   const PERF_CHART c = k.describe(app_);
   ASSERT_EQ(c.kind, PERF_CHART::CURVES);
   const CHART_AREA area = chart->PlotArea();
-  // The rows a person expects: the named curves with a point in the view.
+  // The rows a person expects: the named curves that show in the view.
   std::vector<std::string> shown;
   for (const PERF_CURVE& curve : c.curves) {
     if (curve.legend.empty()) continue;
-    bool in_view = false;
-    for (const CHART_POINT& q : legend_check::logical_line(chart, curve.x, curve.y))
-      in_view = in_view || (q.x > area.left + 1 && q.x < area.right - 1 && q.y > area.bottom + 1 && q.y < area.top - 1);
-    if (in_view) shown.push_back(curve.legend);
+    if (legend_check::shows_in(area, legend_check::logical_line(chart, curve.x, curve.y), 0))
+      shown.push_back(curve.legend);
   }
   EXPECT_EQ(chart->LegendNames(), shown);
   const CHART_BOX legend = chart->LegendBox();

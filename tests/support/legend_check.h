@@ -56,6 +56,31 @@ inline bool point_under(const CHART_POINT& p, double half, const CHART_BOX& box)
   return p.x + half > box.left && p.x - half < box.right && p.y + half > box.bottom && p.y - half < box.top;
 }
 
+// Whether a polyline shows in the plot area, more than a unit inside its
+// frame: a piece of its line (a style below 10) or, for a style with
+// markers, one of its points.
+inline bool shows_in(const CHART_AREA& area, const std::vector<CHART_POINT>& line, int style) {
+  const CHART_BOX inner{area.left + 1.0, area.bottom + 1.0, area.right - 1.0, area.top - 1.0};
+  CHART_POINT at;
+  if (style < 10 && line_under(line, inner, &at)) return true;
+  if (style % 10 == 0) return false;
+  for (const CHART_POINT& p : line)
+    if (strictly_inside(inner, p.x, p.y)) return true;
+  return false;
+}
+
+// Whether the mark on the frame of a point beyond it (a triangle a marker
+// size deep) reaches under the box.
+inline bool edge_mark_under(const CHART_AREA& area, const CHART_POINT& p, int marker_size, const CHART_BOX& box) {
+  if (chart_point_inside(area, p.x, p.y)) return false;
+  CHART_POINT at, dir, tri[3];
+  if (!chart_edge_mark(area, p.x, p.y, &at, &dir)) return false;
+  chart_edge_triangle(at, dir, marker_size, tri);
+  const CHART_BOX mark{std::min({tri[0].x, tri[1].x, tri[2].x}), std::min({tri[0].y, tri[1].y, tri[2].y}),
+                       std::max({tri[0].x, tri[1].x, tri[2].x}), std::max({tri[0].y, tri[1].y, tri[2].y})};
+  return chart_boxes_intersect(mark, box);
+}
+
 // Whether a palette colour has a hue (greys, black and white are also the
 // colours of the frame, grid and texts).
 inline bool chromatic(int palette) {
