@@ -572,7 +572,7 @@ void TARN_GRAPH::DrawGridNote() {
   add(sGridNote, other && cSetName1 ? (std::string(cSetName1) + ": ").c_str() : nullptr);
   if (other) add(other->sGridNote, cSetName2 ? (std::string(cSetName2) + ": ").c_str() : nullptr);
   if (lines.empty()) return;
-  // Top left inside the frame (the legend sits at the top right).
+  // Top left inside the frame (the legend is wanted at the top right).
   auto at = [](double lo, double hi, double f, int log) {
     return log && lo > 0.0 && hi > 0.0 ? lo * std::pow(hi / lo, f) : lo + f * (hi - lo);
   };

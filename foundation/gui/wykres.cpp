@@ -1416,7 +1416,41 @@ bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) cons
   return false;
 }
 
-CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) {
+namespace {
+bool same_legend_box(const CHART_BOX& a, const CHART_BOX& b) {
+  return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+}  // namespace
+
+WYKRES::TEXT_ROOM WYKRES::NoteRoom() {
+  const bool notes = outside_points_ != note_painted_for_ || notes_painted_ != static_cast<int>(notes_.size());
+  if (!notes && pending_labels_.empty()) return {};
+  const std::vector<PENDING_LABEL> pending = pending_labels_;
+  const std::vector<PLACED_TEXT> placed = placed_;
+  const std::vector<QUEUED_TEXT> queued = queued_;
+  const std::vector<CHART_BOX> labels = label_boxes_, taken = taken_boxes_;
+  const CHART_BOX note_box = note_box_;
+  const int painted_for = note_painted_for_, painted = notes_painted_;
+  const size_t ops = ops_.size();
+  PaintLabels();
+  PaintNotes();
+  TEXT_ROOM room;
+  for (size_t i = placed.size(); i < placed_.size(); ++i)
+    if (placed_[i].shown) (placed_[i].note ? room.notes : room.labels).push_back(placed_[i].box);
+  if (note_box_.right > note_box_.left && !same_legend_box(note_box_, note_box)) room.notes.push_back(note_box_);
+  pending_labels_ = pending;
+  placed_ = placed;
+  queued_ = queued;
+  label_boxes_ = labels;
+  taken_boxes_ = taken;
+  note_box_ = note_box;
+  note_painted_for_ = painted_for;
+  notes_painted_ = painted;
+  ops_.resize(ops);
+  return room;
+}
+
+CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room) {
   const CHART_AREA area = PlotArea();
   const int n = static_cast<int>(legend.names.size());
   // The search keeps 2 units from the edges of the area it is given: the
@@ -1430,19 +1464,22 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) {
   std::vector<CHART_BOX> taken = taken_boxes_;
   taken.insert(taken.end(), label_boxes_.begin(), label_boxes_.end());
   taken.insert(taken.end(), edge_mark_boxes_.begin(), edge_mark_boxes_.end());
+  std::vector<CHART_BOX> taken_and_notes = taken;
+  taken_and_notes.insert(taken_and_notes.end(), room.notes.begin(), room.notes.end());
+  std::vector<CHART_BOX> taken_and_texts = taken_and_notes;
+  taken_and_texts.insert(taken_and_texts.end(), room.labels.begin(), room.labels.end());
+  const std::vector<CHART_BOX>* clear_of = &taken_and_texts;
   const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
     CHART_BOX found;
-    if (!chart_place_label(inner, b.left, b.bottom, b.right - b.left, b.top - b.bottom, taken, &found,
+    if (!chart_place_label(inner, b.left, b.bottom, b.right - b.left, b.top - b.bottom, *clear_of, &found,
                            drawn_segments_)) {
       return false;
     }
     *out = chart_move_legend(b, found.left, found.bottom);
     return true;
   };
-  // Every row, where it is wanted or at the nearest clear place.
   CHART_LEGEND_BOX out;
   const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
-  if (place(whole, &out)) return out;
   // Fewer rows, the last line naming the rest, the box as narrow as those
   // rows and that line need (its right edge kept): each try about a third
   // shorter than the one before.
@@ -1462,8 +1499,15 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) {
   std::vector<int> tries;
   for (int shown = std::min(n, whole.rows) - 1; shown >= 1; shown = std::min(shown - 1, shown * 2 / 3))
     tries.push_back(shown);
-  for (int shown : tries)
-    if (place(cut(shown), &out)) return out;
+  // Every row, where it is wanted or at the nearest clear place, then fewer
+  // rows: clear of the places of the labels and notes first, then of the
+  // notes', then of the data alone (the texts find other places).
+  for (const std::vector<CHART_BOX>* boxes : {&taken_and_texts, &taken_and_notes, &taken}) {
+    clear_of = boxes;
+    if (place(whole, &out)) return out;
+    for (int shown : tries)
+      if (place(cut(shown), &out)) return out;
+  }
   // No clear place in the frame: one row and the rest, where it covers the
   // fewest line cells and points, the nearest to where it is wanted first.
   const CHART_LEGEND_BOX least = cut(1);
@@ -1493,11 +1537,11 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend) {
   return chart_move_legend(least, best_x, best_y);
 }
 
-void WYKRES::PlaceLegends() {
+void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
   std::vector<PENDING_LEGEND> pending;
   pending.swap(pending_legends_);
   for (const PENDING_LEGEND& legend : pending) {
-    const CHART_LEGEND_BOX box = PlaceLegend(legend);
+    const CHART_LEGEND_BOX box = PlaceLegend(legend, room);
     legend_layout_ = box;
     legend_names_ = legend.names;
     legend_box_ = CHART_BOX{box.left, box.bottom, box.right, box.top};
@@ -2253,7 +2297,7 @@ void WYKRES::FinishPicture() {
   if (!shown()) return;
   // The legend first, clear of every curve of the picture; labels and notes
   // keep clear of it.
-  PlaceLegends();
+  if (!pending_legends_.empty()) PlaceLegends(NoteRoom());
   // Labels and notes first; the note on the points outside the axes finds
   // its place around them.
   PaintLabels();

@@ -481,8 +481,18 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     std::vector<int> colours, stipples, markers;
     std::vector<std::string> names;
   };
-  void PlaceLegends();
-  CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend);
+  // Where the waiting labels and notes stand when there is no legend.
+  struct TEXT_ROOM {
+    std::vector<CHART_BOX> labels, notes;
+  };
+  // Places and draws the waiting legends, leaving the texts their room
+  // where the legend has room elsewhere (the notes' before the labels').
+  void PlaceLegends(const TEXT_ROOM& room);
+  CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
+  // The room of the waiting labels and notes: they are placed as
+  // FinishPicture places them, and the picture's state is then put back as
+  // it was.
+  TEXT_ROOM NoteRoom();
   void PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend);
 
  protected:

@@ -839,7 +839,11 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
       }
       if (has_legend) {
         ASSERT_FALSE(w.legend.empty());
-        for (size_t r = 0; r < w.legend.size(); ++r) {
+        // The rows shown (where the frame has room for fewer, the last line
+        // names the rest).
+        const CHART_LEGEND_BOX layout = plot->LegendLayout();
+        ASSERT_GE(layout.shown, 1);
+        for (size_t r = 0; r < w.legend.size() && r < static_cast<size_t>(layout.shown); ++r) {
           const double row_y = legend.top - 10 - 15.0 * static_cast<double>(r);
           EXPECT_TRUE(colour_near(p, legend.left + 25, row_y, 3, w.legend[r].colour))
               << "legend row " << w.legend[r].name << ": no sample";

@@ -732,19 +732,31 @@ TEST_F(Plot2DOnScreen, NotesCoverNoLabelNoteOrLegendRow) {
     } else {
       EXPECT_EQ(left_out, 0);
     }
-    // Every legend row: its marker in the row's colour and its dark name.
-    for (int r = 0; r < 4; ++r) {
-      const int row_y = static_cast<int>(legend.top - 10 - 15 * r);
+    // Every legend row shown: its marker in the row's colour and its dark
+    // name; where the lines leave room for fewer rows, the rest named on
+    // the last line.
+    const CHART_LEGEND_BOX layout = chart->LegendLayout();
+    ASSERT_GE(layout.shown, 1);
+    ASSERT_LE(layout.shown, 4);
+    for (int r = 0; r < layout.shown; ++r) {
+      const int row_y = static_cast<int>(layout.first_row_y - 15 * r);
       CHART_RGB rgb;
       ASSERT_TRUE(chart_palette(colours[r], &rgb));
-      EXPECT_TRUE(near(p, static_cast<int>(legend.left + 25), row_y, 3, [&rgb](const unsigned char* px) {
+      EXPECT_TRUE(near(p, static_cast<int>(layout.marker_x), row_y, 3, [&rgb](const unsigned char* px) {
         return std::abs(px[0] - rgb.r * 255) < 70 && std::abs(px[1] - rgb.g * 255) < 70 &&
                std::abs(px[2] - rgb.b * 255) < 70;
       })) << names[r];
-      EXPECT_GT(count(p, static_cast<int>(legend.left + 48), row_y - 8, static_cast<int>(legend.right - 2), row_y + 6,
+      EXPECT_GT(count(p, static_cast<int>(layout.line_x1 + 8), row_y - 8, static_cast<int>(legend.right - 2), row_y + 6,
                       dark),
                 12)
           << names[r];
+    }
+    if (layout.shown < 4) {
+      const int rest_y = static_cast<int>(layout.first_row_y - 15 * layout.rows);
+      EXPECT_GT(count(p, static_cast<int>(layout.line_x0), rest_y - 8, static_cast<int>(legend.right - 2), rest_y + 6,
+                      dark),
+                12)
+          << "the rest named";
     }
     // The note's red text is on the picture, inside its box.
     EXPECT_GT(count(p, static_cast<int>(notes[0].left), static_cast<int>(notes[0].bottom),
