@@ -390,10 +390,12 @@ int dark_in(const IMAGE& image, const CHART_BOX& b) {
   return n;
 }
 
-// The F-16's available thrust: one curve and legend row per sweep altitude
-// the engine reaches. The legend stays inside the frame (in columns where
-// one column would run past its bottom), every row's sample shows, and the
-// frame's bottom line and the X caption below it are not covered.
+// The F-16's available thrust: one curve per sweep altitude, and a legend
+// row for each altitude whose curve shows (those above where the engine
+// gives thrust lie on the frame and get none). The legend stays inside the
+// frame (in columns where one column would run past its bottom), every
+// row's sample shows, and the frame's bottom line and the X caption below
+// it are not covered.
 TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
   Start(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
   ASSERT_EQ(app_->iDataFileStat, 1);
@@ -402,8 +404,11 @@ TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
   Plot2D* chart = VisibleChart();
   const PERF_CHART c = app_->power->Chart();
   EXPECT_EQ(c.upper_caption, "Available thrust");
-  const int n = c.LegendCount();
-  ASSERT_GT(n, 25) << "more rows than one column holds";
+  ASSERT_GT(c.LegendCount(), 25) << "more altitudes than one column holds";
+  const std::vector<std::string>& rows = chart->LegendNames();
+  const int n = static_cast<int>(rows.size());
+  EXPECT_GT(n, 10);
+  EXPECT_LT(n, c.LegendCount()) << "rows for curves that lie on the frame";
   const CHART_AREA area = chart->PlotArea();
   const CHART_BOX legend = chart->LegendBox();
   ASSERT_GT(legend.right, legend.left);
@@ -418,10 +423,10 @@ TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
   EXPECT_FLOAT_EQ(layout.left, legend.left);
   EXPECT_FLOAT_EQ(layout.bottom, legend.bottom);
   EXPECT_GE(layout.rows * layout.columns, layout.shown);
-  EXPECT_GT(layout.columns, 1) << "one column would run past the frame";
   int seen = 0, white = 0;
   for (int i = 0, row = 0; i < static_cast<int>(c.curves.size()); ++i) {
     if (c.curves[i].legend.empty()) continue;
+    if (std::find(rows.begin(), rows.end(), c.curves[i].legend) == rows.end()) continue;
     const int k = row++;
     if (k >= layout.shown) break;
     if (c.curves[i].colour == 15) {  // a white curve: its sample does not show on white
