@@ -89,7 +89,17 @@ class CHART_WINDOW {
     TextLinesAt(n, lines, x, y, colour, font, size);
   }
   virtual void SetMarkerSize(int pixels) = 0;
-  // The legend switch and the legend box at the top right of the plot.
+  // Whether a polyline (as DrawCurve would draw it) shows anything in the
+  // view; one that shows nothing gets no legend row. A window that cannot
+  // tell counts every polyline with a point.
+  virtual bool CurveShows(const double* x, const double* y, int n, int style) const {
+    (void)x;
+    (void)y;
+    (void)style;
+    return n > 0;
+  }
+  // The legend switch and the legend box, wanted at the top right of the
+  // plot; the window places it clear of the curves and points.
   virtual int LegendOn() const = 0;
   virtual void SetLegendOn(int on) = 0;
   virtual void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,

@@ -72,6 +72,10 @@ void PLOT2D_CHART_WINDOW::LineTextPiecesAt(int n, const char* const* pieces, con
 
 void PLOT2D_CHART_WINDOW::SetMarkerSize(int pixels) { plot_->marker_size = pixels; }
 
+bool PLOT2D_CHART_WINDOW::CurveShows(const double* x, const double* y, int n, int style) const {
+  return plot_->CurveShows(n, x, y, style);
+}
+
 void PLOT2D_CHART_WINDOW::DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                                      const char* const* names) {
   plot_->DrawLegend(n, colours, stipples, markers, names);

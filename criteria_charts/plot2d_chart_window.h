@@ -35,6 +35,7 @@ class PLOT2D_CHART_WINDOW : public CHART_WINDOW {
   void LineTextPiecesAt(int n, const char* const* pieces, const int* colours, const double* xs, double y,
                         int boundary, int font, int size) override;
   void SetMarkerSize(int pixels) override;
+  bool CurveShows(const double* x, const double* y, int n, int style) const override;
   int LegendOn() const override { return legend_; }
   void SetLegendOn(int on) override { legend_ = on ? 1 : 0; }
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,

@@ -499,7 +499,7 @@ void TARN_GRAPH::Draw() {
   NotIdentified(0.4, 0.25);
 }
 
-void TARN_GRAPH::DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry) {
+bool TARN_GRAPH::DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry) {
   std::vector<double> px, py;
   n = std::min<int>(n, static_cast<int>(std::min(x.size(), y.size())));
   for (int p = 0; p < n; ++p) {
@@ -509,6 +509,25 @@ void TARN_GRAPH::DrawRow(const std::vector<double>& x, const std::vector<double>
   }
   pWin->DrawCurve(px.data(), py.data(), static_cast<int>(px.size()), iColR[set][entry], kRowWidth, iStylR[set][entry],
                   iCenR[set][entry]);
+  return pWin->CurveShows(px.data(), py.data(), static_cast<int>(px.size()), iCenR[set][entry]);
+}
+
+void TARN_GRAPH::DrawShownLegend(const std::vector<std::vector<char>>& names, const std::vector<int>& colours,
+                                 const std::vector<int>& stipples, const std::vector<int>& markers,
+                                 const std::vector<bool>& shows) {
+  // Rows only for the polylines that show in the view.
+  std::vector<const char*> row_names;
+  std::vector<int> row_colours, row_stipples, row_markers;
+  for (size_t i = 0; i < names.size() && i < shows.size(); ++i) {
+    if (!shows[i]) continue;
+    row_names.push_back(names[i].data());
+    row_colours.push_back(colours[i]);
+    row_stipples.push_back(stipples[i]);
+    row_markers.push_back(markers[i]);
+  }
+  if (row_names.empty()) return;
+  pWin->DrawLegend(static_cast<int>(row_names.size()), row_colours.data(), row_stipples.data(), row_markers.data(),
+                   row_names.data());
 }
 
 void TARN_GRAPH::ShowData() {
@@ -521,9 +540,10 @@ void TARN_GRAPH::ShowData() {
   const int n = iNoRows + (other ? other->iNoRows : 0);
   std::vector<std::vector<char>> tekst(n, std::vector<char>(kLegendSize, '\0'));
   std::vector<int> colours(n), stipples(n), markers(n);
+  std::vector<bool> shows(n, false);
   auto entry = [&](int slot, const TARN_GRAPH* g, int r, int set, const char* set_name) {
     const int e = r % kNoStyles;
-    DrawRow(g->dXR[r], g->dYR[r], g->iNoRD[r], set, e);
+    shows[slot] = DrawRow(g->dXR[r], g->dYR[r], g->iNoRD[r], set, e);
     const char* legend = r < static_cast<int>(g->cLegend.size()) ? g->cLegend[r].data() : "";
     std::snprintf(tekst[slot].data(), kLegendSize, "%s%s", legend, set_name ? set_name : "");
     colours[slot] = iColR[set][e];
@@ -534,11 +554,7 @@ void TARN_GRAPH::ShowData() {
   if (other) {
     for (int r = 0; r < other->iNoRows; ++r) entry(iNoRows + r, other, r, 2, cSetName2);
   }
-  if (pWin->LegendOn() && n > 0) {
-    std::vector<const char*> names(n);
-    for (int i = 0; i < n; ++i) names[i] = tekst[i].data();
-    pWin->DrawLegend(n, colours.data(), stipples.data(), markers.data(), names.data());
-  }
+  if (pWin->LegendOn()) DrawShownLegend(tekst, colours, stipples, markers, shows);
   for (int i = 0; i < n; ++i) trace_release("cTekst[i]", tekst[i].data());
   trace_release("cTekst", tekst.data());
 }
@@ -556,7 +572,7 @@ void TARN_GRAPH::DrawGridNote() {
   add(sGridNote, other && cSetName1 ? (std::string(cSetName1) + ": ").c_str() : nullptr);
   if (other) add(other->sGridNote, cSetName2 ? (std::string(cSetName2) + ": ").c_str() : nullptr);
   if (lines.empty()) return;
-  // Top left inside the frame (the legend sits at the top right).
+  // Top left inside the frame (the legend is wanted at the top right).
   auto at = [](double lo, double hi, double f, int log) {
     return log && lo > 0.0 && hi > 0.0 ? lo * std::pow(hi / lo, f) : lo + f * (hi - lo);
   };

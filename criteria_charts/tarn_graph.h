@@ -193,8 +193,12 @@ class TARN_GRAPH : public STB_RES_MAN {
   // The grid notes of this chart and its companion inside the frame.
   void DrawGridNote();
   // One row polyline with the point-style set and entry; points without a
-  // position on a log axis are left out.
-  void DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry);
+  // position on a log axis are left out. True when it shows in the view.
+  bool DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry);
+  // The legend of the rows whose polylines show (shows[i]), in their order.
+  void DrawShownLegend(const std::vector<std::vector<char>>& names, const std::vector<int>& colours,
+                       const std::vector<int>& stipples, const std::vector<int>& markers,
+                       const std::vector<bool>& shows);
   // Whether a value has a position on the axis (log axes: > 0).
   bool Placeable(double v, int log) const { return !log || v > 0; }
 

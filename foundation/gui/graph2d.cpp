@@ -298,13 +298,24 @@ void GRAPH2D_CLASS::Redraw() {
   }
   if (curve_count > 1 && held(legend_button) && colours && stipples && styles && names) {
     // A row shows its curve as drawn: the marker of the style's units digit,
-    // and no sample line for a style of markers only (stipple 0).
-    std::vector<int> markers(curve_count), row_stipples(curve_count);
+    // and no sample line for a style of markers only (stipple 0). Curves
+    // that show nothing in the view get no row.
+    std::vector<int> row_colours, markers, row_stipples;
+    std::vector<const char*> row_names;
     for (int i = 0; i < curve_count; ++i) {
-      markers[i] = styles[i] > 0 ? styles[i] % 10 : 0;
-      row_stipples[i] = styles[i] < 10 ? stipples[i] : 0;
+      if (counts[i] <= 0 || !x_arrays[i] || !y_arrays[i] ||
+          !chart->CurveShows(counts[i], x_arrays[i], y_arrays[i], styles[i])) {
+        continue;
+      }
+      row_colours.push_back(colours[i]);
+      markers.push_back(styles[i] > 0 ? styles[i] % 10 : 0);
+      row_stipples.push_back(styles[i] < 10 ? stipples[i] : 0);
+      row_names.push_back(names[i]);
     }
-    chart->DrawLegend(curve_count, colours, row_stipples.data(), markers.data(), names);
+    if (!row_names.empty()) {
+      chart->DrawLegend(static_cast<int>(row_names.size()), row_colours.data(), row_stipples.data(),
+                        markers.data(), row_names.data());
+    }
   }
 }
 

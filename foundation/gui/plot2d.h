@@ -84,6 +84,8 @@ class Plot2D : public WYKRES {
   // A region boundary: drawn as DrawCurve draws, but its points beyond the
   // view are not counted or marked (they are no data).
   void DrawBoundary(const double* x, const double* y, int n, int colour, float width, int stipple, int style);
+  // The legend in the box of plot2d_legend_box, placed as WYKRES::DrawLegend
+  // places its own (clear of every curve, when the picture is finished).
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers, const char* const* names);
   // Stored and current views from the data with 5 % room on every side.
   void AutoRange(const double* const* x, const double* const* y, int curves, const int* counts);

@@ -411,12 +411,13 @@ class SEGMENT_CELLS {
     }
   }
   // True when a segment passes through a cell the box overlaps.
-  bool Meets(const CHART_BOX& b) const {
-    if (sum_.empty()) return false;
+  bool Meets(const CHART_BOX& b) const { return Count(b) > 0; }
+  // How many cells the box overlaps that a segment passes through.
+  int Count(const CHART_BOX& b) const {
+    if (sum_.empty()) return 0;
     const int x0 = Cell(b.left - left_, nx_), x1 = Cell(b.right - left_, nx_);
     const int y0 = Cell(b.bottom - bottom_, ny_), y1 = Cell(b.top - bottom_, ny_);
-    const int n = sum_[At(x1 + 1, y1 + 1)] - sum_[At(x0, y1 + 1)] - sum_[At(x1 + 1, y0)] + sum_[At(x0, y0)];
-    return n > 0;
+    return sum_[At(x1 + 1, y1 + 1)] - sum_[At(x0, y1 + 1)] - sum_[At(x1 + 1, y0)] + sum_[At(x0, y0)];
   }
 
  private:
@@ -751,6 +752,32 @@ std::string chart_legend_rest(int n, int shown, const char* const* names) {
   return text;
 }
 
+CHART_LEGEND_BOX chart_legend_rows(const CHART_LEGEND_BOX& box, int n, int shown) {
+  constexpr float kRow = 15;
+  CHART_LEGEND_BOX b = box;
+  b.column_width = box.right - box.left;
+  b.columns = 1;
+  b.shown = std::max(1, std::min(n, shown));
+  b.rows = b.shown;
+  const int lines = b.rows + (b.shown < n ? 1 : 0);
+  b.bottom = b.first_row_y - kRow * static_cast<float>(lines);
+  return b;
+}
+
+CHART_LEGEND_BOX chart_move_legend(const CHART_LEGEND_BOX& box, double left, double bottom) {
+  const float dx = static_cast<float>(left) - box.left, dy = static_cast<float>(bottom) - box.bottom;
+  CHART_LEGEND_BOX b = box;
+  b.left += dx;
+  b.right += dx;
+  b.line_x0 += dx;
+  b.line_x1 += dx;
+  b.marker_x += dx;
+  b.top += dy;
+  b.bottom += dy;
+  b.first_row_y += dy;
+  return b;
+}
+
 // ----------------------------------------------------------------- widget
 
 WYKRES::WYKRES(int x, int y, int w, int h, const char* label) : Fl_Gl_Window(x, y, w, h, label) {
@@ -973,12 +1000,15 @@ void WYKRES::NewPictureState() {
   note_box_ = CHART_BOX{};
   legend_box_ = CHART_BOX{};
   legend_layout_ = CHART_LEGEND_BOX{};
+  legend_names_.clear();
   notes_.clear();
   pending_labels_.clear();
   label_boxes_.clear();
   taken_boxes_.clear();
   point_boxes_.clear();
   legend_boxes_.clear();
+  pending_legends_.clear();
+  edge_mark_boxes_.clear();
   queued_.clear();
   drawn_segments_.clear();
   boundary_lines_.clear();
@@ -1214,6 +1244,10 @@ void WYKRES::MarkOutside(double lx, double ly) {
   CHART_POINT tri[3];
   chart_edge_triangle(at, dir, marker_size, tri);
   RecordVertices(GL_TRIANGLES, {tri[0], tri[1], tri[2]});
+  // The legend keeps clear of the mark.
+  edge_mark_boxes_.push_back(CHART_BOX{std::min({tri[0].x, tri[1].x, tri[2].x}), std::min({tri[0].y, tri[1].y, tri[2].y}),
+                                       std::max({tri[0].x, tri[1].x, tri[2].x}),
+                                       std::max({tri[0].y, tri[1].y, tri[2].y})});
 }
 
 void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour, int stipple, int style,
@@ -1348,11 +1382,180 @@ float WYKRES::LegendTextWidth(int n, const char* const* names) {
 void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& wanted, int n, const int* colours, const int* stipples,
                            const int* markers, const char* const* names) {
   if (n <= 0 || !colours || !stipples || !markers || !names || !shown()) return;
-  const CHART_LEGEND_BOX box = chart_fit_legend(PlotArea(), wanted, n);
-  legend_layout_ = box;
-  taken_boxes_.push_back(CHART_BOX{box.left, box.bottom, box.right, box.top});
-  legend_box_ = taken_boxes_.back();
-  legend_boxes_.push_back(legend_box_);
+  PENDING_LEGEND legend;
+  legend.wanted = wanted;
+  legend.colours.assign(colours, colours + n);
+  legend.stipples.assign(stipples, stipples + n);
+  legend.markers.assign(markers, markers + n);
+  for (int i = 0; i < n; ++i) legend.names.push_back(names[i] ? names[i] : "");
+  pending_legends_.push_back(std::move(legend));
+}
+
+bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) const {
+  if (n <= 0 || !x || !y) return false;
+  const CHART_AXIS xa = XAxis(), ya = YAxis();
+  if (!xa.usable || !ya.usable) return false;
+  // Off the frame line: what lies on it reads as the frame.
+  constexpr double kOffFrame = 0.5;
+  const CHART_AREA area = PlotArea();
+  const CHART_AREA inner{static_cast<float>(area.left + kOffFrame), static_cast<float>(area.bottom + kOffFrame),
+                         static_cast<float>(area.right - kOffFrame), static_cast<float>(area.top - kOffFrame)};
+  const auto at = [&](int i) { return CHART_POINT{chart_position(xa, x[i]), chart_position(ya, y[i])}; };
+  const auto usable = [](const CHART_POINT& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  if (style < 10) {
+    for (int i = 0; i + 1 < n; ++i) {
+      CHART_POINT p = at(i), q = at(i + 1);
+      if (usable(p) && usable(q) && chart_clip_segment(inner, &p, &q)) return true;
+    }
+  }
+  if (style % 10 > 0) {
+    for (int i = 0; i < n; ++i) {
+      const CHART_POINT p = at(i);
+      if (usable(p) && chart_point_inside(inner, p.x, p.y)) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+bool same_legend_box(const CHART_BOX& a, const CHART_BOX& b) {
+  return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+}  // namespace
+
+WYKRES::TEXT_ROOM WYKRES::NoteRoom() {
+  const bool notes = outside_points_ != note_painted_for_ || notes_painted_ != static_cast<int>(notes_.size());
+  if (!notes && pending_labels_.empty()) return {};
+  const std::vector<PENDING_LABEL> pending = pending_labels_;
+  const std::vector<PLACED_TEXT> placed = placed_;
+  const std::vector<QUEUED_TEXT> queued = queued_;
+  const std::vector<CHART_BOX> labels = label_boxes_, taken = taken_boxes_;
+  const CHART_BOX note_box = note_box_;
+  const int painted_for = note_painted_for_, painted = notes_painted_;
+  const size_t ops = ops_.size();
+  PaintLabels();
+  PaintNotes();
+  TEXT_ROOM room;
+  for (size_t i = placed.size(); i < placed_.size(); ++i)
+    if (placed_[i].shown) (placed_[i].note ? room.notes : room.labels).push_back(placed_[i].box);
+  if (note_box_.right > note_box_.left && !same_legend_box(note_box_, note_box)) room.notes.push_back(note_box_);
+  pending_labels_ = pending;
+  placed_ = placed;
+  queued_ = queued;
+  label_boxes_ = labels;
+  taken_boxes_ = taken;
+  note_box_ = note_box;
+  note_painted_for_ = painted_for;
+  notes_painted_ = painted;
+  ops_.resize(ops);
+  return room;
+}
+
+CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room) {
+  const CHART_AREA area = PlotArea();
+  const int n = static_cast<int>(legend.names.size());
+  // The search keeps 2 units from the edges of the area it is given: the
+  // legend keeps kChartLegendInset from the frame.
+  constexpr float kSearchInset = 2;
+  const float in = kChartLegendInset - kSearchInset;
+  const CHART_AREA inner{area.left + in, area.bottom + in, area.right - in, area.top - in};
+  // What a legend keeps clear of: the points, the lines and boundaries
+  // drawn, the marks of points beyond the frame, the other legends and
+  // whatever texts stand already.
+  std::vector<CHART_BOX> taken = taken_boxes_;
+  taken.insert(taken.end(), label_boxes_.begin(), label_boxes_.end());
+  taken.insert(taken.end(), edge_mark_boxes_.begin(), edge_mark_boxes_.end());
+  std::vector<CHART_BOX> taken_and_notes = taken;
+  taken_and_notes.insert(taken_and_notes.end(), room.notes.begin(), room.notes.end());
+  std::vector<CHART_BOX> taken_and_texts = taken_and_notes;
+  taken_and_texts.insert(taken_and_texts.end(), room.labels.begin(), room.labels.end());
+  const std::vector<CHART_BOX>* clear_of = &taken_and_texts;
+  const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
+    CHART_BOX found;
+    if (!chart_place_label(inner, b.left, b.bottom, b.right - b.left, b.top - b.bottom, *clear_of, &found,
+                           drawn_segments_)) {
+      return false;
+    }
+    *out = chart_move_legend(b, found.left, found.bottom);
+    return true;
+  };
+  CHART_LEGEND_BOX out;
+  const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
+  // Fewer rows, the last line naming the rest, the box as narrow as those
+  // rows and that line need (its right edge kept): each try about a third
+  // shorter than the one before.
+  std::vector<const char*> names;
+  for (const std::string& name : legend.names) names.push_back(name.c_str());
+  const auto cut = [&](int shown) {
+    CHART_LEGEND_BOX b = chart_legend_rows(legend.wanted, n, shown);
+    const std::string rest = chart_legend_rest(n, b.shown, nullptr);
+    const char* rest_text = rest.c_str();
+    const float need = std::max(55 + LegendTextWidth(b.shown, names.data()), 15 + LegendTextWidth(1, &rest_text));
+    const float width = std::min(b.right - b.left, need);
+    b = chart_move_legend(b, b.right - width, b.bottom);
+    b.right = b.left + width;
+    b.column_width = width;
+    return b;
+  };
+  std::vector<int> tries;
+  for (int shown = std::min(n, whole.rows) - 1; shown >= 1; shown = std::min(shown - 1, shown * 2 / 3))
+    tries.push_back(shown);
+  // Every row, where it is wanted or at the nearest clear place, then fewer
+  // rows: clear of the places of the labels and notes first, then of the
+  // notes', then of the data alone (the texts find other places).
+  for (const std::vector<CHART_BOX>* boxes : {&taken_and_texts, &taken_and_notes, &taken}) {
+    clear_of = boxes;
+    if (place(whole, &out)) return out;
+    for (int shown : tries)
+      if (place(cut(shown), &out)) return out;
+  }
+  // No clear place in the frame: one row and the rest, where it covers the
+  // fewest line cells and points, the nearest to where it is wanted first.
+  const CHART_LEGEND_BOX least = cut(1);
+  const double w = least.right - least.left, h = least.top - least.bottom;
+  const SEGMENT_CELLS lines(area, drawn_segments_);
+  const double lo_x = area.left + kChartLegendInset, hi_x = area.right - kChartLegendInset - w;
+  const double lo_y = area.bottom + kChartLegendInset, hi_y = area.top - kChartLegendInset - h;
+  const double want_x = std::min(std::max(static_cast<double>(least.left), lo_x), std::max(lo_x, hi_x));
+  const double want_y = std::min(std::max(static_cast<double>(least.bottom), lo_y), std::max(lo_y, hi_y));
+  constexpr double kStep = 4;
+  double best_cost = HUGE_VAL, best_d = HUGE_VAL, best_x = want_x, best_y = want_y;
+  for (double x = lo_x; x <= hi_x + 1e-9; x += kStep) {
+    for (double y = lo_y; y <= hi_y + 1e-9; y += kStep) {
+      const CHART_BOX b{x, y, x + w, y + h};
+      double cost = lines.Count(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1});
+      for (const CHART_BOX& t : taken)
+        if (chart_boxes_intersect(b, t)) cost += 1;
+      const double d = std::hypot(x - want_x, y - want_y);
+      if (cost < best_cost || (cost == best_cost && d < best_d)) {
+        best_cost = cost;
+        best_d = d;
+        best_x = x;
+        best_y = y;
+      }
+    }
+  }
+  return chart_move_legend(least, best_x, best_y);
+}
+
+void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
+  std::vector<PENDING_LEGEND> pending;
+  pending.swap(pending_legends_);
+  for (const PENDING_LEGEND& legend : pending) {
+    const CHART_LEGEND_BOX box = PlaceLegend(legend, room);
+    legend_layout_ = box;
+    legend_names_ = legend.names;
+    legend_box_ = CHART_BOX{box.left, box.bottom, box.right, box.top};
+    taken_boxes_.push_back(legend_box_);
+    legend_boxes_.push_back(legend_box_);
+    PaintLegend(box, legend);
+  }
+}
+
+void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend) {
+  const int n = static_cast<int>(legend.names.size());
+  std::vector<const char*> names;
+  for (const std::string& name : legend.names) names.push_back(name.c_str());
   const std::vector<CHART_POINT> corners = {
       {box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
   RecordStipple(false, kSolid);
@@ -1365,11 +1568,11 @@ void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& wanted, int n, const int* col
   for (int i = 0; i < drawn; ++i) {
     const float y = box.first_row_y - 15.0f * (i % rows);
     const float dx = box.column_width * static_cast<float>(i / rows);
-    UseColor(colours[i]);
-    RecordStipple(true, static_cast<unsigned short>(stipples[i]));
+    UseColor(legend.colours[i]);
+    RecordStipple(true, static_cast<unsigned short>(legend.stipples[i]));
     RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
     RecordStipple(true, kSolid);
-    DrawMarker(markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
+    DrawMarker(legend.markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
     UseColor(axis_color);
     DrawText(names[i], static_cast<int>(std::trunc(box.line_x1 + dx)) + 10,
              static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
@@ -1377,7 +1580,7 @@ void WYKRES::DrawLegendBox(const CHART_LEGEND_BOX& wanted, int n, const int* col
   if (drawn < n) {
     const float y = box.first_row_y - 15.0f * rows;
     // With the names of the rest where they fit in the box.
-    std::string rest = chart_legend_rest(n, drawn, names);
+    std::string rest = chart_legend_rest(n, drawn, names.data());
     const char* text = rest.c_str();
     if (LegendTextWidth(1, &text) > box.right - box.line_x0 - 5) rest = chart_legend_rest(n, drawn, nullptr);
     UseColor(axis_color);
@@ -2099,10 +2302,13 @@ void WYKRES::PaintLabels() {
 
 void WYKRES::FinishPicture() {
   if (outside_points_ == note_painted_for_ && notes_painted_ == static_cast<int>(notes_.size()) &&
-      pending_labels_.empty()) {
+      pending_labels_.empty() && pending_legends_.empty()) {
     return;
   }
   if (!shown()) return;
+  // The legend first, clear of every curve of the picture; labels and notes
+  // keep clear of it.
+  if (!pending_legends_.empty()) PlaceLegends(NoteRoom());
   // Labels and notes first; the note on the points outside the axes finds
   // its place around them.
   PaintLabels();

@@ -251,6 +251,13 @@ CHART_LEGEND_BOX chart_fit_legend(const CHART_AREA& area, const CHART_LEGEND_BOX
 // The line that names the rows a fitted legend leaves out: "+k more: "
 // with the first and last of them ("+k more" alone when it has no names).
 std::string chart_legend_rest(int n, int shown, const char* const* names);
+// A legend box of n rows (as made by chart_legend_box, one column) cut down
+// to its first `shown` rows in one column, with the line that names the
+// rest below them when shown is less than n (at least one row).
+CHART_LEGEND_BOX chart_legend_rows(const CHART_LEGEND_BOX& box, int n, int shown);
+// The same legend moved so that its box's lower left corner is at (left,
+// bottom).
+CHART_LEGEND_BOX chart_move_legend(const CHART_LEGEND_BOX& box, double left, double bottom);
 
 // ----------------------------------------------------------------- widget
 
@@ -296,9 +303,20 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void DrawMarkersVector(int marker, const std::vector<double>& x, const std::vector<double>& y, int n);
   // One marker at logical (x, y), only inside the plot area.
   void DrawMarker(int marker, int x, int y);
-  // Legend box at the top right of the plot area.
+  // Legend box, wanted at the top right of the plot area. It is placed when
+  // the picture is finished, so that every curve of the picture counts,
+  // also those drawn after it: where it is wanted when that covers no line,
+  // point or region boundary; else at the nearest place inside the frame
+  // that covers none; else with fewer rows (the last line naming the rest)
+  // where those fit; failing all, in its smallest form where it covers the
+  // least. Labels and notes keep clear of it.
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                   const char* const* names);
+  // Whether a curve (as DrawCurve would draw it with this style, in the
+  // view of the last DrawAxes) shows anything inside the plot area: a piece
+  // of its line, or a point for a style with markers, off the frame line.
+  // A curve that shows nothing gets no legend row.
+  bool CurveShows(int n, const double* x, const double* y, int style = 0) const;
   // Text starting at a data point; size < 0: (widget width + height) / 80.
   void TextAt(const char* text, float x, float y, int colour, int font, int size);
   void TextLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size);
@@ -379,10 +397,14 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   const std::vector<PLACED_TEXT>& PlacedTexts() const { return placed_; }
   // Box of the outside-points note (empty when there is none).
   CHART_BOX OutsideNoteBox() const { return note_box_; }
-  // Box of the legend of this picture (empty when there is none).
+  // Box of the legend of this picture (empty when there is none; the
+  // legend is placed when the picture is finished).
   CHART_BOX LegendBox() const { return legend_box_; }
   // How the last legend was laid out in its box (chart_fit_legend).
   const CHART_LEGEND_BOX& LegendLayout() const { return legend_layout_; }
+  // The rows the last legend of this picture lists, those shown and those
+  // its last line names as the rest, in order.
+  const std::vector<std::string>& LegendNames() const { return legend_names_; }
 
   static int MinI(int a, int b) { return a < b ? a : b; }
   static int MaxI(int a, int b) { return a > b ? a : b; }
@@ -415,8 +437,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   int x_log = 0, y_log = 0;   // non-zero: base-10 logarithmic axis
 
  protected:
-  // A legend in the given box: fill in the background colour, frame in the
-  // axis colour, one row per curve (sample line, marker, name).
+  // A legend wanted in the given box (one column, as chart_legend_box
+  // makes it), placed when the picture is finished (see DrawLegend) and
+  // drawn there: fill in the background colour, frame in the axis colour,
+  // one row per curve (sample line, marker, name).
   void DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
                      const int* markers, const char* const* names);
   // Width of the widest of n legend names as drawn, in logical units.
@@ -452,6 +476,26 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void MarkOutside(double x, double y);
   void PaintNotes();
   void PaintLabels();
+  // A legend waiting for the end of the picture, and its placing and
+  // drawing.
+  struct PENDING_LEGEND {
+    CHART_LEGEND_BOX wanted;
+    std::vector<int> colours, stipples, markers;
+    std::vector<std::string> names;
+  };
+  // Where the waiting labels and notes stand when there is no legend.
+  struct TEXT_ROOM {
+    std::vector<CHART_BOX> labels, notes;
+  };
+  // Places and draws the waiting legends, leaving the texts their room
+  // where the legend has room elsewhere (the notes' before the labels').
+  void PlaceLegends(const TEXT_ROOM& room);
+  CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
+  // The room of the waiting labels and notes: they are placed as
+  // FinishPicture places them, and the picture's state is then put back as
+  // it was.
+  TEXT_ROOM NoteRoom();
+  void PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend);
 
  protected:
   // One curve; points outside the plot area are counted and marked on the
@@ -530,12 +574,15 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   CHART_BOX note_box_{};
   CHART_BOX legend_box_{};
   CHART_LEGEND_BOX legend_layout_{};
+  std::vector<std::string> legend_names_;
   std::vector<std::string> notes_;
   std::vector<PENDING_LABEL> pending_labels_;
   std::vector<CHART_BOX> label_boxes_;
   std::vector<CHART_BOX> taken_boxes_;  // placed points, legend, notes
   std::vector<CHART_BOX> point_boxes_;   // placed points
   std::vector<CHART_BOX> legend_boxes_;  // legends
+  std::vector<PENDING_LEGEND> pending_legends_;  // not yet placed
+  std::vector<CHART_BOX> edge_mark_boxes_;       // marks of points beyond the frame
   std::vector<QUEUED_TEXT> queued_;      // placed, not yet drawn
   std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
   // Whole region boundaries, logical units, one per DrawBoundaryPoints call

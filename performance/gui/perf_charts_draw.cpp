@@ -47,8 +47,12 @@ void perf_draw_chart(Plot2D* plot, const PERF_CHART& chart) {
              stipples.data());
   std::vector<int> legend_colours, legend_stipples, markers;
   std::vector<const char*> names;
+  // A row for each named curve that shows in the view (none for a curve
+  // with no point above zero on a chart that starts at zero).
   for (const PERF_CURVE& c : chart.curves) {
     if (c.legend.empty()) continue;
+    const int n = static_cast<int>(std::min(c.x.size(), c.y.size()));
+    if (!plot->CurveShows(n, c.x.data(), c.y.data())) continue;
     legend_colours.push_back(c.colour);
     legend_stipples.push_back(c.stipple);
     markers.push_back(0);

@@ -97,6 +97,9 @@ class TEE_WINDOW : public RECORDING_WINDOW {
     RECORDING_WINDOW::SetMarkerSize(pixels);
     real.SetMarkerSize(pixels);
   }
+  bool CurveShows(const double* x, const double* y, int n, int style) const override {
+    return real.CurveShows(x, y, n, style);
+  }
   int LegendOn() const override { return real.LegendOn(); }
   void SetLegendOn(int on) override { real.SetLegendOn(on); }
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,

@@ -37,6 +37,7 @@
 
 #include "criteria_charts/criteria_charts_manager.h"
 #include "tests/criteria_charts/chart_picture.h"
+#include "tests/support/legend_check.h"
 
 namespace {
 
@@ -839,7 +840,11 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
       }
       if (has_legend) {
         ASSERT_FALSE(w.legend.empty());
-        for (size_t r = 0; r < w.legend.size(); ++r) {
+        // The rows shown (where the frame has room for fewer, the last line
+        // names the rest).
+        const CHART_LEGEND_BOX layout = plot->LegendLayout();
+        ASSERT_GE(layout.shown, 1);
+        for (size_t r = 0; r < w.legend.size() && r < static_cast<size_t>(layout.shown); ++r) {
           const double row_y = legend.top - 10 - 15.0 * static_cast<double>(r);
           EXPECT_TRUE(colour_near(p, legend.left + 25, row_y, 3, w.legend[r].colour))
               << "legend row " << w.legend[r].name << ": no sample";
@@ -989,6 +994,82 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
   }
   EXPECT_GT(boxes_checked, 6);
   }
+}
+
+// The legend of every criteria chart lists the rows whose points show in
+// the view and covers no point, no row's line and no region boundary, with
+// the default axes and fitted to the data (where the points fill the view).
+TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBoundary) {
+  const GRID* g = GetParam();
+  SCOPED_TRACE(g->name);
+  const ANALYSED& a = grid(*g);
+  ASSERT_NE(a.table(), nullptr);
+  TEE_WINDOW w(plot);
+  testing::internal::CaptureStderr();
+  QUIET_CHARTS quiet;
+  CRITERIA_CHARTS& charts = *quiet.charts;
+  charts.SetWindow(&w);
+  charts.SetBackground(1);
+  charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
+  testing::internal::GetCapturedStderr();
+  int legends = 0, moved = 0;
+  for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
+    for (int fitting : {0, 1}) {
+      SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+      const PICTURE p = Show(charts, index, fitting);
+      ASSERT_EQ(p.w, 640);
+      {
+        char name[64];
+        std::snprintf(name, sizeof name, "/legend_%s_%02d_%d.png", g->name, index, fitting);
+        EXPECT_TRUE(save(p, png_dir() + name));
+      }
+      const CHART_AREA area = plot->PlotArea();
+      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+      // The rows' polylines and the names the chart handed over for them.
+      int rows_in_view = 0;
+      std::vector<std::vector<CHART_POINT>> rows;
+      for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+        rows.push_back(legend_check::logical_line(plot, w.curves[c].x, w.curves[c].y));
+        rows_in_view += legend_check::shows_in(area, rows.back(), w.curves[c].style) ? 1 : 0;
+      }
+      std::vector<std::string> handed;
+      for (const auto& e : w.legend) handed.push_back(e.name);
+      const CHART_BOX legend = plot->LegendBox();
+      if (rows_in_view == 0) {
+        EXPECT_FALSE(legend.right > legend.left) << "a legend with no row in the view";
+        continue;
+      }
+      ASSERT_GT(legend.right, legend.left);
+      ++legends;
+      EXPECT_EQ(static_cast<int>(handed.size()), rows_in_view);
+      EXPECT_EQ(plot->LegendNames(), handed);
+      EXPECT_TRUE(chart_box_inside(legend, area));
+      // Wanted 20 units under the frame's top, at its right.
+      if (legend.right < area.right - kChartLegendInset - 1 || legend.top < area.top - 21) ++moved;
+      CHART_POINT at;
+      for (const std::vector<CHART_POINT>& b : Boundaries(w))
+        EXPECT_FALSE(legend_check::line_under(b, legend, &at)) << "a boundary under the legend at " << at.x << ", " << at.y;
+      const double half = plot->marker_size / 2.0;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const REC_CURVE& c = w.curves[boundary_curves + r];
+        if (c.style < 10) {
+          EXPECT_FALSE(legend_check::line_under(rows[r], legend, &at))
+              << "row " << r << "'s line under the legend at " << at.x << ", " << at.y;
+        }
+        for (const CHART_POINT& q : rows[r]) {
+          EXPECT_FALSE(legend_check::edge_mark_under(area, q, plot->marker_size, legend))
+              << "row " << r << ": the mark of its point beyond the frame under the legend";
+        }
+        if (c.style % 10 == 0) continue;
+        for (const CHART_POINT& q : rows[r]) {
+          if (!chart_point_inside(area, q.x, q.y)) continue;
+          EXPECT_FALSE(legend_check::point_under(q, half, legend)) << "row " << r << "'s point at " << q.x << ", " << q.y;
+        }
+      }
+    }
+  }
+  EXPECT_GT(legends, 20);
+  std::printf("%s: %d legends, %d of them moved from the top right\n", g->name, legends, moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RegionLabelsOfGrid, testing::ValuesIn(kGrids),

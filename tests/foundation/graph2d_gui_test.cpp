@@ -103,9 +103,11 @@ TEST_F(PanelOnScreen, ChildrenAreLaidOutForThePanelSize) {
 
 TEST_F(PanelOnScreen, LegendWithTwoCurvesOnly) {
   Show(2);
-  const CHART_LEGEND_BOX box = chart_legend_box(panel->chart->PlotArea(), 2, 6);
   PICTURE p = read_chart(panel->chart);
   ASSERT_EQ(p.w, 871);
+  // Where the legend was placed (clear of the curves).
+  const CHART_LEGEND_BOX box = panel->chart->LegendLayout();
+  ASSERT_GT(box.right, box.left);
   EXPECT_TRUE(dark_near(p, box.left, (box.top + box.bottom) / 2));
   EXPECT_TRUE(dark_near(p, (box.left + box.right) / 2, box.top));
   const unsigned char* sample = p.pixel(p.px(box.line_x0 + 8), p.py(box.first_row_y));
@@ -125,8 +127,9 @@ TEST_F(PanelOnScreen, LegendWithTwoCurvesOnly) {
 TEST_F(PanelOnScreen, LegendRowsShowTheCurvesAsDrawn) {
   styles[1] = 12;  // the second curve: squares without a line
   Show(2);
-  const CHART_LEGEND_BOX box = chart_legend_box(panel->chart->PlotArea(), 2, 6);
   const PICTURE p = read_chart(panel->chart);
+  const CHART_LEGEND_BOX box = panel->chart->LegendLayout();
+  ASSERT_GT(box.right, box.left);
   auto red_near = [&](double x, double y) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {

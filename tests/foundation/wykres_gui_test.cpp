@@ -17,6 +17,7 @@
 #include "foundation/gui/picture_export.h"
 #include "foundation/gui/plot2d.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/legend_check.h"
 
 namespace {
 
@@ -240,7 +241,9 @@ TEST_F(WykresOnScreen, RegionLabelsNeverMeetEachOtherThePointsOrTheLegend) {
   chart->FinishPicture();
   const std::vector<CHART_BOX>& boxes = chart->LabelBoxes();
   ASSERT_EQ(boxes.size(), 6u);
-  const CHART_LEGEND_BOX legend = chart_legend_box(chart->PlotArea(), 2, 8, 0);
+  // The legend as placed (the curve passes through the top right).
+  const CHART_BOX legend = chart->LegendBox();
+  ASSERT_GT(legend.right, legend.left);
   for (size_t i = 0; i < boxes.size(); ++i) {
     EXPECT_TRUE(chart_box_inside(boxes[i], chart->PlotArea())) << i;
     for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(chart_boxes_intersect(boxes[i], boxes[j])) << i << j;
@@ -371,6 +374,149 @@ TEST_F(WykresOnScreen, MarkersOnlyLinesOnlyAndBoth) {
       EXPECT_FALSE(near(p, px + 8, py, 1, bluish)) << c.style;
     }
   }
+}
+
+// The legend is placed when the picture is finished, with every curve of
+// the picture counted (also those drawn after it): at the top right where
+// that is clear, else at the nearest clear place, else with fewer rows and
+// the rest named, else as one row where it covers least. Where it found
+// room, no line or point passes under it, and the same picture drawn
+// without the legend shows no curve's colour where it stood.
+TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
+  enum WHERE { WANTED, MOVED, FEWER, SMALLEST };
+  struct CURVE {
+    std::vector<double> x, y;
+  };
+  struct CASE {
+    const char* name;
+    bool legend_first;  // asked for before the curves are drawn
+    int style;          // of every curve
+    std::function<std::vector<CURVE>()> curves;
+    WHERE where;
+  };
+  const auto horizontal = [](double from, double to, double step) {
+    std::vector<CURVE> out;
+    for (double y = from; y <= to + 1e-9; y += step) out.push_back(CURVE{{0, 10}, {y, y}});
+    return out;
+  };
+  const CASE cases[] = {
+      {"clear", true, 0, [] { return std::vector<CURVE>{{{0, 10}, {1, 1}}}; }, WANTED},
+      {"diagonal drawn after", true, 0, [] { return std::vector<CURVE>{{{0, 10}, {0, 10}}}; }, MOVED},
+      {"diagonal drawn before", false, 0, [] { return std::vector<CURVE>{{{0, 10}, {0, 10}}}; }, MOVED},
+      {"points over the top right", true, 12,
+       [] {
+         std::vector<CURVE> out;
+         for (double y = 5; y <= 10; y += 0.5) {
+           CURVE c;
+           for (double x = 4; x <= 10; x += 0.5) {
+             c.x.push_back(x);
+             c.y.push_back(y);
+           }
+           out.push_back(c);
+         }
+         return out;
+       },
+       MOVED},
+      {"a strip at the top", true, 0, [&] { return horizontal(0.25, 7.5, 0.25); }, FEWER},
+      {"lines everywhere", true, 0, [&] { return horizontal(0, 10, 0.1); }, SMALLEST},
+  };
+  const int n = 10;
+  std::vector<int> colours(n, 4), stipples(n, 0xFFFF), markers(n, 0);
+  std::vector<std::string> texts;
+  for (int i = 0; i < n; ++i) texts.push_back("row " + std::to_string(i));
+  std::vector<const char*> names;
+  for (const std::string& t : texts) names.push_back(t.c_str());
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<CURVE> curves = c.curves();
+    const auto picture = [&](bool legend) {
+      Axes();
+      if (legend && c.legend_first) chart->DrawLegend(n, colours.data(), stipples.data(), markers.data(), names.data());
+      for (const CURVE& k : curves)
+        chart->DrawCurve(static_cast<int>(k.x.size()), k.x.data(), k.y.data(), 1, 0xFFFF, c.style, 1.0f);
+      if (legend && !c.legend_first)
+        chart->DrawLegend(n, colours.data(), stipples.data(), markers.data(), names.data());
+      chart->FinishPicture();
+      return tarn_gui_test::read_widget(chart);
+    };
+    const tarn_gui_test::IMAGE with = picture(true);
+    ASSERT_EQ(with.w, 640);
+    EXPECT_TRUE(tarn_gui_test::save_png(with, std::string(TARN_BINARY_DIR) + "/wykres_legend_" +
+                                                  std::to_string(&c - cases) + ".png"));
+    const CHART_AREA area = chart->PlotArea();
+    const CHART_BOX legend = chart->LegendBox();
+    const CHART_LEGEND_BOX layout = chart->LegendLayout();
+    ASSERT_GT(legend.right, legend.left);
+    EXPECT_EQ(chart->LegendNames(), texts);
+    EXPECT_TRUE(chart_box_inside(legend, area));
+    EXPECT_GE(legend.left, area.left + kChartLegendInset);
+    EXPECT_LE(legend.right, area.right - kChartLegendInset);
+    EXPECT_GE(legend.bottom, area.bottom + kChartLegendInset);
+    EXPECT_LE(legend.top, area.top - kChartLegendInset);
+    const CHART_LEGEND_BOX wanted = chart_legend_box(area, n, 5, 0);
+    switch (c.where) {
+      case WANTED:
+        EXPECT_FLOAT_EQ(legend.left, wanted.left);
+        EXPECT_FLOAT_EQ(legend.top, wanted.top);
+        EXPECT_EQ(layout.shown, n);
+        break;
+      case MOVED:
+        EXPECT_FALSE(legend.left == wanted.left && legend.top == wanted.top) << "left where it covers the curves";
+        EXPECT_EQ(layout.shown, n);
+        break;
+      case FEWER:
+        EXPECT_LT(layout.shown, n);
+        EXPECT_GE(layout.shown, 2);
+        break;
+      case SMALLEST:
+        EXPECT_EQ(layout.shown, 1);
+        break;
+    }
+    if (c.where == SMALLEST) continue;  // no clear place: it covers the least it can
+    for (const CURVE& k : curves) {
+      const std::vector<CHART_POINT> line = legend_check::logical_line(chart, k.x, k.y);
+      CHART_POINT at;
+      if (c.style < 10) {
+        EXPECT_FALSE(legend_check::line_under(line, legend, &at)) << "a line under it at " << at.x << ", " << at.y;
+      }
+      if (c.style % 10 == 0) continue;
+      for (const CHART_POINT& q : line) {
+        EXPECT_FALSE(legend_check::point_under(q, chart->marker_size / 2.0, legend)) << "a point under it";
+      }
+    }
+    const tarn_gui_test::IMAGE without = picture(false);
+    EXPECT_FALSE(chart->LegendBox().right > chart->LegendBox().left);
+    EXPECT_EQ(legend_check::colour_pixels_in(without, legend, {1}), 0);
+    EXPECT_GT(legend_check::colour_pixels_in(without, CHART_BOX{area.left, area.bottom, area.right, area.top}, {1}),
+              100);
+  }
+}
+
+// Whether a curve shows anything in the view (0..10 on both axes): a piece
+// of its line, or a point where it has markers, off the frame line.
+TEST_F(WykresOnScreen, CurveShowsOnlyWhatLiesInsideTheFrame) {
+  Axes();
+  struct CASE {
+    const char* name;
+    std::vector<double> x, y;
+    int style;
+    bool shows;
+  } cases[] = {
+      {"a line across", {0, 10}, {5, 5}, 0, true},
+      {"a line on the bottom of the frame", {0, 5, 10}, {0, 0, 0}, 0, false},
+      {"a line below the view", {0, 10}, {-1, -2}, 0, false},
+      {"a line that rises into the view", {0, 5, 10}, {0, 0, 3}, 0, true},
+      {"a line crossing with both ends outside", {-1, 11}, {-1, 11}, 0, true},
+      {"one point as a line", {5}, {5}, 0, false},
+      {"one point with a marker", {5}, {5}, 2, true},
+      {"markers only, inside", {1, 2}, {1, 2}, 12, true},
+      {"markers only, on the frame", {0, 10}, {5, 5}, 12, false},
+      {"markers only, beyond it", {11, 12}, {5, 5}, 12, false},
+      {"points that are no numbers", {NAN, NAN}, {1, 2}, 2, false},
+      {"no points", {}, {}, 0, false},
+  };
+  for (const CASE& c : cases)
+    EXPECT_EQ(chart->CurveShows(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), c.style), c.shows) << c.name;
 }
 
 TEST_F(WykresOnScreen, LegendBoxAndText) {
@@ -586,19 +732,31 @@ TEST_F(Plot2DOnScreen, NotesCoverNoLabelNoteOrLegendRow) {
     } else {
       EXPECT_EQ(left_out, 0);
     }
-    // Every legend row: its marker in the row's colour and its dark name.
-    for (int r = 0; r < 4; ++r) {
-      const int row_y = static_cast<int>(legend.top - 10 - 15 * r);
+    // Every legend row shown: its marker in the row's colour and its dark
+    // name; where the lines leave room for fewer rows, the rest named on
+    // the last line.
+    const CHART_LEGEND_BOX layout = chart->LegendLayout();
+    ASSERT_GE(layout.shown, 1);
+    ASSERT_LE(layout.shown, 4);
+    for (int r = 0; r < layout.shown; ++r) {
+      const int row_y = static_cast<int>(layout.first_row_y - 15 * r);
       CHART_RGB rgb;
       ASSERT_TRUE(chart_palette(colours[r], &rgb));
-      EXPECT_TRUE(near(p, static_cast<int>(legend.left + 25), row_y, 3, [&rgb](const unsigned char* px) {
+      EXPECT_TRUE(near(p, static_cast<int>(layout.marker_x), row_y, 3, [&rgb](const unsigned char* px) {
         return std::abs(px[0] - rgb.r * 255) < 70 && std::abs(px[1] - rgb.g * 255) < 70 &&
                std::abs(px[2] - rgb.b * 255) < 70;
       })) << names[r];
-      EXPECT_GT(count(p, static_cast<int>(legend.left + 48), row_y - 8, static_cast<int>(legend.right - 2), row_y + 6,
+      EXPECT_GT(count(p, static_cast<int>(layout.line_x1 + 8), row_y - 8, static_cast<int>(legend.right - 2), row_y + 6,
                       dark),
                 12)
           << names[r];
+    }
+    if (layout.shown < 4) {
+      const int rest_y = static_cast<int>(layout.first_row_y - 15 * layout.rows);
+      EXPECT_GT(count(p, static_cast<int>(layout.line_x0), rest_y - 8, static_cast<int>(legend.right - 2), rest_y + 6,
+                      dark),
+                12)
+          << "the rest named";
     }
     // The note's red text is on the picture, inside its box.
     EXPECT_GT(count(p, static_cast<int>(notes[0].left), static_cast<int>(notes[0].bottom),

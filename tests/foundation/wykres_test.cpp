@@ -589,4 +589,48 @@ TEST(ChartLegend, ManyRowsStayInsideThePlotInColumnsOrWithTheRestNamed) {
   EXPECT_EQ(chart_legend_rest(4, 4, names), "");
 }
 
+// A legend cut down to fewer rows in one column keeps its top and width,
+// ends one row below its last line (the rest's line when rows are left
+// out), and moved as a whole keeps every position relative to its box.
+TEST(ChartLegend, FewerRowsAndMovedBoxes) {
+  const CHART_AREA area{30, 68, 620, 456};
+  const CHART_LEGEND_BOX one = chart_legend_box(area, 10, 8);  // 495..615, top 436, rows from 426
+  struct CASE {
+    int shown;
+    int rows;        // rows drawn
+    float bottom;    // 426 - 15 x lines
+  } cases[] = {
+      {10, 10, 276},  // every row, no rest line
+      {12, 10, 276},  // more than there are: every row
+      {4, 4, 351},    // 4 rows and the rest
+      {1, 1, 396},
+      {0, 1, 396},    // at least one row
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const CHART_LEGEND_BOX b = chart_legend_rows(one, 10, c.shown);
+    EXPECT_EQ(b.columns, 1);
+    EXPECT_EQ(b.rows, c.rows);
+    EXPECT_EQ(b.shown, c.rows);
+    EXPECT_FLOAT_EQ(b.bottom, c.bottom);
+    EXPECT_FLOAT_EQ(b.top, one.top);
+    EXPECT_FLOAT_EQ(b.left, one.left);
+    EXPECT_FLOAT_EQ(b.right, one.right);
+    EXPECT_FLOAT_EQ(b.column_width, one.right - one.left);
+  }
+  const CHART_LEGEND_BOX cut = chart_legend_rows(one, 10, 4);
+  const CHART_LEGEND_BOX m = chart_move_legend(cut, 100, 80);
+  EXPECT_FLOAT_EQ(m.left, 100);
+  EXPECT_FLOAT_EQ(m.bottom, 80);
+  EXPECT_FLOAT_EQ(m.right - m.left, cut.right - cut.left);
+  EXPECT_FLOAT_EQ(m.top - m.bottom, cut.top - cut.bottom);
+  EXPECT_FLOAT_EQ(m.first_row_y - m.bottom, cut.first_row_y - cut.bottom);
+  EXPECT_FLOAT_EQ(m.line_x0 - m.left, cut.line_x0 - cut.left);
+  EXPECT_FLOAT_EQ(m.line_x1 - m.left, cut.line_x1 - cut.left);
+  EXPECT_FLOAT_EQ(m.marker_x - m.left, cut.marker_x - cut.left);
+  EXPECT_EQ(m.rows, cut.rows);
+  EXPECT_EQ(m.shown, cut.shown);
+  EXPECT_EQ(m.text_dy, cut.text_dy);
+}
+
 }  // namespace

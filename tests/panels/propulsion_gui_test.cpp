@@ -36,6 +36,7 @@
 #include "panels/thrust_graph.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/key_typing.h"
+#include "tests/support/legend_check.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -105,6 +106,91 @@ TEST_F(OnScreen, F16ThrustChartCoversTheEnginePanels) {
 
   tarn_gui_test::click_widget(tab->show_button);
   EXPECT_FALSE(tab->graph->visible());
+  testing::internal::CaptureStderr();
+  graph.Clear();
+  window.reset();
+  testing::internal::GetCapturedStderr();
+}
+
+// "Show thrust" for the F-16 sample: the legend lists the altitudes whose
+// curves show in the view and covers none of them, at the default view and
+// zoomed in on the thrust (the curves then fill the top of the frame): no
+// curve passes under its box, and with the legend switched off no curve's
+// colour shows where it stood.
+TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
+  auto window = std::make_unique<Fl_Double_Window>(1024, 745, "propulsion");
+  PropulsionGroup* tab = new PropulsionGroup(1, 32, 1022, 711);
+  window->end();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+  THRUST_GRAPH graph(tab);
+  PROPULSION_STATE state;
+  state.iReloadData = 1;
+  THRUST_BUILDER none;
+  update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
+  state.iReloadData = 0;
+  tarn_gui_test::click_widget(tab->show_button);
+  ASSERT_TRUE(tarn_gui_test::pump_until([&] { return tab->graph->chart->visible_r() != 0; }));
+  GRAPH2D_CLASS* panel = tab->graph;
+  WYKRES* chart = panel->chart;
+  const auto pass = [&] {
+    update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
+    pump(3);
+  };
+  struct VIEW {
+    const char* name;
+    Fl_Button* held;  // held down for one pass before the picture
+  };
+  const VIEW views[] = {{"default", nullptr}, {"zoomed_y", panel->zoom_y_in}, {"zoomed_x", panel->zoom_x_in}};
+  for (const VIEW& v : views) {
+    SCOPED_TRACE(v.name);
+    if (v.held) {
+      v.held->value(1);
+      pass();
+      v.held->value(0);
+    }
+    pass();
+    pass();
+    const tarn_gui_test::IMAGE with = tarn_gui_test::read_widget(chart);
+    EXPECT_TRUE(tarn_gui_test::save_png(with, std::string(TARN_BINARY_DIR) + "/propulsion_legend_" + v.name + ".png"));
+    const CHART_AREA area = chart->PlotArea();
+    std::vector<std::string> expected;
+    std::vector<std::vector<CHART_POINT>> lines;
+    std::vector<int> colours;
+    for (int i = 0; i < panel->curve_count; ++i) {
+      const int n = panel->counts[i];
+      lines.push_back(legend_check::logical_line(
+          chart, std::vector<double>(panel->x_arrays[i], panel->x_arrays[i] + n),
+          std::vector<double>(panel->y_arrays[i], panel->y_arrays[i] + n)));
+      if (legend_check::shows_in(area, lines.back(), panel->styles[i])) expected.push_back(panel->names[i]);
+      if (legend_check::chromatic(panel->colours[i])) colours.push_back(panel->colours[i]);
+    }
+    ASSERT_GE(expected.size(), 2u);
+    EXPECT_GT(legend_check::colour_pixels_in(with, CHART_BOX{area.left, area.bottom, area.right, area.top}, colours), 200)
+        << "the curves drawn";
+    EXPECT_EQ(chart->LegendNames(), expected);
+    const CHART_BOX legend = chart->LegendBox();
+    ASSERT_GT(legend.right, legend.left);
+    EXPECT_TRUE(chart_box_inside(legend, area));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      CHART_POINT at;
+      EXPECT_FALSE(legend_check::line_under(lines[i], legend, &at))
+          << panel->names[i] << " under the legend at " << at.x << ", " << at.y;
+      for (const CHART_POINT& q : lines[i]) {
+        EXPECT_FALSE(legend_check::edge_mark_under(area, q, chart->marker_size, legend))
+            << panel->names[i] << ": the mark of a point beyond the frame under the legend";
+      }
+    }
+    panel->legend_button->value(0);
+    pass();
+    pass();
+    const tarn_gui_test::IMAGE without = tarn_gui_test::read_widget(chart);
+    panel->legend_button->value(1);
+    EXPECT_FALSE(chart->LegendBox().right > chart->LegendBox().left);
+    EXPECT_EQ(legend_check::colour_pixels_in(without, legend, colours), 0);
+    EXPECT_GT(legend_check::colour_pixels_in(without, CHART_BOX{area.left, area.bottom, area.right, area.top}, colours),
+              200);
+  }
+  tarn_gui_test::click_widget(tab->show_button);
   testing::internal::CaptureStderr();
   graph.Clear();
   window.reset();

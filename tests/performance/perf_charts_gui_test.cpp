@@ -29,12 +29,14 @@
 #include "foundation/gui/wykres.h"
 #include "foundation/tarn_config.h"
 #include "performance/aero_characteristics.h"
+#include "performance/gui/perf_charts_draw.h"
 #include "performance/gui/perf_main.h"
 #include "performance/gui/perf_main_window.h"
 #include "performance/performance_calc.h"
 #include "performance/power_plant.h"
 #include "tests/performance/perf_file_builder.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/legend_check.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -388,10 +390,12 @@ int dark_in(const IMAGE& image, const CHART_BOX& b) {
   return n;
 }
 
-// The F-16's available thrust: one curve and legend row per sweep altitude
-// the engine reaches. The legend stays inside the frame (in columns where
-// one column would run past its bottom), every row's sample shows, and the
-// frame's bottom line and the X caption below it are not covered.
+// The F-16's available thrust: one curve per sweep altitude, and a legend
+// row for each altitude whose curve shows (those above where the engine
+// gives thrust lie on the frame and get none). The legend stays inside the
+// frame (in columns where one column would run past its bottom), every
+// row's sample shows, and the frame's bottom line and the X caption below
+// it are not covered.
 TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
   Start(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
   ASSERT_EQ(app_->iDataFileStat, 1);
@@ -400,8 +404,11 @@ TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
   Plot2D* chart = VisibleChart();
   const PERF_CHART c = app_->power->Chart();
   EXPECT_EQ(c.upper_caption, "Available thrust");
-  const int n = c.LegendCount();
-  ASSERT_GT(n, 25) << "more rows than one column holds";
+  ASSERT_GT(c.LegendCount(), 25) << "more altitudes than one column holds";
+  const std::vector<std::string>& rows = chart->LegendNames();
+  const int n = static_cast<int>(rows.size());
+  EXPECT_GT(n, 10);
+  EXPECT_LT(n, c.LegendCount()) << "rows for curves that lie on the frame";
   const CHART_AREA area = chart->PlotArea();
   const CHART_BOX legend = chart->LegendBox();
   ASSERT_GT(legend.right, legend.left);
@@ -416,10 +423,10 @@ TEST_F(PerfChartsTest, TheF16sAvailableThrustLegendStaysInsideTheFrame) {
   EXPECT_FLOAT_EQ(layout.left, legend.left);
   EXPECT_FLOAT_EQ(layout.bottom, legend.bottom);
   EXPECT_GE(layout.rows * layout.columns, layout.shown);
-  EXPECT_GT(layout.columns, 1) << "one column would run past the frame";
   int seen = 0, white = 0;
   for (int i = 0, row = 0; i < static_cast<int>(c.curves.size()); ++i) {
     if (c.curves[i].legend.empty()) continue;
+    if (std::find(rows.begin(), rows.end(), c.curves[i].legend) == rows.end()) continue;
     const int k = row++;
     if (k >= layout.shown) break;
     if (c.curves[i].colour == 15) {  // a white curve: its sample does not show on white
@@ -504,5 +511,91 @@ TEST_F(PerfChartsTest, TheLightSamplesPowerChartShowsPowerOrSaysWhyNone) {
   EXPECT_NE(c.note[0].find("V = 0.00 m/s"), std::string::npos) << c.note[0];
   EXPECT_NE(c.note[0].find("no power"), std::string::npos) << c.note[0];
 }
+
+// The legend of a chart lists the curves that show in its view, and stands
+// where it covers none of them: no curve passes under its box, and in the
+// same chart drawn without a legend no curve's colour shows where the box
+// stands. Charts whose curves fill the top right of the frame are here.
+struct LEGEND_CASE {
+  const char* name;
+  const char* file;  // under data/perf/
+  int code;          // the menu command that shows the chart
+  PERF_CHART (*describe)(PERF_MAIN*);
+  bool has_legend;   // false: no curve shows, and no legend stands
+};
+
+PERF_CHART power_chart(PERF_MAIN* app) { return app->power->Chart(); }
+PERF_CHART climb_chart(PERF_MAIN* app) { return app->perf->ClimbChart(); }
+PERF_CHART envelope_chart(PERF_MAIN* app) { return app->perf->EnvelopeChart(); }
+
+const LEGEND_CASE kLegendCases[] = {
+    {"F16AvailableThrust", "f16.txt", 14, power_chart, true},
+    {"F16ClimbRate", "f16.txt", 15, climb_chart, true},
+    {"F16OperatingEnvelope", "f16.txt", 19, envelope_chart, true},
+    {"LightAvailablePower", "light.txt", 14, power_chart, true},
+    {"LightOperatingEnvelope", "light.txt", 19, envelope_chart, true},
+    {"LightPowerOverAltitude", "light.txt", 13, power_chart, false},
+};
+
+class PerfLegends : public PerfChartsTest, public testing::WithParamInterface<LEGEND_CASE> {};
+
+TEST_P(PerfLegends, TheLegendListsTheCurvesShownAndCoversNone) {
+  const LEGEND_CASE& k = GetParam();
+  Start(std::string(TARN_SOURCE_DIR) + "/data/perf/" + k.file);
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  Command(k.code);
+  Plot2D* chart = VisibleChart();
+  const IMAGE image = tarn_gui_test::read_widget(chart);
+  ASSERT_GT(image.w, 100);
+  const std::string dir = std::string(TARN_BINARY_DIR) + "/performance_charts/";
+  mkdir(dir.c_str(), 0700);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, dir + "legend_" + k.name + ".png"));
+  const PERF_CHART c = k.describe(app_);
+  ASSERT_EQ(c.kind, PERF_CHART::CURVES);
+  const CHART_AREA area = chart->PlotArea();
+  // The rows a person expects: the named curves that show in the view.
+  std::vector<std::string> shown;
+  for (const PERF_CURVE& curve : c.curves) {
+    if (curve.legend.empty()) continue;
+    if (legend_check::shows_in(area, legend_check::logical_line(chart, curve.x, curve.y), 0))
+      shown.push_back(curve.legend);
+  }
+  EXPECT_EQ(chart->LegendNames(), shown);
+  const CHART_BOX legend = chart->LegendBox();
+  if (!k.has_legend) {
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(legend.right > legend.left) << "a legend on a chart that shows no curve";
+    return;
+  }
+  ASSERT_LE(shown.size(), static_cast<size_t>(c.LegendCount()));
+  ASSERT_GT(legend.right, legend.left);
+  EXPECT_TRUE(chart_box_inside(legend, area));
+  // Every row shown, or the rest named on the last line.
+  const CHART_LEGEND_BOX layout = chart->LegendLayout();
+  EXPECT_GE(layout.shown, 1);
+  EXPECT_LE(layout.shown, static_cast<int>(shown.size()));
+  std::vector<int> colours;
+  for (const PERF_CURVE& curve : c.curves) {
+    CHART_POINT at;
+    EXPECT_FALSE(legend_check::line_under(legend_check::logical_line(chart, curve.x, curve.y), legend, &at))
+        << (curve.legend.empty() ? "a curve" : curve.legend) << " under the legend at " << at.x << ", " << at.y;
+    if (legend_check::chromatic(curve.colour)) colours.push_back(curve.colour);
+  }
+  ASSERT_FALSE(colours.empty());
+  // The same chart without its legend: nothing of a curve where it stood.
+  PERF_CHART bare = c;
+  for (PERF_CURVE& curve : bare.curves) curve.legend.clear();
+  perf_draw_chart(chart, bare);
+  const IMAGE without = tarn_gui_test::read_widget(chart);
+  EXPECT_TRUE(tarn_gui_test::save_png(without, dir + "legend_" + k.name + "_without.png"));
+  EXPECT_FALSE(chart->LegendBox().right > chart->LegendBox().left);
+  EXPECT_EQ(legend_check::colour_pixels_in(without, legend, colours), 0);
+  // And the curves do show there in the picture: the check sees colours.
+  EXPECT_GT(legend_check::colour_pixels_in(without, CHART_BOX{area.left, area.bottom, area.right, area.top}, colours),
+            200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, PerfLegends, testing::ValuesIn(kLegendCases),
+                         [](const testing::TestParamInfo<LEGEND_CASE>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,135 @@
+// What a chart's legend box covers, found from the data the chart was given
+// (not from what the widget recorded): polylines and points in the chart's
+// logical units, and, in a picture drawn without the legend, pixels of the
+// curves' colours where the legend stands.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/gui/wykres.h"
+#include "tests/support/gui_harness.h"
+
+namespace legend_check {
+
+// A data polyline in logical units of the chart's present axes (points with
+// no position are left out, as the chart leaves them out).
+inline std::vector<CHART_POINT> logical_line(const WYKRES* chart, const std::vector<double>& x,
+                                             const std::vector<double>& y) {
+  std::vector<CHART_POINT> out;
+  const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
+  for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    const CHART_POINT q{chart_position(xa, x[i]), chart_position(ya, y[i])};
+    if (std::isfinite(q.x) && std::isfinite(q.y)) out.push_back(q);
+  }
+  return out;
+}
+
+inline bool strictly_inside(const CHART_BOX& b, double x, double y) {
+  return x > b.left && x < b.right && y > b.bottom && y < b.top;
+}
+
+// Where a polyline passes under the box (sampled every half unit): the
+// first such place, or false.
+inline bool line_under(const std::vector<CHART_POINT>& line, const CHART_BOX& box, CHART_POINT* at) {
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const double len = std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
+    if (!std::isfinite(len) || len > 1e6) continue;
+    const int steps = 1 + static_cast<int>(len / 0.5);
+    for (int k = 0; k <= steps; ++k) {
+      const double t = static_cast<double>(k) / steps;
+      const CHART_POINT p{line[i].x + t * (line[i + 1].x - line[i].x), line[i].y + t * (line[i + 1].y - line[i].y)};
+      if (strictly_inside(box, p.x, p.y)) {
+        *at = p;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether a point's marker (half its size each way) reaches under the box.
+inline bool point_under(const CHART_POINT& p, double half, const CHART_BOX& box) {
+  return p.x + half > box.left && p.x - half < box.right && p.y + half > box.bottom && p.y - half < box.top;
+}
+
+// Whether a polyline shows in the plot area, more than a unit inside its
+// frame: a piece of its line (a style below 10) or, for a style with
+// markers, one of its points.
+inline bool shows_in(const CHART_AREA& area, const std::vector<CHART_POINT>& line, int style) {
+  const CHART_BOX inner{area.left + 1.0, area.bottom + 1.0, area.right - 1.0, area.top - 1.0};
+  CHART_POINT at;
+  if (style < 10 && line_under(line, inner, &at)) return true;
+  if (style % 10 == 0) return false;
+  for (const CHART_POINT& p : line)
+    if (strictly_inside(inner, p.x, p.y)) return true;
+  return false;
+}
+
+// Whether the mark on the frame of a point beyond it (a triangle a marker
+// size deep) reaches under the box.
+inline bool edge_mark_under(const CHART_AREA& area, const CHART_POINT& p, int marker_size, const CHART_BOX& box) {
+  if (chart_point_inside(area, p.x, p.y)) return false;
+  CHART_POINT at, dir, tri[3];
+  if (!chart_edge_mark(area, p.x, p.y, &at, &dir)) return false;
+  chart_edge_triangle(at, dir, marker_size, tri);
+  const CHART_BOX mark{std::min({tri[0].x, tri[1].x, tri[2].x}), std::min({tri[0].y, tri[1].y, tri[2].y}),
+                       std::max({tri[0].x, tri[1].x, tri[2].x}), std::max({tri[0].y, tri[1].y, tri[2].y})};
+  return chart_boxes_intersect(mark, box);
+}
+
+// Whether a palette colour has a hue (greys, black and white are also the
+// colours of the frame, grid and texts).
+inline bool chromatic(int palette) {
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return false;
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f;
+}
+
+// Whether a pixel shows a palette colour, whole or blended with the white
+// ground (as the edges of smoothed lines and markers are), within tol per
+// channel.
+inline bool shows_colour(const unsigned char* p, const CHART_RGB& c, int tol = 30) {
+  const double want[3] = {c.r * 255.0, c.g * 255.0, c.b * 255.0};
+  int k = 0;
+  for (int j = 1; j < 3; ++j)
+    if (want[j] < want[k]) k = j;
+  if (want[k] > 200) return false;  // too light to tell from the ground
+  const double a = (255.0 - p[k]) / (255.0 - want[k]);
+  if (a < 0.25 || a > 1.2) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::abs(p[j] - (a * want[j] + (1 - a) * 255.0)) > tol) return false;
+  return true;
+}
+
+// Pixels inside a logical box (shrunk by a unit) that show one of the
+// palette colours.
+inline int colour_pixels_in(const tarn_gui_test::IMAGE& image, const CHART_BOX& b, const std::vector<int>& palette) {
+  std::vector<CHART_RGB> want;
+  for (int i : palette) {
+    CHART_RGB c;
+    if (chart_palette(i, &c)) want.push_back(c);
+  }
+  int n = 0;
+  for (int y = 0; y < image.h; ++y) {
+    const double ly = (image.h - 1 - y) * static_cast<double>(kChartLogicalHeight) / image.h;
+    if (ly <= b.bottom + 1 || ly >= b.top - 1) continue;
+    for (int x = 0; x < image.w; ++x) {
+      const double lx = x * static_cast<double>(kChartLogicalWidth) / image.w;
+      if (lx <= b.left + 1 || lx >= b.right - 1) continue;
+      const unsigned char* p = image.at(x, y);
+      for (const CHART_RGB& c : want) {
+        if (shows_colour(p, c)) {
+          ++n;
+          break;
+        }
+      }
+    }
+  }
+  return n;
+}
+
+}  // namespace legend_check
