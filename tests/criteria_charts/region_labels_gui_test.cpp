@@ -969,10 +969,11 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
         // A line's label is read as its own line's: no other boundary runs
         // within a text height of it.
         if (t.line >= 0) {
-          for (size_t b = 0; b < lines.size(); ++b)
-            if (static_cast<int>(b) != t.line)
-              EXPECT_GE(distance_to_line(lines[b], t.box, area), t.box.top - t.box.bottom)
-                  << "boundary " << b << " beside the label of boundary " << t.line;
+          for (size_t b = 0; b < lines.size(); ++b) {
+            if (static_cast<int>(b) == t.line) continue;
+            EXPECT_GE(distance_to_line(lines[b], t.box, area), t.box.top - t.box.bottom)
+                << "boundary " << b << " beside the label of boundary " << t.line;
+          }
         }
         for (size_t r = 0; r < rows.size(); ++r) {
           if (row_lines[r]) {
