@@ -597,7 +597,17 @@ int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette) {
 
 // The chart manager, its traces of made and released tables swallowed.
 struct QUIET_CHARTS {
-  std::unique_ptr<CRITERIA_CHARTS> charts{new CRITERIA_CHARTS};
+  std::unique_ptr<CRITERIA_CHARTS> charts;
+  // Charts on a white ground (black lines) drawing into w, holding an
+  // analysed grid of nv x nh conditions.
+  QUIET_CHARTS(TEE_WINDOW& w, const STAB_POINT* table, int nv, int nh) {
+    testing::internal::CaptureStderr();
+    charts.reset(new CRITERIA_CHARTS);
+    charts->SetWindow(&w);
+    charts->SetBackground(1);
+    charts->SetData(table, nv, nh, nullptr, 0, 0, 0);
+    testing::internal::GetCapturedStderr();
+  }
   ~QUIET_CHARTS() {
     testing::internal::CaptureStderr();
     charts.reset();
@@ -675,13 +685,8 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
   const ANALYSED& a = grid(*g);
   ASSERT_NE(a.table(), nullptr);
   TEE_WINDOW w(plot);
-  testing::internal::CaptureStderr();
-  QUIET_CHARTS quiet;
+  QUIET_CHARTS quiet(w, a.table(), g->nv, g->nh);
   CRITERIA_CHARTS& charts = *quiet.charts;
-  charts.SetWindow(&w);
-  charts.SetBackground(1);  // white, black lines
-  charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
-  testing::internal::GetCapturedStderr();
   int labels = 0, shown = 0, beside_line = 0, notes_seen = 0, legend_rows = 0, on_named_side = 0;
   for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
     for (int fitting : {0, 1}) {
@@ -909,13 +914,8 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
   const ANALYSED& a = grid(*g);
   ASSERT_NE(a.table(), nullptr);
   TEE_WINDOW w(plot);
-  testing::internal::CaptureStderr();
-  QUIET_CHARTS quiet;
+  QUIET_CHARTS quiet(w, a.table(), g->nv, g->nh);
   CRITERIA_CHARTS& charts = *quiet.charts;
-  charts.SetWindow(&w);
-  charts.SetBackground(1);
-  charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
-  testing::internal::GetCapturedStderr();
   int boxes_checked = 0;
   for (int index : {0, 3, 4}) {
     for (int fitting : {0, 1}) {
@@ -1006,13 +1006,8 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
   const ANALYSED& a = grid(*g);
   ASSERT_NE(a.table(), nullptr);
   TEE_WINDOW w(plot);
-  testing::internal::CaptureStderr();
-  QUIET_CHARTS quiet;
+  QUIET_CHARTS quiet(w, a.table(), g->nv, g->nh);
   CRITERIA_CHARTS& charts = *quiet.charts;
-  charts.SetWindow(&w);
-  charts.SetBackground(1);
-  charts.SetData(a.table(), g->nv, g->nh, nullptr, 0, 0, 0);
-  testing::internal::GetCapturedStderr();
   int legends = 0, moved = 0;
   for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
     for (int fitting : {0, 1}) {
@@ -1087,13 +1082,8 @@ TEST_F(RegionLabelsOnScreen, TheGridNoteOfTheTrimChartsIsWholeAndClearOfLegendAn
   for (int k = 0; k < kF16.nv * kF16.nh; ++k) short_of_thrust += a.table()[k].iThrustShort != 0 ? 1 : 0;
   ASSERT_GT(short_of_thrust, 0) << "the grid should reach beyond the engine";
   TEE_WINDOW w(plot);
-  testing::internal::CaptureStderr();
-  QUIET_CHARTS quiet;
+  QUIET_CHARTS quiet(w, a.table(), kF16.nv, kF16.nh);
   CRITERIA_CHARTS& charts = *quiet.charts;
-  charts.SetWindow(&w);
-  charts.SetBackground(1);
-  charts.SetData(a.table(), kF16.nv, kF16.nh, nullptr, 0, 0, 0);
-  testing::internal::GetCapturedStderr();
   const int first_trim = chart_group_first(CHART_TRIM);
   for (int index = first_trim; index < first_trim + chart_group_size(CHART_TRIM); ++index) {
     for (int fitting : {0, 1}) {

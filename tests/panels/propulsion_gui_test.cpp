@@ -63,21 +63,30 @@ class OnScreen : public tarn_gui_test::GuiTest {
     config->SetDefaults();
     data = load_f16();
   }
+  // The propulsion tab in a window of its own, shown, its thrust chart
+  // built from the F-16's table.
+  void OpenTab() {
+    window = std::make_unique<Fl_Double_Window>(1024, 745, "propulsion");
+    tab = new PropulsionGroup(1, 32, 1022, 711);
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+    graph_ = std::make_unique<THRUST_GRAPH>(tab);
+    state.iReloadData = 1;
+    update_propulsion_tab(*tab, *config, data.get(), *graph_, state, none);
+    state.iReloadData = 0;
+  }
   std::unique_ptr<TARN_config> config = std::make_unique<TARN_config>();
   std::unique_ptr<TARN_DATA> data;
+  std::unique_ptr<Fl_Double_Window> window;
+  PropulsionGroup* tab = nullptr;  // owned by the window
+  std::unique_ptr<THRUST_GRAPH> graph_;
+  PROPULSION_STATE state;
+  THRUST_BUILDER none;
 };
 
 TEST_F(OnScreen, F16ThrustChartCoversTheEnginePanels) {
-  auto window = std::make_unique<Fl_Double_Window>(1024, 745, "propulsion");
-  PropulsionGroup* tab = new PropulsionGroup(1, 32, 1022, 711);
-  window->end();
-  ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
-  THRUST_GRAPH graph(tab);
-  PROPULSION_STATE state;
-  state.iReloadData = 1;
-  THRUST_BUILDER none;
-  update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
-  state.iReloadData = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenTab());
+  THRUST_GRAPH& graph = *graph_;
   EXPECT_EQ(tab->counter->value(), 1);
   EXPECT_EQ(radio_get_index(tab->data_pack), PropulsionGroup::DATA_EXTERNAL);
   ASSERT_EQ(graph.iCurves, data->Airplane.Thrust->NY);
@@ -118,16 +127,8 @@ TEST_F(OnScreen, F16ThrustChartCoversTheEnginePanels) {
 // curve passes under its box, and with the legend switched off no curve's
 // colour shows where it stood.
 TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
-  auto window = std::make_unique<Fl_Double_Window>(1024, 745, "propulsion");
-  PropulsionGroup* tab = new PropulsionGroup(1, 32, 1022, 711);
-  window->end();
-  ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
-  THRUST_GRAPH graph(tab);
-  PROPULSION_STATE state;
-  state.iReloadData = 1;
-  THRUST_BUILDER none;
-  update_propulsion_tab(*tab, *config, data.get(), graph, state, none);
-  state.iReloadData = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenTab());
+  THRUST_GRAPH& graph = *graph_;
   tarn_gui_test::click_widget(tab->show_button);
   ASSERT_TRUE(tarn_gui_test::pump_until([&] { return tab->graph->chart->visible_r() != 0; }));
   GRAPH2D_CLASS* panel = tab->graph;
