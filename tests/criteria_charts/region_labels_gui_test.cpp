@@ -655,6 +655,14 @@ class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
     testing::internal::GetCapturedStderr();
     return p;
   }
+  // The same, the picture saved as <kind>_<grid>_<index>_<fitting>.png.
+  PICTURE ShowSaved(CRITERIA_CHARTS& charts, int index, int fitting, const char* kind, const char* grid_name) {
+    const PICTURE p = Show(charts, index, fitting);
+    char name[96];
+    std::snprintf(name, sizeof name, "/%s_%s_%02d_%d.png", kind, grid_name, index, fitting);
+    EXPECT_TRUE(save(p, png_dir() + name));
+    return p;
+  }
 
   // The chart's boundaries in logical units.
   std::vector<std::vector<CHART_POINT>> Boundaries(const TEE_WINDOW& w) const {
@@ -691,14 +699,9 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
   for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
     for (int fitting : {0, 1}) {
       SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
-      const PICTURE p = Show(charts, index, fitting);
-      ASSERT_EQ(p.w, 640);
       // The pictures of the charts a person looks at first.
-      {
-        char name[64];
-        std::snprintf(name, sizeof name, "/regions_%s_%02d_%d.png", g->name, index, fitting);
-        EXPECT_TRUE(save(p, png_dir() + name));
-      }
+      const PICTURE p = ShowSaved(charts, index, fitting, "regions", g->name);
+      ASSERT_EQ(p.w, 640);
       const CHART_AREA area = plot->PlotArea();
       const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
       // The points that name this chart's labels, logical units.
@@ -920,7 +923,7 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
   for (int index : {0, 3, 4}) {
     for (int fitting : {0, 1}) {
       SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
-      const PICTURE p = Show(charts, index, fitting);
+      const PICTURE p = ShowSaved(charts, index, fitting, "clear", g->name);
       ASSERT_EQ(p.w, 640);
       const CHART_AREA area = plot->PlotArea();
       const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
@@ -956,11 +959,6 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
         texts.push_back(TEXT_BOX{joined(t.lines), t.box, t.line, colour});
       }
       if (plot->OutsidePoints() > 0) texts.push_back(TEXT_BOX{"outside-points note", plot->OutsideNoteBox(), -1, 0});
-      {
-        char name[64];
-        std::snprintf(name, sizeof name, "/clear_%s_%02d_%d.png", g->name, index, fitting);
-        EXPECT_TRUE(save(p, png_dir() + name));
-      }
       for (const TEXT_BOX& t : texts) {
         SCOPED_TRACE("\"" + t.text + "\" at " + std::to_string(t.box.left) + ", " + std::to_string(t.box.bottom));
         ++boxes_checked;
@@ -1012,13 +1010,8 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
   for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
     for (int fitting : {0, 1}) {
       SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
-      const PICTURE p = Show(charts, index, fitting);
+      const PICTURE p = ShowSaved(charts, index, fitting, "legend", g->name);
       ASSERT_EQ(p.w, 640);
-      {
-        char name[64];
-        std::snprintf(name, sizeof name, "/legend_%s_%02d_%d.png", g->name, index, fitting);
-        EXPECT_TRUE(save(p, png_dir() + name));
-      }
       const CHART_AREA area = plot->PlotArea();
       const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
       // The rows' polylines and the names the chart handed over for them.
@@ -1091,11 +1084,8 @@ TEST_F(RegionLabelsOnScreen, TheGridNoteOfTheTrimChartsIsWholeAndClearOfLegendAn
       const std::string note = charts.Chart(index)->sGridNote;
       ASSERT_NE(note.find("unstable root at"), std::string::npos) << note;
       ASSERT_NE(note.find("level flight not possible at"), std::string::npos) << note;
-      const PICTURE p = Show(charts, index, fitting);
+      const PICTURE p = ShowSaved(charts, index, fitting, "regions_trim_note", kF16.name);
       ASSERT_EQ(p.w, 640);
-      char name[64];
-      std::snprintf(name, sizeof name, "/regions_trim_note_%02d_%d.png", index, fitting);
-      EXPECT_TRUE(save(p, png_dir() + name));
       const WYKRES::PLACED_TEXT* placed = nullptr;
       for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
         if (t.note && joined(t.lines).find("unstable root at") != std::string::npos) placed = &t;
