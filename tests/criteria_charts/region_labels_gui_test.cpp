@@ -664,6 +664,22 @@ class RegionLabelsOnScreen : public tarn_gui_test::GuiTest {
     return p;
   }
 
+  // The data rows' polylines in logical units: the curves drawn after the
+  // boundaries' own, row r being curve boundary_curves + r; points with no
+  // position left out.
+  std::vector<std::vector<CHART_POINT>> RowLines(const TEE_WINDOW& w, size_t boundary_curves) const {
+    std::vector<std::vector<CHART_POINT>> out;
+    for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+      std::vector<CHART_POINT> l;
+      for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
+        const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
+        if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
+      }
+      out.push_back(l);
+    }
+    return out;
+  }
+
   // The chart's boundaries in logical units.
   std::vector<std::vector<CHART_POINT>> Boundaries(const TEE_WINDOW& w) const {
     std::vector<std::vector<CHART_POINT>> out;
@@ -727,14 +743,7 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
       // Every line and curve drawn: the boundaries, then the data rows.
       std::vector<std::vector<CHART_POINT>> drawn = lines;
       const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
-      for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
-        std::vector<CHART_POINT> l;
-        for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
-          const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
-          if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
-        }
-        drawn.push_back(l);
-      }
+      for (std::vector<CHART_POINT>& l : RowLines(w, boundary_curves)) drawn.push_back(std::move(l));
       std::vector<CHART_BOX> notes;
       for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
         if (t.note) {
@@ -928,17 +937,11 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
       const CHART_AREA area = plot->PlotArea();
       const std::vector<std::vector<CHART_POINT>> lines = Boundaries(w);
       // The rows of data: their lines (where drawn), points and colours.
-      std::vector<std::vector<CHART_POINT>> rows;
+      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+      const std::vector<std::vector<CHART_POINT>> rows = RowLines(w, boundary_curves);
       std::vector<int> row_colours;
       std::vector<bool> row_lines;
-      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
       for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
-        std::vector<CHART_POINT> l;
-        for (size_t i = 0; i < w.curves[c].x.size() && i < w.curves[c].y.size(); ++i) {
-          const CHART_POINT q = logical(plot, w.curves[c].x[i], w.curves[c].y[i]);
-          if (std::isfinite(q.x) && std::isfinite(q.y)) l.push_back(q);
-        }
-        rows.push_back(l);
         row_colours.push_back(w.curves[c].colour);
         row_lines.push_back(w.curves[c].style < 10);
       }
