@@ -1455,9 +1455,12 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   const CHART_AREA area = PlotArea();
   const int n = static_cast<int>(legend.names.size());
   // The search keeps 2 units from the edges of the area it is given: the
-  // legend keeps kChartLegendInset from the frame.
+  // legend keeps kChartLegendInset from the frame. It looks for the box
+  // grown by kGap on every side, so that the width of a line passing by
+  // stays outside the legend.
   constexpr float kSearchInset = 2;
-  const float in = kChartLegendInset - kSearchInset;
+  constexpr float kGap = 2;
+  const float in = kChartLegendInset - kSearchInset - kGap;
   const CHART_AREA inner{area.left + in, area.bottom + in, area.right - in, area.top - in};
   // What a legend keeps clear of: the points, the lines and boundaries
   // drawn, the marks of points beyond the frame, the other legends and
@@ -1472,11 +1475,11 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   const std::vector<CHART_BOX>* clear_of = &taken_and_texts;
   const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
     CHART_BOX found;
-    if (!chart_place_label(inner, b.left, b.bottom, b.right - b.left, b.top - b.bottom, *clear_of, &found,
-                           drawn_segments_)) {
+    if (!chart_place_label(inner, b.left - kGap, b.bottom - kGap, b.right - b.left + 2 * kGap,
+                           b.top - b.bottom + 2 * kGap, *clear_of, &found, drawn_segments_)) {
       return false;
     }
-    *out = chart_move_legend(b, found.left, found.bottom);
+    *out = chart_move_legend(b, found.left + kGap, found.bottom + kGap);
     return true;
   };
   CHART_LEGEND_BOX out;

@@ -579,8 +579,9 @@ std::vector<std::string> words(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Pixels inside a box (logical units) of a palette colour.
-int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette) {
+// Pixels inside a box (logical units) of a palette colour, leaving out
+// those inside any of the skipped boxes.
+int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette, const std::vector<CHART_BOX>& skip = {}) {
   CHART_RGB c;
   if (!chart_palette(palette, &c)) return 0;
   const int want[3] = {static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
@@ -588,6 +589,9 @@ int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette) {
   int n = 0;
   for (int y = std::max(0, static_cast<int>(b.bottom)); y <= std::min(p.h - 1, static_cast<int>(b.top)); ++y) {
     for (int x = std::max(0, static_cast<int>(b.left)); x <= std::min(p.w - 1, static_cast<int>(b.right)); ++x) {
+      bool skipped = false;
+      for (const CHART_BOX& k : skip) skipped = skipped || (x >= k.left && x <= k.right && y >= k.bottom && y <= k.top);
+      if (skipped) continue;
       const unsigned char* px = p.at(x, y);
       if (std::abs(px[0] - want[0]) <= 60 && std::abs(px[1] - want[1]) <= 60 && std::abs(px[2] - want[2]) <= 60) ++n;
     }
@@ -1000,7 +1004,8 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
 
 // The legend of every criteria chart lists the rows whose points show in
 // the view and covers no point, no row's line and no region boundary, with
-// the default axes and fitted to the data (where the points fill the view).
+// the default axes and fitted to the data (where the points fill the view);
+// for the Dutch roll charts the pictures with and without it say the same.
 TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBoundary) {
   const GRID* g = GetParam();
   SCOPED_TRACE(g->name);
@@ -1009,7 +1014,8 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
   TEE_WINDOW w(plot);
   QUIET_CHARTS quiet(w, a.table(), g->nv, g->nh);
   CRITERIA_CHARTS& charts = *quiet.charts;
-  int legends = 0, moved = 0;
+  int legends = 0, moved = 0, dutch_read_back = 0;
+  const int dutch_first = chart_group_first(CHART_DUTCH_ROLL);
   for (int index = 0; index < CRITERIA_CHARTS::kCriteria; ++index) {
     for (int fitting : {0, 1}) {
       SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
@@ -1058,8 +1064,27 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
           EXPECT_FALSE(legend_check::point_under(q, half, legend)) << "row " << r << "'s point at " << q.x << ", " << q.y;
         }
       }
+      // The Dutch roll charts read back: drawn without the legend, no row's
+      // colour shows where it stood (but in a label or note placed there
+      // once the legend is gone).
+      if (index >= dutch_first && index < dutch_first + chart_group_size(CHART_DUTCH_ROLL)) {
+        std::vector<int> colours;
+        for (size_t r = 0; r < rows.size(); ++r) colours.push_back(w.curves[boundary_curves + r].colour);
+        w.SetLegendOn(0);
+        const PICTURE bare = Show(charts, index, fitting);
+        w.SetLegendOn(1);
+        std::vector<CHART_BOX> texts;
+        for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+          if (t.shown) texts.push_back(t.box);
+        if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
+        for (int colour : colours) {
+          EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0) << "palette colour " << colour << " under the legend";
+        }
+        ++dutch_read_back;
+      }
     }
   }
+  EXPECT_GE(dutch_read_back, 2 * chart_group_size(CHART_DUTCH_ROLL) - 2);
   EXPECT_GT(legends, 20);
   std::printf("%s: %d legends, %d of them moved from the top right\n", g->name, legends, moved);
 }
