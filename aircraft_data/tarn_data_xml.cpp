@@ -340,7 +340,7 @@ int TARN_DATA::ReadXml(const char* path) {
     return -1;
   }
 
-  // The blocks in the Part's order; where each block's messages begin, so a
+  // The blocks in the order they are read; where each block's messages begin, so a
   // refusal names the fault of the block that refused.
   enum { CONTROL, GEAR, GEOMASS, POWER, AERO, BLOCKS };
   std::size_t first[BLOCKS + 1] = {};

@@ -277,8 +277,8 @@ const CASE kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, XmlRefusal, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CASE>& i) { return std::string(i.param.name); });
 
-// Edits to which the Parts give a meaning: the aircraft loads and takes
-// what the Part says (integer fields truncated toward zero, an element left
+// Edits to which the file format gives a meaning: the aircraft loads and
+// takes that meaning (integer fields truncated toward zero, an element left
 // out gives its group's defaults with one note naming it, any flag other
 // than 0 is the other value, a second set that cannot be read leaves the
 // first one alone).
