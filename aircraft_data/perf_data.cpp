@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -66,10 +68,10 @@ void release(double*& a) {
   a = nullptr;
 }
 
-// The values of line n (from 1) of the file as written: the words before a
-// '#' remark. A line ends at LF, CR LF or a lone CR, as the value lines are
-// read. The stream's position is left unchanged. Serves the refusal of a
-// short line only.
+// The words of line n (from 1) of the file as written: the words before a
+// '#' remark. A line ends at LF, CR LF or a lone CR, as the rows are read.
+// The stream's position is left unchanged. Serves the refusal of an
+// integer, to show it as the file writes it.
 std::vector<std::string> words_of_line(FILE* f, int n) {
   std::vector<std::string> words;
   const long at = std::ftell(f);
@@ -84,7 +86,7 @@ std::vector<std::string> words_of_line(FILE* f, int n) {
   }
   std::string word;
   while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\r' && c != '#') {
-    if (c == ' ' || c == '\t') {
+    if (c == ' ' || c == '\t' || c == '\0') {
       if (!word.empty()) words.push_back(word);
       word.clear();
     } else {
@@ -97,15 +99,131 @@ std::vector<std::string> words_of_line(FILE* f, int n) {
   return words;
 }
 
-// Why a value line that needs `expected` numbers was refused when every
-// word it holds is a number (a word that is not is named by the scanner):
-// how many numbers the line holds.
-std::string short_line_reason(FILE* f, int line, int expected) {
-  const std::vector<std::string> words = words_of_line(f, line);
-  const int held = static_cast<int>(std::min(words.size(), static_cast<size_t>(expected)));
-  return "the line holds " + std::to_string(held) + (held == 1 ? " number, " : " numbers, ") +
-         std::to_string(expected) + (expected == 1 ? " is" : " are") + " needed";
+std::string count_of(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+// The values of the file, read as rows: a value line or a table row holds
+// exactly its numbers, which may stand on as many lines as they take (line
+// ends are white space between numbers), and it ends with the line of its
+// last value (a remark may follow it there). Comment lines stand between
+// rows. A row short of a value, one with a number too many, a word that is
+// not a number and a number left after the file's last row are refused
+// with the file, the line and what was expected; the reason goes to the
+// caller's buffer and the standard error stream.
+class PERF_ROWS {
+ public:
+  PERF_ROWS(FILE* f, const char* path, char* reason, size_t size)
+      : f_(f), path_(path), reason_(reason), size_(size), rows_(f, false) {}
+
+  // The line of the last value read.
+  int Line() const { return rows_.Line(); }
+
+  // Always true, so that a caller can write "if (Refuse(...)) return".
+  bool Refuse(int line, const std::string& text) {
+    std::snprintf(reason_, size_, "Wrong data file %s (line %d): %s", path_, line, text.c_str());
+    std::fprintf(stderr, "%s\n", reason_);
+    return true;
+  }
+
+  // The next row of n numbers into v, each multiplied by factor. True after
+  // a refusal; counts, when not empty, says what gives the row its length.
+  bool RowRefused(double* v, int n, double factor, const std::string& field, const std::string& counts = "") {
+    return Refused(v, n, factor, field, counts, " is not a number");
+  }
+
+  // The next row of whole numbers, one into each target: "3", "+3", "3.0"
+  // and "3." are 3; a word that is no number, a fraction or a number beyond
+  // the range of an int is refused as the file writes it.
+  bool IntsRefused(std::initializer_list<int*> targets, const std::string& field, const std::string& counts = "") {
+    std::vector<double> v(targets.size());
+    const int n = static_cast<int>(targets.size());
+    if (Refused(v.data(), n, 1.0, field, counts, " is not an integer")) return true;
+    int i = 0;
+    for (int* target : targets) {
+      const double x = v[static_cast<size_t>(i++)];
+      if (x == std::trunc(x) && x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max()) {
+        *target = static_cast<int>(x);
+        continue;
+      }
+      return Refuse(Line(), field + ": " + IntegerFault(x));
+    }
+    return false;
+  }
+
+  // After the last row: true (refused) when a number is left up to the end
+  // of the file; counts says what the file's counts give.
+  bool NumbersLeftRefused(const std::string& counts) {
+    int line = 0;
+    std::string word;
+    const long long left = rows_.NumbersLeft(&line, &word);
+    if (left <= 0) return false;
+    return Refuse(line, word + " stands after the file's last value: the file holds " +
+                            std::to_string(left) + (left == 1 ? " number" : " numbers") +
+                            " more than its value lines and counts give (" + counts + ")");
+  }
+
+ private:
+  // One row; no_number is how a word that is not a number is named.
+  bool Refused(double* v, int n, double factor, const std::string& field, const std::string& counts,
+               const char* no_number) {
+    const int converted = rows_.Row(v, n, factor);
+    const std::string given = counts.empty() ? "" : " (" + counts + ")";
+    if (converted >= n && !rows_.RunsOn()) return false;
+    if (converted >= n) {
+      return Refuse(rows_.RowFirstLine(),
+                    field + " does not end with its line: line " + std::to_string(rows_.Line()) +
+                        " holds another number after its " + count_of(n, "value", "values") +
+                        " (a value missing or one too many" + (counts.empty() ? "" : "; " + counts) + ")");
+    }
+    if (*scan_number_fault()) {
+      std::string fault = scan_number_fault();
+      const std::string as_number = " is not a number";
+      if (fault.size() > as_number.size() &&
+          fault.compare(fault.size() - as_number.size(), as_number.size(), as_number) == 0)
+        fault.replace(fault.size() - as_number.size(), as_number.size(), no_number);
+      return Refuse(rows_.Line(), field + ": " + fault);
+    }
+    if (rows_.StoppedAtRemark()) {
+      // A comment inside a row: the row is short at the line of its last value.
+      return Refuse(rows_.Line(), field + ": the line holds " + std::to_string(converted) + " of its " +
+                                      count_of(n, "value", "values") + given);
+    }
+    if (converted > 0) {
+      return Refuse(rows_.Line(), field + ": the file ends after " + std::to_string(converted) + " of its " +
+                                      count_of(n, "value", "values") + given);
+    }
+    const int line = last_line_number(f_);
+    const std::string after = line > 0 ? " (after line " + std::to_string(line) + ")" : " (it holds no value line)";
+    std::snprintf(reason_, size_, "Wrong data file %s: the file ends before the line of %s%s", path_, field.c_str(),
+                  after.c_str());
+    std::fprintf(stderr, "%s\n", reason_);
+    return true;
+  }
+
+  // Why x, read on the line of the last value, is no integer: the word that
+  // gives it, as written, judged as an integer.
+  std::string IntegerFault(double x) {
+    for (const std::string& word : words_of_line(f_, Line())) {
+      double w = 0;
+      if (text_to_whole_doubles(word.c_str(), &w, 1) != 1 || !(w == x)) continue;
+      int ignored = 0;
+      if (!text_to_whole_int(word.c_str(), &ignored) && *scan_number_fault()) {
+        const std::string fault = scan_number_fault();
+        clear_scan_number_fault();
+        return fault;
+      }
+    }
+    clear_scan_number_fault();
+    return FIRST_FAULT::Number(x) + (x == std::trunc(x) ? " is beyond the range of an integer" : " is not an integer");
+  }
+
+  FILE* f_;
+  const char* path_;
+  char* reason_;
+  size_t size_;
+  TABLE_ROWS rows_;
+};
 
 int fail(FILE* f) {
   std::fclose(f);
@@ -183,49 +301,26 @@ int PERF_DATA_BASE::Read(const char* path) {
   }
   DeleteArrays();
 
-  // Every value line is read on its own: its values, then an optional remark.
-  // A line short of its values is a wrong data file: the reason names the
-  // line, what it holds and how many numbers it needs (or that the file ends
-  // before it).
-  auto short_line = [this, f, path](int converted, int expected, const std::string& field) {
-    if (own_line_complete(f, path, converted, expected)) return false;
-    const int line = last_line_number(f);
-    if (converted < 0) {
-      std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s: the file ends before the line of %s%s%s",
-                    path, field.c_str(), line > 0 ? " (after line " : " (it holds no value line)",
-                    line > 0 ? (std::to_string(line) + ")").c_str() : "");
-    } else if (*scan_number_fault()) {
-      // An integer beyond the range of an int, or with a fraction.
-      std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s: %s", path, line, field.c_str(),
-                    scan_number_fault());
-    } else {
-      std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s: %s", path, line, field.c_str(),
-                    short_line_reason(f, line, expected).c_str());
-    }
-    std::fprintf(stderr, "%s\n", cReadError);
-    return true;
-  };
+  // The values as rows over lines; each row holds exactly its numbers.
+  PERF_ROWS rows(f, path, cReadError, sizeof cReadError);
+  // The tables the counts give, for a number left after the last row.
+  std::string tables;
+  auto add_table = [&tables](const std::string& table) { tables += (tables.empty() ? "" : ", ") + table; };
   // A count is taken only as far as the rest of the file can hold its
   // numbers, so a short file never allocates for a huge table.
   auto fits = [f](long long numbers) { return numbers <= max_numbers_left(f); };
-  // A value outside its rule refuses the file with the line just read, the
-  // field and the value.
-  auto refuse = [this, f, path](const std::string& field, double v, const char* why) {
-    std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s is %s: %s", path,
-                  last_line_number(f), field.c_str(), FIRST_FAULT::Number(v).c_str(), why);
-    std::fprintf(stderr, "%s\n", cReadError);
-    return true;
+  // A value outside its rule refuses the file with the line of the last
+  // value read, the field and the value.
+  auto refuse = [&rows](const std::string& field, double v, const char* why) {
+    return rows.Refuse(rows.Line(), field + " is " + FIRST_FAULT::Number(v) + ": " + why);
   };
   // A kind or count outside what the file format allows: the old message on
   // the error stream, and the reason with the line and the rule.
-  auto wrong = [this, f, path](const char* message, const char* field, int v, const char* rule) {
+  auto wrong = [&rows](const char* message, const char* field, int v, const char* rule) {
     std::fprintf(stderr, message, v);
     std::fprintf(stderr, "\n");
     // An integer shown as the file gives it, every digit.
-    std::snprintf(cReadError, sizeof cReadError, "Wrong data file %s (line %d): %s is %d: %s", path,
-                  last_line_number(f), field, v, rule);
-    std::fprintf(stderr, "%s\n", cReadError);
-    return true;
+    return rows.Refuse(rows.Line(), std::string(field) + " is " + std::to_string(v) + ": " + rule);
   };
   // An array of a count the file gave, null when the memory cannot hold it.
   auto allocated = [&refuse](double* a, const char* field, long long count) {
@@ -271,27 +366,36 @@ int PERF_DATA_BASE::Read(const char* path) {
   };
 
   // Mass and geometry.
-  if (short_line(scan_own_line(f, "%lf", &dSref), 1, "reference area")) return fail(f);
+  if (rows.RowRefused(&dSref, 1, 1.0, "reference area")) return fail(f);
   if (bad("reference area", dSref, kAreaRule)) return fail(f);
-  if (short_line(scan_own_line(f, "%lf %lf", &dMTOW, &dMFuel), 2, "MTOW and fuel mass")) return fail(f);
+  double masses[2] = {dMTOW, dMFuel};
+  if (rows.RowRefused(masses, 2, 1.0, "MTOW and fuel mass")) return fail(f);
+  dMTOW = masses[0];
+  dMFuel = masses[1];
   if (bad("MTOW", dMTOW, kMassRule) || bad("fuel mass", dMFuel, kFuelRule)) return fail(f);
   if (!(dMFuel < dMTOW) && refuse("fuel mass", dMFuel, "it must be below the MTOW")) return fail(f);
 
   // Aerodynamic data.
-  if (short_line(scan_own_line(f, "%d", &iAeroKind), 1, "aero data kind")) return fail(f);
+  if (rows.IntsRefused({&iAeroKind}, "aero data kind")) return fail(f);
   if (iAeroKind != AERO_MINIMUM && iAeroKind != AERO_PARTIAL && iAeroKind != AERO_FULL &&
       wrong("Wrong aero data kind (%d)", "aero data kind", iAeroKind, "it must be 0, 1 or 2"))
     return fail(f);
-  if (short_line(scan_own_line(f, "%lf %lf %lf %lf", &dCLmax, &dCLg, &dCLmaxTO, &dCLmaxL), 4,
-                 "CLmax, CLg, CLmax(take-off) and CLmax(landing)"))
-    return fail(f);
+  double lift[4] = {dCLmax, dCLg, dCLmaxTO, dCLmaxL};
+  if (rows.RowRefused(lift, 4, 1.0, "CLmax, CLg, CLmax(take-off) and CLmax(landing)")) return fail(f);
+  dCLmax = lift[0];
+  dCLg = lift[1];
+  dCLmaxTO = lift[2];
+  dCLmaxL = lift[3];
   if (bad("CLmax", dCLmax, kMaxLiftRule) || bad("CLg", dCLg, kGroundLiftRule) ||
       bad("CLmax(take-off)", dCLmaxTO, kMaxLiftRule) || bad("CLmax(landing)", dCLmaxL, kMaxLiftRule))
     return fail(f);
-  if (short_line(scan_own_line(f, "%lf %lf", &dCD0, &dARe), 2, "CD0 and ARe")) return fail(f);
+  double parabola[2] = {dCD0, dARe};
+  if (rows.RowRefused(parabola, 2, 1.0, "CD0 and ARe")) return fail(f);
+  dCD0 = parabola[0];
+  dARe = parabola[1];
   if (bad("CD0", dCD0, kParabolaRule) || bad("ARe", dARe, kParabolaRule)) return fail(f);
   if (iAeroKind == AERO_PARTIAL || iAeroKind == AERO_FULL) {
-    if (short_line(scan_own_line(f, "%d", &NAero), 1, "number of aero data points")) return fail(f);
+    if (rows.IntsRefused({&NAero}, "number of aero data points")) return fail(f);
     const std::string points_rule = "it must be 1 to " + std::to_string(kMaxPoints);
     if ((NAero < 1 || NAero > kMaxPoints) &&
         wrong("Wrong number of aero data points (%d)", "number of aero data points", NAero, points_rule.c_str()))
@@ -304,37 +408,46 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPolarCD = try_new_array(NAero);
     if (!allocated(dPolarCL && dPolarAoA ? dPolarCD : nullptr, "number of aero data points", NAero))
       return fail(f);
+    const std::string points_given = "the count gives " + count_of(NAero, "point", "points");
+    add_table(count_of(NAero, "polar point", "polar points"));
     for (int i = 0; i < NAero; ++i) {
-      if (short_line(scan_own_line(f, "%lf %lf %lf", &dPolarAoA[i], &dPolarCL[i], &dPolarCD[i]), 3,
-                     "polar point " + std::to_string(i + 1) + " (AoA, CL, CD)"))
+      double point[3] = {};
+      if (rows.RowRefused(point, 3, 1.0, "polar point " + std::to_string(i + 1) + " (AoA, CL, CD)", points_given))
         return fail(f);
-      const char* const point = " of polar point ";
-      if (bad_at("AoA", point, i + 1, dPolarAoA[i], kPolarPointRule) ||
-          bad_at("CL", point, i + 1, dPolarCL[i], kPolarPointRule) ||
-          bad_at("CD", point, i + 1, dPolarCD[i], kPolarDragRule))
+      dPolarAoA[i] = point[0];
+      dPolarCL[i] = point[1];
+      dPolarCD[i] = point[2];
+      const char* const of_point = " of polar point ";
+      if (bad_at("AoA", of_point, i + 1, dPolarAoA[i], kPolarPointRule) ||
+          bad_at("CL", of_point, i + 1, dPolarCL[i], kPolarPointRule) ||
+          bad_at("CD", of_point, i + 1, dPolarCD[i], kPolarDragRule))
         return fail(f);
     }
   }
 
   // Power plant.
-  if (short_line(scan_own_line(f, "%d", &iPlantType), 1, "power plant type")) return fail(f);
+  // A number left on the line of the value after a table is a row more
+  // than its count gives.
+  const std::string after_points =
+      iAeroKind == AERO_MINIMUM ? "" : "it follows the " + count_of(NAero, "polar point", "polar points") + " of their count";
+  if (rows.IntsRefused({&iPlantType}, "power plant type", after_points)) return fail(f);
   if (iPlantType != PLANT_JET && iPlantType != PLANT_PROPELLER &&
       wrong("Wrong power plant type (%d)", "power plant type", iPlantType, "it must be 1 (jet) or 2 (propeller)"))
     return fail(f);
-  if (short_line(scan_own_line(f, "%lf", &dSFCavg), 1, "average SFC")) return fail(f);
+  if (rows.RowRefused(&dSFCavg, 1, 1.0, "average SFC")) return fail(f);
   if (bad("average SFC", dSFCavg, kSfcRule)) return fail(f);
-  if (short_line(scan_own_line(f, "%lf", &dPmax), 1, "maximum power or thrust")) return fail(f);
+  if (rows.RowRefused(&dPmax, 1, 1.0, "maximum power or thrust")) return fail(f);
   if (bad("maximum power or thrust", dPmax, kMaxPowerRule)) return fail(f);
-  if (short_line(scan_own_line(f, "%d", &iPowerKind), 1, "power data kind")) return fail(f);
+  if (rows.IntsRefused({&iPowerKind}, "power data kind")) return fail(f);
   if (iPowerKind != POWER_NONE && iPowerKind != POWER_VS_ALTITUDE && iPowerKind != POWER_VS_ALTITUDE_AND_PAR &&
       wrong("Wrong power data kind (%d)", "power data kind", iPowerKind, "it must be 0, 1 or 2"))
     return fail(f);
   if (iPowerKind == POWER_VS_ALTITUDE || iPowerKind == POWER_VS_ALTITUDE_AND_PAR) {
-    if (short_line(scan_own_line(f, "%d", &iFirstPar), 1, "first parameter")) return fail(f);
+    if (rows.IntsRefused({&iFirstPar}, "first parameter")) return fail(f);
     if (iFirstPar != PAR_MACH && iFirstPar != PAR_VELOCITY &&
         wrong("Wrong parameter (%d)", "first parameter", iFirstPar, "it must be 1 (Mach) or 2 (velocity)"))
       return fail(f);
-    if (short_line(scan_own_line(f, "%d %d", &NPar, &NAlt), 2, "NPar and NAlt")) return fail(f);
+    if (rows.IntsRefused({&NPar, &NAlt}, "NPar and NAlt")) return fail(f);
     if (iPowerKind == POWER_VS_ALTITUDE && NPar != 1 &&
         wrong("Wrong number of \"Par\" cases (%d)", "NPar", NPar, "it must be 1 for power data kind 1"))
       return fail(f);
@@ -355,19 +468,25 @@ int PERF_DATA_BASE::Read(const char* path) {
     dPowerFirst = try_new_array(NAlt);
     dPower = try_new_array(static_cast<long long>(NPar) * NAlt);
     if (!allocated(dPar && dAlt && dPowerFirst ? dPower : nullptr, "NAlt", NAlt)) return fail(f);
-    if (short_line(read_own_row(f, dPar, NPar, 1.0), NPar, "1st parameter values")) return fail(f);
+    const std::string par_given = "NPar " + std::to_string(NPar) + " gives " + count_of(NPar, "value", "values");
+    if (rows.RowRefused(dPar, NPar, 1.0, "1st parameter values", par_given)) return fail(f);
     if (bad_row("1st parameter", dPar, NPar, kPowerAxisRule)) return fail(f);
     if (not_ascending("1st parameter", dPar, NPar)) return fail(f);
-    if (short_line(read_own_row(f, dAlt, NAlt, kMetresPerKm), NAlt, "altitudes [km]")) return fail(f);
+    const std::string alt_given = "NAlt " + std::to_string(NAlt) + " gives " + count_of(NAlt, "value", "values");
+    if (rows.RowRefused(dAlt, NAlt, kMetresPerKm, "altitudes [km]", alt_given)) return fail(f);
     if (bad_row("altitude [m]", dAlt, NAlt, kPowerAxisRule)) return fail(f);
     // The single column of power kind 1 is sorted by altitude where it is
     // used; the bilinear table of kind 2 needs both axes in order.
     if (iPowerKind == POWER_VS_ALTITUDE_AND_PAR ? not_ascending("altitude [m]", dAlt, NAlt)
                                                 : repeated("altitude [m]", dAlt, NAlt))
       return fail(f);
+    const std::string rows_given = "NPar " + std::to_string(NPar) + " and NAlt " + std::to_string(NAlt) +
+                                   " give " + count_of(NAlt, "row", "rows") + " of " +
+                                   count_of(NPar, "value", "values");
+    add_table("NPar " + std::to_string(NPar) + " x NAlt " + std::to_string(NAlt) + " power values");
     for (int k = 0; k < NAlt; ++k) {
       double* row = dPower + static_cast<long long>(k) * NPar;
-      if (short_line(read_own_row(f, row, NPar, 1.0), NPar, "thrust or power of altitude " + std::to_string(k + 1)))
+      if (rows.RowRefused(row, NPar, 1.0, "thrust or power of altitude " + std::to_string(k + 1), rows_given))
         return fail(f);
       for (int j = 0; j < NPar; ++j) {
         if (*rule_fault(row[j], kPowerTableRule) &&
@@ -380,12 +499,15 @@ int PERF_DATA_BASE::Read(const char* path) {
   }
 
   // Specific fuel consumption.
-  if (short_line(scan_own_line(f, "%d", &iSFCstatus), 1, "SFC status")) return fail(f);
+  const bool power_table = iPowerKind == POWER_VS_ALTITUDE || iPowerKind == POWER_VS_ALTITUDE_AND_PAR;
+  const std::string after_power =
+      power_table ? "it follows the power table's " + count_of(NAlt, "row", "rows") + " of NAlt" : "";
+  if (rows.IntsRefused({&iSFCstatus}, "SFC status", after_power)) return fail(f);
   if (iSFCstatus != SFC_AVERAGE && iSFCstatus != SFC_TABLE &&
       wrong("Wrong SFC data type (%d)", "SFC status", iSFCstatus, "it must be 1 (average) or 2 (table)"))
     return fail(f);
   if (iSFCstatus == SFC_TABLE) {
-    if (short_line(scan_own_line(f, "%d", &NSFC), 1, "number of SFC rows")) return fail(f);
+    if (rows.IntsRefused({&NSFC}, "number of SFC rows")) return fail(f);
     const std::string rows_rule = "it must be 1 to " + std::to_string(kMaxPoints);
     if ((NSFC < 1 || NSFC > kMaxPoints) &&
         wrong("Wrong number of SFC rows (%d)", "number of SFC rows", NSFC, rows_rule.c_str()))
@@ -396,16 +518,22 @@ int PERF_DATA_BASE::Read(const char* path) {
     dSFCtab = try_new_array(NSFC);
     dPpct = try_new_array(NSFC);
     if (!allocated(dSFCtab ? dPpct : nullptr, "number of SFC rows", NSFC)) return fail(f);
+    const std::string sfc_given = "the count gives " + count_of(NSFC, "row", "rows");
+    add_table(count_of(NSFC, "SFC row", "SFC rows"));
     for (int i = 0; i < NSFC; ++i) {
-      if (short_line(scan_own_line(f, "%lf %lf", &dPpct[i], &dSFCtab[i]), 2,
-                     "SFC row " + std::to_string(i + 1) + " (power fraction, SFC)"))
+      double sfc_row[2] = {};
+      if (rows.RowRefused(sfc_row, 2, 1.0, "SFC row " + std::to_string(i + 1) + " (power fraction, SFC)",
+                          sfc_given))
         return fail(f);
+      dPpct[i] = sfc_row[0];
+      dSFCtab[i] = sfc_row[1];
       if (bad_at("power fraction", " of SFC row ", i + 1, dPpct[i], kPowerFractionRule) ||
           bad_at("SFC", " of SFC row ", i + 1, dSFCtab[i], kSfcRule))
         return fail(f);
     }
   }
 
+  if (rows.NumbersLeftRefused(tables.empty() ? "no table" : tables)) return fail(f);
   std::fclose(f);
   AfterRead();
   return 0;

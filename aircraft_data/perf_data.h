@@ -78,10 +78,15 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
 
   // Releases every array; the counts stay.
   void DeleteArrays();
-  // Reads the file at path (UTF-8), each value line on its own (values, then
-  // an optional remark). 0 on success, 1 after a message on the standard
-  // error stream (a line short of its values: "Wrong data file <path>
-  // (line <n>)"); a failed read keeps what it read so far. Every number
+  // Reads the file at path (UTF-8). Each value line and each row of a table
+  // (polar points, the power table's axes and rows, SFC rows) holds exactly
+  // its numbers; they may stand on several lines, and the row ends with the
+  // line of its last value (a remark may follow there). 0 on success, 1
+  // with cReadError, also on the standard error stream: "Wrong data file
+  // <path> (line <n>): <field> ..." for a row short of a value, a number
+  // too many on it, a word that is not a number (or an integer for a kind
+  // or count), and a number left after the file's last row, with what the
+  // counts give. A failed read keeps what it read so far. Every number
   // must be finite and within the aircraft readers' bound; reference area,
   // the MTOW, the maximum lift coefficients, CD0, ARe and the fuel
   // consumptions must be positive, the maximum power or thrust not

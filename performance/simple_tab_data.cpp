@@ -53,7 +53,7 @@ int SIMPLE_TAB_DATA::Read(const char* folder, const char* name, double factor) {
     return -1;
   }
   std::fprintf(stderr, " TAB_DATA: File %s succesfully opened\n", path);
-  const int result = ReadBody(f, factor);
+  const int result = ReadBody(f, factor, true);
   if (result == -1 && !number_fault_.empty()) {
     std::fprintf(stderr, "Wrong data file %s: %s\n", path, number_fault_.c_str());
   } else if (result == -1) {
@@ -68,14 +68,15 @@ int SIMPLE_TAB_DATA::Read(const char* folder, const char* name, double factor) {
   return result;
 }
 
-int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor) {
+int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor, bool whole_file) {
   const C_NUMERIC_SCOPE numbers_with_point;
   iDim = 0;
   NX = NY = NZ = 0;
   number_fault_.clear();
-  // Every line is read on its own: a value that is not wholly a number, or
-  // an integer beyond the range of an int or with a fraction, and a line
-  // short of its values refuse the table with the line and the field.
+  // The dimension and the counts stand each on a line of their own: a value
+  // that is not wholly a number, an integer beyond the range of an int or
+  // with a fraction, and a line short of its values refuse the table with
+  // the line and the field.
   auto refused = [this, f](int converted, int expected, const std::string& field) {
     if (converted >= expected) return false;
     const std::string where = "line " + std::to_string(last_line_number(f)) + ": " + field;
@@ -102,28 +103,78 @@ int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor) {
     std::fprintf(stderr, "TAB_DATA: Wrong tab size (NX = %d, NY = %d, NZ = %d)\n", NX, NY, NZ);
     return -1;
   }
+  // What the counts give, for a table whose numbers do not match them.
+  const long long row_numbers = static_cast<long long>(NY) * (NX + 1);
+  const long long body = iDim == 1 ? 2LL * NX : iDim == 2 ? NX + row_numbers : NZ * (1 + NX + row_numbers);
+  const std::string counts = iDim == 1   ? "the count (NX) " + std::to_string(NX)
+                             : iDim == 2 ? "the counts (NY NX) " + std::to_string(NY) + " " + std::to_string(NX)
+                                         : "the counts (NZ NY NX) " + std::to_string(NZ) + " " +
+                                               std::to_string(NY) + " " + std::to_string(NX);
+  const std::string expected = counts + (iDim == 1 ? " gives " : " give ") + std::to_string(body) +
+                               " numbers after " + (iDim == 1 ? "it" : "them");
+  // The rows read over as many lines as they take; each ends with the line
+  // of its last value. A row short of a value or with one too many is
+  // refused at the line it began on, a word that is not a number where it
+  // stands, and a file that ends before its values where it ends.
+  TABLE_ROWS rows(f, false);
+  auto row_refused = [&](int converted, int n, const std::string& field) {
+    if (converted >= n && !rows.RunsOn()) return false;
+    if (converted >= n) {
+      number_fault_ = "line " + std::to_string(rows.RowFirstLine()) + ": " + field +
+                      " does not end with its line: line " + std::to_string(rows.Line()) +
+                      " holds another number after its " + std::to_string(n) + (n == 1 ? " value" : " values") +
+                      " (a value missing or one too many; " + expected + ")";
+    } else if (*scan_number_fault()) {
+      number_fault_ = "line " + std::to_string(rows.Line()) + ": " + field + " " + scan_number_fault();
+    } else if (rows.StoppedAtRemark()) {
+      // A comment inside a row: the row is short at that line.
+      number_fault_ = "line " + std::to_string(rows.Line()) + ": " + field + ": the line holds " +
+                      std::to_string(converted) + " of its " + std::to_string(n) + " values";
+    } else {
+      number_fault_ = "line " + std::to_string(rows.Line()) + ": " + field + ": " +
+                      (converted == 0 ? "missing, the file ends before it"
+                                      : "the file ends after " + std::to_string(converted) + " of its " +
+                                            std::to_string(n) + " values") +
+                      " (" + expected + ")";
+    }
+    NX = NY = NZ = 0;
+    return true;
+  };
   dTab_X = new double[NX]();
   if (iDim == 1) {
     dTab_Val = new double[NX]();
-    if (refused(read_own_row(f, dTab_X, NX, 1.0), NX, "X grid") ||
-        refused(read_own_row(f, dTab_Val, NX, factor), NX, "values"))
+    if (row_refused(rows.Row(dTab_X, NX, 1.0), NX, "X grid") ||
+        row_refused(rows.Row(dTab_Val, NX, factor), NX, "values"))
       return -1;
-    return 0;
+  } else {
+    const int planes = iDim == 3 ? NZ : 1;
+    dTab_Y = new double[NY]();
+    if (iDim == 3) dTab_Z = new double[NZ]();
+    dTab_Val = new double[static_cast<long long>(NX) * NY * planes]();
+    dRow = new double[NX + 1]();
+    for (int k = 0; k < planes; ++k) {
+      const std::string plane = iDim == 3 ? " of plane " + std::to_string(k + 1) : std::string();
+      if (iDim == 3 && row_refused(rows.Row(&dTab_Z[k], 1, 1.0), 1, "Z node" + plane)) return -1;
+      if (row_refused(rows.Row(dTab_X, NX, 1.0), NX, "X grid" + plane)) return -1;
+      for (int j = 0; j < NY; ++j) {
+        if (row_refused(rows.Row(dRow, NX + 1, 1.0), NX + 1, "row " + std::to_string(j + 1) + plane)) return -1;
+        dTab_Y[j] = dRow[0];
+        double* row = dTab_Val + (static_cast<long long>(k) * NY + j) * NX;
+        for (int i = 0; i < NX; ++i) row[i] = dRow[i + 1] * factor;
+      }
+    }
   }
-  const int planes = iDim == 3 ? NZ : 1;
-  dTab_Y = new double[NY]();
-  if (iDim == 3) dTab_Z = new double[NZ]();
-  dTab_Val = new double[static_cast<long long>(NX) * NY * planes]();
-  dRow = new double[NX + 1]();
-  for (int k = 0; k < planes; ++k) {
-    const std::string plane = iDim == 3 ? " of plane " + std::to_string(k + 1) : std::string();
-    if (iDim == 3 && refused(scan_own_line(f, "%lf", &dTab_Z[k]), 1, "Z node" + plane)) return -1;
-    if (refused(read_own_row(f, dTab_X, NX, 1.0), NX, "X grid" + plane)) return -1;
-    for (int j = 0; j < NY; ++j) {
-      if (refused(read_own_row(f, dRow, NX + 1, 1.0), NX + 1, "row " + std::to_string(j + 1) + plane)) return -1;
-      dTab_Y[j] = dRow[0];
-      double* row = dTab_Val + (static_cast<long long>(k) * NY + j) * NX;
-      for (int i = 0; i < NX; ++i) row[i] = dRow[i + 1] * factor;
+  if (whole_file) {
+    // A table holds exactly its counts' numbers.
+    int left_line = 0;
+    std::string left_word;
+    const long long left = rows.NumbersLeft(&left_line, &left_word);
+    if (left > 0) {
+      number_fault_ = "line " + std::to_string(left_line) + ": " + left_word +
+                      " stands after the table's last row: the file holds " + std::to_string(left) +
+                      (left == 1 ? " number" : " numbers") + " more than the counts give (" + expected + ")";
+      NX = NY = NZ = 0;
+      return -1;
     }
   }
   return 0;

@@ -26,15 +26,21 @@ class SIMPLE_TAB_DATA {
   // Reads folder + name. 0 on success; -1 when the file cannot be opened or
   // its body is wrong (nothing is held then).
   int Read(const char* folder, const char* name, double factor);
-  // The body from an open file, each line on its own: 0, or -1 for a wrong
-  // dimension or size. A value that is not wholly a number ("1,5", "2x"), a
+  // The body from an open file: 0, or -1 for a wrong dimension or size.
+  // The dimension and the counts stand each on a line of their own; the
+  // grids and rows may run over several lines, each ending with the line
+  // of its last value. A value that is not wholly a number ("1,5", "2x"), a
   // dimension or count beyond the range of an int or written with a
-  // fraction, and a line short of its values are refused at their line
-  // (NumberFault says which).
-  int ReadBody(FILE* f, double factor);
-  // After a refused ReadBody: "line N: <field> <value as written> is ..."
-  // or "line N: <field>: the line holds K of its E values"; empty when the
-  // body was refused for its dimension or size.
+  // fraction, a row short of its values or with a number too many, and
+  // (whole_file: the body is the rest of the file, as Read reads it) a
+  // number after the last row are refused at their line (NumberFault says
+  // which).
+  int ReadBody(FILE* f, double factor, bool whole_file = false);
+  // After a refused ReadBody: "line N: <field> <value as written> is ...",
+  // "line N: <field>: the line holds K of its E values", "line N: <field>
+  // does not end with its line: ..." or "line N: <number> stands after the
+  // table's last row: ..."; empty when the body was refused for its
+  // dimension or size.
   const std::string& NumberFault() const { return number_fault_; }
   // Value at the arguments the dimension uses; 0 without data.
   double Value(double x, double y, double z) const;

@@ -168,12 +168,12 @@ TEST(PerfDataRead, RefusesWrongKindsAndCountsKeepingWhatWasRead) {
   }
 }
 
-// Each value line is read on its own: a file without any remark reads the
-// same values, and a line short of a value is a wrong data file.
-TEST(PerfDataRead, ValueLinesNeedNoRemarkAndNeverBorrowFromTheNextLine) {
+// A file without any remark reads the same values: a value line ends with
+// the line of its last value, never taking the line after it.
+TEST(PerfDataRead, ValueLinesNeedNoRemark) {
   std::string bare;
-  for (size_t start = 0; start < prop_text().size();) {
-    const std::string text = prop_text();
+  const std::string text = prop_text();
+  for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
@@ -193,28 +193,122 @@ TEST(PerfDataRead, ValueLinesNeedNoRemarkAndNeverBorrowFromTheNextLine) {
   expect_prop_members(d);
 }
 
-TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
+// The values of one row may stand on several lines (line ends are white
+// space between numbers): every value line of the file broken after its
+// first value, with LF or CR LF ends, reads the same members, and so do
+// counts written with a zero fraction.
+TEST(PerfDataRead, RowsOverSeveralLinesReadAsOnOneLine) {
+  std::string broken;
+  const std::string text = prop_text();
+  int breaks = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    const size_t first = line.find_first_not_of(" \t");
+    const size_t gap = first == std::string::npos ? first : line.find_first_of(" \t", first);
+    const size_t next = gap == std::string::npos ? gap : line.find_first_not_of(" \t", gap);
+    if (line[0] != '#' && next != std::string::npos && line[next] != '#') {
+      line.replace(gap, next - gap, "\n");
+      ++breaks;
+    }
+    broken += line + "\n";
+    start = end + 1;
+  }
+  ASSERT_EQ(breaks, 14);  // every line of two values or more
+  const std::string dir = make_temp_dir("over_lines");
+  ASSERT_TRUE(write_file(dir + "/lf.txt", broken));
+  ASSERT_TRUE(write_file(dir + "/crlf.txt", tarn_test::to_crlf(broken)));
+  std::string whole_counts = broken;
+  for (const char* count : {"3\t\t\t\t\t\t\t# Number", "\n3\n# P[%]"}) {
+    std::string from = count, to = count;
+    to.replace(to.find('3'), 1, "3.0");
+    const size_t at = whole_counts.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    whole_counts.replace(at, from.size(), to);
+  }
+  ASSERT_TRUE(write_file(dir + "/counts.txt", whole_counts));
+  for (const char* name : {"/lf.txt", "/crlf.txt", "/counts.txt"}) {
+    SCOPED_TRACE(name);
+    COUNTING_PERF_DATA d;
+    testing::internal::CaptureStderr();
+    const int result = d.Read((dir + name).c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(result, 0) << err;
+    expect_prop_members(d);
+  }
+}
+
+// A row holds exactly its numbers, and the file exactly what its value
+// lines and counts give: a row short of a value, one with a number too
+// many, a remark inside a row, a word that is not a number (an integer
+// for a count), and a number after the last row are a wrong data file at
+// their line, with what was expected.
+TEST(PerfDataRead, RowsThatDoNotHoldTheirNumbersAreRefusedAtTheirLine) {
   struct CASE {
     const char* what;
     const char* from;
     const char* to;
-    const char* fault;  // after the line: the value as written and why
+    int line;
+    const char* reason;  // after "(line N): "
   } cases[] = {
-      {"masses", "  1150.000    180.000\t#", "  1150.000\t#", ""},
-      {"lift coefficients", "  1.40   0.50   1.68   1.68\t#", "  1.40   0.50   1.68\t#", ""},
-      {"polar point", " 4.00\t  0.60\t0.04100\n", " 4.00\t  0.60\n", ""},
-      {"first parameters", " 20.00   40.00   60.00  \t#", " 20.00   40.00  \t#", ""},
-      {"power row", "  60.000    85.000    95.000  \n", "  60.000    85.000\n", ""},
-      {"SFC row", "0.750  0.2800\n", "0.750\n", ""},
-      {"reference area not a number", "  12.500\t", "  twelve\t", ": twelve is not a number"},
-      {"number of points not a number", "3\t\t\t\t\t\t\t# Number of aero data points", "three\t# Number",
-       ": three is not an integer"},
-      // Values not wholly numbers: never read as their first part.
-      {"reference area with a decimal comma", "  12.500\t", "  12,500\t", ": 12,500 is not a number"},
-      {"number of points with a letter", "3\t\t\t\t\t\t\t# Number of aero data points", "3x\t# Number",
-       ": 3x is not an integer"},
-      {"power value run on", "  60.000    85.000    95.000  \n", "  60.000    85.000.5    95.000  \n",
-       ": 85.000.5 is not a number"},
+      {"masses", "  1150.000    180.000\t#", "  1150.000\t#", 7, "MTOW and fuel mass: the line holds 1 of its 2 values"},
+      {"lift coefficients", "  1.40   0.50   1.68   1.68\t#", "  1.40   0.50   1.68\t#", 12,
+       "CLmax, CLg, CLmax(take-off) and CLmax(landing): the line holds 3 of its 4 values"},
+      {"an extra lift coefficient", "  1.40   0.50   1.68   1.68\t#", "  1.40   0.50   1.68   1.68   1.7\t#", 12,
+       "CLmax, CLg, CLmax(take-off) and CLmax(landing) does not end with its line: line 12 holds another number "
+       "after its 4 values (a value missing or one too many)"},
+      {"an extra number after ARe", "0.02500  7.10\t", "0.02500  7.10  3\t", 13,
+       "CD0 and ARe does not end with its line: line 13 holds another number after its 2 values (a value missing "
+       "or one too many)"},
+      {"polar point short", " 4.00\t  0.60\t0.04100\n", " 4.00\t  0.60\n", 17,
+       "polar point 2 (AoA, CL, CD) does not end with its line: line 18 holds another number after its 3 values (a "
+       "value missing or one too many; the count gives 3 points)"},
+      {"polar point with a 4th number", " 12.00\t  1.40\t0.11300\n", " 12.00\t  1.40\t0.11300\t0.5\n", 16,
+       "polar point 1 (AoA, CL, CD) does not end with its line: line 16 holds another number after its 3 values (a "
+       "value missing or one too many; the count gives 3 points)"},
+      {"a polar point more than the count", "3\t\t\t\t\t\t\t# Number", "2\t\t\t\t\t\t\t# Number", 18,
+       "power plant type does not end with its line: line 18 holds another number after its 1 value (a value "
+       "missing or one too many; it follows the 2 polar points of their count)"},
+      {"a polar point less than the count", "3\t\t\t\t\t\t\t# Number", "4\t\t\t\t\t\t\t# Number", 22,
+       "polar point 4 (AoA, CL, CD): the line holds 1 of its 3 values (the count gives 4 points)"},
+      {"an extra count", "3 2\t\t# NPar", "3 2 2\t\t# NPar", 27,
+       "NPar and NAlt does not end with its line: line 27 holds another number after its 2 values (a value missing "
+       "or one too many)"},
+      {"NPar above the row", "3 2\t\t# NPar", "4 2\t\t# NPar", 28,
+       "1st parameter values: the line holds 3 of its 4 values (NPar 4 gives 4 values)"},
+      {"NPar below the row", "3 2\t\t# NPar", "2 2\t\t# NPar", 28,
+       "1st parameter values does not end with its line: line 28 holds another number after its 2 values (a value "
+       "missing or one too many; NPar 2 gives 2 values)"},
+      {"first parameters", " 20.00   40.00   60.00  \t#", " 20.00   40.00  \t#", 28,
+       "1st parameter values: the line holds 2 of its 3 values (NPar 3 gives 3 values)"},
+      {"a comment line inside a row", " 20.00   40.00   60.00  \t#", " 20.00   40.00\n# remark\n  60.00  \t#", 28,
+       "1st parameter values: the line holds 2 of its 3 values (NPar 3 gives 3 values)"},
+      {"power row", "  60.000    85.000    95.000  \n", "  60.000    85.000\n", 32,
+       "thrust or power of altitude 2: the line holds 2 of its 3 values (NPar 3 and NAlt 2 give 2 rows of 3 "
+       "values)"},
+      {"power row with a 4th number", "  90.000   120.000   130.000  \n", "  90.000   120.000   130.000  140\n", 31,
+       "thrust or power of altitude 1 does not end with its line: line 31 holds another number after its 3 values "
+       "(a value missing or one too many; NPar 3 and NAlt 2 give 2 rows of 3 values)"},
+      {"SFC row", "0.750  0.2800\n", "0.750\n", 40,
+       "SFC row 2 (power fraction, SFC) does not end with its line: line 41 holds another number after its 2 values "
+       "(a value missing or one too many; the count gives 3 rows)"},
+      {"last SFC row", "1.000  0.2900\n", "1.000\n", 41,
+       "SFC row 3 (power fraction, SFC): the file ends after 1 of its 2 values (the count gives 3 rows)"},
+      {"a number after the last row", "1.000  0.2900\n", "1.000  0.2900\n# end\n7\n", 43,
+       "7 stands after the file's last value: the file holds 1 number more than its value lines and counts give (3 "
+       "polar points, NPar 3 x NAlt 2 power values, 3 SFC rows)"},
+      {"reference area not a number", "  12.500\t", "  twelve\t", 6, "reference area: twelve is not a number"},
+      {"reference area with a decimal comma", "  12.500\t", "  12,500\t", 6, "reference area: 12,500 is not a number"},
+      {"number of points not a number", "3\t\t\t\t\t\t\t# Number of aero data points", "three\t# Number", 14,
+       "number of aero data points: three is not an integer"},
+      {"number of points with a letter", "3\t\t\t\t\t\t\t# Number of aero data points", "3x\t# Number", 14,
+       "number of aero data points: 3x is not an integer"},
+      {"a count with a fraction", "3 2\t\t# NPar", "3 2.5\t\t# NPar", 27, "NPar and NAlt: 2.5 is not an integer"},
+      {"a count beyond an integer", "3\t\t\t\t\t\t\t# Number of aero data points", "4294967299\t# Number", 14,
+       "number of aero data points: 4294967299 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+      {"power value run on", "  60.000    85.000    95.000  \n", "  60.000    85.000.5    95.000  \n", 32,
+       "thrust or power of altitude 2: 85.000.5 is not a number"},
   };
   const std::string dir = make_temp_dir("short_lines");
   for (const CASE& c : cases) {
@@ -222,7 +316,6 @@ TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
     std::string text = prop_text();
     const size_t at = text.find(c.from);
     ASSERT_NE(at, std::string::npos);
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
     text.replace(at, std::string(c.from).size(), c.to);
     const std::string path = dir + "/short.txt";
     ASSERT_TRUE(write_file(path, text));
@@ -230,9 +323,9 @@ TEST(PerfDataRead, LinesShortOfAValueAreAWrongDataFileWithTheirLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(d.Read(path.c_str()), 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Wrong data file " + path + " (line " + std::to_string(line) + ")" + c.fault + "\n"),
-              std::string::npos)
-        << err;
+    const std::string expected = "Wrong data file " + path + " (line " + std::to_string(c.line) + "): " + c.reason;
+    EXPECT_EQ(std::string(d.cReadError), expected);
+    EXPECT_NE(err.find(expected + "\n"), std::string::npos) << err;
     EXPECT_EQ(d.after_read_calls, 0);
   }
 }

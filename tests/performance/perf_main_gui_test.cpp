@@ -248,7 +248,7 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
   };
   const CASE cases[] = {
       {"a short line", replaced(plain.Text(), "4500 1000\t", "4500\t"),
-       " (line 5): MTOW and fuel mass: the line holds 1 number, 2 are needed"},
+       " (line 5): MTOW and fuel mass: the line holds 1 of its 2 values"},
       {"a word in place of a number", word.Text(), " (line 9): CD0 and ARe: abc is not a number"},
       {"a word for the second number", second_word.Text(), " (line 9): CD0 and ARe: five is not a number"},
       {"a truncated file", cut_after_line(plain.Text(), 12),
@@ -293,6 +293,12 @@ TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
   perf_test::PERF_FILE refused;
   refused.mfuel = 5000;  // above the MTOW
   ASSERT_TRUE(tarn_test::write_file(dir + "/heavy_fuel.txt", refused.Text()));
+  // The F-16's own file with a 7th number on its second power row.
+  std::string long_row = tarn_test::read_file(f16);
+  const std::string row = "  40.701    40.701    41.422    43.766    45.265    43.806  \n";
+  ASSERT_NE(long_row.find(row), std::string::npos);
+  long_row.replace(long_row.find(row), row.size(), "  40.701    40.701    41.422    43.766    45.265    43.806  44.1\n");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/long_row.txt", long_row));
   struct CASE {
     const char* what;
     std::string path;
@@ -302,6 +308,11 @@ TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
        "Can not open " + dir + "/no_such.txt file: No such file or directory"},
       {"a value the reader refuses", dir + "/heavy_fuel.txt",
        "Wrong data file " + dir + "/heavy_fuel.txt (line 5): fuel mass is 5000: it must be below the MTOW"},
+      {"a power row with a number too many", dir + "/long_row.txt",
+       "Wrong data file " + dir +
+           "/long_row.txt (line 80): thrust or power of altitude 2 does not end with its line: line 80 holds "
+           "another number after its 6 values (a value missing or one too many; NPar 6 and NAlt 6 give 6 rows of 6 "
+           "values)"},
   };
   Start({f16});
   ASSERT_EQ(app_->iDataFileStat, 1);

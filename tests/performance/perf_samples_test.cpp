@@ -14,8 +14,10 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
+#include "performance/aero_characteristics.h"
 #include "performance/perf_data.h"
 #include "performance/performance_calc.h"
+#include "performance/power_plant.h"
 #include "tests/support/test_support.h"
 #include "foundation/units.h"
 
@@ -61,9 +63,11 @@ TEST(PerfSamples, FilesLoadAsUsableData) {
 struct COMPUTED {
   std::unique_ptr<PERF_DATA> data{new PERF_DATA};
   std::unique_ptr<PERFORMANCE_CALC> calc{new PERFORMANCE_CALC};
+  // A file of data/perf/, or any other by its full path.
   explicit COMPUTED(const std::string& file) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(data->Read((kData + "perf/" + file).c_str()), 0) << file;
+    const std::string path = file[0] == '/' ? file : kData + "perf/" + file;
+    EXPECT_EQ(data->Read(path.c_str()), 0) << file;
     data->dBypassRatio = 0;  // the program's start-up setting
     calc->SetData(data.get());
     calc->Compute();
@@ -75,6 +79,172 @@ struct COMPUTED {
     testing::internal::GetCapturedStderr();
   }
 };
+
+// ------------------------------------------------------- the F-16's file edited
+
+std::string f16_text() { return tarn_test::read_file(kData + "perf/f16.txt"); }
+
+// The text with the first `from` replaced by `to` (the test fails when the
+// F-16's file no longer holds `from`).
+std::string edited(const std::string& from, const std::string& to) {
+  std::string text = f16_text();
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string number(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+
+// Everything a chart shows, as text: captions, frame, curves point by
+// point, legends and notes.
+std::string chart_text(const PERF_CHART& c) {
+  std::string t = std::to_string(c.kind) + "|" + c.x_caption + "|" + c.y_caption + "|" + c.upper_caption + "|" +
+                  c.lower_caption + "|" + number(c.x_from) + " " + number(c.x_to) + " " + number(c.y_from) + " " +
+                  number(c.y_to) + "\n";
+  for (const PERF_CURVE& curve : c.curves) {
+    t += curve.legend + " " + std::to_string(curve.colour) + " " + std::to_string(curve.stipple) + ":";
+    for (size_t i = 0; i < curve.x.size() && i < curve.y.size(); ++i) t += " " + number(curve.x[i]) + "," + number(curve.y[i]);
+    t += "\n";
+  }
+  for (const std::string& line : c.note) t += line + "\n";
+  return t;
+}
+
+// What the Performance program shows of a file: the data as it writes them
+// back, every chart of the three objects and the results report.
+std::string everything_shown(const std::string& path) {
+  COMPUTED c(path);
+  std::unique_ptr<AERO_CHARACTERISTICS> aero(new AERO_CHARACTERISTICS);
+  std::unique_ptr<POWER_PLANT> power(new POWER_PLANT);
+  const std::string dir = tarn_test::make_temp_dir("shown") + "/";
+  std::string shown;
+  testing::internal::CaptureStderr();
+  aero->SetData(c.data.get());
+  aero->AfterLoad();
+  for (int type = 0; type <= 6; ++type) {
+    aero->type = type;
+    shown += "aero " + std::to_string(type) + "\n" + chart_text(aero->Chart());
+  }
+  power->SetData(c.data.get());
+  power->Compute();
+  for (int type = 0; type <= 2; ++type) {
+    power->type = type;
+    shown += "power " + std::to_string(type) + "\n" + chart_text(power->Chart());
+  }
+  for (unsigned kind = 0; kind <= 7; ++kind) {
+    c.calc->SetChart(kind);
+    shown += "chart " + std::to_string(kind) + "\n" + chart_text(c.calc->ClimbChart()) +
+             chart_text(c.calc->EnvelopeChart()) + chart_text(c.calc->RangeChart()) +
+             chart_text(c.calc->TakeOffLandingChart());
+  }
+  FILE* f = std::fopen((dir + "perf.out").c_str(), "w");
+  EXPECT_NE(f, nullptr);
+  if (f) {
+    c.calc->WriteReport(f);
+    c.data->Write(f);
+    std::fclose(f);
+  }
+  aero.reset();
+  power.reset();
+  testing::internal::GetCapturedStderr();
+  return shown + tarn_test::read_file(dir + "perf.out");
+}
+
+// The values of a row may stand on several lines, as line ends are white
+// space between numbers: the F-16's file with a power row, a polar point,
+// the lift coefficients, the counts, the altitudes and an SFC row each over
+// two lines (a blank line between or not) shows exactly what the sample
+// shows.
+TEST(PerfSamples, F16RowsOverTwoLinesShowTheSameDataChartsAndReport) {
+  struct CASE {
+    const char* what;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"power row 1 after three values", "  56.403    56.403    56.092    56.226",
+       "  56.403    56.403    56.092\n    56.226"},
+      {"power row 4 after one value", "  17.570    17.971", "  17.570  \n\n  17.971"},
+      {"polar point 1", " 35.00\t  1.83\t1.08411", " 35.00\n\t  1.83\t1.08411"},
+      {"lift coefficients", "  1.83   0.50   2.19   2.19", "  1.83   0.50\n   2.19   2.19"},
+      {"NPar and NAlt", "6 6\t\t# NPar", "6\n6\t\t# NPar"},
+      {"altitudes", "   6.096     9.144", "   6.096\n     9.144"},
+      {"SFC row", "0.600  0.7362", "0.600\n  0.7362"},
+  };
+  const std::string sample = everything_shown(kData + "perf/f16.txt");
+  ASSERT_NE(sample.find("Theoretical ceiling"), std::string::npos);
+  const std::string dir = tarn_test::make_temp_dir("rows_over_lines") + "/";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "f16.txt";
+    ASSERT_TRUE(tarn_test::write_file(path, edited(c.from, c.to)));
+    EXPECT_TRUE(everything_shown(path) == sample) << "the edited file shows other data";
+  }
+}
+
+// The file holds exactly the numbers its value lines and counts give: a
+// count short of its rows, a number too many on a row or a value line, and
+// a row more than its count are refused at their line, with what was
+// expected, and the Performance program gets no data.
+TEST(PerfSamples, F16RowsThatDoNotMatchTheirCountsAreRefusedAtTheirLine) {
+  struct CASE {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* reason;  // after "Wrong data file <path> "
+  } cases[] = {
+      {"NPar 5 with rows of six values", "6 6\t\t# NPar", "5 6\t\t# NPar",
+       "(line 76): 1st parameter values does not end with its line: line 76 holds another number after its 5 "
+       "values (a value missing or one too many; NPar 5 gives 5 values)"},
+      {"NAlt 5 with six altitudes", "6 6\t\t# NPar", "6 5\t\t# NPar",
+       "(line 77): altitudes [km] does not end with its line: line 77 holds another number after its 5 values (a "
+       "value missing or one too many; NAlt 5 gives 5 values)"},
+      {"a 7th number on a power row", "  40.701    40.701    41.422    43.766    45.265    43.806  \n",
+       "  40.701    40.701    41.422    43.766    45.265    43.806    44.1\n",
+       "(line 80): thrust or power of altitude 2 does not end with its line: line 80 holds another number after "
+       "its 6 values (a value missing or one too many; NPar 6 and NAlt 6 give 6 rows of 6 values)"},
+      {"a power row short of a value", "  27.579    28.082    29.403    31.538    34.474    35.808  \n",
+       "  27.579    28.082    29.403    31.538    34.474\n",
+       "(line 81): thrust or power of altitude 3 does not end with its line: line 82 holds another number after "
+       "its 6 values (a value missing or one too many; NPar 6 and NAlt 6 give 6 rows of 6 values)"},
+      {"the last power row short of a value", "   6.228     6.228     6.939     7.384     8.585    10.275  \n",
+       "   6.228     6.228     6.939     7.384     8.585\n",
+       "(line 84): thrust or power of altitude 6: the line holds 5 of its 6 values (NPar 6 and NAlt 6 give 6 rows "
+       "of 6 values)"},
+      {"a power row more than NAlt", "   6.228     6.228     6.939     7.384     8.585    10.275  \n",
+       "   6.228     6.228     6.939     7.384     8.585    10.275  \n   5.1  5.1  5.1  5.1  5.1  5.1\n",
+       "(line 85): SFC status does not end with its line: line 85 holds another number after its 1 value (a value "
+       "missing or one too many; it follows the power table's 6 rows of NAlt)"},
+      {"an extra CLmax number", "  1.83   0.50   2.19   2.19\t#", "  1.83   0.50   2.19   2.19   2.5\t#",
+       "(line 12): CLmax, CLg, CLmax(take-off) and CLmax(landing) does not end with its line: line 12 holds "
+       "another number after its 4 values (a value missing or one too many)"},
+      {"a polar point more than the count", "51\t\t\t\t\t\t\t# Number", "50\t\t\t\t\t\t\t# Number",
+       "(line 66): power plant type does not end with its line: line 66 holds another number after its 1 value (a "
+       "value missing or one too many; it follows the 50 polar points of their count)"},
+      {"an SFC row more than the count", "2\n# P[%] SFC", "1\n# P[%] SFC",
+       "(line 92): 0.900 stands after the file's last value: the file holds 2 numbers more than its value lines "
+       "and counts give (51 polar points, NPar 6 x NAlt 6 power values, 1 SFC row)"},
+  };
+  const std::string dir = tarn_test::make_temp_dir("rows_refused") + "/";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "f16.txt";
+    ASSERT_TRUE(tarn_test::write_file(path, edited(c.from, c.to)));
+    PERF_DATA data;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(data.Read(path.c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string expected = "Wrong data file " + path + " " + c.reason;
+    EXPECT_EQ(std::string(data.cReadError), expected);
+    EXPECT_NE(err.find(expected + "\n"), std::string::npos) << err;
+    EXPECT_EQ(data.iUsable, 0);
+    EXPECT_EQ(data.nPolar, 0);
+  }
+}
 
 // Geometric aspect ratio b^2 / S of a sample's first aerodynamic set.
 double aspect_ratio(const std::string& folder) {

@@ -94,6 +94,29 @@ TEST(SimpleTabData, OneAndTwoVariables) {
   EXPECT_NEAR(two.Value(2, 20, 0), 45, 1e-12);
 }
 
+// The grids and rows may run over several lines (line ends are white space
+// between numbers), with comment lines and blank lines between rows: the
+// table reads as when each stands on one line.
+TEST(SimpleTabData, RowsOverSeveralLinesReadAsOnOneLine) {
+  std::string broken = three_variable_file();
+  for (const char* from : {"0 1 3 # X\n", "\n-1 "}) {
+    for (size_t at = broken.find(from); at != std::string::npos; at = broken.find(from, at + 1)) {
+      const size_t gap = broken.find(' ', at + 1);
+      broken[gap] = '\n';
+    }
+  }
+  broken.insert(broken.find("\n2 ") + 1, "\n# between two rows\n");
+  ASSERT_NE(broken, three_variable_file());
+  SIMPLE_TAB_DATA one_line, over_lines;
+  ASSERT_EQ(read(one_line, three_variable_file()).result, 0);
+  const READ_RESULT r = read(over_lines, broken);
+  ASSERT_EQ(r.result, 0) << r.err << broken;
+  EXPECT_EQ(printed(over_lines), printed(one_line));
+  SIMPLE_TAB_DATA two;
+  ASSERT_EQ(read(two, "2\n2 2\n0\n1\n0 1\n3\n10\n21 23\n").result, 0);
+  EXPECT_NEAR(two.Value(0.5, 5, 0), 12, 1e-12);
+}
+
 TEST(SimpleTabData, WrongFilesHoldNothing) {
   struct CASE {
     const char* text;
@@ -114,8 +137,29 @@ TEST(SimpleTabData, WrongFilesHoldNothing) {
       {"2\n2 2\n0 1\n0 1 3\n10 2,1 23\n", "table.txt: line 5: row 2 2,1 is not a number\n"},
       {"1\n3\n0 2 4\n1 5.0.1 9\n", "table.txt: line 4: values 5.0.1 is not a number\n"},
       {"2\n2x 2\n0 1\n0 1 3\n10 21 23\n", "table.txt: line 2: counts (NY NX) 2x is not an integer\n"},
-      {"2\n2 2\n0 1\n0 3\n10 21 23\n", "table.txt: line 4: row 1: the line holds 2 of its 3 values\n"},
-      {"3\n1 2 2\n# plane\n0\n0 1\n0 1 3\n", "table.txt: line 6: row 2 of plane 1: the line holds 0 of its 3 values\n"},
+      // A row short of a value takes the next row's first and leaves a
+      // number on its last line: refused at the line it began on.
+      {"2\n2 2\n0 1\n0 3\n10 21 23\n",
+       "table.txt: line 4: row 1 does not end with its line: line 5 holds another number after its 3 values (a "
+       "value missing or one too many; the counts (NY NX) 2 2 give 8 numbers after them)\n"},
+      {"2\n2 2\n0 1\n0 1 3 4\n10 21 23\n",
+       "table.txt: line 4: row 1 does not end with its line: line 4 holds another number after its 3 values"},
+      {"1\n3\n0 2 4 6\n1 5 9\n", "table.txt: line 3: X grid does not end with its line: line 3 holds another"},
+      {"3\n1 1 2\n# plane\n0 5\n0 1\n0 1 3\n",
+       "table.txt: line 4: Z node of plane 1 does not end with its line: line 4 holds another number after its 1 "
+       "value (a value missing or one too many; the counts (NZ NY NX) 1 1 2 give 6 numbers after them)\n"},
+      {"2\n2 2\n0 1\n0 1\n# a remark inside a row\n3\n10 21 23\n",
+       "table.txt: line 4: row 1: the line holds 2 of its 3 values\n"},
+      {"3\n1 2 2\n# plane\n0\n0 1\n0 1 3\n",
+       "table.txt: line 6: row 2 of plane 1: missing, the file ends before it (the counts (NZ NY NX) 1 2 2 give 9 "
+       "numbers after them)\n"},
+      {"1\n3\n0 2 4\n1 5\n",
+       "table.txt: line 4: values: the file ends after 2 of its 3 values (the count (NX) 3 gives 6 numbers after "
+       "it)\n"},
+      // A number after the last row: a count short of the rows the file holds.
+      {"2\n1 2\n0 1\n0 1 3\n10 21 23\n",
+       "table.txt: line 5: 10 stands after the table's last row: the file holds 3 numbers more than the counts "
+       "give (the counts (NY NX) 1 2 give 5 numbers after them)\n"},
   };
   for (const CASE& c : cases) {
     SIMPLE_TAB_DATA tab;
