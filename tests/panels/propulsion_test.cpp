@@ -1,8 +1,9 @@
 // The propulsion tab without a display: the data kinds' widget activity,
 // the engine counter, the paired ranges, the thrust curves of invented
 // tables, and the transfers between the tab, the configuration and the
-// aircraft data (apply, defaults, file round trip, XML data, six engines,
-// the refused by-pass ratio, soft bounds, a load while the tab is hidden).
+// aircraft data (apply, defaults, file round trip, Cancel in the tab's
+// choosers, refused power and thrust files, XML data, six engines, the
+// refused by-pass ratio, soft bounds, a load while the tab is hidden).
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Box.H>
