@@ -26,6 +26,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -247,10 +248,11 @@ void save_shot(const tarn_gui_test::IMAGE& image, const std::string& name) {
   EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(dir) + "/" + name + ".png"));
 }
 
-// The F-16's thrust chart shown on the propulsion tab, then "Load" of a
-// thrust file cut short in its values: one alert names the file and the
-// line, the field still names the table in use, the chart's pixels are
-// those before, and a flight then has the thrust of the table loaded.
+// The F-16's thrust chart shown on the propulsion tab; Cancel in each of the
+// tab's choosers, then "Load" of a thrust file cut short in its values: one
+// alert names the file and the line, the field still names the table in
+// use, the chart's pixels are those before, and a flight then has the
+// thrust of the table loaded.
 TEST_F(AircraftSwitchTest, ARefusedThrustFileKeepsTheTableTheChartAndTheFlightsThrust) {
   const std::string f16 = sample_copy("f16");
   const std::string cut = tarn_test::make_temp_dir("cut_thrust") + "/cut_thrust.cfg";
@@ -270,6 +272,34 @@ TEST_F(AircraftSwitchTest, ARefusedThrustFileKeepsTheTableTheChartAndTheFlightsT
   ASSERT_EQ(field, f16 + "thrust.cfg");
   const THRUST_DATA& table = *app().pTarnData->Airplane.Thrust;
   const std::vector<double> values(table.dTab_Val, table.dTab_Val + table.NX * table.NY);
+
+  // Cancel in each of the tab's four choosers: no file opened (TARN.err
+  // has no new open), nothing said, the table, the names and the chart's
+  // pixels as they were.
+  const std::string log = tarn_test::home() + "/.tarn/TARN.err";
+  const double* table_values = table.dTab_Val;
+  const ENGINE_DATA* engines = app().pTarnData->Airplane.Engines;
+  const std::string power_field = prop().config_file->value();
+  for (Fl_Button* PropulsionGroup::*button : {&PropulsionGroup::load_config, &PropulsionGroup::save_config,
+                                             &PropulsionGroup::load_thrust, &PropulsionGroup::save_thrust}) {
+    std::fflush(stderr);
+    const size_t logged = tarn_test::read_file(log).size();
+    tarn_test::ui().Clear();  // no answer queued: the chooser is cancelled
+    tarn_gui_test::click_widget(prop().*button);
+    Run(3);
+    tarn_gui_test::pump(3);
+    std::fflush(stderr);
+    SCOPED_TRACE((prop().*button)->label());
+    EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+    EXPECT_EQ(tarn_test::ui().entries.size(), tarn_test::ui().Of("chooser").size()) << "something was said";
+    const std::string added = tarn_test::read_file(log).substr(logged);
+    EXPECT_EQ(added.find("opened"), std::string::npos) << added;
+    EXPECT_EQ(table.dTab_Val, table_values);
+    EXPECT_EQ(app().pTarnData->Airplane.Engines, engines);
+    EXPECT_STREQ(prop().thrust_file->value(), field.c_str());
+    EXPECT_STREQ(prop().config_file->value(), power_field.c_str());
+    EXPECT_EQ(pixels_unlike(before, tarn_gui_test::read_widget(prop().graph->chart)), 0);
+  }
 
   tarn_test::ui().Clear();
   CHOOSER_ANSWER answer;
