@@ -42,7 +42,17 @@ double THRUST_DATA::Value(double x, double y) {
 }
 
 int THRUST_DATA::Read(const char* path, double scale) {
-  DeleteTabs();
+  // The file is read into a table of its own: a refused file leaves this
+  // one, and every curve drawn from it, as it was.
+  THRUST_DATA fresh;
+  if (fresh.ReadFresh(path, scale) != 0) return -1;
+  Copy(fresh);
+  iDegree = fresh.iDegree;
+  iDataOK = 1;
+  return 0;
+}
+
+int THRUST_DATA::ReadFresh(const char* path, double scale) {
   const char* name = path ? path : "";
   FILE* f = fopen_data_file(name);
   if (!f) {

@@ -26,10 +26,10 @@ class THRUST_DATA : public TAB_DATA {
   // two-dimensional answers as a TAB_DATA does, with the same floor.
   double Value(double x, double y) override;
 
-  // Reads a thrust file: the degree line, then a table body. 0 on success;
-  // -1 for a missing file, a wrong data file, a table that is not
-  // two-dimensional or axis codes outside 0..3 (the table is left empty and
-  // not valid).
+  // Reads a thrust file: the degree line, then a table body. 0 on success,
+  // the table and degree replaced; -1 for a missing file, a wrong data file,
+  // a table that is not two-dimensional or axis codes outside 0..3, the
+  // reason noted (note_data_refusal): the table and degree stay as they were.
   int Read(const char* path, double scale);
   // Read of folder + file (plain concatenation).
   int ReadFromDir(const char* folder, const char* file, double scale);
@@ -39,4 +39,8 @@ class THRUST_DATA : public TAB_DATA {
   // Replaces the table by nx Mach nodes x, ny altitude nodes y and the
   // nx*ny thrust values val (X fastest, unscaled); codes 0 and 3, degree 3.
   void SetTable(int nx, int ny, const double* x, const double* y, const double* val);
+
+ private:
+  // Read into this empty table; on a refusal it is left empty and not valid.
+  int ReadFresh(const char* path, double scale);
 };

@@ -117,7 +117,8 @@ class FLIGHT_RECORD {
   // The plot of the results tab, given what its widgets hold: the first n
   // (1..5) of the Y variables y[] against variable x over all held rows.
   // set_up (a choice or the counter changed, or a replot was asked): the
-  // columns go to the graph and the new-samples flag is cleared. Then, when
+  // columns go to the graph and the new-samples flag is cleared; with 10
+  // rows or fewer the graph is blanked (it shows no earlier rows). Then, when
   // the tab is shown, more than 10 rows are held and no sample came since
   // the set-up: titles (X: the display name of x; Y: that of y[0] for one
   // curve, else " "), colours 1..5, solid lines without markers and the

@@ -15,6 +15,9 @@ namespace {
 
 int variable_index(int v) { return (v >= 0 && v < FLIGHT_RECORD::kVariables) ? v : 0; }
 
+// A flight of this many rows or fewer is not drawn.
+constexpr int kFewestDrawnRows = 10;
+
 }  // namespace
 
 bool FLIGHT_RECORD::PlotCurves(GRAPH2D_CLASS& graph, int n, int x, const int* y, bool set_up, bool shown) {
@@ -37,9 +40,12 @@ bool FLIGHT_RECORD::PlotCurves(GRAPH2D_CLASS& graph, int n, int x, const int* y,
     }
     graph.SetCurves(iCurvePoints, n, pCurveX, pCurveY, 0, 0.0, 0.0);
     iNewSamples = 0;
+    // Rows too few to draw (none after a new flight or another aircraft):
+    // the chart keeps no picture of the rows it showed before.
+    if (iRows <= kFewestDrawnRows) graph.Blank();
   }
   if (!shown) return false;
-  if (iRows <= 10 || iNewSamples != 0) return false;
+  if (iRows <= kFewestDrawnRows || iNewSamples != 0) return false;
 
   graph.x_caption = cNamesWyn[x];
   graph.y_caption = n == 1 ? cNamesWyn[ys[0]] : " ";
@@ -73,11 +79,10 @@ bool FLIGHT_RECORD::ForgetFlight() {
   BeginFlight();
   ResultsGroup* tab = pResults;
   if (!tab || !tab->graph) return true;
-  // The curves set up again over no row, and the chart painted without them.
+  // The curves set up again over no row, which empties the chart.
   int y[kCurves];
   for (int i = 0; i < kCurves; ++i) y[i] = tab->chcY[i]->value();
   PlotCurves(*tab->graph, static_cast<int>(tab->cntCurves->value()), tab->chcX->value(), y, true, false);
-  tab->graph->Redraw();
   tab->graph->redraw();
   return true;
 }
@@ -134,10 +139,12 @@ void flight_results_pass(FLIGHT_RECORD& record, int commanded, bool flying) {
   ResultsGroup* tab = record.pResults;
   if (!tab) return;
   if (commanded == PHASE_INITIALIZE) {
-    // A new flight becomes the plotted one.
+    // A new flight becomes the plotted one; until it is drawn the chart
+    // shows nothing of the rows held before it.
     tab->btnLastSimulation->value(1);
     tab->outFileName->deactivate();
     tab->btnBrowse->deactivate();
+    tab->iReplotRequest = 1;
   }
   if (commanded == PHASE_STOP) tab->iReplotRequest = 1;
   // The last flight's samples are plotted however it ended.

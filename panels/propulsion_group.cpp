@@ -229,19 +229,13 @@ void PropulsionGroup::SetDataMode(int kind) {
   counter->value(iEngines);
 }
 
-void PropulsionGroup::OnLoadConfig(Fl_Widget*, void* t) {
-  PropulsionGroup* tab = static_cast<PropulsionGroup*>(t);
-  tab->iLoadConfig = 1;
-  tab->iChanged = 1;
-}
+// A load asks for the chart's recompute only once a file was read (a
+// cancelled or refused one leaves the chart as it is).
+void PropulsionGroup::OnLoadConfig(Fl_Widget*, void* t) { static_cast<PropulsionGroup*>(t)->iLoadConfig = 1; }
 
 void PropulsionGroup::OnSaveConfig(Fl_Widget*, void* t) { static_cast<PropulsionGroup*>(t)->iSaveConfig = 1; }
 
-void PropulsionGroup::OnLoadThrust(Fl_Widget*, void* t) {
-  PropulsionGroup* tab = static_cast<PropulsionGroup*>(t);
-  tab->iLoadThrust = 1;
-  tab->iChanged = 1;
-}
+void PropulsionGroup::OnLoadThrust(Fl_Widget*, void* t) { static_cast<PropulsionGroup*>(t)->iLoadThrust = 1; }
 
 void PropulsionGroup::OnSaveThrust(Fl_Widget*, void* t) { static_cast<PropulsionGroup*>(t)->iSaveThrust = 1; }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data.h"
 #include "foundation/gui/button_latch.h"
 #include "foundation/gui/file_choosers.h"
@@ -79,6 +80,42 @@ void settings_into(const PROPULSION_SETTINGS& s, TARN_config& c) {
     c.VRange[i] = s.v_range[i];
     c.HRange[i] = s.h_range[i];
   }
+}
+
+// The chooser's answer; empty when the person cancelled (the choosers
+// answer null then), which leaves everything as it was.
+std::string chosen_path(const char* file) { return file ? std::string(file) : std::string(); }
+
+// A load the data refused: the person is told which file, where and why;
+// the data in use stay.
+void say_refused_load(const char* what, const std::string& path, const char* kept) {
+  const std::string reason = data_refusal().empty() ? path + ": cannot be read" : data_refusal();
+  modal_ui().Alert(std::string(what) + " cannot be used:\n" + reason + "\nThe " + kept +
+                   " loaded before stays.");
+}
+
+// Loads the thrust file path into the aircraft's table when the whole file
+// can be used; a refused file, or a path longer than the aircraft keeps,
+// changes nothing but is said.
+void load_thrust_file(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& graph, PROPULSION_STATE& state,
+                      const std::string& path) {
+  AIRPLANE_DATA& a = data.Airplane;
+  clear_data_refusal();
+  if (path.size() >= sizeof a.cThrustFile) {
+    note_data_refusal(path + ": the path is " + std::to_string(path.size()) + " bytes long; at most " +
+                      std::to_string(sizeof a.cThrustFile - 1) + " bytes are taken");
+    say_refused_load("The thrust file", path, "thrust table");
+    return;
+  }
+  // The table reads the file aside and is replaced only by a whole file.
+  if (!a.Thrust || a.Thrust->Read(path.c_str(), 1.0) != 0) {
+    say_refused_load("The thrust file", path, "thrust table");
+    return;
+  }
+  graph.Clear();  // the curves pointed into the table's former arrays
+  copy_bounded(a.cThrustFile, path.c_str(), sizeof a.cThrustFile);
+  tab.iChanged = 1;
+  data_to_propulsion_tab(tab, data, state);
 }
 
 // The settings the configuration holds now are the ones put to use.
@@ -260,19 +297,19 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
   }
 
   const bool chart_shown = tab.graph->visible();
-  if (state.iReloadData) {
-    data_to_propulsion_tab(tab, *data, state);
-    if (a.NEng >= 1) {
-      graph.Compute(a.Thrust);
-      tab.iChanged = 0;
-      if (chart_shown) graph.Draw();
-    }
-  } else if (a.NEng >= 1) {
-    if (tab.iChanged) {
+  if (state.iReloadData) data_to_propulsion_tab(tab, *data, state);
+  if (a.NEng >= 1) {
+    if (state.iReloadData || tab.iChanged) {
       graph.Compute(a.Thrust);
       tab.iChanged = 0;
     }
     if (chart_shown) graph.Draw();
+  } else if (chart_shown) {
+    // No engine, no thrust curves: the chart lets go of any it held and
+    // shows an empty frame; engines given later have theirs computed.
+    graph.Clear();
+    tab.iChanged = 1;
+    graph.Draw();
   }
 
   if ((button_latch::take(tab.compute_button) || state.iRebuildThrust) &&
@@ -282,49 +319,53 @@ void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA*
   if (tab.iLoadConfig) {
     tab.iLoadConfig = 0;
     const std::string start = tab.config_file->value() ? tab.config_file->value() : "";
-    if (const char* file = choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 0)) {
-      const std::string path = file;
-      graph.Clear();  // the thrust table may be replaced
-      tab.iChanged = 1;
-      data->ReadPowerFile(path.c_str());
+    const std::string path = chosen_path(choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 0));
+    if (!path.empty()) {
+      // Read aside: a refused file leaves the power unit, its thrust table,
+      // the chart and the file names as they were.
+      clear_data_refusal();
+      if (data->ReadPowerFile(path.c_str()) == 0) {
+        graph.Clear();  // the thrust table and the engines may have been replaced
+        tab.iChanged = 1;
+        data_to_propulsion_tab(tab, *data, state);
+      } else {
+        say_refused_load("The power unit file", path, "power unit");
+      }
     }
-    data_to_propulsion_tab(tab, *data, state);
   }
   if (tab.iSaveConfig) {
     tab.iSaveConfig = 0;
     const std::string start = tab.config_file->value() ? tab.config_file->value() : "";
-    if (const char* file = choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 1)) {
-      const std::string path = file;
+    const std::string path = chosen_path(choose_file(kPowerChooserTitle, kChooserPattern, start.c_str(), 0, 1));
+    if (!path.empty()) {
       const std::string thrust = tab.thrust_file->value() ? tab.thrust_file->value() : "";
       // A file that cannot be written keeps what it held; the caller says so.
       const bool saved = data->WritePowerFile(path.c_str(), path_base_name(thrust.c_str()));
       note_save(state, saved, "The power unit", path, data->sWriteError);
-      copy_bounded(a.cPowerFile, path.c_str(), sizeof a.cPowerFile);
+      if (saved) {
+        copy_bounded(a.cPowerFile, path.c_str(), sizeof a.cPowerFile);
+        data_to_propulsion_tab(tab, *data, state);
+      }
     }
-    data_to_propulsion_tab(tab, *data, state);
   }
-  for (int save = 0; save < 2; ++save) {
-    int32_t& request = save ? tab.iSaveThrust : tab.iLoadThrust;
-    if (!request) continue;
-    request = 0;
+  if (tab.iLoadThrust) {
+    tab.iLoadThrust = 0;
     const std::string start = tab.thrust_file->value() ? tab.thrust_file->value() : "";
-    const char* file = choose_file(kThrustChooserTitle, kChooserPattern, start.c_str(), 0, save);
-    if (!file) continue;
-    copy_bounded(a.cThrustFile, file, sizeof a.cThrustFile);
-    char folder[AIRPLANE_DATA::kThrustFileSize];
-    copy_bounded(folder, a.cThrustFile, sizeof folder);
-    const int n = path_dir_length(folder);
-    const std::string base = path_base_name(folder);
-    if (n >= 0 && n < static_cast<int>(sizeof folder)) folder[n] = '\0';
-    if (save) {
+    const std::string path = chosen_path(choose_file(kThrustChooserTitle, kChooserPattern, start.c_str(), 0, 0));
+    if (!path.empty()) load_thrust_file(tab, *data, graph, state, path);
+  }
+  if (tab.iSaveThrust) {
+    tab.iSaveThrust = 0;
+    const std::string start = tab.thrust_file->value() ? tab.thrust_file->value() : "";
+    const std::string path = chosen_path(choose_file(kThrustChooserTitle, kChooserPattern, start.c_str(), 0, 1));
+    if (!path.empty()) {
       std::string why;
-      const bool saved = a.Thrust->Write(folder, base.c_str(), &why);
-      note_save(state, saved, "The thrust table", file, why);
-    } else {
-      graph.Clear();
-      tab.iChanged = 1;
-      a.Thrust->ReadFromDir(folder, base.c_str(), 1.0);
+      const bool saved = a.Thrust->Write("", path.c_str(), &why);
+      note_save(state, saved, "The thrust table", path, why);
+      if (saved && path.size() < sizeof a.cThrustFile) {
+        copy_bounded(a.cThrustFile, path.c_str(), sizeof a.cThrustFile);
+        data_to_propulsion_tab(tab, *data, state);
+      }
     }
-    data_to_propulsion_tab(tab, *data, state);
   }
 }

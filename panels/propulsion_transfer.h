@@ -74,6 +74,10 @@ bool rebuild_thrust_table(PropulsionGroup& tab, TARN_DATA& data, THRUST_GRAPH& g
                           const THRUST_BUILDER& builder);
 // One pass of the propulsion tab. data may be null (nothing loaded yet):
 // only the configuration moves then. A save carried out is left in state
-// (iSaved and the texts) for the caller to say.
+// (iSaved and the texts) for the caller to say. A chooser cancelled does
+// nothing. A power or thrust file loads only when the whole file can be
+// used; a refused one is said through the modal-UI gateway (file, line,
+// reason) and leaves the data, the chart and the file names as they were.
+// Without engines the shown chart is an empty frame.
 void update_propulsion_tab(PropulsionGroup& tab, TARN_config& config, TARN_DATA* data, THRUST_GRAPH& graph,
                            PROPULSION_STATE& state, const THRUST_BUILDER& builder);

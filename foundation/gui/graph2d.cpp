@@ -22,6 +22,9 @@ constexpr double kFlatY = 1e-10;     // flatter data are widened
 // share of the data's span: the outer markers stand whole inside the frame
 // (half a marker is under 1 % of the plot's width).
 constexpr double kMarkerRoom = 0.02;
+// The picture of a chart without curves: the light grey a chart shows
+// before it was ever drawn.
+constexpr int kEmptyFrameColour = 7;
 
 Fl_Button* make_button(int x, int y, int w, int h, const char* label, const char* tip = nullptr) {
   Fl_Button* b = new Fl_Button(x, y, w, h, label);
@@ -280,8 +283,20 @@ void GRAPH2D_CLASS::ApplyButtons() {
   }
 }
 
+void GRAPH2D_CLASS::Blank() {
+  if (!chart) return;
+  // A chart that is not shown yet has no picture to clear; it starts empty.
+  chart->BeginFrame(kEmptyFrameColour);
+  chart->redraw();
+}
+
 void GRAPH2D_CLASS::Redraw() {
-  if (!data_present || !chart) return;
+  if (!chart) return;
+  if (!data_present) {
+    // The curves drawn last are gone: none of them stays on the screen.
+    Blank();
+    return;
+  }
   MakeMarkerRoom();
   ApplyButtons();
   chart->BeginFrame(15);

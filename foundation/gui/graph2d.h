@@ -9,9 +9,10 @@
 // GRAPH2D_CLASS adds the data: the owner hands it arrays of curves (kept as
 // pointers; the owner keeps them alive), it works out the default view, and
 // each GRAPH2D_CLASS::Redraw applies the held buttons and paints axes,
-// curves and legend. Owner protocol: set the captions, log flags, styles,
-// colours, stipples and names; SetCurves when the data change; Redraw; then
-// request the toolkit's redraw of the chart and of the panel.
+// curves and legend; without curves it clears the picture to an empty
+// frame. Owner protocol: set the captions, log flags, styles, colours,
+// stipples and names; SetCurves when the data change; Redraw; then request
+// the toolkit's redraw of the chart and of the panel.
 #pragma once
 
 #include <FL/Fl_Button.H>
@@ -78,11 +79,16 @@ class GRAPH2D_CLASS : public Graph2D_group, public MEMFUN {
   // the grid toggles to the chart. A pan button moves the view the way its
   // arrow points at every zoom, or leaves it at the data's limit.
   void ApplyButtons();
-  // Paints the chart (nothing before the first SetCurves): axes, curves
-  // and, with more than one curve and the Legend toggle on, the legend,
-  // whose rows show each curve's marker and, for styles that draw a line,
-  // its sample line.
+  // Paints the chart: axes, curves and, with more than one curve and the
+  // Legend toggle on, the legend, whose rows show each curve's marker and,
+  // for styles that draw a line, its sample line. Without data (before the
+  // first SetCurves, or after one whose curves hold no point) the chart is
+  // cleared to the empty frame (Blank).
   void Redraw();
+  // Clears the chart's picture to the empty frame, the light grey of a chart
+  // never drawn, and asks for its paint; the data stay as they are. For
+  // owners whose data are too few to draw.
+  void Blank();
   void ComputeTicks();
   void RestoreRange();
   void SetRange(double x_min, double y_min, double x_range, double y_range);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "aircraft_data/aircraft_check.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -132,7 +134,6 @@ TEST(ThrustData, ReadScalesTheThrust) {
 TEST(ThrustData, MissingFileIsAFailure) {
   const std::string dir = make_temp_dir("thrust_missing") + "/";
   THRUST_DATA t;
-  t.SetTable(2, 2, kMach, kAlt, kThrust);
   testing::internal::CaptureStderr();
   EXPECT_EQ(t.ReadFromDir(dir.c_str(), "none.txt", 1.0), -1);
   const std::string err = testing::internal::GetCapturedStderr();
@@ -141,6 +142,60 @@ TEST(ThrustData, MissingFileIsAFailure) {
   EXPECT_EQ(t.iDataOK, 0);
   EXPECT_EQ(t.iDim, 0);
   EXPECT_EQ(t.Value(0.4, 500.0), 0.0);
+}
+
+// A file refused after a table was loaded leaves that table, its degree and
+// its arrays exactly as they were (whatever drew from them can go on), and
+// the refusal names the file and, where it lies on one, the line.
+TEST(ThrustData, ARefusedFileKeepsTheTableLoadedBefore) {
+  const std::string dir = make_temp_dir("thrust_kept") + "/";
+  struct CASE {
+    const char* what;
+    const char* text;  // nullptr: no such file
+    std::string refusal;
+  } cases[] = {
+      {"missing", nullptr, dir + "t.txt: missing"},
+      {"cut in its values", "3\n2\n3 0\n2 2\n 0 1\n 0 10 20\n 1000 5\n", dir + "t.txt: line "},
+      {"degree not a number", "x\n2\n3 0\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n", dir + "t.txt: line 1: degree"},
+      {"one-dimensional", "3\n1\n0\n2\n 0 1\n 10 20\n", dir + "t.txt: a table of dimension 1"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove((dir + "t.txt").c_str());
+    if (c.text) {
+      ASSERT_TRUE(write_file(dir + "t.txt", c.text));
+    }
+    THRUST_DATA t;
+    t.SetTable(2, 2, kMach, kAlt, kThrust);
+    t.iDegree = 2;
+    const double* values = t.dTab_Val;
+    const double* mach = t.dTab_X;
+    clear_data_refusal();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.Read((dir + "t.txt").c_str(), 1.0), -1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(data_refusal().rfind(c.refusal, 0), 0u) << data_refusal();
+    EXPECT_EQ(t.iDataOK, 1);
+    EXPECT_EQ(t.iDegree, 2);
+    ASSERT_EQ(t.iDim, 2);
+    EXPECT_EQ(t.dTab_Val, values);
+    EXPECT_EQ(t.dTab_X, mach);
+    EXPECT_EQ(t.ParX, FV_MACH);
+    EXPECT_EQ(t.ParY, FV_ALT);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(t.dTab_Val[i], kThrust[i]) << i;
+    EXPECT_DOUBLE_EQ(t.Value(0.4, 500.0), (50000.0 + 46000.0 + 40000.0 + 37000.0) / 4.0);
+  }
+  // A whole file then replaces it, degree and all.
+  ASSERT_TRUE(write_file(dir + "t.txt", "1\n2\n3 0\n2 2\n 0 1\n 0 10 20\n 1000 5 6\n"));
+  THRUST_DATA t;
+  t.SetTable(2, 2, kMach, kAlt, kThrust);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(t.Read((dir + "t.txt").c_str(), 1.0), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(t.iDataOK, 1);
+  EXPECT_EQ(t.iDegree, 1);
+  EXPECT_EQ(t.dTab_Val[3], 6.0);
+  EXPECT_EQ(t.dTab_Y[1], 1000.0);
 }
 
 TEST(ThrustData, FilesThatAreNotTwoDimensionalOrCodedOutsideZeroToThreeAreRefused) {

@@ -7,12 +7,17 @@
 // entry and no choice of the F-16. An aircraft opened while a flight runs,
 // or after Stop, is loaded when the executive is back at Idle, and until
 // then every name follows the aircraft flown. Every path that replaces the
-// aircraft object rebuilds the charts that drew from the old one.
+// aircraft object rebuilds the charts that drew from the old one. A chart
+// whose data are gone (the flight results of another aircraft, a Refresh or
+// a new flight; the thrust of a glider) shows the empty frame, and a thrust
+// file the propulsion tab refuses leaves the table, the chart and the
+// flight's thrust as they were.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Counter.H>
+#include <FL/Fl_Output.H>
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Value_Input.H>
@@ -21,14 +26,17 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/tarn_data.h"
+#include "aircraft_data/thrust_data.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
@@ -60,6 +68,8 @@ using tarn_gui_test::KEYBOARD;
 namespace {
 
 constexpr double kPassTime = TARN_MAIN::kPassSleep_ms * 0.001;
+// Palette colour of a chart that holds no curve (light grey).
+constexpr int kEmptyFrame = 7;
 const char kTyped[] = "1999";
 
 std::string sample_copy(const std::string& sample) {
@@ -217,6 +227,217 @@ class AircraftSwitchTest : public tarn_gui_test::GuiTest {
 
   std::unique_ptr<APP_RUN> app_;
 };
+
+// Every pixel of the picture is the empty frame's: the light grey of a
+// chart that holds no curve.
+testing::AssertionResult is_empty_frame(const tarn_gui_test::IMAGE& image) {
+  CHART_RGB grey;
+  if (!chart_palette(kEmptyFrame, &grey)) return testing::AssertionFailure() << "no palette colour";
+  if (image.w <= 0 || image.h <= 0) return testing::AssertionFailure() << "no picture read";
+  const int other = tarn_gui_test::count_unlike(image, static_cast<int>(grey.r * 255 + 0.5),
+                                                static_cast<int>(grey.g * 255 + 0.5),
+                                                static_cast<int>(grey.b * 255 + 0.5), 8);
+  if (other == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << other << " of " << image.w * image.h << " pixels are not the empty frame's";
+}
+
+// Saves a chart's picture into $TARN_SCREENSHOT_DIR, when it is set.
+void save_shot(const tarn_gui_test::IMAGE& image, const std::string& name) {
+  const char* dir = std::getenv("TARN_SCREENSHOT_DIR");
+  if (!dir || !*dir) return;
+  EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(dir) + "/" + name + ".png"));
+}
+
+// The F-16's thrust chart shown on the propulsion tab; Cancel in each of the
+// tab's choosers, then "Load" of a thrust file cut short in its values: one
+// alert names the file and the line, the field still names the table in
+// use, the chart's pixels are those before, and a flight then has the
+// thrust of the table loaded.
+TEST_F(AircraftSwitchTest, ARefusedThrustFileKeepsTheTableTheChartAndTheFlightsThrust) {
+  const std::string f16 = sample_copy("f16");
+  const std::string cut = tarn_test::make_temp_dir("cut_thrust") + "/cut_thrust.cfg";
+  const std::string whole = tarn_test::read_file(f16 + "thrust.cfg");
+  ASSERT_GT(whole.size(), 200u);
+  ASSERT_TRUE(tarn_test::write_file(cut, whole.substr(0, whole.size() - 120)));
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
+  win().ShowTab(win().propulsion_tab);
+  Run(2);
+  tarn_gui_test::click_widget(prop().show_button);
+  Run(3);
+  ASSERT_TRUE(prop().graph->chart->visible_r());
+  tarn_gui_test::pump(3);
+  const tarn_gui_test::IMAGE before = tarn_gui_test::read_widget(prop().graph->chart);
+  ASSERT_GT(coloured_pixels(before), 200) << "the F-16's thrust curves";
+  const std::string field = prop().thrust_file->value();
+  ASSERT_EQ(field, f16 + "thrust.cfg");
+  const THRUST_DATA& table = *app().pTarnData->Airplane.Thrust;
+  const std::vector<double> values(table.dTab_Val, table.dTab_Val + table.NX * table.NY);
+
+  // Cancel in each of the tab's four choosers: no file opened (TARN.err
+  // has no new open), nothing said, the table, the names and the chart's
+  // pixels as they were.
+  const std::string log = tarn_test::home() + "/.tarn/TARN.err";
+  const double* table_values = table.dTab_Val;
+  const ENGINE_DATA* engines = app().pTarnData->Airplane.Engines;
+  const std::string power_field = prop().config_file->value();
+  for (Fl_Button* PropulsionGroup::*button : {&PropulsionGroup::load_config, &PropulsionGroup::save_config,
+                                             &PropulsionGroup::load_thrust, &PropulsionGroup::save_thrust}) {
+    std::fflush(stderr);
+    const size_t logged = tarn_test::read_file(log).size();
+    tarn_test::ui().Clear();  // no answer queued: the chooser is cancelled
+    tarn_gui_test::click_widget(prop().*button);
+    Run(3);
+    tarn_gui_test::pump(3);
+    std::fflush(stderr);
+    SCOPED_TRACE((prop().*button)->label());
+    EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+    EXPECT_EQ(tarn_test::ui().entries.size(), tarn_test::ui().Of("chooser").size()) << "something was said";
+    const std::string added = tarn_test::read_file(log).substr(logged);
+    EXPECT_EQ(added.find("opened"), std::string::npos) << added;
+    EXPECT_EQ(table.dTab_Val, table_values);
+    EXPECT_EQ(app().pTarnData->Airplane.Engines, engines);
+    EXPECT_STREQ(prop().thrust_file->value(), field.c_str());
+    EXPECT_STREQ(prop().config_file->value(), power_field.c_str());
+    EXPECT_EQ(pixels_unlike(before, tarn_gui_test::read_widget(prop().graph->chart)), 0);
+  }
+
+  tarn_test::ui().Clear();
+  CHOOSER_ANSWER answer;
+  answer.outcome = CHOOSER_ANSWER::CHOSEN;
+  answer.path = cut;
+  tarn_test::ui().chooser_answers.push_back(answer);
+  tarn_gui_test::click_widget(prop().load_thrust);
+  Run(4);
+  tarn_gui_test::pump(3);
+  ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+  const std::vector<RECORDING_UI::ENTRY> alerts = tarn_test::ui().Of("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].text.find(cut + ": line "), std::string::npos) << alerts[0].text;
+  EXPECT_STREQ(prop().thrust_file->value(), field.c_str());
+  EXPECT_EQ(std::string(app().pTarnData->Airplane.cThrustFile), field);
+  ASSERT_EQ(table.NX * table.NY, static_cast<int>(values.size()));
+  EXPECT_EQ(std::vector<double>(table.dTab_Val, table.dTab_Val + values.size()), values);
+  const tarn_gui_test::IMAGE after = tarn_gui_test::read_widget(prop().graph->chart);
+  save_shot(after, "thrust_after_refused_load");
+  EXPECT_EQ(pixels_unlike(before, after), 0) << "the thrust chart changed";
+
+  ASSERT_NO_FATAL_FAILURE(FlightSettings(200));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly());
+  Run(10);
+  // The trimmed F-16 at 1000 m and 200 m/s needs some thousands of newtons.
+  EXPECT_GT(app().pAcfOutput->dThrust, 1000.0) << "the flight has no thrust table";
+  Command(CMD_STOP);
+  Command(CMD_IDLE);
+  ASSERT_TRUE(RunUntil(PHASE_IDLE));
+}
+
+// The flight results chart of a light sample's flight, then the F-16 opened
+// from the menu: the chart shows the empty frame the results tab showed
+// before any flight, also after its "Default"; the same after a Refresh of
+// a flown F-16 and at the Start of a new flight.
+TEST_F(AircraftSwitchTest, TheFlightResultsChartIsEmptyOnceItsFlightIsGone) {
+  const std::string f16 = sample_copy("f16"), light = sample_copy("light");
+  ASSERT_NO_FATAL_FAILURE(Open("Light sample", light));
+  GRAPH2D_CLASS& results = *win().results_group->graph;
+  auto show_results = [&] {
+    ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, "Simulation/Show results (graphs) ..."));
+    Run(3);
+    ASSERT_TRUE(results.chart->visible_r());
+    tarn_gui_test::pump(3);
+  };
+  ASSERT_NO_FATAL_FAILURE(show_results());
+  const tarn_gui_test::IMAGE never_flown = tarn_gui_test::read_widget(results.chart);
+  EXPECT_TRUE(is_empty_frame(never_flown));
+
+  // A flight of the given aircraft, stopped and back at Idle, then its
+  // curves on the results tab.
+  auto fly_and_show = [&](double airspeed, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_NO_FATAL_FAILURE(FlightSettings(airspeed));
+    ASSERT_NO_FATAL_FAILURE(StartAndFly());
+    Run(30);
+    Command(CMD_STOP);
+    Command(CMD_IDLE);
+    ASSERT_TRUE(RunUntil(PHASE_IDLE));
+    ASSERT_GT(app().pFlightRecord->iRows, 10);
+    ASSERT_NO_FATAL_FAILURE(show_results());
+  };
+  auto expect_emptied = [&](const tarn_gui_test::IMAGE& flown, const char* when) {
+    tarn_gui_test::pump(3);
+    const tarn_gui_test::IMAGE now = tarn_gui_test::read_widget(results.chart);
+    save_shot(now, std::string("results_") + when);
+    EXPECT_TRUE(is_empty_frame(now)) << when;
+    EXPECT_EQ(pixels_unlike(never_flown, now), 0) << when;
+    EXPECT_GT(pixels_unlike(flown, now), flown.w * flown.h / 100) << when << ": the flight's picture stays";
+  };
+
+  ASSERT_NO_FATAL_FAILURE(fly_and_show(50, "the light sample"));
+  const tarn_gui_test::IMAGE light_flight = tarn_gui_test::read_widget(results.chart);
+  save_shot(light_flight, "results_light_flight");
+  ASSERT_GT(coloured_pixels(light_flight), 200) << "the light's curves";
+
+  tarn_test::ui().Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenFromMenu(f16, false));
+  Run(4);
+  ASSERT_EQ(std::string(app().pConfig->DataDir), f16);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  ASSERT_TRUE(results.chart->visible_r()) << "the results tab stays shown";
+  expect_emptied(light_flight, "the F-16 opened");
+  results.default_button->value(1);
+  Run(2);
+  results.default_button->value(0);
+  Run(2);
+  expect_emptied(light_flight, "Default pressed");
+
+  ASSERT_NO_FATAL_FAILURE(fly_and_show(200, "the F-16"));
+  const tarn_gui_test::IMAGE f16_flight = tarn_gui_test::read_widget(results.chart);
+  ASSERT_GT(coloured_pixels(f16_flight), 200) << "the F-16's curves";
+  ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, "Aircraft/Refresh data"));
+  Run(4);
+  expect_emptied(f16_flight, "Refresh data");
+
+  ASSERT_NO_FATAL_FAILURE(fly_and_show(200, "the F-16 again"));
+  const tarn_gui_test::IMAGE again = tarn_gui_test::read_widget(results.chart);
+  ASSERT_GT(coloured_pixels(again), 200);
+  FlightSettings(200);
+  Command(CMD_START);
+  ASSERT_TRUE(RunUntil(PHASE_INITIALIZE));
+  ASSERT_NO_FATAL_FAILURE(show_results());
+  expect_emptied(again, "a new flight's Start");
+}
+
+// The F-16's thrust chart shown, then an aircraft without a power unit (the
+// light sample's folder without power.cfg) opened from the menu: the chart
+// shows the empty frame.
+TEST_F(AircraftSwitchTest, TheThrustChartOfAGliderIsAnEmptyFrame) {
+  const std::string f16 = sample_copy("f16"), glider = sample_copy("light");
+  ASSERT_TRUE(fs::remove(glider + "power.cfg"));
+  ASSERT_NO_FATAL_FAILURE(Open("F-16 sample", f16));
+  win().ShowTab(win().propulsion_tab);
+  Run(2);
+  tarn_gui_test::click_widget(prop().show_button);
+  Run(3);
+  ASSERT_TRUE(prop().graph->chart->visible_r());
+  tarn_gui_test::pump(3);
+  const tarn_gui_test::IMAGE f16_thrust = tarn_gui_test::read_widget(prop().graph->chart);
+  ASSERT_GT(coloured_pixels(f16_thrust), 200) << "the F-16's thrust curves";
+
+  tarn_test::ui().Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenFromMenu(glider, false));
+  Run(4);
+  tarn_gui_test::pump(3);
+  ASSERT_EQ(std::string(app().pConfig->DataDir), glider);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  ASSERT_EQ(app().pTarnData->Airplane.NEng, 0);
+  EXPECT_EQ(radio_get_index(prop().data_pack), PropulsionGroup::DATA_NONE);
+  ASSERT_TRUE(prop().graph->chart->visible_r());
+  const tarn_gui_test::IMAGE glider_thrust = tarn_gui_test::read_widget(prop().graph->chart);
+  save_shot(f16_thrust, "thrust_f16");
+  save_shot(glider_thrust, "thrust_glider");
+  EXPECT_TRUE(is_empty_frame(glider_thrust));
+  EXPECT_GT(pixels_unlike(f16_thrust, glider_thrust), f16_thrust.w * f16_thrust.h / 100)
+      << "the F-16's curves stay";
+}
 
 TEST_F(AircraftSwitchTest, TheLightSampleAfterAnF16FlightAndUnappliedEntriesShowsNothingOfTheF16) {
   const std::string f16 = sample_copy("f16"), light = sample_copy("light");

@@ -1,5 +1,6 @@
 // The chart panel on a display: layout after the first paint, the legend
-// with two curves and without it, and held buttons changing the picture.
+// with two curves and without it, held buttons changing the picture, and
+// the empty frame of a panel whose curves are gone.
 #include "foundation/gui/graph2d.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,75 @@ class PanelOnScreen : public tarn_gui_test::GuiTest {
   int colours[2] = {1, 4}, stipples[2] = {0xFFFF, 0xFFFF}, styles[2] = {0, 1};
   const char* names[2] = {"first", "second"};
 };
+
+// Pixels of two pictures of one size that differ.
+int pixels_unlike(const PICTURE& a, const PICTURE& b) {
+  if (a.w != b.w || a.h != b.h) return a.w * a.h + 1;
+  int n = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(a.pixel(x, y)[c] - b.pixel(x, y)[c]) > 8) {
+          ++n;
+          break;
+        }
+  return n;
+}
+
+// A panel whose curves are gone paints the empty frame - the picture of a
+// panel never given data, every pixel light grey - not the curves it drew
+// last; so does "Default" pressed then. Blank empties the picture and keeps
+// the data, which the next Redraw draws again.
+TEST_F(PanelOnScreen, APanelWithoutCurvesShowsTheEmptyFrame) {
+  panel->Redraw();
+  pump(3);
+  const PICTURE never_fed = read_chart(panel->chart);
+  ASSERT_GT(never_fed.w, 0);
+  CHART_RGB grey;
+  ASSERT_TRUE(chart_palette(7, &grey));
+  for (int y = 0; y < never_fed.h; y += 7)
+    for (int x = 0; x < never_fed.w; x += 7)
+      ASSERT_NEAR(never_fed.pixel(x, y)[0], grey.r * 255, 2) << x << " " << y;
+
+  const int none[2] = {0, 0};
+  struct CASE {
+    const char* what;
+    std::function<void()> empty;
+  };
+  const CASE cases[] = {
+      {"curves without points", [&] { panel->SetCurves(none, 2, xs, ys, 0, 0, 0); }},
+      {"no curves at all", [&] { panel->SetCurves(nullptr, 0, nullptr, nullptr, 0, 0, 0); }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(2);
+    const PICTURE drawn = read_chart(panel->chart);
+    ASSERT_GT(pixels_unlike(drawn, never_fed), 1000) << "the curves are drawn";
+    c.empty();
+    EXPECT_EQ(panel->data_present, 0);
+    panel->Redraw();
+    pump(3);
+    PICTURE now = read_chart(panel->chart);
+    EXPECT_EQ(pixels_unlike(now, never_fed), 0);
+    EXPECT_GT(pixels_unlike(now, drawn), 1000);
+    panel->default_button->value(1);
+    panel->Redraw();
+    panel->default_button->value(0);
+    pump(3);
+    now = read_chart(panel->chart);
+    EXPECT_EQ(pixels_unlike(now, never_fed), 0) << "after Default";
+  }
+
+  Show(2);
+  const PICTURE drawn = read_chart(panel->chart);
+  panel->Blank();
+  pump(3);
+  EXPECT_EQ(pixels_unlike(read_chart(panel->chart), never_fed), 0);
+  EXPECT_EQ(panel->data_present, 1);
+  panel->Redraw();
+  pump(3);
+  EXPECT_EQ(pixels_unlike(read_chart(panel->chart), drawn), 0);
+}
 
 TEST_F(PanelOnScreen, ChildrenAreLaidOutForThePanelSize) {
   EXPECT_EQ(panel->default_button->x(), 809);

@@ -1,8 +1,9 @@
 // The flight record's curves on a chart panel under a display: three
 // variables against time with their titles and legend, one curve with its
 // own Y title, the rules that keep the old titles (10 rows or fewer, a
-// hidden tab, samples since the set-up), and choice indices outside the
-// table. The picture goes to $TARN_SCREENSHOT_DIR when it is set.
+// hidden tab, samples since the set-up), the empty frame over too few rows,
+// and choice indices outside the table. The picture goes to
+// $TARN_SCREENSHOT_DIR when it is set.
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Window.H>
@@ -143,6 +144,28 @@ TEST_F(FlightPlot, TitlesStayUnlessTheCurvesCanBeDrawn) {
     EXPECT_STREQ(graph->x_caption, c.drawn ? "Time [s]" : "old x");
     EXPECT_STREQ(graph->y_caption, c.drawn ? " " : "old y");
     EXPECT_EQ(graph->counts[0], c.rows);  // the columns went to the graph all the same
+  }
+}
+
+// A flight drawn, then the record set up over rows too few to draw (a new
+// flight's first ten samples, another aircraft's empty record): the chart
+// shows the empty frame, every pixel light grey, not the earlier curves.
+TEST_F(FlightPlot, TooFewRowsLeaveAnEmptyFrameNotTheEarlierCurves) {
+  const int ys[5] = {kTas, kHagl, kTheta, 0, 0};
+  for (int rows : {10, 0}) {
+    SCOPED_TRACE(rows);
+    record.reset(new FLIGHT_RECORD(nullptr, &config));
+    Fly(40);
+    ASSERT_TRUE(record->PlotCurves(*graph, 3, kTime, ys, true, true));
+    tarn_gui_test::pump(3);
+    const int all = graph->chart->w() * graph->chart->h();
+    ASSERT_LT(pixels_of(graph, 7), all / 2) << "the flight is drawn on white";
+    record->BeginFlight();
+    Fly(rows);
+    EXPECT_FALSE(record->PlotCurves(*graph, 3, kTime, ys, true, true));
+    tarn_gui_test::pump(3);
+    EXPECT_EQ(pixels_of(graph, 7), all) << "the earlier curves stay";
+    EXPECT_EQ(pixels_of(graph, 1), 0);
   }
 }
 

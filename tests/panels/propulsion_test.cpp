@@ -1,8 +1,9 @@
 // The propulsion tab without a display: the data kinds' widget activity,
 // the engine counter, the paired ranges, the thrust curves of invented
 // tables, and the transfers between the tab, the configuration and the
-// aircraft data (apply, defaults, file round trip, XML data, six engines,
-// the refused by-pass ratio, soft bounds, a load while the tab is hidden).
+// aircraft data (apply, defaults, file round trip, Cancel in the tab's
+// choosers, refused power and thrust files, XML data, six engines, the
+// refused by-pass ratio, soft bounds, a load while the tab is hidden).
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Box.H>
@@ -18,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/gui/widget_helpers.h"
+#include "foundation/modal_ui.h"
 #include "foundation/tarn_config.h"
 #include "panels/engine_group.h"
 #include "panels/propulsion_group.h"
@@ -109,7 +112,8 @@ TEST(PropulsionTab, CounterActivatesPanelsAndRangesStayOrdered) {
   t->save_thrust->do_callback();
   EXPECT_EQ(t->iLoadConfig, 1);
   EXPECT_EQ(t->iSaveThrust, 1);
-  EXPECT_EQ(t->iChanged, 1);
+  // The chart is recomputed once a file was read, not for the press.
+  EXPECT_EQ(t->iChanged, 0);
   // The engine types in creation order.
   const char* types[4] = {"turbo prop", "turbo jet", "piston propeller", "turbo fan"};
   for (int i = 0; i < 4; ++i) EXPECT_STREQ(t->type_pack->child(i)->label(), types[i]);
@@ -404,6 +408,139 @@ TEST(PropulsionTransfer, PowerConfigurationSavedAndLoadedBackGivesTheSameEngines
   r.Pass();
   EXPECT_EQ(r.t->iLoadThrust, 0);
   EXPECT_EQ(a.NEng, 2);
+}
+
+// What the aircraft's power unit, its thrust table, the tab's file names
+// and the thrust chart hold: the same arrays, values and texts mean nothing
+// was read, replaced or recomputed.
+struct PROPULSION_HELD {
+  const ENGINE_DATA* engines;
+  int engine_count;
+  const double* thrust_values;
+  std::vector<double> thrust;
+  int degree;
+  std::string power_file, thrust_file, power_field, thrust_field;
+  const int* curves;
+  explicit PROPULSION_HELD(RIG& r) {
+    const AIRPLANE_DATA& a = r.data->Airplane;
+    engines = a.Engines;
+    engine_count = a.NEng;
+    thrust_values = a.Thrust->dTab_Val;
+    thrust.assign(a.Thrust->dTab_Val, a.Thrust->dTab_Val + a.Thrust->NX * a.Thrust->NY);
+    degree = a.Thrust->iDegree;
+    power_file = a.cPowerFile;
+    thrust_file = a.cThrustFile;
+    power_field = r.t->config_file->value();
+    thrust_field = r.t->thrust_file->value();
+    curves = r.graph->N;
+  }
+  void ExpectSame(const PROPULSION_HELD& b) const {
+    EXPECT_EQ(engines, b.engines);
+    EXPECT_EQ(engine_count, b.engine_count);
+    EXPECT_EQ(thrust_values, b.thrust_values);
+    EXPECT_EQ(thrust, b.thrust);
+    EXPECT_EQ(degree, b.degree);
+    EXPECT_EQ(power_file, b.power_file);
+    EXPECT_EQ(thrust_file, b.thrust_file);
+    EXPECT_EQ(power_field, b.power_field);
+    EXPECT_EQ(thrust_field, b.thrust_field);
+    EXPECT_EQ(curves, b.curves) << "the thrust chart was rebuilt";
+  }
+};
+
+// A rig of two engines with its thrust chart computed, the tab shown.
+void ready_rig(RIG& r) {
+  const double thrust[4] = {5000, 4000, 3000, 2000}, mach[2] = {0, 1}, alt[2] = {0, 8000};
+  r.data->Airplane.Thrust->SetTable(2, 2, mach, alt, thrust);
+  r.state.iReloadData = 1;  // loaded while the tab was hidden
+  r.Fill();
+  r.Pass();
+  ASSERT_EQ(r.graph->iCurves, 2);
+  ASSERT_EQ(r.t->iChanged, 0);
+}
+
+// Cancel in each of the tab's four choosers: no file read or written, the
+// aircraft, the names and the chart as they were, and no word said. An
+// engine entry typed and not applied stays typed.
+TEST(PropulsionTransfer, CancelInAnyChooserOfTheTabDoesNothing) {
+  struct CASE {
+    const char* button;
+    Fl_Button* PropulsionGroup::*widget;
+    const char* title;
+  };
+  const CASE cases[] = {
+      {"power Load", &PropulsionGroup::load_config, "Select power configuration file:"},
+      {"power Save (as)", &PropulsionGroup::save_config, "Select power configuration file:"},
+      {"thrust Load", &PropulsionGroup::load_thrust, "Select thrust data file:"},
+      {"thrust Save (as)", &PropulsionGroup::save_thrust, "Select thrust data file:"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.button);
+    RIG r(2);
+    ASSERT_NO_FATAL_FAILURE(ready_rig(r));
+    r.t->engines[0]->fields[0]->value(77);  // typed, not applied
+    const PROPULSION_HELD before(r);
+    tarn_test::ui().Clear();
+    clear_data_refusal();
+    CHOOSER_ANSWER cancel;
+    cancel.outcome = CHOOSER_ANSWER::CANCELLED;
+    tarn_test::ui().chooser_answers.push_back(cancel);
+    ((*r.t).*c.widget)->do_callback();
+    r.Pass();
+    r.Pass();
+    ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+    EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, c.title);
+    PROPULSION_HELD(r).ExpectSame(before);
+    EXPECT_EQ(r.t->engines[0]->fields[0]->value(), 77);
+    EXPECT_EQ(r.state.iSaved, 0);
+    EXPECT_TRUE(tarn_test::ui().entries.size() == tarn_test::ui().Of("chooser").size());
+    EXPECT_TRUE(data_refusal().empty()) << "a file was read: " << data_refusal();
+  }
+}
+
+// A power or thrust file the readers refuse: the aircraft keeps its power
+// unit and thrust table, the tab its names, the chart its curves (not even
+// recomputed), and one alert names the file, the line and the reason.
+TEST(PropulsionTransfer, ARefusedLoadKeepsWhatWasLoadedAndSaysWhy) {
+  const std::string dir = tarn_test::make_temp_dir("refused") + "/";
+  const std::string cut_thrust = "1\n2\n3 0\n2 2\n 0 1\n 0 9000 8000\n 3000 7000\n";
+  ASSERT_TRUE(tarn_test::write_file(dir + "cut_thrust.cfg", cut_thrust));
+  ASSERT_TRUE(tarn_test::write_file(dir + "short_engine.cfg", "1\n1\n 0 0 0 0 0 2.1 0 100\nthrust.cfg\n"));
+  ASSERT_TRUE(tarn_test::write_file(dir + "names_cut.cfg", "1\n1\n 0 0 0 0 0 2.1 0 100 100 1 1\ncut_thrust.cfg\n"));
+  struct CASE {
+    const char* what;
+    Fl_Button* PropulsionGroup::*load;
+    std::string file;
+    std::string said;  // the alert holds this
+  };
+  const CASE cases[] = {
+      {"a cut thrust file", &PropulsionGroup::load_thrust, dir + "cut_thrust.cfg", dir + "cut_thrust.cfg: line 7"},
+      {"a missing thrust file", &PropulsionGroup::load_thrust, dir + "none.cfg", dir + "none.cfg: missing"},
+      {"a power file with an engine line short of its values", &PropulsionGroup::load_config,
+       dir + "short_engine.cfg", dir + "short_engine.cfg: line 3"},
+      {"a power file naming a cut thrust file", &PropulsionGroup::load_config, dir + "names_cut.cfg",
+       dir + "cut_thrust.cfg: line 7"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    RIG r(2);
+    ASSERT_NO_FATAL_FAILURE(ready_rig(r));
+    const PROPULSION_HELD before(r);
+    tarn_test::ui().Clear();
+    CHOOSER_ANSWER answer;
+    answer.outcome = CHOOSER_ANSWER::CHOSEN;
+    answer.path = c.file;
+    tarn_test::ui().chooser_answers.push_back(answer);
+    ((*r.t).*c.load)->do_callback();
+    r.Pass();
+    const std::vector<RECORDING_UI::ENTRY> alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].text.find(c.said), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find("loaded before stays"), std::string::npos) << alerts[0].text;
+    r.Pass();
+    PROPULSION_HELD(r).ExpectSame(before);
+    EXPECT_EQ(r.t->iChanged, 0);
+  }
 }
 
 TEST(PropulsionTransfer, XmlDataGreyTheFileGroupAndEmptyBothNames) {
