@@ -537,6 +537,22 @@ TEST_F(PerfMainTest, FilesLocationApplyCancelAndHelpFolder) {
   EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/data/");
   EXPECT_STREQ(app_->config->PerfDATdir, "/srv/kestrel/data/");
 
+  // A folder chooser cancelled leaves its field as it was; a folder chosen
+  // ends with a separator.
+  ui->data_dir->value("/srv/kestrel/typed");
+  ui->out_dir->value("/srv/kestrel/typed too");
+  for (Fl_Button* browse : {ui->data_browse, ui->out_browse}) browse->do_callback();
+  EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 2u);
+  EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/typed");
+  EXPECT_STREQ(ui->out_dir->value(), "/srv/kestrel/typed too");
+  CHOOSER_ANSWER chosen;
+  chosen.outcome = CHOOSER_ANSWER::CHOSEN;
+  chosen.path = "/srv/kestrel/picked";
+  tarn_test::ui().chooser_answers.push_back(chosen);
+  ui->data_browse->do_callback();
+  EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/picked/");
+  Command(35);
+
   // "Save" writes the configuration file.
   const std::string ini = app_->config->ini_path;
   Command(36);
