@@ -569,3 +569,14 @@ void TARN_DATA::WriteAeroSets(const char* folder) {
   if (WriteAero(folder, 1) != 0 && !sWriteError.empty()) return;
   if (Airplane.iAero2 == 1) WriteAero(folder, 2);
 }
+
+void TARN_DATA::RemoveSecondSetFiles(const char* folder) {
+  const std::string base(folder ? folder : "");
+  const std::string aero_dir = base + "aero/";
+  tarn_text::remove_data_file(base + "aero2.cfg");
+  tarn_text::remove_data_file(aero_dir + "aero2.txt");
+  tarn_text::remove_data_file(aero_dir + "ctrl2.txt");
+  for (const OWN_TABLE& t : kOwnTables) tarn_text::remove_data_file(aero_dir + t.file[1]);
+  // The names AERO_DATA::Write gives the tables of a second set ("Cx_2.txt").
+  for (int i = 0; i < AC_COUNT; ++i) tarn_text::remove_data_file(aero_dir + AERO_DATA::ShortName(i) + "_2.txt");
+}

@@ -280,6 +280,8 @@ class TARN_DATA {
   // not be written ("<folder>/aero/aero2.txt: No space left on device");
   // empty after a write in which every file was written.
   std::string sWriteError;
+  // The folder the last whole WriteTxt wrote; empty before one.
+  std::string sTxtSavedTo;
   // Where the last read found each block (files and lines, or XML
   // elements), for the reason of a refused aircraft.
   AIRCRAFT_PLACES Places;
@@ -339,7 +341,19 @@ class TARN_DATA {
   // and "grid/" sub-folders). The result of the last aerodynamic write, or
   // 0; -1 at the first file that cannot be written, which ends the save
   // (the files written before it are new, the rest keep what they held).
-  int WriteTxt(const char* folder);
+  // After a whole save into a folder other than cDataDir, the folder reads
+  // back as this aircraft: the files there that the reader would read into
+  // another one go ("controls.cfg" when the controls are the defaults,
+  // "thrust.cfg" when there is no thrust table, the second set's files
+  // when there is one set), and with the default grid "grid/grid.inp"
+  // becomes a copy of grid_from's (null: cDataDir's), or goes when that
+  // folder has none. Files of other names are left alone.
+  int WriteTxt(const char* folder, const char* grid_from = nullptr);
+  // True when folder holds a file of a text data folder ("aero.cfg",
+  // "gmas.cfg", ...) and is neither the folder this aircraft was read from
+  // nor the one it was last saved to: a save there replaces another
+  // aircraft's data.
+  bool HoldsOtherAircraft(const char* folder) const;
   bool WriteControls(const char* folder);
   bool WriteLandGear(const char* folder);
   bool WriteGeoMass(const char* folder);
@@ -355,6 +369,10 @@ class TARN_DATA {
   bool SavePower(const char* folder);
   // Creates folder, folder + "aero/" and folder + "grid/" where missing.
   void MakeDataDirs(const char* folder);
+  // Removes the second set's files from folder by the names this program
+  // gives them: "aero2.cfg" and, in "aero/", the matrix files, the seven
+  // own tables of data type 0 and the 29 tables of data type 1 ("Cx_2.txt").
+  void RemoveSecondSetFiles(const char* folder);
   // Hands each read set's INTERP_OPTIONS to its coefficient and
   // characteristic tables (set 2 only when iAero2 is 1).
   void ApplyInterpOptions();

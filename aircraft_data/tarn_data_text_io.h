@@ -42,4 +42,15 @@ bool write_file(const std::string& path, const std::function<void(FILE*)>& body,
 // it has none.
 std::string folder_of(const char* path);
 
+// Removes the regular file at path (or the one file that matches it when
+// letter case is ignored, which the readers would read in its place) and
+// says so on the standard error stream: a file of an aircraft that a save
+// replaced. Anything that is not a regular file is left. True when a file
+// was removed.
+bool remove_data_file(const std::string& path);
+
+// True when a and b name the same folder (the same file system object;
+// when either cannot be found, the same text with one trailing separator).
+bool same_folder(const std::string& a, const std::string& b);
+
 }  // namespace tarn_text

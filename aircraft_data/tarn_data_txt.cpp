@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "aircraft_data/tarn_data.h"
 
@@ -17,6 +18,7 @@
 #include "aircraft_data/value_sets.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
+#include "foundation/platform/files.h"
 #include "foundation/text_io.h"
 #include "foundation/text_io_locale.h"
 #include "foundation/text_numbers.h"
@@ -209,6 +211,35 @@ std::string folder_of(const char* path) {
   std::vector<char> copy(path, path + strlen(path) + 1);
   const int n = path_dir_length(copy.data());
   return std::string(copy.data(), n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool remove_data_file(const std::string& path) {
+  std::string name = path;
+  struct stat info;
+  if (lstat(name.c_str(), &info) != 0) {
+    std::string match;
+    if (!platform_match_case(path.c_str(), &match) || lstat(match.c_str(), &info) != 0) return false;
+    name = match;
+  }
+  if (!S_ISREG(info.st_mode)) return false;
+  if (unlink(name.c_str()) != 0) {
+    fprintf(stderr, "TARN_DATA: %s could not be removed: %s\n", name.c_str(), strerror(errno));
+    return false;
+  }
+  fprintf(stderr, "TARN_DATA: %s removed (no part of the aircraft written)\n", name.c_str());
+  return true;
+}
+
+bool same_folder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa, sb;
+  if (platform_stat(a.c_str(), &sa) == 0 && platform_stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  auto trimmed = [](std::string t) {
+    while (t.size() > 1 && (t.back() == '/' || t.back() == '\\')) t.pop_back();
+    return t;
+  };
+  return trimmed(a) == trimmed(b);
 }
 
 }  // namespace tarn_text
@@ -649,7 +680,34 @@ int TARN_DATA::ReadPowerFile(const char* path, bool missing_means_no_power) {
 
 // ------------------------------------------------------------ writing
 
-int TARN_DATA::WriteTxt(const char* folder) {
+namespace {
+
+// The configuration files by which the reader knows a text data folder.
+const char* const kDataFolderFiles[] = {"controls.cfg", "landing_gear.cfg", "gmas.cfg",
+                                        "power.cfg",    "aero.cfg",         "aero2.cfg"};
+const char kDefaultGrid[] = "grid/grid.inp";
+
+// Copies the file source over target whole (the old target stays unless
+// the copy is complete). "" on success, else "<file>: <reason>".
+std::string copy_whole(const std::string& source, const std::string& target) {
+  FILE* in = platform_fopen(source.c_str(), "rb");
+  if (!in) return source + ": " + strerror(errno);
+  bool read_failed = false;
+  const std::string why = save_file_whole(target.c_str(), [&](FILE* out) {
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, n, out);
+    read_failed = ferror(in) != 0;
+  });
+  fclose(in);
+  if (!why.empty()) return target + ": " + why;
+  if (read_failed) return source + ": the file could not be read";
+  return std::string();
+}
+
+}  // namespace
+
+int TARN_DATA::WriteTxt(const char* folder, const char* grid_from) {
   sWriteError.clear();
   if (!folder) return 0;
   MakeDataDirs(folder);
@@ -677,7 +735,43 @@ int TARN_DATA::WriteTxt(const char* folder) {
     if (!sWriteError.empty()) return -1;
     if (Airplane.iAero2 == 1) result = WriteAero(folder, 2);
   }
-  return sWriteError.empty() ? result : -1;
+  if (!sWriteError.empty()) return -1;
+
+  const std::string target(folder);
+  if (!tarn_text::same_folder(target, cDataDir)) {
+    // Files another aircraft left that the reader would take for this one's.
+    if (iReadControl == 0) tarn_text::remove_data_file(target + "controls.cfg");
+    if (iReadPower == 1 && Airplane.Status != 1) tarn_text::remove_data_file(target + kDefaultThrustFile);
+    if (iReadAero != 0 && Airplane.iAero2 != 1) RemoveSecondSetFiles(folder);
+    // The default grid is the one beside the aircraft's data.
+    const std::string source = grid_from ? grid_from : cDataDir;
+    if (Airplane.iGrid == 0 && !tarn_text::same_folder(source, target)) {
+      struct stat info;
+      const std::string grid = source + kDefaultGrid;
+      if (!source.empty() && platform_stat(grid.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        sWriteError = copy_whole(grid, target + kDefaultGrid);
+        if (!sWriteError.empty()) {
+          fprintf(stderr, "Can not write %s%s file: %s\n", folder, kDefaultGrid, sWriteError.c_str());
+          return -1;
+        }
+      } else {
+        tarn_text::remove_data_file(target + kDefaultGrid);
+      }
+    }
+  }
+  if (result == 0) sTxtSavedTo = target;
+  return result;
+}
+
+bool TARN_DATA::HoldsOtherAircraft(const char* folder) const {
+  if (!folder || !folder[0]) return false;
+  const std::string base(folder);
+  if (tarn_text::same_folder(base, cDataDir) || tarn_text::same_folder(base, sTxtSavedTo)) return false;
+  for (const char* name : kDataFolderFiles) {
+    struct stat info;
+    if (platform_stat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
+  }
+  return false;
 }
 
 void TARN_DATA::MakeDataDirs(const char* folder) {

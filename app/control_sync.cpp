@@ -43,10 +43,11 @@ void set_key_state_query(KEY_STATE_QUERY query) { g_query = query ? query : tool
 
 int key_state(int key) { return g_query(key); }
 
-int keyboard_control_code(const int pad[kPadButtons]) {
+int keyboard_control_code(const int pad[kPadButtons], bool keys) {
   for (int i = 0; i < kPadButtons; ++i) {
     if (pad[i]) return kPadCodes[i];
   }
+  if (!keys) return 0;
   for (const KEY_RULE& rule : kKeyRules) {
     if (key_state(rule.key) || (rule.alternative && key_state(rule.alternative)) ||
         (rule.once && button_latch::key_tapped(rule.key)))

@@ -30,8 +30,9 @@ constexpr int kPadButtons = 7;
 // keypad 0 (204), Right or keypad 6 (203), Left or keypad 4 (202), Down or
 // keypad 2 (201), Up or keypad 8 (200); 0 when none. Keypad 5 also counts
 // when it was pressed since the previous pass, however briefly
-// (button_latch::key_tapped): centring is an action, not a key held.
-int keyboard_control_code(const int pad[kPadButtons]);
+// (button_latch::key_tapped): centring is an action, not a key held. With
+// keys false only the pad counts.
+int keyboard_control_code(const int pad[kPadButtons], bool keys = true);
 
 // Closer than this, a smoothed lever snaps onto its target.
 constexpr double kLeverSnap = 0.001;

@@ -373,32 +373,41 @@ void TARN_MAIN::LoadGainFile() {
   pMainWindow->mi_save_lqr->activate();
 }
 
-void TARN_MAIN::DefaultGainFileName() {
+void TARN_MAIN::DefaultGainFileName(bool make_folder) {
   char* name = pTarnData->Airplane.FCS.LQR_Martix;
   const size_t size = sizeof pTarnData->Airplane.FCS.LQR_Martix;
   if (name[0]) return;
   char folder[kConfigPathSize];
   copy_bounded(folder, iXmlData ? pConfig->DATdir : pConfig->DataDir, sizeof folder);
   append_bounded(folder, "fcs/", sizeof folder);
-  ensure_dir(folder);
+  if (make_folder) ensure_dir(folder);
   copy_bounded(name, folder, size);
   append_bounded(name, "LQRmatrices.out", size);
 }
 
 void TARN_MAIN::ReadLqrMatrix() {
   if (!pTarnData) return;
-  DefaultGainFileName();
   char* name = pTarnData->Airplane.FCS.LQR_Martix;
+  const size_t size = sizeof pTarnData->Airplane.FCS.LQR_Martix;
+  // The chooser starts at the default name when the data name no file; a
+  // read makes no folder.
+  const std::string before = name;
+  DefaultGainFileName(false);
   const char* file = choose_file("Select FCS matrices file:", "*.out", name, 0, 0);
+  if (!file) {
+    // Cancel: the gains loaded and the name stay.
+    copy_bounded(name, before.c_str(), size);
+    return;
+  }
   iLqrLoaded = 0;
-  if (!file) return;
-  copy_bounded(name, file, sizeof pTarnData->Airplane.FCS.LQR_Martix);
+  copy_bounded(name, file, size);
   LoadGainFile();
 }
 
 void TARN_MAIN::SaveLqrMatrix() {
   if (!pTarnData) return;
   char* name = pTarnData->Airplane.FCS.LQR_Martix;
+  const std::string before = name;
   if (name[0]) {
     char folder[AIRPLANE_DATA::kGridSize];
     copy_bounded(folder, name, sizeof folder);
@@ -409,7 +418,11 @@ void TARN_MAIN::SaveLqrMatrix() {
     DefaultGainFileName();
   }
   const char* file = choose_file("Save FCS matrices as:", "*.out", name, 0, 1);
-  if (!file) return;
+  if (!file) {
+    // Cancel: the data keep the name they had.
+    copy_bounded(name, before.c_str(), sizeof pTarnData->Airplane.FCS.LQR_Martix);
+    return;
+  }
   const std::string target = file;
   ReportGainSave(pLqr->Fcs_Write(target.c_str()), target);
   pMainWindow->lqr_group->fcs_file->value(name);

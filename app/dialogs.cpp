@@ -96,8 +96,8 @@ void hide_window(Fl_Widget* w, void*) { w->window()->hide(); }
 
 // ---------------------------------------------------------- choosers
 
-// A folder field's chooser: the chosen folder, or the field's own text on
-// cancel, each ending with a separator, replaces the field's text.
+// A folder field's chooser: the chosen folder, ending with a separator,
+// replaces the field's text; on cancel the field keeps its text as it is.
 void choose_folder_into(Fl_Input* field, const char* title, int allow_new) {
   char* folder = choose_dir(title, field->value(), 0, allow_new);
   if (!folder) return;

@@ -1,12 +1,15 @@
 // The pilot's controls of a pass: the keyboard and pad into one control
 // code, the controls into the simulation input, and the positions back into
 // the control window and the simulation tab.
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Line_Dial.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Slider.H>
+#include <FL/Fl_Text_Editor.H>
 #include <FL/Fl_Value_Output.H>
 #include <FL/Fl_Value_Slider.H>
 
@@ -19,6 +22,7 @@
 #include "panels/control_input.h"
 #include "panels/control_window.h"
 #include "panels/environment_window.h"
+#include "panels/setup_window.h"
 #include "panels/simulation_group.h"
 #include "simulation/acf_buffer.h"
 #include "simulation/power_records.h"
@@ -34,7 +38,23 @@ int TARN_MAIN::PollKeyboard() {
   int pad[kPadButtons];
   for (int i = 0; i < kPadButtons; ++i) pad[i] = tab.btnPad[i]->value();
   pad[PAD_RESET] = button_latch::pressed(tab.btnPad[PAD_RESET]) ? 1 : 0;
-  return keyboard_control_code(pad);
+  return keyboard_control_code(pad, !KeysTypedIntoADialog());
+}
+
+bool TARN_MAIN::KeysTypedIntoADialog() const {
+  Fl_Widget* focus = Fl::focus();
+  if (!focus || !focus->visible_r()) return false;
+  // Text fields: inputs (value inputs and spinners hold one) and editors.
+  if (!dynamic_cast<Fl_Input_*>(focus) && !dynamic_cast<Fl_Text_Editor*>(focus)) return false;
+  Fl_Window* window = focus->top_window();
+  if (!window || !window->shown()) return false;
+  if (window == pMainWindow->main_window) return false;
+  for (const Fl_Window* flying : {pSetupWindow ? pSetupWindow->window : nullptr,
+                                  pEnvWindow ? pEnvWindow->window : nullptr,
+                                  pControlWindow ? pControlWindow->window : nullptr}) {
+    if (window == flying) return false;
+  }
+  return true;
 }
 
 bool TARN_MAIN::FlightRuns() const {

@@ -196,12 +196,14 @@ void TARN_MAIN::Dispatch(int code) {
       break;
     case CMD_SAVE_TXT_DATA: {
       if (!data || !pTarnData) break;
-      // A cancelled chooser answers its start folder, which is then used.
+      // Cancel writes nothing.
       char* folder = choose_dir("Select data files directory:", w.files_data_dir->value(), 0, 0);
       if (!folder) break;
       const std::string target = folder;
       delete[] folder;
-      const bool saved = pTarnData->WriteTxt(target.c_str()) == 0;
+      if (!OtherAircraftReplaced(target)) break;
+      // The default grid is the one beside the data the aircraft came from.
+      const bool saved = pTarnData->WriteTxt(target.c_str(), pAcfInput->cDataDir) == 0;
       ReportSave(saved, "The aircraft data", target,
                  !pTarnData->sWriteError.empty() ? pTarnData->sWriteError
                                                  : target + ": not every block could be written (see the diagnostics)");
@@ -347,11 +349,15 @@ void TARN_MAIN::Dispatch(int code) {
     case CMD_SELECT_GRID_FILE: {
       if (!pTarnData) break;
       AIRPLANE_DATA& plane = pTarnData->Airplane;
-      if (!plane.cGrid[0]) {
-        copy_bounded(plane.cGrid, pConfig->TARNdir, sizeof plane.cGrid);
-        append_bounded(plane.cGrid, "grid/grid.inp", sizeof plane.cGrid);
+      // Without a name the chooser starts at the program's default grid;
+      // Cancel leaves the name as it was.
+      char start[sizeof plane.cGrid];
+      copy_bounded(start, plane.cGrid, sizeof start);
+      if (!start[0]) {
+        copy_bounded(start, pConfig->TARNdir, sizeof start);
+        append_bounded(start, "grid/grid.inp", sizeof start);
       }
-      const char* file = choose_file("Select grid file:", "*.{inp,dat}", plane.cGrid, 0, 0);
+      const char* file = choose_file("Select grid file:", "*.{inp,dat}", start, 0, 0);
       if (file) copy_bounded(plane.cGrid, file, sizeof plane.cGrid);
       break;
     }
@@ -399,6 +405,14 @@ void TARN_MAIN::ReportSave(bool saved, const char* what, const std::string& targ
     return;
   }
   sSaveNote = say_failed_save("TARN", what, target, why);
+}
+
+bool TARN_MAIN::OtherAircraftReplaced(const std::string& folder) {
+  if (!pTarnData || !pTarnData->HoldsOtherAircraft(folder.c_str())) return true;
+  const std::string question = folder +
+                               " holds the data files of another aircraft.\n"
+                               "Do you want to replace them with this aircraft's?";
+  return modal_ui().Choice(question, "Cancel", "Replace", nullptr) == 1;
 }
 
 void TARN_MAIN::SaveSettings() {

@@ -41,13 +41,14 @@ void eigenvalues(Fl_Widget* menu, void*) {
   w->HideTabs();
 }
 
+// A chosen folder is loaded; a cancelled chooser leaves everything as it
+// was (no load, the aircraft and its results stay).
 void open_txt_data(Fl_Widget* menu, void*) {
   MainWindow* w = owner(menu);
   char* folder = choose_dir("Select data files directory:", w->files_data_dir->value(), 0, 0);
-  if (folder) {
-    w->files_data_dir->value(folder);
-    delete[] folder;
-  }
+  if (!folder) return;
+  w->files_data_dir->value(folder);
+  delete[] folder;
   w->menu_bar->SetCommand(CMD_OPEN_TXT_DATA);
 }
 

@@ -99,8 +99,14 @@ class TARN_MAIN {
   // Readouts, status bar and crash report after the executive step.
   void UpdateDisplays();
   // The control code of the keyboard and the simulation tab's pad (0 while
-  // the tab is hidden or no flight runs).
+  // the tab is hidden or no flight runs). Keys typed into a text field of a
+  // dialog reach that field only: they fly nothing.
   int PollKeyboard();
+  // True when the keyboard focus is in a text field of a shown window whose
+  // keys do not fly the aircraft: any window but the main window and the
+  // Control, setup and Environment windows (which keep the flying keys
+  // from their widgets during a flight).
+  bool KeysTypedIntoADialog() const;
   // True while the flight runs: Run commanded, the executive reports FLY and
   // no crash.
   bool FlightRuns() const;
@@ -134,6 +140,11 @@ class TARN_MAIN {
   void RequestLoad(int xml, const std::string& folder, const std::string& xml_file);
   // Posts a command code as a menu item does.
   void PostCommand(int code);
+  // Before the aircraft is saved as a text data folder into folder: when
+  // the folder holds another aircraft's data files (TARN_DATA::
+  // HoldsOtherAircraft), the question "<folder> holds the data files of
+  // another aircraft. ..." with "Cancel" and "Replace". True to go on.
+  bool OtherAircraftReplaced(const std::string& folder);
   // The end of a save the user asked for: a failed one (saved false) shows
   // an alert "<what> could not be saved to <target>:\n<why>" and keeps
   // "Not saved: <why>" in the status bar; a successful one takes that note
@@ -476,8 +487,8 @@ class TARN_MAIN {
   void ReadLqrMatrix();
   void SaveLqrMatrix();
   // The data's gain file name, or the default in the data's "fcs/" folder
-  // when it is empty (the folder is made).
-  void DefaultGainFileName();
+  // when it is empty (the folder is made when make_folder is set).
+  void DefaultGainFileName(bool make_folder = true);
   // The per-tab handlers of a pass, in their fixed order.
   void RunHandlers();
   void Handler(const char* name, void (TARN_MAIN::*handler)());

@@ -157,14 +157,9 @@ char* choose_dir(const char* title, const char* initial, int relative, int allow
   // The initial folder may be a previous result of dir_chooser.
   const std::string initial_text = initial ? initial : "";
   const char* chosen = dir_chooser(title, initial_text.c_str(), relative, allow_new_folder);
-  std::string folder;
-  if (chosen) {
-    // A chosen folder equal to the current one can come back relative as "".
-    folder = *chosen ? chosen : ".";
-  } else {
-    if (initial_text.empty()) return nullptr;
-    folder = initial_text;
-  }
+  if (!chosen) return nullptr;
+  // A chosen folder equal to the current one can come back relative as "".
+  const std::string folder = *chosen ? chosen : ".";
   size_t length = folder.size();
   char* out = new char[length + 2];
   std::memcpy(out, folder.data(), length);

@@ -48,8 +48,8 @@ bool replace_confirmed(const char* file);
 // The chosen folder in its own static buffer, or null on cancel or failure.
 char* dir_chooser(const char* title, const char* initial, int relative, int allow_new_folder);
 // The chosen folder ending with '/', in a new array the caller frees with
-// delete[]; the initial folder when the user cancels; null when the user
-// cancels and there is no (or an empty) initial folder.
+// delete[]; null when the user cancels or the dialog fails (never the
+// initial folder: a cancelled chooser chooses nothing).
 char* choose_dir(const char* title, const char* initial, int relative, int allow_new_folder);
 
 // The extension ('.' and the text after it, up to ')' or a line feed) of the

@@ -450,7 +450,9 @@ void PERF_MAIN::LoadData(const char* path) {
     chosen = path;
   } else {
     const char* answer = choose_file("Open data file..", "*.txt", config->PerfDATdir, 0, 0);
-    if (answer) chosen = answer;
+    // Cancel: the data, the tabs, the charts and the status line stay.
+    if (!answer) return;
+    chosen = answer;
   }
   if (chosen.empty() || chosen.size() >= sizeof dataFile) {
     // A name too long to be held is refused with that reason.

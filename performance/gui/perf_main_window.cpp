@@ -120,19 +120,14 @@ void pdf_browse_cb(Fl_Widget* w, void*) {
   if (chosen) ui->pdf_reader->value(chosen);
 }
 
-// A folder chooser for one field: the chosen folder, or on cancel the
-// field's own text with a separator at its end.
+// A folder chooser for one field: the chosen folder replaces the field's
+// text; on cancel the field keeps its text as it is.
 void browse_folder(Fl_Input_* field, const char* title, int save_mode) {
   const std::string start = field->value();
   char* chosen = choose_dir(title, start.c_str(), 0, save_mode);
-  if (chosen) {
-    field->value(chosen);
-    delete[] chosen;
-    return;
-  }
-  std::string text = start;
-  if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
-  field->value(text.c_str());
+  if (!chosen) return;
+  field->value(chosen);
+  delete[] chosen;
 }
 
 void exe_browse_cb(Fl_Widget* w, void*) {

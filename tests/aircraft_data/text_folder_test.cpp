@@ -802,6 +802,72 @@ TEST(TextFolder, WriteAndReadBackGivesTheSameAircraft) {
   }
 }
 
+// A one-set glider with the control defaults written into the folder of a
+// two-set powered aircraft with its own controls and grid: the folder reads
+// back as the glider. The other aircraft's second set, thrust file and
+// controls go, the glider's grid comes along, and files the reader never
+// reads (the user's own) stay. Written into its own folder, nothing goes.
+TEST(TextFolder, AFolderWrittenOverAnotherAircraftReadsBackAsTheOneWritten) {
+  // The glider: the minimum folder (no controls.cfg, power status 0) with
+  // the default grid beside its data.
+  const std::string src = fixture_dir("type0");
+  const std::string glider = tarn_test::make_temp_dir("glider") + "/";
+  fs::copy(src + "gmas.cfg", glider + "gmas.cfg");
+  edit(glider + "gmas.cfg", "\t1\t# grid file", "\t0\t# grid file");
+  fs::copy(src + "aero.cfg", glider + "aero.cfg");
+  fs::copy(src + "aero", glider + "aero", fs::copy_options::recursive);
+  write(glider + "power.cfg", "#\n# Power unit configuration file\n#\n\t0\t# Power unit status (0, 1 or 2)\n");
+  ASSERT_TRUE(fs::create_directory(glider + "grid"));
+  write(glider + "grid/grid.inp", "the glider's grid\n");
+  LOADED source = load(glider);
+  ASSERT_EQ(source.result, 0) << source.err;
+  TARN_DATA& d = *source.data;
+  ASSERT_EQ(d.Airplane.iAero2, 0);
+  ASSERT_EQ(d.Airplane.Status, 0);
+  ASSERT_EQ(d.iReadControl, 0);
+  ASSERT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
+
+  const std::string other = copy_fixture("type1");
+  ASSERT_TRUE(fs::create_directory(other + "grid"));
+  write(other + "grid/grid.inp", "the other aircraft's grid\n");
+  write(other + "notes.txt", "the user's notes\n");
+  write(other + "aero/extra.txt", "the user's table\n");
+  const std::string empty = tarn_test::make_temp_dir("empty_target") + "/";
+  EXPECT_TRUE(d.HoldsOtherAircraft(other.c_str()));
+  EXPECT_FALSE(d.HoldsOtherAircraft(glider.c_str()));  // its own folder
+  EXPECT_FALSE(d.HoldsOtherAircraft(empty.c_str()));
+
+  EXPECT_EQ(d.WriteTxt(other.c_str()), 0);
+  for (const char* gone : {"aero2.cfg", "controls.cfg", "thrust.cfg", "aero/aero2.txt", "aero/ctrl2.txt",
+                           "aero/alfamax2.txt", "aero/Cmda_prim_ma2.txt", "aero/Cndb_prim_ma2.txt"})
+    EXPECT_FALSE(fs::exists(other + gone)) << gone;
+  EXPECT_EQ(read(other + "grid/grid.inp"), "the glider's grid\n");
+  EXPECT_EQ(read(other + "notes.txt"), "the user's notes\n");
+  EXPECT_EQ(read(other + "aero/extra.txt"), "the user's table\n");
+  EXPECT_FALSE(d.HoldsOtherAircraft(other.c_str()));  // the folder last saved to
+
+  LOADED back = load(other);
+  ASSERT_EQ(back.result, 0) << back.err;
+  EXPECT_EQ(back.data->Airplane.iAero2, 0);
+  EXPECT_EQ(back.data->Airplane.Status, 0);
+  EXPECT_EQ(back.data->iReadControl, 0);
+  expect_same_aircraft(*back.data, d, kWriters);
+
+  // Without a grid beside the glider's data, the other folder keeps none.
+  const std::string second = copy_fixture("type1");
+  ASSERT_TRUE(fs::create_directory(second + "grid"));
+  write(second + "grid/grid.inp", "the other aircraft's grid\n");
+  fs::remove(glider + "grid/grid.inp");
+  EXPECT_EQ(d.WriteTxt(second.c_str()), 0);
+  EXPECT_FALSE(fs::exists(second + "grid/grid.inp"));
+
+  // Its own folder: a second-set file there that the glider could not use
+  // is the user's to mend, and stays.
+  write(glider + "aero2.cfg", "not yet a set\n");
+  EXPECT_EQ(d.WriteTxt(glider.c_str()), 0);
+  EXPECT_EQ(read(glider + "aero2.cfg"), "not yet a set\n");
+}
+
 // What survives a write and a read: each writer's format decides.
 TEST(TextFolder, WrittenValuesKeepTheWritersPrecision) {
   LOADED l = load(fixture_dir("type1"));

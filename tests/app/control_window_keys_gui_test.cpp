@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Tile.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
@@ -181,6 +182,72 @@ TEST_F(ControlWindowKeys, FlyingKeysMoveNoWidgetOfTheControlWindowDuringAFlight)
   }
   EXPECT_EQ(out().iPhase, PHASE_FLY);
   EXPECT_GE(out().iStatus, 0) << out().cMessage;
+}
+
+// During a flight, keys typed into a text field of any other dialog reach
+// that field only: Left held in the Files location's path field moves its
+// text cursor and leaves the stick centred, Ctrl held there (as for Ctrl+A)
+// leaves the pedals, and so in the other dialogs' fields. The same key in
+// the Control window flies, as before.
+TEST_F(ControlWindowKeys, KeysTypedIntoADialogsFieldDuringAFlightReachTheFieldOnly) {
+  Press(CMD_START);
+  ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+  Passes(5);
+  Press(CMD_RUN);
+  ASSERT_TRUE(PassUntil(PHASE_FLY));
+  MainWindow& w = *app().pMainWindow;
+  w.files_data_dir->value("/srv/aircraft/trainer/");
+  w.record_file->value("/srv/flights/one.txt");
+
+  struct CASE {
+    const char* name;
+    Fl_Window* dialog;
+    Fl_Widget* field;
+    Fl_Input_* text;  // the field's text, when the key moves its cursor
+    int key;
+  };
+  const CASE cases[] = {
+      {"Files location path, Left", w.files_window, w.files_data_dir, w.files_data_dir, FL_Left},
+      {"Files location path, Ctrl", w.files_window, w.files_data_dir, nullptr, FL_Control_L},
+      {"Files location path, Down", w.files_window, w.files_data_dir, nullptr, FL_Down},
+      {"Recording file name, Left", w.record_window, w.record_file, w.record_file, FL_Left},
+      {"Set altitude, Right", w.altitude_window, w.altitude_input, nullptr, FL_Right},
+  };
+  const CONTROL_INPUT& ci = *app().pCtrlInput;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.ShowCentred(c.dialog);
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(c.dialog));
+    XSetInputFocus(fl_display, fl_xid(c.dialog), RevertToPointerRoot, CurrentTime);
+    XSync(fl_display, False);
+    tarn_gui_test::pump(3);
+    // As a click gives it: a value field hands the focus to its text.
+    c.field->take_focus();
+    ASSERT_TRUE(Fl::focus() == c.field || c.field->contains(Fl::focus()));
+    if (c.text) c.text->position(c.text->size());
+    const int end = c.text ? c.text->position() : 0;
+    ASSERT_EQ(ci.dStickRoll, 0.0);
+    ASSERT_EQ(ci.dStickPitch, 0.0);
+    ASSERT_EQ(ci.dPedal, 0.0);
+    ASSERT_NO_FATAL_FAILURE(HoldFor(c.key, 3));
+    EXPECT_EQ(ci.dStickRoll, 0.0);
+    EXPECT_EQ(ci.dStickPitch, 0.0);
+    EXPECT_EQ(ci.dPedal, 0.0);
+    if (c.text) {
+      EXPECT_LT(c.text->position(), end) << "the key did not reach the field";
+    }
+    c.dialog->hide();
+    Passes(1);
+  }
+
+  // The Control window's keys fly.
+  XSetInputFocus(fl_display, fl_xid(cw().window), RevertToPointerRoot, CurrentTime);
+  XSync(fl_display, False);
+  tarn_gui_test::pump(3);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(cw().sldBrake));
+  ASSERT_NO_FATAL_FAILURE(HoldFor(FL_Left, 3));
+  EXPECT_LT(ci.dStickRoll, 0.0);
+  EXPECT_EQ(out().iPhase, PHASE_FLY);
 }
 
 TEST_F(ControlWindowKeys, AClickAtTheBrakeLeversLeftEndReleasesTheBrakesAndABrakedRollIsSaidOnce) {

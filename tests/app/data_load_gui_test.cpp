@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
+#include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
 #include "simulation/acf.h"
@@ -397,14 +398,19 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
   ASSERT_EQ(app().iDataLoaded, 1);
   EXPECT_FALSE(win().mi_save_lqr->active());
 
-  // Cancelled: nothing loaded; the chooser started at the default name.
+  // Cancelled: nothing loaded, the data keep their (empty) name; the
+  // chooser started at the default name, and no folder was made for it.
+  const std::string default_folder = std::string(app().pConfig->DataDir) + "fcs";
+  const bool had_folder = dir_exists(default_folder.c_str()) != 0;
   app().PostCommand(CMD_READ_LQR);
   app().Pass();
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Select FCS matrices file:");
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].folder + tarn_test::ui().chooser_requests[0].preset_file,
+            default_folder + "/LQRmatrices.out");
   EXPECT_EQ(app().iLqrLoaded, 0);
-  EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix),
-            std::string(app().pConfig->DataDir) + "fcs/LQRmatrices.out");
+  EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix), "");
+  EXPECT_EQ(dir_exists(default_folder.c_str()) != 0, had_folder);
 
   tarn_test::ui().chooser_answers.push_back(chosen(gains));
   app().PostCommand(CMD_READ_LQR);
@@ -424,6 +430,20 @@ TEST_F(DataLoadTest, GainFileReadAndSaved) {
   EXPECT_EQ(app().pAcfInput->iLqrState, 1);
   EXPECT_EQ(app().pAnalysis->iLqrState, 1);
   EXPECT_TRUE(win().mi_save_lqr->active());
+
+  // Cancel in either chooser: the gains loaded, their name and the file
+  // stay as they were.
+  const std::string gain_bytes = tarn_test::read_file(gains);
+  for (int code : {CMD_READ_LQR, CMD_SAVE_LQR}) {
+    app().PostCommand(code);
+    app().Pass();
+    app().Pass();
+    EXPECT_EQ(app().iLqrLoaded, 1) << code;
+    EXPECT_EQ(app().pAcfInput->iLqrState, 1) << code;
+    EXPECT_EQ(app().nLqrGains, 4) << code;
+    EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix), gains) << code;
+    EXPECT_EQ(tarn_test::read_file(gains), gain_bytes) << code;
+  }
 
   // Saved under a new name; the data keep their name. (The regulator adds
   // "FcsMatrices.Inp" in the working folder only for gains it designed
@@ -449,13 +469,15 @@ TEST_F(DataLoadTest, GridFileChoiceChangesOnlyTheGridName) {
   ASSERT_EQ(app().iDataLoaded, 1);
   AIRPLANE_DATA& plane = app().pTarnData->Airplane;
   ASSERT_STREQ(plane.cGrid, "");
-  // Empty name: the chooser starts at the program's default grid.
+  // Empty name: the chooser starts at the program's default grid; Cancel
+  // leaves the name empty.
   app().PostCommand(CMD_SELECT_GRID_FILE);
   app().Pass();
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   const std::string start = std::string(app().pConfig->TARNdir) + "grid/grid.inp";
   EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Select grid file:");
-  EXPECT_EQ(std::string(plane.cGrid), start);
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].folder + tarn_test::ui().chooser_requests[0].preset_file, start);
+  EXPECT_EQ(std::string(plane.cGrid), "");
   // A chosen file becomes the name; the chooser starts at the name.
   const double mass = plane.dMaxTOMass;
   const int grid_flag = plane.iGrid;

@@ -109,7 +109,8 @@ struct MENU_CASE {
 };
 
 const MENU_CASE kMenuCases[] = {
-    {"Aircraft/Open data from TXT files ...", CMD_OPEN_TXT_DATA, "background", nullptr, false},
+    // Its folder chooser comes first; cancelled (as here), nothing is posted.
+    {"Aircraft/Open data from TXT files ...", -1, "background", nullptr, false},
     {"Aircraft/Open XML data file ...", CMD_OPEN_XML_DATA, "background", nullptr, false},
     {"Aircraft/Refresh data", CMD_REFRESH_DATA, "background", nullptr, false},
     {"Aircraft/Save data as TXT files ...", CMD_SAVE_TXT_DATA, "background", nullptr, false},
@@ -218,13 +219,19 @@ TEST_F(MenuDialogTest, EveryMenuPathPostsItsCodeShowsItsTabAndOpensItsDialog) {
   for (int never : {24, 82, 83}) EXPECT_EQ(std::count(posted.begin(), posted.end(), never), 0);
 }
 
-TEST_F(MenuDialogTest, OpenTextDataChoosesTheFolderAndPostsEvenOnCancel) {
+TEST_F(MenuDialogTest, OpenTextDataChoosesTheFolderAndPostsNothingOnCancel) {
   w_->files_data_dir->value("/srv/craft/plane");
+  app().PostCommand(-1);
   ASSERT_TRUE(tarn_gui_test::pick_menu(w_->menu_bar, "Aircraft/Open data from TXT files ..."));
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, "Select data files directory:");
-  EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/craft/plane/");
-  EXPECT_EQ(app().PendingCommand(), CMD_OPEN_TXT_DATA);
+  EXPECT_EQ(tarn_test::ui().chooser_requests[0].folder, "/srv/craft/plane");
+  // Cancelled: the field as it was, no load asked for.
+  EXPECT_EQ(std::string(w_->files_data_dir->value()), "/srv/craft/plane");
+  EXPECT_EQ(app().PendingCommand(), -1);
+  app().Pass();
+  EXPECT_FALSE(app().sLoadSource.bPending);
+  EXPECT_EQ(app().iReloadData, 0);
 
   app().PostCommand(-1);
   tarn_test::ui().chooser_answers.push_back(chosen("/srv/other"));
@@ -321,6 +328,8 @@ const SHORTCUT_CASE kShortcuts[] = {
 };
 
 TEST_F(MenuDialogTest, ShortcutsPostTheCodesOfTheirItems) {
+  // Ctrl+O posts its code once its folder chooser answers a folder.
+  tarn_test::ui().chooser_answers.push_back(chosen("/srv/craft/other"));
   for (const SHORTCUT_CASE& c : kShortcuts) {
     SCOPED_TRACE(testing::Message() << "key " << c.key << " state " << c.state);
     app().PostCommand(-1);
@@ -508,7 +517,7 @@ TEST_F(MenuDialogTest, PdfReaderFieldAndConfiguration) {
   EXPECT_EQ(std::string(w_->pdf_reader->value()), "/opt/viewer/bin/reader");
 }
 
-TEST_F(MenuDialogTest, FolderChoosersKeepTheFolderWithASeparatorOnCancel) {
+TEST_F(MenuDialogTest, FolderChoosersLeaveTheFieldAsItWasOnCancel) {
   struct CASE {
     Fl_Input* field;
     Fl_Button* browse;
@@ -527,7 +536,11 @@ TEST_F(MenuDialogTest, FolderChoosersKeepTheFolderWithASeparatorOnCancel) {
     ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
     EXPECT_EQ(tarn_test::ui().chooser_requests[0].title, c.title);
     EXPECT_EQ(tarn_test::ui().chooser_requests[0].kind, c.kind);
-    EXPECT_EQ(std::string(c.field->value()), "/srv/keep/");
+    EXPECT_EQ(std::string(c.field->value()), "/srv/keep");
+    // A folder chosen ends with a separator.
+    tarn_test::ui().chooser_answers.push_back(chosen("/srv/taken"));
+    c.browse->do_callback();
+    EXPECT_EQ(std::string(c.field->value()), "/srv/taken/");
   }
   // The recording file field keeps its text when its chooser is cancelled.
   w_->record_file->value("/srv/flights/one.txt");

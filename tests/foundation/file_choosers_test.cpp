@@ -278,7 +278,9 @@ TEST_F(InTempFolder, DirChooserKindsAndRelativeFolders) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), " *** ERROR show() failed:broken\n");
 }
 
-TEST_F(InTempFolder, ChooseDirEndsWithASeparatorAndFallsBackToTheInitialFolder) {
+// A cancelled or failed folder chooser chooses nothing: never its initial
+// folder, which a save would then write into or an open load again.
+TEST_F(InTempFolder, ChooseDirEndsWithASeparatorAndAnswersNothingOnCancel) {
   const struct {
     bool script;  // false: cancelled
     CHOOSER_ANSWER answer;
@@ -288,9 +290,10 @@ TEST_F(InTempFolder, ChooseDirEndsWithASeparatorAndFallsBackToTheInitialFolder) 
   } cases[] = {
       {true, chosen("/w/out"), "/w/in", 0, "/w/out/"},
       {true, chosen("/w/out/"), "/w/in", 0, "/w/out/"},
-      {false, {}, "/w/in", 0, "/w/in/"},
-      {false, {}, "w\\in\\", 0, "w/in/"},
-      {true, failed("x"), "/w/in", 0, "/w/in/"},
+      {true, chosen("w\\out"), "/w/in", 0, "w/out/"},
+      {false, {}, "/w/in", 0, nullptr},
+      {false, {}, "w\\in\\", 0, nullptr},
+      {true, failed("x"), "/w/in", 0, nullptr},
       {false, {}, nullptr, 0, nullptr},
       {false, {}, "", 0, nullptr},
       {true, chosen(work_), "", 1, "./"},  // the current folder itself

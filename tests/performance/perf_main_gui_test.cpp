@@ -287,6 +287,7 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
 // A file that cannot be loaded, chosen through File -> Load data after the
 // F-16 sample, is refused with its reason and takes nothing away: the F-16's
 // file, tabs, menus and the chart shown stay as they were, pixel for pixel.
+// A chooser cancelled takes nothing away either, and says nothing.
 TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
   const std::string f16 = std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt";
   const std::string dir = tarn_test::make_temp_dir("failed_load");
@@ -301,9 +302,10 @@ TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
   ASSERT_TRUE(tarn_test::write_file(dir + "/long_row.txt", long_row));
   struct CASE {
     const char* what;
-    std::string path;
-    std::string reason;
+    std::string path;    // "": the chooser is cancelled
+    std::string reason;  // "": no alert
   } cases[] = {
+      {"the chooser cancelled", "", ""},
       {"a file that does not exist", dir + "/no_such.txt",
        "Can not open " + dir + "/no_such.txt file: No such file or directory"},
       {"a value the reader refuses", dir + "/heavy_fuel.txt",
@@ -331,16 +333,27 @@ TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
   // Curves, frame and labels on the white chart.
   ASSERT_GT(tarn_gui_test::count_unlike(before, 255, 255, 255, 30), before.w * before.h / 50) << "nothing drawn";
   const double mtow = app_->data.dMTOW;
+  const std::string message = app_->message;
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
     tarn_test::ui().Clear();
     CHOOSER_ANSWER answer;
-    answer.outcome = CHOOSER_ANSWER::CHOSEN;
+    answer.outcome = c.path.empty() ? CHOOSER_ANSWER::CANCELLED : CHOOSER_ANSWER::CHOSEN;
     answer.path = c.path;
     tarn_test::ui().chooser_answers.push_back(answer);
+    const std::string err_before = ErrFile();
     ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "File/Load data..."));
     full_passes(3);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: " + c.reason});
+    ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(Alerts().empty());
+      EXPECT_EQ(std::string(app_->message), message);
+      // Nothing was read.
+      const std::string err = ErrFile();
+      EXPECT_EQ(err.find("iDataFileStat=", err_before.size()), std::string::npos) << err.substr(err_before.size());
+    } else {
+      EXPECT_EQ(Alerts(), std::vector<std::string>{"Load data file failed: " + c.reason});
+    }
     EXPECT_EQ(app_->iDataFileStat, 1);
     EXPECT_EQ(std::string(app_->dataFile), f16);
     EXPECT_EQ(app_->data.dMTOW, mtow);
@@ -534,6 +547,22 @@ TEST_F(PerfMainTest, FilesLocationApplyCancelAndHelpFolder) {
   Command(35);
   EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/data/");
   EXPECT_STREQ(app_->config->PerfDATdir, "/srv/kestrel/data/");
+
+  // A folder chooser cancelled leaves its field as it was; a folder chosen
+  // ends with a separator.
+  ui->data_dir->value("/srv/kestrel/typed");
+  ui->out_dir->value("/srv/kestrel/typed too");
+  for (Fl_Button* browse : {ui->data_browse, ui->out_browse}) browse->do_callback();
+  EXPECT_EQ(tarn_test::ui().chooser_requests.size(), 2u);
+  EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/typed");
+  EXPECT_STREQ(ui->out_dir->value(), "/srv/kestrel/typed too");
+  CHOOSER_ANSWER chosen;
+  chosen.outcome = CHOOSER_ANSWER::CHOSEN;
+  chosen.path = "/srv/kestrel/picked";
+  tarn_test::ui().chooser_answers.push_back(chosen);
+  ui->data_browse->do_callback();
+  EXPECT_STREQ(ui->data_dir->value(), "/srv/kestrel/picked/");
+  Command(35);
 
   // "Save" writes the configuration file.
   const std::string ini = app_->config->ini_path;
