@@ -85,8 +85,10 @@ void TARN_MAIN::StartTraceView() {
                                              kTraceViewProgram);
   std::vector<std::string> args;
   if (!tab.visible()) {
+    // Cancel in the chooser starts nothing.
     const char* file = choose_file("Select flight file", "*.txt", pConfig->OUTdir, 0, 0);
-    if (file) args.push_back(file);
+    if (!file || !*file) return;
+    args.push_back(file);
   } else if (!tab.btnLastSimulation->value()) {
     args.push_back(tab.outFileName->value() ? tab.outFileName->value() : "");
     char index[16];

@@ -335,18 +335,18 @@ TEST_F(FoldersStartsTest, ViewerGetsEachOfItsFourForms) {
   ResultsGroup& tab = *win().results_group;
   ARGS args;
 
-  // Tab hidden, chooser cancelled: no argument; through the menu's code.
+  // Tab hidden, chooser cancelled: the viewer is not started; through the
+  // menu's code.
   ASSERT_FALSE(tab.visible());
   app().PostCommand(CMD_TIME_HISTORY);
   app().Pass();
-  ASSERT_TRUE(viewer.WaitArgs(&args));
-  EXPECT_EQ(args, ARGS{});
   ASSERT_EQ(tarn_test::ui().chooser_requests.size(), 1u);
   const CHOOSER_REQUEST& request = tarn_test::ui().chooser_requests[0];
   EXPECT_EQ(request.title, "Select flight file");
   EXPECT_EQ(request.filter, "*.txt");
   EXPECT_EQ(request.folder, std::string(config().OUTdir));
-  EXPECT_NE(error_file().find("Command: " + viewer.program() + "\n"), std::string::npos);
+  EXPECT_EQ(error_file().find("Command: " + viewer.program()), std::string::npos);
+  EXPECT_TRUE(viewer.DidNotRun());
 
   // Tab hidden, a file chosen: the file alone.
   const std::string chosen_file = base + "/" + kAwkwardName;
