@@ -198,18 +198,12 @@ bool MODE_RECOGNITION::Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& r
   // Each place in turn takes the nearest root whose eigenvector is of the
   // place's kind of motion (largest state at an even place for the
   // longitudinal states, odd for the lateral ones) and that no other place
-  // holds. A root's conjugate is left to the place of the reference root's
-  // conjugate: a pair fills one mode's two places, never two modes. A place
-  // that finds no such root is not identified: it holds the nearest free
-  // root, named by no mode, which the next sweep step follows.
+  // holds. A place that finds no such root is not identified: it holds the
+  // nearest free root, named by no mode, which the next sweep step follows.
   const std::vector<int> partner = conjugates(cre.data(), cim.data(), kN);
-  const std::vector<int> ref_partner = conjugates(reference.dRe, reference.dIm, kOpen);
   std::vector<int> holder(static_cast<size_t>(kN), -1);
-  auto free_for = [&](int k, int candidate) {
-    if (channel[static_cast<size_t>(candidate)] || holder[static_cast<size_t>(candidate)] >= 0) return false;
-    const int p = partner[static_cast<size_t>(candidate)];
-    const int held_by = p < 0 ? -1 : holder[static_cast<size_t>(p)];
-    return held_by < 0 || ref_partner[static_cast<size_t>(held_by)] == k;
+  auto free_root = [&](int candidate) {
+    return !channel[static_cast<size_t>(candidate)] && holder[static_cast<size_t>(candidate)] < 0;
   };
   for (int k = 0; k < kOpen; ++k) {
     const int s = last_largest(open_moduli[k], kOpen);
@@ -217,15 +211,16 @@ bool MODE_RECOGNITION::Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& r
       const int t = last_largest(dVectValue + candidate * kN, kN);
       return t <= kLastRigidPlace && (t % 2) == (s % 2);
     };
+    const int* nearest = index + k * kN;
     int chosen = -1;
     for (int m = 0; m < kN && chosen < 0; ++m)
-      if (free_for(k, index[k * kN + m]) && fits(index[k * kN + m])) chosen = index[k * kN + m];
+      if (free_root(nearest[m]) && fits(nearest[m])) chosen = nearest[m];
     identified_[k] = chosen >= 0;
     for (int m = 0; m < kN && chosen < 0; ++m)
-      if (free_for(k, index[k * kN + m])) chosen = index[k * kN + m];
+      if (free_root(nearest[m])) chosen = nearest[m];
     // Fewer free roots than places only when the channels' roots coincide
     // with the aircraft's: the nearest root then.
-    if (chosen < 0) chosen = index[k * kN];
+    if (chosen < 0) chosen = nearest[0];
     choice_[k] = chosen;
     holder[static_cast<size_t>(chosen)] = k;
   }
@@ -266,6 +261,18 @@ bool MODE_RECOGNITION::Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& r
   std::printf("START RECOGNITION \n");
   std::fflush(stdout);
   Recognise(phase, kOpen, 0, 5, 0);
+  // A pair held in two places is one mode. The corrections take the codes
+  // in place order two by two and may give its members different codes
+  // when other places lie between them: both take the earlier place's
+  // code (the later one's when the earlier has none).
+  for (int k = 0; k < kOpen; ++k)
+    for (int k2 = k + 1; k2 < kOpen; ++k2) {
+      if (partner[static_cast<size_t>(choice_[k])] != choice_[k2]) continue;
+      int32_t& a = mode_[static_cast<size_t>(k)];
+      int32_t& b = mode_[static_cast<size_t>(k2)];
+      if (a == MODE_UNIDENTIFIED) a = b;
+      b = a;
+    }
   NormaliseVectors(Vectors(), kOpen, kOpen, scale, 1, kOpen, 6, phase_, phys_);
 
   delete_tab(index, "index");

@@ -6,7 +6,8 @@
 // eigenvector is dominated by a state of the same kind of motion
 // (longitudinal states at even places, lateral at odd ones) and that no
 // other place holds; the eight chosen vectors are reduced to the
-// rigid-body states and named with the open-loop rules on u..r. The result
+// rigid-body states and named with the open-loop rules on u..r (the two
+// members of a pair held in two places by one name). The result
 // has the shape of an open-loop EIGEN_RESULT, with the closed loop's other
 // roots listed beside the eight, so that every root is in it once.
 //

@@ -226,29 +226,12 @@ TEST_F(ChannelRoots, RootsWhoseChainsNeverMetAChannelRootAreAsBefore) {
       {kEvery, 2, 4, -4.144120993787e+00, 8.762537529151e+00},
       {kEvery, 2, 6, -2.418804832460e+00, 0.0},         {kEvery, 2, 7, -1.980279805802e+00, 0.0},
       {kEvery, 3, 0, -6.560674992781e-01, 0.0},         {kEvery, 3, 4, -2.053473438050e+00, 2.633086676240e+00},
-      {kEvery, 3, 6, -2.148835406428e+00, 0.0},
+      {kEvery, 3, 6, -2.148835406428e+00, 0.0},         {kEvery, 3, 7, -3.768094350825e+00, -6.252912804560e+00},
       {kEvery, 4, 0, -8.772000826395e-01, 0.0},         {kEvery, 4, 4, -3.277284122004e+00, 5.024734441115e+00},
       {kEvery, 4, 6, -2.027337333328e+00, 0.0},
       {kEvery, 5, 0, -1.864438655203e+00, 0.0},         {kEvery, 5, 4, -3.456124932744e+00, 7.195219881010e+00},
       {kEvery, 5, 6, -2.013328646444e+00, 0.0},         {kEvery, 5, 7, -6.753410235877e+00, 9.426970729058e+00},
   };
-  // Left out too: place 7 at point 3 of every channel, whose chain took a
-  // root another place held at a sweep step (the places now hold distinct
-  // roots). It held -3.7681 - 6.2529i, named by no mode; that pair is still
-  // in the results, listed by its member with Im > 0 as a root of the
-  // aircraft no mode place took.
-  {
-    const EIGEN_RESULT& e = grids_[kEvery].fcs[3].Eigen;
-    int listed = 0;
-    for (int c = 0; c < e.nChannel; ++c) {
-      const STAB_ROOT r = stab_channel_root(grids_[kEvery].fcs[3], c);
-      listed += std::fabs(r.dRe + 3.768094350825) < 1e-6 && std::fabs(r.dIm - 6.252912804560) < 1e-6 &&
-                        r.iMode == MODE_UNIDENTIFIED
-                    ? 1
-                    : 0;
-    }
-    EXPECT_EQ(listed, 1);
-  }
   for (const ROOT& r : before) {
     const EIGEN_RESULT& e = grids_[r.config].fcs[static_cast<size_t>(r.point)].Eigen;
     EXPECT_NEAR(e.dRe[r.place], r.re, 1e-9 * (1.0 + std::fabs(r.re)))
