@@ -25,6 +25,7 @@
 
 #include "aircraft_data/xml_tb_doc.h"
 #include "analysis/analysis_engine.h"
+#include "analysis/closed_loop_modes.h"
 #include "analysis/tarn_output.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "linalg.h"
@@ -293,6 +294,68 @@ TEST_P(ClosedLoopEveryRoot, EachRootOfTheMatrixIsInTheResultsOnce) {
     bool found = false;
     for (const ROOT& r : listed) found = found || (std::fabs(r.real() - z.real()) <= 0.5e-5 + 1e-9 && std::fabs(r.imag() - z.imag()) <= 0.5e-5 + 1e-9);
     EXPECT_TRUE(found) << "report: root " << z << " is not in it";
+  }
+}
+
+// A closed loop whose aircraft block has the real roots -1 .. -8, root
+// -(i+1) moving state i alone, and whose channel states are frozen at -50
+// (driven by nothing). All eight reference roots lie at -1.1, each with
+// its eigenvector on one state: a place takes the nearest root no other
+// place holds whose state has the parity of its own (even: u, w, q, theta;
+// odd: v, p, r, phi). With five even places and four even roots the fifth
+// even place finds none: it holds the nearest free root and names no mode.
+TEST(ModeRecognitionPlaces, EachPlaceTakesARootNoOtherPlaceHoldsOrNamesNoMode) {
+  struct PLACES_CASE {
+    const char* name;
+    int state[LIN_STATE_COUNT];  // the reference vector's state, by place
+    double root[LIN_STATE_COUNT];  // the root each place must hold
+    int unnamed;                   // the place that names no mode, or -1
+  } cases[] = {
+      {"one state per place", {0, 1, 2, 3, 4, 5, 6, 7}, {-1, -2, -3, -4, -5, -6, -7, -8}, -1},
+      {"five even places", {0, 2, 4, 6, 0, 1, 3, 5}, {-1, -3, -5, -7, -2, -4, -6, -8}, 4},
+  };
+  for (const PLACES_CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CLOSED_LOOP_MODEL> model(new CLOSED_LOOP_MODEL());
+    for (int i = 0; i < kNcl; ++i) model->dA[i][i] = i < LIN_STATE_COUNT ? -(i + 1.0) : -50.0;
+    model->dX0[LIN_U] = 100.0;
+    model->dMAC = 3.0;
+    model->dSpan = 10.0;
+    model->dLD = 10.0;
+    EIGEN_RESULT reference;
+    for (int k = 0; k < LIN_STATE_COUNT; ++k) {
+      reference.dRe[k] = -1.1;
+      reference.dVecRe[c.state[k]][k] = 1.0;
+    }
+    std::unique_ptr<MODE_RECOGNITION> rec(new MODE_RECOGNITION());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool ok = rec->Run(*model, reference);
+    EIGEN_RESULT result;
+    rec->GetResults(result);
+    rec.reset();
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok);
+    for (int k = 0; k < LIN_STATE_COUNT; ++k) EXPECT_NEAR(result.dRe[k], c.root[k], 1e-12) << "place " << k;
+    if (c.unnamed >= 0) {
+      // Its root moves v alone, a real root: the spiral by its vector, but
+      // the place was not looking for a lateral root.
+      EXPECT_EQ(result.iMode[c.unnamed], MODE_UNIDENTIFIED);
+      EXPECT_EQ(result.iMode[5], MODE_ROLL);    // p
+      EXPECT_EQ(result.iMode[6], MODE_SPIRAL);  // r
+    } else {
+      // Named by their vectors: v and r real give the spiral, p the roll.
+      EXPECT_EQ(result.iMode[1], MODE_SPIRAL);
+      EXPECT_EQ(result.iMode[3], MODE_ROLL);
+      EXPECT_EQ(result.iMode[5], MODE_SPIRAL);
+    }
+    // The eight aircraft roots are held; beside them only the frozen
+    // channels' root, once.
+    ASSERT_EQ(result.nChannel, 1);
+    EXPECT_NEAR(result.dChannelRe[0], -50.0, 1e-9);
+    EXPECT_EQ(result.iChannelAircraft[0], 0);
+    EXPECT_EQ(result.iClosedLoop, 1);
   }
 }
 
