@@ -102,22 +102,22 @@ std::vector<ROOT> eigenvalues(const std::vector<double>& a, int n) {
 // however long the chain: the eigenvalues of their block of the matrix
 // (no driven state feeds them, so their block stands alone).
 std::vector<ROOT> undriven_roots(const std::vector<double>& a) {
-  std::vector<bool> driven(kNcl, false);
-  for (int i = 0; i < LIN_STATE_COUNT; ++i) driven[static_cast<size_t>(i)] = true;
+  auto at = [&a](int i, int j) { return a[static_cast<size_t>(i * kNcl + j)]; };
+  std::vector<char> driven(kNcl, 0);
+  for (int i = 0; i < LIN_STATE_COUNT; ++i) driven[static_cast<size_t>(i)] = 1;
   for (bool grew = true; grew;) {
     grew = false;
     for (int i = 0; i < kNcl; ++i)
       for (int j = 0; j < kNcl && !driven[static_cast<size_t>(i)]; ++j)
-        if (driven[static_cast<size_t>(j)] && a[static_cast<size_t>(i * kNcl + j)] != 0.0) driven[static_cast<size_t>(i)] = grew = true;
+        if (driven[static_cast<size_t>(j)] && at(i, j) != 0.0) driven[static_cast<size_t>(i)] = grew = true;
   }
   std::vector<int> states;
   for (int i = 0; i < kNcl; ++i)
     if (!driven[static_cast<size_t>(i)]) states.push_back(i);
   const int n = static_cast<int>(states.size());
-  std::vector<double> block(static_cast<size_t>(n * n));
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      block[static_cast<size_t>(i * n + j)] = a[static_cast<size_t>(states[static_cast<size_t>(i)] * kNcl + states[static_cast<size_t>(j)])];
+  std::vector<double> block;
+  for (int i : states)
+    for (int j : states) block.push_back(at(i, j));
   return n > 0 ? eigenvalues(block, n) : std::vector<ROOT>();
 }
 
@@ -161,7 +161,10 @@ std::vector<ROOT> xml_roots(const XML_TB_DOC& doc, const std::string& path) {
   int rows = 0, cols = 0;
   std::vector<ROOT> out;
   if (!doc.readMatrix(path, v, rows, cols) || cols < 7) return out;
-  for (int r = 0; r < rows; ++r) out.push_back({v[static_cast<size_t>(r * cols + 5)], v[static_cast<size_t>(r * cols + 6)]});
+  for (int r = 0; r < rows; ++r) {
+    const size_t row = static_cast<size_t>(r * cols);
+    out.push_back({v[row + 5], v[row + 6]});
+  }
   return out;
 }
 
@@ -176,7 +179,8 @@ std::vector<ROOT> upper(const std::vector<ROOT>& roots) {
 // How many of the roots print as z does (its multiplicity as printed).
 int printed_multiplicity(const std::vector<ROOT>& roots, const ROOT& z) {
   int n = 0;
-  for (const ROOT& w : roots) n += std::fabs(w.real() - z.real()) <= 2 * kPrinted && std::fabs(w.imag() - z.imag()) <= 2 * kPrinted ? 1 : 0;
+  for (const ROOT& w : roots)
+    n += std::fabs(w.real() - z.real()) <= 2 * kPrinted && std::fabs(w.imag() - z.imag()) <= 2 * kPrinted ? 1 : 0;
   return n;
 }
 
@@ -292,7 +296,9 @@ TEST_P(ClosedLoopEveryRoot, EachRootOfTheMatrixIsInTheResultsOnce) {
   }
   for (const ROOT& z : upper(roots)) {
     bool found = false;
-    for (const ROOT& r : listed) found = found || (std::fabs(r.real() - z.real()) <= 0.5e-5 + 1e-9 && std::fabs(r.imag() - z.imag()) <= 0.5e-5 + 1e-9);
+    // The report prints five decimals.
+    for (const ROOT& r : listed)
+      found = found || (std::fabs(r.real() - z.real()) <= 0.5e-5 + 1e-9 && std::fabs(r.imag() - z.imag()) <= 0.5e-5 + 1e-9);
     EXPECT_TRUE(found) << "report: root " << z << " is not in it";
   }
 }
