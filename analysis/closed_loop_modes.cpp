@@ -69,6 +69,20 @@ bool moves_undriven(const std::vector<double>& vre, const std::vector<double>& v
   return all > 0.0 && on > kChannelPart * kChannelPart * all;
 }
 
+// For each of the n roots (re, im) the index of its conjugate among them,
+// -1 for a real root or one whose conjugate is not there.
+std::vector<int> conjugates(const double* re, const double* im, int n) {
+  std::vector<int> out(static_cast<size_t>(n), -1);
+  for (int i = 0; i < n; ++i) {
+    if (im[i] == 0.0) continue;
+    const double tolerance = 1e-9 * (1.0 + std::fabs(re[i]) + std::fabs(im[i]));
+    for (int j = 0; j < n && out[static_cast<size_t>(i)] < 0; ++j)
+      if (j != i && std::fabs(re[j] - re[i]) <= tolerance && std::fabs(im[j] + im[i]) <= tolerance)
+        out[static_cast<size_t>(i)] = j;
+  }
+  return out;
+}
+
 }  // namespace
 
 MODE_RECOGNITION::MODE_RECOGNITION() : EIGEN_ANALYSIS(kClosed) {}
@@ -93,33 +107,46 @@ std::vector<bool> MODE_RECOGNITION::UndrivenStates(const double* a, int n) {
   return undriven;
 }
 
-void MODE_RECOGNITION::ListChannelRoots(const std::vector<double>& re, const std::vector<double>& im,
-                                        const std::vector<bool>& channel) {
-  channel_re_.clear();
-  channel_im_.clear();
+void MODE_RECOGNITION::ListOtherRoots(const std::vector<double>& re, const std::vector<double>& im,
+                                      const std::vector<bool>& channel, const double* moduli,
+                                      const std::vector<int>& holder, const std::vector<int>& partner) {
+  other_re_.clear();
+  other_im_.clear();
+  other_aircraft_.clear();
   // An imaginary part within the neutral band is what rounding left of a
   // real root (as for the eight roots, Characteristics).
   const double band = neutral_band(re.data(), im.data(), kN);
-  for (int i = 0; i < kN; ++i) {
-    if (!channel[static_cast<size_t>(i)]) continue;
-    const double r = re[static_cast<size_t>(i)];
-    const double m = std::fabs(im[static_cast<size_t>(i)]) <= band ? 0.0 : std::fabs(im[static_cast<size_t>(i)]);
-    bool known = false;
-    for (size_t c = 0; c < channel_re_.size() && !known; ++c)
-      known = std::hypot(channel_re_[c] - r, channel_im_[c] - m) <= kSameRoot * (1.0 + std::hypot(r, m));
-    if (known) continue;
-    channel_re_.push_back(r);
-    channel_im_.push_back(m);
+  // The aircraft's roots first, then the channels'.
+  for (int pass = 1; pass >= 0; --pass) {
+    for (int i = 0; i < kN; ++i) {
+      const size_t at = static_cast<size_t>(i);
+      if (holder[at] >= 0) continue;
+      if (partner[at] >= 0 && holder[static_cast<size_t>(partner[at])] >= 0) continue;
+      const bool aircraft = !channel[at] && last_largest(moduli + i * kN, kN) <= kLastRigidPlace;
+      if (aircraft != (pass == 1)) continue;
+      const double r = re[at];
+      const double m = std::fabs(im[at]) <= band ? 0.0 : std::fabs(im[at]);
+      bool known = false;
+      for (size_t c = 0; c < other_re_.size() && !known; ++c)
+        known = other_aircraft_[c] == pass &&
+                std::hypot(other_re_[c] - r, other_im_[c] - m) <= kSameRoot * (1.0 + std::hypot(r, m));
+      if (known) continue;
+      other_re_.push_back(r);
+      other_im_.push_back(m);
+      other_aircraft_.push_back(pass);
+    }
   }
 }
 
 void MODE_RECOGNITION::GetResults(EIGEN_RESULT& result) const {
   EIGEN_ANALYSIS::GetResults(result);
-  const int n = static_cast<int>(channel_re_.size());
+  result.iClosedLoop = 1;
+  const int n = static_cast<int>(other_re_.size());
   result.nChannel = n < EIGEN_RESULT::kChannelMax ? n : EIGEN_RESULT::kChannelMax;
   for (int c = 0; c < result.nChannel; ++c) {
-    result.dChannelRe[c] = channel_re_[static_cast<size_t>(c)];
-    result.dChannelIm[c] = channel_im_[static_cast<size_t>(c)];
+    result.dChannelRe[c] = other_re_[static_cast<size_t>(c)];
+    result.dChannelIm[c] = other_im_[static_cast<size_t>(c)];
+    result.iChannelAircraft[c] = other_aircraft_[static_cast<size_t>(c)];
   }
 }
 
@@ -167,34 +194,37 @@ bool MODE_RECOGNITION::Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& r
   const std::vector<bool> undriven = UndrivenStates(&model.dA[0][0], kN);
   std::vector<bool> channel(static_cast<size_t>(kN));
   for (int i = 0; i < kN; ++i) channel[static_cast<size_t>(i)] = moves_undriven(cvre, cvim, i, undriven);
-  ListChannelRoots(cre, cim, channel);
 
-  // First choice: the nearest aircraft root, not the one just chosen.
-  for (int k = 0; k < kOpen; ++k) {
-    int m = 0;
-    while (m + 1 < kN && (channel[static_cast<size_t>(index[k * kN + m])] ||
-                          (k > 0 && index[k * kN + m] == choice_[k - 1])))
-      ++m;
-    choice_[k] = index[k * kN + m];
-  }
-  // Same kind of motion, or the next nearest aircraft root not chosen
-  // before.
+  // Each place in turn takes the nearest root whose eigenvector is of the
+  // place's kind of motion (largest state at an even place for the
+  // longitudinal states, odd for the lateral ones) and that no other place
+  // holds. A place that finds no such root is not identified: it holds the
+  // nearest free root, named by no mode, which the next sweep step follows.
+  const std::vector<int> partner = conjugates(cre.data(), cim.data(), kN);
+  std::vector<int> holder(static_cast<size_t>(kN), -1);
+  auto free_root = [&](int candidate) {
+    return !channel[static_cast<size_t>(candidate)] && holder[static_cast<size_t>(candidate)] < 0;
+  };
   for (int k = 0; k < kOpen; ++k) {
     const int s = last_largest(open_moduli[k], kOpen);
     auto fits = [&](int candidate) {
       const int t = last_largest(dVectValue + candidate * kN, kN);
       return t <= kLastRigidPlace && (t % 2) == (s % 2);
     };
-    if (fits(choice_[k])) continue;
-    for (int m = 1; m < kN; ++m) {
-      const int candidate = index[k * kN + m];
-      bool taken = channel[static_cast<size_t>(candidate)];
-      for (int q = 0; q < k; ++q) taken = taken || choice_[q] == candidate;
-      if (taken) continue;
-      choice_[k] = candidate;
-      if (fits(candidate)) break;
-    }
+    const int* nearest = index + k * kN;
+    int chosen = -1;
+    for (int m = 0; m < kN && chosen < 0; ++m)
+      if (free_root(nearest[m]) && fits(nearest[m])) chosen = nearest[m];
+    identified_[k] = chosen >= 0;
+    for (int m = 0; m < kN && chosen < 0; ++m)
+      if (free_root(nearest[m])) chosen = nearest[m];
+    // Fewer free roots than places only when the channels' roots coincide
+    // with the aircraft's: the nearest root then.
+    if (chosen < 0) chosen = nearest[0];
+    choice_[k] = chosen;
+    holder[static_cast<size_t>(chosen)] = k;
   }
+  ListOtherRoots(cre, cim, channel, dVectValue, holder, partner);
 
   // Reduce to the eight rigid-body states.
   n_ = kOpen;
@@ -224,9 +254,25 @@ bool MODE_RECOGNITION::Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& r
 
   std::vector<double> phase, mag;
   NormaliseVectors(Vectors(), kOpen, kOpen, scale, 1, 6, 6, phase, mag);
+  // A place that found no root of its kind carries no marker: no mode.
+  for (int k = 0; k < kOpen; ++k)
+    if (!identified_[k])
+      for (int s = 0; s < kOpen; ++s) phase[static_cast<size_t>(s * kOpen + k)] = 0.0;
   std::printf("START RECOGNITION \n");
   std::fflush(stdout);
   Recognise(phase, kOpen, 0, 5, 0);
+  // A pair held in two places is one mode. The corrections take the codes
+  // in place order two by two and may give its members different codes
+  // when other places lie between them: both take the earlier place's
+  // code (the later one's when the earlier has none).
+  for (int k = 0; k < kOpen; ++k)
+    for (int k2 = k + 1; k2 < kOpen; ++k2) {
+      if (partner[static_cast<size_t>(choice_[k])] != choice_[k2]) continue;
+      int32_t& a = mode_[static_cast<size_t>(k)];
+      int32_t& b = mode_[static_cast<size_t>(k2)];
+      if (a == MODE_UNIDENTIFIED) a = b;
+      b = a;
+    }
   NormaliseVectors(Vectors(), kOpen, kOpen, scale, 1, kOpen, 6, phase_, phys_);
 
   delete_tab(index, "index");

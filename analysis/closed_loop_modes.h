@@ -2,11 +2,14 @@
 // closed-loop linear model (control channels active, 28 states: u, v, w,
 // p, q, r, theta, phi, then the channel states). Each root of a reference
 // analysis (the open loop of the same condition, or the previous step of a
-// gain sweep) takes its nearest closed-loop root whose eigenvector is
-// dominated by a state of the same kind of motion (longitudinal states at
-// even places, lateral at odd ones); the eight chosen vectors are reduced
-// to the rigid-body states and named with the open-loop rules on u..r.
-// The result has the shape of an open-loop EIGEN_RESULT.
+// gain sweep), in turn, takes its nearest closed-loop root whose
+// eigenvector is dominated by a state of the same kind of motion
+// (longitudinal states at even places, lateral at odd ones) and that no
+// other place holds; the eight chosen vectors are reduced to the
+// rigid-body states and named with the open-loop rules on u..r (the two
+// members of a pair held in two places by one name). The result
+// has the shape of an open-loop EIGEN_RESULT, with the closed loop's other
+// roots listed beside the eight, so that every root is in it once.
 //
 // Some channel states are driven by no aircraft state, directly or through
 // other channel states: the pilot's remnant filter, the frozen states of
@@ -40,7 +43,7 @@ class MODE_RECOGNITION : public EIGEN_ANALYSIS {
   bool Run(const CLOSED_LOOP_MODEL& model, const EIGEN_RESULT& reference);
   // The closed-loop root chosen for each reference root (after Run).
   const int* Choice() const { return choice_; }
-  // The eight roots as the base class gives them, and the channel roots.
+  // The eight roots as the base class gives them, and the other roots.
   void GetResults(EIGEN_RESULT& result) const override;
 
   // The channel states of the n x n row-major matrix a that no aircraft
@@ -50,11 +53,16 @@ class MODE_RECOGNITION : public EIGEN_ANALYSIS {
   static std::vector<bool> UndrivenStates(const double* a, int n);
 
  private:
-  // Keeps each distinct root i with channel[i] once, a pair by its member
-  // with Im > 0.
-  void ListChannelRoots(const std::vector<double>& re, const std::vector<double>& im,
-                        const std::vector<bool>& channel);
+  // Keeps each distinct root that no place holds (holder[i] < 0) and whose
+  // conjugate no place holds once, a pair by its member with Im > 0: first
+  // the aircraft's (not channel[i], largest physical modulus moduli[i * 28
+  // + s] on a rigid-body state), then the channels'.
+  void ListOtherRoots(const std::vector<double>& re, const std::vector<double>& im,
+                      const std::vector<bool>& channel, const double* moduli, const std::vector<int>& holder,
+                      const std::vector<int>& partner);
 
   int choice_[LIN_STATE_COUNT] = {};
-  std::vector<double> channel_re_, channel_im_;  // distinct channel roots, Im >= 0
+  bool identified_[LIN_STATE_COUNT] = {};    // the place found a root of its kind
+  std::vector<double> other_re_, other_im_;  // distinct other roots, Im >= 0
+  std::vector<int32_t> other_aircraft_;      // 1: the aircraft's root, 0: the channels' root
 };

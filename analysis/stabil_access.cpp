@@ -88,13 +88,16 @@ STAB_ROOT stab_channel_root(const STAB_POINT& p, int c) {
   r.dDampR = neutral || r.dUFreq == 0.0 ? 0.0 : -r.dRe / r.dUFreq;
   r.dTHalf = neutral ? HUGE_VAL : -kLn2 / r.dRe;
   r.bUnstable = !neutral && r.dRe > 0.0;
+  r.iMode = e.iChannelAircraft[c] != 0 ? MODE_UNIDENTIFIED : kChannelRootCode;
   return r;
 }
 
 int stab_other_roots(const STAB_POINT& p, int* index) {
   const EIGEN_RESULT& e = p.Eigen;
   bool candidate[EIGEN_RESULT::kN];
-  for (int j = 0; j < EIGEN_RESULT::kN; ++j) candidate[j] = !stab_root_shown(p, j) || root_unstable(e, j);
+  const bool once = e.iClosedLoop != 0;
+  for (int j = 0; j < EIGEN_RESULT::kN; ++j)
+    candidate[j] = !stab_root_shown(p, j) || (!once && root_unstable(e, j));
   int n = 0;
   for (int j = 0; j < EIGEN_RESULT::kN; ++j) {
     if (!candidate[j]) continue;
@@ -130,6 +133,18 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
           s.dMaxRe = e.dRe[j];
           s.iMaxReMode = m;
         }
+      }
+    }
+    // The closed loop's roots of the aircraft that no place took.
+    for (int c = 0; c < e.nChannel && c < EIGEN_RESULT::kChannelMax; ++c) {
+      const STAB_ROOT r = stab_channel_root(p, c);
+      if (r.iMode != MODE_UNIDENTIFIED) continue;
+      has[MODE_UNIDENTIFIED] = true;
+      if (!r.bUnstable) continue;
+      unstable = true;
+      if (r.dRe > s.dMaxRe) {
+        s.dMaxRe = r.dRe;
+        s.iMaxReMode = MODE_UNIDENTIFIED;
       }
     }
     for (int m = 0; m < MODE_COUNT; ++m) s.iWithMode[m] += has[m] ? 1 : 0;

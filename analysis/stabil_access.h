@@ -61,8 +61,10 @@ class STB_RES_MAN : public MEMFUN {
 // valid conditions (trim not failed), how many hold each mode, how many
 // hold a root no mode claimed and how many an unstable root (Re above the
 // neutral band, root_unstable), and the largest unstable real part met.
-// Unstable and unclaimed roots are listed with the mode tables' rows by
-// stab_other_roots.
+// The roots counted are the eight and, in a closed loop, the aircraft's
+// roots no mode place took (not the channels' roots). Unstable and
+// unclaimed roots are listed with the mode tables' rows by
+// stab_other_roots and stab_channel_root.
 struct STAB_GRID_SUMMARY {
   int32_t iAsked = 0;                   // every condition of the grid
   int32_t iTrimFailed = 0;              // conditions whose trim failed
@@ -109,18 +111,24 @@ struct STAB_ROOT {
   double dRe = 0.0, dIm = 0.0, dUFreq = 0.0, dDampR = 0.0, dPeriod = 0.0;
   double dTHalf = 0.0;     // +inf when neutral
   bool bUnstable = false;  // as root_unstable judges the point's roots
+  int32_t iMode = kChannelRootCode;  // a channel root, or MODE_UNIDENTIFIED: the aircraft's
 };
 
-// Channel root c (0 .. Eigen.nChannel - 1) of a closed-loop point; a zero
-// record for an index out of range.
+// Root c (0 .. Eigen.nChannel - 1) of a closed-loop point's roots beside
+// the eight: a channel root, or a root of the aircraft no mode place took
+// (iMode MODE_UNIDENTIFIED); a zero record for an index out of range.
 STAB_ROOT stab_channel_root(const STAB_POINT& p, int c);
 
 // The roots of a point that no mode row shows (unidentified, or a second
-// root of a mode already shown), and the unstable ones (root_unstable)
-// whether shown or not: the complement of the mode rows, so that every root
-// appears somewhere. A listed complex pair appears once, by its member with
-// Im > 0 (a member whose conjugate is not among the eight stands alone).
-// Indices into Eigen, in root order; returns their number (at most 8).
+// root of a mode already shown), and, in the open loop, the unstable ones
+// (root_unstable) whether shown or not: the complement of the mode rows,
+// so that every root appears somewhere. A closed loop's lists show each
+// root once: a root a mode row shows is not listed again (the notes name
+// the largest unstable root). A listed complex pair appears once, by its
+// member with Im > 0; a member whose conjugate is not among the eight
+// stands alone, and is shown by |Im| (the conjugate is the pair's other
+// member). Indices into Eigen, in root order; returns their number (at
+// most 8).
 int stab_other_roots(const STAB_POINT& p, int* index);
 
 // Calls visit(i, point, j) for every root stab_other_roots lists, point by

@@ -52,8 +52,9 @@ void append_thrust_row(std::vector<double>& table, const STAB_POINT& p) {
 }
 
 // Rows of the roots no mode claimed and of the unstable roots of every
-// valid point, in table order, each point's channel roots after its own
-// (mode column kChannelRootCode).
+// valid point, in table order, each point's closed-loop roots beside the
+// eight after its own (mode column MODE_UNIDENTIFIED for the aircraft's,
+// kChannelRootCode for the channels').
 void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int64_t total) {
   for (int64_t i = 0; i < total; ++i) {
     const STAB_POINT& p = points[i];
@@ -63,8 +64,9 @@ void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int
     const int n = stab_other_roots(p, index);
     for (int k = 0; k < n; ++k) {
       const int j = index[k];
+      // A pair by its member with Im > 0.
       const double row[SOC_COUNT] = {p.dH,        p.dMach,     p.dTAS,     p.dEAS,     p.dIAS,
-                                     e.dRe[j],    e.dIm[j],    e.dUFreq[j], e.dDampR[j],
+                                     e.dRe[j],    std::fabs(e.dIm[j]), e.dUFreq[j], e.dDampR[j],
                                      e.dPeriod[j], root_time_to_half(e, j), p.dNAlpha,
                                      double(stab_listed_mode(p, j)), root_unstable(e, j) ? 1.0 : 0.0};
       table.insert(table.end(), row, row + SOC_COUNT);
@@ -73,7 +75,7 @@ void append_other_rows(std::vector<double>& table, const STAB_POINT* points, int
       const STAB_ROOT z = stab_channel_root(p, c);
       const double row[SOC_COUNT] = {p.dH,      p.dMach,   p.dTAS,    p.dEAS,     p.dIAS,
                                      z.dRe,     z.dIm,     z.dUFreq,  z.dDampR,   z.dPeriod,
-                                     z.dTHalf,  p.dNAlpha, double(kChannelRootCode), z.bUnstable ? 1.0 : 0.0};
+                                     z.dTHalf,  p.dNAlpha, double(z.iMode), z.bUnstable ? 1.0 : 0.0};
       table.insert(table.end(), row, row + SOC_COUNT);
     }
   }

@@ -236,22 +236,25 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     const EIGEN_RESULT& e = p.Eigen;
     // A second root of a mode already shown is listed as unidentified.
     const int32_t mode = stab_listed_mode(p, j);
+    // A pair by its member with Im > 0.
     line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - (%d) %s", static_cast<int>(i + 1), p.dH,
-         p.dTAS, e.dRe[j], e.dIm[j], mode, mode_long_name(mode));
+         p.dTAS, e.dRe[j], std::fabs(e.dIm[j]), mode, mode_long_name(mode));
     const ROOT_STABILITY stability = root_stability(e, j);
     if (stability == ROOT_UNSTABLE) line(others, " UNSTABLE, doubles in %.2f s\n", -e.dTHalf[j]);
     else if (stability == ROOT_NEUTRAL) others += "  neutral\n";
     else line(others, "  T1/2 %.3f s\n", e.dTHalf[j]);
   });
-  // The closed loop's channel roots (pilot filter, frozen channel states):
-  // listed after the other roots, never named as a mode.
+  // The closed loop's roots beside the eight: the aircraft's that no mode
+  // place took, as unidentified, and the channels' (pilot filter, frozen
+  // channel states, actuators), never named as a mode.
   for (int i = 0; i < points; ++i) {
     const STAB_POINT& p = table[i];
     if (p.iTrimFail != 0) continue;
     for (int c = 0; c < p.Eigen.nChannel && c < EIGEN_RESULT::kChannelMax; ++c) {
       const STAB_ROOT z = stab_channel_root(p, c);
-      line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - channel root", i + 1, p.dH, p.dTAS,
-           z.dRe, z.dIm);
+      line(others, "\tPoint %d  H= %8.0f [m]  V= %8.1f [m/s] %10.5f %10.5f - ", i + 1, p.dH, p.dTAS, z.dRe, z.dIm);
+      if (z.iMode == kChannelRootCode) others += "channel root";
+      else line(others, "(%d) %s", z.iMode, mode_long_name(z.iMode));
       if (z.bUnstable) line(others, " UNSTABLE, doubles in %.2f s\n", -z.dTHalf);
       else if (!std::isfinite(z.dTHalf)) others += "  neutral\n";
       else line(others, "  T1/2 %.3f s\n", z.dTHalf);

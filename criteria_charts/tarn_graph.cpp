@@ -569,8 +569,21 @@ void TARN_GRAPH::DrawGridNote() {
     }
   };
   const TARN_GRAPH* other = (iSecond == 1 && pNext) ? pNext : nullptr;
-  add(sGridNote, other && cSetName1 ? (std::string(cSetName1) + ": ").c_str() : nullptr);
-  if (other) add(other->sGridNote, cSetName2 ? (std::string(cSetName2) + ": ").c_str() : nullptr);
+  // With two sets each line says whose it is: the set's name (which the
+  // legend appends to its lines' names, hence without its leading blanks)
+  // or, for a set without a name, what it is. The program leaves the name
+  // of the open loop empty when it compares it with the closed loop.
+  auto prefix = [](const char* name, const char* unnamed) {
+    std::string p = name ? name : "";
+    p.erase(0, p.find_first_not_of(' '));
+    return (p.empty() ? std::string(unnamed) : p) + ": ";
+  };
+  if (other) {
+    add(sGridNote, prefix(cSetName1, "open loop").c_str());
+    add(other->sGridNote, prefix(cSetName2, "second set").c_str());
+  } else {
+    add(sGridNote, nullptr);
+  }
   if (lines.empty()) return;
   // Top left inside the frame (the legend is wanted at the top right).
   auto at = [](double lo, double hi, double f, int log) {

@@ -68,15 +68,22 @@ struct EIGEN_RESULT {
   double dIm[kN] = {};          // imaginary parts [rad/s]
   double dVecRe[kN][kN] = {};   // eigenvectors (unit norm), real parts
   double dVecIm[kN][kN] = {};   // imaginary parts
-  // Closed loop only: the roots of the channel states that no aircraft
-  // state drives (the pilot's remnant filter, the frozen states of the
-  // channels that are off), which no mode claims; each distinct root once,
-  // a pair by its member with Im > 0. At most the 28 closed-loop states
-  // less the eight of the aircraft.
+  // Closed loop only (iClosedLoop 1): the roots of the closed-loop matrix
+  // beside the eight, so that every root is in the results once. Listed
+  // here: the roots of the channel states that no aircraft state drives
+  // (the pilot's remnant filter, the frozen states of the channels that
+  // are off) and the other roots that move the channel states more than
+  // the aircraft (actuators, filters), iChannelAircraft 0; and roots of the
+  // aircraft's motion that no mode place took, iChannelAircraft 1. Not
+  // listed: a root whose conjugate is among the eight (the pair is shown
+  // there). Each distinct root once, a pair by its member with Im > 0. At
+  // most the 28 closed-loop states less the eight of the aircraft.
+  int32_t iClosedLoop = 0;
   static constexpr int kChannelMax = 20;
   int32_t nChannel = 0;
   double dChannelRe[kChannelMax] = {};  // [1/s]
   double dChannelIm[kChannelMax] = {};  // [rad/s], >= 0
+  int32_t iChannelAircraft[kChannelMax] = {};
 };
 
 // Roll response to an aileron step.

@@ -272,8 +272,8 @@ TEST_F(ChannelRoots, ResultsListChannelRootsAndNameNoSecondRootAsAMode) {
   }
   EXPECT_GT(mode_rows, 0);
 
-  // The list: one channel-root line of the remnant pair per condition; a
-  // line named by a mode is that mode's row root, listed for being unstable.
+  // The list: one channel-root line of the remnant pair per condition; no
+  // line is named by a mode (a root a mode row shows is not listed again).
   std::istringstream list(text.substr(others));
   int remnant_lines = 0, listed = 0;
   while (std::getline(list, line)) {
@@ -285,12 +285,14 @@ TEST_F(ChannelRoots, ResultsListChannelRootsAndNameNoSecondRootAsAMode) {
     const bool channel = line.find("channel root") != std::string::npos;
     if (channel && std::fabs(v[5] + 2.2150) < 1e-4 && std::fabs(v[6] - 2.3095) < 1e-4) ++remnant_lines;
     const bool unnamed = channel || line.find(" unidentified") != std::string::npos;
-    EXPECT_TRUE(unnamed || line.find("UNSTABLE") != std::string::npos) << line;
+    EXPECT_TRUE(unnamed) << line;
   }
   EXPECT_EQ(remnant_lines, kPoints) << text.substr(others);
   // Below 1000/250 m/s the short period's second root (-1.7132 -0.2848i,
-  // the flight path under attitude hold) is listed, not as a short period.
-  EXPECT_NE(text.find("-1.7132    -0.2848", others), std::string::npos) << text.substr(others);
+  // the flight path under attitude hold) is listed, not as a short period,
+  // by the pair's member with Im > 0.
+  EXPECT_NE(text.find("-1.7132     0.2848", others), std::string::npos) << text.substr(others);
+  EXPECT_EQ(text.find("-1.7132    -0.2848", others), std::string::npos) << text.substr(others);
   EXPECT_GT(listed, remnant_lines);
 }
 

@@ -144,11 +144,13 @@ std::string root_text(double re, double im) {
 }
 
 // The unshown roots of the closed loop appear in the FCS set's section of a
-// report of open and closed sets, each with its time to halve or double.
+// report of open and closed sets, each with its time to halve or double; a
+// member of a pair by the pair's member with Im > 0 (the closed loop may
+// choose the lower member alone).
 void expect_report_lists(const std::string& report, const EIGEN_RESULT& e, const char* where) {
   const std::string section = second_set_section(report);
   for (int j : unshown(e)) {
-    const size_t at = section.find(root_text(e.dRe[j], e.dIm[j]));
+    const size_t at = section.find(root_text(e.dRe[j], std::fabs(e.dIm[j])));
     ASSERT_NE(at, std::string::npos) << where << ": root " << j << "\n" << report;
     const std::string rest = section.substr(at, section.find('\n', at) - at);
     char time[64];

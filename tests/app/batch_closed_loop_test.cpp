@@ -9,6 +9,8 @@
 //   condition: the closed loop's root at zero is neutral, not unstable,
 //   while the open loop's divergent pitch root is still named with its
 //   time to double;
+// - every pilot without augmentation at one condition: the closed loop's
+//   divergent pitch oscillation is shown and named the largest;
 // - option combinations the run cannot honour and values that are not
 //   whole values of their field end with exit code 2 and a one-line reason.
 #include <gtest/gtest.h>
@@ -354,6 +356,46 @@ TEST_F(BatchClosedLoopTest, AllSixChannelsOverTheMakeRunGridListNoPeriodOfRoundi
   }
   EXPECT_GE(roots, 9 * 3) << closed;  // a mode row or more for each of the 9 conditions
   EXPECT_GT(neutral, 0) << closed;    // the roots at zero are there
+}
+
+// Every pilot on and no augmentation at 1000 m and 250 m/s: the closed
+// loop's pitch oscillation +1.0996 +- 7.6992i diverges (doubling in 0.63 s).
+// The results show it, as the short period or as an unstable root no mode
+// claimed, and the unstable note names it or a larger real part.
+TEST_F(BatchClosedLoopTest, EveryPilotWithoutAugmentationShowsTheDivergentPitchOscillation) {
+  std::filesystem::copy(kF16, work_ + "/f16", std::filesystem::copy_options::recursive);
+  BATCH b;
+  b.altitudes = "1000 1000 0";
+  b.airspeeds = "250 250 0";
+  b.pilot = "1 1 1";
+  b.output = "out/pilots.txt";
+  const RUN run = Run(b, work_ + "/f16/");
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = tarn_test::read_file(work_ + "/out/pilots.txt");
+  const std::string list = section(text, "\tFCS unidentified and unstable roots\n", "\n\tConditions");
+  const PART closed = mode_rows(section(text, "\tFCS results\n", "\tTrim results\n"));
+  const CONDITION at = {1000.0, 250.0};
+  auto is_root = [](double re, double im) { return std::fabs(re - 1.0996) < 1e-4 && std::fabs(im - 7.6992) < 1e-4; };
+
+  bool as_short_period = false;
+  const auto sp = closed.find("SHORT PERIOD");
+  if (sp != closed.end() && sp->second.count(at)) as_short_period = is_root(sp->second.at(at).re, sp->second.at(at).im);
+  int listed = 0;
+  for (const std::string& line : lines_with(list, " UNSTABLE, doubles in ")) {
+    ROW r;
+    double mach = 0, eas = 0, ias = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &r.h, &mach, &r.tas, &eas, &ias, &r.re, &r.im) != 7)
+      continue;
+    if (is_root(r.re, r.im) && line.find(" unidentified ") != std::string::npos) ++listed;
+  }
+  EXPECT_EQ((as_short_period ? 1 : 0) + listed, 1) << text;
+
+  const size_t note = list.find("\tunstable root at 1 of 1 conditions (largest +");
+  ASSERT_NE(note, std::string::npos) << list;
+  double largest = 0.0;
+  ASSERT_EQ(std::sscanf(list.c_str() + note, "\tunstable root at 1 of 1 conditions (largest %lf", &largest), 1);
+  EXPECT_GE(largest, 1.0996 - 0.5e-4) << list;
 }
 
 // Options the run cannot honour and values that are not whole values of

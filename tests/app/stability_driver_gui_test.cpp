@@ -577,3 +577,48 @@ TEST_F(StabilityDriverTest, ShowResultsListsTheConditionsThatDidNotTrimWithTheir
   // Altitude 0 m lies below the lowest analysed altitude: said once.
   EXPECT_EQ(lines_with(report, {"Altitudes below 10 m are analysed at 10 m"}), 1) << report;
 }
+
+namespace {
+
+// The F-16 sample over 100 .. 250 m/s at 1000 m, open loop and with every
+// pilot (no damper; at 250 m/s the closed loop's pitch oscillation
+// diverges): the short-period chart's note has lines of both sets, the open loop's named as such and the closed loop's by its set
+// name, none beginning with a bare ": ". The picture is saved as
+// app_closed_loop_note.png in the build folder.
+TEST_F(StabilityDriverTest, ClosedLoopChartNotesNameTheOpenLoopAndTheFcsSet) {
+  APP_RUN app({"Closed note", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  Grid(g, 100, 250, 50, 1000, 1000, 0);
+  for (Fl_Button* pilot : g.pilot) pilot->value(1);
+  g.start->value(1);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut2, nullptr);
+  EXPECT_STREQ(app->pSetName1, "");
+
+  tarn_gui_test::click_widget(g.motion[1]);
+  app.Passes(2);
+  tarn_gui_test::pump(5);
+  ASSERT_EQ(g.Motion(), 1);
+  ASSERT_EQ(g.ChartKind(), 0);
+  const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(g.chart);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/app_closed_loop_note.png"));
+
+  // The note's words, line by line as the analysis wrote them (a placed
+  // line may be broken where the chart leaves no room): every line of the
+  // open loop's notes begins "open loop: ", every one of the closed loop's
+  // "FCS: ".
+  std::string words;
+  for (const WYKRES::PLACED_TEXT& t : g.chart->PlacedTexts()) {
+    if (!t.note || !t.shown) continue;
+    for (const std::string& l : t.lines) words += (words.empty() ? "" : " ") + l;
+  }
+  ASSERT_NE(words.find("open loop: short period not identified at "), std::string::npos) << words;
+  EXPECT_NE(words.find("FCS: unstable root at "), std::string::npos) << words;
+  EXPECT_EQ(words.find(": :"), std::string::npos) << words;
+  EXPECT_NE(words.rfind("open loop: ", 0), std::string::npos) << words;
+  EXPECT_EQ(words.find(" FCS: "), words.find("FCS: ") - 1) << words;  // after a line, not a blank name
+  EXPECT_EQ(words.find(" : "), std::string::npos) << words;
+}
+
+}  // namespace

@@ -185,6 +185,39 @@ TEST(ChartManager, AChartSaysWhereItsModeIsMissingAndWhereARootIsUnstable) {
   EXPECT_EQ(other->lines.size(), 1u);
 }
 
+// With two sets each note line says whose it is: by the set's name, and
+// the open loop, whose name the program leaves empty beside the closed
+// loop, as such; never a bare ": ".
+TEST(ChartManager, NotesOfTwoSetsNameTheirSet) {
+  std::vector<STAB_POINT> t1 = stab_fixture::grid(1, 3), t2 = stab_fixture::grid(1, 3, 70);
+  for (std::vector<STAB_POINT>* t : {&t1, &t2})
+    for (int j = 0; j < 8; ++j)
+      if ((*t)[2].Eigen.iMode[j] == MODE_SHORT_PERIOD) (*t)[2].Eigen.iMode[j] = MODE_UNIDENTIFIED;
+  struct CASE {
+    const char *name1, *name2, *first, *second;
+  } cases[] = {{"", " FCS", "open loop: ", "FCS: "}, {"first aero", "second aero", "first aero: ", "second aero: "}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.first);
+    CRITERIA_CHARTS m;
+    RECORDING_WINDOW w;
+    m.SetWindow(&w);
+    m.SetData(t1.data(), 3, 1, t2.data(), 3, 1, 1);
+    m.SetSetNames(30, c.name1, c.name2);
+    m.ShowResultChart(30);  // short period characteristics
+    m.Chart(30)->ShowData();
+    const std::string missing = "short period not identified at 1 of 3 conditions";
+    const REC_TEXT* note = w.FindText(c.first + missing);
+    ASSERT_NE(note, nullptr);
+    bool second = false;
+    for (const std::string& line : note->lines) {
+      EXPECT_NE(line.rfind(": ", 0), 0u) << line;
+      EXPECT_NE(line[0], ' ') << line;
+      second = second || line == c.second + missing;
+    }
+    EXPECT_TRUE(second);
+  }
+}
+
 // The trim charts count the conditions the engine cannot hold level
 // against every condition asked, failed trims included: 1 of 5 failed, 2
 // short of thrust gives "2 of 5".
