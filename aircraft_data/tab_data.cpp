@@ -540,6 +540,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
 
 int TAB_DATA::Read(const char* folder, const char* file, double scale) {
   DeleteTabs();
+  iFileMissing = 0;
   const std::string path = std::string(folder ? folder : "") + (file ? file : "");
   FILE* f = fopen_data_file(path.c_str());
   if (!f) {
@@ -561,6 +562,7 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
     }
     iDim = 0;
     iDataOK = 1;
+    iFileMissing = 1;
     return 0;
   }
   fprintf(stderr, "TAB_DATA: File %s succesfully opened ( read mode )\n", path.c_str());

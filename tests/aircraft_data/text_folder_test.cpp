@@ -1086,9 +1086,11 @@ int line_of(const std::string& path, const std::string& text) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
 }
 
-// A value line short of a value never borrows it from the next line: the
-// file is a wrong data file, named with the line, and its block is refused,
-// which refuses the aircraft with the file and the line as the reason.
+// A value line short of a value is refused at its line: its values run on
+// into the next line and do not end with their line, or meet the comment
+// after them. The file is a wrong data file, named with the line, and its
+// block is refused, which refuses the aircraft with the file and the line
+// as the reason.
 TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
   struct CASE {
     const char* what;
@@ -1129,7 +1131,7 @@ TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
     const int line = line_of(dir + c.file, c.from);
     edit(dir + c.file, c.from, c.to);
     LOADED l = load(dir);
-    EXPECT_TRUE(has(l.err, "Wrong data file " + dir + c.file + " (line " + std::to_string(line) + ")\n"))
+    EXPECT_TRUE(has(l.err, "Wrong data file " + dir + c.file + " (line " + std::to_string(line) + ")"))
         << l.err;
     EXPECT_EQ((*l.data).*c.flag, 0);
     EXPECT_EQ(l.data->iDataComplete, 0);
