@@ -302,10 +302,23 @@ int TARN_DATA::ReadAero(int n) {
     fclose(f);
     return true;
   };
+  // A reference area or length that is not positive cannot be used: the
+  // set is refused at its line (a second set then leaves the first).
+  auto not_positive = [&](const char* field, double v) {
+    if (v > 0) return false;
+    const int line = last_line_number(f);
+    fprintf(stderr, "Wrong data file %s (line %d)\n", cfg_path.c_str(), line);
+    note_data_refusal(cfg_path + ": line " + std::to_string(line) + ": " + field + " is " + FIRST_FAULT::Number(v) +
+                      ": it must be positive");
+    fclose(f);
+    return true;
+  };
   if (short_line(scan_values_lf(f, "%lf", &set.S), 1, "wing area S") || not_finite("wing area S", &set.S, 1) ||
+      not_positive("wing area S", set.S) ||
       short_line(scan_values_lf(f, "%lf", &set.MAC), 1, "mean aerodynamic chord") ||
-      not_finite("mean aerodynamic chord", &set.MAC, 1) ||
-      short_line(scan_values_lf(f, "%lf", &set.B), 1, "wing span B") || not_finite("wing span B", &set.B, 1))
+      not_finite("mean aerodynamic chord", &set.MAC, 1) || not_positive("mean aerodynamic chord", set.MAC) ||
+      short_line(scan_values_lf(f, "%lf", &set.B), 1, "wing span B") || not_finite("wing span B", &set.B, 1) ||
+      not_positive("wing span B", set.B))
     return -1;
   for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
     double v[kIncrementValues] = {};

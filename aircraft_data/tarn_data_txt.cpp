@@ -277,6 +277,16 @@ int TARN_DATA::ReadTxt(const char* folder) {
     Places.gear = dir + "landing_gear.cfg";
     Places.aero[0] = dir + "aero.cfg";
     Places.aero[1] = dir + "aero2.cfg";
+    if (Airplane.iAero2 == 1) {
+      // A second set that cannot be used leaves the aircraft its first.
+      const std::string second = aero_set_fault(Airplane.Aero[1], 1, Places.aero[1]);
+      if (!second.empty()) {
+        Airplane.iAero2 = 0;
+        sAero2Refusal = second;
+        fprintf(stderr, "TARN_DATA: the second aerodynamic set cannot be used (%s); the aircraft keeps its first set only\n",
+                second.c_str());
+      }
+    }
     const std::string fault = aircraft_fault(Airplane, Places);
     if (fault.empty()) {
       ApplyInterpOptions();
