@@ -199,7 +199,7 @@ const char* grid_fault(const double* g, int n, long long* index) {
   for (int i = 0; i < n; ++i) {
     if (!data_value_ok(g[i])) {
       *index = i;
-      return std::isfinite(g[i]) ? "a node beyond the data bound" : "a node that is not finite";
+      return std::isfinite(g[i]) ? "a node beyond the data bound (magnitude at most 1e12)" : "a node that is not finite";
     }
   }
   if (n < 2) return nullptr;
@@ -241,7 +241,7 @@ const char* TAB_DATA::ContentFault(char* axis, long long* index) const {
     if (!data_value_ok(dTab_Val[i])) {
       *axis = 'V';
       *index = i;
-      return "not finite or beyond the data bound";
+      return "not finite or beyond the data bound (magnitude at most 1e12)";
     }
   }
   return nullptr;
@@ -358,12 +358,26 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   long long first_bad = -1;
   int first_bad_line = 0;
   TABLE_ROWS rows(f, false);
+  // The first value beyond the data bound as written, with its row and
+  // place in it, kept as the rows are read.
+  std::string bad_written;
+  auto read_row = [&](double* v, int n, double factor, int first_value, double value_scale, const std::string& row) {
+    return rows.RowOf(n, [&](const std::string& word, int i) {
+      double value = 0;
+      if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+      v[i] = value * factor;
+      if (bad_written.empty() && i >= first_value && !data_value_ok(v[i] * value_scale))
+        bad_written = row + ", value " + std::to_string(i - first_value + 1) + ": " + word;
+      return true;
+    });
+  };
   auto note_bad_values = [&](const double* v, long long first_index, int n) {
     if (first_bad >= 0) return;
     for (int i = 0; i < n; ++i) {
       if (data_value_ok(v[i])) continue;
       first_bad = first_index + i;
       first_bad_line = rows.Line();
+      fault->written = bad_written;
       return;
     }
   };
@@ -414,7 +428,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
         dTab_Val = new double[nx]();
         complete = !row_refused(rows.Row(dTab_X, nx, 1.0), nx, "X grid");
         x_line = rows.RowFirstLine();
-        complete = complete && !row_refused(rows.Row(dTab_Val, nx, scale), nx, "values");
+        complete = complete && !row_refused(read_row(dTab_Val, nx, scale, 0, 1.0, "values"), nx, "values");
         if (complete) note_bad_values(dTab_Val, 0, nx);
       } else {
         NY = ny;
@@ -440,7 +454,8 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
           x_line = rows.RowFirstLine();
           double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
           for (int j = 0; j < ny && complete; ++j) {
-            complete = !row_refused(rows.Row(dTmp, nx + 1, 1.0), nx + 1,
+            complete = !row_refused(read_row(dTmp, nx + 1, 1.0, 1, scale, "row " + std::to_string(j + 1) + plane_name),
+                                    nx + 1,
                                     "row " + std::to_string(j + 1) + plane_name + " (Y node and " +
                                         std::to_string(nx) + " values)");
             dTab_Y[j] = dTmp[0];
@@ -480,7 +495,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
       fault->what = what;
       fault->axis = axis;
       fault->index = index;
-      if (axis == 'V' && index == first_bad) fault->line = first_bad_line;
+      if (axis == 'V' && index == first_bad) {
+        fault->line = first_bad_line;
+      } else {
+        fault->written.clear();
+      }
       if (axis == 'X') fault->line = x_line;
       if (axis == 'Y' && index >= 0 && static_cast<size_t>(index) < y_lines.size())
         fault->line = y_lines[static_cast<size_t>(index)];
@@ -510,6 +529,10 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   }
   if (!fault.what) {
     note += "dimension " + std::to_string(fault.dim) + " or its counts cannot be used";
+  } else if (fault.axis == 'V' && !fault.written.empty()) {
+    // The value as written, its row and the bound.
+    if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
+    note += fault.written + " is " + fault.what;
   } else if (fault.axis == 'V') {
     if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
     note += "value " + std::to_string(fault.index + 1) + " is " + fault.what;
@@ -523,7 +546,9 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   }
   note_data_refusal(note);
   if (!fault.what) return;
-  if (fault.axis == 'V' && fault.line > 0) {
+  if (fault.axis == 'V' && !fault.written.empty()) {
+    fprintf(stderr, "TAB_DATA: %s: line %d: %s is %s\n", path, fault.line, fault.written.c_str(), fault.what);
+  } else if (fault.axis == 'V' && fault.line > 0) {
     fprintf(stderr, "TAB_DATA: %s: line %d: value %lld is %s\n", path, fault.line, fault.index + 1, fault.what);
   } else if (fault.axis == 'V') {
     fprintf(stderr, "TAB_DATA: %s: value %lld is %s\n", path, fault.index + 1, fault.what);

@@ -233,6 +233,8 @@ class TAB_DATA : public MEMFUN, public IOFUN {
     // (scan_number_fault), or how many of its values the line holds.
     std::string field;
     std::string number_fault;
+    // A value beyond the data bound: "<row>, value <n>: <as written>".
+    std::string written;
   };
   // ReadBody that also hands back why a body was refused: a used axis'
   // parameter code outside codes is refused at its line, and with

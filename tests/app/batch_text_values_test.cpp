@@ -115,6 +115,10 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
        "engine 1 does not end with its line: line 9 holds another number after its 11 values"},
       {"aero.cfg", "0  0.000000  0.000000  0.000000  0.000000  \n0", "0  0.000000  0.000000  0.000000  0.000000  5\n0",
        0, "coefficient increment 1 does not end with its line: line 11 holds another number after its 5 values"},
+      // A table value beyond the data bound: the text as written, its row
+      // and the bound.
+      {"aero/Cz.txt", " -30.00000\t  -0.55893\t", " -30.00000\t  1e13\t", 0,
+       "row 1, value 1: 1e13 is not finite or beyond the data bound (magnitude at most 1e12)"},
       // A zero byte inside a value is no number (the line is not cut there).
       {"aero.cfg", "\t27.870912\t# wing area", std::string("\t2") + '\0' + "7.870912\t# wing area", 0,
        "wing area S 2\\07.870912 holds a zero byte: not a number"},

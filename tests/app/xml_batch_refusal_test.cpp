@@ -84,6 +84,20 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
        "<CZ ", "<Values ", "root.Aero.SepChar.CZ.Values", "Too many values"},
       {"mass_elements_1e12", [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "1e12"); }, "<Masses ",
        "<NConfig ", "root.GeoMass.Masses.NConfig", "1e12 is beyond the range of an integer"},
+      // Ground effect on (status 1) without its height: the element that is
+      // missing, at the line of its group.
+      {"ground_effect_1_without_h",
+       [](std::string& t) {
+         const std::size_t at = t.find("<Status size=\"1 1\" idx=\"1\" type=\"double\">0</Status>\n        </GEffect>");
+         if (at == std::string::npos) return false;
+         t.replace(at, t.find("</GEffect>", at) - at,
+                   "<Status size=\"1 1\" idx=\"1\" type=\"double\">1</Status>\n"
+                   "            <DelCLift size=\"1 1\" idx=\"1\" type=\"double\">0.1</DelCLift>\n        ");
+         return true;
+       },
+       "<Aero ", "<GEffect ", "root.Aero.GEffect.H is missing", ""},
+      {"reference_chord_-1", [](std::string& t) { return set_text(t, "<Aero ", "MAC", "-1"); }, "<Aero ", "<MAC ",
+       "root.Aero.Ref.MAC", "\"-1\" is not positive"},
       {"wheel_count_past_2_to_the_32",
        [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
        "<LandGear size=\"1 1\"", "<NWheels ", "root.LandGear.NWheels", "4294967299"},
