@@ -251,12 +251,13 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
                                  bool whole_file) {
   DeleteTabs();
   *fault = BODY_FAULT();
-  // The count lines are read each on its own: a count, code or value that
-  // is not wholly a number, and a line short of its values, refuse the
-  // table at that line with its field.
+  // The count lines are value lines (their values may run over lines and
+  // end with their line): a count, code or value that is not wholly a
+  // number, a line short of its values or followed by another number,
+  // refuse the table at that line with its field.
   auto line_refused = [f, fault](int converted, int expected, const std::string& field) {
-    if (converted >= expected) return false;
-    fault->line = last_line_number(f);
+    if (converted >= expected && !*scan_number_fault()) return false;
+    fault->line = fault_line(f);
     if (*scan_number_fault()) {
       fault->field = field;
       fault->number_fault = scan_number_fault();
@@ -270,7 +271,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   };
   // A file that holds no value line at all is an empty table, as one whose
   // dimension is 0.
-  const int dim_read = scan_own_line(f, "%d", &iDim);
+  const int dim_read = scan_values(f, "%d", &iDim);
   if (dim_read < 0) {
     iDim = 0;
     return 0;
@@ -304,11 +305,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
     return false;
   };
   if (iDim == 1) {
-    header_ok = !line_refused(scan_own_line(f, "%d", &ParX), 1, "parameter code (ParX)");
+    header_ok = !line_refused(scan_values(f, "%d", &ParX), 1, "parameter code (ParX)");
   } else if (iDim == 2) {
-    header_ok = !line_refused(scan_own_line(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)");
+    header_ok = !line_refused(scan_values(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)");
   } else {
-    header_ok = !line_refused(scan_own_line(f, "%d %d %d", &ParZ, &ParY, &ParX), 3,
+    header_ok = !line_refused(scan_values(f, "%d %d %d", &ParZ, &ParY, &ParX), 3,
                               "parameter codes (ParZ ParY ParX)");
   }
   if (header_ok) {
@@ -317,11 +318,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   }
   if (header_ok) {
     if (iDim == 1) {
-      header_ok = !line_refused(scan_own_line(f, "%d", &nx), 1, "count (NX)");
+      header_ok = !line_refused(scan_values(f, "%d", &nx), 1, "count (NX)");
     } else if (iDim == 2) {
-      header_ok = !line_refused(scan_own_line(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
+      header_ok = !line_refused(scan_values(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
     } else {
-      header_ok = !line_refused(scan_own_line(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
+      header_ok = !line_refused(scan_values(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
     }
   }
   if (!header_ok) {

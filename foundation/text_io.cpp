@@ -924,9 +924,12 @@ int TABLE_ROWS::Get() {
   if (back_count_ > 0) return back_[--back_count_];
   int c = next_char(f_);
   if (c == '\r' && !lf_only_) {
-    // A CR LF pair or a lone CR: one line end.
+    // A CR LF pair or a lone CR: one line end. The character after a lone
+    // CR goes back to the stream itself (nothing else is pushed back there
+    // while the own buffer is empty), so that a reader that ends at this
+    // line end leaves it where the next reader of the stream finds it.
     const int d = next_char(f_);
-    if (d != '\n' && d != EOF) Unget(d);
+    if (d != '\n' && d != EOF) ungetc(d, f_);
     c = '\n';
   }
   return c;
