@@ -19,6 +19,7 @@
 
 #include "aircraft_data/aircraft_xml.h"
 #include "aircraft_data/tarn_data.h"
+#include "aircraft_data/value_sets.h"
 #include "foundation/memfun.h"
 
 using aircraft_xml::as_vector;
@@ -168,8 +169,11 @@ int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
   // A second set element that is there names a set; one that cannot be
   // read leaves the aircraft with its first set, and the reason is kept.
   if (doc.findField("root.Aero2", "1").element) {
+    const size_t notes_before = sLoadNotes.size();
     Airplane.iAero2 = ReadXmlAero(doc, Airplane.Aero[1], "root.Aero2") == 0 ? 1 : 0;
     if (Airplane.iAero2 != 1) {
+      // The notes of a set that is not used are not the aircraft's.
+      sLoadNotes.resize(notes_before);
       // Its first error names the element and the line of the file.
       const std::string why = aircraft_xml::first_error(XmlManager, nXmlAero2Messages, XmlManager.Messages().size());
       sAero2Refusal = "the second aerodynamic set (root.Aero2) cannot be used" +
@@ -262,6 +266,16 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   } else if (status != 0 || !valid) {
     XmlManager.AddMessage(format("Wrong ground effect flag (%d) in XML file.", status), kWarning,
                           kSource, __LINE__);
+    // A flag other than 0 or 1 is off: the value taken is noted, as the
+    // text folder notes it.
+    if (status != 0) {
+      const int line = doc.lineOf(p + ".GEffect.Status");
+      sLoadNotes.push_back((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + p +
+                           ".GEffect.Status: " +
+                           value_sets::outside_set("ground effect flag", std::to_string(status),
+                                                   value_sets::kGroundEffect) +
+                           ": the ground effect is off (0)");
+    }
     status = 0;
   }
   set.GEffect.Status = status;
