@@ -343,12 +343,10 @@ int TARN_DATA::ReadAero(int n) {
     // A flag other than 0 or 1 has no parameter line and is 0 (off), as in
     // the XML file, with a warning and a note of the value taken.
     const int line = last_line_number(f);
-    fprintf(stderr, "Wrong ground effect flag (%d) in %s; the ground effect is off\n", set.GEffect.Status,
-            cfg_path.c_str());
-    sLoadNotes.push_back(cfg_path + ": line " + std::to_string(line) + ": " +
-                         value_sets::outside_set("ground effect flag", std::to_string(set.GEffect.Status),
-                                                 value_sets::kGroundEffect) +
-                         ": the ground effect is off (0)");
+    note_default(sLoadNotes, cfg_path + ": line " + std::to_string(line) + ": " +
+                                 value_sets::outside_set("ground effect flag", std::to_string(set.GEffect.Status),
+                                                         value_sets::kGroundEffect) +
+                                 ": the ground effect is off (0)");
     set.GEffect.Status = 0;
   }
   if (set.GEffect.Status == 1) {
