@@ -152,6 +152,13 @@ TEST(XmlBatchRefusal, AnElementLeftOutRunsWithOneLineNamingIt) {
        "f16.xml: root.Control.FCS.SAS.K_p is missing: the default SAS, actuator and pilot values are used"},
       {"power_unit_missing", [](std::string& t) { return remove_element(t, "", "PowerUnit"); },
        "f16.xml: root.PowerUnit holds no values: the aircraft has no power unit"},
+      // A flag the format gives a meaning, and a second set that cannot be
+      // used, which leaves the first set to a batch on it.
+      {"ground_effect_flag_2", [](std::string& t) { return set_text(t, "<Aero ", "Status", "2"); },
+       "root.Aero.GEffect.Status: ground effect flag 2 is not 0 (off) or 1 (on): the ground effect is off (0)"},
+      {"second_set_chord_-1", [](std::string& t) { return set_text(t, "<Aero2 ", "MAC", "-1"); },
+       "f16.xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: line 315: root.Aero2.Ref.MAC: "
+       "\"-1\" is not positive"},
   };
   const std::string sample = tarn_test::read_file(kF16Xml);
   for (const auto& c : cases) {
