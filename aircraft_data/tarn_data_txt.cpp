@@ -262,7 +262,7 @@ int TARN_DATA::ReadTxt(const char* folder) {
   iReadGeoMass = ReadGeoMass() == 0 ? 1 : 0;
   iReadPower = ReadPower() == 0 ? 1 : 0;
   const int set1 = ReadAero(1);
-  const int set2 = ReadSecondAeroSet();
+  ReadSecondAeroSet();  // sets iAero2; a second set that cannot be read leaves the first
   iReadAero = set1 == 0 ? 1 : 0;
 
   sLoadError.clear();
