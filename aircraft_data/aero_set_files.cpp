@@ -341,7 +341,7 @@ int TARN_DATA::ReadAero(int n) {
   if (short_line(scan_values_lf(f, "%d", &set.GEffect.Status), 1, "ground effect flag")) return -1;
   if (!value_sets::in_set(value_sets::kGroundEffect, set.GEffect.Status)) {
     // A flag other than 0 or 1 has no parameter line and is 0 (off), as in
-    // the XML file, with a warning and a note of the value taken.
+    // the XML file, with a note of the value taken (on the error stream too).
     const int line = last_line_number(f);
     note_default(sLoadNotes, cfg_path + ": line " + std::to_string(line) + ": " +
                                  value_sets::outside_set("ground effect flag", std::to_string(set.GEffect.Status),
