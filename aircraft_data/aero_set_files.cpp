@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aircraft_data/tarn_data.h"
 
@@ -56,22 +57,47 @@ const OWN_TABLE kOwnTables[7] = {
 // this rule; the configuration files accept only 1 and 2).
 int set_index(int n) { return n == 1 ? 0 : 1; }
 
+// A documented value taken for something the file leaves out: a note for
+// the load (a batch run prints it) and a line on the error stream.
+void note_default(std::vector<std::string>& notes, const std::string& note) {
+  fprintf(stderr, "TARN_DATA: %s\n", note.c_str());
+  notes.push_back(note);
+}
+
 // Name line and axis-system line (lines 15 and 16 of the configuration).
 // False after the refusal when the axis system is not wholly a whole number
-// within the int range.
-bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int index) {
+// within the int range. A file that ends before either takes the default
+// (the set's default name; velocity axes) with a note.
+bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int index,
+                        std::vector<std::string>& notes) {
   char name[kNameLineSize] = {};
-  read_text_line_lf(f, name, sizeof name);
+  const bool named = skip_comments_lf(f) == 0 && !feof(f);
+  if (named) read_text_line_lf(f, name, sizeof name);
   copy_bounded(set.Info, name[0] ? name : kDefaultSetNames[index], sizeof set.Info);
-  // A folder written without the axis-system line keeps the set's axis
-  // system; a whole number there other than 0 (body axes) is 1 (velocity
-  // axes).
-  int axis = set.AxisSystem;
-  const int converted = scan_own_line_lf(f, "%d", &axis);
-  if (converted < 0) return true;
-  if (!tarn_text::line_complete(f, path, converted, 1, "axis system")) return false;
+  // A whole number other than 0 (body axes) is 1 (velocity axes).
+  int axis = 1;
+  const int converted = named ? scan_values_lf(f, "%d", &axis) : -1;
+  if (converted >= 0 && !tarn_text::line_complete(f, path, converted, 1, "axis system")) return false;
   set.AxisSystem = axis == 0 ? 0 : 1;
+  if (!named) {
+    note_default(notes, path + " ends before its name line: the set is named \"" + kDefaultSetNames[index] +
+                            "\" and uses velocity axes (axis system 1)");
+  } else if (converted < 0) {
+    note_default(notes, path + " ends before its axis-system line: the set uses velocity axes (axis system 1)");
+  }
   return true;
+}
+
+// A missing optional table is an empty table: its coefficient is 0. Each
+// one read from a file that is not there gets a note naming the file.
+void note_missing_tables(const AERO_DATA& data, const std::string& aero_dir, const int* ids, int n,
+                         const char* const* files, std::vector<std::string>& notes) {
+  for (int k = 0; k < n; ++k) {
+    const TAB_DATA* table = data.AeroChar[ids[k]];
+    if (!AERO_DATA::IsOptional(ids[k]) || !table->iFileMissing) continue;
+    note_default(notes, aero_dir + files[k] + " is missing: " + AERO_DATA::ShortName(ids[k]) +
+                            " is an empty table (the coefficient is 0)");
+  }
 }
 
 void write_name_and_axis(FILE* f, const AERO_SET& set) {
@@ -186,9 +212,9 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
 // Header counts: one line of n integers (5 or 6). False after the wrong
 // data file line when it holds fewer.
 bool scan_counts(FILE* f, const std::string& path, int* c, int n) {
-  const int converted = n == 6 ? scan_own_line_lf(f, "%d %d %d %d %d %d", &c[0], &c[1], &c[2],
+  const int converted = n == 6 ? scan_values_lf(f, "%d %d %d %d %d %d", &c[0], &c[1], &c[2],
                                                   &c[3], &c[4], &c[5])
-                               : scan_own_line_lf(f, "%d %d %d %d %d", &c[0], &c[1], &c[2],
+                               : scan_values_lf(f, "%d %d %d %d %d", &c[0], &c[1], &c[2],
                                                   &c[3], &c[4]);
   return tarn_text::line_complete(f, path, converted, n, "header counts:");
 }
@@ -276,15 +302,28 @@ int TARN_DATA::ReadAero(int n) {
     fclose(f);
     return true;
   };
-  if (short_line(scan_own_line_lf(f, "%lf", &set.S), 1, "wing area S") || not_finite("wing area S", &set.S, 1) ||
-      short_line(scan_own_line_lf(f, "%lf", &set.MAC), 1, "mean aerodynamic chord") ||
-      not_finite("mean aerodynamic chord", &set.MAC, 1) ||
-      short_line(scan_own_line_lf(f, "%lf", &set.B), 1, "wing span B") || not_finite("wing span B", &set.B, 1))
+  // A reference area or length that is not positive cannot be used: the
+  // set is refused at its line (a second set then leaves the first).
+  auto not_positive = [&](const char* field, double v) {
+    if (v > 0) return false;
+    const int line = last_line_number(f);
+    fprintf(stderr, "Wrong data file %s (line %d)\n", cfg_path.c_str(), line);
+    note_data_refusal(cfg_path + ": line " + std::to_string(line) + ": " + field + " is " + FIRST_FAULT::Number(v) +
+                      ": it must be positive");
+    fclose(f);
+    return true;
+  };
+  if (short_line(scan_values_lf(f, "%lf", &set.S), 1, "wing area S") || not_finite("wing area S", &set.S, 1) ||
+      not_positive("wing area S", set.S) ||
+      short_line(scan_values_lf(f, "%lf", &set.MAC), 1, "mean aerodynamic chord") ||
+      not_finite("mean aerodynamic chord", &set.MAC, 1) || not_positive("mean aerodynamic chord", set.MAC) ||
+      short_line(scan_values_lf(f, "%lf", &set.B), 1, "wing span B") || not_finite("wing span B", &set.B, 1) ||
+      not_positive("wing span B", set.B))
     return -1;
   for (int r = 0; r < DEL_COEFF::COUNT; ++r) {
     double v[kIncrementValues] = {};
     const std::string increment = "coefficient increment " + std::to_string(r + 1);
-    if (short_line(read_own_row_lf(f, v, kIncrementValues, 1.0), kIncrementValues, increment.c_str())) return -1;
+    if (short_line(read_values_lf(f, v, kIncrementValues, 1.0), kIncrementValues, increment.c_str())) return -1;
     if (not_finite(increment.c_str(), v, kIncrementValues)) return -1;
     // The status is written as an integer; a fraction is dropped (1.9 is
     // 1). The aerodynamic model carries it without consulting it, so any
@@ -299,26 +338,41 @@ int TARN_DATA::ReadAero(int n) {
     set.DelCoeff.Status[r] = static_cast<int>(status);
     for (int k = 0; k < 4; ++k) set.DelCoeff.Coeff[r][k] = v[k + 1];
   }
-  if (short_line(scan_own_line_lf(f, "%d", &set.GEffect.Status), 1, "ground effect flag")) return -1;
-  if (!value_sets::in_set(value_sets::kGroundEffect, set.GEffect.Status) &&
-      outside("ground effect flag", std::to_string(set.GEffect.Status), value_sets::kGroundEffect))
-    return -1;
+  if (short_line(scan_values_lf(f, "%d", &set.GEffect.Status), 1, "ground effect flag")) return -1;
+  if (!value_sets::in_set(value_sets::kGroundEffect, set.GEffect.Status)) {
+    // A flag other than 0 or 1 has no parameter line and is 0 (off), as in
+    // the XML file, with a note of the value taken (on the error stream too).
+    const int line = last_line_number(f);
+    note_default(sLoadNotes, cfg_path + ": line " + std::to_string(line) + ": " +
+                                 value_sets::outside_set("ground effect flag", std::to_string(set.GEffect.Status),
+                                                         value_sets::kGroundEffect) +
+                                 ": the ground effect is off (0)");
+    set.GEffect.Status = 0;
+  }
   if (set.GEffect.Status == 1) {
-    if (short_line(scan_own_line_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2,
+    if (short_line(scan_values_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2,
                    "ground effect parameters (H DelCLift)") ||
         not_finite("ground effect height", &set.GEffect.H, 1) ||
         not_finite("ground effect lift increment", &set.GEffect.DelCLift, 1))
       return -1;
   }
-  if (short_line(scan_own_line_lf(f, "%d", &set.AeroDataType), 1, "aero data flag")) return -1;
+  if (short_line(scan_values_lf(f, "%d", &set.AeroDataType), 1, "aero data flag")) return -1;
   const int aero_type_line = last_line_number(f);
 
   if (set.AeroDataType == 1) {
     skip_comments_lf(f);
     const int result = set.AeroData.Read(f, aero_dir.c_str(), cfg_path.c_str());
-    const bool axis_ok = read_name_and_axis(f, cfg_path, set, index);
+    const bool axis_ok = result == 0 && read_name_and_axis(f, cfg_path, set, index, sLoadNotes);
     fclose(f);
-    return axis_ok ? result : -1;
+    if (!axis_ok) return -1;
+    int ids[AC_COUNT];
+    const char* files[AC_COUNT];
+    for (int id = 0; id < AC_COUNT; ++id) {
+      ids[id] = id;
+      files[id] = set.AeroData.cAeroCharFile[id];
+    }
+    note_missing_tables(set.AeroData, aero_dir, ids, AC_COUNT, files, sLoadNotes);
+    return 0;
   }
   if (set.AeroDataType != 0) {
     fprintf(stderr, "Wrong aero data flag (%d)\n", set.AeroDataType);
@@ -328,7 +382,7 @@ int TARN_DATA::ReadAero(int n) {
     fclose(f);
     return 1;
   }
-  const bool axis_ok = read_name_and_axis(f, cfg_path, set, index);
+  const bool axis_ok = read_name_and_axis(f, cfg_path, set, index, sLoadNotes);
   fclose(f);
   if (!axis_ok) return -1;
 
@@ -345,6 +399,15 @@ int TARN_DATA::ReadAero(int n) {
   for (int t = 1; t < 7; ++t) {
     if (set.AeroData.AeroChar[kOwnTables[t].id]->Read(aero_dir.c_str(), kOwnTables[t].file[index], 1.0) != 0)
       return -1;
+  }
+  {
+    int ids[6];
+    const char* files[6];
+    for (int t = 1; t < 7; ++t) {
+      ids[t - 1] = kOwnTables[t].id;
+      files[t - 1] = kOwnTables[t].file[index];
+    }
+    note_missing_tables(set.AeroData, aero_dir, ids, 6, files, sLoadNotes);
   }
   if (ReadAeroTable(aero_dir.c_str(), n) != 0 || ReadCtrlTable(aero_dir.c_str(), n) != 0) return -1;
   ExtractGrids(set);
@@ -443,8 +506,11 @@ int TARN_DATA::ReadSecondAeroSet() {
   // The set's own reason, kept apart from the refusal of the aircraft.
   const std::string before = data_refusal();
   clear_data_refusal();
+  const size_t notes_before = sLoadNotes.size();
   const int set2 = ReadAero(2);
   Airplane.iAero2 = set2 == 0 ? 1 : 0;
+  // The notes of a set that is not used are not the aircraft's.
+  if (set2 != 0) sLoadNotes.resize(notes_before);
   if (set2 != 0 && set2 != kAeroSetAbsent) {
     // A set that is named but cannot be read never fails the aircraft: it
     // keeps its first set, and the reason is kept for the load to show.

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aircraft_data/aircraft_xml.h"
 #include "aircraft_data/tarn_data.h"
+#include "aircraft_data/value_sets.h"
 #include "foundation/memfun.h"
 
 using aircraft_xml::as_vector;
@@ -129,6 +131,14 @@ bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std:
       std::string listed;
       for (int i = 0; i < n; ++i)
         listed += format("%s%s: %d", i ? ", " : "", names[i], counts[i]);
+      // The first count out of its range, with its element, line and text.
+      int bad = 0;
+      while (bad < n - 1 && counts[bad] >= 0 && counts[bad] <= aircraft_xml::kMaxMatrixCount) ++bad;
+      const std::string element = base + names[bad];
+      manager.AddMessage(format("%s: \"%s\" cannot be used (each count 0 .. %d, at least one row)",
+                                element.c_str(), aircraft_xml::text_as_written(doc, element).c_str(),
+                                aircraft_xml::kMaxMatrixCount),
+                         kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
       manager.AddMessage(format("Wrong %s Table counts in XML file ( %s ).", kind, listed.c_str()),
                          kError, kSource, __LINE__);
       return false;
@@ -159,8 +169,11 @@ int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
   // A second set element that is there names a set; one that cannot be
   // read leaves the aircraft with its first set, and the reason is kept.
   if (doc.findField("root.Aero2", "1").element) {
+    const size_t notes_before = sLoadNotes.size();
     Airplane.iAero2 = ReadXmlAero(doc, Airplane.Aero[1], "root.Aero2") == 0 ? 1 : 0;
     if (Airplane.iAero2 != 1) {
+      // The notes of a set that is not used are not the aircraft's.
+      sLoadNotes.resize(notes_before);
       // Its first error names the element and the line of the file.
       const std::string why = aircraft_xml::first_error(XmlManager, nXmlAero2Messages, XmlManager.Messages().size());
       sAero2Refusal = "the second aerodynamic set (root.Aero2) cannot be used" +
@@ -190,6 +203,17 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   set.B = v;
   ref_ok = read_number(XmlManager, doc, p + ".Ref.MAC", v, kError, __LINE__) && ref_ok;
   set.MAC = v;
+  // A reference area or length that is not positive refuses the set, named
+  // with its element, its line and its text as written.
+  const std::pair<const char*, double> refs[3] = {{".Ref.S", set.S}, {".Ref.B", set.B}, {".Ref.MAC", set.MAC}};
+  for (const auto& ref : refs) {
+    const std::string element = p + ref.first;
+    if (!doc.findField(element, "1").element || ref.second > 0 || std::isnan(ref.second)) continue;
+    XmlManager.AddMessage(element + ": \"" + aircraft_xml::text_as_written(doc, element) +
+                              "\" is not positive (a reference area or length must be above 0)",
+                          kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
+    ref_ok = false;
+  }
   valid = ref_ok;
   if (!ref_ok || std::fabs(set.MAC * set.B - set.S) >= 0.5 * set.S) {
     XmlManager.AddMessage("Wrong referece data in XML file.", kError, kSource, __LINE__);
@@ -227,13 +251,31 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   if (ground == kRefused) {
     status = 0;
   } else if (status == 1) {
-    valid = read_number(XmlManager, doc, p + ".GEffect.H", v, kWarning, __LINE__) && valid;
-    set.GEffect.H = v;
-    valid = read_number(XmlManager, doc, p + ".GEffect.DelCLift", v, kWarning, __LINE__) && valid;
-    set.GEffect.DelCLift = v;
+    // Status 1 needs both parameters: one left out refuses the set, named
+    // with the line of the nearest element that is there.
+    const std::pair<const char*, double*> parameters[2] = {{".GEffect.H", &set.GEffect.H},
+                                                          {".GEffect.DelCLift", &set.GEffect.DelCLift}};
+    for (const auto& parameter : parameters) {
+      const std::string element = p + parameter.first;
+      v = -1.0;
+      const READ_RESULT r = aircraft_xml::read_scalar(XmlManager, doc, element, v, kWarning, __LINE__);
+      if (r == kMissing) missing_error(XmlManager, doc, element, __LINE__);
+      valid = r == kRead && valid;
+      *parameter.second = v;
+    }
   } else if (status != 0 || !valid) {
     XmlManager.AddMessage(format("Wrong ground effect flag (%d) in XML file.", status), kWarning,
                           kSource, __LINE__);
+    // A flag other than 0 or 1 is off: the value taken is noted, as the
+    // text folder notes it.
+    if (status != 0) {
+      const int line = doc.lineOf(p + ".GEffect.Status");
+      sLoadNotes.push_back((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + p +
+                           ".GEffect.Status: " +
+                           value_sets::outside_set("ground effect flag", std::to_string(status),
+                                                   value_sets::kGroundEffect) +
+                           ": the ground effect is off (0)");
+    }
     status = 0;
   }
   set.GEffect.Status = status;

@@ -188,6 +188,13 @@ void note_data_refusal(const std::string& text) {
 
 const std::string& data_refusal() { return g_refusal; }
 
+std::string aero_set_fault(const AERO_SET& set, int index, const std::string& place) {
+  CHECK c;
+  c.At(place);
+  check_set(c, set, index);
+  return c.fault();
+}
+
 std::string aircraft_fault(const AIRPLANE_DATA& a, const AIRCRAFT_PLACES& places) {
   CHECK c;
   // The place of mass element i: its line where the reader knows it.

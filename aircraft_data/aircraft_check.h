@@ -34,6 +34,13 @@ struct AIRCRAFT_PLACES {
 // places gives one), the field, its value and what it must be.
 std::string aircraft_fault(const AIRPLANE_DATA& airplane, const AIRCRAFT_PLACES& places = AIRCRAFT_PLACES());
 
+// The check of one aerodynamic set alone (index 0 first set, 1 second),
+// "<place>: <fault>" or "" when it can be used. The readers check the
+// second set with it before the aircraft: a second set that cannot be used
+// leaves the aircraft with its first.
+struct AERO_SET;
+std::string aero_set_fault(const AERO_SET& set, int index, const std::string& place);
+
 // The first refusal a reader of the aircraft data noted since the last
 // clear ("<file>: <what is wrong>"), for the one-line reason of a failed
 // load. The readers still write their own messages to the error stream.

@@ -199,7 +199,7 @@ const char* grid_fault(const double* g, int n, long long* index) {
   for (int i = 0; i < n; ++i) {
     if (!data_value_ok(g[i])) {
       *index = i;
-      return std::isfinite(g[i]) ? "a node beyond the data bound" : "a node that is not finite";
+      return std::isfinite(g[i]) ? "a node beyond the data bound (magnitude at most 1e12)" : "a node that is not finite";
     }
   }
   if (n < 2) return nullptr;
@@ -241,7 +241,7 @@ const char* TAB_DATA::ContentFault(char* axis, long long* index) const {
     if (!data_value_ok(dTab_Val[i])) {
       *axis = 'V';
       *index = i;
-      return "not finite or beyond the data bound";
+      return "not finite or beyond the data bound (magnitude at most 1e12)";
     }
   }
   return nullptr;
@@ -251,12 +251,13 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
                                  bool whole_file) {
   DeleteTabs();
   *fault = BODY_FAULT();
-  // The count lines are read each on its own: a count, code or value that
-  // is not wholly a number, and a line short of its values, refuse the
-  // table at that line with its field.
+  // The count lines are value lines (their values may run over lines and
+  // end with their line): a count, code or value that is not wholly a
+  // number, a line short of its values or followed by another number,
+  // refuse the table at that line with its field.
   auto line_refused = [f, fault](int converted, int expected, const std::string& field) {
-    if (converted >= expected) return false;
-    fault->line = last_line_number(f);
+    if (converted >= expected && !*scan_number_fault()) return false;
+    fault->line = fault_line(f);
     if (*scan_number_fault()) {
       fault->field = field;
       fault->number_fault = scan_number_fault();
@@ -270,7 +271,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   };
   // A file that holds no value line at all is an empty table, as one whose
   // dimension is 0.
-  const int dim_read = scan_own_line(f, "%d", &iDim);
+  const int dim_read = scan_values(f, "%d", &iDim);
   if (dim_read < 0) {
     iDim = 0;
     return 0;
@@ -304,11 +305,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
     return false;
   };
   if (iDim == 1) {
-    header_ok = !line_refused(scan_own_line(f, "%d", &ParX), 1, "parameter code (ParX)");
+    header_ok = !line_refused(scan_values(f, "%d", &ParX), 1, "parameter code (ParX)");
   } else if (iDim == 2) {
-    header_ok = !line_refused(scan_own_line(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)");
+    header_ok = !line_refused(scan_values(f, "%d %d", &ParY, &ParX), 2, "parameter codes (ParY ParX)");
   } else {
-    header_ok = !line_refused(scan_own_line(f, "%d %d %d", &ParZ, &ParY, &ParX), 3,
+    header_ok = !line_refused(scan_values(f, "%d %d %d", &ParZ, &ParY, &ParX), 3,
                               "parameter codes (ParZ ParY ParX)");
   }
   if (header_ok) {
@@ -317,11 +318,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   }
   if (header_ok) {
     if (iDim == 1) {
-      header_ok = !line_refused(scan_own_line(f, "%d", &nx), 1, "count (NX)");
+      header_ok = !line_refused(scan_values(f, "%d", &nx), 1, "count (NX)");
     } else if (iDim == 2) {
-      header_ok = !line_refused(scan_own_line(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
+      header_ok = !line_refused(scan_values(f, "%d %d", &ny, &nx), 2, "counts (NY NX)");
     } else {
-      header_ok = !line_refused(scan_own_line(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
+      header_ok = !line_refused(scan_values(f, "%d %d %d", &nz, &ny, &nx), 3, "counts (NZ NY NX)");
     }
   }
   if (!header_ok) {
@@ -358,12 +359,26 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   long long first_bad = -1;
   int first_bad_line = 0;
   TABLE_ROWS rows(f, false);
+  // The first value beyond the data bound as written, with its row and
+  // place in it, kept as the rows are read.
+  std::string bad_written;
+  auto read_row = [&](double* v, int n, double factor, int first_value, double value_scale, const std::string& row) {
+    return rows.RowOf(n, [&](const std::string& word, int i) {
+      double value = 0;
+      if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+      v[i] = value * factor;
+      if (bad_written.empty() && i >= first_value && !data_value_ok(v[i] * value_scale))
+        bad_written = row + ", value " + std::to_string(i - first_value + 1) + ": " + word;
+      return true;
+    });
+  };
   auto note_bad_values = [&](const double* v, long long first_index, int n) {
     if (first_bad >= 0) return;
     for (int i = 0; i < n; ++i) {
       if (data_value_ok(v[i])) continue;
       first_bad = first_index + i;
       first_bad_line = rows.Line();
+      fault->written = bad_written;
       return;
     }
   };
@@ -414,7 +429,7 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
         dTab_Val = new double[nx]();
         complete = !row_refused(rows.Row(dTab_X, nx, 1.0), nx, "X grid");
         x_line = rows.RowFirstLine();
-        complete = complete && !row_refused(rows.Row(dTab_Val, nx, scale), nx, "values");
+        complete = complete && !row_refused(read_row(dTab_Val, nx, scale, 0, 1.0, "values"), nx, "values");
         if (complete) note_bad_values(dTab_Val, 0, nx);
       } else {
         NY = ny;
@@ -440,7 +455,8 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
           x_line = rows.RowFirstLine();
           double* plane = dTab_Val + static_cast<size_t>(nx) * ny * k;
           for (int j = 0; j < ny && complete; ++j) {
-            complete = !row_refused(rows.Row(dTmp, nx + 1, 1.0), nx + 1,
+            complete = !row_refused(read_row(dTmp, nx + 1, 1.0, 1, scale, "row " + std::to_string(j + 1) + plane_name),
+                                    nx + 1,
                                     "row " + std::to_string(j + 1) + plane_name + " (Y node and " +
                                         std::to_string(nx) + " values)");
             dTab_Y[j] = dTmp[0];
@@ -480,7 +496,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
       fault->what = what;
       fault->axis = axis;
       fault->index = index;
-      if (axis == 'V' && index == first_bad) fault->line = first_bad_line;
+      if (axis == 'V' && index == first_bad) {
+        fault->line = first_bad_line;
+      } else {
+        fault->written.clear();
+      }
       if (axis == 'X') fault->line = x_line;
       if (axis == 'Y' && index >= 0 && static_cast<size_t>(index) < y_lines.size())
         fault->line = y_lines[static_cast<size_t>(index)];
@@ -510,6 +530,10 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   }
   if (!fault.what) {
     note += "dimension " + std::to_string(fault.dim) + " or its counts cannot be used";
+  } else if (fault.axis == 'V' && !fault.written.empty()) {
+    // The value as written, its row and the bound.
+    if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
+    note += fault.written + " is " + fault.what;
   } else if (fault.axis == 'V') {
     if (fault.line > 0) note += "line " + std::to_string(fault.line) + ": ";
     note += "value " + std::to_string(fault.index + 1) + " is " + fault.what;
@@ -523,7 +547,9 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   }
   note_data_refusal(note);
   if (!fault.what) return;
-  if (fault.axis == 'V' && fault.line > 0) {
+  if (fault.axis == 'V' && !fault.written.empty()) {
+    fprintf(stderr, "TAB_DATA: %s: line %d: %s is %s\n", path, fault.line, fault.written.c_str(), fault.what);
+  } else if (fault.axis == 'V' && fault.line > 0) {
     fprintf(stderr, "TAB_DATA: %s: line %d: value %lld is %s\n", path, fault.line, fault.index + 1, fault.what);
   } else if (fault.axis == 'V') {
     fprintf(stderr, "TAB_DATA: %s: value %lld is %s\n", path, fault.index + 1, fault.what);
@@ -540,6 +566,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
 
 int TAB_DATA::Read(const char* folder, const char* file, double scale) {
   DeleteTabs();
+  iFileMissing = 0;
   const std::string path = std::string(folder ? folder : "") + (file ? file : "");
   FILE* f = fopen_data_file(path.c_str());
   if (!f) {
@@ -561,6 +588,7 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
     }
     iDim = 0;
     iDataOK = 1;
+    iFileMissing = 1;
     return 0;
   }
   fprintf(stderr, "TAB_DATA: File %s succesfully opened ( read mode )\n", path.c_str());

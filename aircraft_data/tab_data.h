@@ -110,6 +110,7 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   int NY = 0;
   int NZ = 0;
   int iDataOK = 0;     // 1 when the table may be written or printed
+  int iFileMissing = 0;  // 1 when the last Read found no file (an empty table)
   // Counts the changes of the arrays, counts, codes, extrapolation flags and
   // orders (not of the values in place): a reader that keeps what it found
   // in the table sees from it whether that still holds. Whoever writes those
@@ -232,6 +233,8 @@ class TAB_DATA : public MEMFUN, public IOFUN {
     // (scan_number_fault), or how many of its values the line holds.
     std::string field;
     std::string number_fault;
+    // A value beyond the data bound: "<row>, value <n>: <as written>".
+    std::string written;
   };
   // ReadBody that also hands back why a body was refused: a used axis'
   // parameter code outside codes is refused at its line, and with

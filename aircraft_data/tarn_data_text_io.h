@@ -18,14 +18,16 @@ namespace tarn_text {
 FILE* open_read(const std::string& path, std::string* why = nullptr, bool optional = false);
 extern const char kMissing[];  // "missing"
 
-// The check after a value line read on its own (own_line_complete): true
-// when converted reaches expected; otherwise the wrong-line message, and
-// the refusal is noted for the load's reason (note_data_refusal): "<path>:
-// line N: <field> <value as written> is not a number" (or "is not an
-// integer", "is beyond the range of an integer") when the scan stopped at
-// a value that is not wholly one, else "<path>: not a number at line N"
-// (nothing converted), "<path>: line N holds K of its E values" or
-// "<path>: ends before its values".
+// The check after a value line (scan_values_lf, read_values_lf;
+// own_line_complete): true when converted reaches expected and the reader
+// found no fault; otherwise the wrong-line message, and the refusal is
+// noted for the load's reason (note_data_refusal): "<path>: line N:
+// <field> <why>" when the reader said why (a value as written that is not
+// wholly one of its field, a zero byte inside one, another number after
+// the last value, a '#' or the end of the file among the values; N the
+// line fault_line names), else "<path>: not a number at line N" (nothing
+// converted), "<path>: line N holds K of its E values" or "<path>: ends
+// before its values".
 bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field = nullptr);
 
 // Writes the file at path whole with body (save_file_whole): the old file

@@ -33,24 +33,26 @@ constexpr int kNameLineSize = 256; // thrust file name line
 
 const char kDefaultThrustFile[] = "thrust.cfg";
 
-// Each value line is read on its own (scan_own_line_lf, read_own_row_lf);
-// one short of its values makes the file a wrong data file.
+// Each value line is read as the scanf family reads it (scan_values_lf,
+// read_values_lf): its values may run over several lines and end with their
+// line; one short of its values, or followed by another number on its last
+// line, makes the file a wrong data file.
 using tarn_text::line_complete;
 
 // field names the line in a refusal.
 bool read_gearing(FILE* f, const std::string& path, double* a, double* b, const std::string& field) {
-  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf", a, b), 2, field.c_str());
+  return line_complete(f, path, scan_values_lf(f, "%lf %lf", a, b), 2, field.c_str());
 }
 
 bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c, const std::string& field) {
-  return line_complete(f, path, scan_own_line_lf(f, "%lf %lf %lf", a, b, c), 3, field.c_str());
+  return line_complete(f, path, scan_values_lf(f, "%lf %lf %lf", a, b, c), 3, field.c_str());
 }
 
 // One pilot-model line: eight values.
 bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p, const char* axis) {
   const std::string field = std::string(axis) + " pilot model";
   return line_complete(f, path,
-                       scan_own_line_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
+                       scan_values_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
                                         &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
                        8, field.c_str());
 }
@@ -84,7 +86,7 @@ const char* const kSurfaces[3] = {"elevator", "ailerons", "rudder"};
 
 // A count line: one integer (field names it in a refusal).
 bool read_count(FILE* f, const std::string& path, int* n, const char* field) {
-  return line_complete(f, path, scan_own_line_lf(f, "%d", n), 1, field);
+  return line_complete(f, path, scan_values_lf(f, "%d", n), 1, field);
 }
 
 // A count or code outside its set refuses its file: the message on the
@@ -191,7 +193,7 @@ bool write_file(const std::string& path, const std::function<void(FILE*)>& body,
 
 bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field) {
   if (own_line_complete(f, path.c_str(), converted, expected)) return true;
-  const std::string line = std::to_string(last_line_number(f));
+  const std::string line = std::to_string(fault_line(f));
   if (*scan_number_fault()) {
     note_data_refusal(path + ": line " + line + ": " + (field && *field ? std::string(field) + " " : "") +
                       scan_number_fault());
@@ -291,7 +293,7 @@ int TARN_DATA::ReadTxt(const char* folder) {
   iReadGeoMass = ReadGeoMass() == 0 ? 1 : 0;
   iReadPower = ReadPower() == 0 ? 1 : 0;
   const int set1 = ReadAero(1);
-  const int set2 = ReadSecondAeroSet();
+  ReadSecondAeroSet();  // sets iAero2; a second set that cannot be read leaves the first
   iReadAero = set1 == 0 ? 1 : 0;
 
   sLoadError.clear();
@@ -306,6 +308,16 @@ int TARN_DATA::ReadTxt(const char* folder) {
     Places.gear = dir + "landing_gear.cfg";
     Places.aero[0] = dir + "aero.cfg";
     Places.aero[1] = dir + "aero2.cfg";
+    if (Airplane.iAero2 == 1) {
+      // A second set that cannot be used leaves the aircraft its first.
+      const std::string second = aero_set_fault(Airplane.Aero[1], 1, Places.aero[1]);
+      if (!second.empty()) {
+        Airplane.iAero2 = 0;
+        sAero2Refusal = second;
+        fprintf(stderr, "TARN_DATA: the second aerodynamic set cannot be used (%s); the aircraft keeps its first set only\n",
+                second.c_str());
+      }
+    }
     const std::string fault = aircraft_fault(Airplane, Places);
     if (fault.empty()) {
       ApplyInterpOptions();
@@ -429,7 +441,7 @@ int TARN_DATA::ReadLandGear() {
     const std::string wheel = "wheel " + std::to_string(i + 1);
     const std::string field = wheel + " type and brake:";
     WHEEL_DATA& w = a.Wheels[i];
-    ok = line_complete(f, path, scan_own_line_lf(f, "%d %d", &w.Type, &w.Brake), 2, field.c_str()) &&
+    ok = line_complete(f, path, scan_values_lf(f, "%d %d", &w.Type, &w.Brake), 2, field.c_str()) &&
          in_set(f, path, (wheel + " type").c_str(), w.Type, value_sets::kWheelType) &&
          in_set(f, path, (wheel + " brake").c_str(), w.Brake, value_sets::kBrake);
   }
@@ -437,7 +449,7 @@ int TARN_DATA::ReadLandGear() {
     WHEEL_DATA& w = a.Wheels[i];
     const std::string field = "wheel " + std::to_string(i + 1) + " friction, run drag and brake force";
     ok = line_complete(f, path,
-                       scan_own_line_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
+                       scan_values_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
                                         &w.MaxBrakeForce),
                        4, field.c_str());
   }
@@ -480,7 +492,7 @@ int TARN_DATA::ReadGeoMass() {
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
     const std::string field = "mass element " + std::to_string(i + 1);
-    if (!line_complete(f, path, read_own_row_lf(f, v, kMassValues, 1.0), kMassValues, field.c_str())) {
+    if (!line_complete(f, path, read_values_lf(f, v, kMassValues, 1.0), kMassValues, field.c_str())) {
       fclose(f);
       return -1;
     }
@@ -512,15 +524,16 @@ int TARN_DATA::ReadGeoMass() {
     }
   }
 
-  // The grid block may be left out (no grid line: the default grid).
-  a.iGrid = 0;
-  const int grid = scan_own_line_lf(f, "%d", &a.iGrid);
-  if (grid == 0 || (grid > 0 && !in_set(f, path, "grid file flag", a.iGrid, value_sets::kGridFlag))) {
-    if (grid == 0) line_complete(f, path, grid, 1, "grid file flag");
-    a.iGrid = 0;
+  // The grid block may be left out (no grid line: the default grid). Any
+  // flag other than 0 names the grid file on the next line.
+  int grid_flag = 0;
+  const int grid = scan_values_lf(f, "%d", &grid_flag);
+  if (grid >= 0 && !line_complete(f, path, grid, 1, "grid file flag")) {
+    a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
     fclose(f);
     return -1;
   }
+  a.iGrid = grid > 0 && grid_flag != 0 ? AIRPLANE_DATA::GRID_NAMED : AIRPLANE_DATA::GRID_DEFAULT;
   skip_comments_lf(f);
   if (a.iGrid != 0) {
     if (!read_name_line(f, path, a.cGrid, sizeof a.cGrid, "the grid file name")) {
@@ -606,7 +619,7 @@ int TARN_DATA::ReadPowerFile(const char* path, bool missing_means_no_power) {
     for (int i = 0; i < n; ++i) {
       double v[kEngineValues] = {};
       const std::string field = "engine " + std::to_string(i + 1);
-      if (!line_complete(f, file, read_own_row_lf(f, v, kEngineValues, 1.0), kEngineValues, field.c_str())) {
+      if (!line_complete(f, file, read_values_lf(f, v, kEngineValues, 1.0), kEngineValues, field.c_str())) {
         fclose(f);
         return -1;
       }

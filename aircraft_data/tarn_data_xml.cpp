@@ -388,6 +388,15 @@ int TARN_DATA::ReadXml(const char* path) {
     Places.gear = "root.LandGear";
     Places.aero[0] = "root.Aero";
     Places.aero[1] = "root.Aero2";
+    if (Airplane.iAero2 == 1) {
+      // A second set that cannot be used leaves the aircraft its first.
+      const std::string second = aero_set_fault(Airplane.Aero[1], 1, Places.aero[1]);
+      if (!second.empty()) {
+        Airplane.iAero2 = 0;
+        sAero2Refusal = "the second aerodynamic set (root.Aero2) cannot be used (" + second + ")";
+        std::fprintf(stderr, "TARN_DATA: %s: %s; the aircraft keeps its first set only\n", path, sAero2Refusal.c_str());
+      }
+    }
     const std::string fault = aircraft_fault(Airplane, Places);
     if (fault.empty()) {
       ApplyInterpOptions();

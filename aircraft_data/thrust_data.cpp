@@ -70,15 +70,15 @@ int THRUST_DATA::ReadFresh(const char* path, double scale) {
     return -1;
   }
   fprintf(stderr, "THRUST_DATA: File %s succesfully opened ( read mode )\n", name);
-  // The degree line on its own: a whole number of its range.
-  const int converted = scan_own_line(f, "%d", &iDegree);
+  // The degree line: a whole number of its range, ending with its line.
+  const int converted = scan_values(f, "%d", &iDegree);
   BODY_FAULT fault;
   int result = -1;
-  if (converted < 1) {
+  if (converted < 1 || *scan_number_fault()) {
     fault.field = "degree";
     fault.number_fault = *scan_number_fault() ? std::string(scan_number_fault())
                                               : converted < 0 ? "missing: the file ends before it" : "missing";
-    fault.line = last_line_number(f);
+    fault.line = fault_line(f);
   } else if (!value_sets::in_set(value_sets::kThrustDegree, iDegree)) {
     fault.field = "degree";
     fault.number_fault = std::to_string(iDegree) + " is not " + value_sets::set_text(value_sets::kThrustDegree);

@@ -31,8 +31,6 @@ constexpr VALUE_SET kAxisSystem = {0, 1, "0 (body axis system) or 1 (velocity ax
 // landing_gear.cfg / LandGear.Table: wheel type and brake flag.
 constexpr VALUE_SET kWheelType = {0, 2, "0 (fixed), 1 (free) or 2 (controlled)"};
 constexpr VALUE_SET kBrake = {0, 1, "0 (no brake) or 1 (brake)"};
-// gmas.cfg / root.iGrid: the surface grid file.
-constexpr VALUE_SET kGridFlag = {0, 1, "0 (default grid) or 1 (file name given)"};
 // power.cfg / PowerUnit.Status.
 constexpr VALUE_SET kPowerStatus = {0, 2, "0 (no engines), 1 (engines with a thrust table) or 2 (engines without thrust data)"};
 // Thrust file / PowerUnit.Thrust: degree n of thrust fraction = rate

@@ -31,6 +31,7 @@
 #include "app/main_window.h"
 #include "foundation/gui/button_latch.h"
 #include "foundation/gui/display_start.h"
+#include "foundation/text_numbers.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
 #include "panels/command_codes.h"
@@ -78,20 +79,33 @@ const Fl_RGB_Image* program_icon() {
   return icon;
 }
 
-// The start function written as a whole decimal number within the range of
-// an int: an optional sign and digits only ("+1" and "01" are 1). False for
-// any other text ("1x", "1.5", " 1", "4294967297").
-bool start_function_of(const char* text, int* function) {
-  const char* digits = text + ((text[0] == '+' || text[0] == '-') ? 1 : 0);
-  if (*digits == '\0') return false;
-  for (const char* c = digits; *c; ++c)
-    if (*c < '0' || *c > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
-  *function = static_cast<int>(value);
+// The start function written as a whole number within the range of an int,
+// as every integer field of the files takes one: an optional sign and
+// digits, a zero fraction allowed ("+1", "01", "1.0" and "1." are 1), blanks
+// around it are nothing (" 1", "1 "). False for any other text ("1x", "1.5",
+// "4294967297"). Text of blanks only names no function (*given false).
+bool start_function_of(const char* text, int* function, bool* given) {
+  *given = false;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '\0') return true;
+  *given = true;
+  // A number of the C library's other forms (hexadecimal, "inf") is no
+  // start function.
+  for (const char* c = p; *c; ++c) {
+    if (!((*c >= '0' && *c <= '9') || *c == '+' || *c == '-' || *c == '.' || *c == ' ' || *c == '\t')) return false;
+  }
+  int value = 0;
+  if (!text_to_whole_int(text, &value)) return false;
+  *function = value;
   return true;
+}
+
+// The line that refuses a start function argument.
+std::string start_function_refusal(const char* text) {
+  return std::string("TARN: the start function \"") + text +
+         "\" is not a whole number within the range of an integer (1 eigenvalues, "
+         "2 run simulation, 3 LQR tab, 4 envelope; any other number posts no command)";
 }
 
 // First command of each start function (1 eigenvalues, 2 run simulation,
@@ -281,13 +295,10 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
   // command. Text that is not wholly such a number is refused before
   // anything starts (an empty argument names none).
   if (argc > 3 && argv[3] && argv[3][0]) {
-    if (!start_function_of(argv[3], &iStartFunction)) {
-      const std::string message = std::string("TARN: the start function \"") + argv[3] +
-                                  "\" is not a whole number within the range of an integer (1 eigenvalues, "
-                                  "2 run simulation, 3 LQR tab, 4 envelope; any other number posts no command)";
-      BatchExit(EXIT_BATCH_FUNCTION, message.c_str());
-    }
-    bStartFunctionGiven = true;
+    bool given = false;
+    if (!start_function_of(argv[3], &iStartFunction, &given))
+      BatchExit(EXIT_BATCH_FUNCTION, start_function_refusal(argv[3]).c_str());
+    bStartFunctionGiven = given;
   }
 
   std::fprintf(stderr, " Title = %s , Path = %s, func = %d\n", cTitle.c_str(), cDataPath.c_str(),
@@ -480,6 +491,14 @@ void run_tarn(int argc, char** argv) {
   // display to show them on (a batch run's display is open already, or it
   // runs without one).
   if (!batch) {
+    // A start function that is no number is named first, display or not.
+    int function = 0;
+    bool given = false;
+    if (argc > 3 && argv[3] && !start_function_of(argv[3], &function, &given)) {
+      std::fprintf(stderr, "%s\n", start_function_refusal(argv[3]).c_str());
+      std::fflush(stderr);
+      std::exit(TARN_MAIN::EXIT_BATCH_FUNCTION);
+    }
     const std::string problem = open_display();
     if (!problem.empty()) {
       std::fprintf(stderr,

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 #include <type_traits>
 
 #include "foundation/text_io_locale.h"
@@ -672,6 +674,16 @@ void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double 
 
 namespace {
 
+// The line a refusal names when it is not the line the stream has just
+// finished: set by the value reader whose values ran on past their line,
+// for the stream and position it left.
+struct FAULT_LINE {
+  FILE* f = nullptr;
+  long position = -1;
+  int line = 0;
+};
+thread_local FAULT_LINE g_fault_line;
+
 // Longest value line kept, in characters: far beyond any row of the data
 // files, and what one line may cost in memory whatever the file holds.
 constexpr size_t kMaxValueLine = 1 << 20;
@@ -686,13 +698,16 @@ struct LINE_BUFFER {
   size_t capacity = 0;
   size_t length = 0;
   bool cut = false;
+  size_t first_nul = SIZE_MAX;  // where the first zero byte stands
   ~LINE_BUFFER() { free(text); }
   void Clear() {
     length = 0;
     cut = false;
+    first_nul = SIZE_MAX;
   }
   void Add(char c) {
     if (cut) return;
+    if (c == '\0' && first_nul == SIZE_MAX) first_nul = length;
     if (length + 1 >= capacity && (length + 1 >= kMaxValueLine || !Grow(length + 2))) {
       Cut();
       return;
@@ -750,10 +765,29 @@ bool next_value_line(FILE* f, LineEnd mode, LINE_BUFFER& line) {
   }
 }
 
+// A value line holding a zero byte: the scan would end there and take the
+// rest of the line for nothing. The word around the first one, as written
+// (each zero byte shown as \0), is the fault.
+bool refuse_zero_byte(const LINE_BUFFER& line) {
+  if (line.first_nul == SIZE_MAX || line.first_nul >= line.length) return false;
+  size_t begin = line.first_nul;
+  while (begin > 0 && !is_white(static_cast<unsigned char>(line.text[begin - 1]))) --begin;
+  size_t end = line.first_nul;
+  while (end < line.length && !is_white(static_cast<unsigned char>(line.text[end]))) ++end;
+  std::string shown;
+  for (size_t i = begin; i < end && shown.size() < 40; ++i)
+    shown += line.text[i] == '\0' ? std::string("\\0") : std::string(1, line.text[i]);
+  if (end - begin > 40) shown += "...";
+  set_scan_number_fault((shown + " holds a zero byte: not a number").c_str());
+  return true;
+}
+
 int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
   static thread_local LINE_BUFFER line;
   clear_scan_number_fault();
+  g_fault_line = FAULT_LINE();
   if (!next_value_line(f, mode, line)) return -1;
+  if (refuse_zero_byte(line)) return 0;
   const int converted = scan_text_words(line.Terminated(), format, args);
   return converted < 0 ? 0 : converted;
 }
@@ -761,7 +795,9 @@ int own_line(FILE* f, LineEnd mode, const char* format, va_list args) {
 int own_row(FILE* f, LineEnd mode, double* v, int n, double factor) {
   static thread_local LINE_BUFFER line;
   clear_scan_number_fault();
+  g_fault_line = FAULT_LINE();
   if (!next_value_line(f, mode, line)) return -1;
+  if (refuse_zero_byte(line)) return 0;
   const int converted = n > 0 ? text_to_whole_doubles(line.Terminated(), v, n) : 0;
   for (int i = 0; i < converted; ++i) v[i] *= factor;
   return converted;
@@ -819,14 +855,19 @@ int last_line_number(FILE* f) {
   return lines;
 }
 
+int fault_line(FILE* f) {
+  if (f && g_fault_line.f == f && g_fault_line.position == ftell(f)) return g_fault_line.line;
+  return last_line_number(f);
+}
+
 void report_wrong_line(FILE* f, const char* name) {
   const char* fault = scan_number_fault();
-  fprintf(stderr, "Wrong data file %s (line %d)%s%s\n", name ? name : "", last_line_number(f), *fault ? ": " : "",
+  fprintf(stderr, "Wrong data file %s (line %d)%s%s\n", name ? name : "", fault_line(f), *fault ? ": " : "",
           fault);
 }
 
 bool own_line_complete(FILE* f, const char* name, int converted, int expected) {
-  if (converted >= expected) return true;
+  if (converted >= expected && !*scan_number_fault()) return true;
   report_wrong_line(f, name);
   return false;
 }
@@ -867,18 +908,28 @@ constexpr size_t kShownWord = 40;
 
 }  // namespace
 
-TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only) : f_(f), lf_only_(lf_only) {
-  line_ = last_line_number(f) + 1;
+TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only) : TABLE_ROWS(f, lf_only, last_line_number(f) + 1) {}
+
+TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only, int first_line) : f_(f), lf_only_(lf_only) {
+  line_ = first_line;
   line_of_last_ = line_;
+}
+
+void TABLE_ROWS::DiscardLine() {
+  has_pending_ = false;
+  if (!at_line_start_ || back_count_ > 0) ConsumeLine();
 }
 
 int TABLE_ROWS::Get() {
   if (back_count_ > 0) return back_[--back_count_];
   int c = next_char(f_);
   if (c == '\r' && !lf_only_) {
-    // A CR LF pair or a lone CR: one line end.
+    // A CR LF pair or a lone CR: one line end. The character after a lone
+    // CR goes back to the stream itself (nothing else is pushed back there
+    // while the own buffer is empty), so that a reader that ends at this
+    // line end leaves it where the next reader of the stream finds it.
     const int d = next_char(f_);
-    if (d != '\n' && d != EOF) Unget(d);
+    if (d != '\n' && d != EOF) ungetc(d, f_);
     c = '\n';
   }
   return c;
@@ -899,6 +950,7 @@ void TABLE_ROWS::ConsumeLine() {
 TABLE_ROWS::NEXT TABLE_ROWS::NextWord(WORD* word, bool stay_on_line, bool stop_at_remark) {
   word->text.clear();
   word->overlong = false;
+  word->nul = false;
   for (;;) {
     int c = Get();
     if (c == EOF) return NEXT::End;
@@ -911,23 +963,36 @@ TABLE_ROWS::NEXT TABLE_ROWS::NextWord(WORD* word, bool stay_on_line, bool stop_a
     if (c == '#') {
       // A comment line, or a remark to the end of the line.
       const int line = line_;
+      const bool remark = !at_line_start_;
       ConsumeLine();
       if (stay_on_line) return NEXT::LineEnd;
-      if (stop_at_remark) {
+      if (stop_at_remark || (remark && remark_stops_)) {
         word->line = line;
         return NEXT::Remark;
       }
       continue;
     }
-    // A zero byte (a file cut or padded by the system) separates as white
-    // space does.
-    if (is_white(c) || c == '\0') {
+    if (is_white(c)) {
       at_line_start_ = false;
       continue;
     }
+    if (c == '\0') {
+      // Zero bytes on their own (a file padded by the system) separate as
+      // white space does; next to a value's characters they are inside
+      // that value, which is then no number.
+      while (c == '\0') c = Get();
+      if (c == EOF || c == '\n' || c == '#' || is_white(c)) {
+        Unget(c);
+        at_line_start_ = false;
+        continue;
+      }
+      word->text += '\0';
+      word->nul = true;
+    }
     at_line_start_ = false;
     word->line = line_;
-    while (c != EOF && c != '\n' && c != '#' && c != '\0' && !is_white(c)) {
+    while (c != EOF && c != '\n' && c != '#' && !is_white(c)) {
+      if (c == '\0') word->nul = true;
       if (word->text.size() < kLongestValueWord) {
         word->text += static_cast<char>(c);
       } else {
@@ -941,7 +1006,31 @@ TABLE_ROWS::NEXT TABLE_ROWS::NextWord(WORD* word, bool stay_on_line, bool stop_a
   }
 }
 
+bool TABLE_ROWS::Usable(const WORD& word) {
+  if (word.nul) {
+    // The word as written, each zero byte shown as \0.
+    std::string shown;
+    for (char c : word.text) {
+      if (shown.size() >= kShownWord) {
+        shown += "...";
+        break;
+      }
+      shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    set_scan_number_fault((shown + " holds a zero byte: not a number").c_str());
+    return false;
+  }
+  if (word.overlong) {
+    // No number is that long; the fault shows its start.
+    double ignored = 0;
+    text_to_whole_doubles((word.text.substr(0, kShownWord) + "...x").c_str(), &ignored, 1);
+    return false;
+  }
+  return true;
+}
+
 bool TABLE_ROWS::Convert(const WORD& word, double* v) {
+  if (word.nul) return Usable(word);
   if (word.overlong) {
     // No number is that long; the fault shows its start.
     double ignored = 0;
@@ -952,6 +1041,15 @@ bool TABLE_ROWS::Convert(const WORD& word, double* v) {
 }
 
 int TABLE_ROWS::Row(double* v, int n, double factor) {
+  return RowOf(n, [v, factor](const std::string& word, int i) {
+    double value = 0;
+    if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+    v[i] = value * factor;
+    return true;
+  });
+}
+
+int TABLE_ROWS::RowOf(int n, const std::function<bool(const std::string& word, int index)>& take) {
   clear_scan_number_fault();
   stopped_at_remark_ = false;
   runs_on_ = false;
@@ -966,6 +1064,7 @@ int TABLE_ROWS::Row(double* v, int n, double factor) {
       // Comment lines stand between rows, never inside one.
       const NEXT next = NextWord(&word, false, converted > 0);
       if (next == NEXT::Remark) {
+        line_of_last_ = converted > 0 ? line_of_last_ : word.line;
         // Short at the line of its last value.
         stopped_at_remark_ = true;
         return converted;
@@ -974,9 +1073,8 @@ int TABLE_ROWS::Row(double* v, int n, double factor) {
     }
     if (first_line == 0) first_line = word.line;
     line_of_last_ = word.line;
-    double value = 0;
-    if (!Convert(word, &value)) return converted;
-    v[converted++] = value * factor;
+    if (!Usable(word) || !take(word.text, converted)) return converted;
+    ++converted;
   }
   row_first_line_ = first_line;
   // The rest of the last value's line: nothing, a remark, or the next row's
@@ -1045,3 +1143,136 @@ long long TABLE_ROWS::NumbersLeft(int* first_line, std::string* first_word) {
   clear_scan_number_fault();
   return left;
 }
+
+// ------------------------------------------------- value lines over lines
+
+namespace {
+
+// Fields of a value-line format: "%lf" (double) and "%d" (int) apart by
+// white space; at most kMaxFields. The count, or -1 for any other format.
+constexpr int kMaxFields = 16;
+
+int format_fields(const char* format, bool* is_int) {
+  int n = 0;
+  for (const char* p = format; *p;) {
+    if (is_white(static_cast<unsigned char>(*p))) {
+      ++p;
+      continue;
+    }
+    if (n == kMaxFields) return -1;
+    if (strncmp(p, "%lf", 3) == 0) {
+      is_int[n++] = false;
+      p += 3;
+    } else if (strncmp(p, "%d", 2) == 0) {
+      is_int[n++] = true;
+      p += 2;
+    } else {
+      return -1;
+    }
+  }
+  return n;
+}
+
+// Line ends (LF, CR LF, a lone CR) before position; the stream is left
+// where it stood.
+int line_ends_before(FILE* f, long position) {
+  const long here = ftell(f);
+  if (position <= 0 || here < 0 || fseek(f, 0, SEEK_SET) != 0) return 0;
+  int last = EOF;
+  const int ends = count_line_ends(f, position, &last);
+  fseek(f, here, SEEK_SET);
+  return ends;
+}
+
+int values_over_lines(FILE* f, bool lf_only, int n, const bool* is_int, void* const* targets, double factor) {
+  g_fault_line = FAULT_LINE();
+  const long start = ftell(f);
+  TABLE_ROWS rows(f, lf_only, 1);
+  // A line that holds a remark and no value is a value line without its
+  // values, not a comment line.
+  rows.StopAtRemarks();
+  const int converted = rows.RowOf(n, [&](const std::string& word, int i) {
+    if (is_int[i]) {
+      int value = 0;
+      if (!text_to_whole_int(word.c_str(), &value)) return false;
+      *static_cast<int*>(targets[i]) = value;
+      return true;
+    }
+    double value = 0;
+    if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+    *static_cast<double*>(targets[i]) = value * factor;
+    return true;
+  });
+  if (converted == n && !rows.RunsOn()) return n;
+  if (converted == 0 && !*scan_number_fault() && !rows.StoppedAtRemark()) return -1;
+  // The refusal names the line of the value it stopped at (of the last
+  // value read when a '#' or the end of the file came first), or the line
+  // the values began on when they ran on past their line.
+  const int base = line_ends_before(f, start);
+  if (*scan_number_fault()) {
+    g_fault_line = {f, ftell(f), base + rows.Line()};
+    return converted;
+  }
+  const std::string count = std::to_string(n) + (n == 1 ? " value" : " values");
+  std::string why;
+  int line = base + rows.Line();
+  if (converted == n) {
+    // Another number on the line of the last value: a value missing (a
+    // file of one value line a line has its short line where these values
+    // began) or one too many.
+    rows.DiscardLine();
+    why = "does not end with its line: line " + std::to_string(line) + " holds another number after its " + count +
+          " (a value missing or one too many)";
+    line = base + rows.RowFirstLine();
+  } else if (rows.StoppedAtRemark() && converted == 0) {
+    why = "is missing: its line holds a remark and no value";
+  } else if (rows.StoppedAtRemark()) {
+    why = "has " + std::to_string(converted) + " of its " + count + " before a '#' (no comment stands among them)";
+  } else {
+    why = "has " + std::to_string(converted) + " of its " + count + ": the file ends";
+  }
+  g_fault_line = {f, ftell(f), line};
+  set_scan_number_fault(why.c_str());
+  return converted;
+}
+
+int scan_values_args(FILE* f, bool lf_only, const char* format, va_list args) {
+  clear_scan_number_fault();
+  bool is_int[kMaxFields] = {};
+  const int n = format ? format_fields(format, is_int) : -1;
+  if (n <= 0) return n < 0 ? -1 : 0;
+  void* targets[kMaxFields] = {};
+  for (int i = 0; i < n; ++i) targets[i] = va_arg(args, void*);
+  return values_over_lines(f, lf_only, n, is_int, targets, 1.0);
+}
+
+int read_values_row(FILE* f, bool lf_only, double* v, int n, double factor) {
+  clear_scan_number_fault();
+  if (n <= 0) return 0;
+  const std::unique_ptr<bool[]> is_int(new bool[static_cast<size_t>(n)]());
+  std::vector<void*> targets(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) targets[static_cast<size_t>(i)] = &v[i];
+  return values_over_lines(f, lf_only, n, is_int.get(), targets.data(), factor);
+}
+
+}  // namespace
+
+int scan_values(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = scan_values_args(f, false, format, args);
+  va_end(args);
+  return n;
+}
+
+int scan_values_lf(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = scan_values_args(f, true, format, args);
+  va_end(args);
+  return n;
+}
+
+int read_values(FILE* f, double* v, int n, double factor) { return read_values_row(f, false, v, n, factor); }
+
+int read_values_lf(FILE* f, double* v, int n, double factor) { return read_values_row(f, true, v, n, factor); }

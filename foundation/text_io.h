@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "foundation/vector3.h"
@@ -223,7 +224,8 @@ void read_common4_d(FILE* f, double* a, double* b, double* c, double* d, double 
 // whatever follows them (a remark, with or without '#') is discarded. Each
 // value is a word of its own, ending at white space, a '#' or the line end:
 // a word that is not wholly a number ("3,450336", "0.416.00", "1x") stops
-// the conversion, and scan_number_fault() names it as written. The
+// the conversion, and scan_number_fault() names it as written (so does a
+// zero byte anywhere in the line: "2\07.87 holds a zero byte"). The
 // caller compares the count with the values it needs (own_line_complete),
 // and the line is reported when it falls short. The general members end a
 // line at LF, CR LF or a lone CR, the _lf members at LF only.
@@ -244,14 +246,19 @@ int read_own_row_lf(FILE* f, double* v, int n, double factor);
 // The position is left unchanged. It reads the file from its start, so it
 // serves error reports, not every line.
 int last_line_number(FILE* f);
-// Writes "Wrong data file <name> (line <n>)" for the line the stream has
-// just finished (last_line_number) to the standard error stream, followed
-// by ": <why>" when the last scan stopped at an integer it refused
-// (scan_number_fault: beyond the range of an int, or a fraction).
+// The line a refusal of the last value line names: where its values began
+// when they did not end with their line (scan_values and its siblings),
+// else the line the stream has just finished (last_line_number).
+int fault_line(FILE* f);
+// Writes "Wrong data file <name> (line <n>)" for the line of the refusal
+// (fault_line) to the standard error stream, followed
+// by ": <why>" when the last scan stopped at a value it refused
+// (scan_number_fault()).
 void report_wrong_line(FILE* f, const char* name);
-// The check after a value line read on its own: true when converted (what
-// the reader returned) reaches expected; otherwise report_wrong_line(f,
-// name) and false.
+// The check after a value line read on its own (or over lines): true when
+// converted (what the reader returned) reaches expected and the reader
+// found no fault (scan_number_fault() empty); otherwise
+// report_wrong_line(f, name) and false.
 bool own_line_complete(FILE* f, const char* name, int converted, int expected);
 
 // Bytes from the current position to the end of the file, -1 when the
@@ -267,6 +274,31 @@ int64_t max_numbers_left(FILE* f);
 // values converted; only when it is n is the rest of the last line
 // consumed and every value multiplied by factor.
 int read_doubles_all(FILE* f, double* v, int n, double factor);
+
+// ------------------------------------------------- value lines over lines
+//
+// A value line of the data files as the scanf family reads it: the comment
+// lines and blank lines in front of it are passed over, and its values may
+// run over as many lines as they take (line ends are white space between
+// numbers; no comment line stands among them). Each value is a word of its
+// own, as in the readers above. The values end with their line: the rest
+// of the last value's line is discarded (a remark, with or without '#'),
+// unless it holds another number, which is refused. The count converted:
+// all of them only when the values are whole and end with their line;
+// otherwise scan_number_fault() says why (a value that is not wholly one
+// of its field, a zero byte inside a value, another number after the last
+// value, a '#' or the end of the file among the values) and fault_line()
+// gives the line it names. -1 when the file ends
+// before the first value (scan_number_fault() empty). The check after it is
+// own_line_complete, as for the readers of one line.
+// Formats: "%lf" and "%d" fields apart by white space (at most 16); "%d"
+// takes a whole number as the readers above do ("3.0" is 3, "1.5" is
+// refused).
+int scan_values(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+int scan_values_lf(FILE* f, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+// n doubles, each multiplied by factor.
+int read_values(FILE* f, double* v, int n, double factor);
+int read_values_lf(FILE* f, double* v, int n, double factor);
 
 // ------------------------------------------------- rows over several lines
 //
@@ -286,6 +318,9 @@ class TABLE_ROWS {
   // Reads f from where it stands, which is the start of a line; lf_only:
   // the data-folder set's line ends (LF only), else LF, CR LF or a lone CR.
   TABLE_ROWS(FILE* f, bool lf_only);
+  // As above, counting the line the stream stands in as first_line (the
+  // start of the file is not read to find it).
+  TABLE_ROWS(FILE* f, bool lf_only, int first_line);
   // The next n numbers into v, each multiplied by factor; comment lines
   // and blank lines before the first are passed over. The count converted:
   // less than n when the file ends first or a '#' stands inside the row
@@ -295,6 +330,18 @@ class TABLE_ROWS {
   // '#', unless it holds another number: that one is kept for the next
   // read, and this row did not end with its line (RunsOn).
   int Row(double* v, int n, double factor);
+  // As Row, each word handed to take (with its place in the row) instead of
+  // being converted as a double: take converts it and returns false when it
+  // is not a value of its field (setting scan_number_fault()), which stops
+  // the row there. A word holding a zero byte stops it before take.
+  int RowOf(int n, const std::function<bool(const std::string& word, int index)>& take);
+  // Consumes the rest of the line the last read stopped in, a number kept
+  // for the next row with it.
+  void DiscardLine();
+  // From now on a '#' after blanks before a row's first value (a line that
+  // holds a remark and no value) stops the row as a remark does; comment
+  // lines (a '#' first on its line) are still passed over.
+  void StopAtRemarks() { remark_stops_ = true; }
   // The next value line on its own, as read_own_row: up to n numbers of
   // that line, the rest of it discarded; the count converted, -1 when the
   // file ends before a value line.
@@ -322,6 +369,7 @@ class TABLE_ROWS {
     std::string text;
     int line = 0;
     bool overlong = false;
+    bool nul = false;  // holds a zero byte
   };
   // The next word, passing over white space, line ends, comment lines and
   // remarks (End at end of file). stay_on_line: LineEnd at the end of the
@@ -332,6 +380,9 @@ class TABLE_ROWS {
   NEXT NextWord(WORD* word, bool stay_on_line, bool stop_at_remark);
   // The word as one number (scan_number_fault() set when it is not).
   static bool Convert(const WORD& word, double* v);
+  // False, with scan_number_fault() set, for a word that can be no value at
+  // all: one holding a zero byte or longer than any number.
+  static bool Usable(const WORD& word);
   // Characters with the line ends of the set (every one read as '\n'),
   // and up to two put back.
   int Get();
@@ -346,6 +397,7 @@ class TABLE_ROWS {
   bool runs_on_ = false;
   int row_first_line_ = 0;
   bool stopped_at_remark_ = false;
+  bool remark_stops_ = false;
   bool has_pending_ = false;  // a number read after a row, the next row's first
   WORD pending_;
   int back_[2] = {};

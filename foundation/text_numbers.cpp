@@ -623,6 +623,8 @@ const char* scan_number_fault() { return g_number_fault.c_str(); }
 
 void clear_scan_number_fault() { g_number_fault.clear(); }
 
+void set_scan_number_fault(const char* why) { g_number_fault = why ? why : ""; }
+
 // Fixed-point text of v with the given decimals, as printf's "%.Nf" writes
 // it (correctly rounded, "-" kept for a negative value that rounds to 0),
 // without the locale. Ordinary values take a short path: v 10^N rounded to

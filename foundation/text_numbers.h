@@ -61,6 +61,9 @@ int scan_text(const char* text, const char* format, ...) __attribute__((format(s
 const char* scan_number_fault();
 // Empties it (a reader that converts without these scans).
 void clear_scan_number_fault();
+// Sets it (a reader that finds the fault itself: a zero byte inside a
+// value, a number left after a row's last value).
+void set_scan_number_fault(const char* why);
 
 // The text printf("%.*f", decimals, v) writes in the "C" locale (correctly
 // rounded; "-" kept for a negative value that rounds to 0; "inf" and "nan"

@@ -78,7 +78,7 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
       {"fraction as a table dimension", "light", "aero/Cz.txt", 1, "Dimension", "\t1.5\t# Dimension",
        {"aero/Cz.txt: line 1: dimension 1.5 is not an integer"}},
       {"NaN in a table file of a set of data type 1", "light", "aero/Cz.txt", 5, "1.46154",
-       "  -0.07785\t   nan\t # Value", {"aero/Cz.txt: line 5: value 2 is not finite"}},
+       "  -0.07785\t   nan\t # Value", {"aero/Cz.txt: line 5: values, value 2: nan is not finite or beyond the data bound (magnitude at most 1e12)"}},
       {"NaN as the wing area in aero.cfg", "light", "aero.cfg", 4, "wing area", "\tnan\t# wing area [m^2]",
        {"aero.cfg: line 4: wing area S is nan: not a finite number"}},
       {"infinity in a coefficient increment", "light", "aero.cfg", 12, "0.000000",

@@ -538,7 +538,7 @@ TEST(ReaderRefusal, XmlFieldsThatDoNotParseOrCountBelowOneFailTheLoad) {
       {"lift table NX 0", "<CZ ", "NX", "0", "NX"},
       {"lift table dim 4", "<CZ ", "dim", "4", "dim 4 is not 0 (no table), 1, 2 or 3"},
       {"wing area not a number", "<Ref ", "S", "wide", "Ref.S"},
-      {"wing area 0", "<Ref ", "S", "0", "wing area S is 0"},
+      {"wing area 0", "<Ref ", "S", "0", "root.Aero.Ref.S: \"0\" is not positive"},
       {"derivative table count -1", "<AlphaMax ", "NX", "-1", "NX"},
   };
   const std::string dir = tarn_test::make_temp_dir("xml_fields");

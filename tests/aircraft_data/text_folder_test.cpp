@@ -1152,9 +1152,11 @@ int line_of(const std::string& path, const std::string& text) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
 }
 
-// A value line short of a value never borrows it from the next line: the
-// file is a wrong data file, named with the line, and its block is refused,
-// which refuses the aircraft with the file and the line as the reason.
+// A value line short of a value is refused at its line: its values run on
+// into the next line and do not end with their line, or meet the comment
+// after them. The file is a wrong data file, named with the line, and its
+// block is refused, which refuses the aircraft with the file and the line
+// as the reason.
 TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
   struct CASE {
     const char* what;
@@ -1195,7 +1197,7 @@ TEST(TextFolder, ValueLinesShortOfAValueRefuseTheirBlock) {
     const int line = line_of(dir + c.file, c.from);
     edit(dir + c.file, c.from, c.to);
     LOADED l = load(dir);
-    EXPECT_TRUE(has(l.err, "Wrong data file " + dir + c.file + " (line " + std::to_string(line) + ")\n"))
+    EXPECT_TRUE(has(l.err, "Wrong data file " + dir + c.file + " (line " + std::to_string(line) + ")"))
         << l.err;
     EXPECT_EQ((*l.data).*c.flag, 0);
     EXPECT_EQ(l.data->iDataComplete, 0);
@@ -1411,3 +1413,98 @@ TEST(TextFolder, NamesLongerThanTheirFieldAreRefusedWithTheirLength) {
     EXPECT_NE(l.data->sLoadError.find(c.reason), std::string::npos) << l.data->sLoadError;
   }
 }
+
+namespace {
+
+// The values a folder leaves out or gives a meaning to: each loads, takes
+// its documented value and adds one note naming the file (and the line).
+TEST(TextFolder, ValuesLeftOutOrGivenAMeaningLoadWithANote) {
+  struct CASE {
+    const char* what;
+    std::function<void(const std::string& dir)> change;
+    std::function<void(const AIRPLANE_DATA& a)> check;
+    std::string note;  // "%s": the folder; "" for no note
+  };
+  const CASE cases[] = {
+      {"a derivative table file missing",
+       [](const std::string& d) { ASSERT_TRUE(fs::remove(d + "aero/Cydb_prim_ma.txt")); },
+       [](const AIRPLANE_DATA& a) { EXPECT_EQ(a.Aero[0].AeroData.AeroChar[AC_Cydb_prim]->iDim, 0); },
+       "%saero/Cydb_prim_ma.txt is missing: Cydb_prim is an empty table (the coefficient is 0)"},
+      {"aero.cfg ending before its axis-system line",
+       [](const std::string& d) { edit(d + "aero.cfg", "velocity axis system )\n#\n1\n", "velocity axis system )\n#\n"); },
+       [](const AIRPLANE_DATA& a) {
+         EXPECT_EQ(a.Aero[0].AxisSystem, 1);
+         EXPECT_STREQ(a.Aero[0].Info, "Matrix set");
+       },
+       "%saero.cfg ends before its axis-system line: the set uses velocity axes (axis system 1)"},
+      {"aero.cfg ending before its name line",
+       [](const std::string& d) {
+         edit(d + "aero.cfg", "#\n# Aero data info\n#\nMatrix set\n#\n# Axis system ( 0 - body axis system, 1 - velocity "
+                              "axis system )\n#\n1\n", "#\n# Aero data info\n#\n");
+       },
+       [](const AIRPLANE_DATA& a) {
+         EXPECT_EQ(a.Aero[0].AxisSystem, 1);
+         EXPECT_STREQ(a.Aero[0].Info, "1-st set");
+       },
+       "%saero.cfg ends before its name line: the set is named \"1-st set\" and uses velocity axes (axis system 1)"},
+      {"ground-effect flag 5: off, its parameter line not read",
+       [](const std::string& d) {
+         edit(d + "aero.cfg",
+              "\t1\t# Ground effect flag\n#\n#\tground effect parameters: H - boundary layer height, max. Cz "
+              "increment\n#\n   4.500 0.120000\n",
+              "\t5\t# Ground effect flag\n");
+       },
+       [](const AIRPLANE_DATA& a) { EXPECT_EQ(a.Aero[0].GEffect.Status, 0); },
+       "%saero.cfg: line 16: ground effect flag 5 is not 0 (off) or 1 (on): the ground effect is off (0)"},
+      {"grid flag 7: the named grid",
+       [](const std::string& d) { edit(d + "gmas.cfg", "\t1\t# grid file", "\t7\t# grid file"); },
+       [](const AIRPLANE_DATA& a) {
+         EXPECT_EQ(a.iGrid, AIRPLANE_DATA::GRID_NAMED);
+         EXPECT_STREQ(a.cGrid, "grid/trainer.inp");
+       },
+       ""},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = copy_fixture("type0");
+    c.change(dir);
+    LOADED l = load(dir);
+    ASSERT_EQ(l.result, 0) << l.data->sLoadError;
+    c.check(l.data->Airplane);
+    std::vector<std::string> notes;
+    if (!c.note.empty()) {
+      std::string note = c.note;
+      note.replace(note.find("%s"), 2, dir);
+      notes.push_back(note);
+      EXPECT_TRUE(has(l.err, "TARN_DATA: " + note + "\n")) << l.err;
+    }
+    EXPECT_EQ(l.data->sLoadNotes, notes);
+  }
+}
+
+// A second set whose reference geometry cannot be used leaves the aircraft
+// with its first set, the reason kept for the load to show.
+TEST(TextFolder, ASecondSetOfImpossibleGeometryLeavesTheFirst) {
+  const std::string dir = copy_fixture("type0");
+  fs::copy_file(dir + "aero.cfg", dir + "aero2.cfg");
+  fs::copy_file(dir + "aero/aero.txt", dir + "aero/aero2.txt");
+  fs::copy_file(dir + "aero/ctrl.txt", dir + "aero/ctrl2.txt");
+  fs::copy_file(dir + "aero/alfamax.txt", dir + "aero/alfamax2.txt");
+  {
+    LOADED both = load(dir);
+    ASSERT_EQ(both.result, 0) << both.data->sLoadError;
+    ASSERT_EQ(both.data->Airplane.iAero2, 1);
+  }
+  const std::string chord = read(dir + "aero2.cfg");
+  const size_t at = chord.find("\t# mean aerodynamic chord");
+  ASSERT_NE(at, std::string::npos);
+  const size_t start = chord.rfind('\n', at) + 1;
+  edit(dir + "aero2.cfg", chord.substr(start, at - start) + "\t# mean", "\t-1\t# mean");
+  LOADED l = load(dir);
+  ASSERT_EQ(l.result, 0) << l.data->sLoadError;
+  EXPECT_EQ(l.data->Airplane.iAero2, 0);
+  EXPECT_TRUE(has(l.data->sAero2Refusal, dir + "aero2.cfg: line 5: mean aerodynamic chord is -1: it must be positive"))
+      << l.data->sAero2Refusal;
+}
+
+}  // namespace

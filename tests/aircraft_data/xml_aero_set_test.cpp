@@ -3,6 +3,8 @@
 // matrices, read and written through TARN_DATA's XML members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -459,12 +461,16 @@ TEST(XmlAeroSet, GroundEffect) {
     int stored;
     const char* warning;
     const char* error = nullptr;
+    const char* note = nullptr;  // the load's note of the value taken
   } cases[] = {
       {0, false, 0, 0, nullptr},
       {1, true, 0, 1, nullptr},
-      // Any other flag is 0, with the warning, and the set is still read.
-      {5, false, 0, 0, "Wrong ground effect flag (5) in XML file."},
-      {-1, false, 0, 0, "Wrong ground effect flag (-1) in XML file."},
+      // Any other flag is 0, with the warning and a note, and the set is
+      // still read.
+      {5, false, 0, 0, "Wrong ground effect flag (5) in XML file.", nullptr,
+       "root.Aero.GEffect.Status: ground effect flag 5 is not 0 (off) or 1 (on): the ground effect is off (0)"},
+      {-1, false, 0, 0, "Wrong ground effect flag (-1) in XML file.", nullptr,
+       "root.Aero.GEffect.Status: ground effect flag -1 is not 0 (off) or 1 (on): the ground effect is off (0)"},
       // Truncated toward zero.
       {1.9, true, 0, 1, nullptr},
       {1, false, -1, 1, nullptr},  // H and DelCLift required with status 1
@@ -493,6 +499,18 @@ TEST(XmlAeroSet, GroundEffect) {
     }
     if (c.error) {
       EXPECT_TRUE(has_message(d->XmlManager, XML_MSG_ERROR, c.error)) << all_messages(d->XmlManager);
+    }
+    if (c.result != 0) {
+      // The refusal names the parameter that is missing.
+      EXPECT_TRUE(has_message(d->XmlManager, XML_MSG_ERROR, "root.Aero.GEffect.H is missing"))
+          << all_messages(d->XmlManager);
+    }
+    const bool noted = c.note && std::find_if(d->sLoadNotes.begin(), d->sLoadNotes.end(), [&](const std::string& n) {
+                                   return n.find(c.note) != std::string::npos;
+                                 }) != d->sLoadNotes.end();
+    EXPECT_EQ(noted, c.note != nullptr);
+    if (!c.note) {
+      EXPECT_TRUE(d->sLoadNotes.empty());
     }
   }
 }

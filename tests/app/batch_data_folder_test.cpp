@@ -102,7 +102,8 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
        [](const std::string& d, std::string& reason) {
          const int line = line_of(d + "controls.cfg", " 1.000\t 0.050\t# ailerons");
          edit(d + "controls.cfg", " 1.000\t 0.050\t# ailerons", " 1.000\t# ailerons");
-         reason = "%scontrols.cfg: line " + std::to_string(line) + " holds 1 of its 2 values";
+         reason = "%scontrols.cfg: line " + std::to_string(line) +
+                  ": ailerons actuator (K_a Tau_a) has 1 of its 2 values before a '#'";
        },
        4, "", ""},
       {"controls.cfg a folder",
@@ -115,7 +116,9 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
        [](const std::string& d, std::string& reason) {
          const int line = line_of(d + "landing_gear.cfg", "  -0.450   -1.300    1.000");
          edit(d + "landing_gear.cfg", "  -0.450   -1.300    1.000", "  -0.450   -1.300");
-         reason = "%slanding_gear.cfg: line " + std::to_string(line) + " holds 2 of its 3 values";
+         reason = "%slanding_gear.cfg: line " + std::to_string(line) +
+                  ": wheel 2 position (x y z) does not end with its line: line " + std::to_string(line + 1) +
+                  " holds another number after its 3 values";
        },
        4, "", ""},
       {"landing_gear.cfg with a negative count",

@@ -343,10 +343,11 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
     return [=](const std::string& data) { ASSERT_TRUE(set_xml_element(data, anchor, tag, value)); };
   };
   const std::vector<CASE> cases = {
-      {"NaN in the drag table", plain, "light", edit("aero/Cx.txt", "# X", "nan"), 4, "Cx.txt: line 5: value 1 is not finite"},
-      {"drag table value 1e308", plain, "light", edit("aero/Cx.txt", "# X", "1e308"), 4, "Cx.txt: line 5: value 1 is not finite"},
+      {"NaN in the drag table", plain, "light", edit("aero/Cx.txt", "# X", "nan"), 4, "Cx.txt: line 5: values, value 1: nan is not finite or beyond the data bound"},
+      {"drag table value 1e308", plain, "light", edit("aero/Cx.txt", "# X", "1e308"), 4,
+       "Cx.txt: line 5: values, value 1: 1e308 is not finite or beyond the data bound (magnitude at most 1e12)"},
       {"lift table count -12 (XML)", plain, "xml", xml("<CZ ", "NX", "-12"), 4, "CZ.NX"},
-      {"wing area 0 (XML)", plain, "xml", xml("<Ref ", "S", "0"), 4, "wing area S is 0"},
+      {"wing area 0 (XML)", plain, "xml", xml("<Ref ", "S", "0"), 4, "line 226: root.Aero.Ref.S: \"0\" is not positive"},
       {"wing area not a number (XML)", plain, "xml", xml("<Ref ", "S", "wide"), 4, "Ref.S"},
       {"wing area 0 (text)", plain, "light", edit("aero.cfg", "", "0"), 4, "wing area S is 0"},
       {"zero mass", plain, "light", edit("gmas.cfg", "Iyz", "0"), 4, "total mass is 0"},

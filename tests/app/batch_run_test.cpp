@@ -270,6 +270,13 @@ TEST_F(BatchRunTest, FailuresEndWithTheirOwnExitCodes) {
        nullptr},
       {"start function past 2^32", one_point, kLight, "4294967297", 5,
        "TARN: the start function \"4294967297\" is not a whole number within the range of an integer", nullptr},
+      // A whole number written with a zero fraction, or with blanks around
+      // it, is that function.
+      {"start function 1.0", one_point, kLight, "1.0", 0, "TARN batch: stability results saved to", nullptr},
+      {"start function with a blank before", one_point, kLight, " 1", 0, "TARN batch: stability results saved to",
+       nullptr},
+      {"start function with a blank after", one_point, kLight, "1 ", 0, "TARN batch: stability results saved to",
+       nullptr},
       // An empty argument names no function, never a "0" nobody typed.
       {"start function empty", one_point, kLight, "", 5, "TARN batch: no start function was given",
        "start function 0"},

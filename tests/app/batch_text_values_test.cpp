@@ -86,8 +86,6 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
       // Codes outside their sets.
       {"aero.cfg", "0  0.000000", "4294967297  0.000000", 0,
        "coefficient increment 1 status 4294967297 is not a whole number within -2147483648 .. 2147483647"},
-      {"aero.cfg", "\t0\t# Ground effect flag", "\t3\t# Ground effect flag", 0,
-       "ground effect flag 3 is not 0 (off) or 1 (on)"},
       {"aero.cfg", "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n0",
        "# Axis system ( 0 - body axis system, 1 - velocity axis system )\n#\n1x", 2, "axis system 1x is not an integer"},
       {"landing_gear.cfg", "  3\t#  Number of wheels", "  1.5\t#  Number of wheels", 0,
@@ -109,7 +107,21 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
        "15240.00000 stands after the table's last row: the file holds 7 numbers more than the counts give"},
       {"aero/Cz.txt", " -30.00000\t  -0.55893\t", " -30.00000\t  -0.55893\t  -0.55893\t", 0,
        "row 1 (Y node and 12 values) does not end with its line: line 5 holds another number after its 13 values"},
-      {"gmas.cfg", "\t0\t# grid file", "\t2\t# grid file", 0, "grid file flag 2 is not 0 (default grid) or 1 (file name given)"},
+      // A number after a value line's last value, on its line: a value
+      // missing or one too many, refused at the line the values began on.
+      {"gmas.cfg", "   1331.413      0.000\n", "   1331.413      0.000  7\n", 0,
+       "mass element 1 does not end with its line"},
+      {"power.cfg", "1.000     1.000  \n#\n# Thrust", "1.000     1.000  7\n#\n# Thrust", 0,
+       "engine 1 does not end with its line: line 9 holds another number after its 11 values"},
+      {"aero.cfg", "0  0.000000  0.000000  0.000000  0.000000  \n0", "0  0.000000  0.000000  0.000000  0.000000  5\n0",
+       0, "coefficient increment 1 does not end with its line: line 11 holds another number after its 5 values"},
+      // A table value beyond the data bound: the text as written, its row
+      // and the bound.
+      {"aero/Cz.txt", " -30.00000\t  -0.55893\t", " -30.00000\t  1e13\t", 0,
+       "row 1, value 1: 1e13 is not finite or beyond the data bound (magnitude at most 1e12)"},
+      // A zero byte inside a value is no number (the line is not cut there).
+      {"aero.cfg", "\t27.870912\t# wing area", std::string("\t2") + '\0' + "7.870912\t# wing area", 0,
+       "wing area S 2\\07.870912 holds a zero byte: not a number"},
       {"aero.cfg", "\t1\n#\n#\tAERO_DATA files", "\t2\n#\n#\tAERO_DATA files", 0,
        "aero data flag 2 is not 0 (compact matrices) or 1 (one table per coefficient)"},
   };
@@ -219,6 +231,16 @@ bool split_lines(const std::string& path, int first, int last, size_t words) {
   return tarn_test::write_file(path, text);
 }
 
+// The line of path that holds text split into two after its first `words`
+// words.
+bool split_line_with(const std::string& path, const std::string& text, size_t words) {
+  const std::string bytes = tarn_test::read_file(path);
+  const size_t at = bytes.find(text);
+  if (at == std::string::npos) return false;
+  const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
+  return split_lines(path, line, line, words);
+}
+
 bool replace_in(const std::string& path, const std::string& from, const std::string& to) {
   std::string text = tarn_test::read_file(path);
   const size_t at = text.find(from);
@@ -240,7 +262,11 @@ std::string results_without(const std::string& results, const std::string& folde
 }  // namespace
 
 // What the file formats take, batch runs on edited copies of the samples: rows
-// that run over two lines read as the one-line files do, whole numbers
+// and value lines that run over two lines read as the one-line files do, a
+// grid flag other than 0 names the grid, a ground-effect flag other than 0
+// or 1 is off, a missing optional table is empty and a set file without its
+// axis-system line has velocity axes (each with its line), a second set of
+// impossible geometry leaves the first, whole numbers
 // written with a zero fraction are those numbers, an axis system other than
 // 0 is 1, an increment status is any whole number, a thrust degree has no
 // upper bound, a folder without "power.cfg" holds a glider, power status 2
@@ -309,6 +335,51 @@ TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
                 },
                 "0", -1, {4},
                 "%scontrols.cfg: line 43: the LQR gain file name is 305 bytes long; at most 255 bytes are taken"},
+      /* 14 */ {"mass row over two lines", "f16",
+                [](const std::string& d) { return split_line_with(d + "gmas.cfg", "\t9295.441 ", 4); }, "0", 0, {0},
+                ""},
+      /* 15 */ {"engine row over two lines", "f16",
+                [](const std::string& d) { return split_line_with(d + "power.cfg", "   0.000     0.000", 5); }, "0", 0,
+                {0}, ""},
+      /* 16 */ {"flap row over two lines (after its status)", "f16",
+                [](const std::string& d) { return split_line_with(d + "aero.cfg", "0  0.000000", 1); }, "0", 0, {0},
+                ""},
+      /* 17 */ {"collision point over two lines (after x)", "f16",
+                [](const std::string& d) { return split_line_with(d + "gmas.cfg", "   8.000    0.000", 1); }, "0", 0,
+                {0}, ""},
+      /* 18 */ {"pilot eye over two lines (after X)", "f16",
+                [](const std::string& d) { return split_line_with(d + "gmas.cfg", "# Pilot Eye", 1); }, "0", 0, {0},
+                ""},
+      /* 19 */ {"grid flag 2 with a name", "f16",
+                [](const std::string& d) {
+                  return replace_in(d + "gmas.cfg", "\t0\t# grid file: 0 - default, 1 - filename defined\n#\n",
+                                    "\t2\t# grid file: 0 - default, 1 - filename defined\n#\ngrid.inp\n");
+                },
+                "0", 0, {0}, ""},
+      /* 20 */ {"ground-effect flag 2", "f16",
+                [](const std::string& d) {
+                  return replace_in(d + "aero.cfg", "\t0\t# Ground effect flag", "\t2\t# Ground effect flag");
+                },
+                "0", 0, {0},
+                "TARN batch: %saero.cfg: line 16: ground effect flag 2 is not 0 (off) or 1 (on): the ground effect is "
+                "off (0)"},
+      /* 21 */ {"aero.cfg without its axis-system line: velocity axes", "f16",
+                [](const std::string& d) {
+                  return replace_in(d + "aero.cfg", "velocity axis system )\n#\n0\n", "velocity axis system )\n#\n");
+                },
+                "0", 8, {0, 6},
+                "TARN batch: %saero.cfg ends before its axis-system line: the set uses velocity axes (axis system 1)"},
+      /* 22 */ {"light sample without aero/Cmda_prim.txt", "light",
+                [](const std::string& d) { return std::remove((d + "aero/Cmda_prim.txt").c_str()) == 0; }, "0", -1,
+                {0, 6}, "TARN batch: %saero/Cmda_prim.txt is missing: Cmda_prim is an empty table (the coefficient is 0)"},
+      /* 23 */ {"aero2.cfg chord -1: the first set", "f16",
+                [](const std::string& d) { return replace_in(d + "aero2.cfg", "\t3.450336\t# mean", "\t-1\t# mean"); },
+                "0", 0, {0},
+                "TARN batch: the second aerodynamic set cannot be used (%saero2.cfg: line 5: mean aerodynamic chord is "
+                "-1: it must be positive); the first set is analysed"},
+      /* 24 */ {"aero2.cfg chord -1: the second set asked", "f16",
+                [](const std::string& d) { return replace_in(d + "aero2.cfg", "\t3.450336\t# mean", "\t-1\t# mean"); },
+                "1", -1, {2}, "%saero2.cfg: line 5: mean aerodynamic chord is -1: it must be positive"},
   };
   std::vector<EDIT_RUN> runs;
   int index = 0;
@@ -338,7 +409,7 @@ TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
       EXPECT_NE(r.run.terminal.find(said), std::string::npos) << "expected: " << said << "\n" << r.run.terminal;
     }
     r.results = fs::exists(work + "/out/res.txt") ? tarn_test::read_file(work + "/out/res.txt") : "";
-    EXPECT_EQ(r.results.empty(), r.run.code == 4);
+    EXPECT_EQ(r.results.empty(), r.run.code == 4 || r.run.code == 2);
     if (c.same_as >= 0) {
       ASSERT_LT(static_cast<size_t>(c.same_as), runs.size());
       const EDIT_RUN& same = runs[static_cast<size_t>(c.same_as)];

@@ -132,6 +132,22 @@ TEST(NoDisplayBatch, ADisplayThatCannotBeOpenedDoesNotStopTheRun) {
   }
 }
 
+// A start function that is not a whole number is named first, whatever the
+// display: one line naming the argument, exit 5, no line about the display.
+TEST(NoDisplayStartFunction, ANonNumberIsNamedBeforeTheDisplay) {
+  const std::string data = std::string(TARN_SOURCE_DIR) + "/data/light/";
+  for (const bool display_set : {false, true}) {
+    SCOPED_TRACE(display_set ? "DISPLAY names a missing display" : "DISPLAY unset");
+    const ENDED e = run(std::string(TARN_BINARY_DIR) + "/app/TARN", {"Light sample", data, "1x"},
+                        display_set ? missing_display() : "");
+    EXPECT_EQ(e.code, 5) << e.terminal;
+    EXPECT_EQ(std::count(e.terminal.begin(), e.terminal.end(), '\n'), 1) << e.terminal;
+    EXPECT_NE(e.terminal.find("TARN: the start function \"1x\" is not a whole number"), std::string::npos)
+        << e.terminal;
+    EXPECT_EQ(e.terminal.find("DISPLAY"), std::string::npos) << e.terminal;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, NoDisplayStart, testing::ValuesIn(kStarts),
                          [](const testing::TestParamInfo<START>& info) { return std::string(info.param.name); });
 

@@ -133,9 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         ARGUMENT_CASE{"folder with separator", {"T", "@/plane/", "1"}, 0, "@/plane/", "", nullptr, 1, 13},
         ARGUMENT_CASE{"folder ending in a quote", {"T", "@/plane\"", "3"}, 0, "@/plane/", "", nullptr, 1, 28},
         ARGUMENT_CASE{"xml file", {"T", "@/plane.xml", "4"}, 1, "", "@/plane.xml", nullptr, 1, 22},
-        // A start function is a whole number: "+1" and "01" are 1; a number
-        // other than 1 .. 4 posts no command.
+        // A start function is a whole number: "+1", "01" and "1.0" are 1,
+        // blanks around it are nothing; a number other than 1 .. 4 posts no
+        // command.
         ARGUMENT_CASE{"start function plus one", {"T", "@/plane", "+1"}, 0, "@/plane/", "", nullptr, 1, 13},
+        ARGUMENT_CASE{"start function one point zero", {"T", "@/plane", "1.0"}, 0, "@/plane/", "", nullptr, 1, 13},
+        ARGUMENT_CASE{"start function with blanks", {"T", "@/plane", " 2 "}, 0, "@/plane/", "", nullptr, 1, 17},
         ARGUMENT_CASE{"start function zero one", {"T", "@/plane", "01"}, 0, "@/plane/", "", nullptr, 1, 13},
         ARGUMENT_CASE{"start function zero", {"T", "@/plane", "0"}, 0, "@/plane/", "", nullptr, 1, -1},
         ARGUMENT_CASE{"start function five", {"T", "@/plane", "5"}, 0, "@/plane/", "", nullptr, 1, -1},

@@ -84,6 +84,20 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
        "<CZ ", "<Values ", "root.Aero.SepChar.CZ.Values", "Too many values"},
       {"mass_elements_1e12", [](std::string& t) { return set_text(t, "<Masses ", "NConfig", "1e12"); }, "<Masses ",
        "<NConfig ", "root.GeoMass.Masses.NConfig", "1e12 is beyond the range of an integer"},
+      // Ground effect on (status 1) without its height: the element that is
+      // missing, at the line of its group.
+      {"ground_effect_1_without_h",
+       [](std::string& t) {
+         const std::size_t at = t.find("<Status size=\"1 1\" idx=\"1\" type=\"double\">0</Status>\n        </GEffect>");
+         if (at == std::string::npos) return false;
+         t.replace(at, t.find("</GEffect>", at) - at,
+                   "<Status size=\"1 1\" idx=\"1\" type=\"double\">1</Status>\n"
+                   "            <DelCLift size=\"1 1\" idx=\"1\" type=\"double\">0.1</DelCLift>\n        ");
+         return true;
+       },
+       "<Aero ", "<GEffect ", "root.Aero.GEffect.H is missing", ""},
+      {"reference_chord_-1", [](std::string& t) { return set_text(t, "<Aero ", "MAC", "-1"); }, "<Aero ", "<MAC ",
+       "root.Aero.Ref.MAC", "\"-1\" is not positive"},
       {"wheel_count_past_2_to_the_32",
        [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
        "<LandGear size=\"1 1\"", "<NWheels ", "root.LandGear.NWheels", "4294967299"},
@@ -138,6 +152,13 @@ TEST(XmlBatchRefusal, AnElementLeftOutRunsWithOneLineNamingIt) {
        "f16.xml: root.Control.FCS.SAS.K_p is missing: the default SAS, actuator and pilot values are used"},
       {"power_unit_missing", [](std::string& t) { return remove_element(t, "", "PowerUnit"); },
        "f16.xml: root.PowerUnit holds no values: the aircraft has no power unit"},
+      // A flag the format gives a meaning, and a second set that cannot be
+      // used, which leaves the first set to a batch on it.
+      {"ground_effect_flag_2", [](std::string& t) { return set_text(t, "<Aero ", "Status", "2"); },
+       "root.Aero.GEffect.Status: ground effect flag 2 is not 0 (off) or 1 (on): the ground effect is off (0)"},
+      {"second_set_chord_-1", [](std::string& t) { return set_text(t, "<Aero2 ", "MAC", "-1"); },
+       "f16.xml: the second aerodynamic set (root.Aero2) cannot be used (XML error: line 315: root.Aero2.Ref.MAC: "
+       "\"-1\" is not positive"},
   };
   const std::string sample = tarn_test::read_file(kF16Xml);
   for (const auto& c : cases) {

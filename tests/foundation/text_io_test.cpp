@@ -998,3 +998,128 @@ TEST(TextOwnLines, ReadDoublesAllStopsAtTheFirstValueThatDoesNotConvert) {
 }
 
 }  // namespace
+
+// ------------------------------------------------- value lines over lines
+
+namespace {
+
+// What one scan_values_lf of "%d %lf %lf" made of a stream.
+struct VALUES_READ {
+  int result = -2;
+  int code = -1;
+  double x = -1, y = -1;
+  std::string fault;
+  int line = 0;  // the line a refusal names
+  int next = 0;  // the character the stream stands at afterwards
+};
+
+VALUES_READ scan_three(const std::string& bytes, bool lf_set) {
+  VALUES_READ r;
+  FILE* f = open_bytes(bytes);
+  if (!f) return r;
+  r.result = lf_set ? scan_values_lf(f, "%d %lf %lf", &r.code, &r.x, &r.y)
+                    : scan_values(f, "%d %lf %lf", &r.code, &r.x, &r.y);
+  r.fault = scan_number_fault();
+  r.line = fault_line(f);
+  r.next = peek(f);
+  fclose(f);
+  return r;
+}
+
+}  // namespace
+
+// The values of one reading call stand on as many lines as they take, with
+// a remark after the last; the rest of that line is discarded and the
+// stream stands at the next line, in both sets and with either line end.
+TEST(TextValuesOverLines, ValuesRunOverLinesAndEndWithTheirLine) {
+  const std::string layouts[] = {
+      "# head\n3 0.5 -2.25 # remark\nN",
+      "# head\n3\n  0.5\n-2.25\t# remark\nN",
+      "# head\n\n3 0.5\n\n  -2.25 more words\nN",
+      "# head\n3.0 0.5 -2.25\nN",  // a whole number written with a zero fraction
+  };
+  for (bool lf_set : {false, true}) {
+    for (const std::string& lf : layouts) {
+      for (const std::string& bytes : {lf, tarn_test::to_crlf(lf)}) {
+        SCOPED_TRACE((lf_set ? "data-folder set: " : "general set: ") + bytes);
+        const VALUES_READ r = scan_three(bytes, lf_set);
+        EXPECT_EQ(r.result, 3);
+        EXPECT_EQ(r.fault, "");
+        EXPECT_EQ(r.code, 3);
+        EXPECT_DOUBLE_EQ(r.x, 0.5);
+        EXPECT_DOUBLE_EQ(r.y, -2.25);
+        EXPECT_EQ(r.next, 'N');
+      }
+    }
+  }
+  // read_values scales every value.
+  FILE* f = open_bytes("1 2\n3\n");
+  ASSERT_NE(f, nullptr);
+  double v[3] = {};
+  EXPECT_EQ(read_values_lf(f, v, 3, 2.0), 3);
+  EXPECT_DOUBLE_EQ(v[2], 6.0);
+  fclose(f);
+}
+
+// Whatever keeps the values from being whole and ending with their line is
+// refused with the line it names and why: another number after the last
+// value (at the line the values began on), a remark line without a value,
+// a '#' or the end of the file among the values, a word that is not wholly
+// a value of its field, a zero byte inside a value.
+TEST(TextValuesOverLines, WhatDoesNotEndWithItsLineIsRefusedAtItsLine) {
+  struct CASE {
+    const char* what;
+    std::string bytes;
+    int converted;
+    int line;
+    std::string fault;  // its start
+  };
+  const CASE cases[] = {
+      {"a number after the last value", "#\n3 0.5 -2.25 7\nN", 3, 2,
+       "does not end with its line: line 2 holds another number after its 3 values"},
+      {"a line short of a value runs on", "#\n3 0.5\n4 1.5 2.5\nN", 3, 2,
+       "does not end with its line: line 3 holds another number after its 3 values"},
+      {"a remark line without a value", "#\n\t# remark only\n3 0.5 -2.25\n", 0, 2,
+       "is missing: its line holds a remark and no value"},
+      {"a comment line among the values", "#\n3 0.5\n# comment\n-2.25\n", 2, 2,
+       "has 2 of its 3 values before a '#'"},
+      {"the end of the file among the values", "#\n3 0.5\n\n", 2, 2, "has 2 of its 3 values: the file ends"},
+      {"a fraction for the integer", "#\n3.5 0.5 -2.25\n", 0, 2, "3.5 is not an integer"},
+      {"a decimal comma", "#\n3\n0,5 -2.25\n", 1, 3, "0,5 is not a number"},
+      {"a zero byte inside a value", std::string("#\n3 0.5 -2") + '\0' + ".25\n", 2, 2,
+       "-2\\0.25 holds a zero byte: not a number"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const VALUES_READ r = scan_three(c.bytes, true);
+    EXPECT_EQ(r.result, c.converted);
+    EXPECT_EQ(r.fault.rfind(c.fault, 0), 0u) << r.fault;
+    EXPECT_EQ(r.line, c.line);
+  }
+  // A file that ends before the first value: -1 and no fault.
+  const VALUES_READ end = scan_three("# only a comment\n\n", true);
+  EXPECT_EQ(end.result, -1);
+  EXPECT_EQ(end.fault, "");
+}
+
+// A zero byte in a line read on its own refuses the line (the scan would
+// stop there and take the rest of the line for nothing); zero bytes on
+// their own between rows of a table separate as white space does.
+TEST(TextValuesOverLines, AZeroByteInsideAValueIsNoNumber) {
+  FILE* f = open_bytes(std::string("2") + '\0' + "7.5\n");
+  ASSERT_NE(f, nullptr);
+  double v = -1;
+  EXPECT_EQ(scan_own_line(f, "%lf", &v), 0);
+  EXPECT_EQ(std::string(scan_number_fault()), "2\\07.5 holds a zero byte: not a number");
+  EXPECT_DOUBLE_EQ(v, -1);
+  fclose(f);
+
+  f = open_bytes(std::string("1 2\n") + std::string(3, '\0') + "\n3 4\n");
+  ASSERT_NE(f, nullptr);
+  TABLE_ROWS rows(f, false);
+  double row[2] = {};
+  EXPECT_EQ(rows.Row(row, 2, 1.0), 2);
+  EXPECT_EQ(rows.Row(row, 2, 1.0), 2);
+  EXPECT_DOUBLE_EQ(row[1], 4.0);
+  fclose(f);
+}
