@@ -1,7 +1,9 @@
 // The shell's dialogs. Their callbacks only do local work - browse for a
 // folder or file, switch widgets active or inactive, fill presets - and
 // post command codes; the main loop copies values to and from the
-// configuration when it carries the codes out.
+// configuration when it carries the codes out. Escape and the close box
+// of a dialog act as its "Cancel", so a dialog opened again shows the
+// values in use.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -223,6 +225,7 @@ void MainWindow::BuildFilesLocation() {
   files_ok = button(183, 228, 80, 24, "O.K. (Apply)", post<CMD_FILES_APPLY>);
   files_save = button(428, 228, 80, 24, "Save", post<CMD_FILES_SAVE>);
   files_cancel = button(688, 228, 80, 24, "Cancel", post<CMD_FILES_CANCEL>);
+  close_as_cancel(files_window, files_cancel);
   files_window->resizable(files_window);
   Place(files_window, files_window);
   finish(files_window);
@@ -307,6 +310,7 @@ void MainWindow::BuildTestFlight() {
   test_ok = button(216, 198, 72, 24, "OK", post_and_hide<CMD_TEST_FLIGHT_APPLY>);
   test_apply = button(312, 198, 72, 24, "Apply", post<CMD_TEST_FLIGHT_APPLY>);
   test_cancel = button(404, 198, 72, 24, "Cancel", post_and_hide<CMD_TEST_FLIGHT_CANCEL>);
+  close_as_cancel(test_window, test_cancel);
   finish(test_window);
 }
 
@@ -370,6 +374,7 @@ void MainWindow::BuildRecording() {
   record_ok = button(232, 106, 72, 24, "OK", post_and_hide<CMD_RECORDING_APPLY>);
   record_apply = button(328, 106, 72, 24, "Apply", post<CMD_RECORDING_APPLY>);
   record_cancel = button(420, 106, 72, 24, "Cancel", post_and_hide<CMD_RECORDING_CANCEL>);
+  close_as_cancel(record_window, record_cancel);
   finish(record_window);
 }
 
@@ -479,6 +484,7 @@ void MainWindow::BuildJpeg() {
   jpeg_ok->labelsize(kTextSize);
   jpeg_ok->callback(post_and_hide<CMD_JPEG_APPLY>);
   jpeg_cancel = button(45, 227, 90, 25, "Cancel", post_and_hide<CMD_JPEG_CANCEL>);
+  close_as_cancel(jpeg_window, jpeg_cancel);
   finish(jpeg_window);
 }
 
@@ -495,6 +501,7 @@ void MainWindow::BuildPdfReader() {
   pdf_ok = button(112, 66, 180, 30, "O.K. (Apply)", post<CMD_PDF_READER_APPLY>);
   pdf_save = button(357, 66, 180, 30, "Save", post<CMD_PDF_READER_SAVE>);
   pdf_cancel = button(617, 66, 180, 30, "Cancel", post<CMD_PDF_READER_CANCEL>);
+  close_as_cancel(pdf_window, pdf_cancel);
   pdf_window->resizable(pdf_window);
   Place(pdf_window, pdf_window);
   finish(pdf_window);
@@ -508,6 +515,7 @@ void MainWindow::BuildSaveResults() {
   save_ok = button(16, 330, 72, 24, "OK", post_and_hide<CMD_SAVE_SELECTION_APPLY>);
   save_apply = button(96, 330, 72, 24, "Apply", post<CMD_SAVE_SELECTION_APPLY>);
   save_cancel = button(174, 330, 72, 24, "Cancel", post_and_hide<CMD_SAVE_SELECTION_CANCEL>);
+  close_as_cancel(save_window, save_cancel);
   finish(save_window);
 }
 
@@ -516,6 +524,7 @@ void MainWindow::BuildAltitude() {
   altitude_input = value_input(144, 16, 62, 24, "Set altitude [m]: ", 0, 20000, 0, 4000);
   altitude_ok = button(42, 60, 72, 24, "OK", on_altitude_ok);
   altitude_cancel = button(146, 60, 72, 24, "Cancel", on_altitude_cancel);
+  close_as_cancel(altitude_window, altitude_cancel);
   altitude_window->resizable(altitude_window);
   Place(altitude_window, altitude_window);
   finish(altitude_window);

@@ -103,6 +103,9 @@ CheckDataWindow::CheckDataWindow() {
   cancel_button = button(324, "Cancel");
   ok_button->callback(OnHide, this);
   cancel_button->callback(OnHide, this);
+  // Escape and the close box cancel: opened again, the window shows the
+  // stored ranges.
+  close_as_cancel(window, cancel_button);
   window->end();
   window->set_modal();
   window->hotspot(window->w() / 2, window->h() / 2);

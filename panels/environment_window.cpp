@@ -136,6 +136,9 @@ EnvironmentWindow::EnvironmentWindow() {
   frame->end();
 
   panel_parts::dialog_buttons(659, 134, 230, 322, &btnOK, &btnApply, &btnCancel);
+  // Escape and the close box cancel: opened again, the window shows the
+  // stored settings.
+  close_as_cancel(window, btnCancel);
   window->end();
   window->set_modal();
   window->hotspot(window->w() / 2, window->h() / 2);

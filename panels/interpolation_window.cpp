@@ -75,6 +75,9 @@ InterpolationWindow::InterpolationWindow() {
   cancel_button = button(194, "Cancel");
   ok_button->callback(OnHide, this);
   cancel_button->callback(OnHide, this);
+  // Escape and the close box cancel: opened again, the window shows the
+  // stored options.
+  close_as_cancel(window, cancel_button);
   window->end();
   window->set_modal();
   window->hotspot(window->w() / 2, window->h() / 2);

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
 #include "panels/panel_window_parts.h"
 
@@ -135,6 +136,9 @@ SetupWindow::SetupWindow() {
   grpConfiguration->deactivate();
 
   panel_parts::dialog_buttons(412, 122, 218, 310, &btnOK, &btnApply, &btnCancel);
+  // Escape and the close box cancel: opened again, the window shows the
+  // stored settings.
+  close_as_cancel(window, btnCancel);
   window->end();
   window->set_modal();
   window->hotspot(window->w() / 2, window->h() / 2);

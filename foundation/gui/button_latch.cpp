@@ -124,6 +124,8 @@ bool take(Fl_Button* button) {
   return true;
 }
 
+void press(Fl_Button* button) { note_keyboard(button); }
+
 void keyboard_cb(Fl_Widget* widget, void*) {
   const int event = Fl::event();
   if (event == FL_KEYBOARD || event == FL_SHORTCUT) note_keyboard(widget);

@@ -36,6 +36,10 @@ bool take(Fl_Button* button);
 // held do not. The latch watches a key from the first time it is asked
 // about (earlier presses are not kept).
 bool key_tapped(int key);
+// A press the program makes for the user (a window closed by Escape or its
+// close box acts as its "Cancel"): counted in the next pass as a quick
+// click is. Plain push buttons only; null does nothing.
+void press(Fl_Button* button);
 // A button callback for polled buttons that the keyboard can work too
 // (Enter on a return button, the space bar on the focused button, a
 // shortcut): the toolkit runs the callback without ever setting the value,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include <FL/Fl.H>
@@ -17,6 +18,7 @@
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Window.H>
 
+#include "foundation/gui/button_latch.h"
 #include "foundation/modal_ui.h"
 
 namespace {
@@ -167,6 +169,15 @@ void pass_enter_on(Fl_Value_Input& field) {
   if (Fl_Return_Button* ok = return_button_in(window)) ok->handle(FL_SHORTCUT);
 }
 
+// The field's text becomes its value's, with nothing left to commit.
+void show_value(Fl_Value_Input& field) {
+  char shown[128];
+  field.format(shown);
+  field.input.value(shown);
+  field.input.clear_changed();
+  field.redraw();
+}
+
 void checked_entry_cb(Fl_Widget*, void* data) {
   Fl_Value_Input& field = *static_cast<Fl_Value_Input*>(data);
   // Nothing typed since the value was shown: nothing to take.
@@ -185,11 +196,7 @@ void checked_entry_cb(Fl_Widget*, void* data) {
     return;
   }
   // The old value is shown again before anything else can commit the text.
-  char shown[128];
-  field.format(shown);
-  field.input.value(shown);
-  field.input.clear_changed();
-  field.redraw();
+  show_value(field);
   std::fprintf(stderr, "%s\n", refusal.c_str());
   modal_ui().Alert(refusal);
 }
@@ -221,4 +228,44 @@ void refuse_unusable_entries(Fl_Value_Input* input) {
   input->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY | FL_WHEN_NOT_CHANGED);
   input->input.when(input->when());
   input->input.callback(checked_entry_cb, input);
+}
+
+void drop_unfinished_entries(Fl_Group* group) {
+  for (int i = 0; group && i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (Fl_Value_Input* field = dynamic_cast<Fl_Value_Input*>(child))
+      show_value(*field);
+    else
+      drop_unfinished_entries(child->as_group());
+  }
+}
+
+namespace {
+
+// Each window's "Cancel" (the window's user data stays its own: the
+// callbacks of its widgets find their owner through it).
+std::map<const Fl_Window*, Fl_Button*>& cancel_buttons() {
+  static std::map<const Fl_Window*, Fl_Button*> buttons;
+  return buttons;
+}
+
+void close_as_cancel_cb(Fl_Widget* widget, void*) {
+  Fl_Window* window = widget->as_window();
+  if (!window) return;
+  const auto found = cancel_buttons().find(window);
+  if (found != cancel_buttons().end()) {
+    Fl_Button* cancel = found->second;
+    Fl_Widget_Tracker alive(cancel);
+    cancel->do_callback();
+    if (alive.exists()) button_latch::press(cancel);
+  }
+  if (window->shown()) window->hide();
+}
+
+}  // namespace
+
+void close_as_cancel(Fl_Window* window, Fl_Button* cancel) {
+  if (!window || !cancel) return;
+  cancel_buttons()[window] = cancel;
+  window->callback(close_as_cancel_cb);
 }

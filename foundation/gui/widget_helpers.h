@@ -7,6 +7,7 @@
 
 #include <string>
 
+class Fl_Button;
 class Fl_Group;
 class Fl_Valuator;
 class Fl_Value_Input;
@@ -52,6 +53,17 @@ void refuse_unusable_entries(Fl_Value_Input* input);
 // within [lo, hi] (either order). integer: the entry must be an integer.
 std::string value_entry_refusal(const char* label, const char* text, double lo, double hi, bool integer,
                                 double kept);
+
+// Every value input in group or below it shows its value again: an entry
+// typed and not finished (no Enter, no Tab, the window closed meanwhile) is
+// dropped, so the field shows what it holds.
+void drop_unfinished_entries(Fl_Group* group);
+
+// Escape and the window's close box act as its "Cancel" button: the
+// button's callback runs, a main loop that polls the button sees it
+// pressed (button_latch), and the window is hidden. A settings window
+// opened again then shows the values in use, not what was left typed.
+void close_as_cancel(Fl_Window* window, Fl_Button* cancel);
 
 // Moves window so that its centre lies on the centre of reference (integer
 // halves); its size stays.

@@ -653,9 +653,15 @@ void PERF_MAIN::OpenHelp() {
 
 // ------------------------------------------------------------ settings windows
 
+// The aero settings are read from the window every pass: its fields are
+// the values in use (closing the window finishes an entry being typed).
 void PERF_MAIN::ShowAeroSettings() { ui->aero_window->show(); }
 
+// Opened again, the window shows the settings the power plant uses (those
+// of the last "Default", "Apply" or "OK"), whatever was left in it when it
+// was closed by Escape or its close box.
 void PERF_MAIN::ShowPowerSettings() {
+  if (!ui->power_window->shown()) PowerSettingsToDialog();
   ui->propeller->deactivate();
   ui->jet->deactivate();
   if (data.iPlantType == PERF_DATA_BASE::PLANT_PROPELLER)
@@ -696,6 +702,23 @@ void PERF_MAIN::PowerDefaults() {
 void PERF_MAIN::ApplyPowerSettings() {
   data.dEngineFactor = ui->engine_factor->value();
   data.dBypassRatio = ui->axial->value() ? 0.0 : ui->bypass_a->value() / ui->bypass_b->value();
+  dBypassTerms[0] = ui->bypass_a->value();
+  dBypassTerms[1] = ui->bypass_b->value();
+}
+
+void PERF_MAIN::PowerSettingsToDialog() {
+  drop_unfinished_entries(ui->power_window);
+  ui->engine_factor->value(data.dEngineFactor);
+  const bool axial = data.dBypassRatio == 0.0;
+  ui->axial->value(axial ? 1 : 0);
+  ui->bypass->value(axial ? 0 : 1);
+  ui->bypass_a->value(dBypassTerms[0]);
+  ui->bypass_b->value(dBypassTerms[1]);
+  if (axial)
+    ui->bypass_ratio->deactivate();
+  else
+    ui->bypass_ratio->activate();
+  ui->power_window->redraw();
 }
 
 void PERF_MAIN::FilesLocationFromDialog() {

@@ -80,6 +80,8 @@ class PERF_MAIN : public MEMFUN {
   void AeroDefaults();
   void PowerDefaults();
   void ApplyPowerSettings();
+  // The power-plant settings window shows the settings in use.
+  void PowerSettingsToDialog();
   // The approximated polar, rebuilt after a load and while its window is open.
   void BuildApproxPolar();
   // Per-pass handlers of the Characteristics, Power plant and performance tabs.
@@ -104,6 +106,9 @@ class PERF_MAIN : public MEMFUN {
   std::string sSaveNote;  // the status line's note of the last failed save
   std::string sStatus;       // what the status line says
   std::string sStatusShown;  // the same, fitted to the line (fit_status_text)
+  // The two terms a : b of the by-pass ratio as last applied (the model
+  // keeps only a / b).
+  double dBypassTerms[2] = {1.0, 1.0};
 
  private:
   // Replaces the console's text by the file; false after the read alert.

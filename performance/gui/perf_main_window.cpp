@@ -528,6 +528,9 @@ void PerfMainWindow::BuildPdfReader() {
   pdf_save->callback(post_cb, code(28));
   pdf_cancel = new Fl_Button(680, 65, 100, 30, "Cancel");
   pdf_cancel->callback(post_cb, code(27));
+  // Escape and the close box cancel, so the window opened again shows the
+  // reader in use.
+  close_as_cancel(pdf_window, pdf_cancel);
   pdf_window->resizable(pdf_reader);
   pdf_window->end();
 }
@@ -578,6 +581,7 @@ void PerfMainWindow::BuildJpeg() {
   jpeg_ok->callback(post_and_hide_cb, code(31));
   jpeg_cancel = new Fl_Button(165, 220, 100, 30, "Cancel");
   jpeg_cancel->callback(post_and_hide_cb, code(32));
+  close_as_cancel(jpeg_window, jpeg_cancel);
   jpeg_window->end();
 }
 
@@ -601,6 +605,7 @@ void PerfMainWindow::BuildFilesLocation() {
   files_save->callback(post_cb, code(36));
   files_cancel = new Fl_Button(780, 155, 140, 32, "Cancel");
   files_cancel->callback(post_cb, code(35));
+  close_as_cancel(files_window, files_cancel);
   files_window->resizable(data_dir);
   files_window->end();
 }

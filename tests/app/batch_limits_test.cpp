@@ -101,7 +101,8 @@ LIMITED_RUN run_limited(const std::vector<std::string>& args, const std::string&
     _exit(127);
   }
   int status = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(240 * tarn_test::time_factor());
   bool ended = false;
   while (std::chrono::steady_clock::now() < end) {
     if (waitpid(pid, &status, WNOHANG) == pid) {

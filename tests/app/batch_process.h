@@ -79,7 +79,7 @@ inline RUN run_batch(const std::vector<std::string>& args, const std::string& fo
   if (rc != 0) return run;
   int status = 0;
   const auto start = std::chrono::steady_clock::now();
-  const auto end = start + std::chrono::duration<double>(timeout_s);
+  const auto end = start + std::chrono::duration<double>(timeout_s * tarn_test::time_factor());
   while (std::chrono::steady_clock::now() < end) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       run.ended = true;

@@ -203,10 +203,12 @@ class FlownFromTheKeyboard : public tarn_gui_test::GuiTest {
     ASSERT_TRUE(PassUntil(PHASE_FLY));
   }
   // Passes until pred() holds; false when it still does not after timeout_s
-  // seconds of wall-clock time. A pass advances the flight by its frame
-  // time, so how far a number of passes flies depends on the machine's load.
+  // seconds of wall-clock time times the suite's time factor. A pass
+  // advances the flight by its frame time, so how far a number of passes
+  // flies depends on the machine's load.
   bool PassUntilHolds(const std::function<bool()>& pred, double timeout_s = 120) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s * tarn_test::time_factor());
     while (!pred()) {
       if (std::chrono::steady_clock::now() > deadline) return pred();
       app().Pass();

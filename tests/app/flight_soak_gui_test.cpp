@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -86,9 +87,12 @@ int env_int(const char* name, int fallback) {
   return n > 0 ? n : fallback;
 }
 
-// Waits are this many times longer for a slow program (one run under
-// valgrind): TARN_SOAK_TIME_FACTOR.
-double time_factor() { return env_int("TARN_SOAK_TIME_FACTOR", 1); }
+// Waits are this many times longer for a slow program: the suite's time
+// factor, times TARN_SOAK_TIME_FACTOR for a soak run alone (one under
+// valgrind). The waits that go through the harness (pump_until, the
+// program's window and end) take the suite's factor themselves.
+double soak_factor() { return env_int("TARN_SOAK_TIME_FACTOR", 1); }
+double time_factor() { return tarn_test::time_factor() * soak_factor(); }
 
 int count_of(const std::string& text, const std::string& what) {
   int n = 0;
@@ -269,12 +273,12 @@ class FlightSoak : public tarn_gui_test::GuiTest {
       ADD_FAILURE() << program.error();
       return 0;
     }
-    const Window w = program.WaitForWindow(kTitle, 60 * time_factor(), other);
+    const Window w = program.WaitForWindow(kTitle, 60 * soak_factor(), other);
     EXPECT_NE(w, 0u) << AllErr();
     if (!w) return 0;
     EXPECT_TRUE(tarn_gui_test::pump_until(
         [&] { return UserErr().find("after read new data") != std::string::npos || program.Ended(); },
-        60 * time_factor()))
+        60 * soak_factor()))
         << AllErr();
     EXPECT_FALSE(program.Ended()) << AllErr();
     return program.Ended() ? 0 : w;
@@ -284,7 +288,7 @@ class FlightSoak : public tarn_gui_test::GuiTest {
   void StartAndRun(PROGRAM_PROCESS& program, int k) {
     Click(kCommandX, kStartY);
     ASSERT_TRUE(tarn_gui_test::pump_until(
-        [&] { return count_of(UserErr(), "Initial values:") >= k || program.Ended(); }, 60 * time_factor()))
+        [&] { return count_of(UserErr(), "Initial values:") >= k || program.Ended(); }, 60 * soak_factor()))
         << AllErr();
     ASSERT_TRUE(Fly(program, 1.0 * time_factor(), [](double) {})) << AllErr();
     Click(kCommandX, kRunY);
@@ -292,7 +296,7 @@ class FlightSoak : public tarn_gui_test::GuiTest {
         [&] {
           return count_of(UserErr(), "FLY phase (INITIALIZATION successfull)") >= k || program.Ended();
         },
-        60 * time_factor()))
+        60 * soak_factor()))
         << AllErr();
     ASSERT_FALSE(program.Ended()) << AllErr();
   }
@@ -301,7 +305,7 @@ class FlightSoak : public tarn_gui_test::GuiTest {
   void CloseAndCheck(PROGRAM_PROCESS& program, Window w, int flights) {
     program.RequestClose(w);
     int status = -1;
-    ASSERT_TRUE(program.Wait(&status, 60 * time_factor())) << AllErr();
+    ASSERT_TRUE(program.Wait(&status, 60 * soak_factor())) << AllErr();
     const std::string err = AllErr();
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << err;
     EXPECT_EQ(WEXITSTATUS(status), 0) << err;
@@ -322,7 +326,8 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     // has the keyboard.
     Move(kCommandX, kIdleY);
     Tap(XK_F5);
-    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); })) << AllErr();
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }, 60 * soak_factor()))
+        << AllErr();
     ASSERT_FALSE(program.Ended()) << AllErr();
 
     StartAndRun(program, 1);
@@ -330,8 +335,30 @@ class FlightSoak : public tarn_gui_test::GuiTest {
 
     const KeySym arrows[] = {XK_Left, XK_Up, XK_Right, XK_Down};
     bool chart_shown = false, presented = false, back = false;
-    const bool flown = Fly(program, seconds, [&](double t) {
-      if (mode == 1) {
+    bool flown = true;
+    if (mode == 2) {
+      // The results tab (a chart) from a third of the flight on, until the
+      // chart has shown its picture and two thirds are flown; however long
+      // a loaded machine takes to draw it, the picture is waited for.
+      flown = Fly(program, seconds / 3.0, [](double) {});
+      const auto tab_start = std::chrono::steady_clock::now();
+      if (flown) {
+        Tap(XK_F6);
+        chart_shown = true;
+        presented = tarn_gui_test::pump_until([&] { return ChartPresented(w) || program.Ended(); },
+                                              60 * soak_factor()) &&
+                    !program.Ended();
+        const double on_tab = std::chrono::duration<double>(std::chrono::steady_clock::now() - tab_start).count();
+        flown = Fly(program, std::max(0.0, seconds / 3.0 - on_tab), [](double) {});
+      }
+      if (flown) {
+        Tap(XK_F5);
+        back = true;
+        flown = Fly(program, seconds / 3.0, [](double) {});
+      }
+    } else {
+      flown = Fly(program, seconds, [&](double t) {
+        if (mode != 1) return;
         // Each arrow held for 0.3 s of every 0.5 s, in turn.
         const int step = static_cast<int>(t / 0.5);
         const bool down = t - step * 0.5 < 0.3;
@@ -342,36 +369,29 @@ class FlightSoak : public tarn_gui_test::GuiTest {
         } else if (!down && held_) {
           ReleaseKeys();
         }
-      } else if (mode == 2) {
-        // The results tab (a chart) for the middle third of the flight.
-        if (!chart_shown && t > seconds / 3) {
-          Tap(XK_F6);
-          chart_shown = true;
-        } else if (chart_shown && !presented) {
-          presented = ChartPresented(w);
-        } else if (chart_shown && !back && t > 2 * seconds / 3) {
-          Tap(XK_F5);
-          back = true;
-        }
-      }
-    });
+      });
+    }
     ReleaseKeys();
     ASSERT_TRUE(flown) << "the program ended in flight\n" << AllErr();
     int flights_flown = 1;
     if (mode == 2) {
-      EXPECT_TRUE(presented) << "the results chart showed no picture in flight";
-      EXPECT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }));
+      EXPECT_TRUE(chart_shown && back);
+      EXPECT_TRUE(presented) << "the results chart showed no picture in flight: " << Snapshot(w, "in_flight");
+      EXPECT_TRUE(
+          tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }, 60 * soak_factor()));
       // The flight stopped, the results tab shown with its chart, then the
       // simulation tab again and a second flight.
       Click(kCommandX, kStopY);
       ASSERT_TRUE(Fly(program, 1.0, [](double) {})) << AllErr();
       Tap(XK_F6);
-      EXPECT_TRUE(tarn_gui_test::pump_until([&] { return ChartPresented(w) || program.Ended(); }))
+      EXPECT_TRUE(
+          tarn_gui_test::pump_until([&] { return ChartPresented(w) || program.Ended(); }, 60 * soak_factor()))
           << "the results chart shows no picture: " << Snapshot(w, "results_tab");
       ASSERT_FALSE(program.Ended()) << AllErr();
       Tap(XK_F5);
       Click(kCommandX, kIdleY);
-      ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); })) << AllErr();
+      ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }, 60 * soak_factor()))
+          << AllErr();
       StartAndRun(program, 2);
       if (HasFatalFailure()) return;
       ASSERT_TRUE(Fly(program, seconds / 2.0, [](double) {})) << "the program ended in flight\n" << AllErr();
@@ -452,7 +472,7 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     // The flight commands and the readouts of the simulation tab: "Run
     // simulation ..." (F5).
     Tap(XK_F5);
-    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }, 60 * time_factor()))
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return HorizonDrawn(w) || program.Ended(); }, 60 * soak_factor()))
         << AllErr();
     const int k0 = count_of(UserErr(), "FLY phase (INITIALIZATION successfull)");
     StartAndRun(program, k0 + 1);
@@ -514,7 +534,7 @@ class FlightSoak : public tarn_gui_test::GuiTest {
     if (second) {
       other.RequestClose(w2);
       int status = -1;
-      ASSERT_TRUE(other.Wait(&status, 60 * time_factor())) << tarn_test::read_file(err2);
+      ASSERT_TRUE(other.Wait(&status, 60 * soak_factor())) << tarn_test::read_file(err2);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tarn_test::read_file(err2);
       EXPECT_FALSE(has_heap_report(tarn_test::read_file(err2))) << tarn_test::read_file(err2);
     }

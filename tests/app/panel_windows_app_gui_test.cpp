@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/platform/joystick.h"
+#include "foundation/gui/menu_bar.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
@@ -38,6 +39,10 @@
 #include "panels/setup_window.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
+
+// The X headers after the project's, whose names their macros would clash with.
+#include <FL/x.H>
 
 using tarn_app_test::APP_RUN;
 
@@ -73,6 +78,90 @@ TEST_F(PanelWindowsInApp, CommandsShowTheWindowsCentredWhereTheyAreDialogs) {
     }
     c.window->hide();
     tarn_gui_test::pump(2);
+  }
+}
+
+// A settings window closed by Escape or by its close box (the window
+// manager's close request) acts as its "Cancel": the configuration keeps
+// its value, and the window opened again shows that value, whether the
+// entry typed in it was finished (Tab) or not. The environment window's
+// "Air temperature [C]:" typed key by key; then the dialog "Flight
+// recording ..."'s "start of recording [s]:" the same way.
+TEST_F(PanelWindowsInApp, ASettingsWindowClosedWithoutOkShowsTheStoredValueWhenOpenedAgain) {
+  APP_RUN app({});
+  app.Passes(1);
+  MainWindow& mw = *app->pMainWindow;
+  tarn_gui_test::KEYBOARD keys([&] { app->Pass(); });
+  struct WINDOW_ROW {
+    const char* name;
+    std::function<void()> open;
+    Fl_Window* window;
+    Fl_Value_Input* field;
+    std::function<double()> stored;
+  };
+  const WINDOW_ROW windows[] = {
+      {"environment", [&] { app->PostCommand(CMD_ENVIRONMENT); }, app->pEnvWindow->window,
+       app->pEnvWindow->inpTemperature, [&] { return app->pConfig->Temperature; }},
+      {"flight recording", [&] { ASSERT_TRUE(tarn_gui_test::pick_menu(mw.menu_bar, "Options/Recording ...")); },
+       mw.record_window, mw.record_start, [&] { return app->pConfig->StartRecordingTime; }},
+  };
+  struct CLOSE_ROW {
+    const char* name;
+    int finish;  // 0: the entry is left unfinished
+    bool close_box;
+  };
+  const CLOSE_ROW closes[] = {
+      {"unfinished, Escape", 0, false},
+      {"finished with Tab, Escape", FL_Tab, false},
+      {"finished with Tab, close box", FL_Tab, true},
+  };
+  for (const WINDOW_ROW& row : windows) {
+    const double stored = row.stored();
+    for (const CLOSE_ROW& close : closes) {
+      SCOPED_TRACE(std::string(row.name) + ": " + close.name);
+      row.open();
+      keys.Run(1);
+      ASSERT_TRUE(tarn_gui_test::show_and_wait(row.window));
+      keys.FocusOn(row.window);
+      ASSERT_TRUE(row.field->active_r());
+      tarn_gui_test::click_widget(row.field);
+      keys.Run(1);
+      ASSERT_EQ(Fl::focus(), &row.field->input);
+      ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+      for (char c : std::string("31")) ASSERT_NO_FATAL_FAILURE(keys.Press(c));
+      if (close.finish) {
+        ASSERT_NO_FATAL_FAILURE(keys.Press(close.finish));
+        ASSERT_EQ(row.field->value(), 31);
+      }
+      if (close.close_box) {
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = fl_xid(row.window);
+        e.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(fl_display, fl_xid(row.window), False, NoEventMask, &e);
+        XSync(fl_display, False);
+      } else {
+        ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Escape));
+      }
+      ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+        app->Pass();
+        return !row.window->shown();
+      }));
+      keys.Run(2);
+      EXPECT_EQ(row.stored(), stored);
+      row.open();
+      keys.Run(1);
+      ASSERT_TRUE(tarn_gui_test::show_and_wait(row.window));
+      EXPECT_EQ(row.field->value(), stored);
+      char shown[64];
+      row.field->format(shown);
+      EXPECT_STREQ(row.field->input.value(), shown);
+      row.window->hide();
+      keys.Run(2);
+    }
   }
 }
 

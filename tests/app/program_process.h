@@ -4,6 +4,8 @@
 // request, key presses), found through the window's title.
 #pragma once
 
+#include "tests/support/test_support.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -82,11 +84,13 @@ class PROGRAM_PROCESS {
     return rc == 0;
   }
 
-  // Waits (bounded by timeout_s of wall-clock time) until the window with
-  // this title is viewable. 0 when the program ended or the bound passed.
-  // A window of another program with the same title is passed as other.
+  // Waits (bounded by timeout_s of wall-clock time times the suite's time
+  // factor) until the window with this title is viewable. 0 when the program
+  // ended or the bound passed. A window of another program with the same
+  // title is passed as other.
   Window WaitForWindow(const std::string& title, double timeout_s = 60, Window other = 0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s * tarn_test::time_factor());
     while (std::chrono::steady_clock::now() < end) {
       if (Ended()) return 0;
       Window w = Find(DefaultRootWindow(display_), title, other);
@@ -132,10 +136,11 @@ class PROGRAM_PROCESS {
     XFlush(display_);
   }
 
-  // Waits for the end of the program (bounded); true and its status when
-  // it ended.
+  // Waits for the end of the program (bounded as WaitForWindow is); true and
+  // its status when it ended.
   bool Wait(int* status, double timeout_s = 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s * tarn_test::time_factor());
     while (std::chrono::steady_clock::now() < end) {
       if (Ended()) {
         *status = status_;

@@ -15,6 +15,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Value_Input.H>
@@ -32,6 +33,7 @@
 #include "foundation/atmosphere.h"
 #include "foundation/gui/menu_bar.h"
 #include "foundation/gui/plot2d.h"
+#include "foundation/tarn_config.h"
 #include "performance/aero_characteristics.h"
 #include "performance/gui/perf_main_window.h"
 #include "performance/perf_chart.h"
@@ -399,6 +401,109 @@ TEST_F(PerfNumberFields, AGoodEngineFactorReachesThePowerModel) {
     // Where the air is thinner than the factor, the model gives no power.
     EXPECT_NEAR(p.y[i], std::max(0.0, 150 * (sigma - 0.15) / (1 - 0.15)), 1e-6 * 150) << p.x[i] << " km";
   }
+}
+
+// A settings window closed with Escape takes nothing of what was typed in
+// it; opened again, it shows the settings the program uses. The by-pass
+// ratio 5 : 2.5 applied, then 1.5 typed key by key into its second term,
+// left unfinished or finished with Tab, and Escape pressed: the model keeps
+// the ratio 2, and the window opened again through the tab's "Settings"
+// shows 5 : 2.5 with the by-pass choice; OK then keeps the ratio.
+TEST_F(PerfNumberFields, APowerSettingsWindowOpenedAgainAfterEscapeShowsTheSettingsInUse) {
+  ASSERT_NO_FATAL_FAILURE(Start(kJet));
+  PerfMainWindow& w = ui();
+  PERF_DATA& data = app_->data;
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(PerfMainWindow::TAB_POWER, w.power_window));
+  tarn_gui_test::click_widget(w.bypass);
+  keys_.Run(2);
+  ASSERT_EQ(w.bypass->value(), 1);
+  ASSERT_NO_FATAL_FAILURE(Type(w.bypass_a, "5"));
+  ASSERT_NO_FATAL_FAILURE(Type(w.bypass_b, "2.5"));
+  ASSERT_NO_FATAL_FAILURE(Key(nullptr, FL_Tab));
+  Click(w.power_apply);
+  ASSERT_EQ(data.dBypassRatio, 2.0);
+  struct FINISH {
+    const char* name;
+    int key;  // 0: the entry is left unfinished
+  };
+  for (const FINISH& finish : {FINISH{"unfinished", 0}, FINISH{"finished with Tab", FL_Tab}}) {
+    SCOPED_TRACE(finish.name);
+    ASSERT_TRUE(w.power_window->shown());
+    ASSERT_NO_FATAL_FAILURE(Type(w.bypass_b, "1.5"));
+    if (finish.key) {
+      ASSERT_NO_FATAL_FAILURE(Key(nullptr, finish.key));
+      ASSERT_EQ(w.bypass_b->value(), 1.5);
+    }
+    ASSERT_NO_FATAL_FAILURE(Key(nullptr, FL_Escape));
+    Passes(2);
+    EXPECT_FALSE(w.power_window->shown());
+    EXPECT_EQ(data.dBypassRatio, 2.0);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(PerfMainWindow::TAB_POWER, w.power_window));
+    EXPECT_EQ(w.bypass_b->value(), 2.5);
+    EXPECT_EQ(w.bypass_a->value(), 5);
+    for (Fl_Value_Input* term : {w.bypass_a, w.bypass_b}) {
+      char shown[64];
+      term->format(shown);
+      EXPECT_STREQ(term->input.value(), shown) << "the field's text is its value's";
+    }
+    EXPECT_STREQ(w.bypass_b->input.value(), "2.5");
+    EXPECT_EQ(w.bypass->value(), 1);
+    EXPECT_EQ(w.axial->value(), 0);
+    EXPECT_TRUE(w.bypass_ratio->active());
+    const tarn_gui_test::IMAGE shown = tarn_gui_test::read_window(w.power_window);
+    EXPECT_TRUE(tarn_gui_test::save_png(shown, tarn_test::home() + "/power_settings_reopened.png"));
+  }
+  // Nothing typed was kept anywhere: OK applies what the window shows.
+  tarn_gui_test::click_widget(w.bypass_b);
+  Passes(1);
+  Click(w.power_ok);
+  EXPECT_EQ(data.dBypassRatio, 2.0);
+  EXPECT_FALSE(w.power_window->shown());
+}
+
+// The same for a propeller's engine factor, and after "Default": the
+// window shows what "Default" set.
+TEST_F(PerfNumberFields, AnEngineFactorTypedAndEscapedIsNotShownAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start(kLight));
+  PerfMainWindow& w = ui();
+  PERF_DATA& data = app_->data;
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(PerfMainWindow::TAB_POWER, w.power_window));
+  ASSERT_NO_FATAL_FAILURE(Type(w.engine_factor, "0.14"));
+  Click(w.power_apply);
+  ASSERT_EQ(data.dEngineFactor, 0.14);
+  ASSERT_NO_FATAL_FAILURE(Type(w.engine_factor, "0.22"));
+  ASSERT_NO_FATAL_FAILURE(Key(nullptr, FL_Tab));
+  ASSERT_NO_FATAL_FAILURE(Key(nullptr, FL_Escape));
+  Passes(2);
+  ASSERT_FALSE(w.power_window->shown());
+  EXPECT_EQ(data.dEngineFactor, 0.14);
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(PerfMainWindow::TAB_POWER, w.power_window));
+  EXPECT_EQ(w.engine_factor->value(), 0.14);
+  EXPECT_STREQ(w.engine_factor->input.value(), "0.14");
+}
+
+// The modal settings windows: Escape acts as "Cancel", so each opened again
+// shows the configuration's values, not the text left in it.
+TEST_F(PerfNumberFields, EscapeInTheFilesLocationWindowCancels) {
+  ASSERT_NO_FATAL_FAILURE(Start(kLight));
+  PerfMainWindow& w = ui();
+  const std::string kept = app_->config->PerfDATdir;
+  ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu, "Settings/Files location ..."));
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.files_window));
+  keys_.FocusOn(w.files_window);
+  tarn_gui_test::click_widget(w.data_dir);
+  Passes(1);
+  ASSERT_EQ(Fl::focus(), w.data_dir);
+  ASSERT_NO_FATAL_FAILURE(keys_.Press('a', FL_Control_L));
+  for (char c : std::string("/typed/")) ASSERT_NO_FATAL_FAILURE(keys_.Press(static_cast<unsigned char>(c)));
+  ASSERT_STREQ(w.data_dir->value(), "/typed/");
+  ASSERT_NO_FATAL_FAILURE(Key(nullptr, FL_Escape));
+  Passes(2);
+  EXPECT_FALSE(w.files_window->shown());
+  EXPECT_STREQ(app_->config->PerfDATdir, kept.c_str());
+  ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu, "Settings/Files location ..."));
+  EXPECT_STREQ(w.data_dir->value(), kept.c_str());
+  w.files_window->hide();
 }
 
 // Polled buttons worked as a person works them: a value typed key by key

@@ -1,4 +1,5 @@
 #include "tests/support/gui_harness.h"
+#include "tests/support/test_support.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -76,7 +77,8 @@ testing::AssertionResult display_ready() {
     // client, an earlier test program, has just left) refuses connections
     // for a moment: poll, with a bound.
     Display* probe = XOpenDisplay(name);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(30 * tarn_test::time_factor());
     while (!probe && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       probe = XOpenDisplay(name);
@@ -112,7 +114,8 @@ void pump(int rounds) {
 }
 
 bool pump_until(const std::function<bool()>& pred, double timeout_s) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s * tarn_test::time_factor());
   while (!pred()) {
     if (std::chrono::steady_clock::now() > deadline) return pred();
     pump(1);
@@ -422,12 +425,13 @@ constexpr unsigned kAnswerTickMs = 50;
 // long after the last response.
 constexpr auto kAnswerAgainAfter = std::chrono::milliseconds(1500);
 // How long a shown chooser may report no folder before it is answered all
-// the same.
-constexpr auto kFolderWait = std::chrono::seconds(3);
+// the same (times the suite's time factor).
+constexpr double kFolderWait_s = 3;
 // Past this (from the answerer's start) a dialog still shown is cancelled and
 // the answer counts as not given, so a test whose answers never get through
-// fails on its expectations instead of waiting for ever.
-constexpr auto kAnswerDeadline = std::chrono::seconds(90);
+// fails on its expectations instead of waiting for ever (times the suite's
+// time factor).
+constexpr double kAnswerDeadline_s = 90;
 
 }  // namespace
 
@@ -524,7 +528,9 @@ struct GTK_CHOOSER_ANSWERER::STATE {
     }
     // The first answer waits until the chooser knows its folder (a save
     // dialog's answer is a name in it), for a while.
-    if (!has_folder && CLOCK::now() - s->mapped_since < kFolderWait) return 1;
+    if (!has_folder &&
+        CLOCK::now() - s->mapped_since < std::chrono::duration<double>(kFolderWait_s * tarn_test::time_factor()))
+      return 1;
     constexpr int kSaveAction = 1;
     if (s->accept && !s->name.empty() && s->api.chooser_action(found) == kSaveAction)
       s->api.set_current_name(found, s->name.c_str());
@@ -552,7 +558,8 @@ struct GTK_CHOOSER_ANSWERER::STATE {
 GTK_CHOOSER_ANSWERER::GTK_CHOOSER_ANSWERER(bool accept, const std::string& name) : state_(new STATE) {
   state_->accept = accept;
   state_->name = name;
-  state_->deadline = STATE::CLOCK::now() + kAnswerDeadline;
+  const std::chrono::duration<double> bound(kAnswerDeadline_s * tarn_test::time_factor());
+  state_->deadline = STATE::CLOCK::now() + std::chrono::duration_cast<STATE::CLOCK::duration>(bound);
   state_->helper = std::thread([s = state_] { s->Wait(); });
 }
 

@@ -34,8 +34,9 @@ class GuiTest : public testing::Test {
 // Runs the toolkit's event loop for a number of short rounds.
 void pump(int rounds = 5);
 // Pumps until pred() holds, polling it between short rounds; false when it
-// still does not hold after timeout_s seconds of wall-clock time (a bound
-// generous enough for a loaded machine, never a fixed wait).
+// still does not hold after timeout_s seconds of wall-clock time times the
+// suite's time factor (tarn_test::time_factor; a bound generous enough for
+// a loaded machine, never a fixed wait).
 bool pump_until(const std::function<bool()>& pred, double timeout_s = 60);
 // Shows the window and pumps until the server shows it (viewable, no other
 // window over it) and the toolkit has drawn it and every window inside it.
@@ -77,10 +78,11 @@ Fl_Widget* find_by_label(Fl_Group* group, const std::string& text);
 // loop and, once the dialog is shown (mapped), notes what it shows, types
 // name (save dialogs) when accepting, and answers. A response given while the
 // toolkit is still showing the dialog is lost, so the dialog is answered
-// again while it stays shown. Past a deadline (90 s from construction) a
-// dialog still shown is cancelled and Seen().answered is false, so a test
-// whose answer never got through fails instead of hanging. The destructor
-// waits for the helper thread and removes the periodic call.
+// again while it stays shown. Past a deadline (90 s from construction, times
+// the suite's time factor) a dialog still shown is cancelled and
+// Seen().answered is false, so a test whose answer never got through fails
+// instead of hanging. The destructor waits for the helper thread and removes
+// the periodic call.
 class GTK_CHOOSER_ANSWERER {
  public:
   GTK_CHOOSER_ANSWERER(bool accept, const std::string& name = "");

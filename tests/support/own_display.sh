@@ -13,7 +13,10 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
   3>"$numfile" >/dev/null 2>&1 &
 xpid=$!
 number=""
-for _ in $(seq 1 400); do
+# Its display number is waited for 10 s, times the suite's time factor
+# (TARN_TEST_TIME_FACTOR, 1 unless larger).
+polls=$(awk -v f="${TARN_TEST_TIME_FACTOR:-1}" 'BEGIN { n = int(400 * f); print (n > 400 ? n : 400) }')
+for _ in $(seq 1 "$polls"); do
   number=$(head -n 1 "$numfile" 2>/dev/null)
   [ -n "$number" ] && break
   kill -0 "$xpid" 2>/dev/null || break

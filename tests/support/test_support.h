@@ -29,4 +29,10 @@ bool write_file(const std::string& path, const std::string& bytes);
 // The same text with every LF turned into CR LF.
 std::string to_crlf(const std::string& text);
 
+// The suite's time factor: every bound a test puts on a wait (for a window,
+// a picture, a program's line or its end) is this many times longer. 1
+// unless TARN_TEST_TIME_FACTOR names a larger number (a slow machine, a run
+// under valgrind). Tests never sleep for a fixed time instead of waiting.
+double time_factor();
+
 }  // namespace tarn_test
