@@ -57,10 +57,4 @@ std::string to_crlf(const std::string& text) {
   return out;
 }
 
-double time_factor() {
-  const char* text = std::getenv("TARN_TEST_TIME_FACTOR");
-  const double factor = text && *text ? std::strtod(text, nullptr) : 1.0;
-  return factor > 1.0 ? factor : 1.0;
-}
-
 }  // namespace tarn_test

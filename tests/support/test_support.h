@@ -3,6 +3,7 @@
 // and installs a RECORDING_UI as the modal-UI gateway.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "foundation/modal_ui.h"
@@ -33,6 +34,12 @@ std::string to_crlf(const std::string& text);
 // a picture, a program's line or its end) is this many times longer. 1
 // unless TARN_TEST_TIME_FACTOR names a larger number (a slow machine, a run
 // under valgrind). Tests never sleep for a fixed time instead of waiting.
-double time_factor();
+// Inline, so that the benchmarks that start the programs through the
+// tests' process helpers have it without the test support library.
+inline double time_factor() {
+  const char* text = std::getenv("TARN_TEST_TIME_FACTOR");
+  const double factor = text && *text ? std::strtod(text, nullptr) : 1.0;
+  return factor > 1.0 ? factor : 1.0;
+}
 
 }  // namespace tarn_test
