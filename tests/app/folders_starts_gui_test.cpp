@@ -394,9 +394,10 @@ TEST_F(FoldersStartsTest, AMissingViewerIsOnlyLogged) {
   StartWithData();
   const std::string exe_dir = tarn_test::make_temp_dir("no_viewer") + "/";
   win().files_exe_dir->value(exe_dir.c_str());
+  tarn_test::ui().chooser_answers.push_back(chosen(exe_dir + "flight.txt"));
   app().StartTraceView();
   EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
-  EXPECT_NE(error_file().find("Command: " + exe_dir + "Trace_view\n"), std::string::npos);
+  EXPECT_NE(error_file().find("Command: " + exe_dir + "Trace_view " + exe_dir + "flight.txt\n"), std::string::npos);
 }
 
 // ------------------------------------------------------------ help documents

@@ -516,8 +516,10 @@ TEST(PropulsionTransfer, ARefusedLoadKeepsWhatWasLoadedAndSaysWhy) {
   const CASE cases[] = {
       {"a cut thrust file", &PropulsionGroup::load_thrust, dir + "cut_thrust.cfg", dir + "cut_thrust.cfg: line 7"},
       {"a missing thrust file", &PropulsionGroup::load_thrust, dir + "none.cfg", dir + "none.cfg: missing"},
+      // Its values run on into the next line, where the thrust file's name
+      // stands instead of a number.
       {"a power file with an engine line short of its values", &PropulsionGroup::load_config,
-       dir + "short_engine.cfg", dir + "short_engine.cfg: line 3"},
+       dir + "short_engine.cfg", dir + "short_engine.cfg: line 4: engine 1 thrust.cfg is not a number"},
       {"a power file naming a cut thrust file", &PropulsionGroup::load_config, dir + "names_cut.cfg",
        dir + "cut_thrust.cfg: line 7"},
   };
