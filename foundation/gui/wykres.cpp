@@ -1646,15 +1646,18 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   for (int font : kSmallerFonts)
     for (const CHART_LEGEND_BOX& b : every_row_at(font)) smaller.push_back(b);
   // Fewer rows, in one column or two, the last line naming the rest: every
-  // name where the box can be widened to hold them, else as many as the
-  // rows' width holds. Each try about a third shorter than the one before
+  // name where the box can be widened to hold them, else the first and last
+  // where it can be widened to those, else as many as the rows' width holds. Each try about a third shorter than the one before
   // (every count for short legends).
-  const auto cut = [&](int shown, int columns, bool widen) {
+  // widen: 0 the rows' width, 1 as wide as the first and last name need,
+  // 2 as wide as the frame.
+  const auto cut = [&](int shown, int columns, int widen) {
     const float w = column_width(shown, kLegendFontSize);
     const float rows_w = w * static_cast<float>(std::min(columns, shown));
     const float line_x0 = legend.wanted.line_x0 - legend.wanted.left;
-    std::string rest = chart_legend_rest_within(n, shown, names.data(),
-                                                widen ? inside_w - line_x0 - 5 : rows_w - line_x0 - 5, measure);
+    const double ends = measure(chart_legend_rest(n, shown, names.data()));
+    const double max_width = widen == 2 ? inside_w - line_x0 - 5 : widen == 1 ? ends : rows_w - line_x0 - 5;
+    std::string rest = chart_legend_rest_within(n, shown, names.data(), max_width, measure);
     CHART_LEGEND_BOX b = chart_legend_grid(legend.wanted, n, shown, columns, w,
                                            line_x0 + 5 + static_cast<float>(measure(rest)));
     b.rest = rest;
@@ -1663,8 +1666,12 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   std::vector<CHART_LEGEND_BOX> fewer_rows;
   for (int shown = n - 1; shown >= 1; shown = n <= 12 ? shown - 1 : std::min(shown - 1, shown * 2 / 3)) {
     for (int columns = 1; columns <= 2 && columns <= shown; ++columns) {
-      const CHART_LEGEND_BOX wide = cut(shown, columns, true), narrow = cut(shown, columns, false);
-      if (wide.right - wide.left > narrow.right - narrow.left + 0.01f) fewer_rows.push_back(wide);
+      const CHART_LEGEND_BOX narrow = cut(shown, columns, 0);
+      for (int widen : {2, 1}) {
+        const CHART_LEGEND_BOX wide = cut(shown, columns, widen);
+        if (wide.right - wide.left > narrow.right - narrow.left + 0.01f && wide.rest != narrow.rest)
+          fewer_rows.push_back(wide);
+      }
       fewer_rows.push_back(narrow);
     }
   }
@@ -1687,7 +1694,7 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   }
   // No clear place in the frame: one row and the rest, where it covers the
   // fewest line cells and points, the nearest to where it is wanted first.
-  const CHART_LEGEND_BOX least = cut(1, 1, false);
+  const CHART_LEGEND_BOX least = cut(1, 1, 0);
   const double w = least.right - least.left, h = least.top - least.bottom;
   const SEGMENT_CELLS lines(area, drawn_segments_);
   const double lo_x = area.left + kChartLegendInset, hi_x = area.right - kChartLegendInset - w;
