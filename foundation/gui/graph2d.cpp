@@ -64,6 +64,16 @@ void widen(double* lo, double* hi) {
 // A step never moves the view against its direction: at the limit it stays.
 double pan_limit_high(double range, double lo, double hi) { return std::max(hi - range, lo); }
 double pan_limit_low(double range, double lo, double hi) { return std::min(lo, hi - range); }
+// The extent a pan keeps to: the data's, widened to the edge of the fitted
+// (stored) view where that view covers the data's edge and reaches beyond
+// it (the room it leaves around them).
+double pan_extent_low(double data_lo, double stored_min, double stored_range) {
+  return stored_min < data_lo && stored_min + stored_range > data_lo ? stored_min : data_lo;
+}
+double pan_extent_high(double data_hi, double stored_min, double stored_range) {
+  const double top = stored_min + stored_range;
+  return top > data_hi && stored_min < data_hi ? top : data_hi;
+}
 double pan_toward_high(double v_min, double range, double lo, double hi) {
   return std::max(v_min, std::min(v_min + kViewStep * range, pan_limit_high(range, lo, hi)));
 }
@@ -266,10 +276,16 @@ void GRAPH2D_CLASS::ApplyButtons() {
     y_range /= kZoomFactor;
     y_min -= kViewStep * y_range;
   }
-  if (held(pan_up)) y_min = pan_toward_high(y_min, y_range, data_y_min, data_y_max);
-  if (held(pan_down)) y_min = pan_toward_low(y_min, y_range, data_y_min, data_y_max);
-  if (held(pan_left)) x_min = pan_toward_low(x_min, x_range, data_x_min, data_x_max);
-  if (held(pan_right)) x_min = pan_toward_high(x_min, x_range, data_x_min, data_x_max);
+  // The pans keep to the data with the room the fitted view leaves around
+  // them (for the outer markers, and the 5 % above and below).
+  const double x_lo = pan_extent_low(data_x_min, stored_x_min, stored_x_range);
+  const double x_hi = pan_extent_high(data_x_max, stored_x_min, stored_x_range);
+  const double y_lo = pan_extent_low(data_y_min, stored_y_min, stored_y_range);
+  const double y_hi = pan_extent_high(data_y_max, stored_y_min, stored_y_range);
+  if (held(pan_up)) y_min = pan_toward_high(y_min, y_range, y_lo, y_hi);
+  if (held(pan_down)) y_min = pan_toward_low(y_min, y_range, y_lo, y_hi);
+  if (held(pan_left)) x_min = pan_toward_low(x_min, x_range, x_lo, x_hi);
+  if (held(pan_right)) x_min = pan_toward_high(x_min, x_range, x_lo, x_hi);
   if (held(default_button)) {
     x_min = stored_x_min;
     x_range = stored_x_range;

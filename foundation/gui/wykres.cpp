@@ -778,6 +778,94 @@ CHART_LEGEND_BOX chart_move_legend(const CHART_LEGEND_BOX& box, double left, dou
   return b;
 }
 
+CHART_LEGEND_BOX chart_legend_grid(const CHART_LEGEND_BOX& wanted, int n, int shown, int columns,
+                                   float column_width, float rest_width) {
+  CHART_LEGEND_BOX b = wanted;
+  b.shown = std::max(1, std::min(n, shown));
+  b.columns = std::max(1, std::min(columns, b.shown));
+  b.rows = (b.shown + b.columns - 1) / b.columns;
+  b.column_width = column_width;
+  const float width = std::max(column_width * static_cast<float>(b.columns), b.shown < n ? rest_width : 0.0f);
+  b.right = wanted.right;
+  b.left = wanted.right - width;
+  b.line_x0 = b.left + (wanted.line_x0 - wanted.left);
+  b.line_x1 = b.left + (wanted.line_x1 - wanted.left);
+  b.marker_x = b.left + (wanted.marker_x - wanted.left);
+  const int lines = b.rows + (b.shown < n ? 1 : 0);
+  b.bottom = b.first_row_y - b.row_h * static_cast<float>(lines);
+  b.rest.clear();
+  return b;
+}
+
+CHART_LEGEND_BOX chart_legend_wrapped(const CHART_LEGEND_BOX& wanted, const std::vector<std::string>& names,
+                                      double max_w, const std::function<double(const std::string&)>& width) {
+  const int n = static_cast<int>(names.size());
+  CHART_LEGEND_BOX b = chart_legend_grid(wanted, n, n, 1, 0, 0);
+  double widest = 0;
+  int lines = 0;
+  for (const std::string& name : names) {
+    b.name_lines.push_back(chart_wrap_lines({name}, max_w, width));
+    for (const std::string& l : b.name_lines.back()) widest = std::max(widest, width(l));
+    lines += static_cast<int>(b.name_lines.back().size());
+  }
+  const float name_x = wanted.line_x1 + 10 - wanted.left;
+  b.column_width = name_x + 5 + static_cast<float>(widest);
+  b.left = b.right - b.column_width;
+  b.line_x0 = b.left + (wanted.line_x0 - wanted.left);
+  b.line_x1 = b.left + (wanted.line_x1 - wanted.left);
+  b.marker_x = b.left + (wanted.marker_x - wanted.left);
+  b.bottom = b.first_row_y - b.row_h * static_cast<float>(lines);
+  return b;
+}
+
+float chart_legend_row_y(const CHART_LEGEND_BOX& box, int i) {
+  if (!box.name_lines.empty()) {
+    int above = 0;
+    for (int k = 0; k < i && k < static_cast<int>(box.name_lines.size()); ++k)
+      above += static_cast<int>(box.name_lines[k].size());
+    return box.first_row_y - box.row_h * static_cast<float>(above);
+  }
+  const int rows = box.rows > 0 ? box.rows : 1;
+  return box.first_row_y - box.row_h * static_cast<float>(i % rows);
+}
+
+float chart_legend_row_x0(const CHART_LEGEND_BOX& box, int i) {
+  if (!box.name_lines.empty() || box.rows <= 0) return box.line_x0;
+  return box.line_x0 + box.column_width * static_cast<float>(i / box.rows);
+}
+
+float chart_legend_rest_y(const CHART_LEGEND_BOX& box) { return box.first_row_y - box.row_h * box.rows; }
+
+CHART_LEGEND_BOX chart_legend_font(const CHART_LEGEND_BOX& wanted, int font_size) {
+  CHART_LEGEND_BOX b = wanted;
+  const float share = static_cast<float>(font_size) / static_cast<float>(wanted.font_size);
+  b.font_size = font_size;
+  b.row_h = std::round(wanted.row_h * share);
+  b.text_dy = static_cast<int>(std::lround(wanted.text_dy * share));
+  return b;
+}
+
+std::string chart_legend_rest_within(int n, int shown, const char* const* names, double max_width,
+                                     const std::function<double(const std::string&)>& width) {
+  if (n - shown <= 0) return "";
+  const std::string count = chart_legend_rest(n, shown, nullptr);
+  if (!names) return count;
+  std::vector<std::string> rest;
+  for (int i = shown; i < n; ++i) {
+    std::string t = names[i] ? names[i] : "";
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    if (t.empty()) return count;
+    rest.push_back(t);
+  }
+  std::string all = count + ": ";
+  for (size_t i = 0; i < rest.size(); ++i) all += (i ? ", " : "") + rest[i];
+  if (width(all) <= max_width) return all;
+  const std::string ends = chart_legend_rest(n, shown, names);
+  if (rest.size() > 2 && width(ends) <= max_width) return ends;
+  return count;
+}
+
 // ----------------------------------------------------------------- widget
 
 WYKRES::WYKRES(int x, int y, int w, int h, const char* label) : Fl_Gl_Window(x, y, w, h, label) {
@@ -1369,10 +1457,10 @@ void WYKRES::DrawLegend(int n, const int* colours, const int* stipples, const in
                 colours, stipples, markers, names);
 }
 
-float WYKRES::LegendTextWidth(int n, const char* const* names) {
+float WYKRES::LegendTextWidth(int n, const char* const* names, int font_size) {
   if (n <= 0 || !names || w() <= 0) return 0;
   fl_open_display();
-  fl_font(FL_HELVETICA, kLegendFontSize);
+  fl_font(FL_HELVETICA, font_size > 0 ? font_size : kLegendFontSize);
   double widest = 0;
   for (int i = 0; i < n; ++i)
     if (names[i]) widest = std::max(widest, fl_width(names[i]));
@@ -1413,6 +1501,16 @@ bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) cons
       const CHART_POINT p = at(i);
       if (usable(p) && chart_point_inside(inner, p.x, p.y)) return true;
     }
+  }
+  // A point beyond the frame is marked on it in the curve's colour (as
+  // DrawCurvePoints marks it): the curve shows there.
+  for (int i = 0; i < n; ++i) {
+    if (std::isnan(x[i]) || std::isnan(y[i])) continue;
+    double lx = chart_position(xa, x[i]), ly = chart_position(ya, y[i]);
+    if (!std::isfinite(lx) && std::isfinite(x[i])) lx = -HUGE_VAL;
+    if (!std::isfinite(ly) && std::isfinite(y[i])) ly = -HUGE_VAL;
+    CHART_POINT mark, dir;
+    if (!chart_point_inside(area, lx, ly) && chart_edge_mark(area, lx, ly, &mark, &dir)) return true;
   }
   return false;
 }
@@ -1482,39 +1580,121 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
     *out = chart_move_legend(b, found.left + kGap, found.bottom + kGap);
     return true;
   };
-  CHART_LEGEND_BOX out;
-  const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
-  // Fewer rows, the last line naming the rest, the box as narrow as those
-  // rows and that line need (its right edge kept): each try about a third
-  // shorter than the one before.
+  // Sizes that found no clear place, for each set of boxes kept clear of:
+  // a box as wide and as tall or larger finds none either.
+  std::vector<std::pair<float, float>> failed[3];
+  const std::vector<CHART_BOX>* sets[3] = {&taken_and_texts, &taken_and_notes, &taken};
+  // Clear of the boxes of set k (0: the data, the notes' and the labels'
+  // places; 1: the data and the notes' places; 2: the data alone).
+  const auto try_place = [&](const CHART_LEGEND_BOX& b, int k, CHART_LEGEND_BOX* out) {
+    const float w = b.right - b.left, h = b.top - b.bottom;
+    // Wider or taller than the frame holds.
+    if (w > area.right - area.left - 2 * kChartLegendInset + 0.01f) return false;
+    if (h > area.top - area.bottom - 2 * kChartLegendInset + 0.01f) return false;
+    for (const auto& f : failed[k])
+      if (w >= f.first - 0.01f && h >= f.second - 0.01f) return false;
+    clear_of = sets[k];
+    if (place(b, out)) return true;
+    failed[k].emplace_back(w, h);
+    return false;
+  };
   std::vector<const char*> names;
   for (const std::string& name : legend.names) names.push_back(name.c_str());
-  const auto cut = [&](int shown) {
-    CHART_LEGEND_BOX b = chart_legend_rows(legend.wanted, n, shown);
-    const std::string rest = chart_legend_rest(n, b.shown, nullptr);
-    const char* rest_text = rest.c_str();
-    const float need = std::max(55 + LegendTextWidth(b.shown, names.data()), 15 + LegendTextWidth(1, &rest_text));
-    const float width = std::min(b.right - b.left, need);
-    b = chart_move_legend(b, b.right - width, b.bottom);
-    b.right = b.left + width;
-    b.column_width = width;
+  const auto measure_at = [this](int font) {
+    return [this, font](const std::string& text) {
+      const char* t = text.c_str();
+      return static_cast<double>(LegendTextWidth(1, &t, font));
+    };
+  };
+  const std::function<double(const std::string&)> measure = measure_at(kLegendFontSize);
+  const float inside_w = area.right - area.left - 2 * kChartLegendInset;
+  const float name_x = legend.wanted.line_x1 + 10 - legend.wanted.left;  // where a name starts in its column
+  const auto column_width = [&](int shown, int font) {
+    return name_x + 5 + LegendTextWidth(shown, names.data(), font);
+  };
+  // Every row: as wanted; then as narrow as the names need, in one column
+  // or more (the box shorter); then in one column with the longer names
+  // broken over lines (as wide as the next widest name, then narrower).
+  // At a smaller font size, the same but for the box as wanted.
+  const auto every_row_at = [&](int font) {
+    std::vector<CHART_LEGEND_BOX> shapes;
+    const CHART_LEGEND_BOX wanted = chart_legend_font(legend.wanted, font);
+    if (font == kLegendFontSize) {
+      const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
+      if (whole.shown == n) shapes.push_back(whole);
+    }
+    const float tight = std::min(wanted.right - wanted.left, column_width(n, font));
+    for (int columns = 1; columns <= n && columns * tight <= inside_w + 0.01f; ++columns)
+      shapes.push_back(chart_legend_grid(wanted, n, n, columns, tight, 0));
+    const std::function<double(const std::string&)> width = measure_at(font);
+    std::vector<double> widths;
+    for (const std::string& name : legend.names) widths.push_back(width(name));
+    std::sort(widths.begin(), widths.end(), std::greater<double>());
+    std::vector<double> wraps;
+    for (size_t k = 1; k < widths.size() && wraps.size() < 3; ++k)
+      if (widths[k] < (wraps.empty() ? widths[0] : wraps.back()) - 8) wraps.push_back(widths[k]);
+    if (!widths.empty()) wraps.push_back(0.5 * widths[0]);
+    for (double wrap : wraps) {
+      const CHART_LEGEND_BOX b = chart_legend_wrapped(wanted, legend.names, wrap, width);
+      if (b.right - b.left < tight - 0.01f) shapes.push_back(b);
+    }
+    return shapes;
+  };
+  constexpr int kSmallerFonts[] = {12, 11};
+  const std::vector<CHART_LEGEND_BOX> every_row = every_row_at(kLegendFontSize);
+  std::vector<CHART_LEGEND_BOX> smaller;
+  for (int font : kSmallerFonts)
+    for (const CHART_LEGEND_BOX& b : every_row_at(font)) smaller.push_back(b);
+  // Fewer rows, in one column or two, the last line naming the rest: every
+  // name where the box can be widened to hold them, else the first and last
+  // where it can be widened to those, else as many as the rows' width holds. Each try about a third shorter than the one before
+  // (every count for short legends).
+  // widen: 0 the rows' width, 1 as wide as the first and last name need,
+  // 2 as wide as the frame.
+  const auto cut = [&](int shown, int columns, int widen) {
+    const float w = column_width(shown, kLegendFontSize);
+    const float rows_w = w * static_cast<float>(std::min(columns, shown));
+    const float line_x0 = legend.wanted.line_x0 - legend.wanted.left;
+    const double ends = measure(chart_legend_rest(n, shown, names.data()));
+    const double max_width = widen == 2 ? inside_w - line_x0 - 5 : widen == 1 ? ends : rows_w - line_x0 - 5;
+    std::string rest = chart_legend_rest_within(n, shown, names.data(), max_width, measure);
+    CHART_LEGEND_BOX b = chart_legend_grid(legend.wanted, n, shown, columns, w,
+                                           line_x0 + 5 + static_cast<float>(measure(rest)));
+    b.rest = rest;
     return b;
   };
-  std::vector<int> tries;
-  for (int shown = std::min(n, whole.rows) - 1; shown >= 1; shown = std::min(shown - 1, shown * 2 / 3))
-    tries.push_back(shown);
-  // Every row, where it is wanted or at the nearest clear place, then fewer
-  // rows: clear of the places of the labels and notes first, then of the
-  // notes', then of the data alone (the texts find other places).
-  for (const std::vector<CHART_BOX>* boxes : {&taken_and_texts, &taken_and_notes, &taken}) {
-    clear_of = boxes;
-    if (place(whole, &out)) return out;
-    for (int shown : tries)
-      if (place(cut(shown), &out)) return out;
+  std::vector<CHART_LEGEND_BOX> fewer_rows;
+  for (int shown = n - 1; shown >= 1; shown = n <= 12 ? shown - 1 : std::min(shown - 1, shown * 2 / 3)) {
+    for (int columns = 1; columns <= 2 && columns <= shown; ++columns) {
+      const CHART_LEGEND_BOX narrow = cut(shown, columns, 0);
+      for (int widen : {2, 1}) {
+        const CHART_LEGEND_BOX wide = cut(shown, columns, widen);
+        if (wide.right - wide.left > narrow.right - narrow.left + 0.01f && wide.rest != narrow.rest)
+          fewer_rows.push_back(wide);
+      }
+      fewer_rows.push_back(narrow);
+    }
+  }
+  // Every row before fewer (at the full size first), the labels' places
+  // given up before the notes': a label finds another place or is left
+  // out, a note stands where it needs. Only where nothing else fits does
+  // the legend take a note's place.
+  struct PHASE {
+    const std::vector<CHART_LEGEND_BOX>* shapes;
+    int first_set, last_set;
+  };
+  const PHASE phases[] = {{&every_row, 0, 1}, {&smaller, 0, 1}, {&fewer_rows, 0, 1},
+                          {&every_row, 2, 2}, {&smaller, 2, 2}, {&fewer_rows, 2, 2}};
+  CHART_LEGEND_BOX out;
+  for (const PHASE& phase : phases) {
+    for (int k = phase.first_set; k <= phase.last_set; ++k) {
+      for (const CHART_LEGEND_BOX& b : *phase.shapes)
+        if (try_place(b, k, &out)) return out;
+    }
   }
   // No clear place in the frame: one row and the rest, where it covers the
   // fewest line cells and points, the nearest to where it is wanted first.
-  const CHART_LEGEND_BOX least = cut(1);
+  const CHART_LEGEND_BOX least = cut(1, 1, 0);
   const double w = least.right - least.left, h = least.top - least.bottom;
   const SEGMENT_CELLS lines(area, drawn_segments_);
   const double lo_x = area.left + kChartLegendInset, hi_x = area.right - kChartLegendInset - w;
@@ -1566,29 +1746,36 @@ void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& lege
   RecordVertices(GL_QUADS, corners);
   UseColor(axis_color);
   RecordVertices(GL_LINE_LOOP, corners);
-  const int rows = box.rows > 0 ? box.rows : n;
   const int drawn = std::min(n, box.shown > 0 ? box.shown : n);
   for (int i = 0; i < drawn; ++i) {
-    const float y = box.first_row_y - 15.0f * (i % rows);
-    const float dx = box.column_width * static_cast<float>(i / rows);
+    const float y = chart_legend_row_y(box, i);
+    const float dx = chart_legend_row_x0(box, i) - box.line_x0;
     UseColor(legend.colours[i]);
     RecordStipple(true, static_cast<unsigned short>(legend.stipples[i]));
     RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
     RecordStipple(true, kSolid);
     DrawMarker(legend.markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
     UseColor(axis_color);
-    DrawText(names[i], static_cast<int>(std::trunc(box.line_x1 + dx)) + 10,
-             static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
+    const bool broken = i < static_cast<int>(box.name_lines.size());
+    const int lines = broken ? static_cast<int>(box.name_lines[i].size()) : 1;
+    for (int k = 0; k < lines; ++k) {
+      DrawText(broken ? box.name_lines[i][k].c_str() : names[i], static_cast<int>(std::trunc(box.line_x1 + dx)) + 10,
+               static_cast<int>(std::trunc(y - box.row_h * k)) - box.text_dy, FL_HELVETICA, box.font_size);
+    }
   }
   if (drawn < n) {
-    const float y = box.first_row_y - 15.0f * rows;
+    const float y = chart_legend_rest_y(box);
     // With the names of the rest where they fit in the box.
-    std::string rest = chart_legend_rest(n, drawn, names.data());
-    const char* text = rest.c_str();
-    if (LegendTextWidth(1, &text) > box.right - box.line_x0 - 5) rest = chart_legend_rest(n, drawn, nullptr);
+    std::string rest = box.rest;
+    if (rest.empty()) {
+      rest = chart_legend_rest_within(n, drawn, names.data(), box.right - box.line_x0 - 5, [this](const std::string& t) {
+        const char* c = t.c_str();
+        return static_cast<double>(LegendTextWidth(1, &c));
+      });
+    }
     UseColor(axis_color);
     DrawText(rest.c_str(), static_cast<int>(std::trunc(box.line_x0)),
-             static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, kLegendFontSize);
+             static_cast<int>(std::trunc(y)) - box.text_dy, FL_HELVETICA, box.font_size);
   }
 }
 

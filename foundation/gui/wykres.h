@@ -235,7 +235,23 @@ struct CHART_LEGEND_BOX {
   // fewer than all, one more line below the columns names the rest.
   int rows = 0, columns = 1, shown = 0;
   float column_width = 0;
+  // The line under the columns when rows are left out (set by the
+  // legend's placement; empty: chart_legend_rest's short form).
+  std::string rest;
+  // Font size of the names and the distance between rows (smaller sizes
+  // where the frame has no room for every row at the full size).
+  int font_size = 14;
+  float row_h = 15;
+  // Names broken over lines, where the box is narrower than the names (one
+  // column of every row, a row as tall as its lines); empty: one line a row.
+  std::vector<std::vector<std::string>> name_lines;
 };
+// Where row i of a laid-out legend stands: the y of its sample line (its
+// name's first line) and the x where the sample line starts.
+float chart_legend_row_y(const CHART_LEGEND_BOX& box, int i);
+float chart_legend_row_x0(const CHART_LEGEND_BOX& box, int i);
+// The y of the line naming the rest (below the last row).
+float chart_legend_rest_y(const CHART_LEGEND_BOX& box);
 // Longest of n names in characters (null names count 0).
 int chart_longest_name(int n, const char* const* names);
 CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, float text_width = 0);
@@ -258,6 +274,28 @@ CHART_LEGEND_BOX chart_legend_rows(const CHART_LEGEND_BOX& box, int n, int shown
 // The same legend moved so that its box's lower left corner is at (left,
 // bottom).
 CHART_LEGEND_BOX chart_move_legend(const CHART_LEGEND_BOX& box, double left, double bottom);
+// A legend of n rows laid out anew from the wanted box (its top, its right
+// edge and the places of sample, marker and name within a column kept):
+// the first `shown` rows (at least one) in `columns` columns of
+// column_width each, filled top to bottom, left to right, and, when shown
+// is less than n, one more line under them as wide as rest_width needs.
+// The box is as wide as the columns or that line, whichever is wider.
+CHART_LEGEND_BOX chart_legend_grid(const CHART_LEGEND_BOX& wanted, int n, int shown, int columns,
+                                   float column_width, float rest_width);
+// The wanted box with its names at a smaller font size: rows nearer by the
+// font's share, the name as far below its row's line by that share.
+CHART_LEGEND_BOX chart_legend_font(const CHART_LEGEND_BOX& wanted, int font_size);
+// A legend of every one of the n names in one column, each name broken at
+// spaces into lines at most max_w wide as measured by width (a word wider
+// stays whole): the box as wide as the widest line needs, each row as tall
+// as its lines.
+CHART_LEGEND_BOX chart_legend_wrapped(const CHART_LEGEND_BOX& wanted, const std::vector<std::string>& names,
+                                      double max_w, const std::function<double(const std::string&)>& width);
+// The line naming the rows after the first `shown` of n, as wide as
+// max_width at most as measured by width: every name ("+3 more: b, c, d"),
+// else the first and last ("+3 more: b ... d"), else the count ("+3 more").
+std::string chart_legend_rest_within(int n, int shown, const char* const* names, double max_width,
+                                     const std::function<double(const std::string&)>& width);
 
 // ----------------------------------------------------------------- widget
 
@@ -306,16 +344,21 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // Legend box, wanted at the top right of the plot area. It is placed when
   // the picture is finished, so that every curve of the picture counts,
   // also those drawn after it: where it is wanted when that covers no line,
-  // point or region boundary; else at the nearest place inside the frame
-  // that covers none; else with fewer rows (the last line naming the rest)
-  // where those fit; failing all, in its smallest form where it covers the
-  // least. Labels and notes keep clear of it.
+  // point, mark or region boundary; else at the nearest place inside the
+  // frame that covers none; else with every row in a box as narrow as the
+  // names need (in one column or more, or with the longer names broken
+  // over lines), at the full font size and then smaller; else with fewer
+  // rows, in one or two columns, the last line naming the rest (every name
+  // where the box can be widened for them, else the first and last where
+  // it holds them, else their count); failing all, in its smallest form
+  // where it covers the least. Labels and notes keep clear of it.
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                   const char* const* names);
   // Whether a curve (as DrawCurve would draw it with this style, in the
-  // view of the last DrawAxes) shows anything inside the plot area: a piece
-  // of its line, or a point for a style with markers, off the frame line.
-  // A curve that shows nothing gets no legend row.
+  // view of the last DrawAxes) shows anything: a piece of its line, or a
+  // point for a style with markers, inside the plot area off the frame
+  // line, or the mark on the frame of a point beyond it (drawn in the
+  // curve's colour). A curve that shows nothing gets no legend row.
   bool CurveShows(int n, const double* x, const double* y, int style = 0) const;
   // Text starting at a data point; size < 0: (widget width + height) / 80.
   void TextAt(const char* text, float x, float y, int colour, int font, int size);
@@ -443,8 +486,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // one row per curve (sample line, marker, name).
   void DrawLegendBox(const CHART_LEGEND_BOX& box, int n, const int* colours, const int* stipples,
                      const int* markers, const char* const* names);
-  // Width of the widest of n legend names as drawn, in logical units.
-  float LegendTextWidth(int n, const char* const* names);
+  // Width of the widest of n legend names as drawn (at the legend's font
+  // size unless given), in logical units.
+  float LegendTextWidth(int n, const char* const* names, int font_size = 0);
 
  private:
   // Context current: creates the off-screen picture for the present size

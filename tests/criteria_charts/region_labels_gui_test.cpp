@@ -328,6 +328,43 @@ const ANALYSED& grid(const GRID& g) {
   return a;
 }
 
+// The F-16 at two altitudes analysed with the pitch damper in the loop:
+// the open-loop table and the closed-loop ("FCS") one.
+const GRID kF16TwoAltitudes = {"F16TwoAltitudes", "f16/", 80, 420, 1000, 11000, 4, 2};
+const ANALYSED& closed_loop_grid() {
+  const GRID& g = kF16TwoAltitudes;
+  ANALYSED& a = analysed()["F16ClosedLoop"];
+  if (a.engine) return a;
+  a.aircraft = sample_run::load(g.folder);
+  if (!a.aircraft) return a;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  a.engine.reset(new ANALYSIS_ENGINE());
+  a.engine->pAirplane = &a.aircraft->Airplane;
+  a.engine->iAnalysisKind = ANALYSIS_ENGINE::KIND_STABILITY;
+  a.engine->iSwitch[LOOP_SAS_E] = 1;
+  a.engine->SetEnvelope("", g.v0, g.v1, g.h0, g.h1, g.nv, g.nh, 0);
+  a.engine->AnalyseEnvelope(nullptr);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  return a;
+}
+
+// A picture read back from the chart as the legend checks read images
+// (rows top to bottom, unpadded).
+tarn_gui_test::IMAGE as_image(const PICTURE& p) {
+  tarn_gui_test::IMAGE image;
+  image.w = p.w;
+  image.h = p.h;
+  image.rgb.reserve(3 * static_cast<size_t>(p.w) * p.h);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const unsigned char* q = p.at(x, p.h - 1 - y);
+      image.rgb.insert(image.rgb.end(), q, q + 3);
+    }
+  return image;
+}
+
 // Logical position of a data point on the chart's axes.
 CHART_POINT logical(WYKRES* chart, double x, double y) {
   return CHART_POINT{chart_position(chart->XAxis(), x), chart_position(chart->YAxis(), y)};
@@ -866,10 +903,12 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
         const CHART_LEGEND_BOX layout = plot->LegendLayout();
         ASSERT_GE(layout.shown, 1);
         for (size_t r = 0; r < w.legend.size() && r < static_cast<size_t>(layout.shown); ++r) {
-          const double row_y = legend.top - 10 - 15.0 * static_cast<double>(r);
-          EXPECT_TRUE(colour_near(p, legend.left + 25, row_y, 3, w.legend[r].colour))
+          const double row_y = chart_legend_row_y(layout, static_cast<int>(r));
+          const double x0 = chart_legend_row_x0(layout, static_cast<int>(r));
+          EXPECT_TRUE(colour_near(p, x0 + 15, row_y, 3, w.legend[r].colour))
               << "legend row " << w.legend[r].name << ": no sample";
-          const CHART_BOX name{legend.left + 48, row_y - 8, legend.right - 2, row_y + 6};
+          const double name_right = layout.name_lines.empty() ? x0 + layout.column_width - 12 : legend.right - 2;
+          const CHART_BOX name{x0 + 38, row_y - 8, name_right, row_y + 6};
           EXPECT_GE(colour_in_box(p, name, 0), 12) << "legend row " << w.legend[r].name << ": no name";
           ++legend_rows;
         }
@@ -1003,7 +1042,7 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
 }
 
 // The legend of every criteria chart lists the rows whose points show in
-// the view and covers no point, no row's line and no region boundary, with
+// the view (or are marked on its frame) and covers no point, no row's line and no region boundary, with
 // the default axes and fitted to the data (where the points fill the view);
 // for the Dutch roll charts the pictures with and without it say the same.
 TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBoundary) {
@@ -1028,7 +1067,7 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
       std::vector<std::vector<CHART_POINT>> rows;
       for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
         rows.push_back(legend_check::logical_line(plot, w.curves[c].x, w.curves[c].y));
-        rows_in_view += legend_check::shows_in(area, rows.back(), w.curves[c].style) ? 1 : 0;
+        rows_in_view += legend_check::shows_or_marked(area, rows.back(), w.curves[c].style) ? 1 : 0;
       }
       std::vector<std::string> handed;
       for (const auto& e : w.legend) handed.push_back(e.name);
@@ -1087,6 +1126,121 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
   EXPECT_GE(dutch_read_back, 2 * chart_group_size(CHART_DUTCH_ROLL) - 2);
   EXPECT_GT(legends, 20);
   std::printf("%s: %d legends, %d of them moved from the top right\n", g->name, legends, moved);
+}
+
+// Crowded legends of long names: the phugoid's stability chart and the
+// Dutch roll's Phase C after the closed-loop analysis of the F-16 at two
+// altitudes (the open-loop rows and the FCS rows: eight and four), with the default axes and fitted to the data. Every
+// row's name is readable in the picture (on its row, or on the last line),
+// no row's line, point or mark lies under the legend, and drawn without
+// the legend no row's colour shows where it stood.
+TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) {
+  const ANALYSED& a = closed_loop_grid();
+  ASSERT_NE(a.table(), nullptr);
+  ASSERT_NE(a.engine->StabilOutFcs, nullptr) << "no closed-loop table";
+  TEE_WINDOW w(plot);
+  QUIET_CHARTS quiet(w, a.table(), kF16TwoAltitudes.nv, kF16TwoAltitudes.nh);
+  CRITERIA_CHARTS& charts = *quiet.charts;
+  testing::internal::CaptureStderr();
+  charts.SetData(a.table(), kF16TwoAltitudes.nv, kF16TwoAltitudes.nh, a.engine->StabilOutFcs, kF16TwoAltitudes.nv, kF16TwoAltitudes.nh, 1);
+  testing::internal::GetCapturedStderr();
+  const int phugoid_stability = 29, dutch_roll_c = chart_group_first(CHART_DUTCH_ROLL) + 3;
+  ASSERT_STREQ(kChartTable[dutch_roll_c].title, "MIL - Phase C");
+  ASSERT_STREQ(kChartTable[phugoid_stability].title, "Stability - Phugoid");
+  int fcs_rows = 0;
+  for (int index : {phugoid_stability, dutch_roll_c}) {
+    charts.SetSetNames(index, "", " FCS");
+    for (int fitting : {0, 1}) {
+      SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+      const PICTURE p = ShowSaved(charts, index, fitting, "closed_loop", kF16TwoAltitudes.name);
+      ASSERT_EQ(p.w, 640);
+      const CHART_AREA area = plot->PlotArea();
+      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+      std::vector<std::string> handed;
+      for (const auto& e : w.legend) handed.push_back(e.name);
+      for (const std::string& name : handed) fcs_rows += name.find("FCS") != std::string::npos ? 1 : 0;
+      ASSERT_GE(handed.size(), 4u);
+      EXPECT_EQ(plot->LegendNames(), handed);
+      const CHART_BOX legend = plot->LegendBox();
+      ASSERT_GT(legend.right, legend.left);
+      EXPECT_TRUE(chart_box_inside(legend, area));
+      const CHART_LEGEND_BOX layout = plot->LegendLayout();
+      EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, handed),
+                std::vector<std::string>{});
+      CHART_POINT at;
+      for (const std::vector<CHART_POINT>& b : Boundaries(w))
+        EXPECT_FALSE(legend_check::line_under(b, legend, &at)) << "a boundary under the legend at " << at.x << ", " << at.y;
+      std::vector<int> colours;
+      for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+        const REC_CURVE& rc = w.curves[c];
+        colours.push_back(rc.colour);
+        const std::vector<CHART_POINT> row = legend_check::logical_line(plot, rc.x, rc.y);
+        if (rc.style < 10) {
+          EXPECT_FALSE(legend_check::line_under(row, legend, &at)) << "a row's line under the legend";
+        }
+        for (const CHART_POINT& q : row) {
+          EXPECT_FALSE(legend_check::edge_mark_under(area, q, plot->marker_size, legend)) << "a mark under the legend";
+          if (rc.style % 10 != 0 && chart_point_inside(area, q.x, q.y)) {
+            EXPECT_FALSE(legend_check::point_under(q, plot->marker_size / 2.0, legend)) << "a point under the legend";
+          }
+        }
+      }
+      w.SetLegendOn(0);
+      const PICTURE bare = Show(charts, index, fitting);
+      w.SetLegendOn(1);
+      std::vector<CHART_BOX> texts;
+      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+        if (t.shown) texts.push_back(t.box);
+      if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
+      for (int colour : colours)
+        EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0) << "palette colour " << colour << " under the legend";
+    }
+  }
+  EXPECT_GT(fcs_rows, 0) << "the closed loop's rows";
+}
+
+// The light aircraft's Dutch roll Phase B with the default axes: the
+// altitudes whose points lie beyond the frame are marked on it in their
+// colours, and each altitude whose marks show there (read from the
+// picture) has its row in the legend.
+TEST_F(RegionLabelsOnScreen, EachAltitudeMarkedOnTheFrameHasItsLegendRow) {
+  const ANALYSED& a = grid(kLightWide);
+  ASSERT_NE(a.table(), nullptr);
+  TEE_WINDOW w(plot);
+  QUIET_CHARTS quiet(w, a.table(), kLightWide.nv, kLightWide.nh);
+  CRITERIA_CHARTS& charts = *quiet.charts;
+  const int phase_b = chart_group_first(CHART_DUTCH_ROLL) + 2;
+  ASSERT_STREQ(kChartTable[phase_b].title, "MIL - Phase B");
+  const PICTURE p = ShowSaved(charts, phase_b, 0, "edge_marks", kLightWide.name);
+  ASSERT_EQ(p.w, 640);
+  const CHART_AREA area = plot->PlotArea();
+  const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+  // The rows' names as the chart holds them, in the order it draws them.
+  const TARN_GRAPH* g = charts.Chart(phase_b);
+  ASSERT_EQ(w.curves.size() - boundary_curves, g->cLegend.size());
+  int only_marked = 0;
+  for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+    const REC_CURVE& rc = w.curves[c];
+    const std::string name = g->cLegend[c - boundary_curves].data();
+    SCOPED_TRACE(name);
+    const std::vector<CHART_POINT> row = legend_check::logical_line(plot, rc.x, rc.y);
+    // Its marks on the frame, read back: the colour just inside the frame
+    // where each point beyond it is marked.
+    int marks_seen = 0;
+    for (const CHART_POINT& q : row) {
+      CHART_POINT on, dir;
+      if (chart_point_inside(area, q.x, q.y) || !chart_edge_mark(area, q.x, q.y, &on, &dir)) continue;
+      const double depth = 0.6 * plot->marker_size;
+      marks_seen += colour_near(p, on.x - dir.x * depth, on.y - dir.y * depth, 1, rc.colour) ? 1 : 0;
+    }
+    if (marks_seen == 0) continue;
+    if (!legend_check::shows_in(area, row, rc.style)) ++only_marked;
+    const std::vector<std::string>& rows = plot->LegendNames();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), name), rows.end()) << "marked on the frame, no legend row";
+  }
+  EXPECT_GT(only_marked, 0) << "no altitude shows by its marks alone";
+  EXPECT_EQ(legend_check::unreadable_names(as_image(p), plot->LegendLayout(), plot->LegendNames()),
+            std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RegionLabelsOfGrid, testing::ValuesIn(kGrids),

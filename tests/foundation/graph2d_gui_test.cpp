@@ -241,9 +241,11 @@ TEST_F(PanelOnScreen, HeldButtonsChangeTheView) {
 
 // Pan buttons pressed as the owner polls them (one step a picture), at the
 // default view, zoomed in and zoomed out: the view drawn moves the way the
-// arrow points - up shows higher values, right larger x - or, at the data's
-// limit, stays; it never moves the other way. A view narrower than the data
-// stays inside them, one wider keeps them all in sight.
+// arrow points - up shows higher values, right larger x - or, at the limit,
+// stays; it never moves the other way. The limit is the data with the room
+// the default view leaves around them (5 % above and below): a view
+// narrower than that stays inside it, one wider keeps it all in sight, and
+// the default view itself, which fits it exactly, stays.
 TEST_F(PanelOnScreen, PanMovesTheViewTheWayItsArrowPoints) {
   styles[1] = 0;  // lines only: the x view fits the data exactly
   Show(2);
@@ -258,7 +260,7 @@ TEST_F(PanelOnScreen, PanMovesTheViewTheWayItsArrowPoints) {
   struct ZOOM {
     const char* name;
     int x_in, y_in;  // zoom steps (negative: out)
-    bool x_moves;    // whether the x view has room to pan (y always has)
+    bool moves;      // whether the view has room to pan
   };
   const ZOOM zooms[] = {{"default view", 0, 0, false}, {"zoomed in", 3, 3, true}, {"zoomed out", -2, -2, true}};
   struct PAN {
@@ -280,14 +282,15 @@ TEST_F(PanelOnScreen, PanMovesTheViewTheWayItsArrowPoints) {
       // The view as drawn: the chart's axis origin.
       auto drawn_min = [&] { return pan.x ? panel->chart->XAxis().origin : panel->chart->YAxis().origin; };
       const double range = pan.x ? panel->x_range : panel->y_range;
-      const double lo = pan.x ? data_x0 : data_y0, hi = pan.x ? data_x1 : data_y1;
+      const double room_y = 0.05 * (data_y1 - data_y0);
+      const double lo = pan.x ? data_x0 : data_y0 - room_y, hi = pan.x ? data_x1 : data_y1 + room_y;
       double before = drawn_min();
       press(pan.button);
       const double first = pan.sign * (drawn_min() - before);
-      if (!pan.x || z.x_moves) {
+      if (z.moves) {
         EXPECT_GT(first, 1e-9 * range) << "the first step moves the view the way the arrow points";
       } else {
-        EXPECT_GE(first, 0) << "never the other way";
+        EXPECT_NEAR(first, 0, 1e-9 * range) << "the default view fits the data with their room: it stays";
       }
       // Held on: step by step the same way, up to the limit and no further.
       before = drawn_min();

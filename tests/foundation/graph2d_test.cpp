@@ -184,18 +184,30 @@ TEST_F(Graph2DData, ButtonsZoomPanAndRestore) {
   EXPECT_DOUBLE_EQ(panel->x_range, 100);
   EXPECT_DOUBLE_EQ(panel->y_min, -0.5);
   EXPECT_DOUBLE_EQ(panel->y_range, 11);
-  // Pan up from the default view, wider than the data: the view moves up
-  // until its bottom reaches the data's minimum (they all stay in sight).
+  // The default view shows the data with 5 % room above and below: a pan
+  // keeps that room, so at the default zoom the view stays.
   Press(panel->pan_up);
-  EXPECT_DOUBLE_EQ(panel->y_min, 0);
-  Press(panel->pan_up);  // held at that limit, never back down
-  EXPECT_DOUBLE_EQ(panel->y_min, 0);
-  Press(panel->pan_down);  // down by 5 % of the range
-  EXPECT_NEAR(panel->y_min, -0.55, 1e-12);
-  Press(panel->pan_down);  // until the top reaches the data's maximum
-  EXPECT_DOUBLE_EQ(panel->y_min, -1);
+  EXPECT_DOUBLE_EQ(panel->y_min, -0.5);
+  Press(panel->pan_down);
+  EXPECT_DOUBLE_EQ(panel->y_min, -0.5);
+  // Zoomed in (0.05 .. 9.95): up by 5 % of the range until the view's top
+  // reaches the room above the data (10.5), never further.
+  Press(panel->zoom_y_in);
+  Press(panel->pan_up);
+  EXPECT_NEAR(panel->y_min, 0.545, 1e-12);
+  Press(panel->pan_up);
+  EXPECT_NEAR(panel->y_min, 0.6, 1e-12);
+  Press(panel->pan_up);
+  EXPECT_NEAR(panel->y_min, 0.6, 1e-12);
+  // Down step by step until its bottom reaches the room below (-0.5).
+  Press(panel->pan_down);
+  EXPECT_NEAR(panel->y_min, 0.105, 1e-12);
+  Press(panel->pan_down);
+  EXPECT_NEAR(panel->y_min, -0.39, 1e-12);
+  Press(panel->pan_down);
+  EXPECT_NEAR(panel->y_min, -0.5, 1e-12);
   Press(panel->zoom_y_out);
-  EXPECT_NEAR(panel->y_range, 11 / 0.9, 1e-12);
+  EXPECT_NEAR(panel->y_range, 11, 1e-12);
   // Nothing held: nothing moves; the grid toggles go to the chart.
   const double before = panel->x_min;
   panel->x_grid_button->value(0);

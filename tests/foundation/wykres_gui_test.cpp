@@ -378,12 +378,13 @@ TEST_F(WykresOnScreen, MarkersOnlyLinesOnlyAndBoth) {
 
 // The legend is placed when the picture is finished, with every curve of
 // the picture counted (also those drawn after it): at the top right where
-// that is clear, else at the nearest clear place, else with fewer rows and
-// the rest named, else as one row where it covers least. Where it found
+// that is clear, else at the nearest clear place, else in columns, else
+// with fewer rows and the rest named, else as one row where it covers
+// least. Where it found
 // room, no line or point passes under it, and the same picture drawn
 // without the legend shows no curve's colour where it stood.
 TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
-  enum WHERE { WANTED, MOVED, FEWER, SMALLEST };
+  enum WHERE { WANTED, MOVED, COLUMNS, FEWER, SMALLEST };
   struct CURVE {
     std::vector<double> x, y;
   };
@@ -417,7 +418,14 @@ TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
          return out;
        },
        MOVED},
-      {"a strip at the top", true, 0, [&] { return horizontal(0.25, 7.5, 0.25); }, FEWER},
+      {"a strip at the top", true, 0, [&] { return horizontal(0.25, 7.5, 0.25); }, COLUMNS},
+      {"a thin strip at the top right", true, 0,
+       [&] {
+         std::vector<CURVE> out = horizontal(0.25, 8.75, 0.25);
+         for (double y = 9; y <= 10; y += 0.25) out.push_back(CURVE{{0, 5}, {y, y}});
+         return out;
+       },
+       FEWER},
       {"lines everywhere", true, 0, [&] { return horizontal(0, 10, 0.1); }, SMALLEST},
   };
   const int n = 10;
@@ -464,9 +472,18 @@ TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
         EXPECT_FALSE(legend.left == wanted.left && legend.top == wanted.top) << "left where it covers the curves";
         EXPECT_EQ(layout.shown, n);
         break;
+      case COLUMNS:
+        // Too tall for the strip in one column: every row in columns.
+        EXPECT_EQ(layout.shown, n);
+        EXPECT_GE(layout.columns, 2);
+        break;
       case FEWER:
         EXPECT_LT(layout.shown, n);
         EXPECT_GE(layout.shown, 2);
+        // The last line names the rows left out (the first and the last
+        // where the box holds no more).
+        EXPECT_EQ(layout.rest.substr(0, layout.rest.find(':')), "+" + std::to_string(n - layout.shown) + " more");
+        EXPECT_NE(layout.rest.find("row 9"), std::string::npos) << layout.rest;
         break;
       case SMALLEST:
         EXPECT_EQ(layout.shown, 1);
@@ -493,7 +510,8 @@ TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
 }
 
 // Whether a curve shows anything in the view (0..10 on both axes): a piece
-// of its line, or a point where it has markers, off the frame line.
+// of its line, or a point where it has markers, off the frame line, or the
+// mark on the frame of a point beyond it.
 TEST_F(WykresOnScreen, CurveShowsOnlyWhatLiesInsideTheFrame) {
   Axes();
   struct CASE {
@@ -504,14 +522,15 @@ TEST_F(WykresOnScreen, CurveShowsOnlyWhatLiesInsideTheFrame) {
   } cases[] = {
       {"a line across", {0, 10}, {5, 5}, 0, true},
       {"a line on the bottom of the frame", {0, 5, 10}, {0, 0, 0}, 0, false},
-      {"a line below the view", {0, 10}, {-1, -2}, 0, false},
+      // Points beyond the frame are marked on it in the curve's colour.
+      {"a line below the view", {0, 10}, {-1, -2}, 0, true},
       {"a line that rises into the view", {0, 5, 10}, {0, 0, 3}, 0, true},
       {"a line crossing with both ends outside", {-1, 11}, {-1, 11}, 0, true},
       {"one point as a line", {5}, {5}, 0, false},
       {"one point with a marker", {5}, {5}, 2, true},
       {"markers only, inside", {1, 2}, {1, 2}, 12, true},
       {"markers only, on the frame", {0, 10}, {5, 5}, 12, false},
-      {"markers only, beyond it", {11, 12}, {5, 5}, 12, false},
+      {"markers only, beyond it", {11, 12}, {5, 5}, 12, true},
       {"points that are no numbers", {NAN, NAN}, {1, 2}, 2, false},
       {"no points", {}, {}, 0, false},
   };

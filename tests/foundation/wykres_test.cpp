@@ -633,4 +633,83 @@ TEST(ChartLegend, FewerRowsAndMovedBoxes) {
   EXPECT_EQ(m.text_dy, cut.text_dy);
 }
 
+// A legend laid out anew from the box it was wanted in: rows in columns
+// (top to bottom, left to right) keeping the top and the right edge, the
+// line naming the rest under them, rows nearer at a smaller font size, and
+// long names broken over lines with every row as tall as its lines.
+TEST(ChartLegend, LaidOutInColumnsSmallerOrWithNamesBroken) {
+  const CHART_AREA area{30, 68, 620, 456};
+  const CHART_LEGEND_BOX one = chart_legend_box(area, 10, 8);  // 495..615, top 436, rows from 426
+  struct CASE {
+    int shown, columns;
+    float column_width, rest_width;
+    int rows;
+    float left, bottom;
+  } cases[] = {
+      {10, 1, 100, 0, 10, 515, 276},   // every row, 100 wide
+      {10, 2, 100, 0, 5, 415, 351},    // two columns of five
+      {10, 3, 100, 0, 4, 315, 366},    // three of four, four, two
+      {4, 2, 100, 0, 2, 415, 381},     // four rows and the rest's line
+      {4, 1, 100, 180, 4, 435, 351},   // that line wider than the rows
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shown) + " in " + std::to_string(c.columns));
+    const CHART_LEGEND_BOX b = chart_legend_grid(one, 10, c.shown, c.columns, c.column_width, c.rest_width);
+    EXPECT_EQ(b.rows, c.rows);
+    EXPECT_EQ(b.shown, c.shown);
+    EXPECT_FLOAT_EQ(b.right, one.right);
+    EXPECT_FLOAT_EQ(b.top, one.top);
+    EXPECT_FLOAT_EQ(b.left, c.left);
+    EXPECT_FLOAT_EQ(b.bottom, c.bottom);
+    EXPECT_FLOAT_EQ(b.line_x0 - b.left, one.line_x0 - one.left);
+    // Row i at its column's place; the last row and the rest's line inside.
+    const int last = c.shown - 1;
+    EXPECT_FLOAT_EQ(chart_legend_row_x0(b, last), b.line_x0 + c.column_width * static_cast<float>(last / c.rows));
+    EXPECT_FLOAT_EQ(chart_legend_row_y(b, last), one.first_row_y - 15.0f * static_cast<float>(last % c.rows));
+    EXPECT_GT(chart_legend_row_y(b, last) - 12, b.bottom);
+    if (c.shown < 10) {
+      EXPECT_FLOAT_EQ(chart_legend_rest_y(b), one.first_row_y - 15.0f * c.rows);
+    }
+  }
+  // At size 11 rows stand 12 apart (15 x 11 / 14) and names 4 below their
+  // rows' lines (5 x 11 / 14).
+  const CHART_LEGEND_BOX small = chart_legend_font(one, 11);
+  EXPECT_EQ(small.font_size, 11);
+  EXPECT_FLOAT_EQ(small.row_h, 12);
+  EXPECT_EQ(small.text_dy, 4);
+  EXPECT_FLOAT_EQ(chart_legend_grid(small, 10, 10, 1, 100, 0).bottom, 426 - 120);
+  // Names broken at spaces where wider than 40 (5 units a character).
+  const auto width = [](const std::string& t) { return 5.0 * static_cast<double>(t.size()); };
+  const CHART_LEGEND_BOX w = chart_legend_wrapped(one, {"short", "a much longer name", "mid name"}, 40, width);
+  ASSERT_EQ(w.name_lines.size(), 3u);
+  EXPECT_EQ(w.name_lines[0], std::vector<std::string>{"short"});
+  EXPECT_EQ(w.name_lines[1], (std::vector<std::string>{"a much", "longer", "name"}));
+  EXPECT_EQ(w.name_lines[2], (std::vector<std::string>{"mid name"}));
+  EXPECT_FLOAT_EQ(w.right - w.left, 50 + 5 + 40);  // the widest line, "mid name"
+  EXPECT_FLOAT_EQ(chart_legend_row_y(w, 2), 426 - 15 * 4);
+  EXPECT_FLOAT_EQ(w.bottom, 426 - 15 * 5);
+}
+
+// The line naming the rows left out: every name where the width holds
+// them, else the first and last, else the count.
+TEST(ChartLegend, TheRestNamedWhereItFits) {
+  const char* names[] = {"H= 0.0 [km]", "H= 1.0 [km] ", "H= 2.0 [km]", "H= 3.0 [km]"};
+  const auto width = [](const std::string& t) { return 6.0 * static_cast<double>(t.size()); };
+  struct CASE {
+    int shown;
+    double max_width;
+    const char* line;
+  } cases[] = {
+      {1, 1000, "+3 more: H= 1.0 [km], H= 2.0 [km], H= 3.0 [km]"},
+      {1, 230, "+3 more: H= 1.0 [km] ... H= 3.0 [km]"},
+      {1, 100, "+3 more"},
+      {2, 1000, "+2 more: H= 2.0 [km], H= 3.0 [km]"},
+      {2, 100, "+2 more"},
+      {4, 1000, ""},
+  };
+  for (const CASE& c : cases)
+    EXPECT_EQ(chart_legend_rest_within(4, c.shown, names, c.max_width, width), c.line) << c.shown << " " << c.max_width;
+  EXPECT_EQ(chart_legend_rest_within(4, 1, nullptr, 1000, width), "+3 more");
+}
+
 }  // namespace

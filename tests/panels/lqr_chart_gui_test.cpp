@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -179,8 +180,12 @@ TEST_F(GainChart, ThreeMarkerKindsDrawnInTheirColours) {
 }
 
 // The envelope of gains over 80 to 150 m/s at three altitudes: every
-// marker stands whole inside the frame, the outer speeds' too, read back
-// from the chart's picture (its colour on both sides of each centre).
+// marker stands whole inside the frame, the outer speeds' and altitudes'
+// too, read back from the chart's picture (its colour on both sides of each
+// centre and above and below it): at the default view, after one press of
+// each pan arrow there (the view keeps the room it leaves the markers),
+// and zoomed in on both axes and panned as far as each arrow goes (the
+// outer markers in that direction whole).
 TEST_F(GainChart, OuterMarkersStandWholeInsideTheFrame) {
   ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
   auto window = std::make_unique<Fl_Double_Window>(1024, 745, "LQR");
@@ -202,48 +207,107 @@ TEST_F(GainChart, OuterMarkersStandWholeInsideTheFrame) {
   testing::internal::CaptureStderr();
   {
     LQR_GRAPH graph(tab->graph, &table, &count);
-    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return tab->graph->chart->visible_r() != 0; }));
+    GRAPH2D_CLASS* panel = tab->graph;
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] { return panel->chart->visible_r() != 0; }));
     graph.SetPoints(5, 3, LQR_GRAPH::SPEED_TAS);
     graph.Draw();
-    tarn_gui_test::pump(5);
-    WYKRES* chart = tab->graph->chart;
-    const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(chart);
-    ASSERT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/lqr_chart_outer_markers.png"));
-    const CHART_AREA area = chart->PlotArea();
-    const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
-    const double sx = static_cast<double>(image.w) / chart->logical_w;
-    const double sy = static_cast<double>(image.h) / chart->logical_h;
-    const double half = chart->marker_size / 2.0;
-    // Whether the pixel at logical (x, y) has a marker's colour.
-    auto marked = [&](const CHART_RGB& c, double x, double y) {
-      const int px = static_cast<int>(x * sx), py = image.h - 1 - static_cast<int>(y * sy);
-      if (px < 0 || py < 0 || px >= image.w || py >= image.h) return false;
-      const unsigned char* q = image.at(px, py);
-      return std::abs(q[0] - 255 * c.r) <= 70 && std::abs(q[1] - 255 * c.g) <= 70 && std::abs(q[2] - 255 * c.b) <= 70;
-    };
+    WYKRES* chart = panel->chart;
     const int colour_of[3] = {0, 2, 4};
-    for (int i = 0; i < 15; ++i) {
-      SCOPED_TRACE("record " + std::to_string(i));
-      CHART_RGB c;
-      ASSERT_TRUE(chart_palette(colour_of[i / 5], &c));
-      const double x = chart_position(xa, records[i].dTAS), y = chart_position(ya, records[i].dH);
-      EXPECT_GE(x - half, area.left + 1);
-      EXPECT_LE(x + half, area.right - 1);
-      EXPECT_GE(y - half, area.bottom + 1);
-      EXPECT_LE(y + half, area.top - 1);
-      // Read back for the coloured kinds (black is also the frame's and the
-      // tick labels' colour).
-      if (colour_of[i / 5] == 0) continue;
-      int left = 0, right = 0;
-      for (double d = -half - 1; d <= half + 1; d += 0.5)
-        for (double e = 1; e <= half; e += 0.5) {
-          left += marked(c, x - e, y + d) ? 1 : 0;
-          right += marked(c, x + e, y + d) ? 1 : 0;
+    // Presses a button as the tab's polling sees it: down for one picture.
+    auto press = [&](Fl_Button* b) {
+      b->value(1);
+      graph.Draw();
+      b->value(0);
+    };
+    // Reads the picture back and checks the markers of the records chosen
+    // whole inside the frame, across (x) and up and down (y), or only one
+    // way (for the records whose other coordinate lies well in the view);
+    // the picture saved.
+    enum WAY { BOTH, ACROSS, UP_DOWN };
+    auto check = [&](const std::string& view, const std::function<bool(int)>& chosen, WAY way) {
+      SCOPED_TRACE(view);
+      graph.Draw();
+      tarn_gui_test::pump(5);
+      const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(chart);
+      ASSERT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/lqr_chart_" + view + ".png"));
+      const CHART_AREA area = chart->PlotArea();
+      const CHART_AXIS xa = chart->XAxis(), ya = chart->YAxis();
+      const double sx = static_cast<double>(image.w) / chart->logical_w;
+      const double sy = static_cast<double>(image.h) / chart->logical_h;
+      const double half = chart->marker_size / 2.0;
+      // Whether the pixel at logical (x, y) has a marker's colour.
+      auto marked = [&](const CHART_RGB& c, double x, double y) {
+        const int px = static_cast<int>(x * sx), py = image.h - 1 - static_cast<int>(y * sy);
+        if (px < 0 || py < 0 || px >= image.w || py >= image.h) return false;
+        const unsigned char* q = image.at(px, py);
+        return std::abs(q[0] - 255 * c.r) <= 70 && std::abs(q[1] - 255 * c.g) <= 70 &&
+               std::abs(q[2] - 255 * c.b) <= 70;
+      };
+      int checked = 0;
+      for (int i = 0; i < 15; ++i) {
+        if (!chosen(i)) continue;
+        SCOPED_TRACE("record " + std::to_string(i));
+        CHART_RGB c;
+        ASSERT_TRUE(chart_palette(colour_of[i / 5], &c));
+        const double x = chart_position(xa, records[i].dTAS), y = chart_position(ya, records[i].dH);
+        if (way == ACROSS && !(y - half > area.bottom + 1 && y + half < area.top - 1)) continue;
+        if (way == UP_DOWN && !(x - half > area.left + 1 && x + half < area.right - 1)) continue;
+        ++checked;
+        if (way != UP_DOWN) {
+          EXPECT_GE(x - half, area.left + 1);
+          EXPECT_LE(x + half, area.right - 1);
         }
-      EXPECT_GT(left, 3) << "its left half drawn";
-      EXPECT_GT(right, 3) << "its right half drawn";
-    }
+        if (way != ACROSS) {
+          EXPECT_GE(y - half, area.bottom + 1);
+          EXPECT_LE(y + half, area.top - 1);
+        }
+        // Read back for the coloured kinds (black is also the frame's and
+        // the tick labels' colour).
+        if (colour_of[i / 5] == 0) continue;
+        int left = 0, right = 0, below = 0, above = 0;
+        for (double d = -half - 1; d <= half + 1; d += 0.5)
+          for (double e = 1; e <= half; e += 0.5) {
+            left += marked(c, x - e, y + d) ? 1 : 0;
+            right += marked(c, x + e, y + d) ? 1 : 0;
+            below += marked(c, x + d, y - e) ? 1 : 0;
+            above += marked(c, x + d, y + e) ? 1 : 0;
+          }
+        if (way != UP_DOWN) {
+          EXPECT_GT(left, 3) << "its left half drawn";
+          EXPECT_GT(right, 3) << "its right half drawn";
+        }
+        if (way != ACROSS) {
+          EXPECT_GT(below, 3) << "its lower half drawn";
+          EXPECT_GT(above, 3) << "its upper half drawn";
+        }
+      }
+      EXPECT_GT(checked, 0);
+    };
+    const auto all = [](int) { return true; };
+    check("outer_markers", all, BOTH);
     EXPECT_EQ(chart->OutsidePoints(), 0);
+    struct PAN {
+      const char* name;
+      Fl_Button* button;
+      std::function<bool(int)> outer;  // the records farthest that way
+      WAY way;
+    } pans[] = {{"right", panel->pan_right, [](int i) { return i % 5 == 4; }, ACROSS},
+                {"left", panel->pan_left, [](int i) { return i % 5 == 0; }, ACROSS},
+                {"up", panel->pan_up, [](int i) { return i / 5 == 2; }, UP_DOWN},
+                {"down", panel->pan_down, [](int i) { return i / 5 == 0; }, UP_DOWN}};
+    for (const PAN& pan : pans) {
+      press(panel->default_button);
+      press(pan.button);
+      check(std::string("pan_") + pan.name, all, BOTH);
+      EXPECT_EQ(chart->OutsidePoints(), 0);
+    }
+    for (const PAN& pan : pans) {
+      press(panel->default_button);
+      press(panel->zoom_x_in);
+      press(panel->zoom_y_in);
+      for (int k = 0; k < 40; ++k) press(pan.button);
+      check(std::string("zoomed_pan_") + pan.name, pan.outer, pan.way);
+    }
     graph.ClearArrays();
   }
   window.reset();

@@ -122,7 +122,8 @@ TEST_F(OnScreen, F16ThrustChartCoversTheEnginePanels) {
 }
 
 // "Show thrust" for the F-16 sample: the legend lists the altitudes whose
-// curves show in the view and covers none of them, at the default view and
+// curves show in the view (or mark points beyond it), names each readably
+// and covers none of them, at the default view and
 // zoomed in on the thrust (the curves then fill the top of the frame): no
 // curve passes under its box, and with the legend switched off no curve's
 // colour shows where it stood.
@@ -162,7 +163,7 @@ TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
       lines.push_back(legend_check::logical_line(
           chart, std::vector<double>(panel->x_arrays[i], panel->x_arrays[i] + n),
           std::vector<double>(panel->y_arrays[i], panel->y_arrays[i] + n)));
-      if (legend_check::shows_in(area, lines.back(), panel->styles[i])) expected.push_back(panel->names[i]);
+      if (legend_check::shows_or_marked(area, lines.back(), panel->styles[i])) expected.push_back(panel->names[i]);
       if (legend_check::chromatic(panel->colours[i])) colours.push_back(panel->colours[i]);
     }
     ASSERT_GE(expected.size(), 2u);
@@ -171,6 +172,8 @@ TEST_F(OnScreen, F16ThrustChartsLegendCoversNoCurve) {
     EXPECT_EQ(chart->LegendNames(), expected);
     const CHART_BOX legend = chart->LegendBox();
     ASSERT_GT(legend.right, legend.left);
+    // Every altitude's name readable in the picture.
+    EXPECT_EQ(legend_check::unreadable_names(with, chart->LegendLayout(), expected), std::vector<std::string>{});
     EXPECT_TRUE(chart_box_inside(legend, area));
     for (size_t i = 0; i < lines.size(); ++i) {
       CHART_POINT at;

@@ -512,8 +512,10 @@ TEST_F(PerfChartsTest, TheLightSamplesPowerChartShowsPowerOrSaysWhyNone) {
   EXPECT_NE(c.note[0].find("no power"), std::string::npos) << c.note[0];
 }
 
-// The legend of a chart lists the curves that show in its view, and stands
-// where it covers none of them: no curve passes under its box, and in the
+// The legend of a chart lists the curves that show in its view, names each
+// readably (the F-16's envelope, a short legend of long names, and its
+// climb rate, twenty altitudes beside the curves, among them),
+// and stands where it covers none of them: no curve passes under its box, and in the
 // same chart drawn without a legend no curve's colour shows where the box
 // stands. Charts whose curves fill the top right of the frame are here.
 struct LEGEND_CASE {
@@ -553,11 +555,12 @@ TEST_P(PerfLegends, TheLegendListsTheCurvesShownAndCoversNone) {
   const PERF_CHART c = k.describe(app_);
   ASSERT_EQ(c.kind, PERF_CHART::CURVES);
   const CHART_AREA area = chart->PlotArea();
-  // The rows a person expects: the named curves that show in the view.
+  // The rows a person expects: the named curves that show in the view or
+  // mark points beyond it on the frame.
   std::vector<std::string> shown;
   for (const PERF_CURVE& curve : c.curves) {
     if (curve.legend.empty()) continue;
-    if (legend_check::shows_in(area, legend_check::logical_line(chart, curve.x, curve.y), 0))
+    if (legend_check::shows_or_marked(area, legend_check::logical_line(chart, curve.x, curve.y), 0))
       shown.push_back(curve.legend);
   }
   EXPECT_EQ(chart->LegendNames(), shown);
@@ -574,6 +577,8 @@ TEST_P(PerfLegends, TheLegendListsTheCurvesShownAndCoversNone) {
   const CHART_LEGEND_BOX layout = chart->LegendLayout();
   EXPECT_GE(layout.shown, 1);
   EXPECT_LE(layout.shown, static_cast<int>(shown.size()));
+  // Every name readable in the picture: on its row, or on the last line.
+  EXPECT_EQ(legend_check::unreadable_names(image, layout, shown), std::vector<std::string>{});
   std::vector<int> colours;
   for (const PERF_CURVE& curve : c.curves) {
     CHART_POINT at;

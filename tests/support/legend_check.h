@@ -69,6 +69,15 @@ inline bool shows_in(const CHART_AREA& area, const std::vector<CHART_POINT>& lin
   return false;
 }
 
+// Whether a polyline shows in the plot area (shows_in) or has a point
+// beyond the frame, which the chart marks on the frame in its colour.
+inline bool shows_or_marked(const CHART_AREA& area, const std::vector<CHART_POINT>& line, int style) {
+  if (shows_in(area, line, style)) return true;
+  for (const CHART_POINT& p : line)
+    if (!chart_point_inside(area, p.x, p.y)) return true;
+  return false;
+}
+
 // Whether the mark on the frame of a point beyond it (a triangle a marker
 // size deep) reaches under the box.
 inline bool edge_mark_under(const CHART_AREA& area, const CHART_POINT& p, int marker_size, const CHART_BOX& box) {
@@ -130,6 +139,57 @@ inline int colour_pixels_in(const tarn_gui_test::IMAGE& image, const CHART_BOX& 
     }
   }
   return n;
+}
+
+// Dark pixels (text in black) in a logical box of a picture of the chart.
+inline int dark_pixels_in(const tarn_gui_test::IMAGE& image, const CHART_BOX& b) {
+  int n = 0;
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  const int x0 = std::max(0, static_cast<int>(std::floor(b.left * sx)));
+  const int x1 = std::min(image.w - 1, static_cast<int>(std::ceil(b.right * sx)));
+  const int y0 = std::max(0, image.h - 1 - static_cast<int>(std::ceil(b.top * sy)));
+  const int y1 = std::min(image.h - 1, image.h - 1 - static_cast<int>(std::floor(b.bottom * sy)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const unsigned char* p = image.at(x, y);
+      n += p[0] + p[1] + p[2] < 250 ? 1 : 0;
+    }
+  return n;
+}
+
+// The names of a placed legend (layout as the chart laid it out, names in
+// its order) that a person cannot read in the picture: a row shown with no
+// text where each line of its name stands, right of its sample, or a row
+// left out that the last line does not name or that shows no text there.
+inline std::vector<std::string> unreadable_names(const tarn_gui_test::IMAGE& image, const CHART_LEGEND_BOX& layout,
+                                                 const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  const int n = static_cast<int>(names.size());
+  const int shown = std::min(n, layout.shown > 0 ? layout.shown : n);
+  const float name_dx = layout.line_x1 - layout.line_x0 + 10;
+  for (int i = 0; i < shown; ++i) {
+    const float y = chart_legend_row_y(layout, i), x = chart_legend_row_x0(layout, i) + name_dx;
+    const int lines = i < static_cast<int>(layout.name_lines.size()) ? static_cast<int>(layout.name_lines[i].size()) : 1;
+    bool seen = true;
+    for (int k = 0; k < lines; ++k) {
+      const double base = y - 15.0 * k - layout.text_dy;
+      const double right = std::min<double>(layout.right, x + (layout.name_lines.empty() ? layout.column_width - name_dx : 1e9));
+      seen = seen && dark_pixels_in(image, CHART_BOX{x, base - 3, right, base + 11}) >= 12;
+    }
+    if (!seen) out.push_back(names[i]);
+  }
+  if (shown < n) {
+    const double base = chart_legend_rest_y(layout) - layout.text_dy;
+    const bool drawn = dark_pixels_in(image, CHART_BOX{layout.line_x0, base - 3, layout.right, base + 11}) >= 12;
+    for (int i = shown; i < n; ++i) {
+      std::string t = names[i];
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+      if (!drawn || layout.rest.find(t) == std::string::npos) out.push_back(names[i]);
+    }
+  }
+  return out;
 }
 
 }  // namespace legend_check
