@@ -1521,27 +1521,43 @@ bool same_legend_box(const CHART_BOX& a, const CHART_BOX& b) {
 }
 }  // namespace
 
-WYKRES::TEXT_ROOM WYKRES::NoteRoom() {
+WYKRES::TEXT_ROOM WYKRES::NoteRoom(const CHART_BOX* legend) {
   const bool notes = outside_points_ != note_painted_for_ || notes_painted_ != static_cast<int>(notes_.size());
   if (!notes && pending_labels_.empty()) return {};
   const std::vector<PENDING_LABEL> pending = pending_labels_;
   const std::vector<PLACED_TEXT> placed = placed_;
   const std::vector<QUEUED_TEXT> queued = queued_;
-  const std::vector<CHART_BOX> labels = label_boxes_, taken = taken_boxes_;
+  const std::vector<CHART_BOX> labels = label_boxes_, taken = taken_boxes_, legends = legend_boxes_;
   const CHART_BOX note_box = note_box_;
   const int painted_for = note_painted_for_, painted = notes_painted_;
   const size_t ops = ops_.size();
+  if (legend) {
+    taken_boxes_.push_back(*legend);
+    legend_boxes_.push_back(*legend);
+  }
   PaintLabels();
   PaintNotes();
   TEXT_ROOM room;
-  for (size_t i = placed.size(); i < placed_.size(); ++i)
-    if (placed_[i].shown) (placed_[i].note ? room.notes : room.labels).push_back(placed_[i].box);
-  if (note_box_.right > note_box_.left && !same_legend_box(note_box_, note_box)) room.notes.push_back(note_box_);
+  const SEGMENT_CELLS lines(PlotArea(), drawn_segments_);
+  const auto count = [&](const CHART_BOX& b) {
+    ++room.shown;
+    room.on_lines += lines.Meets(b) ? 1 : 0;
+  };
+  for (size_t i = placed.size(); i < placed_.size(); ++i) {
+    if (!placed_[i].shown) continue;
+    (placed_[i].note ? room.notes : room.labels).push_back(placed_[i].box);
+    count(placed_[i].box);
+  }
+  if (note_box_.right > note_box_.left && !same_legend_box(note_box_, note_box)) {
+    room.notes.push_back(note_box_);
+    count(note_box_);
+  }
   pending_labels_ = pending;
   placed_ = placed;
   queued_ = queued;
   label_boxes_ = labels;
   taken_boxes_ = taken;
+  legend_boxes_ = legends;
   note_box_ = note_box;
   note_painted_for_ = painted_for;
   notes_painted_ = painted;
@@ -1571,21 +1587,35 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   std::vector<CHART_BOX> taken_and_texts = taken_and_notes;
   taken_and_texts.insert(taken_and_texts.end(), room.labels.begin(), room.labels.end());
   const std::vector<CHART_BOX>* clear_of = &taken_and_texts;
+  std::function<bool(const CHART_BOX&)> allowed;
   const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
     CHART_BOX found;
     if (!chart_place_label(inner, b.left - kGap, b.bottom - kGap, b.right - b.left + 2 * kGap,
-                           b.top - b.bottom + 2 * kGap, *clear_of, &found, drawn_segments_)) {
+                           b.top - b.bottom + 2 * kGap, *clear_of, &found, drawn_segments_, allowed)) {
       return false;
     }
     *out = chart_move_legend(b, found.left + kGap, found.bottom + kGap);
     return true;
   };
+  // Where the legend takes the texts' places, the texts must find others
+  // as good: as many shown and no more of them on a line. Each trial places
+  // every text again, so there is a budget of them.
+  int trials = 6;
+  const auto texts_move_clear = [&](const CHART_BOX& grown_box) {
+    if (trials <= 0) return false;
+    --trials;
+    const CHART_BOX b{grown_box.left + kGap, grown_box.bottom + kGap, grown_box.right - kGap, grown_box.top - kGap};
+    const TEXT_ROOM moved = NoteRoom(&b);
+    return moved.shown >= room.shown && moved.on_lines <= room.on_lines;
+  };
   // Sizes that found no clear place, for each set of boxes kept clear of:
   // a box as wide and as tall or larger finds none either.
-  std::vector<std::pair<float, float>> failed[3];
-  const std::vector<CHART_BOX>* sets[3] = {&taken_and_texts, &taken_and_notes, &taken};
+  std::vector<std::pair<float, float>> failed[4];
+  const std::vector<CHART_BOX>* sets[4] = {&taken_and_texts, &taken_and_notes, &taken, &taken};
   // Clear of the boxes of set k (0: the data, the notes' and the labels'
-  // places; 1: the data and the notes' places; 2: the data alone).
+  // places; 1: the data and the notes' places; 2: the data alone, the
+  // texts moving where they find other places as clear (see above);
+  // 3: the data alone).
   const auto try_place = [&](const CHART_LEGEND_BOX& b, int k, CHART_LEGEND_BOX* out) {
     const float w = b.right - b.left, h = b.top - b.bottom;
     // Wider or taller than the frame holds.
@@ -1594,7 +1624,10 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
     for (const auto& f : failed[k])
       if (w >= f.first - 0.01f && h >= f.second - 0.01f) return false;
     clear_of = sets[k];
-    if (place(b, out)) return true;
+    allowed = k == 2 ? std::function<bool(const CHART_BOX&)>(texts_move_clear) : nullptr;
+    const bool found = place(b, out);
+    allowed = nullptr;
+    if (found) return true;
     failed[k].emplace_back(w, h);
     return false;
   };
@@ -1615,7 +1648,9 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   // Every row: as wanted; then as narrow as the names need, in one column
   // or more (the box shorter); then in one column with the longer names
   // broken over lines (as wide as the next widest name, then narrower).
-  // At a smaller font size, the same but for the box as wanted.
+  // At a smaller font size, the same but for the box as wanted, and in
+  // columns closer together.
+  constexpr int kSmallerFonts[] = {12, 11, 10};
   const auto every_row_at = [&](int font) {
     std::vector<CHART_LEGEND_BOX> shapes;
     const CHART_LEGEND_BOX wanted = chart_legend_font(legend.wanted, font);
@@ -1623,9 +1658,31 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
       const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
       if (whole.shown == n) shapes.push_back(whole);
     }
+    // The smallest size only in close columns.
+    const bool close_only = font < kSmallerFonts[1];
     const float tight = std::min(wanted.right - wanted.left, column_width(n, font));
-    for (int columns = 1; columns <= n && columns * tight <= inside_w + 0.01f; ++columns)
+    for (int columns = 1; !close_only && columns <= n && columns * tight <= inside_w + 0.01f; ++columns)
       shapes.push_back(chart_legend_grid(wanted, n, n, columns, tight, 0));
+    if (font != kLegendFontSize) {
+      // Columns closer: shorter samples and margins, the names as wide as
+      // their letters (spaces at their ends take no room).
+      CHART_LEGEND_BOX compact = wanted;
+      compact.line_x0 = compact.left + 6;
+      compact.line_x1 = compact.line_x0 + 16;
+      compact.marker_x = compact.line_x0 + 8;
+      compact.first_row_y = compact.top - 8;
+      std::vector<std::string> trimmed;
+      for (const std::string& name : legend.names) {
+        const size_t last = name.find_last_not_of(' ');
+        trimmed.push_back(last == std::string::npos ? std::string() : name.substr(0, last + 1));
+      }
+      std::vector<const char*> letters;
+      for (const std::string& t : trimmed) letters.push_back(t.c_str());
+      const float compact_w = compact.line_x1 + 10 - compact.left + 5 + LegendTextWidth(n, letters.data(), font);
+      for (int columns = 2; columns <= n && columns * compact_w <= inside_w + 0.01f; ++columns)
+        shapes.push_back(chart_legend_grid(compact, n, n, columns, compact_w, 0));
+    }
+    if (close_only) return shapes;
     const std::function<double(const std::string&)> width = measure_at(font);
     std::vector<double> widths;
     for (const std::string& name : legend.names) widths.push_back(width(name));
@@ -1640,7 +1697,6 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
     }
     return shapes;
   };
-  constexpr int kSmallerFonts[] = {12, 11};
   const std::vector<CHART_LEGEND_BOX> every_row = every_row_at(kLegendFontSize);
   std::vector<CHART_LEGEND_BOX> smaller;
   for (int font : kSmallerFonts)
@@ -1677,14 +1733,16 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   }
   // Every row before fewer (at the full size first), the labels' places
   // given up before the notes': a label finds another place or is left
-  // out, a note stands where it needs. Only where nothing else fits does
-  // the legend take a note's place.
+  // out, a note stands where it needs. Then every row where the notes and
+  // labels move to other places as clear, before fewer rows. Only where
+  // nothing else fits does the legend take a note's place regardless.
   struct PHASE {
     const std::vector<CHART_LEGEND_BOX>* shapes;
     int first_set, last_set;
   };
-  const PHASE phases[] = {{&every_row, 0, 1}, {&smaller, 0, 1}, {&fewer_rows, 0, 1},
-                          {&every_row, 2, 2}, {&smaller, 2, 2}, {&fewer_rows, 2, 2}};
+  const PHASE phases[] = {{&every_row, 0, 1}, {&smaller, 0, 1},   {&every_row, 2, 2},
+                          {&smaller, 2, 2},   {&fewer_rows, 0, 2}, {&every_row, 3, 3},
+                          {&smaller, 3, 3},   {&fewer_rows, 3, 3}};
   CHART_LEGEND_BOX out;
   for (const PHASE& phase : phases) {
     for (int k = phase.first_set; k <= phase.last_set; ++k) {

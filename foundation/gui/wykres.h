@@ -527,18 +527,21 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     std::vector<int> colours, stipples, markers;
     std::vector<std::string> names;
   };
-  // Where the waiting labels and notes stand when there is no legend.
+  // Where the waiting labels and notes stand when there is no legend (or
+  // beside a legend's box): their boxes, how many of them show and how
+  // many of those cover a line drawn.
   struct TEXT_ROOM {
     std::vector<CHART_BOX> labels, notes;
+    int shown = 0, on_lines = 0;
   };
   // Places and draws the waiting legends, leaving the texts their room
   // where the legend has room elsewhere (the notes' before the labels').
   void PlaceLegends(const TEXT_ROOM& room);
   CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
   // The room of the waiting labels and notes: they are placed as
-  // FinishPicture places them, and the picture's state is then put back as
-  // it was.
-  TEXT_ROOM NoteRoom();
+  // FinishPicture places them (clear of a legend at *legend, if given), and
+  // the picture's state is then put back as it was.
+  TEXT_ROOM NoteRoom(const CHART_BOX* legend = nullptr);
   void PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend);
 
  protected:

@@ -328,12 +328,11 @@ const ANALYSED& grid(const GRID& g) {
   return a;
 }
 
-// The F-16 at two altitudes analysed with the pitch damper in the loop:
-// the open-loop table and the closed-loop ("FCS") one.
+// An F-16 grid analysed with the pitch damper in the loop: the open-loop
+// table and the closed-loop ("FCS") one.
 const GRID kF16TwoAltitudes = {"F16TwoAltitudes", "f16/", 80, 420, 1000, 11000, 4, 2};
-const ANALYSED& closed_loop_grid() {
-  const GRID& g = kF16TwoAltitudes;
-  ANALYSED& a = analysed()["F16ClosedLoop"];
+const ANALYSED& closed_loop_grid(const GRID& g) {
+  ANALYSED& a = analysed()[std::string(g.name) + "ClosedLoop"];
   if (a.engine) return a;
   a.aircraft = sample_run::load(g.folder);
   if (!a.aircraft) return a;
@@ -1085,7 +1084,8 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
       if (legend.right < area.right - kChartLegendInset - 1 || legend.top < area.top - 21) ++moved;
       CHART_POINT at;
       for (const std::vector<CHART_POINT>& b : Boundaries(w))
-        EXPECT_FALSE(legend_check::line_under(b, legend, &at)) << "a boundary under the legend at " << at.x << ", " << at.y;
+        EXPECT_FALSE(legend_check::line_under(b, legend, &at))
+            << "a boundary under the legend at " << at.x << ", " << at.y;
       const double half = plot->marker_size / 2.0;
       for (size_t r = 0; r < rows.size(); ++r) {
         const REC_CURVE& c = w.curves[boundary_curves + r];
@@ -1100,7 +1100,8 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
         if (c.style % 10 == 0) continue;
         for (const CHART_POINT& q : rows[r]) {
           if (!chart_point_inside(area, q.x, q.y)) continue;
-          EXPECT_FALSE(legend_check::point_under(q, half, legend)) << "row " << r << "'s point at " << q.x << ", " << q.y;
+          EXPECT_FALSE(legend_check::point_under(q, half, legend))
+              << "row " << r << "'s point at " << q.x << ", " << q.y;
         }
       }
       // The Dutch roll charts read back: drawn without the legend, no row's
@@ -1117,7 +1118,8 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
           if (t.shown) texts.push_back(t.box);
         if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
         for (int colour : colours) {
-          EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0) << "palette colour " << colour << " under the legend";
+          EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0)
+              << "palette colour " << colour << " under the legend";
         }
         ++dutch_read_back;
       }
@@ -1129,74 +1131,87 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
 }
 
 // Crowded legends of long names: the phugoid's stability chart and the
-// Dutch roll's Phase C after the closed-loop analysis of the F-16 at two
-// altitudes (the open-loop rows and the FCS rows: eight and four), with the default axes and fitted to the data. Every
-// row's name is readable in the picture (on its row, or on the last line),
-// no row's line, point or mark lies under the legend, and drawn without
-// the legend no row's colour shows where it stood.
+// Dutch roll's Phase C after the closed-loop analysis of the F-16 (the
+// open-loop rows and the FCS rows), with the default axes and fitted to the
+// data: at two altitudes both charts, at three the Phase C (six rows, the
+// labels and notes moving aside). Every row's name is readable in the
+// picture (on its row, or on the last line), no row's line, point or mark
+// lies under the legend, and drawn without the legend no row's colour shows
+// where it stood.
 TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) {
-  const ANALYSED& a = closed_loop_grid();
-  ASSERT_NE(a.table(), nullptr);
-  ASSERT_NE(a.engine->StabilOutFcs, nullptr) << "no closed-loop table";
-  TEE_WINDOW w(plot);
-  QUIET_CHARTS quiet(w, a.table(), kF16TwoAltitudes.nv, kF16TwoAltitudes.nh);
-  CRITERIA_CHARTS& charts = *quiet.charts;
-  testing::internal::CaptureStderr();
-  charts.SetData(a.table(), kF16TwoAltitudes.nv, kF16TwoAltitudes.nh, a.engine->StabilOutFcs, kF16TwoAltitudes.nv, kF16TwoAltitudes.nh, 1);
-  testing::internal::GetCapturedStderr();
   const int phugoid_stability = 29, dutch_roll_c = chart_group_first(CHART_DUTCH_ROLL) + 3;
   ASSERT_STREQ(kChartTable[dutch_roll_c].title, "MIL - Phase C");
   ASSERT_STREQ(kChartTable[phugoid_stability].title, "Stability - Phugoid");
-  int fcs_rows = 0;
-  for (int index : {phugoid_stability, dutch_roll_c}) {
-    charts.SetSetNames(index, "", " FCS");
-    for (int fitting : {0, 1}) {
-      SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
-      const PICTURE p = ShowSaved(charts, index, fitting, "closed_loop", kF16TwoAltitudes.name);
-      ASSERT_EQ(p.w, 640);
-      const CHART_AREA area = plot->PlotArea();
-      const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
-      std::vector<std::string> handed;
-      for (const auto& e : w.legend) handed.push_back(e.name);
-      for (const std::string& name : handed) fcs_rows += name.find("FCS") != std::string::npos ? 1 : 0;
-      ASSERT_GE(handed.size(), 4u);
-      EXPECT_EQ(plot->LegendNames(), handed);
-      const CHART_BOX legend = plot->LegendBox();
-      ASSERT_GT(legend.right, legend.left);
-      EXPECT_TRUE(chart_box_inside(legend, area));
-      const CHART_LEGEND_BOX layout = plot->LegendLayout();
-      EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, handed),
-                std::vector<std::string>{});
-      CHART_POINT at;
-      for (const std::vector<CHART_POINT>& b : Boundaries(w))
-        EXPECT_FALSE(legend_check::line_under(b, legend, &at)) << "a boundary under the legend at " << at.x << ", " << at.y;
-      std::vector<int> colours;
-      for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
-        const REC_CURVE& rc = w.curves[c];
-        colours.push_back(rc.colour);
-        const std::vector<CHART_POINT> row = legend_check::logical_line(plot, rc.x, rc.y);
-        if (rc.style < 10) {
-          EXPECT_FALSE(legend_check::line_under(row, legend, &at)) << "a row's line under the legend";
-        }
-        for (const CHART_POINT& q : row) {
-          EXPECT_FALSE(legend_check::edge_mark_under(area, q, plot->marker_size, legend)) << "a mark under the legend";
-          if (rc.style % 10 != 0 && chart_point_inside(area, q.x, q.y)) {
-            EXPECT_FALSE(legend_check::point_under(q, plot->marker_size / 2.0, legend)) << "a point under the legend";
+  const struct {
+    const GRID* grid;
+    std::vector<int> charts;
+  } cases[] = {{&kF16TwoAltitudes, {phugoid_stability, dutch_roll_c}}, {&kF16, {dutch_roll_c}}};
+  for (const auto& run : cases) {
+    const GRID& g = *run.grid;
+    SCOPED_TRACE(g.name);
+    const ANALYSED& a = closed_loop_grid(g);
+    ASSERT_NE(a.table(), nullptr);
+    ASSERT_NE(a.engine->StabilOutFcs, nullptr) << "no closed-loop table";
+    TEE_WINDOW w(plot);
+    QUIET_CHARTS quiet(w, a.table(), g.nv, g.nh);
+    CRITERIA_CHARTS& charts = *quiet.charts;
+    testing::internal::CaptureStderr();
+    charts.SetData(a.table(), g.nv, g.nh, a.engine->StabilOutFcs, g.nv, g.nh, 1);
+    testing::internal::GetCapturedStderr();
+    int fcs_rows = 0;
+    for (int index : run.charts) {
+      charts.SetSetNames(index, "", " FCS");
+      for (int fitting : {0, 1}) {
+        SCOPED_TRACE("chart " + std::to_string(index) + (fitting ? ", fitted to the data" : ", default axes"));
+        const PICTURE p = ShowSaved(charts, index, fitting, "closed_loop", g.name);
+        ASSERT_EQ(p.w, 640);
+        const CHART_AREA area = plot->PlotArea();
+        const size_t boundary_curves = w.drawn_boundaries.size() - w.boundaries.size();
+        std::vector<std::string> handed;
+        for (const auto& e : w.legend) handed.push_back(e.name);
+        for (const std::string& name : handed) fcs_rows += name.find("FCS") != std::string::npos ? 1 : 0;
+        ASSERT_GE(handed.size(), 4u);
+        EXPECT_EQ(plot->LegendNames(), handed);
+        const CHART_BOX legend = plot->LegendBox();
+        ASSERT_GT(legend.right, legend.left);
+        EXPECT_TRUE(chart_box_inside(legend, area));
+        const CHART_LEGEND_BOX layout = plot->LegendLayout();
+        EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, handed),
+                  std::vector<std::string>{});
+        CHART_POINT at;
+        for (const std::vector<CHART_POINT>& b : Boundaries(w))
+          EXPECT_FALSE(legend_check::line_under(b, legend, &at))
+              << "a boundary under the legend at " << at.x << ", " << at.y;
+        std::vector<int> colours;
+        for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
+          const REC_CURVE& rc = w.curves[c];
+          colours.push_back(rc.colour);
+          const std::vector<CHART_POINT> row = legend_check::logical_line(plot, rc.x, rc.y);
+          if (rc.style < 10) {
+            EXPECT_FALSE(legend_check::line_under(row, legend, &at)) << "a row's line under the legend";
+          }
+          for (const CHART_POINT& q : row) {
+            EXPECT_FALSE(legend_check::edge_mark_under(area, q, plot->marker_size, legend))
+                << "a mark under the legend";
+            if (rc.style % 10 != 0 && chart_point_inside(area, q.x, q.y)) {
+              EXPECT_FALSE(legend_check::point_under(q, plot->marker_size / 2.0, legend)) << "a point under the legend";
+            }
           }
         }
+        w.SetLegendOn(0);
+        const PICTURE bare = Show(charts, index, fitting);
+        w.SetLegendOn(1);
+        std::vector<CHART_BOX> texts;
+        for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+          if (t.shown) texts.push_back(t.box);
+        if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
+        for (int colour : colours)
+          EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0)
+              << "palette colour " << colour << " under the legend";
       }
-      w.SetLegendOn(0);
-      const PICTURE bare = Show(charts, index, fitting);
-      w.SetLegendOn(1);
-      std::vector<CHART_BOX> texts;
-      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
-        if (t.shown) texts.push_back(t.box);
-      if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
-      for (int colour : colours)
-        EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0) << "palette colour " << colour << " under the legend";
     }
+    EXPECT_GT(fcs_rows, 0) << "the closed loop's rows";
   }
-  EXPECT_GT(fcs_rows, 0) << "the closed loop's rows";
 }
 
 // The light aircraft's Dutch roll Phase B with the default axes: the

@@ -425,6 +425,13 @@ TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
          for (double y = 9; y <= 10; y += 0.25) out.push_back(CURVE{{0, 5}, {y, y}});
          return out;
        },
+       COLUMNS},
+      {"a thin short strip at the top right", true, 0,
+       [&] {
+         std::vector<CURVE> out = horizontal(0.25, 8.75, 0.25);
+         for (double y = 9; y <= 10; y += 0.25) out.push_back(CURVE{{0, 6}, {y, y}});
+         return out;
+       },
        FEWER},
       {"lines everywhere", true, 0, [&] { return horizontal(0, 10, 0.1); }, SMALLEST},
   };
@@ -758,20 +765,24 @@ TEST_F(Plot2DOnScreen, NotesCoverNoLabelNoteOrLegendRow) {
     ASSERT_GE(layout.shown, 1);
     ASSERT_LE(layout.shown, 4);
     for (int r = 0; r < layout.shown; ++r) {
-      const int row_y = static_cast<int>(layout.first_row_y - 15 * r);
+      // Where the layout puts the row (in columns, at a smaller size, where
+      // the room asks for it).
+      const int row_y = static_cast<int>(chart_legend_row_y(layout, r));
+      const float dx = chart_legend_row_x0(layout, r) - layout.line_x0;
+      const float name_right = layout.columns > 1 ? layout.line_x0 + dx + layout.column_width - 6 : legend.right - 2;
       CHART_RGB rgb;
       ASSERT_TRUE(chart_palette(colours[r], &rgb));
-      EXPECT_TRUE(near(p, static_cast<int>(layout.marker_x), row_y, 3, [&rgb](const unsigned char* px) {
+      EXPECT_TRUE(near(p, static_cast<int>(layout.marker_x + dx), row_y, 3, [&rgb](const unsigned char* px) {
         return std::abs(px[0] - rgb.r * 255) < 70 && std::abs(px[1] - rgb.g * 255) < 70 &&
                std::abs(px[2] - rgb.b * 255) < 70;
       })) << names[r];
-      EXPECT_GT(count(p, static_cast<int>(layout.line_x1 + 8), row_y - 8, static_cast<int>(legend.right - 2), row_y + 6,
+      EXPECT_GT(count(p, static_cast<int>(layout.line_x1 + dx + 8), row_y - 8, static_cast<int>(name_right), row_y + 6,
                       dark),
                 12)
           << names[r];
     }
     if (layout.shown < 4) {
-      const int rest_y = static_cast<int>(layout.first_row_y - 15 * layout.rows);
+      const int rest_y = static_cast<int>(chart_legend_rest_y(layout));
       EXPECT_GT(count(p, static_cast<int>(layout.line_x0), rest_y - 8, static_cast<int>(legend.right - 2), rest_y + 6,
                       dark),
                 12)
