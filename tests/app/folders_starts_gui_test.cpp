@@ -11,6 +11,7 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Simple_Counter.H>
 #include <FL/Fl_Value_Input.H>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ class STUB {
                                "mv \"$out.part\" \"$out\"\n";
     EXPECT_TRUE(tarn_test::write_file(program_, script));
     EXPECT_EQ(chmod(program_.c_str(), 0755), 0);
+    known_children_ = Children();
   }
   const std::string& program() const { return program_; }
   // The arguments of the next start, waiting (bounded) for the stub to end.
@@ -73,6 +76,7 @@ class STUB {
     if (!tarn_gui_test::pump_until([&] { return access(record_.c_str(), F_OK) == 0; })) return false;
     const std::string bytes = tarn_test::read_file(record_);
     args->clear();
+    known_children_ = Children();
     size_t begin = 0;
     for (size_t end; (end = bytes.find('\0', begin)) != std::string::npos; begin = end + 1) {
       args->push_back(bytes.substr(begin, end - begin));
@@ -80,15 +84,45 @@ class STUB {
     unlink(record_.c_str());
     return true;
   }
-  // True when the stub has not run (after pumping the loop a while).
+  // True when the stub has not been started since it was written (or since
+  // its last start was read). The program starts its children without
+  // waiting and reaps them only at its next start, and a spawn returns once
+  // the child has executed the stub: a start is either the child still
+  // there (running or ended, named as the stub) or, reaped, the record it
+  // wrote. So nothing is waited for.
   bool DidNotRun() {
     tarn_gui_test::pump(20);
-    usleep(200000);
-    return access(record_.c_str(), F_OK) != 0;
+    if (access(record_.c_str(), F_OK) == 0) return false;
+    for (const pid_t pid : Children())
+      if (known_children_.count(pid) == 0) return false;
+    return true;
   }
 
  private:
+  // This process's children (running or not yet reaped) that the system
+  // names as the stub: a started script is named by its file (the first 15
+  // bytes of it).
+  std::set<pid_t> Children() const {
+    std::set<pid_t> found;
+    const std::string name = program_.substr(program_.rfind('/') + 1).substr(0, 15);
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (const dirent* entry = readdir(proc)) {
+      const std::string stat = tarn_test::read_file(std::string("/proc/") + entry->d_name + "/stat");
+      // pid (comm) state ppid ...; comm may hold blanks and parentheses.
+      const size_t open = stat.find('('), close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos || close < open) continue;
+      char state = 0;
+      int ppid = 0;
+      if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != getpid()) continue;
+      if (stat.compare(open + 1, close - open - 1, name) == 0) found.insert(std::atoi(entry->d_name));
+    }
+    closedir(proc);
+    return found;
+  }
+
   std::string program_, record_;
+  std::set<pid_t> known_children_;
 };
 
 using ARGS = std::vector<std::string>;
@@ -257,6 +291,8 @@ TEST_F(FoldersStartsTest, PerformanceGetsTheDataFileAndTheAltitude) {
 
   app().PostCommand(CMD_EXTERNAL_PERFORMANCE);
   app().Pass();
+  // The start is seen at once, ended or not (the check the tests of no start rely on).
+  EXPECT_FALSE(performance.DidNotRun());
   ARGS args;
   ASSERT_TRUE(performance.WaitArgs(&args));
   EXPECT_EQ(args, (ARGS{data_file, "4000"}));
