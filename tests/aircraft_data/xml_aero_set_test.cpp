@@ -75,8 +75,9 @@ void put_set(XML_TB_DOC& doc, const std::string& p) {
     put_tab1(doc, p + "." + name, 0, {}, {});
   }
   ASSERT_TRUE(doc.writeDouble(p + ".AeroDataType", 1));
-  // Every required coefficient table holds one node; the optional CNDDL is
-  // empty.
+  // Every required coefficient table holds one node; the optional CNDDL
+  // and the three rate derivatives are empty (dim 0, as the writer writes
+  // an empty table).
   for (const char* name : kSepChar) {
     if (std::string(name) == "CNDDL") {
       put_tab1(doc, p + ".SepChar." + name, 0, {}, {});
@@ -84,6 +85,7 @@ void put_set(XML_TB_DOC& doc, const std::string& p) {
       put_tab1(doc, p + ".SepChar." + name, 1, {0}, {0});
     }
   }
+  for (const char* name : {"CYDP", "CYDR", "CXDQ"}) put_tab1(doc, p + ".SepChar." + name, 0, {}, {});
 }
 
 int read_set(TARN_DATA& d, const XML_TB_DOC& doc, int index, const std::string& p) {
