@@ -8,7 +8,9 @@
 // either Tables.AeroTable / Tables.CtrlTable (data type 0) or one table
 // element per coefficient below SepChar (data type 1). SepChar.CYDP, .CYDR
 // and .CXDQ carry the tables CydP, CydR and CxdQ; they are optional, so
-// files without them read as before.
+// files without them read, the tables empty. Every default taken for an
+// element left out (a name, the axis system, an empty optional table) adds
+// one note to the load.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -280,27 +282,47 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   }
   set.GEffect.Status = status;
 
-  // 4. Name of the set.
+  // 4. Name of the set; without one the set is named after its prefix,
+  // with a note of the name taken.
   std::string info;
   if (XmlManager.ReadString(doc, p + ".Info", info, kWarning, kSource, __LINE__)) {
     copy_text_utf8(set.Info, sizeof set.Info, info);
   } else {
     copy_text_utf8(set.Info, sizeof set.Info, p + " data set");
+    sLoadNotes.push_back(p + ".Info is missing: the set is named \"" + set.Info + "\"");
   }
 
   // 5. Axis system: 0 body axes, any other value velocity axes, which are
-  // also taken when the file names none.
+  // also taken, with a note, when the file names none.
   int axes = 1;
   const READ_RESULT axes_read = read_whole(XmlManager, doc, p + ".AxisSystem", axes, kWarning, __LINE__);
   if (axes_read == kRefused) valid = false;
+  if (axes_read == kMissing)
+    sLoadNotes.push_back(p + ".AxisSystem is missing: the set uses velocity axes (axis system 1)");
   set.AxisSystem = axes_read == kRead && axes == 0 ? 0 : 1;
 
   // A required table read without a fault but left empty (its element is
   // missing or has dimension 0) refuses the set, as a missing required
-  // table file does in a data folder.
-  auto read_table = [&](const std::string& element, int id) {
-    if (!ReadXmlTab(doc, element, table_of(set, id))) return false;
-    if (AERO_DATA::IsOptional(id) || table_of(set, id).iDim != 0) return true;
+  // table file does in a data folder. An optional table whose element is
+  // missing, or holds nothing, is an empty table: a note says so.
+  // The later rate derivatives (quiet) are looked up without a message:
+  // files written before them hold no such elements.
+  auto read_table = [&](const std::string& element, int id, bool quiet = false) {
+    const bool present = doc.findField(element, "1").element != nullptr;
+    if (quiet && !present) {
+      const int no_codes[3] = {FV_NONE, FV_NONE, FV_NONE};
+      table_of(set, id).Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    } else if (!ReadXmlTab(doc, element, table_of(set, id))) {
+      return false;
+    }
+    if (AERO_DATA::IsOptional(id)) {
+      if (!present || !aircraft_xml::holds_values(doc, element)) {
+        sLoadNotes.push_back(element + (present ? " holds no table: " : " is missing: ") +
+                             AERO_DATA::ShortName(id) + " is an empty table (the coefficient is 0)");
+      }
+      return true;
+    }
+    if (table_of(set, id).iDim != 0) return true;
     XmlManager.AddMessage(format("XML data error ( %s ): a required table that is missing or empty.", element.c_str()),
                           kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
     return false;
@@ -310,7 +332,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   valid = read_table(p + ".AlphaMax", AC_Alfa_max) && valid;
   // The derivative tables may be missing, but one that is there must be usable.
   for (const TABLE_ELEMENT& t : kPrimTables) {
-    valid = ReadXmlTab(doc, p + "." + t.name, table_of(set, t.table)) && valid;
+    valid = read_table(p + "." + t.name, t.table) && valid;
   }
 
   // 7. Data type.
@@ -348,14 +370,12 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     case 1: {
       bool tables_ok = true;
       for (const TABLE_ELEMENT& t : kSepCharTables) {
-        tables_ok = read_table(p + ".SepChar." + t.name, t.table) && tables_ok;
+        tables_ok = read_table(p + ".SepChar." + t.name, t.table, true) && tables_ok;
       }
-      // Optional: read only when the element is there, and like the
-      // derivative tables above a malformed one fails the set.
+      // Optional: like the derivative tables above, a missing one is an
+      // empty table (with a note) and a malformed one fails the set.
       for (const TABLE_ELEMENT& t : kSepCharExtraTables) {
-        const std::string element = p + ".SepChar." + t.name;
-        if (doc.findField(element + ".dim", "1").element)
-          tables_ok = ReadXmlTab(doc, element, table_of(set, t.table)) && tables_ok;
+        tables_ok = read_table(p + ".SepChar." + t.name, t.table, true) && tables_ok;
       }
       if (type_read && valid && tables_ok) {
         std::fprintf(stderr, "XML Aero data were read successfully\n");
@@ -412,6 +432,19 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   if (dim_read == kRefused) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return false;
+  }
+  // An element without its dim that still holds values is refused: its
+  // counts (none) do not match its numbers, which would be dropped.
+  if (dim_read == kMissing && aircraft_xml::holds_values(doc, t)) {
+    tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    const XML_TB_FIELD held = doc.findField(t + ".Values", "1");
+    const std::string what =
+        held.element ? format("its Values hold %lld numbers", static_cast<long long>(held.rows) * held.cols)
+                     : std::string("it holds table elements");
+    return fail(format("XML data error ( %s ): dim is missing while %s: a table whose counts do not match its "
+                       "numbers.",
+                       t.c_str(), what.c_str()),
+                t, __LINE__);
   }
   if (dim_read == kMissing || dim == 0) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);

@@ -365,7 +365,12 @@ int TARN_DATA::ReadXml(const char* path) {
   iReadAero = ReadXmlAeroSets(doc) == 0 ? 1 : 0;
   first[BLOCKS] = nXmlAero2Messages;
 
-  for (std::string& note : sLoadNotes) note = std::string(path) + ": " + note;
+  // Each default taken is said once on the error stream, as the text
+  // folder's readers say theirs.
+  for (std::string& note : sLoadNotes) {
+    note = std::string(path) + ": " + note;
+    std::fprintf(stderr, "TARN_DATA: %s\n", note.c_str());
+  }
   if (!sAero2Refusal.empty()) sAero2Refusal = std::string(path) + ": " + sAero2Refusal;
 
   if (XmlManager.ErrorCount() + XmlManager.WarningCount() > 0) {
@@ -525,6 +530,7 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
     XmlManager.AddMessage("LQR data error. Empty string for LQR filename will be set.", kInfo,
                           kSource, __LINE__);
     fcs.LQR_Martix[0] = '\0';
+    sLoadNotes.push_back(std::string(kLqr) + " is missing: no LQR gain file is named");
   }
 
   std::fprintf(stderr, valid ? "XML FCS data were read successfully.\n"
@@ -669,6 +675,7 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   int grid_flag = 0;
   const READ_RESULT grid_read = read_whole(XmlManager, doc, "root.iGrid", grid_flag, kWarning, __LINE__);
   if (grid_read == kRead && grid_flag != 0) a.iGrid = AIRPLANE_DATA::GRID_NAMED;
+  if (grid_read == kMissing) sLoadNotes.push_back("root.iGrid is missing: the default surface grid is used (iGrid 0)");
   // The default grid needs no name, and the writer writes none for it: a
   // name is then taken when present and its absence is no message (as in
   // the text data folder). A named grid without its name is reported.
@@ -682,8 +689,12 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
     name_ok = name_fits(XmlManager, doc, "root.cGrid", grid, sizeof a.cGrid, __LINE__);
     if (name_ok) copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
   } else if (a.iGrid != AIRPLANE_DATA::GRID_DEFAULT) {
+    // A grid named by no name cannot be found: the default grid is taken,
+    // as the message says.
     XmlManager.AddMessage("No Grid file data - default grid will be taken.", kInfo, kSource,
                           __LINE__);
+    a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
+    sLoadNotes.push_back("root.cGrid is missing: the default surface grid is used (iGrid 0)");
   }
 
   // 7.

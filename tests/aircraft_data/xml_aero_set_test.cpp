@@ -75,8 +75,9 @@ void put_set(XML_TB_DOC& doc, const std::string& p) {
     put_tab1(doc, p + "." + name, 0, {}, {});
   }
   ASSERT_TRUE(doc.writeDouble(p + ".AeroDataType", 1));
-  // Every required coefficient table holds one node; the optional CNDDL is
-  // empty.
+  // Every required coefficient table holds one node; the optional CNDDL
+  // and the three rate derivatives are empty (dim 0, as the writer writes
+  // an empty table).
   for (const char* name : kSepChar) {
     if (std::string(name) == "CNDDL") {
       put_tab1(doc, p + ".SepChar." + name, 0, {}, {});
@@ -84,6 +85,7 @@ void put_set(XML_TB_DOC& doc, const std::string& p) {
       put_tab1(doc, p + ".SepChar." + name, 1, {0}, {0});
     }
   }
+  for (const char* name : {"CYDP", "CYDR", "CXDQ"}) put_tab1(doc, p + ".SepChar." + name, 0, {}, {});
 }
 
 int read_set(TARN_DATA& d, const XML_TB_DOC& doc, int index, const std::string& p) {
@@ -527,6 +529,12 @@ TEST(XmlAeroSet, NamesAndAxisSystem) {
     EXPECT_EQ(read_set(*d, doc, index, prefix), 0);
     EXPECT_EQ(std::string(d->Airplane.Aero[index].Info), std::string(prefix) + " data set");
     EXPECT_EQ(d->Airplane.Aero[index].AxisSystem, 1);
+    // Each default taken is noted, naming the element and the value.
+    EXPECT_EQ(d->sLoadNotes,
+              (std::vector<std::string>{std::string(prefix) + ".Info is missing: the set is named \"" + prefix +
+                                            " data set\"",
+                                        std::string(prefix) +
+                                            ".AxisSystem is missing: the set uses velocity axes (axis system 1)"}));
   }
   // 0 is the body axes, any other value the velocity axes.
   for (const double axes : {0.0, 1.0, 5.0, -1.0, 0.9}) {
@@ -548,6 +556,97 @@ TEST(XmlAeroSet, NamesAndAxisSystem) {
   EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), 0);
   EXPECT_STREQ(d->Airplane.Aero[0].Info,
                "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84");
+}
+
+// Each element left out whose default the reader takes gives one note
+// naming the element and the value taken; an element that keeps its values
+// but lost its dim is refused, never read as no table.
+TEST(XmlAeroSet, DefaultsTakenAreNotedOnce) {
+  const std::string kEmpty = " is an empty table (the coefficient is 0)";
+  struct CASE {
+    const char* name;
+    std::function<void(XML_TB_DOC&)> edit;
+    int result;
+    std::vector<std::string> notes;
+    const char* error;  // the refusal, for a set that is not read
+  };
+  auto remove = [](const std::string& path) { return [path](XML_TB_DOC& doc) { doc.removeField(path, "1"); }; };
+  const CASE cases[] = {
+      {"complete", [](XML_TB_DOC&) {}, 0, {}, nullptr},
+      {"no_axis_system", remove("root.Aero.AxisSystem"), 0,
+       {"root.Aero.AxisSystem is missing: the set uses velocity axes (axis system 1)"}, nullptr},
+      {"no_info", remove("root.Aero.Info"), 0, {"root.Aero.Info is missing: the set is named \"root.Aero data set\""},
+       nullptr},
+      {"no_cnddl", remove("root.Aero.SepChar.CNDDL"), 0, {"root.Aero.SepChar.CNDDL is missing: CndDl" + kEmpty},
+       nullptr},
+      {"no_cydr", remove("root.Aero.SepChar.CYDR"), 0, {"root.Aero.SepChar.CYDR is missing: CydR" + kEmpty}, nullptr},
+      {"no_cybetaprim", remove("root.Aero.CYBetaPrim"), 0, {"root.Aero.CYBetaPrim is missing: Cydb_prim" + kEmpty},
+       nullptr},
+      // An element left as an empty group holds no table either.
+      {"cxdq_empty_group",
+       [](XML_TB_DOC& doc) {
+         doc.removeField("root.Aero.SepChar.CXDQ", "1");
+         doc.writeStruct("root.Aero.SepChar.CXDQ");
+       },
+       0, {"root.Aero.SepChar.CXDQ holds no table: CxdQ" + kEmpty}, nullptr},
+      // An explicit dim 0 is a table written empty: nothing to note.
+      {"cydp_dim_0", [](XML_TB_DOC& doc) { put_tab1(doc, "root.Aero.SepChar.CYDP", 0, {}, {}); }, 0, {}, nullptr},
+      {"cydr_without_dim",
+       [](XML_TB_DOC& doc) {
+         put_tab1(doc, "root.Aero.SepChar.CYDR", 1, {0, 10, 20}, {0.3, 0.2, 0.1});
+         doc.removeField("root.Aero.SepChar.CYDR.dim", "1");
+       },
+       -1, {},
+       "XML data error ( root.Aero.SepChar.CYDR ): dim is missing while its Values hold 3 numbers: a table whose "
+       "counts do not match its numbers."},
+      {"required_lift_without_dim",
+       [](XML_TB_DOC& doc) {
+         put_tab1(doc, "root.Aero.SepChar.CZ", 1, {0, 10}, {0.3, 0.2});
+         doc.removeField("root.Aero.SepChar.CZ.dim", "1");
+       },
+       -1, {},
+       "XML data error ( root.Aero.SepChar.CZ ): dim is missing while its Values hold 2 numbers: a table whose "
+       "counts do not match its numbers."},
+      {"prim_without_dim_or_values",
+       [](XML_TB_DOC& doc) {
+         put_tab1(doc, "root.Aero.CMAlphaPrim", 1, {0, 10}, {0.3, 0.2});
+         doc.removeField("root.Aero.CMAlphaPrim.dim", "1");
+         doc.removeField("root.Aero.CMAlphaPrim.Values", "1");
+       },
+       -1, {},
+       "XML data error ( root.Aero.CMAlphaPrim ): dim is missing while it holds table elements: a table whose "
+       "counts do not match its numbers."},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    XML_TB_DOC doc = new_doc();
+    put_set(doc, "root.Aero");
+    c.edit(doc);
+    auto d = new_data();
+    EXPECT_EQ(read_set(*d, doc, 0, "root.Aero"), c.result) << all_messages(d->XmlManager);
+    EXPECT_EQ(d->sLoadNotes, c.notes);
+    if (c.error) {
+      EXPECT_TRUE(has_message(d->XmlManager, XML_MSG_ERROR, c.error)) << all_messages(d->XmlManager);
+    } else {
+      EXPECT_EQ(d->XmlManager.ErrorCount(), 0) << all_messages(d->XmlManager);
+    }
+  }
+  // The defaults themselves: the velocity axes, the prefix's name, empty
+  // tables.
+  XML_TB_DOC doc = new_doc();
+  put_set(doc, "root.Aero");
+  put_tab1(doc, "root.Aero.SepChar.CYDR", 1, {0, 10}, {0.3, 0.2});
+  doc.writeDouble("root.Aero.AxisSystem", 0);
+  auto d = new_data();
+  ASSERT_EQ(read_set(*d, doc, 0, "root.Aero"), 0);
+  ASSERT_EQ(d->Airplane.Aero[0].AeroData.AeroChar[AC_CydR]->iDim, 1);
+  doc.removeField("root.Aero.SepChar.CYDR", "1");
+  doc.removeField("root.Aero.AxisSystem", "1");
+  doc.removeField("root.Aero.Info", "1");
+  ASSERT_EQ(read_set(*d, doc, 0, "root.Aero"), 0);
+  EXPECT_EQ(d->Airplane.Aero[0].AeroData.AeroChar[AC_CydR]->iDim, 0);
+  EXPECT_EQ(d->Airplane.Aero[0].AxisSystem, 1);
+  EXPECT_STREQ(d->Airplane.Aero[0].Info, "root.Aero data set");
 }
 
 TEST(XmlAeroSet, DataTypesAndSepCharTables) {

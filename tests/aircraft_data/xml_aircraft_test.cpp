@@ -633,7 +633,10 @@ const READ_CASE kReadCases[] = {
       {kI, "LQR data error. Empty string for LQR filename will be set."},
       kNoSecondSet},
      true,
-     [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, ""); },
+     [](const TARN_DATA& d) {
+       EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, "");
+       expect_notes(d, {"root.Control.FCS.LQR_Martix is missing: no LQR gain file is named"});
+     },
      {"XML FCS data were read successfully.\n", "XML Control data were read successfully\n"}},
     // The writer's "$" for an empty name reads back as "$" (the shell clears
     // it).
@@ -869,6 +872,8 @@ const READ_CASE kReadCases[] = {
       kNoSecondSet},
      true,
      nullptr},
+    // A grid flag without a name: the default grid, as the message says,
+    // with a note.
     {"grid_name_missing",
      remove_field("root.cGrid"),
      0, 1, 1, 1, 1, 1,
@@ -877,8 +882,18 @@ const READ_CASE kReadCases[] = {
       kNoSecondSet},
      true,
      [](const TARN_DATA& d) {
-       EXPECT_EQ(d.Airplane.iGrid, 1);
+       EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
        EXPECT_STREQ(d.Airplane.cGrid, "");
+       expect_notes(d, {"root.cGrid is missing: the default surface grid is used (iGrid 0)"});
+     }},
+    {"grid_flag_missing",
+     remove_field("root.iGrid"),
+     0, 1, 1, 1, 1, 1,
+     {read_failure(kW, "root.iGrid"), kNoSecondSet},
+     true,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
+       expect_notes(d, {"root.iGrid is missing: the default surface grid is used (iGrid 0)"});
      }},
     // The default grid needs no name: the writer writes none for it.
     {"default_grid_without_name",
@@ -1181,8 +1196,9 @@ TEST(XmlAircraftRoundTrip, RateDerivativesOfDataType1SurviveAndAreOptional) {
                       *with->Airplane.Aero[0].AeroData.AeroChar[t], AERO_DATA::ShortName(t));
   }
 
-  // The same file without the three elements reads exactly as before they
-  // existed: the tables stay empty and no message is added.
+  // The same file without the three elements reads as before they existed:
+  // the tables stay empty and no message is added, but the load notes each
+  // empty table taken.
   XML_TB_DOC doc;
   ASSERT_TRUE(doc.load(dir + "/with.xml"));
   for (const char* name : {"CYDP", "CYDR", "CXDQ"}) {
@@ -1194,6 +1210,10 @@ TEST(XmlAircraftRoundTrip, RateDerivativesOfDataType1SurviveAndAreOptional) {
   ASSERT_EQ(read_xml(*without, dir + "/without.xml"), 0);
   for (int t : extra) EXPECT_EQ(without->Airplane.Aero[0].AeroData.AeroChar[t]->iDim, 0);
   EXPECT_EQ(all_messages(without->XmlManager), all_messages(with->XmlManager));
+  EXPECT_TRUE(with->sLoadNotes.empty()) << with->sLoadNotes.front();
+  expect_notes(*without, {"root.Aero.SepChar.CYDP is missing: CydP is an empty table (the coefficient is 0)",
+                          "root.Aero.SepChar.CYDR is missing: CydR is an empty table (the coefficient is 0)",
+                          "root.Aero.SepChar.CXDQ is missing: CxdQ is an empty table (the coefficient is 0)"});
 }
 
 TEST(XmlAircraftRoundTrip, SecondSetIsWrittenOnlyWhenRead) {

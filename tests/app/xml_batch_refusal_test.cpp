@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
        "<Aero ", "<GEffect ", "root.Aero.GEffect.H is missing", ""},
       {"reference_chord_-1", [](std::string& t) { return set_text(t, "<Aero ", "MAC", "-1"); }, "<Aero ", "<MAC ",
        "root.Aero.Ref.MAC", "\"-1\" is not positive"},
+      // A table element that lost its dim but keeps its values is refused
+      // at its line, never read as no table.
+      {"side_force_table_without_dim", [](std::string& t) { return remove_element(t, "<CYDR ", "dim"); }, "<CYDR ",
+       "", "root.Aero.SepChar.CYDR", "dim is missing while its Values hold 12 numbers"},
       {"wheel_count_past_2_to_the_32",
        [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
        "<LandGear size=\"1 1\"", "<NWheels ", "root.LandGear.NWheels", "4294967299"},
@@ -173,6 +178,82 @@ TEST(XmlBatchRefusal, AnElementLeftOutRunsWithOneLineNamingIt) {
     ASSERT_NE(at, std::string::npos) << run.terminal;
     EXPECT_EQ(run.terminal.rfind("TARN batch: ", at), run.terminal.rfind('\n', at) + 1) << run.terminal;
     EXPECT_EQ(run.terminal.find(c.line, at + 1), std::string::npos) << "said once: " << run.terminal;
+  }
+}
+
+// The results of a run without their "Created at:" line.
+std::string results_of(const std::string& xml_name, const std::string& xml, int aero_set, RUN& run) {
+  const std::string work = tarn_test::make_temp_dir("xml_default_" + xml_name);
+  const std::string home = tarn_test::make_temp_dir("xml_default_home_" + xml_name);
+  EXPECT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
+  EXPECT_TRUE(tarn_test::write_file(work + "/f16.xml", xml));
+  std::string batch = kBatch;
+  const std::string set_line = "\n0\n0\n0\n0 0 0";  // airspeed type, aero set, LQR flag, pilot
+  const std::size_t at = batch.find(set_line);
+  EXPECT_NE(at, std::string::npos);
+  batch.replace(at, set_line.size(), "\n0\n" + std::to_string(aero_set) + "\n0\n0 0 0");
+  EXPECT_TRUE(tarn_test::write_file(work + "/run.txt", batch));
+  run = run_batch({"XmlRefusal", work + "/f16.xml", "1", work + "/run.txt"}, work, home);
+  std::string kept;
+  std::istringstream in(tarn_test::read_file(work + "/out/res.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Created at:") == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
+// An element left out whose default the reader takes: the run goes on with
+// one line naming the element and the value taken, on the terminal and in
+// "TARN.err", and its results are those of the file that gives that value
+// itself.
+TEST(XmlBatchRefusal, ADefaultTakenIsSaidOnceAndGivesTheResultsOfItsValue) {
+  const struct {
+    const char* what;
+    std::function<bool(std::string&)> left_out;
+    std::function<bool(std::string&)> given;  // the same value written out
+    int aero_set;                             // 0 first set, 1 second
+    std::string line;                         // after the file's path
+  } cases[] = {
+      {"axis_system", [](std::string& t) { return remove_element(t, "<Aero ", "AxisSystem"); },
+       [](std::string& t) { return set_text(t, "<Aero ", "AxisSystem", "1"); }, 0,
+       "root.Aero.AxisSystem is missing: the set uses velocity axes (axis system 1)"},
+      {"second_axis_system", [](std::string& t) { return remove_element(t, "<Aero2 ", "AxisSystem"); },
+       [](std::string& t) { return set_text(t, "<Aero2 ", "AxisSystem", "1"); }, 1,
+       "root.Aero2.AxisSystem is missing: the set uses velocity axes (axis system 1)"},
+      {"side_force_yaw_rate", [](std::string& t) { return remove_element(t, "<SepChar ", "CYDR"); },
+       [](std::string& t) { return set_text(t, "<CYDR ", "Values", "0 0 0 0 0 0 0 0 0 0 0 0 "); }, 0,
+       "root.Aero.SepChar.CYDR is missing: CydR is an empty table (the coefficient is 0)"},
+      {"second_set_name", [](std::string& t) { return remove_element(t, "<Aero2 ", "Info"); },
+       [](std::string& t) { return set_text(t, "<Aero2 ", "Info", "root.Aero2 data set"); }, 1,
+       "root.Aero2.Info is missing: the set is named \"root.Aero2 data set\""},
+  };
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string left_out = sample, given = sample;
+    ASSERT_TRUE(c.left_out(left_out));
+    ASSERT_TRUE(c.given(given));
+    RUN as_given, run, as_is;
+    const std::string expected = results_of(std::string(c.what) + "_given", given, c.aero_set, as_given);
+    const std::string got = results_of(c.what, left_out, c.aero_set, run);
+    const std::string sample_results = results_of(std::string(c.what) + "_sample", sample, c.aero_set, as_is);
+    ASSERT_TRUE(run.ended && as_given.ended && as_is.ended);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(as_given.code, 0) << as_given.err;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(got, expected);
+    // The default changes what the sample gives (the set's name only shows
+    // in the results' heading).
+    EXPECT_NE(got, sample_results);
+
+    const std::size_t at = run.terminal.find(c.line);
+    ASSERT_NE(at, std::string::npos) << run.terminal;
+    const std::size_t start = run.terminal.rfind('\n', at) + 1;
+    EXPECT_EQ(run.terminal.compare(start, 12, "TARN batch: "), 0) << run.terminal;
+    EXPECT_EQ(run.terminal.find(c.line, at + 1), std::string::npos) << "said once: " << run.terminal;
+    EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    // The file that gives the value itself takes no default.
+    EXPECT_EQ(as_given.terminal.find(" is missing: "), std::string::npos) << as_given.terminal;
   }
 }
 
