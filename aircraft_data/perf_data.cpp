@@ -106,17 +106,28 @@ class PERF_ROWS {
   // The next row of whole numbers, one into each target, decimal only:
   // "3", "+3", "3.0" and "3." are 3; a word that is no decimal integer
   // ("0x33", "1x"), a fraction or a number beyond the range of an int is
-  // refused as the file writes it.
+  // refused as the file writes it. The row is read as numbers first, so
+  // that a row that does not end with its line is named as such.
   bool IntsRefused(std::initializer_list<int*> targets, const std::string& field, const std::string& counts = "") {
     std::vector<int*> to(targets);
-    std::vector<int> v(to.size());
+    std::vector<std::string> words(to.size());
     const int n = static_cast<int>(to.size());
-    auto row = [this, &v](int count) {
-      return rows_.RowOf(count, [&v](const std::string& word, int i) {
-        return text_to_whole_int(word.c_str(), &v[static_cast<size_t>(i)]);
+    auto row = [this, &words](int count) {
+      return rows_.RowOf(count, [&words](const std::string& word, int i) {
+        double value = 0;
+        if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+        words[static_cast<size_t>(i)] = word;
+        return true;
       });
     };
     if (Refused(row, n, field, counts, " is not an integer")) return true;
+    std::vector<int> v(to.size());
+    for (size_t i = 0; i < to.size(); ++i) {
+      if (text_to_whole_int(words[i].c_str(), &v[i])) continue;
+      const std::string fault = *scan_number_fault() ? std::string(scan_number_fault()) : words[i] + " is not an integer";
+      clear_scan_number_fault();
+      return Refuse(Line(), field + ": " + fault);
+    }
     for (size_t i = 0; i < to.size(); ++i) *to[i] = v[i];
     return false;
   }
