@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aircraft_data/aircraft_check.h"
+#include "aircraft_data/tarn_data_text_io.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
 #include "foundation/text_io.h"
@@ -23,6 +24,9 @@ constexpr size_t kTuneShown = 40;
 // Longest table file name word read whole (longer ones are refused all the
 // same, as longer than this).
 constexpr size_t kLongestFileWord = 4096;
+// Longest list line kept (its file name is refused as longer than the
+// field long before).
+constexpr size_t kLongestListLine = kLongestFileWord + 256;
 
 struct AERO_CHAR_INFO {
   const char* short_name;  // file name without ".txt"
@@ -136,68 +140,128 @@ void AERO_DATA::SetFileNames(int set) {
 }
 
 int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
-  const std::string source = list_name ? std::string(list_name) + ": " : std::string();
+  const std::string path = list_name ? std::string(list_name) : std::string();
+  const std::string source = list_name ? path + ": " : std::string();
   if (!list) return -1;
+  // The list is read whole and checked before any table is opened: a list
+  // line that is missing or wrong is refused at its own line, never found
+  // later as a table that does not fit its place. "file tune long name":
+  // the file name and the tune factor are words, the long name is the rest
+  // of the line.
+  struct LIST_LINE {
+    std::string file;
+    double tune = NAN;
+    std::string name;
+  };
+  std::vector<LIST_LINE> entries(AC_COUNT);
+  int line = last_line_number(list) + 1;  // the line the stream stands at
+  auto refuse = [&](int i, int at, const std::string& why) {
+    fprintf(stderr, "AERO_DATA: list line %d (%s): %s\n", i + 1, kAeroChars[i].short_name, why.c_str());
+    note_data_refusal(source + "line " + std::to_string(at) + ": list line " + std::to_string(i + 1) + " (" +
+                      kAeroChars[i].short_name + "): " + why);
+    return -1;
+  };
+  auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+  for (int i = 0; i < AC_COUNT; ++i) {
+    // The next line that is not blank, bytes as they stand (zero bytes too).
+    std::string text;
+    int at = 0;
+    int c = EOF;
+    bool blank = true;
+    while (blank) {
+      c = fgetc(list);
+      if (c == EOF || c == '#') break;
+      text.clear();
+      for (; c != EOF && c != '\n'; c = fgetc(list)) {
+        if (text.size() <= kLongestListLine) text += static_cast<char>(c);
+        if (!white(static_cast<char>(c))) blank = false;
+      }
+      at = line;
+      if (c == '\n') ++line;
+      if (blank && c == EOF) break;
+    }
+    if (blank && c == '#') {
+      const std::string why = "the line is missing: a comment line stands where it is due (the list holds " +
+                              std::to_string(AC_COUNT) + " lines, one per table in their order, with no comment line among them)";
+      return refuse(i, line, why);
+    }
+    if (blank) {
+      const int last = last_line_number(list);
+      return refuse(i, last, "the line is missing: the file ends before it (the list holds " + std::to_string(AC_COUNT) +
+                                 " lines, one per table in their order)");
+    }
+    if (text.find('\r') != std::string::npos) {
+      const std::string lone_cr = tarn_text::lone_cr_fault(list, path);
+      if (!lone_cr.empty()) {
+        fprintf(stderr, "AERO_DATA: %s\n", lone_cr.c_str());
+        note_data_refusal(lone_cr);
+        return -1;
+      }
+    }
+    // The three fields.
+    size_t p = 0;
+    while (p < text.size() && white(text[p])) ++p;
+    size_t q = p;
+    while (q < text.size() && !white(text[q])) ++q;
+    const std::string file = text.substr(p, q - p);
+    p = q;
+    while (p < text.size() && white(text[p])) ++p;
+    q = p;
+    while (q < text.size() && !white(text[q])) ++q;
+    const std::string tune_word = text.substr(p, q - p);
+    p = q;
+    while (p < text.size() && white(text[p])) ++p;
+    size_t e = text.size();
+    while (e > p && white(text[e - 1])) --e;
+    const std::string name = text.substr(p, e - p);
+    // A zero byte is inside its field: never read as what stands before it.
+    auto shown = [](const std::string& word) {
+      std::string t;
+      for (size_t k = 0; k < word.size() && k < kTuneShown; ++k) t += word[k] == '\0' ? std::string("\\0") : std::string(1, word[k]);
+      return word.size() > kTuneShown ? t + "..." : t;
+    };
+    const bool nul_file = file.find('\0') != std::string::npos;
+    if (nul_file || tune_word.find('\0') != std::string::npos || name.find('\0') != std::string::npos) {
+      const std::string why = nul_file ? "the table file name " + shown(file) + " holds a zero byte: a name is taken whole or not at all"
+                              : tune_word.find('\0') != std::string::npos
+                                  ? "tune factor " + shown(tune_word) + " holds a zero byte: not a number"
+                                  : "the long name " + shown(name) + " holds a zero byte: a name is taken whole or not at all";
+      return refuse(i, at, why);
+    }
+    // The file name is taken whole: one longer than its field is refused
+    // with its length, never cut (a cut name could read another file).
+    if (file.size() >= static_cast<size_t>(kFileSize)) {
+      const std::string said = file.size() > kLongestFileWord ? "more than " + std::to_string(kLongestFileWord)
+                                                               : std::to_string(file.size());
+      return refuse(i, at, "the table file name is " + said + " bytes long; at most " + std::to_string(kFileSize - 1) +
+                               " bytes are taken");
+    }
+    // The tune factor is a word that is wholly a number ("1,000" is not).
+    if (tune_word.empty() || tune_word[0] == '#')
+      return refuse(i, at, "the line holds its file name " + file + " but no tune factor after it");
+    double tune = NAN;
+    if (text_to_whole_doubles(tune_word.c_str(), &tune, 1) != 1) {
+      const std::string fault = *scan_number_fault() ? std::string(scan_number_fault()) : shown(tune_word) + " is not a number";
+      return refuse(i, at, "tune factor " + fault);
+    }
+    if (!std::isfinite(tune)) return refuse(i, at, "tune factor " + shown(tune_word) + " is not a finite number");
+    if (!is_name_inside_folder(file.c_str())) {
+      // The table files lie in the set's folder, and only there.
+      fprintf(stderr, "AERO_DATA: list line %d names %s, which is not a file of %s\n", i + 1, file.c_str(),
+              folder ? folder : "");
+      note_data_refusal(source + "line " + std::to_string(at) + ": list line " + std::to_string(i + 1) +
+                        ": the table file name \"" + file + "\" is outside the folder " + (folder ? folder : ""));
+      return -1;
+    }
+    entries[i] = {file, tune, name};
+  }
+
   int result = 0;
   bool optional_refused = false;
   for (int i = 0; i < AC_COUNT; ++i) {
-    // "file tune long name": the word and the number scanned, the rest of
-    // the line is the long name. Each field is cut to its buffer.
-    cAeroCharFile[i][0] = '\0';
-    double tune = NAN;
-    // The file name is read whole: one longer than its field is refused
-    // with its length, never cut (a cut name could read another file).
-    std::vector<char> file(kLongestFileWord + 2);
-    scan_string(list, file.data(), file.size());
-    const size_t file_length = std::strlen(file.data());
-    if (file_length >= static_cast<size_t>(kFileSize)) {
-      const std::string said = file_length > kLongestFileWord ? "more than " + std::to_string(kLongestFileWord)
-                                                              : std::to_string(file_length);
-      const std::string why = "the table file name is " + said + " bytes long; at most " +
-                              std::to_string(kFileSize - 1) + " bytes are taken";
-      fprintf(stderr, "AERO_DATA: list line %d (%s): %s\n", i + 1, kAeroChars[i].short_name, why.c_str());
-      note_data_refusal(source + "line " + std::to_string(last_line_number(list)) + ": list line " +
-                        std::to_string(i + 1) + " (" + kAeroChars[i].short_name + "): " + why);
-      AeroChar[i]->DeleteTabs();
-      return -1;
-    }
-    std::memcpy(cAeroCharFile[i], file.data(), file_length + 1);
-    // The tune factor is a word that is wholly a number ("1,000" is not).
-    char tune_word[kTuneWordSize] = {};
-    scan_string(list, tune_word, sizeof tune_word);
-    const bool cut = strlen(tune_word) + 1 >= sizeof tune_word;
-    if (tune_word[0] && (cut || (text_to_whole_doubles(tune_word, &tune, 1) != 1 && *scan_number_fault()))) {
-      if (cut) {
-        tune_word[kTuneShown] = '\0';
-        text_to_whole_doubles((std::string(tune_word) + "...").c_str(), &tune, 1);
-      }
-      fprintf(stderr, "AERO_DATA: list line %d (%s): tune factor %s\n", i + 1, kAeroChars[i].short_name,
-              scan_number_fault());
-      note_data_refusal(source + "line " + std::to_string(last_line_number(list)) + ": list line " +
-                        std::to_string(i + 1) + " (" + kAeroChars[i].short_name + "): tune factor " +
-                        scan_number_fault());
-      AeroChar[i]->DeleteTabs();
-      return -1;
-    }
-    if (cAeroCharFile[i][0] == '\0' || std::isnan(tune)) {
-      fprintf(stderr, "AERO_DATA: list line %d (%s) lacks its file name or tune factor\n", i + 1,
-              kAeroChars[i].short_name);
-      note_data_refusal(source + "list line " + std::to_string(i + 1) + " (" + kAeroChars[i].short_name +
-                        "): the file name or tune factor is missing or not a number");
-      AeroChar[i]->DeleteTabs();
-      return -1;
-    }
-    if (!is_name_inside_folder(cAeroCharFile[i])) {
-      // The table files lie in the set's folder, and only there.
-      fprintf(stderr, "AERO_DATA: list line %d names %s, which is not a file of %s\n", i + 1,
-              cAeroCharFile[i], folder ? folder : "");
-      note_data_refusal(source + "list line " + std::to_string(i + 1) + ": the table file name \"" +
-                        cAeroCharFile[i] + "\" is outside the folder " + (folder ? folder : ""));
-      AeroChar[i]->DeleteTabs();
-      return -1;
-    }
-    dAeroTune[i] = tune;
-    read_text_line_lf(list, cAeroCharName[i], kNameSize);
+    std::memcpy(cAeroCharFile[i], entries[i].file.c_str(), entries[i].file.size() + 1);
+    dAeroTune[i] = entries[i].tune;
+    copy_bounded(cAeroCharName[i], entries[i].name.c_str(), kNameSize);
     result = AeroChar[i]->Read(folder, cAeroCharFile[i], dAeroTune[i]);
     const bool empty = AeroChar[i]->iDim == 0;
     // A table that is there but cannot be used refuses the set, optional

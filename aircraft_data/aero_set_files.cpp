@@ -35,7 +35,8 @@ constexpr int kIncrementValues = 5;
 // The increment status: a whole number (its fraction dropped) that an int
 // holds.
 constexpr VALUE_SET kIncrementStatusRange = {-2147483647 - 1, 2147483647, "a whole number within -2147483648 .. 2147483647"};
-constexpr int kNameLineSize = 256;
+// Longest set name line read (the set keeps the start of it that fits).
+constexpr size_t kLongestSetNameLine = 4096;
 
 // Tables of a set of data type 0 read from files of their own: the maximum
 // angle of attack and the six alpha-dot / beta-dot derivatives.
@@ -70,10 +71,12 @@ void note_default(std::vector<std::string>& notes, const std::string& note) {
 // (the set's default name; velocity axes) with a note.
 bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int index,
                         std::vector<std::string>& notes) {
-  char name[kNameLineSize] = {};
-  const bool named = skip_comments_lf(f) == 0 && !feof(f);
-  if (named) read_text_line_lf(f, name, sizeof name);
-  copy_bounded(set.Info, name[0] ? name : kDefaultSetNames[index], sizeof set.Info);
+  // A name holding a zero byte is refused, never taken as the text before it.
+  std::string name;
+  const tarn_text::NAME_LINE name_line = tarn_text::read_name_line(f, path, &name, kLongestSetNameLine, "the set name");
+  if (name_line == tarn_text::NAME_LINE::Refused) return false;
+  const bool named = name_line == tarn_text::NAME_LINE::Read;
+  copy_bounded(set.Info, name.empty() ? kDefaultSetNames[index] : name.c_str(), sizeof set.Info);
   // A whole number other than 0 (body axes) is 1 (velocity axes).
   int axis = 1;
   const int converted = named ? scan_values_lf(f, "%d", &axis) : -1;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <new>
@@ -68,37 +69,6 @@ void release(double*& a) {
   a = nullptr;
 }
 
-// The words of line n (from 1) of the file as written: the words before a
-// '#' remark. A line ends at LF, CR LF or a lone CR, as the rows are read.
-// The stream's position is left unchanged. Serves the refusal of an
-// integer, to show it as the file writes it.
-std::vector<std::string> words_of_line(FILE* f, int n) {
-  std::vector<std::string> words;
-  const long at = std::ftell(f);
-  if (at < 0 || n < 1 || std::fseek(f, 0, SEEK_SET) != 0) return words;
-  int line = 1, c = 0;
-  while (line < n && (c = std::fgetc(f)) != EOF) {
-    if (c == '\r') {
-      const int next = std::fgetc(f);
-      if (next != '\n' && next != EOF) std::ungetc(next, f);
-    }
-    if (c == '\r' || c == '\n') ++line;
-  }
-  std::string word;
-  while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\r' && c != '#') {
-    if (c == ' ' || c == '\t' || c == '\0') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += static_cast<char>(c);
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  std::clearerr(f);
-  std::fseek(f, at, SEEK_SET);
-  return words;
-}
-
 std::string count_of(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -129,25 +99,36 @@ class PERF_ROWS {
   // The next row of n numbers into v, each multiplied by factor. True after
   // a refusal; counts, when not empty, says what gives the row its length.
   bool RowRefused(double* v, int n, double factor, const std::string& field, const std::string& counts = "") {
-    return Refused(v, n, factor, field, counts, " is not a number");
+    return Refused([this, v, factor](int count) { return rows_.Row(v, count, factor); }, n, field, counts,
+                   " is not a number");
   }
 
-  // The next row of whole numbers, one into each target: "3", "+3", "3.0"
-  // and "3." are 3; a word that is no number, a fraction or a number beyond
-  // the range of an int is refused as the file writes it.
+  // The next row of whole numbers, one into each target, decimal only:
+  // "3", "+3", "3.0" and "3." are 3; a word that is no decimal integer
+  // ("0x33", "1x"), a fraction or a number beyond the range of an int is
+  // refused as the file writes it. The row is read as numbers first, so
+  // that a row that does not end with its line is named as such.
   bool IntsRefused(std::initializer_list<int*> targets, const std::string& field, const std::string& counts = "") {
-    std::vector<double> v(targets.size());
-    const int n = static_cast<int>(targets.size());
-    if (Refused(v.data(), n, 1.0, field, counts, " is not an integer")) return true;
-    int i = 0;
-    for (int* target : targets) {
-      const double x = v[static_cast<size_t>(i++)];
-      if (x == std::trunc(x) && x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max()) {
-        *target = static_cast<int>(x);
-        continue;
-      }
-      return Refuse(Line(), field + ": " + IntegerFault(x));
+    std::vector<int*> to(targets);
+    std::vector<std::string> words(to.size());
+    const int n = static_cast<int>(to.size());
+    auto row = [this, &words](int count) {
+      return rows_.RowOf(count, [&words](const std::string& word, int i) {
+        double value = 0;
+        if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+        words[static_cast<size_t>(i)] = word;
+        return true;
+      });
+    };
+    if (Refused(row, n, field, counts, " is not an integer")) return true;
+    std::vector<int> v(to.size());
+    for (size_t i = 0; i < to.size(); ++i) {
+      if (text_to_whole_int(words[i].c_str(), &v[i])) continue;
+      const std::string fault = *scan_number_fault() ? std::string(scan_number_fault()) : words[i] + " is not an integer";
+      clear_scan_number_fault();
+      return Refuse(Line(), field + ": " + fault);
     }
+    for (size_t i = 0; i < to.size(); ++i) *to[i] = v[i];
     return false;
   }
 
@@ -165,9 +146,9 @@ class PERF_ROWS {
 
  private:
   // One row; no_number is how a word that is not a number is named.
-  bool Refused(double* v, int n, double factor, const std::string& field, const std::string& counts,
+  bool Refused(const std::function<int(int)>& row, int n, const std::string& field, const std::string& counts,
                const char* no_number) {
-    const int converted = rows_.Row(v, n, factor);
+    const int converted = row(n);
     const std::string given = counts.empty() ? "" : " (" + counts + ")";
     if (converted >= n && !rows_.RunsOn()) return false;
     if (converted >= n) {
@@ -199,23 +180,6 @@ class PERF_ROWS {
                   after.c_str());
     std::fprintf(stderr, "%s\n", reason_);
     return true;
-  }
-
-  // Why x, read on the line of the last value, is no integer: the word that
-  // gives it, as written, judged as an integer.
-  std::string IntegerFault(double x) {
-    for (const std::string& word : words_of_line(f_, Line())) {
-      double w = 0;
-      if (text_to_whole_doubles(word.c_str(), &w, 1) != 1 || !(w == x)) continue;
-      int ignored = 0;
-      if (!text_to_whole_int(word.c_str(), &ignored) && *scan_number_fault()) {
-        const std::string fault = scan_number_fault();
-        clear_scan_number_fault();
-        return fault;
-      }
-    }
-    clear_scan_number_fault();
-    return FIRST_FAULT::Number(x) + (x == std::trunc(x) ? " is beyond the range of an integer" : " is not an integer");
   }
 
   FILE* f_;

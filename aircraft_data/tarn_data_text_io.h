@@ -30,6 +30,23 @@ extern const char kMissing[];  // "missing"
 // before its values".
 bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field = nullptr);
 
+// The refusal of a file whose lines end in a lone carriage return (the
+// data folder's lines end in LF or CR LF, so such a file reads as one long
+// line): "<path>: line N ends in a lone carriage return (CR) ...", N the
+// line of the first one before the stream's position. Empty when there is
+// none.
+std::string lone_cr_fault(FILE* f, const std::string& path);
+
+// A name line (a file name, the set's name): the comment lines before it
+// passed over, the line read whole without its line end, blanks and tabs
+// trimmed at both ends; the name is never cut. Ended: the file ends before
+// the line (nothing noted). Refused, with the reason noted for the load
+// (note_data_refusal) as "<path>: line N: <what> ...": a zero byte inside
+// the name (shown as \0), a lone carriage return in it, or a name longer
+// than limit bytes (its length and the limit).
+enum class NAME_LINE { Read, Ended, Refused };
+NAME_LINE read_name_line(FILE* f, const std::string& path, std::string* name, size_t limit, const char* what);
+
 // Writes the file at path whole with body (save_file_whole): the old file
 // stays as it was unless every write, the flush and the close succeeded.
 // Reports "  File <path> succesfully opened ( write mode )" once the file is

@@ -60,25 +60,24 @@ bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p, cons
 // Longest name line read whole; a name longer than its field is refused
 // with its length, never cut (a cut name could read another file).
 constexpr size_t kLongestNameLine = 4096;
+// Characters of a refused name that a refusal shows.
+constexpr size_t kShownName = 60;
 
-// A name line into field[size]: false after the refusal when the name does
-// not fit (its length and the field's limit, both in bytes).
-bool read_name_line(FILE* f, const std::string& path, char* field, size_t size, const char* what) {
-  std::vector<char> line(kLongestNameLine + 2);
-  read_text_line_lf(f, line.data(), line.size());
-  const size_t length = strlen(line.data());
-  if (length < size) {
-    memcpy(field, line.data(), length + 1);
-    return true;
-  }
-  const int at = last_line_number(f);
-  const std::string said =
-      length > kLongestNameLine ? "more than " + std::to_string(kLongestNameLine) : std::to_string(length);
-  const std::string why = std::string(what) + " is " + said + " bytes long; at most " + std::to_string(size - 1) +
-                          " bytes are taken";
-  fprintf(stderr, "Wrong data file %s (line %d): %s\n", path.c_str(), at, why.c_str());
-  note_data_refusal(path + ": line " + std::to_string(at) + ": " + why);
-  return false;
+// A name as a refusal shows it: each zero byte as \0, cut after
+// kShownName characters.
+std::string shown_name(const std::string& text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size() && i < kShownName; ++i) shown += text[i] == '\0' ? std::string("\\0") : std::string(1, text[i]);
+  if (text.size() > kShownName) shown += "...";
+  return shown;
+}
+
+// A value line's field as the "ends before" refusal names it: without the
+// colon some fields end with.
+std::string field_text(const char* field) {
+  std::string text = field ? field : "";
+  while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 // The three surfaces in file order, as the refusals name them.
@@ -193,12 +192,25 @@ bool write_file(const std::string& path, const std::function<void(FILE*)>& body,
 
 bool line_complete(FILE* f, const std::string& path, int converted, int expected, const char* field) {
   if (own_line_complete(f, path.c_str(), converted, expected)) return true;
+  // Lines that end in a lone CR read as one line: that is the fault,
+  // whatever the values of the run-together line gave.
+  const std::string lone_cr = lone_cr_fault(f, path);
+  if (!lone_cr.empty()) {
+    note_data_refusal(lone_cr);
+    return false;
+  }
   const std::string line = std::to_string(fault_line(f));
   if (*scan_number_fault()) {
     note_data_refusal(path + ": line " + line + ": " + (field && *field ? std::string(field) + " " : "") +
                       scan_number_fault());
   } else if (converted < 0) {
-    note_data_refusal(path + ": ends before its values");
+    // The file ends where this line is due: named with the file's last line.
+    const int last = last_line_number(f);
+    const std::string values = std::to_string(expected) + (expected == 1 ? " value" : " values");
+    const std::string due = field_text(field).empty() ? "its next value line (" + values + ")"
+                                                      : "its " + field_text(field) + " line (" + values + ")";
+    note_data_refusal(last > 0 ? path + ": line " + std::to_string(last) + ": the file ends after this line, before " + due
+                               : path + ": the file holds no line: " + due + " is due first");
   } else if (converted == 0) {
     note_data_refusal(path + ": not a number at line " + line);
   } else {
@@ -206,6 +218,73 @@ bool line_complete(FILE* f, const std::string& path, int converted, int expected
                       std::to_string(expected) + " values");
   }
   return false;
+}
+
+std::string lone_cr_fault(FILE* f, const std::string& path) {
+  const long position = ftell(f);
+  if (position < 0 || fseek(f, 0, SEEK_SET) != 0) return std::string();
+  // The stream gives a CR LF pair as LF: a CR that is not followed by LF
+  // ends a line on its own.
+  int line = 1;
+  int previous = EOF;
+  int found = 0;
+  for (long i = 0; i <= position; ++i) {
+    const int c = fgetc(f);
+    if (previous == '\r' && c != '\n') {
+      found = line;
+      break;
+    }
+    if (c == EOF) break;
+    if (c == '\n') ++line;
+    previous = c;
+  }
+  clearerr(f);
+  fseek(f, position, SEEK_SET);
+  if (found == 0) return std::string();
+  return path + ": line " + std::to_string(found) +
+         " ends in a lone carriage return (CR): the lines of a data folder file end in LF or CR LF, so its "
+         "lines run together";
+}
+
+NAME_LINE read_name_line(FILE* f, const std::string& path, std::string* name, size_t limit, const char* what) {
+  name->clear();
+  skip_comments_lf(f);
+  int c = fgetc(f);
+  if (c == EOF) return NAME_LINE::Ended;
+  std::string line;
+  bool longer = false;
+  for (; c != EOF && c != '\n'; c = fgetc(f)) {
+    if (line.size() <= kLongestNameLine) {
+      line += static_cast<char>(c);
+    } else {
+      longer = true;
+    }
+  }
+  size_t begin = 0, end = line.size();
+  while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  line = line.substr(begin, end - begin);
+  const int at = last_line_number(f);
+  auto refuse = [&](const std::string& reason) {
+    fprintf(stderr, "Wrong data file %s (line %d): %s\n", path.c_str(), at, reason.c_str());
+    note_data_refusal(reason.compare(0, path.size(), path) == 0 ? reason
+                                                                  : path + ": line " + std::to_string(at) + ": " + reason);
+    return NAME_LINE::Refused;
+  };
+  if (line.find('\r') != std::string::npos) {
+    const std::string lone_cr = lone_cr_fault(f, path);
+    if (!lone_cr.empty()) return refuse(lone_cr);
+  }
+  if (line.find('\0') != std::string::npos)
+    return refuse(std::string(what) + " " + shown_name(line) + " holds a zero byte: a name is taken whole or not at all");
+  if (longer || line.size() > limit) {
+    const std::string said = longer || line.size() > kLongestNameLine ? "more than " + std::to_string(kLongestNameLine)
+                                                                     : std::to_string(line.size());
+    return refuse(std::string(what) + " is " + said + " bytes long; at most " + std::to_string(limit) +
+                  " bytes are taken");
+  }
+  *name = line;
+  return NAME_LINE::Read;
 }
 
 std::string folder_of(const char* path) {
@@ -385,8 +464,23 @@ int TARN_DATA::ReadControls() {
   ok = ok && read_pilot_axis(f, path, fcs.Pilot.Roll, "roll");
   ok = ok && read_pilot_axis(f, path, fcs.Pilot.Yaw, "yaw");
 
-  ok = ok && read_name_line(f, path, fcs.LQR_Martix, sizeof fcs.LQR_Martix, "the LQR gain file name");
+  // A file that ends before the gain file name line leaves the name empty
+  // (as an empty line does), with a note.
+  std::string gains;
+  tarn_text::NAME_LINE gains_line = tarn_text::NAME_LINE::Read;
+  if (ok) {
+    gains_line = tarn_text::read_name_line(f, path, &gains, sizeof fcs.LQR_Martix - 1, "the LQR gain file name");
+    ok = gains_line != tarn_text::NAME_LINE::Refused;
+  }
+  const int last_line = ok ? last_line_number(f) : 0;
   fclose(f);
+  if (ok) copy_bounded(fcs.LQR_Martix, gains.c_str(), sizeof fcs.LQR_Martix);
+  if (ok && gains_line == tarn_text::NAME_LINE::Ended) {
+    const std::string note = path + ": line " + std::to_string(last_line) +
+                             ": the file ends before its LQR gain file name line: the gain file name is empty";
+    fprintf(stderr, "TARN_DATA: %s\n", note.c_str());
+    sLoadNotes.push_back(note);
+  }
   if (!ok) {
     fprintf(stderr, "TARN_DATA: %s is refused; the control values are not changed\n", path.c_str());
     return kControlsRefused;
@@ -524,8 +618,16 @@ int TARN_DATA::ReadGeoMass() {
     }
   }
 
-  // The grid block may be left out (no grid line: the default grid). Any
-  // flag other than 0 names the grid file on the next line.
+  // The grid block may be left out: the default grid, with a note. Any
+  // flag other than 0 names the grid file on the next line; a file that
+  // ends before that line takes the default grid too.
+  auto default_grid = [&](const std::string& why) {
+    const std::string note = path + why + ": the default grid (grid/grid.inp) is used";
+    fprintf(stderr, "TARN_DATA: %s\n", note.c_str());
+    sLoadNotes.push_back(note);
+    a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
+    a.cGrid[0] = '\0';
+  };
   int grid_flag = 0;
   const int grid = scan_values_lf(f, "%d", &grid_flag);
   if (grid >= 0 && !line_complete(f, path, grid, 1, "grid file flag")) {
@@ -533,13 +635,28 @@ int TARN_DATA::ReadGeoMass() {
     fclose(f);
     return -1;
   }
-  a.iGrid = grid > 0 && grid_flag != 0 ? AIRPLANE_DATA::GRID_NAMED : AIRPLANE_DATA::GRID_DEFAULT;
-  skip_comments_lf(f);
+  if (grid < 0) {
+    default_grid(": line " + std::to_string(last_line_number(f)) + ": the file ends before its grid file flag");
+    fclose(f);
+    return 0;
+  }
+  const int flag_line = last_line_number(f);
+  a.iGrid = grid_flag != 0 ? AIRPLANE_DATA::GRID_NAMED : AIRPLANE_DATA::GRID_DEFAULT;
   if (a.iGrid != 0) {
-    if (!read_name_line(f, path, a.cGrid, sizeof a.cGrid, "the grid file name")) {
-      a.cGrid[0] = '\0';
-      fclose(f);
-      return -1;
+    std::string name;
+    switch (tarn_text::read_name_line(f, path, &name, sizeof a.cGrid - 1, "the grid file name")) {
+      case tarn_text::NAME_LINE::Refused:
+        a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
+        a.cGrid[0] = '\0';
+        fclose(f);
+        return -1;
+      case tarn_text::NAME_LINE::Ended:
+        default_grid(": line " + std::to_string(flag_line) + ": grid file flag " + std::to_string(grid_flag) +
+                     " names a grid file, but the file ends before its name line");
+        break;
+      case tarn_text::NAME_LINE::Read:
+        copy_bounded(a.cGrid, name.c_str(), sizeof a.cGrid);
+        break;
     }
   } else {
     a.cGrid[0] = '\0';
@@ -631,18 +748,30 @@ int TARN_DATA::ReadPowerFile(const char* path, bool missing_means_no_power) {
   THRUST_DATA thrust;
   std::string thrust_path;
   if (status == 1) {
-    char name[kNameLineSize] = {};
-    const bool named = read_name_line(f, file, name, sizeof name, "the thrust file name");
+    std::string name_line;
+    const tarn_text::NAME_LINE named =
+        tarn_text::read_name_line(f, file, &name_line, kNameLineSize - 1, "the thrust file name");
+    if (named == tarn_text::NAME_LINE::Ended) {
+      // Status 1 names its thrust file: a file that ends before that line
+      // cannot be read whole.
+      const int last = last_line_number(f);
+      const std::string why = "the file ends before its thrust file name line (power unit status 1 names one)";
+      fprintf(stderr, "Wrong data file %s (line %d): %s\n", path, last, why.c_str());
+      note_data_refusal(file + ": line " + std::to_string(last) + ": " + why);
+    }
+    const int name_at = last_line_number(f);
     fclose(f);
     f = nullptr;
-    if (!named) return -1;
+    if (named != tarn_text::NAME_LINE::Read) return -1;
+    char name[kNameLineSize] = {};
+    copy_bounded(name, name_line.c_str(), sizeof name);
     // The thrust file lies beside the power file that names it, and only
     // there: a name that climbs out of that folder is refused.
     if (!is_name_inside_folder(name)) {
       fprintf(stderr, "TARN_DATA: Thrust file name \"%s\" in %s is not a file of its folder\n",
               name, path);
-      note_data_refusal(std::string(path) + ": the thrust file name \"" + name + "\" is " +
-                        (name[0] ? "outside the folder" : "empty"));
+      note_data_refusal(std::string(path) + ": line " + std::to_string(name_at) + ": the thrust file name \"" + name +
+                        "\" is " + (name[0] ? "outside the folder" : "empty"));
       return -1;
     }
     const std::string folder = tarn_text::folder_of(path);

@@ -72,6 +72,44 @@ std::string integer_fault(const std::string& text) {
   return scan_number_fault();
 }
 
+// A text of tarn.ini as a message shows it: each zero byte as \0.
+std::string shown_text(const std::string& text) {
+  std::string shown;
+  for (char c : text) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return shown;
+}
+
+// A value holding a zero byte would be taken as the text before it: it is
+// refused instead, the value kept, with one line on the error stream that
+// names the file, line and key. at: where the value's word or line starts.
+void refuse_zero_byte(std::istream& in, std::streampos at, const std::string& text, const char* key,
+                      const char* path, const std::string& kept) {
+  const int line = line_at(in, at);
+  std::fprintf(stderr, "TARN_config: %s: line %d: %s %s holds a zero byte; %s kept\n", path ? path : "", line, key,
+               shown_text(text).c_str(), kept.c_str());
+}
+
+// A real value of tarn.ini, read free-format; a word holding a zero byte is
+// refused and passed over (the value kept).
+void read_ini_real(std::istream& in, double& value, const char* key, const char* path) {
+  if (!in) return;
+  const std::streampos at = in.tellg();
+  std::string word;
+  if (at != std::streampos(-1) && in >> word) {
+    if (word.find('\0') != std::string::npos) {
+      std::ostringstream kept;
+      kept.imbue(std::locale::classic());
+      kept << value;
+      refuse_zero_byte(in, at, word, key, path, kept.str());
+      in >> word;  // passed over again, from where it starts
+      return;
+    }
+    in.clear();
+    in.seekg(at);
+  }
+  in >> value;
+}
+
 // An integer value of tarn.ini, read free-format as before; but one beyond
 // the range of an int32 or with a fraction (which the stream would clamp or
 // cut at the point) is refused: the value is kept, the number passed over,
@@ -81,6 +119,11 @@ void read_ini_integer(std::istream& in, int32_t& value, const char* key, const c
   const std::streampos at = in.tellg();
   std::string word;
   if (at != std::streampos(-1) && in >> word) {
+    if (word.find('\0') != std::string::npos) {
+      refuse_zero_byte(in, at, word, key, path, std::to_string(value));
+      in >> word;  // passed over again, from where it starts
+      return;
+    }
     // A whole number, also one written with a zero fraction ("51.0", which
     // the stream would cut at its point), is taken from its whole word.
     int32_t whole = 0;
@@ -511,13 +554,13 @@ class CONFIG_READER : public SETTINGS_VISITOR {
   void Blank() override {}
   void Text(const char* key, char* value, TEXT_KIND kind) override {
     if (kind != kPlainText) return;  // folders are read first; TARNdir never
-    ReadText(in_, (std::string(key) + ":").c_str(), value);
+    ReadText(in_, (std::string(key) + ":").c_str(), value, c_.ini_path);
   }
   void Int(const char* key, int32_t& value) override {
     if (Find(key)) read_ini_integer(in_, value, key, c_.ini_path);
   }
   void Real(const char* key, double& value) override {
-    if (Find(key)) in_ >> value;
+    if (Find(key)) read_ini_real(in_, value, key, c_.ini_path);
   }
   void Ints(const char* key, int32_t* values, int n) override {
     if (Find(key))
@@ -525,18 +568,27 @@ class CONFIG_READER : public SETTINGS_VISITOR {
   }
   void Reals(const char* key, double* values, int n, LIST_LAYOUT) override {
     if (Find(key))
-      for (int i = 0; i < n; ++i) in_ >> values[i];
+      for (int i = 0; i < n; ++i) read_ini_real(in_, values[i], key, c_.ini_path);
   }
   void Airports() override { c_.ReadAirports(in_); }
 
   // A text key: when found, the rest of its line (cut to the field); then,
   // found or not, back to the start of the file with a clear state.
-  static bool ReadText(std::istream& in, const char* key, char* value) {
-    const bool found = find_ini_key(in, key);
+  // A line holding a zero byte is refused (the value kept), never cut there.
+  static bool ReadText(std::istream& in, const char* key, char* value, const char* path) {
+    bool found = find_ini_key(in, key);
     if (found) {
+      const std::streampos at = in.tellg();
       std::string line;
       std::getline(in, line);
-      copy_bounded(value, line.c_str(), kConfigPathSize);
+      if (line.find('\0') == std::string::npos) {
+        copy_bounded(value, line.c_str(), kConfigPathSize);
+      } else {
+        std::string name(key);
+        if (!name.empty() && name.back() == ':') name.pop_back();
+        refuse_zero_byte(in, at, line, name.c_str(), path, std::string("\"") + value + "\"");
+        found = false;  // as if left out: a folder takes its default
+      }
     }
     in.clear();
     in.seekg(0);
@@ -575,17 +627,17 @@ std::string TARN_config::Text(bool echo) {
 }
 
 void TARN_config::ReadFolders(std::istream& in) {
-  if (!CONFIG_READER::ReadText(in, "HomeDir:", HomeDir))
+  if (!CONFIG_READER::ReadText(in, "HomeDir:", HomeDir, ini_path))
     copy_bounded(HomeDir, home_dir, kConfigPathSize);
   join_text(OUTdir, HomeDir, "TARNprojects/out/");
   join_text(DATdir, HomeDir, "TARNprojects/data/");
-  CONFIG_READER::ReadText(in, "OUTdir:", OUTdir);
-  CONFIG_READER::ReadText(in, "DATdir:", DATdir);
+  CONFIG_READER::ReadText(in, "OUTdir:", OUTdir, ini_path);
+  CONFIG_READER::ReadText(in, "DATdir:", DATdir, ini_path);
   join_text(DataDir, DATdir, "f16/");
-  CONFIG_READER::ReadText(in, "DataDir:", DataDir);
+  CONFIG_READER::ReadText(in, "DataDir:", DataDir, ini_path);
   join_text(XMLdir, DATdir, "xml/");
-  CONFIG_READER::ReadText(in, "XMLdir:", XMLdir);
-  CONFIG_READER::ReadText(in, "PathFileName:", PathFileName);
+  CONFIG_READER::ReadText(in, "XMLdir:", XMLdir, ini_path);
+  CONFIG_READER::ReadText(in, "PathFileName:", PathFileName, ini_path);
 }
 
 void TARN_config::ReadAirports(std::istream& in) {
@@ -617,6 +669,13 @@ void TARN_config::ReadAirports(std::istream& in) {
       AIRPORT a;
       // An integer field beyond the range of an int32 or with a fraction
       // ends the list at its entry, named.
+      // A zero byte in an entry ends the list there too: the name or a
+      // number would be taken as the text before it.
+      if (name.find('\0') != std::string::npos || numbers.find('\0') != std::string::npos) {
+        std::fprintf(stderr, "TARN_config: %s: airport %d (%s): a zero byte inside the entry; the list ends before it\n",
+                     ini_path, static_cast<int>(entries.size()) + 1, shown_text(name).c_str());
+        break;
+      }
       std::istringstream words(numbers);
       std::string word, fault;
       for (int k = 0; k < 8 && fault.empty() && words >> word; ++k) fault = integer_fault(word);

@@ -225,7 +225,8 @@ TEST(AeroDataList, MissingRequiredTableStopsTheListAtOnce) {
   AERO_DATA a;
   std::string after;
   EXPECT_EQ(fx.Read(a, &after), -1);
-  EXPECT_EQ(after, "CldDl.dat");  // the stream stands after the failing line
+  // The list is read whole before its tables: the stream stands after it.
+  EXPECT_EQ(after, "F-16");
   for (int i = 0; i < AC_CmdDh; ++i) EXPECT_TRUE(table_holds(a, i, i)) << i;
   for (int i = AC_CmdDh; i < AC_COUNT; ++i) EXPECT_EQ(a.AeroChar[i]->iDim, 0) << i;
 }
@@ -320,8 +321,8 @@ TEST(AeroDataList, LineWithoutItsTuneFactorOrAListThatEndsEarlyFails) {
     EXPECT_EQ(fx.Read(a), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("AERO_DATA: list line 10 (CndDv)"),
               std::string::npos);
-    EXPECT_EQ(a.AeroChar[AC_CndDv]->iDim, 0);
-    EXPECT_TRUE(table_holds(a, AC_CldDv, 8.0));
+    // The list is checked whole before a table is opened: none is read.
+    for (int i = 0; i < AC_COUNT; ++i) EXPECT_EQ(a.AeroChar[i]->iDim, 0) << i;
   }
   {
     LIST_FIXTURE fx("list_short");
@@ -341,9 +342,12 @@ TEST(AeroDataList, LineWithoutItsTuneFactorOrAListThatEndsEarlyFails) {
     text.erase(text.find("#\n# Aero data info"));
     write_file(fx.list_path, text);
     AERO_DATA a;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(fx.Read(a), -1);
-    EXPECT_TRUE(table_holds(a, AC_CydP, 26.0));
-    EXPECT_EQ(a.AeroChar[AC_CydR]->iDim, 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "AERO_DATA: list line 28 (CydR): the line is missing: the file ends before it"),
+              std::string::npos);
+    for (int i = 0; i < AC_COUNT; ++i) EXPECT_EQ(a.AeroChar[i]->iDim, 0) << i;
   }
 }
 

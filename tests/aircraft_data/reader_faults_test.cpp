@@ -5,6 +5,7 @@
 // the program's own reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,15 +57,41 @@ std::string copy_sample(const std::string& sample, const std::string& stem) {
   return folder;
 }
 
+// Removes the one line of path (from 1), line end and all; the test fails
+// when it does not hold was.
+void remove_line(const std::string& path, int line, const std::string& was) {
+  const std::string old = read_text(path);
+  size_t start = 0;
+  for (int k = 1; k < line; ++k) {
+    start = old.find('\n', start);
+    ASSERT_NE(start, std::string::npos) << path;
+    ++start;
+  }
+  const size_t end = old.find('\n', start);
+  ASSERT_NE(old.substr(start, end - start).find(was), std::string::npos) << path << " line " << line;
+  ASSERT_TRUE(tarn_test::write_file(path, old.substr(0, start) + old.substr(end + 1)));
+}
+
+// What a case does to its file: one line replaced by text, one line
+// removed, or every line end made a lone carriage return.
+enum EDIT { REPLACE, REMOVE, LONE_CR };
+
 struct FOLDER_CASE {
   const char* name;
   const char* sample;
   const char* file;  // inside the folder
   int line;
   const char* was;
-  const char* text;
+  std::string text;  // may hold zero bytes
   std::vector<std::string> said;  // each in the load's reason
+  EDIT edit = REPLACE;
 };
+
+// A text with a zero byte where "@" stands.
+std::string nul(std::string text) {
+  text[text.find('@')] = '\0';
+  return text;
+}
 
 TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
   const FOLDER_CASE cases[] = {
@@ -86,11 +113,46 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
       {"NaN in a matrix of set 2", "f16", "aero/aero2.txt", 4, "0.100000",
        "0.000000  0.200000  0.000000  0.000000  0.000000  0.000000  nan  0.021000  0 0 0 0",
        {"aero/aero2.txt: line 4: row 3, Cz (value 7) is nan"}},
+      // A zero byte inside a name or a tune factor: refused at its line,
+      // never read as what stands before it.
+      {"zero byte in a tune factor", "light", "aero.cfg", 27, "Cx.txt", nul("Cx.txt\t 1@.500\tDrag coefficient"),
+       {"aero.cfg: line 27: list line 2 (Cx): tune factor 1\\0.500 holds a zero byte: not a number"}},
+      {"zero byte in a table file name", "light", "aero.cfg", 27, "Cx.txt", nul("Cx.txt@junk\t 1.000\tDrag coefficient"),
+       {"aero.cfg: line 27: list line 2 (Cx): the table file name Cx.txt\\0junk holds a zero byte"}},
+      {"zero byte in a long name of the list", "light", "aero.cfg", 27, "Cx.txt", nul("Cx.txt\t 1.000\tDrag@ coefficient"),
+       {"aero.cfg: line 27: list line 2 (Cx): the long name Drag\\0 coefficient holds a zero byte"}},
+      {"zero byte in the set name", "light", "aero.cfg", 58, "Cessna", nul("Cessna@ 182"),
+       {"aero.cfg: line 58: the set name Cessna\\0 182 holds a zero byte"}},
+      {"zero byte in the thrust file name", "light", "power.cfg", 13, "thrust.cfg", nul("thrust.cfg@xyz"),
+       {"power.cfg: line 13: the thrust file name thrust.cfg\\0xyz holds a zero byte"}},
+      {"zero byte in the gain file name", "light", "controls.cfg", 43, "", nul("gains@.txt"),
+       {"controls.cfg: line 43: the LQR gain file name gains\\0.txt holds a zero byte"}},
+      {"zero byte in the grid file name", "light", "gmas.cfg", 29, "grid file", nul("\t1\t# grid file\ngrid/a@.inp"),
+       {"gmas.cfg: line 30: the grid file name grid/a\\0.inp holds a zero byte"}},
+      // Refusals at the place where the reader stopped.
+      {"a list line deleted", "f16", "aero.cfg", 42, "Cmda_prim.txt", "",
+       {"aero.cfg: line 54: list line 29 (CxdQ): the line is missing: a comment line stands where it is due"}, REMOVE},
+      {"controls.cfg without its last row", "light", "controls.cfg", 39, "# yaw", "",
+       {"controls.cfg: line 42: the file ends after this line, before its yaw pilot model line (8 values)"}, REMOVE},
+      {"landing_gear.cfg without its last row", "light", "landing_gear.cfg", 26, "2340.000000", "",
+       {"landing_gear.cfg: line 25: the file ends after this line, before its wheel 3 friction, run drag and brake "
+        "force line (4 values)"},
+       REMOVE},
+      {"power.cfg without its thrust file name line", "light", "power.cfg", 13, "thrust.cfg", "",
+       {"power.cfg: line 12: the file ends before its thrust file name line"}, REMOVE},
+      {"lone CR line ends", "light", "controls.cfg", 0, "", "",
+       {"controls.cfg: line 1 ends in a lone carriage return (CR)"}, LONE_CR},
   };
   for (const FOLDER_CASE& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = copy_sample(c.sample, "reader_faults");
-    replace_line(folder + c.file, c.line, c.was, c.text);
+    if (c.edit == REPLACE) replace_line(folder + c.file, c.line, c.was, c.text);
+    if (c.edit == REMOVE) remove_line(folder + c.file, c.line, c.was);
+    if (c.edit == LONE_CR) {
+      std::string text = read_text(folder + c.file);
+      std::replace(text.begin(), text.end(), '\n', '\r');
+      ASSERT_TRUE(tarn_test::write_file(folder + c.file, text));
+    }
     TARN_DATA d;
     CaptureStderr();
     const int result = d.ReadTxt(folder.c_str());
@@ -163,6 +225,10 @@ TEST(ReaderFaults, PerformanceDataFileNamesLineFieldAndNumberAsWritten) {
        "(line 70): power plant type is 7: it must be 1 (jet) or 2 (propeller)"},
       {"negative CD at a polar point", 17, "0.11987", " 14.66\t  1.44\t-1.08",
        "(line 17): CD of polar point 2 is -1.08: it must be positive"},
+      // Integers are decimal, as in the aircraft data folder.
+      {"hexadecimal count", 14, "51", "0x33\t# Number of aero data points",
+       "(line 14): number of aero data points: 0x33 is not an integer"},
+      {"hexadecimal kind", 11, "data kind", "0x2\t# data kind", "(line 11): aero data kind: 0x2 is not an integer"},
   };
   for (const PERF_CASE& c : cases) {
     SCOPED_TRACE(c.name);

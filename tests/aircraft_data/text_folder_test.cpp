@@ -1456,6 +1456,28 @@ TEST(TextFolder, ValuesLeftOutOrGivenAMeaningLoadWithANote) {
        },
        [](const AIRPLANE_DATA& a) { EXPECT_EQ(a.Aero[0].GEffect.Status, 0); },
        "%saero.cfg: line 16: ground effect flag 5 is not 0 (off) or 1 (on): the ground effect is off (0)"},
+      {"gmas.cfg ending before its grid file flag: the default grid",
+       [](const std::string& d) {
+         edit(d + "gmas.cfg", "#\n#\tGrid file\n#\n\t1\t# grid file: 0 - default, 1 - filename defined\n#\ngrid/trainer.inp\n",
+              "#\n#\tGrid file\n#\n");
+       },
+       [](const AIRPLANE_DATA& a) {
+         EXPECT_EQ(a.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
+         EXPECT_STREQ(a.cGrid, "");
+       },
+       "%sgmas.cfg: line 24: the file ends before its grid file flag: the default grid (grid/grid.inp) is used"},
+      {"grid flag 1 without its name line: the default grid",
+       [](const std::string& d) { edit(d + "gmas.cfg", "#\ngrid/trainer.inp\n", "#\n"); },
+       [](const AIRPLANE_DATA& a) {
+         EXPECT_EQ(a.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
+         EXPECT_STREQ(a.cGrid, "");
+       },
+       "%sgmas.cfg: line 25: grid file flag 1 names a grid file, but the file ends before its name line: the "
+       "default grid (grid/grid.inp) is used"},
+      {"controls.cfg ending before its gain file name line: no gain file",
+       [](const std::string& d) { edit(d + "controls.cfg", "#\nlqr_gains.txt\n", "#\n"); },
+       [](const AIRPLANE_DATA& a) { EXPECT_STREQ(a.FCS.LQR_Martix, ""); },
+       "%scontrols.cfg: line 42: the file ends before its LQR gain file name line: the gain file name is empty"},
       {"grid flag 7: the named grid",
        [](const std::string& d) { edit(d + "gmas.cfg", "\t1\t# grid file", "\t7\t# grid file"); },
        [](const AIRPLANE_DATA& a) {

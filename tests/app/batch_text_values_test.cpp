@@ -122,6 +122,20 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
       // A zero byte inside a value is no number (the line is not cut there).
       {"aero.cfg", "\t27.870912\t# wing area", std::string("\t2") + '\0' + "7.870912\t# wing area", 0,
        "wing area S 2\\07.870912 holds a zero byte: not a number"},
+      // A zero byte inside a tune factor or a name: refused, never read as
+      // what stands before it.
+      {"aero.cfg", "Cx.txt\t 1.000", std::string("Cx.txt\t 1") + '\0' + ".000", 0,
+       "list line 2 (Cx): tune factor 1\\0.000 holds a zero byte: not a number"},
+      {"aero.cfg", "Cx.txt\t", std::string("Cx.txt") + '\0' + "junk\t", 0,
+       "list line 2 (Cx): the table file name Cx.txt\\0junk holds a zero byte"},
+      {"aero.cfg", "F-16 tables", std::string("F-16") + '\0' + " tables", 0,
+       "the set name F-16\\0 tables holds a zero byte"},
+      {"power.cfg", "thrust.cfg", std::string("thrust.cfg") + '\0' + "xyz", 0,
+       "the thrust file name thrust.cfg\\0xyz holds a zero byte"},
+      // A list line deleted: the list is read whole and refused where it
+      // falls short, before a table is opened.
+      {"aero.cfg", "Cmda_prim.txt\t 1.000\tDerivative of pitching moment coefficient with respect to alpha-dot\n", "", 12,
+       "list line 29 (CxdQ): the line is missing: a comment line stands where it is due"},
       {"aero.cfg", "\t1\n#\n#\tAERO_DATA files", "\t2\n#\n#\tAERO_DATA files", 0,
        "aero data flag 2 is not 0 (compact matrices) or 1 (one table per coefficient)"},
   };

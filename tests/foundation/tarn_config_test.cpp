@@ -566,6 +566,41 @@ TEST_F(ConfigTest, AnIntegerBeyondAnInt32OrWithAFractionKeepsItsValueAndIsNamed)
   EXPECT_STREQ(c->PortName[0], "South Pole");
 }
 
+// A value holding a zero byte is refused, never taken as the text before
+// it: the value before the read is kept (a folder takes its default) and
+// the error stream names the file, the line and the key.
+TEST_F(ConfigTest, AValueHoldingAZeroByteKeepsItsValueAndIsNamed) {
+  ConfigPtr c = Start();
+  std::string text = expected_default_file(home_);
+  const std::string h = home_ + "/";
+  const std::string z(1, '\0');
+  edit(text, "DataDir: " + h + "TARNprojects/data/f16/\n", "DataDir: " + h + "TARNprojects/data/f1" + z + "x/\n");
+  edit(text, "MaxNumberOfRows: 30000", "MaxNumberOfRows: 3" + z + "0000");
+  const size_t at = text.find("StartRecordingTime: ");
+  ASSERT_NE(at, std::string::npos);
+  const size_t value = at + std::string("StartRecordingTime: ").size();
+  text.replace(value, text.find('\n', value) - value, "1" + z + ".5");
+  edit(text, "Airports: \nSouth Pole\n", "Airports: \nSouth" + z + " Pole\n");
+  ASSERT_TRUE(write_file(Ini(), text));
+  c->MaxNumberOfRows = 777;
+  c->StartRecordingTime = 2.5;
+  const std::string log = ReadLogged(*c);
+  EXPECT_STREQ(c->DataDir, (h + "TARNprojects/data/f16/").c_str());
+  EXPECT_EQ(c->MaxNumberOfRows, 777);
+  EXPECT_EQ(c->StartRecordingTime, 2.5);
+  EXPECT_EQ(c->NumberOfAirports, 0);
+  const std::string ini = Ini();
+  for (const std::string& said :
+       {ini + ": line " + std::to_string(line_of(text, "DataDir:")) + ": DataDir " + h +
+            "TARNprojects/data/f1\\0x/ holds a zero byte",
+        ini + ": line " + std::to_string(line_of(text, "MaxNumberOfRows:")) +
+            ": MaxNumberOfRows 3\\00000 holds a zero byte; 777 kept",
+        ini + ": line " + std::to_string(line_of(text, "StartRecordingTime:")) +
+            ": StartRecordingTime 1\\0.5 holds a zero byte; 2.5 kept",
+        ini + ": airport 1 (South\\0 Pole): a zero byte inside the entry; the list ends before it"})
+    EXPECT_NE(log.find("TARN_config: " + said), std::string::npos) << said << "\n" << log;
+}
+
 TEST_F(ConfigTest, EchoShowsTheValueReadAndTheObjectKeepsTheDefaultHelpFolder) {
   ConfigPtr c = Start();
   std::string text = expected_default_file(home_);

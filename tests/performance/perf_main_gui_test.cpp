@@ -300,6 +300,13 @@ TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
   ASSERT_NE(long_row.find(row), std::string::npos);
   long_row.replace(long_row.find(row), row.size(), "  40.701    40.701    41.422    43.766    45.265    43.806  44.1\n");
   ASSERT_TRUE(tarn_test::write_file(dir + "/long_row.txt", long_row));
+  // The F-16's own file with its polar count in hexadecimal (51): integers
+  // are decimal only.
+  std::string hex_count = tarn_test::read_file(f16);
+  const std::string count = "\n51\t\t\t\t\t\t\t# Number of aero data points\n";
+  ASSERT_NE(hex_count.find(count), std::string::npos);
+  hex_count.replace(hex_count.find(count), count.size(), "\n0x33\t\t\t\t\t\t\t# Number of aero data points\n");
+  ASSERT_TRUE(tarn_test::write_file(dir + "/hex_count.txt", hex_count));
   struct CASE {
     const char* what;
     std::string path;    // "": the chooser is cancelled
@@ -315,6 +322,8 @@ TEST_F(PerfMainTest, AFailedLoadAfterTheF16KeepsItsDataTabsAndCharts) {
            "/long_row.txt (line 80): thrust or power of altitude 2 does not end with its line: line 80 holds "
            "another number after its 6 values (a value missing or one too many; NPar 6 and NAlt 6 give 6 rows of 6 "
            "values)"},
+      {"a polar count in hexadecimal", dir + "/hex_count.txt",
+       "Wrong data file " + dir + "/hex_count.txt (line 14): number of aero data points: 0x33 is not an integer"},
   };
   Start({f16});
   ASSERT_EQ(app_->iDataFileStat, 1);
