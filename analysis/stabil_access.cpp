@@ -74,6 +74,10 @@ int32_t stab_listed_mode(const STAB_POINT& p, int j) {
   return stab_root_shown(p, j) ? p.Eigen.iMode[j] : MODE_UNIDENTIFIED;
 }
 
+const char* stab_root_kind_name(int32_t kind) {
+  return kind == kChannelRootCode ? "channel root" : mode_long_name(kind);
+}
+
 STAB_ROOT stab_channel_root(const STAB_POINT& p, int c) {
   const EIGEN_RESULT& e = p.Eigen;
   STAB_ROOT r;
@@ -131,20 +135,23 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
         unstable = true;
         if (e.dRe[j] > s.dMaxRe) {
           s.dMaxRe = e.dRe[j];
-          s.iMaxReMode = m;
+          // Named as the lists of roots name it: a second root of a mode
+          // already shown is unidentified.
+          s.iMaxReMode = stab_listed_mode(p, j);
         }
       }
     }
-    // The closed loop's roots of the aircraft that no place took.
+    // The closed loop's other roots: the aircraft's that no place took and
+    // the channels'. Any unstable root of the closed-loop matrix is a loop
+    // that diverges, whichever states lead it.
     for (int c = 0; c < e.nChannel && c < EIGEN_RESULT::kChannelMax; ++c) {
       const STAB_ROOT r = stab_channel_root(p, c);
-      if (r.iMode != MODE_UNIDENTIFIED) continue;
-      has[MODE_UNIDENTIFIED] = true;
+      if (r.iMode == MODE_UNIDENTIFIED) has[MODE_UNIDENTIFIED] = true;
       if (!r.bUnstable) continue;
       unstable = true;
       if (r.dRe > s.dMaxRe) {
         s.dMaxRe = r.dRe;
-        s.iMaxReMode = MODE_UNIDENTIFIED;
+        s.iMaxReMode = r.iMode;
       }
     }
     for (int m = 0; m < MODE_COUNT; ++m) s.iWithMode[m] += has[m] ? 1 : 0;
@@ -182,7 +189,7 @@ std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
   if (s.iUnstable > 0) {
     std::snprintf(line, sizeof line,
                   "unstable root at %d of %d conditions (largest %+.4f 1/s, %s, doubles in %.1f s)",
-                  s.iUnstable, s.iAsked, s.dMaxRe, mode_long_name(s.iMaxReMode),
+                  s.iUnstable, s.iAsked, s.dMaxRe, stab_root_kind_name(s.iMaxReMode),
                   0.6931471805599453 / s.dMaxRe);
     text += line;
     text += "\n";

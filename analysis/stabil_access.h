@@ -60,11 +60,15 @@ class STB_RES_MAN : public MEMFUN {
 // What a grid of analysed conditions says beyond its mode tables: over the
 // valid conditions (trim not failed), how many hold each mode, how many
 // hold a root no mode claimed and how many an unstable root (Re above the
-// neutral band, root_unstable), and the largest unstable real part met.
-// The roots counted are the eight and, in a closed loop, the aircraft's
-// roots no mode place took (not the channels' roots). Unstable and
-// unclaimed roots are listed with the mode tables' rows by
-// stab_other_roots and stab_channel_root.
+// neutral band, root_unstable; a neutral root is not unstable), and the
+// largest unstable real part met with the kind of its root. The unstable
+// roots counted are every root of the point: the eight and, in a closed
+// loop, every other root of the closed-loop matrix (the aircraft's roots no
+// mode place took and the channels' roots alike), since any of them
+// diverges. The roots no mode claimed (iWithMode[0]) are the eight's and
+// the aircraft's beside them, not the channels'. Unstable and unclaimed
+// roots are listed with the mode tables' rows by stab_other_roots and
+// stab_channel_root.
 struct STAB_GRID_SUMMARY {
   int32_t iAsked = 0;                   // every condition of the grid
   int32_t iTrimFailed = 0;              // conditions whose trim failed
@@ -72,7 +76,9 @@ struct STAB_GRID_SUMMARY {
   int32_t iWithMode[MODE_COUNT] = {};   // per mode code 1..6 (0: unclaimed roots)
   int32_t iUnstable = 0;                // conditions with an unstable root
   double dMaxRe = 0.0;                  // largest real part of an unstable root [1/s]
-  int32_t iMaxReMode = 0;               // its mode code
+  // Its kind, as the lists of roots name it: the mode code of a mode row's
+  // root, MODE_UNIDENTIFIED, or kChannelRootCode for a channel root.
+  int32_t iMaxReMode = 0;
 };
 
 // Summary of count points (any layout). Never fails.
@@ -80,8 +86,8 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 
 // One line per problem of the summary, for charts and reports, e.g.
 // "3 of 12 conditions did not trim", "short period not identified at 9 of
-// 12 conditions" and "unstable real root at 8 of 12 conditions (largest
-// +0.2500 1/s, doubles in 2.8 s)": counts are of every condition asked,
+// 12 conditions" and "unstable root at 8 of 12 conditions (largest
+// +0.2500 1/s, channel root, doubles in 2.8 s)": counts are of every condition asked,
 // the trimmed and the failed ones. Mode 0 lists every mode; otherwise only
 // that mode's line, the unstable line and the failed trims. Empty when
 // nothing failed, is missing or is unstable.
@@ -105,6 +111,10 @@ int32_t stab_listed_mode(const STAB_POINT& p, int j);
 
 // Code of the rows of channel roots in the lists of roots (no mode).
 constexpr int32_t kChannelRootCode = -1;
+
+// The name of a kind of root in the lists and notes: a mode's long name,
+// "unidentified", or "channel root" for kChannelRootCode.
+const char* stab_root_kind_name(int32_t kind);
 
 // One root with its characteristics (units of EIGEN_RESULT).
 struct STAB_ROOT {

@@ -187,7 +187,7 @@ void write_other_roots(std::FILE* f, const char* heading, const STAB_GRID_SUMMAR
     const double* r = &table[i * SOC_COUNT];
     write_mode_columns(f, r);
     const int32_t mode = static_cast<int32_t>(r[SOC_MODE]);
-    std::fprintf(f, " %s", mode == kChannelRootCode ? "channel root" : mode_long_name(mode));
+    std::fprintf(f, " %s", stab_root_kind_name(mode));
     if (r[SOC_UNSTABLE] != 0.0) std::fprintf(f, " UNSTABLE, doubles in %.2f s", -r[SMC_THALF]);
     std::fprintf(f, "\n");
   }
@@ -195,13 +195,16 @@ void write_other_roots(std::FILE* f, const char* heading, const STAB_GRID_SUMMAR
 }
 
 // Coverage of the grid as a row: valid conditions, conditions holding each
-// mode code 0..6, conditions with an unstable root, largest unstable real
-// part [1/s].
+// mode code 0..6, conditions with an unstable root (any root of the point,
+// in a closed loop the channels' too), largest unstable real part [1/s] and
+// the kind of that root (mode code, 0 unidentified, -1 channel root; 0 when
+// no root is unstable).
 std::vector<double> summary_row(const STAB_GRID_SUMMARY& s) {
   std::vector<double> row{double(s.iValid)};
   for (int m = 0; m < MODE_COUNT; ++m) row.push_back(s.iWithMode[m]);
   row.push_back(s.iUnstable);
   row.push_back(s.dMaxRe);
+  row.push_back(s.iUnstable > 0 ? s.iMaxReMode : 0);
   return row;
 }
 

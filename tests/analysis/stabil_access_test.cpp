@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "foundation/units.h"
@@ -220,4 +222,78 @@ TEST(ChannelRoot, CharacteristicsAndStabilityAsThePointsOwnRoots) {
   // Out of range: nothing.
   EXPECT_EQ(stab_channel_root(p, 3).dUFreq, 0.0);
   EXPECT_EQ(stab_channel_root(p, -1).dUFreq, 0.0);
+}
+
+// Any unstable root of a closed-loop point counts, whichever kind: a mode
+// row's root, a second root of a mode's code, an aircraft root no mode
+// place took, or a channel root. A neutral root (zero within the point's
+// rounding) does not. The note names the largest with its kind as the
+// lists name it.
+TEST(GridSummary, CountsEveryUnstableRootOfTheClosedLoopAndNamesTheLargestsKind) {
+  using stab_fixture::set_root;
+  struct EXTRA {
+    double re, im;
+    int aircraft;  // 1: the aircraft's root no mode place took; 0: a channel root
+  };
+  struct CASE {
+    const char* name;
+    int mode7;   // code of root 7 (a real root)
+    double re7;  // and its real part
+    std::vector<EXTRA> extra;
+    bool unstable;
+    double largest;
+    const char* kind;
+  };
+  const CASE cases[] = {
+      {"all stable, stable channel roots", MODE_SPIRAL, -0.01, {{-2.215, 2.3095, 0}, {-20.0, 0.0, 0}}, false, 0.0, ""},
+      {"unstable channel root", MODE_SPIRAL, -0.01, {{-2.215, 2.3095, 0}, {9.1767, 38.3642, 0}}, true, 9.1767,
+       "channel root"},
+      {"channel root beats an unidentified aircraft root", MODE_SPIRAL, -0.01, {{1.3068, 22.75, 1}, {2.9552, 26.59, 0}},
+       true, 2.9552, "channel root"},
+      {"unidentified aircraft root beats a channel root", MODE_SPIRAL, -0.01, {{1.3068, 22.75, 1}, {0.5, 3.0, 0}}, true,
+       1.3068, "unidentified"},
+      {"unstable mode row beats a channel root", MODE_SPIRAL, 0.8, {{0.5, 3.0, 0}}, true, 0.8, "spiral"},
+      {"second root of a mode's code is unidentified", MODE_ROLL, 0.7, {{0.5, 3.0, 0}}, true, 0.7, "unidentified"},
+      {"neutral channel root", MODE_SPIRAL, -0.01, {{1e-15, 0.0, 0}}, false, 0.0, ""},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    STAB_POINT p;
+    EIGEN_RESULT& e = p.Eigen;
+    set_root(e, 0, MODE_SHORT_PERIOD, -2.0, 4.0);
+    set_root(e, 1, MODE_SHORT_PERIOD, -2.0, -4.0);
+    set_root(e, 2, MODE_PHUGOID, -0.005, 0.07);
+    set_root(e, 3, MODE_PHUGOID, -0.005, -0.07);
+    set_root(e, 4, MODE_DUTCH_ROLL, -0.4, 3.3);
+    set_root(e, 5, MODE_DUTCH_ROLL, -0.4, -3.3);
+    set_root(e, 6, MODE_ROLL, -3.1, 0.0);
+    set_root(e, 7, c.mode7, c.re7, 0.0);
+    e.iClosedLoop = 1;
+    e.nChannel = static_cast<int32_t>(c.extra.size());
+    for (size_t k = 0; k < c.extra.size(); ++k) {
+      e.dChannelRe[k] = c.extra[k].re;
+      e.dChannelIm[k] = c.extra[k].im;
+      e.iChannelAircraft[k] = c.extra[k].aircraft;
+    }
+    // A second condition whose trim failed counts among those asked only.
+    std::vector<STAB_POINT> points{p, STAB_POINT()};
+    points[1].iTrimFail = 1;
+    const STAB_GRID_SUMMARY s = stab_grid_summary(points.data(), 2);
+    EXPECT_EQ(s.iAsked, 2);
+    EXPECT_EQ(s.iValid, 1);
+    EXPECT_EQ(s.iUnstable, c.unstable ? 1 : 0);
+    const std::string notes = stab_grid_notes(s, 0);
+    if (!c.unstable) {
+      EXPECT_EQ(notes.find("unstable root at"), std::string::npos) << notes;
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(s.dMaxRe, c.largest);
+    EXPECT_STREQ(stab_root_kind_name(s.iMaxReMode), c.kind);
+    char line[160];
+    std::snprintf(line, sizeof line, "unstable root at 1 of 2 conditions (largest %+.4f 1/s, %s, doubles in %.1f s)\n",
+                  c.largest, c.kind, std::log(2.0) / c.largest);
+    EXPECT_NE(notes.find(line), std::string::npos) << notes;
+    // A chart of one mode notes the same.
+    EXPECT_NE(stab_grid_notes(s, MODE_PHUGOID).find(line), std::string::npos);
+  }
 }
