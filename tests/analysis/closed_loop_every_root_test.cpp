@@ -8,9 +8,8 @@
 // file, in the XML results file (the FCS mode tables and FCSOther) and, for
 // the roots no mode row shows, in the grid report. A root of multiplicity
 // one stands in one row only, a pair by its member with Im > 0; the
-// unstable note's largest root is the largest real part of the matrix's
-// roots, the roots of the channel states that no aircraft state drives
-// (the pilot's remnant filter, the frozen channels) aside.
+// unstable note's largest root is the largest real part of all the
+// matrix's roots, those of the channel states included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,29 +95,6 @@ std::vector<ROOT> eigenvalues(const std::vector<double>& a, int n) {
   if (!alglib::rmatrixevd(m, n, 0, wr, wi, vl, vr)) return roots;
   for (int i = 0; i < n; ++i) roots.push_back({wr[i], wi[i]});
   return roots;
-}
-
-// The roots of the channel states that no aircraft state (0..7) drives,
-// however long the chain: the eigenvalues of their block of the matrix
-// (no driven state feeds them, so their block stands alone).
-std::vector<ROOT> undriven_roots(const std::vector<double>& a) {
-  auto at = [&a](int i, int j) { return a[static_cast<size_t>(i * kNcl + j)]; };
-  std::vector<char> driven(kNcl, 0);
-  for (int i = 0; i < LIN_STATE_COUNT; ++i) driven[static_cast<size_t>(i)] = 1;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int i = 0; i < kNcl; ++i)
-      for (int j = 0; j < kNcl && !driven[static_cast<size_t>(i)]; ++j)
-        if (driven[static_cast<size_t>(j)] && at(i, j) != 0.0) driven[static_cast<size_t>(i)] = grew = true;
-  }
-  std::vector<int> states;
-  for (int i = 0; i < kNcl; ++i)
-    if (!driven[static_cast<size_t>(i)]) states.push_back(i);
-  const int n = static_cast<int>(states.size());
-  std::vector<double> block;
-  for (int i : states)
-    for (int j : states) block.push_back(at(i, j));
-  return n > 0 ? eigenvalues(block, n) : std::vector<ROOT>();
 }
 
 // A row shows root z when its Re and Im print as z's Re and |Im|.
@@ -214,7 +190,6 @@ TEST_P(ClosedLoopEveryRoot, EachRootOfTheMatrixIsInTheResultsOnce) {
   ASSERT_NO_FATAL_FAILURE(analyse(c, run));
   const std::vector<ROOT> roots = eigenvalues(run.a, kNcl);
   ASSERT_EQ(roots.size(), static_cast<size_t>(kNcl));
-  const std::vector<ROOT> channel = undriven_roots(run.a);
 
   const std::string folder = tarn_test::make_temp_dir("every_closed_root_out") + "/";
   testing::internal::CaptureStderr();
@@ -240,13 +215,9 @@ TEST_P(ClosedLoopEveryRoot, EachRootOfTheMatrixIsInTheResultsOnce) {
         << line;
 
   // The unstable note names the largest real part of the matrix's roots,
-  // the undriven channels' roots aside.
+  // whichever states lead them.
   double largest = -HUGE_VAL;
-  for (const ROOT& z : roots) {
-    bool undriven = false;
-    for (const ROOT& w : channel) undriven = undriven || std::abs(w - z) < 1e-8 * (1.0 + std::abs(z));
-    if (!undriven) largest = std::max(largest, z.real());
-  }
+  for (const ROOT& z : roots) largest = std::max(largest, z.real());
   const size_t note = rows.notes.find("(largest ");
   if (largest > 1e-6) {
     ASSERT_NE(note, std::string::npos) << rows.notes;
