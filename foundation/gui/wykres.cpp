@@ -1840,6 +1840,9 @@ void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
     const CHART_BOX taken = box_of(b);
     return NoteRoom(&taken);
   };
+  const auto every_row = [](const CHART_LEGEND_BOX& b, const PENDING_LEGEND& l) {
+    return b.shown <= 0 || b.shown >= static_cast<int>(l.names.size());
+  };
   const auto shows = [](const TEXT_ROOM& r, const std::pair<int, std::string>& l) {
     return std::find(r.line_labels.begin(), r.line_labels.end(), l) != r.line_labels.end();
   };
@@ -1855,9 +1858,16 @@ void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
       for (const std::pair<int, std::string>& l : room.line_labels)
         if (!shows(beside, l) && std::find(named.begin(), named.end(), l) == named.end()) lost.push_back(l);
       if (lost.empty()) break;
-      named.insert(named.end(), lost.begin(), lost.end());
-      legend = LegendNamingLines(asked, named);
-      box = PlaceLegend(legend, room);
+      std::vector<std::pair<int, std::string>> more = named;
+      more.insert(more.end(), lost.begin(), lost.end());
+      const PENDING_LEGEND grown = LegendNamingLines(asked, more);
+      const CHART_LEGEND_BOX grown_box = PlaceLegend(grown, room);
+      // Not where the rows of the curves would then be cut short: the
+      // curves' rows come first.
+      if (every_row(box, legend) && !every_row(grown_box, grown)) break;
+      named = more;
+      legend = grown;
+      box = grown_box;
     }
     // A row whose label has found a place beside the legend as it now
     // stands is left out again where the legend without it takes no label.
@@ -1873,7 +1883,7 @@ void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
         bool every_line_named = true;
         for (const std::pair<int, std::string>& l : room.line_labels)
           every_line_named = every_line_named && (shows(now, l) || std::find(kept.begin(), kept.end(), l) != kept.end());
-        if (every_line_named) {
+        if (every_line_named && every_row(fewer_box, fewer)) {
           legend = fewer;
           box = fewer_box;
         }

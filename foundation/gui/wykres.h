@@ -359,7 +359,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // it holds them, else their count); failing all, in its smallest form
   // where it covers the least. Labels and notes keep clear of it; the
   // label of a line that has no place left beside the legend becomes a row
-  // of the legend naming that line.
+  // of the legend naming that line (where every row still shows).
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                   const char* const* names);
   // Whether a curve (as DrawCurve would draw it with this style, in the
@@ -550,7 +550,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // where the legend has room elsewhere (the notes' before the labels').
   // A line whose label shows without the legend but finds no place beside
   // it is named by a row of the legend instead (its colour and stipple, the
-  // label's text).
+  // label's text), where the legend still shows every row of the curves.
   void PlaceLegends(const TEXT_ROOM& room);
   CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
   // The legend with a row more for each line given (boundary number and
