@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 
@@ -1855,8 +1854,12 @@ void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
     for (size_t round = 0; round < room.line_labels.size(); ++round) {
       const TEXT_ROOM beside = room_beside(box);
       std::vector<std::pair<int, std::string>> lost;
-      for (const std::pair<int, std::string>& l : room.line_labels)
-        if (!shows(beside, l) && std::find(named.begin(), named.end(), l) == named.end()) lost.push_back(l);
+      for (const std::pair<int, std::string>& l : room.line_labels) {
+        if (!shows(beside, l) && std::find(named.begin(), named.end(), l) == named.end() &&
+            std::find(lost.begin(), lost.end(), l) == lost.end()) {
+          lost.push_back(l);
+        }
+      }
       if (lost.empty()) break;
       std::vector<std::pair<int, std::string>> more = named;
       more.insert(more.end(), lost.begin(), lost.end());
