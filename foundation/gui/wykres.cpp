@@ -697,6 +697,20 @@ CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, fl
   return b;
 }
 
+CHART_LEGEND_BOX chart_legend_more_rows(const CHART_LEGEND_BOX& wanted, int more, float width) {
+  constexpr float kRow = 15;
+  CHART_LEGEND_BOX b = wanted;
+  b.bottom -= kRow * std::max(more, 0);
+  const float grow = width - (wanted.right - wanted.left);
+  if (grow > 0) {
+    b.left -= grow;
+    b.line_x0 -= grow;
+    b.line_x1 -= grow;
+    b.marker_x -= grow;
+  }
+  return b;
+}
+
 CHART_LEGEND_BOX chart_fit_legend(const CHART_AREA& area, const CHART_LEGEND_BOX& box, int n) {
   constexpr float kRow = 15;
   CHART_LEGEND_BOX b = box;
@@ -1100,6 +1114,7 @@ void WYKRES::NewPictureState() {
   queued_.clear();
   drawn_segments_.clear();
   boundary_lines_.clear();
+  boundary_styles_.clear();
   placed_.clear();
   edge_marks_.clear();
 }
@@ -1394,6 +1409,7 @@ void WYKRES::DrawBoundaryPoints(int n, const double* x, const double* y, int col
   // Every boundary keeps its number (line labels name it), even one with
   // no line to keep to.
   boundary_lines_.emplace_back();
+  boundary_styles_.emplace_back(colour, stipple);
   if (n <= 0 || !x || !y) return;
   DrawCurvePoints(n, x, y, colour, stipple, style, width, false);
   if (style >= 10) return;  // markers only: no line to keep to
@@ -1437,6 +1453,12 @@ void WYKRES::DrawMarkers(int marker, const double* x, const double* y, int n) {
 void WYKRES::DrawMarkersVector(int marker, const std::vector<double>& x, const std::vector<double>& y, int n) {
   n = std::min(n, static_cast<int>(std::min(x.size(), y.size())));
   if (n > 0) DrawMarkers(marker, x.data(), y.data(), n);
+}
+
+bool WYKRES::MarkerDrawn(int marker, int x, int y) const {
+  // The frame line included: a marker there is drawn in its inner half.
+  if (x < plot_left || x > plot_right || y < plot_bottom || y > plot_top) return false;
+  return chart_marker_shape(marker, x, y, marker_size).kind != CHART_MARKER_SHAPE::NONE;
 }
 
 void WYKRES::DrawMarker(int marker, int x, int y) {
@@ -1483,7 +1505,7 @@ bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) cons
   if (n <= 0 || !x || !y) return false;
   const CHART_AXIS xa = XAxis(), ya = YAxis();
   if (!xa.usable || !ya.usable) return false;
-  // Off the frame line: what lies on it reads as the frame.
+  // Lines off the frame line: a line along it reads as the frame.
   constexpr double kOffFrame = 0.5;
   const CHART_AREA area = PlotArea();
   const CHART_AREA inner{static_cast<float>(area.left + kOffFrame), static_cast<float>(area.bottom + kOffFrame),
@@ -1496,10 +1518,15 @@ bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) cons
       if (usable(p) && usable(q) && chart_clip_segment(inner, &p, &q)) return true;
     }
   }
+  // A marker shows wherever DrawMarkers draws it: on the frame line too,
+  // where its inner half is drawn.
   if (style % 10 > 0) {
     for (int i = 0; i < n; ++i) {
-      const CHART_POINT p = at(i);
-      if (usable(p) && chart_point_inside(inner, p.x, p.y)) return true;
+      int px, py;
+      if (chart_marker_position(xa, x[i], &px) && chart_marker_position(ya, y[i], &py) &&
+          MarkerDrawn(style % 10, px, py)) {
+        return true;
+      }
     }
   }
   // A point beyond the frame is marked on it in the curve's colour (as
@@ -1547,6 +1574,11 @@ WYKRES::TEXT_ROOM WYKRES::NoteRoom(const CHART_BOX* legend) {
     if (!placed_[i].shown) continue;
     (placed_[i].note ? room.notes : room.labels).push_back(placed_[i].box);
     count(placed_[i].box);
+    if (!placed_[i].note && placed_[i].line >= 0) {
+      std::string text;
+      for (const std::string& l : placed_[i].lines) text += (text.empty() ? "" : " ") + l;
+      room.line_labels.emplace_back(placed_[i].line, text);
+    }
   }
   if (note_box_.right > note_box_.left && !same_legend_box(note_box_, note_box)) {
     room.notes.push_back(note_box_);
@@ -1779,14 +1811,90 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   return chart_move_legend(least, best_x, best_y);
 }
 
+WYKRES::PENDING_LEGEND WYKRES::LegendNamingLines(const PENDING_LEGEND& legend,
+                                                 const std::vector<std::pair<int, std::string>>& lines) {
+  PENDING_LEGEND out = legend;
+  for (const std::pair<int, std::string>& l : lines) {
+    if (l.first < 0 || static_cast<size_t>(l.first) >= boundary_styles_.size()) continue;
+    out.names.push_back(l.second);
+    out.colours.push_back(boundary_styles_[static_cast<size_t>(l.first)].first);
+    out.stipples.push_back(boundary_styles_[static_cast<size_t>(l.first)].second);
+    out.markers.push_back(0);
+  }
+  const int n = static_cast<int>(out.names.size()), more = n - static_cast<int>(legend.names.size());
+  if (more <= 0) return out;
+  std::vector<const char*> names;
+  for (const std::string& name : out.names) names.push_back(name.c_str());
+  const float name_x = legend.wanted.line_x1 + 10 - legend.wanted.left;  // where a name starts
+  out.wanted = chart_legend_more_rows(legend.wanted, more, name_x + 5 + LegendTextWidth(n, names.data()));
+  return out;
+}
+
 void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
   std::vector<PENDING_LEGEND> pending;
   pending.swap(pending_legends_);
-  for (const PENDING_LEGEND& legend : pending) {
-    const CHART_LEGEND_BOX box = PlaceLegend(legend, room);
+  const auto box_of = [](const CHART_LEGEND_BOX& b) { return CHART_BOX{b.left, b.bottom, b.right, b.top}; };
+  // Where the labels and notes stand beside a legend placed at b.
+  const auto room_beside = [this, &box_of](const CHART_LEGEND_BOX& b) {
+    const CHART_BOX taken = box_of(b);
+    return NoteRoom(&taken);
+  };
+  const auto every_row = [](const CHART_LEGEND_BOX& b, const PENDING_LEGEND& l) {
+    return b.shown <= 0 || b.shown >= static_cast<int>(l.names.size());
+  };
+  const auto shows = [](const TEXT_ROOM& r, const std::pair<int, std::string>& l) {
+    return std::find(r.line_labels.begin(), r.line_labels.end(), l) != r.line_labels.end();
+  };
+  for (const PENDING_LEGEND& asked : pending) {
+    PENDING_LEGEND legend = asked;
+    CHART_LEGEND_BOX box = PlaceLegend(legend, room);
+    // Lines whose labels give way to the legend: each gets a row, and the
+    // legend (taller now) is placed again, until no more labels give way.
+    std::vector<std::pair<int, std::string>> named;
+    for (size_t round = 0; round < room.line_labels.size(); ++round) {
+      const TEXT_ROOM beside = room_beside(box);
+      std::vector<std::pair<int, std::string>> lost;
+      for (const std::pair<int, std::string>& l : room.line_labels) {
+        if (!shows(beside, l) && std::find(named.begin(), named.end(), l) == named.end() &&
+            std::find(lost.begin(), lost.end(), l) == lost.end()) {
+          lost.push_back(l);
+        }
+      }
+      if (lost.empty()) break;
+      std::vector<std::pair<int, std::string>> more = named;
+      more.insert(more.end(), lost.begin(), lost.end());
+      const PENDING_LEGEND grown = LegendNamingLines(asked, more);
+      const CHART_LEGEND_BOX grown_box = PlaceLegend(grown, room);
+      // Not where the rows of the curves would then be cut short: the
+      // curves' rows come first.
+      if (every_row(box, legend) && !every_row(grown_box, grown)) break;
+      named = more;
+      legend = grown;
+      box = grown_box;
+    }
+    // A row whose label has found a place beside the legend as it now
+    // stands is left out again where the legend without it takes no label.
+    if (!named.empty()) {
+      const TEXT_ROOM beside = room_beside(box);
+      std::vector<std::pair<int, std::string>> kept;
+      for (const std::pair<int, std::string>& l : named)
+        if (!shows(beside, l)) kept.push_back(l);
+      if (kept.size() < named.size()) {
+        const PENDING_LEGEND fewer = LegendNamingLines(asked, kept);
+        const CHART_LEGEND_BOX fewer_box = PlaceLegend(fewer, room);
+        const TEXT_ROOM now = room_beside(fewer_box);
+        bool every_line_named = true;
+        for (const std::pair<int, std::string>& l : room.line_labels)
+          every_line_named = every_line_named && (shows(now, l) || std::find(kept.begin(), kept.end(), l) != kept.end());
+        if (every_line_named && every_row(fewer_box, fewer)) {
+          legend = fewer;
+          box = fewer_box;
+        }
+      }
+    }
     legend_layout_ = box;
     legend_names_ = legend.names;
-    legend_box_ = CHART_BOX{box.left, box.bottom, box.right, box.top};
+    legend_box_ = box_of(box);
     taken_boxes_.push_back(legend_box_);
     legend_boxes_.push_back(legend_box_);
     PaintLegend(box, legend);

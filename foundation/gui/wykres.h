@@ -282,6 +282,9 @@ CHART_LEGEND_BOX chart_move_legend(const CHART_LEGEND_BOX& box, double left, dou
 // The box is as wide as the columns or that line, whichever is wider.
 CHART_LEGEND_BOX chart_legend_grid(const CHART_LEGEND_BOX& wanted, int n, int shown, int columns,
                                    float column_width, float rest_width);
+// The wanted box of a legend given `more` rows below its last, as wide as
+// `width` where that is wider (widened to the left, its right edge kept).
+CHART_LEGEND_BOX chart_legend_more_rows(const CHART_LEGEND_BOX& wanted, int more, float width);
 // The wanted box with its names at a smaller font size: rows nearer by the
 // font's share, the name as far below its row's line by that share.
 CHART_LEGEND_BOX chart_legend_font(const CHART_LEGEND_BOX& wanted, int font_size);
@@ -339,8 +342,11 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
                        int stipple, int style, float width);
   void DrawMarkers(int marker, const double* x, const double* y, int n);
   void DrawMarkersVector(int marker, const std::vector<double>& x, const std::vector<double>& y, int n);
-  // One marker at logical (x, y), only inside the plot area.
+  // One marker at logical (x, y), only inside the plot area (its frame
+  // line included).
   void DrawMarker(int marker, int x, int y);
+  // Whether DrawMarker draws something of this marker at logical (x, y).
+  bool MarkerDrawn(int marker, int x, int y) const;
   // Legend box, wanted at the top right of the plot area. It is placed when
   // the picture is finished, so that every curve of the picture counts,
   // also those drawn after it: where it is wanted when that covers no line,
@@ -351,14 +357,17 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // rows, in one or two columns, the last line naming the rest (every name
   // where the box can be widened for them, else the first and last where
   // it holds them, else their count); failing all, in its smallest form
-  // where it covers the least. Labels and notes keep clear of it.
+  // where it covers the least. Labels and notes keep clear of it; the
+  // label of a line that has no place left beside the legend becomes a row
+  // of the legend naming that line (where every row still shows).
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                   const char* const* names);
   // Whether a curve (as DrawCurve would draw it with this style, in the
-  // view of the last DrawAxes) shows anything: a piece of its line, or a
-  // point for a style with markers, inside the plot area off the frame
-  // line, or the mark on the frame of a point beyond it (drawn in the
-  // curve's colour). A curve that shows nothing gets no legend row.
+  // view of the last DrawAxes) shows anything: a piece of its line inside
+  // the plot area off the frame line, a marker drawn (a point inside the
+  // plot area or on its frame line, where half the marker shows), or the
+  // mark on the frame of a point beyond it (drawn in the curve's colour).
+  // A curve that shows nothing gets no legend row.
   bool CurveShows(int n, const double* x, const double* y, int style = 0) const;
   // Text starting at a data point; size < 0: (widget width + height) / 80.
   void TextAt(const char* text, float x, float y, int colour, int font, int size);
@@ -533,11 +542,20 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   struct TEXT_ROOM {
     std::vector<CHART_BOX> labels, notes;
     int shown = 0, on_lines = 0;
+    // The labels of lines that show: boundary number and text (its lines
+    // joined by blanks).
+    std::vector<std::pair<int, std::string>> line_labels;
   };
   // Places and draws the waiting legends, leaving the texts their room
   // where the legend has room elsewhere (the notes' before the labels').
+  // A line whose label shows without the legend but finds no place beside
+  // it is named by a row of the legend instead (its colour and stipple, the
+  // label's text), where the legend still shows every row of the curves.
   void PlaceLegends(const TEXT_ROOM& room);
   CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
+  // The legend with a row more for each line given (boundary number and
+  // the text of its label), its wanted box grown to hold them.
+  PENDING_LEGEND LegendNamingLines(const PENDING_LEGEND& legend, const std::vector<std::pair<int, std::string>>& lines);
   // The room of the waiting labels and notes: they are placed as
   // FinishPicture places them (clear of a legend at *legend, if given), and
   // the picture's state is then put back as it was.
@@ -635,6 +653,8 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // Whole region boundaries, logical units, one per DrawBoundaryPoints call
   // (empty for one that has no line in this view's scales).
   std::vector<std::vector<CHART_POINT>> boundary_lines_;
+  // How each boundary is drawn (palette colour, stipple), in the same order.
+  std::vector<std::pair<int, int>> boundary_styles_;
   std::vector<PLACED_TEXT> placed_;
   std::set<std::pair<int, int>> edge_marks_;
 

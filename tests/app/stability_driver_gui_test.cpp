@@ -6,6 +6,7 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Progress.H>
@@ -34,6 +35,7 @@
 #include "criteria_charts/chart_table.h"
 #include "criteria_charts/criteria_charts_manager.h"
 #include "criteria_charts/stability_group.h"
+#include "criteria_charts/tarn_graph.h"
 #include "foundation/gui/out_window.h"
 #include "foundation/gui/plot2d.h"
 #include "foundation/gui/widget_helpers.h"
@@ -41,6 +43,7 @@
 #include "panels/command_codes.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/legend_check.h"
 #include "tests/support/test_support.h"
 
 // After the data headers: the drawing header brings X11 names with it.
@@ -622,3 +625,233 @@ TEST_F(StabilityDriverTest, ClosedLoopChartNotesNameTheOpenLoopAndTheFcsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a chart draws of one computed polyline: its legend name, colour,
+// marker and points (data units).
+struct DRAWN_ROW {
+  std::string name;
+  int colour = 0, marker = 0;
+  std::vector<double> x, y;
+};
+
+// The polylines of a characteristics chart and of its companion, as the
+// chart draws them: the first set's rows, then the second set's; a chart
+// of two quantities draws each set's second quantity after its first.
+std::vector<DRAWN_ROW> drawn_rows(const TARN_GRAPH& c) {
+  std::vector<DRAWN_ROW> out;
+  const TARN_GRAPH* other = c.iSecond == 1 ? c.pNext : nullptr;
+  const auto add = [&](const TARN_GRAPH& g, bool second_y, int set, const char* set_name) {
+    const std::vector<std::vector<double>>& ys = second_y ? g.dYR2 : g.dYR;
+    for (int r = 0; r < g.iNoRows && r < static_cast<int>(ys.size()); ++r) {
+      const int e = r % c.iNoStyles, legend = second_y ? g.iNoRows + r : r;
+      DRAWN_ROW row;
+      row.name = std::string(g.cLegend[legend].data()) + (set_name ? set_name : "");
+      row.colour = c.iColR[set][e];
+      row.marker = c.iCenR[set][e];
+      for (int p = 0; p < g.iNoRD[r]; ++p) {
+        row.x.push_back(g.dXR[r][p]);
+        row.y.push_back(ys[r][p]);
+      }
+      out.push_back(row);
+    }
+  };
+  const bool two = !c.dYR2.empty();
+  add(c, false, 0, c.cSetName1);
+  if (two) add(c, true, 1, c.cSetName1);
+  if (other) {
+    add(*other, false, 2, c.cSetName2);
+    if (two) add(*other, true, 3, c.cSetName2);
+  }
+  return out;
+}
+
+// Pixels of a picture of the whole chart around a logical point (half a
+// box each way) that show a palette colour.
+int colour_around(const tarn_gui_test::IMAGE& image, double lx, double ly, double half, int palette) {
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return 0;
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth, sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  int n = 0;
+  for (int y = static_cast<int>(std::floor((ly - half) * sy)); y <= static_cast<int>(std::ceil((ly + half) * sy)); ++y)
+    for (int x = static_cast<int>(std::floor((lx - half) * sx)); x <= static_cast<int>(std::ceil((lx + half) * sx)); ++x) {
+      if (x < 0 || y < 0 || x >= image.w || y >= image.h) continue;
+      n += legend_check::shows_colour(image.at(x, image.h - 1 - y), c) ? 1 : 0;
+    }
+  return n;
+}
+
+// Whether a polyline of rows[from..] (points or the lines between them)
+// passes within reach of a data point, in logical units of the chart.
+bool passes_over(const WYKRES* chart, const std::vector<DRAWN_ROW>& rows, size_t from, double x, double y,
+                 double reach) {
+  const CHART_POINT q{chart_position(chart->XAxis(), x), chart_position(chart->YAxis(), y)};
+  for (size_t r = from; r < rows.size(); ++r) {
+    const std::vector<CHART_POINT> l = legend_check::logical_line(chart, rows[r].x, rows[r].y);
+    for (size_t i = 0; i < l.size(); ++i) {
+      const CHART_POINT b = i + 1 < l.size() ? l[i + 1] : l[i];
+      const double dx = b.x - l[i].x, dy = b.y - l[i].y, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(((q.x - l[i].x) * dx + (q.y - l[i].y) * dy) / len2, 0.0, 1.0) : 0.0;
+      if (std::hypot(l[i].x + t * dx - q.x, l[i].y + t * dy - q.y) <= reach) return true;
+    }
+  }
+  return false;
+}
+
+// The F-16 over 150 .. 250 m/s and 1000 .. 7000 m, every pilot and damper
+// in the loop, analysed from the Stability tab.
+void analyse_closed_loop_f16(APP_RUN& app, StabilityGroup& g) {
+  g.v_min->value(150);
+  g.v_max->value(250);
+  g.v_step->value(50);
+  g.h_min->value(1000);
+  g.h_max->value(7000);
+  g.h_step->value(3000);
+  for (Fl_Button* b : g.pilot) tarn_gui_test::click_widget(b);
+  for (Fl_Button* b : g.sas) tarn_gui_test::click_widget(b);
+  tarn_gui_test::pump(2);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(g.pilot[i]->value(), 1);
+    ASSERT_EQ(g.sas[i]->value(), 1);
+  }
+  tarn_gui_test::click_widget(g.start);
+  app.Passes(1);
+  ASSERT_NE(app->StabOut2, nullptr) << "no closed-loop set";
+  ASSERT_STREQ(app->pSetName2, " FCS");
+}
+
+}  // namespace
+
+// The characteristics charts of the closed-loop F-16 grid: fitted exactly
+// to the airspeeds, so the polylines of one point at 150 or 250 m/s stand
+// on the frame's left or right line, where their markers are drawn in
+// halves. Every polyline with a marker drawn (read back in its colour
+// around the point) has a row of the legend, its sample in its colour and
+// its name readable. The pictures are saved as app_characteristics_<n>.png
+// in the build folder.
+TEST_F(StabilityDriverTest, EveryCharacteristicsCurveMarkedInsideOrOnTheFrameHasItsLegendRow) {
+  APP_RUN app({"Closed legend", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  analyse_closed_loop_f16(app, g);
+  if (HasFatalFailure()) return;
+  CRITERIA_CHARTS& m = *app->pCharts;
+  Plot2D* plot = g.chart;
+  tarn_gui_test::click_widget(g.kind[1]);
+  app.Passes(1);
+  int on_frame = 0;
+  for (int k = 0; k < StabilityGroup::kCharacteristics; ++k) {
+    tarn_gui_test::click_widget(g.characteristic[k]);
+    app.Passes(2);
+    tarn_gui_test::pump(5);
+    const int index = g.ChartIndex();
+    ASSERT_EQ(index, chart_group_first(CHART_CHARACTERISTIC) + k);
+    SCOPED_TRACE(std::to_string(index) + " " + kChartTable[index].title);
+    const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(plot);
+    EXPECT_TRUE(tarn_gui_test::save_png(
+        image, std::string(TARN_BINARY_DIR) + "/app_characteristics_" + std::to_string(index) + ".png"));
+    const TARN_GRAPH& chart = *m.Chart(index);
+    const CHART_AXIS xa = plot->XAxis(), ya = plot->YAxis();
+    const std::vector<std::string>& names = plot->LegendNames();
+    const CHART_LEGEND_BOX layout = plot->LegendLayout();
+    const int rows_shown = layout.shown > 0 ? layout.shown : static_cast<int>(names.size());
+    const std::vector<DRAWN_ROW> rows = drawn_rows(chart);
+    for (size_t index_of_row = 0; index_of_row < rows.size(); ++index_of_row) {
+      const DRAWN_ROW& row = rows[index_of_row];
+      SCOPED_TRACE(row.name);
+      // Its markers as the chart draws them: at whole logical units, where
+      // that lies inside the frame or on its line.
+      int marked = 0, read_back = 0;
+      std::vector<size_t> drawn;
+      for (size_t p = 0; p < row.x.size(); ++p) {
+        int px, py;
+        if (!std::isfinite(row.x[p]) || !std::isfinite(row.y[p]) || !chart_marker_position(xa, row.x[p], &px) ||
+            !chart_marker_position(ya, row.y[p], &py) || px < plot->plot_left || px > plot->plot_right ||
+            py < plot->plot_bottom || py > plot->plot_top) {
+          continue;
+        }
+        if (px == plot->plot_left || px == plot->plot_right || py == plot->plot_bottom || py == plot->plot_top)
+          ++on_frame;
+        ++marked;
+        drawn.push_back(p);
+        if (colour_around(image, px, py, 0.5 * plot->marker_size + 1, row.colour) > 0) ++read_back;
+      }
+      // Drawn: read back in its colour, unless the polylines drawn after it
+      // pass over all its markers.
+      if (marked > 0 && read_back == 0) {
+        bool covered = true;
+        for (size_t p : drawn)
+          covered = covered && passes_over(plot, rows, index_of_row + 1, row.x[p], row.y[p], 0.5 * plot->marker_size + 2);
+        EXPECT_TRUE(covered) << "no marker read back";
+      }
+      if (marked == 0) continue;
+      const auto at = std::find(names.begin(), names.end(), row.name);
+      if (at == names.end()) {
+        ADD_FAILURE() << "marked, with no legend row";
+        continue;
+      }
+      const int i = static_cast<int>(at - names.begin());
+      EXPECT_LT(i, rows_shown) << "named only on the legend's last line";
+      // The row's sample line in the curve's colour.
+      const float y = chart_legend_row_y(layout, i), x0 = chart_legend_row_x0(layout, i);
+      EXPECT_GT(colour_around(image, x0 + 0.5 * (layout.line_x1 - layout.line_x0), y, 3, row.colour), 0)
+          << "the row's sample";
+    }
+    EXPECT_EQ(legend_check::unreadable_names(image, layout, names), std::vector<std::string>{});
+  }
+  EXPECT_GT(on_frame, 0) << "no marker on the frame line";
+}
+
+// The MIL Dutch roll Phase A and C charts after the closed-loop analysis:
+// the Level 1 zeta x omega curve and the 1 rad/s line of Level 1 are named,
+// by their labels drawn or by legend rows of their own.
+TEST_F(StabilityDriverTest, DutchRollLevelOneLinesAreNamedBesideTheClosedLoopLegend) {
+  APP_RUN app({"Closed Dutch roll", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  analyse_closed_loop_f16(app, g);
+  if (HasFatalFailure()) return;
+  Plot2D* plot = g.chart;
+  tarn_gui_test::click_widget(g.kind[0]);
+  app.Passes(1);
+  tarn_gui_test::click_widget(g.motion[CHART_DUTCH_ROLL]);
+  app.Passes(1);
+  const int first = chart_group_first(CHART_DUTCH_ROLL);
+  for (int index : {first + 1, first + 3}) {
+    Fl_Choice* choice = g.criterion[CHART_DUTCH_ROLL];
+    ASSERT_TRUE(tarn_gui_test::pick_menu(choice, choice->menu()[index - first].label()));
+    app.Passes(2);
+    tarn_gui_test::pump(5);
+    ASSERT_EQ(g.ChartIndex(), index);
+    SCOPED_TRACE(std::to_string(index) + " " + kChartTable[index].title);
+    const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(plot);
+    EXPECT_TRUE(tarn_gui_test::save_png(
+        image, std::string(TARN_BINARY_DIR) + "/app_closed_loop_dutch_roll_" + std::to_string(index) + ".png"));
+    const std::vector<std::string>& names = plot->LegendNames();
+    const CHART_LEGEND_BOX layout = plot->LegendLayout();
+    const int rows_shown = layout.shown > 0 ? layout.shown : static_cast<int>(names.size());
+    EXPECT_EQ(legend_check::unreadable_names(image, layout, names), std::vector<std::string>{});
+    int asked = 0;
+    for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
+      std::string text;
+      for (const std::string& l : t.lines) text += (text.empty() ? "" : " ") + l;
+      if (t.line < 0 || (text.rfind("Level 1 zeta x omega", 0) != 0 && text != "Min. Freq. Lev. 1")) continue;
+      ++asked;
+      SCOPED_TRACE(text);
+      if (t.shown) {
+        // Drawn: its letters in its box.
+        EXPECT_GT(legend_check::colour_pixels_in(image, t.box, {2, 12}) + legend_check::dark_pixels_in(image, t.box),
+                  20);
+        continue;
+      }
+      const auto at = std::find(names.begin(), names.end(), text);
+      if (at == names.end()) {
+        ADD_FAILURE() << "its label left out and no legend row";
+        continue;
+      }
+      EXPECT_LT(at - names.begin(), rows_shown) << "named only on the legend's last line";
+    }
+    EXPECT_EQ(asked, 2) << "the chart's Level 1 labels";
+  }
+}

@@ -1078,7 +1078,16 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
       ASSERT_GT(legend.right, legend.left);
       ++legends;
       EXPECT_EQ(static_cast<int>(handed.size()), rows_in_view);
-      EXPECT_EQ(plot->LegendNames(), handed);
+      // The rows handed over, then a row for each line whose label gave way
+      // to the legend, named by that label.
+      const std::vector<std::string>& listed = plot->LegendNames();
+      ASSERT_GE(listed.size(), handed.size());
+      EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + handed.size()), handed);
+      for (size_t i = handed.size(); i < listed.size(); ++i) {
+        bool a_line = false;
+        for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) a_line = a_line || (t.line >= 0 && joined(t.lines) == listed[i]);
+        EXPECT_TRUE(a_line) << "a row naming no line: " << listed[i];
+      }
       EXPECT_TRUE(chart_box_inside(legend, area));
       // Wanted 20 units under the frame's top, at its right.
       if (legend.right < area.right - kChartLegendInset - 1 || legend.top < area.top - 21) ++moved;

@@ -517,8 +517,9 @@ TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
 }
 
 // Whether a curve shows anything in the view (0..10 on both axes): a piece
-// of its line, or a point where it has markers, off the frame line, or the
-// mark on the frame of a point beyond it.
+// of its line off the frame line, a marker drawn (on the frame line too,
+// where its inner half shows), or the mark on the frame of a point beyond
+// it.
 TEST_F(WykresOnScreen, CurveShowsOnlyWhatLiesInsideTheFrame) {
   Axes();
   struct CASE {
@@ -536,7 +537,10 @@ TEST_F(WykresOnScreen, CurveShowsOnlyWhatLiesInsideTheFrame) {
       {"one point as a line", {5}, {5}, 0, false},
       {"one point with a marker", {5}, {5}, 2, true},
       {"markers only, inside", {1, 2}, {1, 2}, 12, true},
-      {"markers only, on the frame", {0, 10}, {5, 5}, 12, false},
+      {"markers only, on the frame's sides", {0, 10}, {5, 5}, 12, true},
+      {"markers only, in a corner of the frame", {10}, {10}, 11, true},
+      {"a line with markers on the bottom of the frame", {0, 5, 10}, {0, 0, 0}, 3, true},
+      {"one point of a marker with no shape", {5}, {5}, 17, false},
       {"markers only, beyond it", {11, 12}, {5, 5}, 12, true},
       {"points that are no numbers", {NAN, NAN}, {1, 2}, 2, false},
       {"no points", {}, {}, 0, false},

@@ -56,16 +56,17 @@ inline bool point_under(const CHART_POINT& p, double half, const CHART_BOX& box)
   return p.x + half > box.left && p.x - half < box.right && p.y + half > box.bottom && p.y - half < box.top;
 }
 
-// Whether a polyline shows in the plot area, more than a unit inside its
-// frame: a piece of its line (a style below 10) or, for a style with
-// markers, one of its points.
+// Whether a polyline shows in the plot area: a piece of its line (a style
+// below 10) more than a unit inside its frame or, for a style with markers,
+// one of its points inside the frame or on its line (where half the marker
+// shows).
 inline bool shows_in(const CHART_AREA& area, const std::vector<CHART_POINT>& line, int style) {
   const CHART_BOX inner{area.left + 1.0, area.bottom + 1.0, area.right - 1.0, area.top - 1.0};
   CHART_POINT at;
   if (style < 10 && line_under(line, inner, &at)) return true;
   if (style % 10 == 0) return false;
   for (const CHART_POINT& p : line)
-    if (strictly_inside(inner, p.x, p.y)) return true;
+    if (chart_point_inside(area, p.x, p.y)) return true;
   return false;
 }
 
