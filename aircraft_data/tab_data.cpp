@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aircraft_data/aircraft_check.h"
@@ -363,12 +364,12 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   // place in it, kept as the rows are read.
   std::string bad_written;
   auto read_row = [&](double* v, int n, double factor, int first_value, double value_scale, const std::string& row) {
-    return rows.RowOf(n, [&](const std::string& word, int i) {
+    return rows.RowOf(n, [&](std::string_view word, int i) {
       double value = 0;
-      if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+      if (!word_to_double(word.data(), word.size(), &value)) return false;
       v[i] = value * factor;
       if (bad_written.empty() && i >= first_value && !data_value_ok(v[i] * value_scale))
-        bad_written = row + ", value " + std::to_string(i - first_value + 1) + ": " + word;
+        bad_written = row + ", value " + std::to_string(i - first_value + 1) + ": " + std::string(word);
       return true;
     });
   };

@@ -1,6 +1,8 @@
 // '#'-commented text-file readers, general and data-folder sets.
 #include "foundation/text_io.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cinttypes>
 #include <cstdlib>
@@ -906,6 +908,24 @@ constexpr size_t kLongestValueWord = 4096;
 // Characters of a refused word that a fault shows.
 constexpr size_t kShownWord = 40;
 
+// What a character of a table's line is to the word reader.
+enum CHAR_KIND : unsigned char { kWordChar, kWhite, kLineEnd, kHash, kZero };
+
+constexpr std::array<unsigned char, 256> make_char_kinds() {
+  std::array<unsigned char, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    kinds[static_cast<size_t>(c)] = c == '\n'  ? kLineEnd
+                                    : c == '#'  ? kHash
+                                    : c == '\0' ? kZero
+                                    : (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r') ? kWhite
+                                                                                                      : kWordChar;
+  }
+  return kinds;
+}
+constexpr std::array<unsigned char, 256> kCharKinds = make_char_kinds();
+
+inline unsigned char char_kind(char c) { return kCharKinds[static_cast<unsigned char>(c)]; }
+
 }  // namespace
 
 TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only) : TABLE_ROWS(f, lf_only, last_line_number(f) + 1) {}
@@ -913,169 +933,233 @@ TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only) : TABLE_ROWS(f, lf_only, last_line
 TABLE_ROWS::TABLE_ROWS(FILE* f, bool lf_only, int first_line) : f_(f), lf_only_(lf_only) {
   line_ = first_line;
   line_of_last_ = line_;
+  buffer_[0] = '\0';
+}
+
+bool TABLE_ROWS::Fill() {
+  // The stream is read up to the line end only, so that a reader of the
+  // stream after this one finds it at the next line. The character after
+  // a lone CR goes back to the stream itself.
+  FILE* const f = f_;
+  char* const b = buffer_;
+  size_t n = 0;
+  while (n < kBufferSize) {
+#if defined(__GLIBC__)
+    // What the stream holds read and not yet taken, the characters that
+    // getc_unlocked would give one by one, copied as a run up to the line
+    // end; the line end itself is taken below.
+    const char* const ahead = f->_IO_read_ptr;
+    if (ahead && f->_IO_read_end > ahead) {
+      const size_t room = std::min(static_cast<size_t>(f->_IO_read_end - ahead), kBufferSize - n);
+      const void* stop = memchr(ahead, '\n', room);
+      size_t run = stop ? static_cast<size_t>(static_cast<const char*>(stop) - ahead) : room;
+      if (!lf_only_) {
+        const void* cr = memchr(ahead, '\r', run);
+        if (cr) run = static_cast<size_t>(static_cast<const char*>(cr) - ahead);
+      }
+      memcpy(b + n, ahead, run);
+      n += run;
+      f->_IO_read_ptr += run;
+      if (n == kBufferSize) break;
+    }
+#endif
+    const int c = next_char(f);
+    if (c == EOF) break;
+    if (c == '\n') {
+      b[n++] = '\n';
+      break;
+    }
+    if (c == '\r' && !lf_only_) {
+      const int d = next_char(f);
+      if (d != '\n' && d != EOF) ungetc(d, f);
+      b[n++] = '\n';
+      break;
+    }
+    b[n++] = static_cast<char>(c);
+  }
+  b[n] = '\0';
+  pos_ = 0;
+  length_ = n;
+  return n > 0;
+}
+
+int TABLE_ROWS::Get() {
+  if (pos_ == length_ && !Fill()) return EOF;
+  return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 void TABLE_ROWS::DiscardLine() {
   has_pending_ = false;
-  if (!at_line_start_ || back_count_ > 0) ConsumeLine();
-}
-
-int TABLE_ROWS::Get() {
-  if (back_count_ > 0) return back_[--back_count_];
-  int c = next_char(f_);
-  if (c == '\r' && !lf_only_) {
-    // A CR LF pair or a lone CR: one line end. The character after a lone
-    // CR goes back to the stream itself (nothing else is pushed back there
-    // while the own buffer is empty), so that a reader that ends at this
-    // line end leaves it where the next reader of the stream finds it.
-    const int d = next_char(f_);
-    if (d != '\n' && d != EOF) ungetc(d, f_);
-    c = '\n';
-  }
-  return c;
-}
-
-void TABLE_ROWS::Unget(int c) {
-  if (c != EOF && back_count_ < 2) back_[back_count_++] = c;
+  if (!at_line_start_) ConsumeLine();
 }
 
 void TABLE_ROWS::ConsumeLine() {
-  int c;
-  while ((c = Get()) != EOF && c != '\n') {
+  for (;;) {
+    if (pos_ == length_ && !Fill()) break;
+    const void* end = memchr(buffer_ + pos_, '\n', length_ - pos_);
+    if (end) {
+      pos_ = static_cast<size_t>(static_cast<const char*>(end) - buffer_) + 1;
+      ++line_;
+      break;
+    }
+    pos_ = length_;
   }
-  if (c == '\n') ++line_;
   at_line_start_ = true;
 }
 
 TABLE_ROWS::NEXT TABLE_ROWS::NextWord(WORD* word, bool stay_on_line, bool stop_at_remark) {
-  word->text.clear();
   word->overlong = false;
   word->nul = false;
   for (;;) {
-    int c = Get();
-    if (c == EOF) return NEXT::End;
-    if (c == '\n') {
-      ++line_;
-      at_line_start_ = true;
-      if (stay_on_line) return NEXT::LineEnd;
-      continue;
-    }
-    if (c == '#') {
-      // A comment line, or a remark to the end of the line.
-      const int line = line_;
-      const bool remark = !at_line_start_;
-      ConsumeLine();
-      if (stay_on_line) return NEXT::LineEnd;
-      if (stop_at_remark || (remark && remark_stops_)) {
-        word->line = line;
-        return NEXT::Remark;
-      }
-      continue;
-    }
-    if (is_white(c)) {
+    if (pos_ == length_ && !Fill()) return NEXT::End;
+    unsigned char kind = char_kind(buffer_[pos_]);
+    if (kind == kWhite) {
+      const char* p = buffer_ + pos_ + 1;
+      while (char_kind(*p) == kWhite) ++p;
       at_line_start_ = false;
-      continue;
+      pos_ = static_cast<size_t>(p - buffer_);
+      // The zero byte after the buffered text: the line goes on in the stream.
+      if (pos_ == length_) continue;
+      kind = char_kind(*p);
     }
-    if (c == '\0') {
-      // Zero bytes on their own (a file padded by the system) separate as
-      // white space does; next to a value's characters they are inside
-      // that value, which is then no number.
-      while (c == '\0') c = Get();
-      if (c == EOF || c == '\n' || c == '#' || is_white(c)) {
-        Unget(c);
-        at_line_start_ = false;
+    switch (kind) {
+      case kLineEnd:
+        ++pos_;
+        ++line_;
+        at_line_start_ = true;
+        if (stay_on_line) return NEXT::LineEnd;
+        continue;
+      case kHash: {
+        // A comment line, or a remark to the end of the line.
+        const int line = line_;
+        const bool remark = !at_line_start_;
+        ++pos_;
+        ConsumeLine();
+        if (stay_on_line) return NEXT::LineEnd;
+        if (stop_at_remark || (remark && remark_stops_)) {
+          word->line = line;
+          return NEXT::Remark;
+        }
         continue;
       }
-      word->text += '\0';
-      word->nul = true;
+      case kZero:
+        if (SlowWord(word)) return NEXT::Word;
+        continue;
+      default:
+        break;
+    }
+    // A word within the buffer ends at a separator; the zero byte after the
+    // buffered text stops the scan as well as one inside the word.
+    char* const begin = buffer_ + pos_;
+    char* p = begin + 1;
+    while (char_kind(*p) == kWordChar) ++p;
+    if (char_kind(*p) == kZero) {
+      // A zero byte inside the word, or the end of the buffered part of
+      // its line.
+      if (SlowWord(word)) return NEXT::Word;
+      continue;
     }
     at_line_start_ = false;
     word->line = line_;
-    while (c != EOF && c != '\n' && c != '#' && !is_white(c)) {
-      if (c == '\0') word->nul = true;
-      if (word->text.size() < kLongestValueWord) {
-        word->text += static_cast<char>(c);
-      } else {
-        word->overlong = true;
-      }
-      c = Get();
+    word->text = begin;
+    word->size = static_cast<size_t>(p - begin);
+    if (word->size > kLongestValueWord) {
+      word->size = kLongestValueWord;
+      word->overlong = true;
     }
-    // The character that ended the word is read again by the next call.
-    Unget(c);
+    pos_ = static_cast<size_t>(p - buffer_);
     return NEXT::Word;
   }
 }
 
-bool TABLE_ROWS::Usable(const WORD& word) {
+bool TABLE_ROWS::SlowWord(WORD* word) {
+  long_word_.clear();
+  int c = Get();
+  if (c == '\0') {
+    // Zero bytes on their own (a file padded by the system) separate as
+    // white space does; next to a value's characters they are inside
+    // that value, which is then no number.
+    while (c == '\0') c = Get();
+    if (c == EOF || c == '\n' || c == '#' || is_white(c)) {
+      Unget(c);
+      at_line_start_ = false;
+      return false;
+    }
+    long_word_ += '\0';
+    word->nul = true;
+  }
+  at_line_start_ = false;
+  word->line = line_;
+  while (c != EOF && c != '\n' && c != '#' && !is_white(c)) {
+    if (c == '\0') word->nul = true;
+    if (long_word_.size() < kLongestValueWord) {
+      long_word_ += static_cast<char>(c);
+    } else {
+      word->overlong = true;
+    }
+    c = Get();
+  }
+  // The character that ended the word is read again by the next call.
+  Unget(c);
+  word->text = long_word_.data();
+  word->size = long_word_.size();
+  return true;
+}
+
+bool TABLE_ROWS::Unusable(const WORD& word) {
   if (word.nul) {
     // The word as written, each zero byte shown as \0.
     std::string shown;
-    for (char c : word.text) {
+    for (size_t i = 0; i < word.size; ++i) {
       if (shown.size() >= kShownWord) {
         shown += "...";
         break;
       }
-      shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+      shown += word.text[i] == '\0' ? std::string("\\0") : std::string(1, word.text[i]);
     }
     set_scan_number_fault((shown + " holds a zero byte: not a number").c_str());
     return false;
   }
-  if (word.overlong) {
-    // No number is that long; the fault shows its start.
-    double ignored = 0;
-    text_to_whole_doubles((word.text.substr(0, kShownWord) + "...x").c_str(), &ignored, 1);
-    return false;
-  }
-  return true;
+  // No number is that long; the fault shows its start.
+  double ignored = 0;
+  text_to_whole_doubles((std::string(word.text, std::min(word.size, kShownWord)) + "...x").c_str(), &ignored, 1);
+  return false;
 }
 
 bool TABLE_ROWS::Convert(const WORD& word, double* v) {
-  if (word.nul) return Usable(word);
-  if (word.overlong) {
-    // No number is that long; the fault shows its start.
-    double ignored = 0;
-    text_to_whole_doubles((word.text.substr(0, kShownWord) + "...x").c_str(), &ignored, 1);
-    return false;
-  }
-  return text_to_whole_doubles(word.text.c_str(), v, 1) == 1;
+  if (!Usable(word)) return false;
+  // The character after the word ends a number: a separator of the line,
+  // or the zero byte after the buffered text (or long_word_'s).
+  return word_to_double(word.text, word.size, v);
 }
 
 int TABLE_ROWS::Row(double* v, int n, double factor) {
-  return RowOf(n, [v, factor](const std::string& word, int i) {
+  return RowOf(n, [v, factor](std::string_view word, int i) {
     double value = 0;
-    if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+    if (!word_to_double(word.data(), word.size(), &value)) return false;
     v[i] = value * factor;
     return true;
   });
 }
 
-int TABLE_ROWS::RowOf(int n, const std::function<bool(const std::string& word, int index)>& take) {
-  clear_scan_number_fault();
-  stopped_at_remark_ = false;
-  runs_on_ = false;
-  int converted = 0;
-  int first_line = 0;
-  while (converted < n) {
-    WORD word;
-    if (has_pending_) {
-      word = pending_;
-      has_pending_ = false;
-    } else {
-      // Comment lines stand between rows, never inside one.
-      const NEXT next = NextWord(&word, false, converted > 0);
-      if (next == NEXT::Remark) {
-        line_of_last_ = converted > 0 ? line_of_last_ : word.line;
-        // Short at the line of its last value.
-        stopped_at_remark_ = true;
-        return converted;
-      }
-      if (next != NEXT::Word) return converted;
-    }
-    if (first_line == 0) first_line = word.line;
-    line_of_last_ = word.line;
-    if (!Usable(word) || !take(word.text, converted)) return converted;
-    ++converted;
+bool TABLE_ROWS::RowWord(WORD* word, int converted) {
+  if (has_pending_) {
+    *word = pending_;
+    has_pending_ = false;
+    return true;
   }
+  // Comment lines stand between rows, never inside one.
+  const NEXT next = NextWord(word, false, converted > 0);
+  if (next == NEXT::Remark) {
+    line_of_last_ = converted > 0 ? line_of_last_ : word->line;
+    // Short at the line of its last value.
+    stopped_at_remark_ = true;
+    return false;
+  }
+  return next == NEXT::Word;
+}
+
+void TABLE_ROWS::EndRow(int first_line) {
   row_first_line_ = first_line;
   // The rest of the last value's line: nothing, a remark, or the next row's
   // first number.
@@ -1091,7 +1175,6 @@ int TABLE_ROWS::RowOf(int n, const std::function<bool(const std::string& word, i
     }
   }
   clear_scan_number_fault();
-  return converted;
 }
 
 int TABLE_ROWS::OwnLine(double* v, int n, double factor) {
@@ -1132,12 +1215,12 @@ long long TABLE_ROWS::NumbersLeft(int* first_line, std::string* first_word) {
       break;
     }
     double value = 0;
-    const unsigned char c0 = word.text.empty() ? 0 : static_cast<unsigned char>(word.text[0]);
+    const unsigned char c0 = word.size == 0 ? 0 : static_cast<unsigned char>(word.text[0]);
     const bool number_like = Convert(word, &value) || (c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.';
     if (!number_like) continue;
     if (left++ == 0) {
       *first_line = word.line;
-      *first_word = word.text.size() > kShownWord ? word.text.substr(0, kShownWord) + "..." : word.text;
+      *first_word = word.size > kShownWord ? std::string(word.text, kShownWord) + "..." : std::string(word.text, word.size);
     }
   }
   clear_scan_number_fault();
@@ -1191,15 +1274,15 @@ int values_over_lines(FILE* f, bool lf_only, int n, const bool* is_int, void* co
   // A line that holds a remark and no value is a value line without its
   // values, not a comment line.
   rows.StopAtRemarks();
-  const int converted = rows.RowOf(n, [&](const std::string& word, int i) {
+  const int converted = rows.RowOf(n, [&](std::string_view word, int i) {
     if (is_int[i]) {
       int value = 0;
-      if (!text_to_whole_int(word.c_str(), &value)) return false;
+      if (!text_to_whole_int(word.data(), &value)) return false;
       *static_cast<int*>(targets[i]) = value;
       return true;
     }
     double value = 0;
-    if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
+    if (!word_to_double(word.data(), word.size(), &value)) return false;
     *static_cast<double*>(targets[i]) = value * factor;
     return true;
   });

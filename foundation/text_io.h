@@ -33,7 +33,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "foundation/text_numbers.h"
 #include "foundation/vector3.h"
 
 // Row width of the word tables of split_words / split_words_lf.
@@ -321,6 +323,8 @@ class TABLE_ROWS {
   // As above, counting the line the stream stands in as first_line (the
   // start of the file is not read to find it).
   TABLE_ROWS(FILE* f, bool lf_only, int first_line);
+  TABLE_ROWS(const TABLE_ROWS&) = delete;
+  TABLE_ROWS& operator=(const TABLE_ROWS&) = delete;
   // The next n numbers into v, each multiplied by factor; comment lines
   // and blank lines before the first are passed over. The count converted:
   // less than n when the file ends first or a '#' stands inside the row
@@ -330,11 +334,15 @@ class TABLE_ROWS {
   // '#', unless it holds another number: that one is kept for the next
   // read, and this row did not end with its line (RunsOn).
   int Row(double* v, int n, double factor);
-  // As Row, each word handed to take (with its place in the row) instead of
-  // being converted as a double: take converts it and returns false when it
-  // is not a value of its field (setting scan_number_fault()), which stops
-  // the row there. A word holding a zero byte stops it before take.
-  int RowOf(int n, const std::function<bool(const std::string& word, int index)>& take);
+  // As Row, each word handed to take(std::string_view word, int index)
+  // (with its place in the row) instead of being converted as a double:
+  // take converts it and returns false when it is not a value of its field
+  // (setting scan_number_fault()), which stops the row there. The word is
+  // a view of the line as read, zero-terminated for the call (word.data()
+  // may be given to the text conversions); it is not kept after it. A word
+  // holding a zero byte stops the row before take.
+  template <class TAKE>
+  int RowOf(int n, TAKE&& take);
   // Consumes the rest of the line the last read stopped in, a number kept
   // for the next row with it.
   void DiscardLine();
@@ -365,8 +373,11 @@ class TABLE_ROWS {
   long long NumbersLeft(int* first_line, std::string* first_word);
 
  private:
+  // A word of the line, as written: a view of the line buffer (or of
+  // long_word_ for a word read character by character).
   struct WORD {
-    std::string text;
+    char* text = nullptr;
+    size_t size = 0;
     int line = 0;
     bool overlong = false;
     bool nul = false;  // holds a zero byte
@@ -378,16 +389,35 @@ class TABLE_ROWS {
   // line).
   enum class NEXT { Word, End, LineEnd, Remark };
   NEXT NextWord(WORD* word, bool stay_on_line, bool stop_at_remark);
+  // A word that holds a zero byte or reaches the end of the buffered part
+  // of its line, read character by character into long_word_. False when
+  // the zero bytes at pos_ stand on their own (white space).
+  bool SlowWord(WORD* word);
+  // The first word of a row (a number kept from the last row, or the next
+  // word); false, with the row's state set, when the row ends before it.
+  bool RowWord(WORD* word, int converted);
+  // The end of a whole row: the rest of its line.
+  void EndRow(int first_line);
   // The word as one number (scan_number_fault() set when it is not).
   static bool Convert(const WORD& word, double* v);
   // False, with scan_number_fault() set, for a word that can be no value at
   // all: one holding a zero byte or longer than any number.
-  static bool Usable(const WORD& word);
-  // Characters with the line ends of the set (every one read as '\n'),
-  // and up to two put back.
+  static bool Usable(const WORD& word) { return !word.nul && !word.overlong ? true : Unusable(word); }
+  static bool Unusable(const WORD& word);
+  // The next piece of the stream into the line buffer: up to and including
+  // one line end (of the set, stored as '\n'), or up to the buffer's size
+  // when the line is longer; nothing of the stream beyond it is read. False
+  // at end of file.
+  bool Fill();
+  // Characters of the buffer (refilled as it runs out), and the last one
+  // put back.
   int Get();
-  void Unget(int c);
+  void Unget(int c) {
+    if (c != EOF) --pos_;
+  }
   void ConsumeLine();
+
+  static constexpr size_t kBufferSize = 2048;
 
   FILE* f_;
   bool lf_only_;
@@ -400,6 +430,37 @@ class TABLE_ROWS {
   bool remark_stops_ = false;
   bool has_pending_ = false;  // a number read after a row, the next row's first
   WORD pending_;
-  int back_[2] = {};
-  int back_count_ = 0;
+  // The part of the line read and not yet taken: buffer_[pos_, length_),
+  // with a zero byte after it.
+  size_t pos_ = 0;
+  size_t length_ = 0;
+  char buffer_[kBufferSize + 1];
+  std::string long_word_;
 };
+
+template <class TAKE>
+int TABLE_ROWS::RowOf(int n, TAKE&& take) {
+  clear_scan_number_fault();
+  stopped_at_remark_ = false;
+  runs_on_ = false;
+  int converted = 0;
+  int first_line = 0;
+  while (converted < n) {
+    WORD word;
+    if (!RowWord(&word, converted)) return converted;
+    if (first_line == 0) first_line = word.line;
+    line_of_last_ = word.line;
+    if (!Usable(word)) return converted;
+    // The word ends where a separator (or the buffer's end) stands: it is
+    // zero-terminated there for take, and the separator put back after.
+    char* const end = word.text + word.size;
+    const char kept = *end;
+    *end = '\0';
+    const bool taken = take(std::string_view(word.text, word.size), converted);
+    *end = kept;
+    if (!taken) return converted;
+    ++converted;
+  }
+  EndRow(first_line);
+  return converted;
+}

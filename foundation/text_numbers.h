@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 // As strtod(text, end).
@@ -24,6 +25,86 @@ int text_to_doubles(const char* text, double* v, int n);
 // scan_number_fault() gives it as written: "0.416.00 is not a number". A
 // '#' or the end of the text stops it without a fault.
 int text_to_whole_doubles(const char* text, double* v, int n);
+
+// A number that is a word of its own, as text_to_whole_doubles(word, v, 1)
+// == 1 takes it - the same value, bit for bit, and the same fault - for a
+// word [word, word + size) that holds no white space, '#' or zero byte and
+// is followed by a character that ends a value (white space, '#' or a zero
+// byte). A plain decimal (a sign, digits with at most one point, an
+// exponent) of at most 15 significant digits and a power of ten within
+// 10^22 is converted here, as the conversion above takes it (one rounding:
+// the correctly rounded value), and scan_number_fault() is left as it was;
+// every other word goes to text_to_whole_doubles.
+namespace text_numbers_detail {
+// The decimal digits at p appended to *m; the first character after them.
+// Two at a time while there are two: the second is read only when the
+// first is a digit, so never past a character that is none.
+inline const char* add_digits(const char* p, unsigned long long* m) {
+  unsigned long long value = *m;
+  for (;;) {
+    const unsigned a = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+    if (a > 9) break;
+    const unsigned b = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+    if (b > 9) {
+      value = value * 10 + a;
+      ++p;
+      break;
+    }
+    value = value * 100 + a * 10 + b;
+    p += 2;
+  }
+  *m = value;
+  return p;
+}
+}  // namespace text_numbers_detail
+
+inline bool plain_decimal_word(const char* p, const char* end, double* v) {
+  using text_numbers_detail::add_digits;
+  static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // The character at end is none of a number's (no digit, sign, point or
+  // 'e'), so every scan below stops at end at the latest.
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const digits = p;
+  while (*p == '0') ++p;
+  unsigned long long mantissa = 0;
+  const char* q = add_digits(p, &mantissa);
+  long significant = q - p;
+  long count = q - digits;
+  long scale = 0;
+  if (*q == '.') {
+    const char* const fraction = ++q;
+    if (significant == 0) {
+      while (*q == '0') ++q;
+    }
+    const char* const taken = q;
+    q = add_digits(q, &mantissa);
+    significant += q - taken;
+    count += q - fraction;
+    scale = -(q - fraction);
+  }
+  if (count == 0 || significant > 15) return false;
+  if ((*q | 0x20) == 'e' && q != end) {
+    const char* r = q + 1;
+    const bool exp_negative = *r == '-';
+    if (*r == '-' || *r == '+') ++r;
+    unsigned long long exponent = 0;
+    const char* const first = r;
+    r = add_digits(r, &exponent);
+    if (r == first || r - first > 4) return false;
+    scale += exp_negative ? -static_cast<long>(exponent) : static_cast<long>(exponent);
+    q = r;
+  }
+  if (q != end || scale < -22 || scale > 22) return false;
+  double value = static_cast<double>(mantissa);
+  value = scale < 0 ? value / kPowers[-scale] : value * kPowers[scale];
+  *v = negative ? -value : value;
+  return true;
+}
+inline bool word_to_double(const char* word, size_t size, double* v) {
+  return plain_decimal_word(word, word + size, v) || text_to_whole_doubles(word, v, 1) == 1;
+}
 
 // The text (white space around it allowed) as one whole number, as the
 // "%d" of scan_text_words takes it ("3", "+3", "3.0" and "3." are 3): true

@@ -8,9 +8,12 @@
 #include <climits>
 #include <cmath>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/text_numbers.h"
@@ -1123,3 +1126,76 @@ TEST(TextValuesOverLines, AZeroByteInsideAValueIsNoNumber) {
   EXPECT_DOUBLE_EQ(row[1], 4.0);
   fclose(f);
 }
+
+// ------------------------------------------------- table rows
+
+// Rows whose lines are longer than the reader's line buffer read as any
+// other: every value, the words that stand across the buffer's end whole,
+// the line numbers right; a word longer than any number is refused with its
+// start.
+TEST(TextTableRows, LinesOfAnyLengthReadWhole) {
+  std::string numbers;
+  std::vector<double> expected;
+  for (int i = 0; i < 1500; ++i) {
+    char word[32];
+    std::snprintf(word, sizeof word, i % 3 ? "%.6f" : "%.3e", i * 0.37 - 100.0);
+    numbers += std::string(i % 7 ? " " : "\t ") + word;
+    expected.push_back(std::strtod(word, nullptr));
+  }
+  // A word that starts just before the buffer's end and one that runs over
+  // several buffers.
+  const std::string across = std::string(2045, ' ') + "12.5 7";
+  const std::string overlong = std::string(5000, '1');
+  for (bool lf_set : {false, true}) {
+    const std::string lf = "# rows\n" + numbers + " # remark\n" + across + "\n1 " + overlong + " 3\n";
+    for (const std::string& bytes : {lf, tarn_test::to_crlf(lf)}) {
+      SCOPED_TRACE(lf_set ? "data-folder set" : "general set");
+      FILE* f = open_bytes(bytes);
+      ASSERT_NE(f, nullptr);
+      TABLE_ROWS rows(f, lf_set, 1);
+      std::vector<double> v(expected.size());
+      ASSERT_EQ(rows.Row(v.data(), static_cast<int>(v.size()), 1.0), static_cast<int>(v.size()));
+      EXPECT_EQ(rows.Line(), 2);
+      EXPECT_FALSE(rows.RunsOn());
+      for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(v[i], expected[i]) << "value " << i + 1;
+      double pair[2] = {};
+      EXPECT_EQ(rows.Row(pair, 2, 1.0), 2);
+      EXPECT_EQ(pair[0], 12.5);
+      EXPECT_EQ(pair[1], 7.0);
+      EXPECT_EQ(rows.Line(), 3);
+      double three[3] = {};
+      EXPECT_EQ(rows.Row(three, 3, 1.0), 1);
+      EXPECT_EQ(std::string(scan_number_fault()), std::string(40, '1') + "... is not a number");
+      EXPECT_EQ(rows.Line(), 4);
+      fclose(f);
+    }
+  }
+}
+
+// A row ends with its line: the reader takes nothing of the stream after
+// that line's end, so that the next reader of the stream (or the next
+// table reader) starts at the next line, with every line end of its set.
+TEST(TextTableRows, TheNextReaderStartsAtTheLineAfterTheRow) {
+  struct CASE {
+    const char* bytes;
+    bool lf_set;
+  } cases[] = {
+      {"1 2\nN", false},          {"1 2\r\nN", false},        {"1 2\rN 4\r", false},
+      {"1 2 # remark\rN", false}, {"1\n 2 # remark\nN", true}, {"1 2\r\nN", true},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    FILE* f = open_bytes(c.bytes);
+    ASSERT_NE(f, nullptr);
+    {
+      TABLE_ROWS rows(f, c.lf_set, 1);
+      double v[2] = {};
+      EXPECT_EQ(rows.Row(v, 2, 1.0), 2);
+      EXPECT_EQ(v[1], 2.0);
+      EXPECT_FALSE(rows.RunsOn());
+    }
+    EXPECT_EQ(peek(f), 'N');
+    fclose(f);
+  }
+}
+

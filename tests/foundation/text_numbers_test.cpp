@@ -106,6 +106,49 @@ TEST(TextToDouble, AgreesWithStrtodOnGeneratedNumbers) {
   for (int i = 0; i < 20000; ++i) expect_like_strtod(random_text(rng, 1 + rng() % 12, "0123456789.eE+- xinfa"));
 }
 
+// word_to_double against text_to_whole_doubles on the same word: the same
+// result, the same value bit for bit and, for a word refused, the same
+// fault; whatever stands after the word (white space, '#', the end of the
+// text) does not change it.
+void expect_word_like_whole(const std::string& word) {
+  if (word.empty() || word.find_first_of(" \t\n\v\f\r#") != std::string::npos) return;
+  double ref = -7.25;
+  const bool ref_ok = text_to_whole_doubles(word.c_str(), &ref, 1) == 1;
+  const std::string ref_fault = scan_number_fault();
+  for (const char* after : {"", " 7", "\t#", "\n", "#x"}) {
+    const std::string text = word + after;
+    double got = -7.25;
+    clear_scan_number_fault();
+    const bool ok = word_to_double(text.c_str(), word.size(), &got);
+    ASSERT_EQ(ok, ref_ok) << "\"" << text << "\"";
+    EXPECT_EQ(bits(got), bits(ref)) << "\"" << text << "\"";
+    EXPECT_EQ(std::string(scan_number_fault()), ref_fault) << "\"" << text << "\"";
+  }
+}
+
+TEST(WordToDouble, AgreesWithTheWholeWordConversion) {
+  const char* cases[] = {"0", "-0", "+0", "0.0", "-0.000", "1.", ".5", "-.5", "+.5e1", ".", "-", "+", "-.", "1e",
+                         "1e+", "1e-", "1e-x", "1E5", "1e0005", "1e00005", "1.5.3", "1..2", "007", "0.1", "0.3",
+                         "123456789012345", "1234567890123456", "0.000000000000001234", "1234567.89012345",
+                         "12345678.9012345", "9007199254740993", "4.9e-324", "1e-400", "1e400", "1e22", "1e23",
+                         "1e-22", "1e-23", "0.1e-22", "123.456e-20", "0e99999999999", "0x1p3", "0X1.8P1", "0x",
+                         "-0x10", "inf", "-INF", "nan", "-nan", "NAN(12)", "e5", "12abc", "1,5", "3,450336",
+                         "0.416.00", "-10.000000", "0.200000", "27.870912", "++1", "-+1", "1e+-5", "1.e5", ".e5"};
+  for (const char* word : cases) expect_word_like_whole(word);
+  std::mt19937 rng(20261216);
+  for (int i = 0; i < 20000; ++i) expect_word_like_whole(random_decimal(rng));
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t b = (static_cast<uint64_t>(rng()) << 32) | rng();
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v)) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, i % 2 ? "%.17g" : "%.6f", v);
+    expect_word_like_whole(text);
+  }
+  for (int i = 0; i < 20000; ++i) expect_word_like_whole(random_text(rng, 1 + rng() % 12, "0123456789.eE+-xinfa,"));
+}
+
 TEST(TextToDouble, IgnoresTheCurrentLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
   // The install script provides the locale; its decimal comma is the trap.
