@@ -183,6 +183,8 @@ void on_altitude_ok(Fl_Widget* w, void*) {
   w->window()->hide();
 }
 
+// Cancel, Escape and the close box: the field shows the saved altitude
+// again (what was typed and not finished is already dropped).
 void on_altitude_cancel(Fl_Widget* w, void*) {
   MainWindow* mw = owner(w);
   mw->altitude_input->value(mw->saved_altitude);

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "foundation/gui/file_choosers.h"
 #include "foundation/gui/menu_bar.h"
+#include "foundation/gui/widget_helpers.h"
 #include "panels/command_codes.h"
 
 namespace {
@@ -58,9 +59,12 @@ void grid_default(Fl_Widget* menu, void*) {
   else w->mi_grid_select->activate();
 }
 
+// Opened, the dialog shows the altitude in use: the saved one, which only
+// its "OK" changes.
 void altitude(Fl_Widget* menu, void*) {
   MainWindow* w = owner(menu);
-  w->saved_altitude = static_cast<int>(w->altitude_input->value());
+  drop_unfinished_entries(w->altitude_window);
+  w->altitude_input->value(w->saved_altitude);
   w->altitude_window->show();
 }
 

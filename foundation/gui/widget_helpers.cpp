@@ -178,11 +178,19 @@ void show_value(Fl_Value_Input& field) {
   field.redraw();
 }
 
+// The entry is left because its window is being cancelled (defined below).
+bool leaving_by_cancel(Fl_Widget& field);
+
 void checked_entry_cb(Fl_Widget*, void* data) {
   Fl_Value_Input& field = *static_cast<Fl_Value_Input*>(data);
   // Nothing typed since the value was shown: nothing to take.
   if (!field.input.changed()) {
     pass_enter_on(field);
+    return;
+  }
+  // Cancelling drops what was typed, quietly: it is never taken, nor judged.
+  if (leaving_by_cancel(field)) {
+    show_value(field);
     return;
   }
   const double step = field.step();
@@ -242,30 +250,86 @@ void drop_unfinished_entries(Fl_Group* group) {
 
 namespace {
 
-// Each window's "Cancel" (the window's user data stays its own: the
-// callbacks of its widgets find their owner through it).
-std::map<const Fl_Window*, Fl_Button*>& cancel_buttons() {
-  static std::map<const Fl_Window*, Fl_Button*> buttons;
-  return buttons;
+// How a window is cancelled: its "Cancel" button (null when it has none)
+// and what that button did before the window was tied to it.
+struct CANCEL_LINK {
+  Fl_Window* window = nullptr;
+  Fl_Button* cancel = nullptr;
+  Fl_Callback* action = nullptr;
+  void* action_data = nullptr;
+};
+
+// Every window that closes as cancelled (the window's user data stays its
+// own: the callbacks of its widgets find their owner through it).
+std::map<const Fl_Window*, CANCEL_LINK>& cancel_links() {
+  static std::map<const Fl_Window*, CANCEL_LINK> links;
+  return links;
+}
+
+void close_as_cancel_cb(Fl_Widget* widget, void*);
+
+// The link of the window that holds widget; null when that window does not
+// close as cancelled (a window made later at the address of a deleted one
+// is told apart by its callback).
+const CANCEL_LINK* link_of(Fl_Widget& widget) {
+  Fl_Window* window = widget.as_window() ? widget.as_window() : widget.window();
+  while (window && window->window()) window = window->window();
+  if (!window || window->callback() != close_as_cancel_cb) return nullptr;
+  const auto found = cancel_links().find(window);
+  return found == cancel_links().end() ? nullptr : &found->second;
+}
+
+// The one way a window is cancelled, whether its "Cancel" is pressed or
+// Escape or the close box stands for it: what was typed and not finished
+// is dropped first, then the button does what it always did.
+void cancel_pressed_cb(Fl_Widget* button, void* data) {
+  const CANCEL_LINK& link = *static_cast<const CANCEL_LINK*>(data);
+  drop_unfinished_entries(link.window);
+  if (link.action) link.action(button, link.action_data);
 }
 
 void close_as_cancel_cb(Fl_Widget* widget, void*) {
   Fl_Window* window = widget->as_window();
-  if (!window) return;
-  const auto found = cancel_buttons().find(window);
-  if (found != cancel_buttons().end()) {
-    Fl_Button* cancel = found->second;
+  const CANCEL_LINK* link = window ? link_of(*window) : nullptr;
+  if (!link) return;
+  if (Fl_Button* cancel = link->cancel) {
     Fl_Widget_Tracker alive(cancel);
     cancel->do_callback();
     if (alive.exists()) button_latch::press(cancel);
+  } else {
+    drop_unfinished_entries(window);
   }
   if (window->shown()) window->hide();
+}
+
+bool leaving_by_cancel(Fl_Widget& field) {
+  const CANCEL_LINK* link = link_of(field);
+  if (!link) return false;
+  // Hidden: cancelled by Escape, the close box or "Cancel" (a window that
+  // OK closes took the entry when OK took the focus).
+  if (!link->window->visible()) return true;
+  // The focus goes to "Cancel" under a mouse press on it.
+  const int key = Fl::event_key();
+  return link->cancel && Fl::focus() == link->cancel && key > FL_Button && key <= FL_Button + 8 &&
+         Fl::event_inside(link->cancel);
 }
 
 }  // namespace
 
 void close_as_cancel(Fl_Window* window, Fl_Button* cancel) {
-  if (!window || !cancel) return;
-  cancel_buttons()[window] = cancel;
+  if (!window) return;
+  CANCEL_LINK& link = cancel_links()[window];
+  const bool tied = link.window == window && link.cancel == cancel && cancel &&
+                    cancel->callback() == cancel_pressed_cb;
+  if (!tied) {
+    link = CANCEL_LINK{};
+    link.window = window;
+    link.cancel = cancel;
+    if (cancel) {
+      link.action = cancel->callback();
+      link.action_data = cancel->user_data();
+      cancel->callback(cancel_pressed_cb, &link);
+    }
+  }
   window->callback(close_as_cancel_cb);
 }

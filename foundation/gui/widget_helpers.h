@@ -59,10 +59,16 @@ std::string value_entry_refusal(const char* label, const char* text, double lo, 
 // dropped, so the field shows what it holds.
 void drop_unfinished_entries(Fl_Group* group);
 
-// Escape and the window's close box act as its "Cancel" button: the
-// button's callback runs, a main loop that polls the button sees it
-// pressed (button_latch), and the window is hidden. A settings window
-// opened again then shows the values in use, not what was left typed.
+// Escape and the window's close box act as its "Cancel" button, and all
+// three are one Cancel: what was typed in a value input and not finished
+// is dropped (quietly, however it reads; never taken when the window
+// hides or the focus goes to "Cancel" under the mouse), then the button's
+// callback runs, a main loop that polls the button sees it pressed
+// (button_latch), and the window is hidden. A settings window opened again
+// then shows the values in use, not what was left typed. cancel may be
+// null for a window without a "Cancel" (closing it drops the unfinished
+// entries and hides it). Call it after the button's callback is set: the
+// button keeps that callback, run after the drop.
 void close_as_cancel(Fl_Window* window, Fl_Button* cancel);
 
 // Moves window so that its centre lies on the centre of reference (integer

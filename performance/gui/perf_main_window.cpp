@@ -511,6 +511,9 @@ void PerfMainWindow::BuildPowerSettings() {
   // window); the keyboard works them as the mouse does.
   for (Fl_Button* b : {power_default, power_apply, static_cast<Fl_Button*>(power_ok)})
     b->callback(button_latch::keyboard_cb);
+  // Escape and the close box leave the settings in use: what was typed and
+  // not finished is dropped, quietly.
+  close_as_cancel(power_window, nullptr);
   power_window->end();
 }
 

@@ -5,7 +5,9 @@
 // after another, so every byte of every argument is checked.
 #include <gtest/gtest.h>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Output.H>
@@ -35,6 +37,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/app/folder_tree.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
 
 using tarn_app_test::APP_RUN;
@@ -322,6 +325,92 @@ TEST_F(FoldersStartsTest, PerformanceGetsTheDataFileAndTheAltitude) {
   EXPECT_EQ(args, (ARGS{data_file, "5000"}));
   EXPECT_EQ(tarn_test::read_file(data_file), tarn_test::read_file(set2_file));
   EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+}
+
+// The altitude dialog cancelled by Escape, by its close box or by its
+// "Cancel" keeps the saved altitude, whatever was typed in it (within the
+// field's bounds or beyond them, finished with Tab or not): no alert, the
+// dialog opened again shows the saved altitude, and Performance is started
+// with it. The altitude is first set by typing 6000 and clicking "OK".
+TEST_F(FoldersStartsTest, AnAltitudeTypedAndCancelledIsNeitherShownNorHandedToPerformance) {
+  StartWithData();
+  const std::string base = tarn_test::make_temp_dir("perf_altitude");
+  STUB performance(base + "/prog", "Performance");
+  copy_bounded(config().TARNdir, (base + "/prog/").c_str(), sizeof config().TARNdir);
+  copy_bounded(config().PerfDATdir, (base + "/perf/").c_str(), sizeof config().PerfDATdir);
+  MainWindow& w = win();
+  tarn_gui_test::KEYBOARD keys([&] { app().Pass(); });
+  auto open = [&] {
+    ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu_bar, "Performance/Altitude for range and endurance ..."));
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(w.altitude_window));
+    keys.FocusOn(w.altitude_window);
+  };
+  auto type = [&](const std::string& text) {
+    tarn_gui_test::click_widget(w.altitude_input);
+    keys.Run(1);
+    ASSERT_EQ(Fl::focus(), &w.altitude_input->input);
+    ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+    for (char c : text) ASSERT_NO_FATAL_FAILURE(keys.Press(c));
+    ASSERT_STREQ(w.altitude_input->input.value(), text.c_str());
+  };
+  auto shows = [&](const char* text) {
+    EXPECT_EQ(w.altitude_input->value(), std::atof(text));
+    EXPECT_STREQ(w.altitude_input->input.value(), text);
+  };
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(type("6000"));
+  tarn_gui_test::click_widget(w.altitude_ok);
+  keys.Run(1);
+  ASSERT_FALSE(w.altitude_window->shown());
+  ASSERT_EQ(w.saved_altitude, 6000);
+
+  enum CLOSE { ESCAPE, CLOSE_BOX, CANCEL };
+  struct ROW {
+    const char* typed;
+    bool tab;  // the entry finished with Tab before the dialog is closed
+    CLOSE close;
+  };
+  const ROW rows[] = {
+      {"9000", false, ESCAPE},   {"9000", false, CLOSE_BOX}, {"9000", false, CANCEL},
+      {"9000", true, ESCAPE},    {"9000", true, CLOSE_BOX},  {"25000", false, ESCAPE},
+      {"25000", false, CLOSE_BOX}, {"25000", false, CANCEL},
+  };
+  for (const ROW& row : rows) {
+    SCOPED_TRACE(std::string(row.typed) + (row.tab ? " and Tab, " : ", ") +
+                 (row.close == ESCAPE ? "Escape" : row.close == CLOSE_BOX ? "close box" : "Cancel"));
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(open());
+    shows("6000");
+    ASSERT_NO_FATAL_FAILURE(type(row.typed));
+    if (row.tab) {
+      ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Tab));
+      ASSERT_EQ(w.altitude_input->value(), std::atof(row.typed));
+    }
+    if (row.close == ESCAPE) {
+      ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Escape));
+    }
+    if (row.close == CLOSE_BOX) tarn_gui_test::click_close_box(w.altitude_window);
+    if (row.close == CANCEL) tarn_gui_test::click_widget(w.altitude_cancel);
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+      app().Pass();
+      return !w.altitude_window->shown();
+    }));
+    keys.Run(2);
+    EXPECT_EQ(w.saved_altitude, 6000);
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty()) << tarn_test::ui().Of("alert")[0].text;
+    ASSERT_NO_FATAL_FAILURE(open());
+    shows("6000");
+    tarn_gui_test::click_widget(w.altitude_cancel);
+    keys.Run(1);
+    ASSERT_FALSE(w.altitude_window->shown());
+
+    app().PostCommand(CMD_EXTERNAL_PERFORMANCE);
+    app().Pass();
+    ARGS args;
+    ASSERT_TRUE(performance.WaitArgs(&args));
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[1], "6000");
+  }
 }
 
 TEST_F(FoldersStartsTest, PerformanceIsNotStartedWhenItsDataFileCannotBeWritten) {

@@ -644,10 +644,12 @@ TEST_F(MenuDialogTest, AltitudeDialogKeepsTheTruncatedAltitude) {
   w_->altitude_cancel->do_callback();
   EXPECT_EQ(w_->altitude_input->value(), 5000);
   EXPECT_EQ(w_->saved_altitude, 5000);
-  // The menu item takes the input as it stands, truncated toward zero.
+  // The menu item shows the saved altitude, whatever the input was left
+  // holding: only "OK" changes the altitude in use.
   w_->altitude_input->value(-12.7);
   ASSERT_TRUE(tarn_gui_test::pick_menu(w_->menu_bar, "Performance/Altitude for range and endurance ..."));
-  EXPECT_EQ(w_->saved_altitude, -12);
+  EXPECT_EQ(w_->saved_altitude, 5000);
+  EXPECT_EQ(w_->altitude_input->value(), 5000);
 }
 
 TEST_F(MenuDialogTest, UncheckingASetGreysItsGroupsWithoutChangingThem) {

@@ -41,9 +41,6 @@
 #include "tests/support/gui_harness.h"
 #include "tests/support/key_typing.h"
 
-// The X headers after the project's, whose names their macros would clash with.
-#include <FL/x.H>
-
 using tarn_app_test::APP_RUN;
 
 namespace {
@@ -134,15 +131,7 @@ TEST_F(PanelWindowsInApp, ASettingsWindowClosedWithoutOkShowsTheStoredValueWhenO
         ASSERT_EQ(row.field->value(), 31);
       }
       if (close.close_box) {
-        XEvent e = {};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = fl_xid(row.window);
-        e.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(fl_display, fl_xid(row.window), False, NoEventMask, &e);
-        XSync(fl_display, False);
+        tarn_gui_test::click_close_box(row.window);
       } else {
         ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Escape));
       }

@@ -482,6 +482,81 @@ TEST_F(PerfNumberFields, AnEngineFactorTypedAndEscapedIsNotShownAgain) {
   EXPECT_STREQ(w.engine_factor->input.value(), "0.14");
 }
 
+// Performance's windows that Escape and the close box cancel (and their
+// "Cancel", where they have one), each way the same: text typed key by key
+// in a field (within its bounds or beyond them) is dropped without an
+// alert, the setting in use stays, and the window opened again shows it.
+TEST_F(PerfNumberFields, EscapeTheCloseBoxAndCancelDropWhatWasTypedWithoutAnAlert) {
+  ASSERT_NO_FATAL_FAILURE(Start(kLight));
+  PerfMainWindow& w = ui();
+  PERF_DATA& data = app_->data;
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(PerfMainWindow::TAB_POWER, w.power_window));
+  ASSERT_NO_FATAL_FAILURE(Type(w.engine_factor, "0.14"));
+  Click(w.power_apply);
+  ASSERT_EQ(data.dEngineFactor, 0.14);
+  w.power_window->hide();
+  Passes(2);
+  const std::string folder = app_->config->PerfDATdir;
+
+  enum CLOSE { ESCAPE, CLOSE_BOX, CANCEL };
+  struct ROW {
+    const char* name;
+    std::function<void()> open;
+    Fl_Window* window;
+    Fl_Input* typed_into;
+    std::string typed;
+    CLOSE close;
+    std::function<std::string()> in_use;  // the setting, as the field shows it
+  };
+  auto open_power = [&] { ASSERT_NO_FATAL_FAILURE(OpenSettings(PerfMainWindow::TAB_POWER, w.power_window)); };
+  auto open_files = [&] {
+    ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu, "Settings/Files location ..."));
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(w.files_window));
+    keys_.FocusOn(w.files_window);
+  };
+  auto factor = [&] { return number_text(data.dEngineFactor); };
+  auto data_folder = [&] { return std::string(app_->config->PerfDATdir); };
+  Fl_Input* factor_text = &w.engine_factor->input;
+  const ROW rows[] = {
+      {"power, in bounds, Escape", open_power, w.power_window, factor_text, "0.22", ESCAPE, factor},
+      {"power, in bounds, close box", open_power, w.power_window, factor_text, "0.22", CLOSE_BOX, factor},
+      {"power, beyond bounds, Escape", open_power, w.power_window, factor_text, "0.9", ESCAPE, factor},
+      {"power, beyond bounds, close box", open_power, w.power_window, factor_text, "0.9", CLOSE_BOX, factor},
+      {"files, Escape", open_files, w.files_window, w.data_dir, "/typed/", ESCAPE, data_folder},
+      {"files, close box", open_files, w.files_window, w.data_dir, "/typed/", CLOSE_BOX, data_folder},
+      {"files, Cancel", open_files, w.files_window, w.data_dir, "/typed/", CANCEL, data_folder},
+  };
+  for (const ROW& row : rows) {
+    SCOPED_TRACE(row.name);
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(row.open());
+    EXPECT_STREQ(row.typed_into->value(), row.in_use().c_str());
+    tarn_gui_test::click_widget(row.typed_into);
+    Passes(1);
+    ASSERT_EQ(Fl::focus(), row.typed_into);
+    ASSERT_NO_FATAL_FAILURE(keys_.Press('a', FL_Control_L));
+    for (char c : row.typed) ASSERT_NO_FATAL_FAILURE(keys_.Press(static_cast<unsigned char>(c)));
+    ASSERT_EQ(row.typed_into->value(), row.typed);
+    if (row.close == ESCAPE) {
+      ASSERT_NO_FATAL_FAILURE(Key(nullptr, FL_Escape));
+    }
+    if (row.close == CLOSE_BOX) tarn_gui_test::click_close_box(row.window);
+    if (row.close == CANCEL) tarn_gui_test::click_widget(w.files_cancel);
+    ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+      app_->Pass();
+      return !row.window->shown();
+    }));
+    Passes(2);
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty()) << tarn_test::ui().Of("alert")[0].text;
+    EXPECT_EQ(data.dEngineFactor, 0.14);
+    EXPECT_EQ(data_folder(), folder);
+    ASSERT_NO_FATAL_FAILURE(row.open());
+    EXPECT_STREQ(row.typed_into->value(), row.in_use().c_str());
+    row.window->hide();
+    Passes(2);
+  }
+}
+
 // The modal settings windows: Escape acts as "Cancel", so each opened again
 // shows the configuration's values, not the text left in it.
 TEST_F(PerfNumberFields, EscapeInTheFilesLocationWindowCancels) {

@@ -287,6 +287,18 @@ void click_widget(Fl_Widget* widget, int button) {
   click(window, x, y, button);
 }
 
+void click_close_box(Fl_Window* window) {
+  XEvent e = {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = fl_xid(window);
+  e.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(fl_display, fl_xid(window), False, NoEventMask, &e);
+  XSync(fl_display, False);
+}
+
 bool pick_menu(Fl_Menu_* menu, const char* path) {
   const Fl_Menu_Item* item = menu->find_item(path);
   if (!item) return false;

@@ -57,6 +57,11 @@ bool hold_key(int key, bool down);
 void click(Fl_Window* window, int x, int y, int button = 1);
 // Click in the middle of a widget of a shown window.
 void click_widget(Fl_Widget* widget, int button = 1);
+// The window's close box clicked: the close request the window manager
+// sends (a WM_DELETE_WINDOW message through the X server), which the
+// toolkit's event loop hands to the window's callback. The window must be
+// shown.
+void click_close_box(Fl_Window* window);
 // Picks the menu item at path ("&File/Open") as a mouse pick would: the
 // menu's value becomes the item and its callback runs. False when there is
 // no such item.
