@@ -152,7 +152,11 @@ void TARN_MAIN::ReadBatchArgument(const char* file) {
   // Without a display nobody can show the Stability tab later.
   if (bHeadless && iStartFunction != 1) {
     const std::string message =
-        bStartFunctionGiven
+        !cStartFunctionText.empty()
+            ? "TARN batch: the start function \"" + cStartFunctionText +
+                  "\" is no number (function 0, no command) and cannot run in batch mode; a batch run without a "
+                  "display runs start function 1 only (use 1)."
+        : bStartFunctionGiven
             ? "TARN batch: start function " + std::to_string(iStartFunction) + " cannot run in batch mode (use 1)."
             : std::string("TARN batch: no start function was given; a batch run without a display runs start "
                           "function 1 only (use 1).");

@@ -6,13 +6,12 @@
 #include <cmath>
 
 #include "foundation/gui/button_latch.h"
+#include "foundation/gui/key_down.h"
 #include "panels/control_input.h"
 
 namespace {
 
-int toolkit_key_state(int key) { return Fl::get_key(key); }
-
-KEY_STATE_QUERY g_query = toolkit_key_state;
+KEY_STATE_QUERY g_query = key_down;
 
 struct KEY_RULE {
   int key;
@@ -39,7 +38,7 @@ const int kPadCodes[kPadButtons] = {206, 205, 204, 200, 201, 203, 202};
 
 }  // namespace
 
-void set_key_state_query(KEY_STATE_QUERY query) { g_query = query ? query : toolkit_key_state; }
+void set_key_state_query(KEY_STATE_QUERY query) { g_query = query ? query : key_down; }
 
 int key_state(int key) { return g_query(key); }
 

@@ -13,8 +13,8 @@
 
 // Key state query: non-zero while the key (an FLTK key code) is held.
 using KEY_STATE_QUERY = int (*)(int key);
-// Replaces the query (null restores the toolkit's query of the X server's
-// key state, Fl::get_key).
+// Replaces the query (null restores the query of the X server's key state,
+// key_down: the key that carries the key code at any level is held).
 void set_key_state_query(KEY_STATE_QUERY query);
 int key_state(int key);
 

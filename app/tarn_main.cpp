@@ -79,18 +79,36 @@ const Fl_RGB_Image* program_icon() {
   return icon;
 }
 
+// Text that begins with no number (after blanks and a sign: a digit, or a
+// point and a digit), as "abc": no start function's number at all.
+bool names_no_number(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return !(digit(p[0]) || (p[0] == '.' && digit(p[1])));
+}
+
 // The start function written as a whole number within the range of an int,
 // as every integer field of the files takes one: an optional sign and
 // digits, a zero fraction allowed ("+1", "01", "1.0" and "1." are 1), blanks
-// around it are nothing (" 1", "1 "). False for any other text ("1x", "1.5",
-// "4294967297"). Text of blanks only names no function (*given false).
-bool start_function_of(const char* text, int* function, bool* given) {
+// around it are nothing (" 1", "1 "). Text that is no number at all ("abc")
+// is function 0, which posts no command (*text_only set). False for a number
+// followed by other text ("1x", "1.5", "4294967297"), which would be read as
+// another number. Text of blanks only names no function (*given false).
+bool start_function_of(const char* text, int* function, bool* given, bool* text_only) {
   *given = false;
+  *text_only = false;
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   if (*p == '\0') return true;
   *given = true;
-  // A number of the C library's other forms (hexadecimal, "inf") is no
+  if (names_no_number(p)) {
+    *function = 0;
+    *text_only = true;
+    return true;
+  }
+  // A number of the C library's other forms (hexadecimal, "1e2") is no
   // start function.
   for (const char* c = p; *c; ++c) {
     if (!((*c >= '0' && *c <= '9') || *c == '+' || *c == '-' || *c == '.' || *c == ' ' || *c == '\t')) return false;
@@ -291,14 +309,15 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
     bTitle = true;
   }
   if (argc > 2 && argv[2]) ReadDataPathArgument(argv[2], is_batch_run(argc, argv));
-  // The start function is a whole number; one other than 1 .. 4 posts no
-  // command. Text that is not wholly such a number is refused before
-  // anything starts (an empty argument names none).
+  // The start function is a whole number; one other than 1 .. 4, or text
+  // that is no number, posts no command. A number followed by other text is
+  // refused before anything starts (an empty argument names none).
   if (argc > 3 && argv[3] && argv[3][0]) {
-    bool given = false;
-    if (!start_function_of(argv[3], &iStartFunction, &given))
+    bool given = false, text_only = false;
+    if (!start_function_of(argv[3], &iStartFunction, &given, &text_only))
       BatchExit(EXIT_BATCH_FUNCTION, start_function_refusal(argv[3]).c_str());
     bStartFunctionGiven = given;
+    if (text_only) cStartFunctionText = argv[3];
   }
 
   std::fprintf(stderr, " Title = %s , Path = %s, func = %d\n", cTitle.c_str(), cDataPath.c_str(),
@@ -493,8 +512,8 @@ void run_tarn(int argc, char** argv) {
   if (!batch) {
     // A start function that is no number is named first, display or not.
     int function = 0;
-    bool given = false;
-    if (argc > 3 && argv[3] && !start_function_of(argv[3], &function, &given)) {
+    bool given = false, text_only = false;
+    if (argc > 3 && argv[3] && !start_function_of(argv[3], &function, &given, &text_only)) {
       std::fprintf(stderr, "%s\n", start_function_refusal(argv[3]).c_str());
       std::fflush(stderr);
       std::exit(TARN_MAIN::EXIT_BATCH_FUNCTION);

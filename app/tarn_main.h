@@ -263,6 +263,7 @@ class TARN_MAIN {
   std::string sDataPathRefusal;
   int iStartFunction = 0;
   bool bStartFunctionGiven = false;      // argument 3 was there and not empty
+  std::string cStartFunctionText;        // argument 3 when it is text, no number (function 0)
   std::string cBatchFile;
   int iBatchMode = 0;                    // 0 interactive, 1 read, 2 started
 

@@ -7,12 +7,11 @@
 #include <cmath>
 
 #include "foundation/gui/button_latch.h"
+#include "foundation/gui/key_down.h"
 
 namespace {
 
-int toolkit_key_state(int key) { return Fl::get_key(key); }
-
-GRID_KEY_STATE g_key_state = toolkit_key_state;
+GRID_KEY_STATE g_key_state = key_down;
 
 constexpr double kExtentUnits = 10.0;  // half the view height at the initial size
 
@@ -86,7 +85,7 @@ void GRID_VIEW::SetModes(int overlay, int lighting, int fill, double grid_x, dou
   dGridZ = grid_z;
 }
 
-void grid_view_set_key_state(GRID_KEY_STATE state) { g_key_state = state ? state : toolkit_key_state; }
+void grid_view_set_key_state(GRID_KEY_STATE state) { g_key_state = state ? state : key_down; }
 
 int grid_view_poll_keys() {
   for (const POLL_KEY& k : kPollOrder) {

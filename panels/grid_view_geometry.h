@@ -1,8 +1,8 @@
 // The grid view's state record GRID_VIEW and the view's arithmetic: key
 // poll and key effects, projection extents, which corners draw a panel, and
 // float-vector helpers. No OpenGL and no window: the key poll reads the key
-// state through one replaceable function (the toolkit's query of the X
-// server's key state by default), so it runs with a scripted state.
+// state through one replaceable function (the X server's key state by
+// default, key_down), so it runs with a scripted state.
 //
 // Panel corner arrays: 12 doubles per panel, coordinate c (0 x, 1 y, 2 z) of
 // corner k (0..3) of panel i at i + k n + 4 c n for n panels (or for a

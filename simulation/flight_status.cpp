@@ -161,6 +161,50 @@ void message_by_code(FLIGHT_CHECK_RESULT& r, double load, double mach, const FLI
   }
 }
 
+// Collisions and the arrival on the ground: sets the code of a collision
+// (named later by finish_by_code) and returns true when the landing itself
+// decides the pass (its code and message set).
+bool judge_landing(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_RESULT& r) {
+  if (in.below_ground) r.code = FLIGHT_UNDEFINED_COLLISION;
+  if (!in.on_ground && !in.ground_contact) return false;
+  // The gear takes the sink out within a pass or two of the arrival: the
+  // speed at the end of the pass alone would let a hard arrival pass for a
+  // landing.
+  const double sink = std::min(in.vertical_speed, in.arrival_vertical_speed);
+  if (in.gear <= kGearDown) {
+    r.code = FLIGHT_GEAR_NOT_OPENED;
+    if (sink < kImpactSinkRate_m_s || in.height < kBelowGround_m) {
+      r.code = FLIGHT_GROUND_IMPACT;
+      set_message(r, "CRASH - Ground impact !");
+    } else {
+      set_message(r, "CRASH - Landing gear is not opened !");
+    }
+    return true;
+  }
+  if (sink < kImpactSinkRate_m_s) {
+    r.code = FLIGHT_GROUND_IMPACT;
+    set_message(r, "CRASH - Ground impact !");
+    return true;
+  }
+  return false;
+}
+
+// A point below the ground plane, else the message of the code set so far.
+void finish_by_code(FLIGHT_CHECK_RESULT& r, double load, const FLIGHT_CHECK_INPUT& in) {
+  if (in.height < kBelowGround_m) {
+    r.code = FLIGHT_GROUND_IMPACT;
+    set_message(r, "CRASH - Ground impact !");
+    return;
+  }
+  if (r.code == FLIGHT_UNDEFINED_COLLISION) r.code = collision_code(in.point_number);
+  message_by_code(r, load, in.mach, in);
+}
+
+// A ground start waits for the status start time, so the aircraft settles
+// on its wheels; a flight started in the air has nothing to settle, and
+// whatever it arrives on the ground with is judged from its first pass.
+bool arrivals_from_start(const FLIGHT_CHECK_INPUT& in) { return in.airborne_start && in.time > 0.0; }
+
 }  // namespace
 
 FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMORY& memory) {
@@ -170,6 +214,14 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
   const double t = in.time;
   const double ts = in.status_start;
   if (!(t >= 0.1 * ts)) {
+    if (in.nan_count == 0 && arrivals_from_start(in)) {
+      FLIGHT_CHECK_RESULT a = r;
+      if (!judge_landing(in, a)) finish_by_code(a, 0.0, in);
+      if (a.code != FLIGHT_OK) {
+        a.reported = a.code < 100 ? -a.code : a.code;
+        return a;
+      }
+    }
     // The other checks wait for the aircraft to settle; an angle of attack
     // outside the data ends the flight from its first pass in the air (the
     // model time is 0 while the start is made), before the extrapolated
@@ -208,40 +260,8 @@ FLIGHT_CHECK_RESULT check_flight(const FLIGHT_CHECK_INPUT& in, FLIGHT_CHECK_MEMO
     memory.g_counter = memory.g_counter > 0 ? memory.g_counter - 1 : 0;
   }
 
-  bool landing_decided = false;
-  if (t > ts) {
-    if (in.below_ground) r.code = FLIGHT_UNDEFINED_COLLISION;
-    if (in.on_ground || in.ground_contact) {
-      // The gear takes the sink out within a pass or two of the arrival:
-      // the speed at the end of the pass alone would let a hard arrival
-      // pass for a landing.
-      const double sink = std::min(in.vertical_speed, in.arrival_vertical_speed);
-      if (in.gear <= kGearDown) {
-        r.code = FLIGHT_GEAR_NOT_OPENED;
-        if (sink < kImpactSinkRate_m_s || in.height < kBelowGround_m) {
-          r.code = FLIGHT_GROUND_IMPACT;
-          set_message(r, "CRASH - Ground impact !");
-        } else {
-          set_message(r, "CRASH - Landing gear is not opened !");
-        }
-        landing_decided = true;
-      } else if (sink < kImpactSinkRate_m_s) {
-        r.code = FLIGHT_GROUND_IMPACT;
-        set_message(r, "CRASH - Ground impact !");
-        landing_decided = true;
-      }
-    }
-  }
-
-  if (!landing_decided) {
-    if (in.height < kBelowGround_m) {
-      r.code = FLIGHT_GROUND_IMPACT;
-      set_message(r, "CRASH - Ground impact !");
-    } else {
-      if (r.code == FLIGHT_UNDEFINED_COLLISION) r.code = collision_code(in.point_number);
-      message_by_code(r, n, in.mach, in);
-    }
-  }
+  const bool landing_decided = (t > ts || arrivals_from_start(in)) && judge_landing(in, r);
+  if (!landing_decided) finish_by_code(r, n, in);
 
   // A state with NaN cannot fly on, whatever the other checks say.
   if (in.nan_count > 0) {

@@ -56,6 +56,9 @@ struct FLIGHT_CHECK_INPUT {
   int32_t ground_contact = 0;   // the wheels touched the ground in this pass
   double arrival_vertical_speed = 0.0;  // at the last arrival on the ground, up positive [m/s]
   double gear = 0.0;            // gear lever 0..1
+  // The flight started in the air: arrivals are judged from its first pass
+  // (a ground start waits for the status start time to settle on its wheels).
+  int32_t airborne_start = 0;
 };
 
 // Kept by the state from pass to pass.
@@ -75,8 +78,11 @@ struct FLIGHT_CHECK_RESULT {
 // Judges one pass. Nothing is reported during the first tenth of the status
 // start time but an angle of attack outside the aerodynamic data in the air
 // after the start (model time above 0), which ends the flight from its first
-// pass; its message gives the angle in as many decimals as it takes to read
-// outside the range shown. A NaN in the state (after that) always ends the flight as a
+// pass, and, for a flight started in the air, a collision or an arrival on
+// the ground, judged from its first pass as after the status start time (a
+// ground start's arrivals wait for that time); the angle's message gives
+// the angle in as many decimals as it takes to read outside the range
+// shown. A NaN in the state (after that) always ends the flight as a
 // numerical failure, whatever else the pass shows. A collision of a point
 // without a name of its own (beyond the fifth) is named by its number and,
 // when known, its position. An aircraft on the ground (after the last pass

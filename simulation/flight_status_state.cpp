@@ -48,6 +48,7 @@ int STATE::CheckFlight(int alpha_limit_flag) {
     in.ground_contact = GroundContact;
     in.arrival_vertical_speed = ArrivalVerticalSpeed;
     in.gear = Buffer->Ctrl.dGear;
+    in.airborne_start = Buffer->Start.iAirborne;
   }
   FLIGHT_CHECK_MEMORY memory;
   memory.filtered_load = FilteredLoad;

@@ -62,7 +62,7 @@ class STATE : public MEMFUN {
   int32_t StepCount = {};
   double FilteredLoad = {};        // lagged load-factor magnitude (status checks)
   int32_t GCounter = {};           // passes above the load limit
-  double StatusStartTime = {};     // 5 s: collisions and loads count after it
+  double StatusStartTime = {};     // 5 s: loads count after it, and a ground start's collisions
   // The range of angle of attack the aerodynamic data cover [rad] (set by
   // the model when it binds its data set); the flight ends outside it.
   double DataAlphaMin = -1e300, DataAlphaMax = 1e300;

@@ -261,9 +261,16 @@ TEST_F(BatchRunTest, FailuresEndWithTheirOwnExitCodes) {
        nullptr},
       {"start function 5", one_point, kLight, "5", 5, "TARN batch: start function 5 cannot run in batch mode",
        nullptr},
-      // Text that is not wholly a whole number is never read as a function.
+      // Text that is no number at all is function 0, which posts no command;
+      // without a display nobody could show the Stability tab.
       {"start function not a number", one_point, kLight, "stability", 5,
-       "TARN: the start function \"stability\" is not a whole number within the range of an integer", nullptr},
+       "TARN batch: the start function \"stability\" is no number (function 0, no command) and cannot run in "
+       "batch mode",
+       "is not a whole number"},
+      {"start function abc", one_point, kLight, "abc", 5,
+       "TARN batch: the start function \"abc\" is no number (function 0, no command) and cannot run in batch mode",
+       "stability results saved"},
+      // A number followed by other text is never read as another function.
       {"start function 1x", one_point, kLight, "1x", 5, "TARN: the start function \"1x\" is not a whole number",
        nullptr},
       {"start function 1.5", one_point, kLight, "1.5", 5, "TARN: the start function \"1.5\" is not a whole number",

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@
 #include "tests/support/gui_harness.h"
 #include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
+
+// The X key symbols after the project's headers.
+#include <X11/keysym.h>
 
 using tarn_app_test::APP_RUN;
 using tarn_app_test::user_file;
@@ -683,6 +687,84 @@ TEST_F(FlownFromTheKeyboard, TheTrimsHoldTheTrimmedControlsAndFollowTheKeys) {
       const double gearing = app().pTarnData->Airplane.Rudder.A;
       EXPECT_NEAR(out().dRudder - rudder0, gearing * (*k.trim - before) / 100, 0.05);
       EXPECT_LT(out().dRudder, rudder0 - 1.0);
+    }
+  }
+}
+
+// Every key of the key table acts when the key itself is pressed on a PC
+// keyboard (its X key code on the standard key map), with Num Lock on and
+// off: keypad '.' (KP_Delete, with KP_Decimal on its second level) and left
+// Alt move the pedals right, keypad 0 and left Ctrl left, the keypad digits
+// and the arrows the stick, Home .. Page Down the trims, keypad + and - the
+// throttle. Each key moves its control and no other.
+TEST_F(FlownFromTheKeyboard, EveryKeyOfTheTableActsOnAPcKeyboardWithNumLockOnAndOff) {
+  ASSERT_NO_FATAL_FAILURE(Open(kF16, 3000, 180));
+  ASSERT_NO_FATAL_FAILURE(StartAndFly(3));
+  using VALUE = double CONTROL_INPUT::*;
+  struct KEY {
+    int code;
+    unsigned long symbol;  // at the key's first level on the standard map
+    const char* name;
+    VALUE value;
+    double sign;
+  };
+  const KEY keys[] = {
+      {91, XK_KP_Delete, "keypad .", &CONTROL_INPUT::dPedal, +1},
+      {64, XK_Alt_L, "left Alt", &CONTROL_INPUT::dPedal, +1},
+      {90, XK_KP_Insert, "keypad 0", &CONTROL_INPUT::dPedal, -1},
+      {37, XK_Control_L, "left Ctrl", &CONTROL_INPUT::dPedal, -1},
+      {85, XK_KP_Right, "keypad 6", &CONTROL_INPUT::dStickRoll, +1},
+      {114, XK_Right, "Right", &CONTROL_INPUT::dStickRoll, +1},
+      {83, XK_KP_Left, "keypad 4", &CONTROL_INPUT::dStickRoll, -1},
+      {113, XK_Left, "Left", &CONTROL_INPUT::dStickRoll, -1},
+      {88, XK_KP_Down, "keypad 2", &CONTROL_INPUT::dStickPitch, +1},
+      {116, XK_Down, "Down", &CONTROL_INPUT::dStickPitch, +1},
+      {80, XK_KP_Up, "keypad 8", &CONTROL_INPUT::dStickPitch, -1},
+      {111, XK_Up, "Up", &CONTROL_INPUT::dStickPitch, -1},
+      {110, XK_Home, "Home", &CONTROL_INPUT::dTrimPitch, -1},
+      {115, XK_End, "End", &CONTROL_INPUT::dTrimPitch, +1},
+      {118, XK_Insert, "Insert", &CONTROL_INPUT::dTrimRoll, -1},
+      {112, XK_Prior, "Page Up", &CONTROL_INPUT::dTrimRoll, +1},
+      {119, XK_Delete, "Delete", &CONTROL_INPUT::dTrimYaw, -1},
+      {117, XK_Next, "Page Down", &CONTROL_INPUT::dTrimYaw, +1},
+      {82, XK_KP_Subtract, "keypad -", &CONTROL_INPUT::dThrottle, -1},
+      {86, XK_KP_Add, "keypad +", &CONTROL_INPUT::dThrottle, +1},
+  };
+  const VALUE watched[] = {&CONTROL_INPUT::dPedal,     &CONTROL_INPUT::dStickRoll, &CONTROL_INPUT::dStickPitch,
+                           &CONTROL_INPUT::dTrimPitch, &CONTROL_INPUT::dTrimRoll,  &CONTROL_INPUT::dTrimYaw,
+                           &CONTROL_INPUT::dThrottle};
+  // A key held when an assertion ends the test is let go, and Num Lock off.
+  struct RELEASE {
+    int code = 0;
+    ~RELEASE() {
+      if (code) tarn_gui_test::hold_keycode(code, false);
+      tarn_gui_test::set_num_lock(false);
+    }
+  } release;
+  for (bool num_lock : {true, false}) {
+    ASSERT_TRUE(tarn_gui_test::set_num_lock(num_lock));
+    for (const KEY& k : keys) {
+      SCOPED_TRACE(std::string(k.name) + (num_lock ? ", Num Lock on" : ", Num Lock off"));
+      ASSERT_EQ(tarn_gui_test::keycode_symbol(k.code, 0), k.symbol) << "not the standard key map";
+      if (k.code == 91) {
+        ASSERT_EQ(tarn_gui_test::keycode_symbol(k.code, 1), static_cast<unsigned long>(XK_KP_Decimal));
+      }
+      double before[std::size(watched)];
+      for (size_t i = 0; i < std::size(watched); ++i) before[i] = controls().*watched[i];
+      ASSERT_TRUE(tarn_gui_test::hold_keycode(k.code, true));
+      release.code = k.code;
+      Passes(4);
+      ASSERT_TRUE(tarn_gui_test::hold_keycode(k.code, false));
+      release.code = 0;
+      Passes(1);
+      for (size_t i = 0; i < std::size(watched); ++i) {
+        const double moved = controls().*watched[i] - before[i];
+        if (watched[i] == k.value) {
+          EXPECT_GT(k.sign * moved, 0.0) << "its control stayed at " << before[i];
+        } else {
+          EXPECT_EQ(moved, 0.0) << "control " << i << " moved";
+        }
+      }
     }
   }
 }

@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         ARGUMENT_CASE{"start function zero", {"T", "@/plane", "0"}, 0, "@/plane/", "", nullptr, 1, -1},
         ARGUMENT_CASE{"start function five", {"T", "@/plane", "5"}, 0, "@/plane/", "", nullptr, 1, -1},
         ARGUMENT_CASE{"start function minus three", {"T", "@/plane", "-3"}, 0, "@/plane/", "", nullptr, 1, -1},
+        // Text that is no number at all is function 0 and posts no command.
+        ARGUMENT_CASE{"start function text", {"T", "@/plane", "abc"}, 0, "@/plane/", "", nullptr, 1, -1},
+        ARGUMENT_CASE{"start function sign only", {"T", "@/plane", "-"}, 0, "@/plane/", "", nullptr, 1, -1},
         ARGUMENT_CASE{"upper-case extension is a folder",
                       {"T", "@/PLANE.XML", ""},
                       0, "@/PLANE.XML/", "",

@@ -117,16 +117,21 @@ TEST_F(TarnProgramTest, StartsWithItsUserFilesAndTracesAndEndsOnACloseRequest) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// A start function that is a whole number other than 1 .. 4 posts no
-// command: the window opens and waits for the user. Text that is not
-// wholly a whole number ends the start with one line and exit code 5
-// before any window opens.
+// A start function that is a whole number other than 1 .. 4, or text that
+// is no number at all (read as 0), posts no command: the window opens and
+// waits for the user. A number followed by other text ends the start with
+// one line and exit code 5 before any window opens.
 TEST_F(TarnProgramTest, StartFunctionsOutsideOneToFourOpenTheWindowAndTextIsRefused) {
-  for (const char* function : {"0", "5"}) {
-    SCOPED_TRACE(function);
+  struct WAITING {
+    const char* argument;
+    const char* function;  // as the start reads it
+  };
+  for (const WAITING& waiting : {WAITING{"0", "0"}, WAITING{"5", "5"}, WAITING{"abc", "0"}}) {
+    const char* function = waiting.function;
+    SCOPED_TRACE(waiting.argument);
     PROGRAM_PROCESS program;
     std::vector<std::string> args = kSampleArgs;
-    args.push_back(function);
+    args.push_back(waiting.argument);
     ASSERT_TRUE(program.Start(kProgram, args, home_, err_));
     const Window w = program.WaitForWindow(kTitle);
     ASSERT_NE(w, 0u) << tarn_test::read_file(err_);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,9 @@
 #include "tests/support/gui_harness.h"
 #include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
+
+// The X key symbols after the project's headers.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -163,6 +167,79 @@ TEST_F(GridOnScreen, HeldKeypadPlusZoomsOnceEveryRedraw) {
   EXPECT_NEAR(view->view->dZoom, zoom, 1e-12);
   const BOX b = drawn(Picture("grid_zoomed"));
   EXPECT_NEAR(b.h(), 20 * zoom, 1.5);
+}
+
+// The view's keys pressed on a PC keyboard, each by the key itself (its X
+// key code on the standard key map), with Num Lock on and off: keypad '.'
+// (KP_Delete, with KP_Decimal on its second level) turns the view like
+// Delete, and every other keypad key like the key it stands for. One redraw
+// with the key held applies it once.
+TEST_F(GridOnScreen, KeysOfAPcKeyboardTurnTheViewWithNumLockOnAndOff) {
+  UNIT_PANEL panel;
+  view->SetGrid(panel.pts, 1);
+  grid_view_set_key_state(nullptr);  // the server's key state
+  using VALUE = double GRID_VIEW::*;
+  struct KEY {
+    int code;
+    unsigned long symbol;  // at the key's first level on the standard map
+    const char* name;
+    VALUE value;
+    double sign;
+  };
+  const KEY keys[] = {
+      {91, XK_KP_Delete, "keypad .", &GRID_VIEW::dYawOffset, +1},
+      {119, XK_Delete, "Delete", &GRID_VIEW::dYawOffset, +1},
+      {90, XK_KP_Insert, "keypad 0", &GRID_VIEW::dYawOffset, -1},
+      {118, XK_Insert, "Insert", &GRID_VIEW::dYawOffset, -1},
+      {81, XK_KP_Prior, "keypad 9", &GRID_VIEW::dPitchOffset, +1},
+      {112, XK_Prior, "Page Up", &GRID_VIEW::dPitchOffset, +1},
+      {89, XK_KP_Next, "keypad 3", &GRID_VIEW::dPitchOffset, -1},
+      {117, XK_Next, "Page Down", &GRID_VIEW::dPitchOffset, -1},
+      {79, XK_KP_Home, "keypad 7", &GRID_VIEW::dRollOffset, -1},
+      {110, XK_Home, "Home", &GRID_VIEW::dRollOffset, -1},
+      {87, XK_KP_End, "keypad 1", &GRID_VIEW::dRollOffset, +1},
+      {115, XK_End, "End", &GRID_VIEW::dRollOffset, +1},
+      {85, XK_KP_Right, "keypad 6", &GRID_VIEW::dPanX, +1},
+      {83, XK_KP_Left, "keypad 4", &GRID_VIEW::dPanX, -1},
+      {80, XK_KP_Up, "keypad 8", &GRID_VIEW::dPanY, +1},
+      {88, XK_KP_Down, "keypad 2", &GRID_VIEW::dPanY, -1},
+      {86, XK_KP_Add, "keypad +", &GRID_VIEW::dZoom, +1},
+      {82, XK_KP_Subtract, "keypad -", &GRID_VIEW::dZoom, -1},
+  };
+  const VALUE watched[] = {&GRID_VIEW::dYawOffset, &GRID_VIEW::dPitchOffset, &GRID_VIEW::dRollOffset,
+                           &GRID_VIEW::dPanX,      &GRID_VIEW::dPanY,         &GRID_VIEW::dZoom};
+  // A key held when an assertion ends the test is let go, and Num Lock off.
+  struct RELEASE {
+    int code = 0;
+    ~RELEASE() {
+      if (code) tarn_gui_test::hold_keycode(code, false);
+      tarn_gui_test::set_num_lock(false);
+    }
+  } release;
+  GRID_VIEW& v = *view->view;
+  for (bool num_lock : {true, false}) {
+    ASSERT_TRUE(tarn_gui_test::set_num_lock(num_lock));
+    for (const KEY& k : keys) {
+      SCOPED_TRACE(std::string(k.name) + (num_lock ? ", Num Lock on" : ", Num Lock off"));
+      ASSERT_EQ(tarn_gui_test::keycode_symbol(k.code, 0), k.symbol) << "not the standard key map";
+      double before[std::size(watched)];
+      for (size_t i = 0; i < std::size(watched); ++i) before[i] = v.*watched[i];
+      ASSERT_TRUE(tarn_gui_test::hold_keycode(k.code, true));
+      release.code = k.code;
+      Redraw();
+      ASSERT_TRUE(tarn_gui_test::hold_keycode(k.code, false));
+      release.code = 0;
+      Redraw();
+      for (size_t i = 0; i < std::size(watched); ++i) {
+        const double moved = v.*watched[i] - before[i];
+        if (watched[i] == k.value) {
+          EXPECT_GT(k.sign * moved, 0.0) << "its value stayed at " << before[i];
+        } else {
+          EXPECT_EQ(moved, 0.0) << "value " << i << " moved";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GridOnScreen, KeysDoNothingWhileDisabled) {

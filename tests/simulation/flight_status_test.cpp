@@ -145,6 +145,51 @@ TEST(CheckFlight, SituationsTable) {
       {"touchdown before the status start time",
        [](FLIGHT_CHECK_INPUT& in) { in.time = 4.0; in.on_ground = 1; in.gear = 0.0; }, 0,
        "Flight OK. !"},
+      {"ground start: a hard arrival before the status start time waits",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.time = 4.0; in.ground_contact = 1; in.height = 1.8; in.arrival_vertical_speed = -18.4;
+       }, 0, "Flight OK. !"},
+      // A flight started in the air has nothing to settle: what it arrives
+      // on the ground with is judged from its first pass.
+      {"airborne start: gear down, arrived at 18.4 m/s before the status start time",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 4.46; in.ground_contact = 1; in.height = 2.2;
+         in.arrival_vertical_speed = -18.4; in.vertical_speed = 11.0;
+       }, -9, "CRASH - Ground impact !"},
+      {"airborne start: gear up, arrived at 16.8 m/s in the first 0.5 s",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 0.3; in.gear = 0.0; in.ground_contact = 1; in.height = 1.5;
+         in.arrival_vertical_speed = -16.8; in.vertical_speed = -5.0;
+       }, -9, "CRASH - Ground impact !"},
+      {"airborne start: gear up, a gentle touch before the status start time",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 2.0; in.gear = 0.0; in.on_ground = 1; in.height = 0.5;
+         in.vertical_speed = -2.0;
+       }, -7, "CRASH - Landing gear is not opened !"},
+      {"airborne start: gear down, a gentle touch in the first 0.5 s",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 0.2; in.ground_contact = 1; in.height = 1.8;
+         in.arrival_vertical_speed = -3.0;
+       }, 0, "Flight OK. !"},
+      {"airborne start: nose collision in the first 0.5 s",
+       [](FLIGHT_CHECK_INPUT& in) { in.airborne_start = 1; in.time = 0.1; in.below_ground = 1; in.point_number = 1; },
+       -3, "CRASH - Fuselage nose collision !"},
+      {"airborne start: below the ground plane in the first 0.5 s",
+       [](FLIGHT_CHECK_INPUT& in) { in.airborne_start = 1; in.time = 0.3; in.height = -20.0; }, -9,
+       "CRASH - Ground impact !"},
+      {"airborne start: an arrival wins over the angle of attack outside the data",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 0.3; in.gear = 0.0; in.ground_contact = 1; in.height = 1.5;
+         in.arrival_vertical_speed = -4.0; in.alpha = -0.2; in.alpha_data_min = -0.17453292519943295;
+       }, -7, "CRASH - Landing gear is not opened !"},
+      {"airborne start: nothing is judged while the start is made (time 0)",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 0.0; in.gear = 0.0; in.on_ground = 1; in.height = -20.0;
+       }, 0, "Flight OK. !"},
+      {"airborne start: a NaN in the first 0.5 s is still not reported",
+       [](FLIGHT_CHECK_INPUT& in) {
+         in.airborne_start = 1; in.time = 0.3; in.nan_count = 2; in.gear = 0.0; in.on_ground = 1;
+       }, 2, "Flight OK. !"},
       {"below the ground plane early",
        [](FLIGHT_CHECK_INPUT& in) { in.time = 2.0; in.height = -1.5; }, -9,
        "CRASH - Ground impact !"},
@@ -181,8 +226,9 @@ TEST(CheckFlight, SituationsTable) {
     const FLIGHT_CHECK_RESULT r = check_flight(in, memory);
     EXPECT_EQ(r.reported, c.reported) << c.name;
     EXPECT_STREQ(r.message, c.message) << c.name;
-    // Early passes report nothing, but the angle of attack outside the data.
-    EXPECT_EQ(r.early, in.time < 0.5 && c.reported != -14) << c.name;
+    // Early passes report nothing, but the angle of attack outside the data
+    // and the arrivals of a flight started in the air.
+    EXPECT_EQ(r.early, in.time < 0.5 && std::strcmp(c.message, "Flight OK. !") == 0) << c.name;
   }
 }
 

@@ -161,6 +161,56 @@ TEST(Arrival, ASinkBeyondTheCrashRateIsAGroundImpactGearDownOrUp) {
   }
 }
 
+// A flight started in the air is judged from its first pass: the F-16
+// started low (60 m, 150 m/s on a 4 deg descent) and pushed into the ground
+// arrives within the first 5 s of model time, where a ground start would
+// still be settling, at some 18 m/s of sink; it hits the ground, gear down
+// or up, at the arrival, instead of bouncing back up and flying on.
+TEST(Arrival, AHardArrivalBeforeTheStatusStartTimeIsAGroundImpact) {
+  constexpr double kCrashSink_m_s = 15.0;
+  constexpr double kStatusStart_s = 5.0;
+  constexpr float kPush = -0.01f;  // stick forward: arrives at 4.4 s with 18.6 m/s of sink
+  struct Case {
+    const char* name;
+    double gear;
+  };
+  const Case cases[] = {{"gear down", 1.0}, {"gear up", 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIRCRAFT aircraft = load("f16/");
+    ASSERT_TRUE(aircraft);
+    ACF_RUN_OPTIONS o;
+    o.dAltitude = 60.0;
+    o.dAirspeed = 150.0;
+    o.dPath = -4.0;
+    o.dGear = c.gear;
+    o.iTrimOnInit = 1;
+    QuietRun run(&aircraft->Airplane, o);
+    ASSERT_EQ(run.Initialize(), 0) << run.out().cMessage;
+    ASSERT_EQ(run.out().dTime, 0.0);
+
+    run.in().fStickPitch = kPush;
+    double sink = 0.0, arrived_at = -1.0;
+    for (int k = 0; k < 500; ++k) {
+      const double vertical_speed = run.out().dVerticalSpeed;
+      run.Pass(PHASE_FLY);
+      const ACF_OUTPUT& out = run.out();
+      if (arrived_at < 0.0 && (out.iOnGround || out.iStatus < 0)) {
+        arrived_at = out.dTime;
+        sink = -vertical_speed;
+      }
+      if (out.iStatus < 0 || (arrived_at >= 0.0 && out.dTime > arrived_at + 5.0)) break;
+    }
+    ASSERT_GE(arrived_at, 0.0) << "no arrival in 10 s";
+    EXPECT_LT(arrived_at, kStatusStart_s);
+    EXPECT_GT(sink, kCrashSink_m_s);
+    EXPECT_EQ(run.out().iStatus, -9) << run.out().cMessage << " at " << run.out().dTime << " s, arrival at "
+                                     << arrived_at << " s with " << sink << " m/s of sink";
+    EXPECT_STREQ(run.out().cMessage, "CRASH - Ground impact !");
+    EXPECT_LE(run.out().dTime, arrived_at + 0.05);
+  }
+}
+
 // README, "The first flight": Ground Start, throttle full, brakes released,
 // the stick brought back to +0.8 and held; the F-16 lifts off below 110 m/s
 // and climbs.

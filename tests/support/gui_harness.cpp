@@ -6,8 +6,10 @@
 #include <png.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cctype>
 #include <cerrno>
@@ -255,6 +257,51 @@ bool hold_key(int key, bool down) {
   XTestFakeKeyEvent(fl_display, code, down ? True : False, CurrentTime);
   XSync(fl_display, False);
   return true;
+}
+
+bool hold_keycode(int keycode, bool down) {
+  fl_open_display();
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(fl_display, &event, &error, &major, &minor)) return false;
+  int lowest = 0, highest = 0;
+  XDisplayKeycodes(fl_display, &lowest, &highest);
+  if (keycode < lowest || keycode > highest) return false;
+  XTestFakeKeyEvent(fl_display, static_cast<unsigned>(keycode), down ? True : False, CurrentTime);
+  XSync(fl_display, False);
+  return true;
+}
+
+unsigned long keycode_symbol(int keycode, int level) {
+  fl_open_display();
+  if (keycode < 8 || keycode > 255) return 0;
+  return XkbKeycodeToKeysym(fl_display, static_cast<KeyCode>(keycode), 0, level);
+}
+
+namespace {
+
+// The modifier mask Num Lock sets (0 when no modifier carries it).
+unsigned num_lock_mask() {
+  const KeyCode code = XKeysymToKeycode(fl_display, XK_Num_Lock);
+  if (code == 0) return 0;
+  return XkbKeysymToModifiers(fl_display, XK_Num_Lock);
+}
+
+bool num_lock_on() {
+  XkbStateRec state;
+  if (XkbGetState(fl_display, XkbUseCoreKbd, &state) != Success) return false;
+  return (state.locked_mods & num_lock_mask()) != 0;
+}
+
+}  // namespace
+
+bool set_num_lock(bool on) {
+  fl_open_display();
+  if (num_lock_mask() == 0) return false;
+  if (num_lock_on() != on) {
+    const int code = XKeysymToKeycode(fl_display, XK_Num_Lock);
+    if (!hold_keycode(code, true) || !hold_keycode(code, false)) return false;
+  }
+  return pump_until([on] { return num_lock_on() == on; });
 }
 
 int send_key(Fl_Window* window, int key, int state) {

@@ -53,6 +53,18 @@ int send_key(Fl_Window* window, int key, int state = 0);
 // (FL_Down, FL_KP + '5', ...). False when the server has no key code for it
 // or no test extension.
 bool hold_key(int key, bool down);
+// Presses (down) or releases the key of an X key code, the key itself on
+// the keyboard whatever symbols the key map gives it (keypad '.' is code 91
+// on a PC keyboard: KP_Delete, with KP_Decimal on its second level). False
+// when the server has no such key code or no test extension.
+bool hold_keycode(int keycode, bool down);
+// The symbol the server's key map gives the key code at level 0 or 1 of
+// its first group (0 for none).
+unsigned long keycode_symbol(int keycode, int level);
+// Num Lock switched on or off as a keyboard does it: its key pressed and let
+// go when the lock is not already so, then pumped until the server's
+// keyboard state shows it. False when it does not.
+bool set_num_lock(bool on);
 // Mouse press and release with the given button at window coordinates.
 void click(Fl_Window* window, int x, int y, int button = 1);
 // Click in the middle of a widget of a shown window.
