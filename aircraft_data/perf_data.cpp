@@ -113,10 +113,11 @@ class PERF_ROWS {
     std::vector<std::string> words(to.size());
     const int n = static_cast<int>(to.size());
     auto row = [this, &words](int count) {
-      return rows_.RowOf(count, [&words](const std::string& word, int i) {
+      return rows_.RowOf(count, [&words](std::string_view word, int i) {
+        // The word ends in its own marker while this runs.
         double value = 0;
-        if (text_to_whole_doubles(word.c_str(), &value, 1) != 1) return false;
-        words[static_cast<size_t>(i)] = word;
+        if (text_to_whole_doubles(word.data(), &value, 1) != 1) return false;
+        words[static_cast<size_t>(i)] = std::string(word);
         return true;
       });
     };
