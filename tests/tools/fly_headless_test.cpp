@@ -201,7 +201,10 @@ TEST(FlyHeadless, CrashRunEndsWithTheCrashPass) {
   EXPECT_NEAR(r.at(last, "altitude_m"), r.at(last - 1, "altitude_m"), 1.0);
   EXPECT_NEAR(r.at(last, "u_m_s"), r.at(last - 1, "u_m_s"), 5.0);
   EXPECT_GT(r.at(last, "u_m_s"), 30.0);
-  EXPECT_LT(r.at(last, "u_m_s"), 58.0);
+  EXPECT_GT(std::fabs(r.at(last, "u_m_s") - 60.0), 1.0);
+  // A flight started in the air is judged at its arrival, not after the
+  // wait a ground start is given to settle (5 s).
+  EXPECT_LT(r.at(last, "time_s"), 5.0);
 }
 
 // The diagnostics of a flight (allocation traces, the reader's and the
