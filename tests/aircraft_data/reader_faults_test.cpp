@@ -35,17 +35,25 @@ std::string read_text(const std::string& path) {
   return text;
 }
 
+// Where line (from 1) of text starts and ends (at its '\n' or the end);
+// false when the text has fewer lines.
+bool line_span(const std::string& text, int line, size_t* start, size_t* end) {
+  *start = 0;
+  for (int k = 1; k < line; ++k) {
+    *start = text.find('\n', *start);
+    if (*start == std::string::npos) return false;
+    ++*start;
+  }
+  *end = text.find('\n', *start);
+  return true;
+}
+
 // Replaces the one line of path (from 1) by text; the test fails when the
 // file has no such line or it does not hold was.
 void replace_line(const std::string& path, int line, const std::string& was, const std::string& text) {
   const std::string old = read_text(path);
-  size_t start = 0;
-  for (int k = 1; k < line; ++k) {
-    start = old.find('\n', start);
-    ASSERT_NE(start, std::string::npos) << path;
-    ++start;
-  }
-  const size_t end = old.find('\n', start);
+  size_t start = 0, end = 0;
+  ASSERT_TRUE(line_span(old, line, &start, &end)) << path << " line " << line;
   const std::string current = old.substr(start, end - start);
   ASSERT_NE(current.find(was), std::string::npos) << path << " line " << line << ": " << current;
   ASSERT_TRUE(tarn_test::write_file(path, old.substr(0, start) + text + old.substr(end)));
@@ -61,15 +69,10 @@ std::string copy_sample(const std::string& sample, const std::string& stem) {
 // when it does not hold was.
 void remove_line(const std::string& path, int line, const std::string& was) {
   const std::string old = read_text(path);
-  size_t start = 0;
-  for (int k = 1; k < line; ++k) {
-    start = old.find('\n', start);
-    ASSERT_NE(start, std::string::npos) << path;
-    ++start;
-  }
-  const size_t end = old.find('\n', start);
+  size_t start = 0, end = 0;
+  ASSERT_TRUE(line_span(old, line, &start, &end)) << path << " line " << line;
   ASSERT_NE(old.substr(start, end - start).find(was), std::string::npos) << path << " line " << line;
-  ASSERT_TRUE(tarn_test::write_file(path, old.substr(0, start) + old.substr(end + 1)));
+  ASSERT_TRUE(tarn_test::write_file(path, old.substr(0, start) + (end == std::string::npos ? "" : old.substr(end + 1))));
 }
 
 // What a case does to its file: one line replaced by text, one line
