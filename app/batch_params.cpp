@@ -98,6 +98,13 @@ bool whole_real(const std::string& word, double& v) {
   return end != word.c_str() && *end == '\0';
 }
 
+// A word as a refusal shows it: each zero byte as \0.
+std::string shown_word(const std::string& word) {
+  std::string shown;
+  for (char c : word) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return shown;
+}
+
 // Collects the first refusal with its file and line.
 class REFUSAL {
  public:
@@ -119,6 +126,7 @@ class REFUSAL {
   }
   // An integer inside [lo, hi], from its whole word.
   void Choice(int line, const char* field, const std::string& word, int lo, int hi, int& value) {
+    if (HoldsZeroByte(line, field, word)) return;
     long long v = 0;
     if (whole_integer(word, v) && v >= lo && v <= hi) {
       value = static_cast<int>(v);
@@ -129,11 +137,19 @@ class REFUSAL {
   }
   // A real number from its whole word (its range is checked by Range).
   void Real(int line, const char* field, const std::string& word, double& value) {
+    if (HoldsZeroByte(line, field, word)) return;
     if (whole_real(word, value)) return;
     Refuse(line, std::string(field) + " " + word + " is not a number");
   }
 
  private:
+  // A word holding a zero byte is refused: the conversion would end there
+  // and take the text before it.
+  bool HoldsZeroByte(int line, const char* field, const std::string& word) {
+    if (word.find('\0') == std::string::npos) return false;
+    Refuse(line, std::string(field) + " " + shown_word(word) + " holds a zero byte: not a number");
+    return true;
+  }
   std::string name_;
   FIRST_FAULT first_;
 };

@@ -857,6 +857,22 @@ int last_line_number(FILE* f) {
   return lines;
 }
 
+int zero_byte_line(FILE* f) {
+  const long position = ftell(f);
+  if (position < 0 || fseek(f, 0, SEEK_SET) != 0) return 0;
+  int line = 1, found = 0;
+  for (int c = fgetc(f); c != EOF; c = fgetc(f)) {
+    if (c == '\0') {
+      found = line;
+      break;
+    }
+    if (c == '\n') ++line;
+  }
+  clearerr(f);
+  fseek(f, position, SEEK_SET);
+  return found;
+}
+
 int fault_line(FILE* f) {
   if (f && g_fault_line.f == f && g_fault_line.position == ftell(f)) return g_fault_line.line;
   return last_line_number(f);

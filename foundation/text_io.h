@@ -248,6 +248,12 @@ int read_own_row_lf(FILE* f, double* v, int n, double factor);
 // The position is left unchanged. It reads the file from its start, so it
 // serves error reports, not every line.
 int last_line_number(FILE* f);
+// The line (from 1) of the first zero byte in the file, 0 when the file
+// holds none or the stream cannot seek. For a reader that scans over the
+// whole file (where a value or name would end at the zero byte and be
+// taken as the text before it): it checks the file before it reads. It
+// reads the file from its start; the position is left unchanged.
+int zero_byte_line(FILE* f);
 // The line a refusal of the last value line names: where its values began
 // when they did not end with their line (scan_values and its siblings),
 // else the line the stream has just finished (last_line_number).

@@ -79,6 +79,14 @@ class FCS_READER {
     if (ok_) what_ = what;
     ok_ = false;
   }
+  // A zero byte anywhere in the file refuses it before anything is read:
+  // the scan would end a value or name there and take the text before it.
+  void RefuseZeroByte() {
+    const int line = zero_byte_line(f_);
+    if (line == 0) return;
+    fault_ = "line " + std::to_string(line) + " holds a zero byte: a value or name would be cut there";
+    Fail(fault_.c_str());
+  }
 
  private:
   bool SkipToEquals(const char* what) {
@@ -350,6 +358,7 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   }
   C_NUMERIC_SCOPE numeric;
   FCS_READER in(f);
+  in.RefuseZeroByte();
   int32_t nH = 0, nVel = 0;
   // Counts the file can hold may still need more memory than there is: the
   // file is then refused like any other.
@@ -401,6 +410,7 @@ int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
   }
   C_NUMERIC_SCOPE numeric;
   FCS_READER in(f);
+  in.RefuseZeroByte();
   int32_t nH = 0, nVel = 0;
   try {
     if (read_grid(in, f, kMinInputRecordBytes, *this, nH, nVel)) {

@@ -168,6 +168,13 @@ const char* GridArrays::RefusedInteger(FILE* f, const char* field) {
   return why_.c_str();
 }
 
+const char* GridArrays::ZeroByte(FILE* f) {
+  const int line = zero_byte_line(f);
+  if (line == 0) return nullptr;
+  why_ = "line " + std::to_string(line) + " holds a zero byte: a value or name would be cut there";
+  return why_.c_str();
+}
+
 void GridArrays::ScanVersionLine(const char* line) {
   int used = 0;
   if (std::sscanf(line, " %*s %f%n", &fVersion, &used) == 1) scan_text(line + used, "%d", &iVerCode);
@@ -541,6 +548,7 @@ int GridArrays::ReadInp(const char* path) {
   C_NUMERIC_SCOPE c_numbers;
   ResetInp();
   if (const char* why = NotSetUp()) return RefuseInp(f, path, why);
+  if (const char* why = ZeroByte(f)) return RefuseInp(f, path, why);
   copy_date(cInpDate, path);
   char line[kGridFirstLineSize] = {};
   read_text_line(f, line, sizeof line);
@@ -671,6 +679,7 @@ int GridArrays::ReadDat(const char* path) {
   C_NUMERIC_SCOPE c_numbers;
   ResetDat();
   if (const char* why = NotSetUp()) return RefuseDat(f, path, why);
+  if (const char* why = ZeroByte(f)) return RefuseDat(f, path, why);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
   if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);

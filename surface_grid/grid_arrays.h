@@ -321,6 +321,11 @@ class GridArrays {
   // beyond the range of an integer ..." or "... is not an integer", kept in
   // why_ until the next call.
   const char* RefusedInteger(FILE* f, const char* field);
+  // Null when the file holds no zero byte; else "line N holds a zero byte
+  // ...", kept in why_ until the next call. The readers scan over line ends,
+  // and a value or name would end at the zero byte: the file is checked
+  // whole before it is read.
+  const char* ZeroByte(FILE* f);
   // fVersion and iVerCode from a version line ("ver 4.00 0").
   void ScanVersionLine(const char* line);
   std::string why_;

@@ -75,6 +75,7 @@ int GridArrays::ReadPanelMethodDat(const char* path, int kind) {
   C_NUMERIC_SCOPE c_numbers;
   ResetPanelMethod();
   if (const char* why = NotSetUp()) return RefuseDat(f, path, why);
+  if (const char* why = ZeroByte(f)) return RefuseDat(f, path, why);
   long n = 0, strips = 0, wake = 0;
   double head[5] = {};
   if (const char* why = ReadDatHeader(f, path, &n, &strips, &wake, head)) return RefuseDat(f, path, why);
@@ -240,6 +241,12 @@ int GridArrays::ReadResults(const char* path) {
   copy_bounded(cResFile, path, sizeof cResFile);
   const char* date = filename_date(path);
   copy_bounded(cResDate, date ? date : "", sizeof cResDate);
+  // A row holding a zero byte would be read as the text before it.
+  if (const char* why = ZeroByte(f)) {
+    std::fprintf(stderr, "Results file %s: %s; file refused\n", path, why);
+    std::fclose(f);
+    return kGridFormatError;
+  }
   skip_line(f);
   // Rows: the leading numbers while they are positive; the last one counts.
   int rows = 0;

@@ -170,9 +170,10 @@ TEST_F(BatchParamsTest, FilesABatchRunCannotUseAreRefused) {
 }
 
 // A batch file from its nine value lines' texts (the output line added).
-std::string value_lines(const char* altitudes, const char* airspeeds, const char* aero_set, const char* lqr,
-                        const char* pilot = "0 0 0", const char* sas = "0 0 0", const char* actuator = "0 0 0") {
-  return std::string(altitudes) + "\n" + airspeeds + "\n0\n0\n" + aero_set + "\n" + lqr + "\n" + pilot + "\n" + sas +
+std::string value_lines(const std::string& altitudes, const std::string& airspeeds, const std::string& aero_set,
+                        const std::string& lqr, const std::string& pilot = "0 0 0", const std::string& sas = "0 0 0",
+                        const std::string& actuator = "0 0 0") {
+  return altitudes + "\n" + airspeeds + "\n0\n0\n" + aero_set + "\n" + lqr + "\n" + pilot + "\n" + sas +
          "\n" + actuator + "\nr.txt\n";
 }
 
@@ -185,7 +186,23 @@ TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
     std::string text;
     const char* reason;  // part of sError
   };
+  const std::string nul(1, '\0');
   const std::vector<CASE> cases = {
+      // A zero byte inside a value or after it (in the same word): the
+      // value would be read as the text before it.
+      {"zero byte inside an altitude", value_lines("1000 2" + nul + "000 500", "60 60 0", "0", "0"),
+       "bad.txt: line 1: altitude maximum 2\\0000 holds a zero byte: not a number"},
+      {"zero byte after an airspeed step", value_lines("1000 1000 0", "60 70 10" + nul, "0", "0"),
+       "bad.txt: line 2: airspeed step 10\\0 holds a zero byte: not a number"},
+      {"zero byte after the aileron deflection", "1000 1000 0\n60 60 0\n0" + nul + "7\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nr.txt\n",
+       "bad.txt: line 3: aileron deflection 0\\07 holds a zero byte: not a number"},
+      {"zero byte inside the LQR flag", value_lines("1000 1000 0", "60 60 0", "0", "1" + nul + "0"),
+       "bad.txt: line 6: LQR flag 1\\00 holds a zero byte: not a number"},
+      {"zero byte after a pilot flag", value_lines("1000 1000 0", "60 60 0", "0", "0", "0 1" + nul + " 0"),
+       "bad.txt: line 7: pilot in the loop A 1\\0 holds a zero byte: not a number"},
+      {"zero byte in the output name", value_lines("1000 1000 0", "60 60 0", "0", "0").replace(
+           value_lines("1000 1000 0", "60 60 0", "0", "0").rfind("r.txt"), 5, "r" + nul + ".txt"),
+       "bad.txt: line 10: the output file name holds a zero byte"},
       {"aero set beyond 32 bits", value_lines("1000 1000 0", "60 60 0", "4294967296", "0"),
        "line 5: aero data set 4294967296 is not one of 0 .. 2"},
       {"fractional LQR flag", value_lines("1000 1000 0", "60 60 0", "0", "1.5"), "line 6: LQR flag 1.5 is not one of 0 .. 1"},

@@ -542,6 +542,33 @@ TEST_F(BatchRefusalTest, LqrBatchUsesTheAircraftsGainFileAndRefusesNaNGains) {
   const RUN off = run("0", "out/off.txt");
   EXPECT_EQ(off.code, 0) << off.err;
 
+  // A zero byte inside a value, after one or in a block name: refused
+  // before the analysis, with the full path and the zero byte's line.
+  ASSERT_EQ(write_gains(work_ + "/gains.out", false), 0);
+  const std::string gains = tarn_test::read_file(work_ + "/gains.out");
+  const struct {
+    const char* name;
+    std::string from, to;
+    int line;
+  } zero_bytes[] = {
+      {"inside a value", "dH    = 0", "dH    = 0" + std::string(1, '\0'), 10},
+      {"after a value", "iErr  = 0\n", "iErr  = 0" + std::string(1, '\0') + "\n", 15},
+      {"in a block name", "\nK[0]", "\nK[" + std::string(1, '\0') + "0]", 16},
+  };
+  for (const auto& c : zero_bytes) {
+    SCOPED_TRACE(c.name);
+    const size_t where = gains.find(c.from);
+    ASSERT_NE(where, std::string::npos) << c.from;
+    ASSERT_TRUE(tarn_test::write_file(work_ + "/gains.out", std::string(gains).replace(where, c.from.size(), c.to)));
+    const RUN zero = run("1", "out/zero.txt");
+    EXPECT_EQ(zero.code, 4) << zero.err;
+    EXPECT_NE(last_line(zero.terminal).find("the LQR gain file cannot be used: " + work_ + "/gains.out: line " +
+                                            std::to_string(c.line) + " holds a zero byte"),
+              std::string::npos)
+        << zero.terminal;
+    EXPECT_TRUE(tarn_test::read_file(work_ + "/out/zero.txt").empty());
+  }
+
   // A relative gain file name is taken from the working folder, not from
   // the data folder beside controls.cfg; the refusal gives the full path
   // that was tried.

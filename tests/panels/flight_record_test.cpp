@@ -546,6 +546,8 @@ TEST_F(FlightRecordTest, AFileWithoutRowsIsRefusedAndTheRowsStay) {
       {"NUL bytes after the header", "T\tU\n" + std::string(300, '\0') + "\n", "line 2: a NUL byte (not a text file)"},
       {"a NUL byte after a row's values", "T\n" + full + std::string(1, '\0') + "junk\n",
        "line 2: a NUL byte (not a text file)"},
+      {"a NUL byte inside a value of the second row", "T\n" + full + "\n1" + std::string(1, '\0') + "5" + full.substr(1) + "\n",
+       "line 3: a NUL byte (not a text file)"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);

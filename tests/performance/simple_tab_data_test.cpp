@@ -118,10 +118,16 @@ TEST(SimpleTabData, RowsOverSeveralLinesReadAsOnOneLine) {
 }
 
 TEST(SimpleTabData, WrongFilesHoldNothing) {
+  const std::string nul(1, '\0');
   struct CASE {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
+      // A zero byte inside a value or after one: never read as the text
+      // before it.
+      {"2\n2 2\n0 1\n0 1 3\n10 2" + nul + "1 23\n", "table.txt: line 5: row 2 2\\01 holds a zero byte"},
+      {"1\n3" + nul + "\n0 2 4\n1 5 9\n", "table.txt: line 2: count (NX) 3\\0 holds a zero byte"},
+      {"2" + nul + "7\n2 2\n0 1\n0 1 3\n10 21 23\n", "table.txt: line 1: dimension 2\\07 holds a zero byte"},
       {"4\n2\n0 1\n1 2\n", "Wrong data file"},
       {"1\n0\n\n\n", "Wrong tab size"},
       {"2\n-3 2\n0 1\n", "Wrong tab size"},

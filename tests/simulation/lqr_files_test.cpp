@@ -361,6 +361,18 @@ const Malformed kMalformed[] = {
      },
      "a matrix value that is not a finite number within the data bound"},
     {"empty", [](const std::string&) { return std::string(); }, "no grid size"},
+    // A zero byte would end a value or name there, the text before it
+    // taken: the file is refused, the zero byte's line named.
+    {"zeroByteInsideAValue",
+     [](const std::string& v) { return replace(v, "1000.0", std::string("10\0", 3) + "00.0"); },
+     "line 3 holds a zero byte: a value or name would be cut there"},
+    {"zeroByteAfterACount", [](const std::string& v) { return replace(v, "n_H = 2 ", std::string("n_H = 2\0 ", 9)); },
+     "line 1 holds a zero byte: a value or name would be cut there"},
+    {"zeroByteAfterARecordValue",
+     [](const std::string& v) { return replace(v, "iErr  = 0\n", std::string("iErr  = 0\0\n", 11)); },
+     "line 15 holds a zero byte: a value or name would be cut there"},
+    {"zeroByteInABlockName", [](const std::string& v) { return replace(v, "K[0]", std::string("K[\0", 3) + "0]"); },
+     "line 16 holds a zero byte: a value or name would be cut there"},
 };
 
 class LqrMalformedGainFile : public LqrFiles, public testing::WithParamInterface<Malformed> {};
@@ -419,6 +431,30 @@ TEST_F(LqrFiles, MalformedMatricesFileIsRefused) {
     ASSERT_TRUE(tarn_test::write_file("bad.Inp", replace(text, c.from, c.to)));
     EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("bad.Inp"); }), 2);
     EXPECT_NE(err_.find(c.said), std::string::npos) << err_;
+    EXPECT_EQ(lqr->Tab_Inp, nullptr);
+  }
+  // A zero byte inside a value, after one or in a block name: the file is
+  // refused with the zero byte's line.
+  const struct {
+    const char* case_name;
+    const char* from;
+    std::string to;
+    const char* said;
+  } zero_bytes[] = {
+      {"inside dRho", "dRho  = ", "dRho  = 1" + std::string(1, '\0') + "2", "line 12 holds a zero byte"},
+      {"after iFlag", "iFlag = 0", "iFlag = 0" + std::string(1, '\0'), "line 8 holds a zero byte"},
+      {"in a block name", "\nA[0]", "\nA[" + std::string(1, '\0') + "0]", "line 13 holds a zero byte"},
+  };
+  for (const auto& c : zero_bytes) {
+    SCOPED_TRACE(c.case_name);
+    const std::string broken = replace(text, c.from, c.to);
+    ASSERT_TRUE(broken != text) << "no " << c.from << " in the file";
+    ASSERT_TRUE(tarn_test::write_file("zero.Inp", broken));
+    EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("zero.Inp"); }), 2);
+    EXPECT_NE(err_.find(std::string("LQR_CONTROL::Fcs_Read_Inp  ERROR! ") + c.said +
+                        ": a value or name would be cut there in zero.Inp ; no table loaded"),
+              std::string::npos)
+        << err_;
     EXPECT_EQ(lqr->Tab_Inp, nullptr);
   }
   // An unreadable file is reported and the program goes on.

@@ -273,6 +273,32 @@ TEST_F(PanelMethod, ResultFilesWithValuesThatAreNotFiniteOrNotFilesAreRefused) {
     EXPECT_EQ(grid.nwyn, 0);
     EXPECT_EQ(grid.pdWyniki[0], nullptr);
   }
+  // A zero byte inside a value, after one or in the head line: refused with
+  // its line, never read as the text before it.
+  const std::string nul(1, '\0');
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+  } zero_bytes[] = {
+      {"inside a value", "head\n 1 1 2\n 2 3 4" + nul + "5\n", 3},
+      {"after a value", "head\n 1 1 2" + nul + "\n 2 3 4\n", 2},
+      {"in the head line", "he" + nul + "ad\n 1 1 2\n", 1},
+      {"inside a row number", "head\n 1" + nul + "0 1 2\n", 2},
+  };
+  for (const auto& c : zero_bytes) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file("zero.txt", c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(grid.ReadResults(path.c_str()), kGridFormatError);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Results file " + path + ": line " + std::to_string(c.line) +
+                       " holds a zero byte: a value or name would be cut there; file refused"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(grid.nwyn, 0);
+    EXPECT_EQ(grid.pdWyniki[0], nullptr);
+  }
   // A folder and a pipe are not opened (the pipe would wait for a writer).
   const std::string pipe = dir + "/pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);

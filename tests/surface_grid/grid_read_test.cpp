@@ -516,6 +516,59 @@ TEST_F(GridRead, AnIntegerBeyondAnIntOrWithAFractionIsRefusedAsWritten) {
   expect_coords({kTwoPanels[0]});
 }
 
+// A zero byte inside a value, after one or in a component name would end
+// the value or name there: every grid reader refuses the file with the
+// zero byte's line, and no panel is left.
+TEST_F(GridRead, AZeroByteIsRefusedWithItsLine) {
+  enum READER { INP, DAT, PANEL_METHOD };
+  const std::string nul(1, '\0');
+  const std::string rows = panel_rows(kTwoPanels);
+  const std::string head = "PANELS\nver 4.0 0\n" + panel_header(2);
+  const std::string dat_head = "ver 4.0 0\n    2     1     0  0 0 0 0 0\n";
+  const std::string neigh = "1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n";
+  const std::string dat_tail = " 0\n" + neigh + "1 0 0 1 1 2\n";
+  std::string split_value = rows;  // "1.0000000" of the first row as "1.00\00000"
+  split_value.replace(split_value.find(".") + 3, 0, nul);
+  struct CASE {
+    const char* what;
+    READER reader;
+    std::string text;
+    int line;
+  } const cases[] = {
+      {"inside a coordinate", INP, head + split_value + kTail, 4},
+      {"after the panel count", INP, "PANELS\nver 4.0 0\n  2" + nul + " 0.1 0.2 0.3 0.4 0.5 1\n" + rows + kTail, 3},
+      {"inside the version", INP, "PANELS\nver 4" + nul + ".0 0\n" + panel_header(2) + rows + kTail, 2},
+      {"in a component name", INP, head + rows + "0\n 1\n 1 2 0 0 0 0 0 0 0 sk" + nul + "in\n", 8},
+      {"after the trailing-edge count", INP, head + rows + "0" + nul + "\n 1\n 1 2 0 0 0 0 0 0 0 skin\n", 6},
+      {"inside a panel-data count", DAT, "ver 4.0 0\n    2" + nul + "1     1     0  0 0 0 0 0\n" + rows + dat_tail, 2},
+      {"inside a strip entry", DAT, dat_head + rows + " 0\n" + neigh + "1 0 0 1 1" + nul + "2\n", 8},
+      {"in a component name of a data file", DAT, dat_head + rows + dat_tail + "1\n 1 2 0 0 0 0 0 0 0 w" + nul + "\n", 10},
+      {"inside the panel-method wake count", PANEL_METHOD, "ver 4.0 1\n 2 1 1 0 0 0 0 0\n" + rows + " 1" + nul + "\n", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.text.find('\0'), std::string::npos);
+    const std::string path = file("zero.grid", c.text);
+    testing::internal::CaptureStderr();
+    const int read = c.reader == INP   ? grid.ReadInp(path.c_str())
+                     : c.reader == DAT ? grid.ReadDat(path.c_str())
+                                       : grid.ReadPanelMethodDat(path.c_str(), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read, kGridFormatError) << err;
+    const std::string prefix = c.reader == INP ? "[.INP]" : "[.DAT]";
+    EXPECT_NE(err.find(prefix + " file format error (" + path + "): line " + std::to_string(c.line) +
+                       " holds a zero byte: a value or name would be cut there"),
+              std::string::npos)
+        << err;
+    expect_no_panels();
+  }
+  // The same files without the zero byte read (the first and the strip case).
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grid.ReadInp(file("plain.inp", head + rows + kTail).c_str()), kGridReadOk);
+  EXPECT_EQ(grid.ReadDat(file("plain.dat", dat_head + rows + dat_tail).c_str()), kGridReadOk);
+  testing::internal::GetCapturedStderr();
+}
+
 // A count beyond the grid's limits (1,000,000 panels, 1000 strips of at
 // most 1000 entries, 1,000,000 wake panels, 1000 trailing-edge lines of
 // 1000 points) is refused with the count and its limit.
