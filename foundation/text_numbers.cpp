@@ -20,27 +20,9 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_xdigit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// Appends the decimal digits at p to *mantissa (modulo 2^64); returns the
-// first character after them.
-inline const char* add_digits(const char* p, uint64_t* mantissa) {
-  uint64_t m = *mantissa;
-  // Two at a time while there are two (the second is read only when the
-  // first is a digit, so never past the terminator).
-  for (;;) {
-    const unsigned a = static_cast<unsigned char>(p[0]) - unsigned{'0'};
-    if (a > 9) break;
-    const unsigned b = static_cast<unsigned char>(p[1]) - unsigned{'0'};
-    if (b > 9) {
-      m = m * 10 + a;
-      ++p;
-      break;
-    }
-    m = m * 100 + a * 10 + b;
-    p += 2;
-  }
-  *mantissa = m;
-  return p;
-}
+// The decimal digits at p appended to a mantissa (modulo 2^64), as the
+// inline conversion of a word does.
+using text_numbers_detail::add_digits;
 
 // Skips the zeros at p, four at a time where there are four.
 inline const char* skip_zeros(const char* p) {

@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // As strtod(text, end).
@@ -39,8 +40,8 @@ namespace text_numbers_detail {
 // The decimal digits at p appended to *m; the first character after them.
 // Two at a time while there are two: the second is read only when the
 // first is a digit, so never past a character that is none.
-inline const char* add_digits(const char* p, unsigned long long* m) {
-  unsigned long long value = *m;
+inline const char* add_digits(const char* p, uint64_t* m) {
+  uint64_t value = *m;
   for (;;) {
     const unsigned a = static_cast<unsigned char>(p[0]) - unsigned{'0'};
     if (a > 9) break;
@@ -68,7 +69,7 @@ inline bool plain_decimal_word(const char* p, const char* end, double* v) {
   if (*p == '-' || *p == '+') ++p;
   const char* const digits = p;
   while (*p == '0') ++p;
-  unsigned long long mantissa = 0;
+  uint64_t mantissa = 0;
   const char* q = add_digits(p, &mantissa);
   long significant = q - p;
   long count = q - digits;
@@ -89,7 +90,7 @@ inline bool plain_decimal_word(const char* p, const char* end, double* v) {
     const char* r = q + 1;
     const bool exp_negative = *r == '-';
     if (*r == '-' || *r == '+') ++r;
-    unsigned long long exponent = 0;
+    uint64_t exponent = 0;
     const char* const first = r;
     r = add_digits(r, &exponent);
     if (r == first || r - first > 4) return false;
