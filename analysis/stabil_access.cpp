@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "analysis/root_stability.h"
 #include "foundation/units.h"
@@ -160,6 +162,29 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
   return s;
 }
 
+std::string stab_doubling_time_text(double seconds) {
+  char text[64];
+  if (!(seconds > 0.0) || !std::isfinite(seconds)) {
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+  }
+  // Rounded to two figures by the C library ("6.9e+01"), then written out
+  // without the exponent.
+  char mantissa[16];
+  std::snprintf(mantissa, sizeof mantissa, "%.1e", seconds);
+  const char digits[2] = {mantissa[0], mantissa[2]};
+  const int exponent = std::atoi(mantissa + 4);
+  std::string out;
+  if (exponent < 0) {
+    out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits[0] + digits[1];
+  } else if (exponent == 0) {
+    out = std::string(1, digits[0]) + "." + digits[1];
+  } else {
+    out = std::string(1, digits[0]) + digits[1] + std::string(static_cast<size_t>(exponent - 1), '0');
+  }
+  return out;
+}
+
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
   std::string text;
   char line[160];
@@ -188,9 +213,9 @@ std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
   }
   if (s.iUnstable > 0) {
     std::snprintf(line, sizeof line,
-                  "unstable root at %d of %d conditions (largest %+.4f 1/s, %s, doubles in %.1f s)",
+                  "unstable root at %d of %d conditions (largest %+.4f 1/s, %s, doubles in %s s)",
                   s.iUnstable, s.iAsked, s.dMaxRe, stab_root_kind_name(s.iMaxReMode),
-                  0.6931471805599453 / s.dMaxRe);
+                  stab_doubling_time_text(0.6931471805599453 / s.dMaxRe).c_str());
     text += line;
     text += "\n";
   }

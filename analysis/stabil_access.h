@@ -93,6 +93,12 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 // nothing failed, is missing or is unstable.
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
 
+// A time to double amplitude [s] as the notes print it: two significant
+// figures in plain decimals, whatever its size ("0.035", "0.70", "6.2",
+// "69", "690"), so a fast divergence never reads "0.0". A time that is not
+// a positive finite number is printed as it is ("inf", "0").
+std::string stab_doubling_time_text(double seconds);
+
 // The index of the root a mode's table row and chart point show at a
 // condition: the first of its eight roots that carries the mode code; -1
 // when none does. collect_mode_points selects by it.
@@ -111,6 +117,10 @@ int32_t stab_listed_mode(const STAB_POINT& p, int j);
 
 // Code of the rows of channel roots in the lists of roots (no mode).
 constexpr int32_t kChannelRootCode = -1;
+
+// Kind of the largest unstable root where no root is unstable (the XML
+// coverage rows): neither a mode code, unidentified (0) nor a channel root.
+constexpr int32_t kNoUnstableRootCode = -2;
 
 // The name of a kind of root in the lists and notes: a mode's long name,
 // "unidentified", or "channel root" for kChannelRootCode.

@@ -290,10 +290,43 @@ TEST(GridSummary, CountsEveryUnstableRootOfTheClosedLoopAndNamesTheLargestsKind)
     EXPECT_DOUBLE_EQ(s.dMaxRe, c.largest);
     EXPECT_STREQ(stab_root_kind_name(s.iMaxReMode), c.kind);
     char line[160];
-    std::snprintf(line, sizeof line, "unstable root at 1 of 2 conditions (largest %+.4f 1/s, %s, doubles in %.1f s)\n",
-                  c.largest, c.kind, std::log(2.0) / c.largest);
+    std::snprintf(line, sizeof line, "unstable root at 1 of 2 conditions (largest %+.4f 1/s, %s, doubles in %s s)\n",
+                  c.largest, c.kind, stab_doubling_time_text(std::log(2.0) / c.largest).c_str());
     EXPECT_NE(notes.find(line), std::string::npos) << notes;
     // A chart of one mode notes the same.
     EXPECT_NE(stab_grid_notes(s, MODE_PHUGOID).find(line), std::string::npos);
+  }
+}
+
+// The note's time to double keeps two significant figures at any speed of
+// divergence, in plain decimals: a channel root of +19.7497 1/s (ln 2 /
+// 19.7497 = 0.0351 s) reads 0.035 s, not 0.0 s; a slow one 690 s, not
+// 693.1 s nor 6.9e+02 s; a time that rounds up to the next decade (9.96 s)
+// reads 10 s.
+TEST(GridSummary, TheNotesTimeToDoubleKeepsTwoSignificantFigures) {
+  struct CASE {
+    double re;  // the only unstable root, a channel root [1/s]
+    const char* doubles;
+  } const cases[] = {
+      {19.7497, "0.035"}, {19.75, "0.035"}, {70.0, "0.0099"}, {std::log(2.0) / 0.0996, "0.10"},
+      {0.99, "0.70"},     {0.7, "0.99"},    {0.1118, "6.2"},  {std::log(2.0) / 9.96, "10"},
+      {0.0693, "10"},     {0.01, "69"},     {0.001, "690"},   {0.0001, "6900"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.re);
+    STAB_POINT p = stab_fixture::grid(1, 1)[0];
+    EIGEN_RESULT& e = p.Eigen;
+    for (int j = 0; j < EIGEN_RESULT::kN; ++j) e.dRe[j] = -std::fabs(e.dRe[j]) - 0.1;
+    e.iClosedLoop = 1;
+    e.nChannel = 1;
+    e.dChannelRe[0] = c.re;
+    e.dChannelIm[0] = 0.0;
+    e.iChannelAircraft[0] = 0;
+    const STAB_GRID_SUMMARY s = stab_grid_summary(&p, 1);
+    ASSERT_EQ(s.iUnstable, 1);
+    char line[160];
+    std::snprintf(line, sizeof line, "unstable root at 1 of 1 conditions (largest %+.4f 1/s, channel root, doubles in %s s)\n",
+                  c.re, c.doubles);
+    EXPECT_NE(stab_grid_notes(s, 0).find(line), std::string::npos) << stab_grid_notes(s, 0);
   }
 }

@@ -63,8 +63,7 @@ std::vector<std::string> note_lines(const NOTE_CASE& c) {
     const double largest = 0.01 * 100.0 / 100.0;
     char line[160];
     std::snprintf(line, sizeof line,
-                  "unstable root at 3 of 3 conditions (largest %+.4f 1/s, spiral, doubles in %.1f s)", largest,
-                  0.6931471805599453 / largest);
+                  "unstable root at 3 of 3 conditions (largest %+.4f 1/s, spiral, doubles in 69 s)", largest);
     lines.push_back(line);
   }
   return lines;

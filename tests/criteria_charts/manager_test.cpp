@@ -169,8 +169,7 @@ TEST(ChartManager, AChartSaysWhereItsModeIsMissingAndWhereARootIsUnstable) {
   const double largest = 0.01 * 100.0 / 100.0;
   char unstable[120];
   std::snprintf(unstable, sizeof unstable,
-                "unstable root at 3 of 3 conditions (largest %+.4f 1/s, spiral, doubles in %.1f s)", largest,
-                0.6931471805599453 / largest);
+                "unstable root at 3 of 3 conditions (largest %+.4f 1/s, spiral, doubles in 69 s)", largest);
   const REC_TEXT* note = w.FindText("short period not identified at 2 of 3 conditions");
   ASSERT_NE(note, nullptr);
   ASSERT_EQ(note->lines.size(), 2u);

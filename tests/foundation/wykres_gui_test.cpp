@@ -721,7 +721,7 @@ TEST_F(Plot2DOnScreen, NotesCoverNoLabelNoteOrLegendRow) {
     // Labels of the bands between boundaries, where they have room.
     for (int k = 0; k + 1 < c.boundaries; k += 3) chart->LabelAt("BAND", 4, 10.0f * (k + 0.8f) / c.boundaries, 2, 0, -1);
     const char* note[] = {"short period not identified at 31 of 40 conditions",
-                          "unstable root at 34 of 40 conditions (largest +1.5904 1/s, unidentified, doubles in 0.4 s)"};
+                          "unstable root at 34 of 40 conditions (largest +1.5904 1/s, unidentified, doubles in 0.44 s)"};
     chart->NoteLinesAt(2, note, 0.2f, 9.3f, 12, 1, 12);
     chart->FinishPicture();
     const PICTURE p = read_chart(chart);
