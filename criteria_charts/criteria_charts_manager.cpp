@@ -84,15 +84,18 @@ void CRITERIA_CHARTS::SetData(const STAB_POINT* set1, int nV1, int nH1, const ST
     TARN_GRAPH* g = tarnGraphs[i];
     g->SetData(set1, nH1, nV1);
     g->iSecond = 0;
+    g->iOpenLoopOnly = 0;
     TARN_GRAPH* c = extGraphs[i];
     // A companion without new data is emptied, so points of an earlier
     // analysis never reach the axes or the picture.
-    if (set2 && nV2 > 0 && nH2 > 0 && !(closed_loop && OpenLoopOnly(i))) {
+    const bool second = set2 && nV2 > 0 && nH2 > 0;
+    if (second && !(closed_loop && OpenLoopOnly(i))) {
       c->SetData(set2, nH2, nV2);
       g->iSecond = 1;
       if (c->iData == 1) g->iData = 1;
     } else {
       c->ClearData();
+      if (second) g->iOpenLoopOnly = 1;
     }
   }
 }
@@ -109,6 +112,7 @@ void CRITERIA_CHARTS::ClearData() {
       g->pResults = nullptr;
       g->iNoTot = g->iNoV = g->iNoH = 0;
       g->iSecond = 0;
+      g->iOpenLoopOnly = 0;
     }
   }
 }
@@ -176,7 +180,8 @@ void CRITERIA_CHARTS::MarkPoint(double x, double y) {
 // ---------------------------------------------------------------- report
 
 void write_stability_report(std::string& text, const STAB_POINT* table, int points, int nV, int nH,
-                            int thrust_column) {
+                            int thrust_column, const char* loop) {
+  const bool named = loop && *loop;
   text += "\n\tStability analysis - Results\n";
   if (!table || points < 0) points = 0;
   std::string section;
@@ -261,10 +266,14 @@ void write_stability_report(std::string& text, const STAB_POINT* table, int poin
     }
   }
   if (!notes.empty() || !others.empty()) {
-    text += "\n\n\tUnidentified and unstable roots:\n\n";
+    if (named)
+      line(text, "\n\n\tUnidentified and unstable roots of the %s:\n\n", loop);
+    else
+      text += "\n\n\tUnidentified and unstable roots:\n\n";
+    const std::string prefix = named ? std::string(loop) + ": " : std::string();
     for (std::size_t at = 0; at < notes.size();) {
       const std::size_t end = notes.find('\n', at);
-      text += "\t" + notes.substr(at, end - at) + "\n";
+      text += "\t" + prefix + notes.substr(at, end - at) + "\n";
       at = end + 1;
     }
     if (!notes.empty() && !others.empty()) text += "\n";
@@ -307,8 +316,10 @@ std::string CRITERIA_CHARTS::ReportText(int thrust_column) const {
     write_stability_report(text, pSet1, iPoints1, iNoV1, iNoH1, thrust_column);
     return text;
   }
+  // Beside a closed loop the open loop has no heading of its own: its
+  // roots and notes say which loop they count.
   if (!iClosedLoop) heading(cSetName1);
-  write_stability_report(text, pSet1, iPoints1, iNoV1, iNoH1, thrust_column);
+  write_stability_report(text, pSet1, iPoints1, iNoV1, iNoH1, thrust_column, iClosedLoop ? "open loop" : nullptr);
   heading(cSetName2);
   write_stability_report(text, pSet2, iPoints2, iNoV2, iNoH2, thrust_column);
   return text;

@@ -88,6 +88,9 @@ class CRITERIA_CHARTS : public MEMFUN {
 };
 
 // Appends one result set's report to text (nV airspeeds x nH altitudes,
-// altitude-major; points = records in the table).
+// altitude-major; points = records in the table). loop names the set where
+// the report gives it no heading of its own ("open loop" beside a closed
+// loop): its list of unidentified and unstable roots and each line of its
+// notes then say whose they are.
 void write_stability_report(std::string& text, const STAB_POINT* table, int points, int nV, int nH,
-                            int thrust_column);
+                            int thrust_column, const char* loop = nullptr);

@@ -578,9 +578,13 @@ void TARN_GRAPH::DrawGridNote() {
     p.erase(0, p.find_first_not_of(' '));
     return (p.empty() ? std::string(unnamed) : p) + ": ";
   };
+  // A chart that shows the open loop alone after a closed-loop run says so
+  // too: its note is not the closed loop's.
   if (other) {
     add(sGridNote, prefix(cSetName1, "open loop").c_str());
     add(other->sGridNote, prefix(cSetName2, "second set").c_str());
+  } else if (iOpenLoopOnly) {
+    add(sGridNote, prefix(cSetName1, "open loop").c_str());
   } else {
     add(sGridNote, nullptr);
   }

@@ -114,6 +114,10 @@ class TARN_GRAPH : public STB_RES_MAN {
   int iNoRows = 0;
   TARN_GRAPH* pNext = nullptr;
   int iSecond = 0;
+  // 1 when the run that gave this chart its set also computed a closed loop
+  // that the chart does not show (its set is the open loop alone): each
+  // line of its note then says it counts the open loop. Set by the manager.
+  int iOpenLoopOnly = 0;
   int iData = 0;
   const char* cSetName1 = nullptr;
   const char* cSetName2 = nullptr;

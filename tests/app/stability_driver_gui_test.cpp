@@ -724,6 +724,95 @@ void analyse_closed_loop_f16(APP_RUN& app, StabilityGroup& g) {
 
 }  // namespace
 
+// After a closed-loop run the CAP charts, the roll-rate charts and the
+// thrust, angle-of-attack, elevator and path-angle trim charts still show
+// the open loop alone: every line of their notes (missing modes, unstable
+// roots) begins "open loop: ", none "FCS: ". Each chart is chosen through
+// the tab's lists as a person does; the pictures are saved as
+// app_open_loop_only_<index>.png in the build folder.
+TEST_F(StabilityDriverTest, ChartsOfTheOpenLoopAloneSayTheirNotesCountTheOpenLoop) {
+  APP_RUN app({"Open loop only", sample_copy("f16", "f16")});
+  ShowTab(app);
+  StabilityGroup& g = *app->pMainWindow->stability_group;
+  analyse_closed_loop_f16(app, g);
+  if (HasFatalFailure()) return;
+  CRITERIA_CHARTS& m = *app->pCharts;
+  // The chart's placed notes, their words joined line by line (a placed
+  // line may be broken where the chart leaves no room).
+  const auto note_words = [&g] {
+    std::vector<std::string> notes;
+    for (const WYKRES::PLACED_TEXT& t : g.chart->PlacedTexts()) {
+      if (!t.note || !t.shown) continue;
+      std::string words;
+      for (const std::string& l : t.lines) words += (words.empty() ? "" : " ") + l;
+      notes.push_back(words);
+    }
+    return notes;
+  };
+  int noted = 0;
+  const auto check = [&](int index) {
+    ASSERT_EQ(g.ChartIndex(), index);
+    SCOPED_TRACE(std::to_string(index) + " " + kChartTable[index].title);
+    ASSERT_TRUE(kChartTable[index].open_loop_only);
+    const TARN_GRAPH& chart = *m.Chart(index);
+    EXPECT_EQ(chart.iSecond, 0);
+    // The open loop of this grid diverges: every chart of roots has a note
+    // (the pilot-opinion chart plots the roll response, not roots, and has
+    // none).
+    if (chart.sGridNote.empty() && index == chart_group_first(CHART_ROLL)) return;
+    ASSERT_NE(chart.sGridNote.find("unstable root at "), std::string::npos) << chart.sGridNote;
+    ++noted;
+    EXPECT_TRUE(tarn_gui_test::save_png(tarn_gui_test::read_widget(g.chart), std::string(TARN_BINARY_DIR) +
+                                                                                 "/app_open_loop_only_" +
+                                                                                 std::to_string(index) + ".png"));
+    const size_t want = static_cast<size_t>(std::count(chart.sGridNote.begin(), chart.sGridNote.end(), '\n'));
+    size_t named = 0;
+    bool unstable = false;
+    for (const std::string& words : note_words()) {
+      if (words.find(" conditions") == std::string::npos) continue;  // another chart text
+      EXPECT_EQ(words.rfind("open loop: ", 0), 0u) << words;
+      EXPECT_EQ(words.find("FCS"), std::string::npos) << words;
+      for (size_t at = words.find("open loop: "); at != std::string::npos; at = words.find("open loop: ", at + 1))
+        ++named;
+      unstable = unstable || words.find("open loop: unstable root at ") != std::string::npos;
+    }
+    EXPECT_EQ(named, want);
+    EXPECT_TRUE(unstable);
+  };
+  tarn_gui_test::click_widget(g.kind[0]);
+  app.Passes(1);
+  // CAP (Phase B) and the MIL CAP charts of Phases A, B and C; the roll-rate
+  // charts.
+  for (const CHART_GROUP group : {CHART_SHORT_PERIOD, CHART_ROLL}) {
+    tarn_gui_test::click_widget(g.motion[group]);
+    app.Passes(1);
+    const int first = chart_group_first(group);
+    for (int index = first; index < first + chart_group_size(group); ++index) {
+      if (!kChartTable[index].open_loop_only) continue;
+      Fl_Choice* choice = g.criterion[group];
+      ASSERT_TRUE(tarn_gui_test::pick_menu(choice, choice->menu()[index - first].label()));
+      app.Passes(2);
+      tarn_gui_test::pump(5);
+      check(index);
+    }
+  }
+  // The first four trim charts; the F-16 trims for thrust, so its
+  // path-angle item is inactive.
+  tarn_gui_test::click_widget(g.kind[2]);
+  app.Passes(1);
+  const int first_trim = chart_group_first(CHART_TRIM);
+  for (int k = 0; k < 4; ++k) {
+    if (!g.trim[k]->active()) continue;
+    tarn_gui_test::click_widget(g.trim[k]);
+    app.Passes(2);
+    tarn_gui_test::pump(5);
+    check(first_trim + k);
+  }
+  EXPECT_EQ(g.trim[3]->active(), 0);
+  // CAP and MIL CAP A, B, C; roll MIL A, B, C; thrust, angle of attack, elevator.
+  EXPECT_EQ(noted, 10);
+}
+
 // The characteristics charts of the closed-loop F-16 grid: fitted exactly
 // to the airspeeds, so the polylines of one point at 150 or 250 m/s stand
 // on the frame's left or right line, where their markers are drawn in

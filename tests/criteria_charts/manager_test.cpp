@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "analysis/root_stability.h"
+#include "criteria_charts/chart_table.h"
 #include "criteria_charts/result_charts.h"
 #include "tests/criteria_charts/recording_window.h"
 #include "tests/criteria_charts/stab_fixture.h"
@@ -214,6 +216,104 @@ TEST(ChartManager, NotesOfTwoSetsNameTheirSet) {
       second = second || line == c.second + missing;
     }
     EXPECT_TRUE(second);
+  }
+}
+
+// A chart that shows the open loop alone beside a closed loop (CAP,
+// roll-rate, the first four trim charts) says its note counts the open
+// loop; without a second set, or beside a second aero data set, which the
+// chart shows, it says what it said before. Every line of the note is
+// named.
+TEST(ChartManager, OpenLoopOnlyChartsNameTheLoopTheirNoteCounts) {
+  const std::vector<STAB_POINT> t1 = stab_fixture::grid(1, 3), t2 = stab_fixture::grid(1, 3, 70);
+  const std::string unstable = "unstable root at 3 of 3 conditions (largest +0.0100 1/s, spiral, doubles in 69 s)";
+  struct CASE {
+    const char* name;
+    bool second;
+    int closed_loop;
+    std::string first_line;  // the note's first line
+  } const cases[] = {
+      {"closed loop", true, 1, "open loop: " + unstable},
+      {"second aero set", true, 0, "first aero: " + unstable},
+      {"one set", false, 0, unstable},
+  };
+  for (const CASE& c : cases) {
+    for (const int index : {5, 6, 8, 16, 18, 22, 25}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(index));
+      ASSERT_TRUE(kChartTable[index].open_loop_only);
+      CRITERIA_CHARTS m;
+      RECORDING_WINDOW w;
+      m.SetWindow(&w);
+      m.SetData(t1.data(), 3, 1, c.second ? t2.data() : nullptr, 3, 1, c.closed_loop);
+      if (c.closed_loop)
+        m.SetSetNames(index, "", " FCS");
+      else
+        m.SetSetNames(index, "first aero", "second aero");
+      if (index < CRITERIA_CHARTS::kCriteria)
+        m.ShowCriterionChart(index, 0);
+      else
+        m.ShowResultChart(index);
+      m.Chart(index)->ShowData();
+      EXPECT_EQ(m.Chart(index)->iSecond, c.second && !c.closed_loop ? 1 : 0);
+      const REC_TEXT* note = w.FindText(c.first_line);
+      ASSERT_NE(note, nullptr);
+      const std::string prefix = c.first_line.substr(0, c.first_line.size() - unstable.size());
+      // Beside a second aero set its lines follow, named by it.
+      for (const std::string& line : note->lines)
+        EXPECT_TRUE(line.rfind(prefix, 0) == 0 || (c.second && !c.closed_loop && line.rfind("second aero: ", 0) == 0))
+            << line;
+    }
+  }
+  // Beside the closed loop a chart that shows both sets names both.
+  CRITERIA_CHARTS m;
+  RECORDING_WINDOW w;
+  m.SetWindow(&w);
+  m.SetData(t1.data(), 3, 1, t2.data(), 3, 1, 1);
+  m.SetSetNames(30, "", " FCS");
+  m.ShowResultChart(30);
+  m.Chart(30)->ShowData();
+  const REC_TEXT* both = w.FindText("open loop: " + unstable);
+  ASSERT_NE(both, nullptr);
+  EXPECT_NE(std::find(both->lines.begin(), both->lines.end(),
+                      "FCS: unstable root at 3 of 3 conditions (largest +0.0110 1/s, spiral, doubles in 63 s)"), both->lines.end());
+}
+
+// The report writes the open loop beside a closed loop without a heading:
+// its list of unidentified and unstable roots and each line of its notes
+// say they are the open loop's. The closed loop, headed "Results for:
+// FCS", and a report of one set or of two aero sets keep the plain list.
+TEST(ChartManager, ReportNamesTheOpenLoopsRootsAndNotesBesideAClosedLoop) {
+  std::vector<STAB_POINT> t1 = stab_fixture::grid(1, 3), t2 = stab_fixture::grid(1, 3, 70);
+  t1[2].iTrimFail = 1;
+  const std::string heading = "\n\n\tUnidentified and unstable roots:\n\n";
+  const std::string open_heading = "\n\n\tUnidentified and unstable roots of the open loop:\n\n";
+  CRITERIA_CHARTS m;
+  m.SetData(t1.data(), 3, 1, t2.data(), 3, 1, 1);
+  m.SetSetNames(0, "", " FCS");
+  const std::string text = m.ReportText(1);
+  const size_t fcs = text.find("\tResults for:  FCS");
+  ASSERT_NE(fcs, std::string::npos) << text;
+  const std::string open = text.substr(0, fcs), closed = text.substr(fcs);
+  const size_t list = open.find(open_heading);
+  ASSERT_NE(list, std::string::npos) << open;
+  EXPECT_EQ(open.find(heading), std::string::npos) << open;
+  const std::string notes = open.substr(list + open_heading.size(), open.find("\n\n", list + open_heading.size()) - list - open_heading.size());
+  EXPECT_EQ(notes,
+            "\topen loop: 1 of 3 conditions did not trim\n"
+            "\topen loop: unstable root at 2 of 3 conditions (largest +0.0080 1/s, spiral, doubles in 87 s)");
+  // The closed loop's part.
+  EXPECT_NE(closed.find(heading + "\tunstable root at 3 of 3 conditions (largest +0.0110 1/s, spiral, doubles in 63 s)\n"),
+            std::string::npos)
+      << closed;
+  EXPECT_EQ(closed.find("open loop"), std::string::npos) << closed;
+  // Two aero sets, and one set: each headed by its name or alone.
+  for (const STAB_POINT* second : {static_cast<const STAB_POINT*>(t2.data()), static_cast<const STAB_POINT*>(nullptr)}) {
+    CRITERIA_CHARTS two;
+    two.SetData(t1.data(), 3, 1, second, 3, 1, 0);
+    two.SetSetNames(0, "first aero", "second aero");
+    const std::string plain = two.ReportText(1);
+    EXPECT_EQ(plain.find("open loop"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(heading), std::string::npos) << plain;
   }
 }
 
@@ -427,7 +527,9 @@ std::vector<STAB_POINT> report_fixture() {
   return t;
 }
 
-std::string expected_set(bool thrust) {
+// loop: the name the report gives the set's roots and notes when it heads
+// the set with no name of its own ("open loop" beside a closed loop).
+std::string expected_set(bool thrust, const std::string& loop = "") {
   const std::string stars(73, '*');
   const char* heights[] = {"    1000", "    2000"};
   const char* speeds[] = {"    60.0", "    80.0", "   100.0"};
@@ -453,10 +555,12 @@ std::string expected_set(bool thrust) {
   }
   // Appended: every condition holds only the short period; the other seven
   // roots are unclaimed.
-  s += "\n\n\tUnidentified and unstable roots:\n\n";
+  const std::string named = loop.empty() ? "" : loop + ": ";
+  s += loop.empty() ? "\n\n\tUnidentified and unstable roots:\n\n"
+                    : "\n\n\tUnidentified and unstable roots of the " + loop + ":\n\n";
   for (const char* mode : {"phugoid", "Dutch roll", "roll", "spiral"})
-    s += std::string("\t") + mode + " not identified at 6 of 6 conditions\n";
-  s += "\troots no mode claimed at 6 of 6 conditions\n";
+    s += "\t" + named + mode + " not identified at 6 of 6 conditions\n";
+  s += "\t" + named + "roots no mode claimed at 6 of 6 conditions\n";
   // Then every root no mode row shows, condition by condition.
   s += "\n";
   for (int n = 0; n < 6; ++n)
@@ -481,7 +585,8 @@ TEST(StabilityReport, GoldenTextOfOneTwoAndClosedLoopSets) {
   m.SetSetNames(0, "", " FCS");
   m.SetData(t.data(), 3, 2, t.data(), 3, 2, 1);
   const std::string fcs = "\n" + stars + "\n\n\tResults for:  FCS\n\n" + stars + "\n";
-  EXPECT_EQ(m.ReportText(0), expected_set(false) + fcs + expected_set(false));
+  // The open loop, without a heading, names its roots and notes.
+  EXPECT_EQ(m.ReportText(0), expected_set(false, "open loop") + fcs + expected_set(false));
 }
 
 TEST(StabilityReport, UnstableRootsAreMarkedWithTheirTimeToDouble) {
