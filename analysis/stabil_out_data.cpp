@@ -197,14 +197,15 @@ void write_other_roots(std::FILE* f, const char* heading, const STAB_GRID_SUMMAR
 // Coverage of the grid as a row: valid conditions, conditions holding each
 // mode code 0..6, conditions with an unstable root (any root of the point,
 // in a closed loop the channels' too), largest unstable real part [1/s] and
-// the kind of that root (mode code, 0 unidentified, -1 channel root; 0 when
-// no root is unstable).
+// the kind of that root (mode code, 0 unidentified, -1 channel root; -2
+// when no root is unstable, so that a reader of the kind alone never takes
+// "none" for "unidentified"; the count before it says the same).
 std::vector<double> summary_row(const STAB_GRID_SUMMARY& s) {
   std::vector<double> row{double(s.iValid)};
   for (int m = 0; m < MODE_COUNT; ++m) row.push_back(s.iWithMode[m]);
   row.push_back(s.iUnstable);
   row.push_back(s.dMaxRe);
-  row.push_back(s.iUnstable > 0 ? s.iMaxReMode : 0);
+  row.push_back(s.iUnstable > 0 ? s.iMaxReMode : kNoUnstableRootCode);
   return row;
 }
 

@@ -487,10 +487,11 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   expect_column(other, 1, 14, 12, {0.0}, "other mode");
   expect_column(other, 1, 14, 13, {0.0}, "other unstable");
   // Coverage: 5 valid conditions; per mode code 0..6 the conditions that
-  // hold it; none unstable, so no largest root and no kind.
+  // hold it; none unstable, so no largest root and the kind -2, which no
+  // root has (0 would read as an unidentified root).
   expect_column(field(doc, st + ".ModeCount"), 1, 11, 0, {5.0}, "valid");
   const FIELD counts = field(doc, st + ".ModeCount");
-  EXPECT_EQ(counts.values, (std::vector<double>{5, 1, 5, 5, 5, 5, 4, 0, 0, 0.0, 0}));
+  EXPECT_EQ(counts.values, (std::vector<double>{5, 1, 5, 5, 5, 5, 4, 0, 0, 0.0, -2}));
   // Closed loop: per condition the unclaimed pair (once) and two real roots.
   expect_column(field(doc, st + ".FCSOther"), 15, 14, 6,
                 {1.2, 0, 0, 1.2, 0, 0, 1.2, 0, 0, 1.2, 0, 0, 1.2, 0, 0}, "FCS other Im");
