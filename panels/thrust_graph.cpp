@@ -48,9 +48,9 @@ void THRUST_GRAPH::Compute(THRUST_DATA* table) {
     Xwyn[i] = table->dTab_X;
     Ywyn[i] = table->dTab_Val + static_cast<std::size_t>(i) * table->NX;
     if (table->ParY == 2)
-      snprintf(cTekst[i], kLegendSize, "Rho = %4.2f", table->dTab_Y[i]);
+      snprintf(cTekst[i], kLegendSize, "Rho = %4.2f kg/m3", table->dTab_Y[i]);
     else
-      snprintf(cTekst[i], kLegendSize, "H = %6.0f", table->dTab_Y[i]);
+      snprintf(cTekst[i], kLegendSize, "H = %6.0f m", table->dTab_Y[i]);
     iColor[i] = (i + 1) % 15;
     iStyl[i] = 0xFFFF;
     iCentr[i] = 0;

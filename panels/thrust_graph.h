@@ -15,7 +15,7 @@ class THRUST_DATA;
 
 class THRUST_GRAPH {
  public:
-  static constexpr int kLegendSize = 14;  // 13 characters and the terminator
+  static constexpr int kLegendSize = 20;  // "Rho = 1.23 kg/m3", room to spare
 
   // Allocated zero-filled and traced as "(unknown)".
   static void* operator new(std::size_t size);

@@ -53,7 +53,7 @@ void RANGE_GRAPH::SetCurves(const RANGE_POINT* rows, int points, int altitudes, 
       }
       N[c] = n;
       SetLook(c, k, set);
-      std::snprintf(cTekst[c], kTextSize, "H = %5.0f%s", points > 0 ? curve[0].dH : 0.0,
+      std::snprintf(cTekst[c], kTextSize, "H = %5.0f m%s", points > 0 ? curve[0].dH : 0.0,
                     sets == 2 ? (set == 0 ? " 1st" : " 2nd") : "");
     }
   }

@@ -79,9 +79,9 @@ void TURN_GRAPH::SetCurves(const TURN_POINT* rows, int points, int curves_per_se
       if (points <= 0)
         cTekst[c][0] = '\0';
       else if (table_kind == TABLE_FIXED_ROLL)
-        std::snprintf(cTekst[c], kTextSize, "Phi = %4.1f%s", curve[0].dPhi * kRadToDeg, suffix);
+        std::snprintf(cTekst[c], kTextSize, "Phi = %4.1f deg%s", curve[0].dPhi * kRadToDeg, suffix);
       else
-        std::snprintf(cTekst[c], kTextSize, "H = %5.0f%s", curve[0].dH, suffix);
+        std::snprintf(cTekst[c], kTextSize, "H = %5.0f m%s", curve[0].dH, suffix);
     }
   }
   HandCurves();

@@ -63,8 +63,8 @@ TEST(RangeChart, CurvesByKindUnitAndMethod) {
   }
   RANGE_GRAPH g(nullptr);
   g.SetCurves(rows.data(), 3, 2, 2, 1, 0, 0, 1);
-  EXPECT_STREQ(g.cTekst[0], "H =     0 1st");
-  EXPECT_STREQ(g.cTekst[3], "H =  1000 2nd");
+  EXPECT_STREQ(g.cTekst[0], "H =     0 m 1st");
+  EXPECT_STREQ(g.cTekst[3], "H =  1000 m 2nd");
   EXPECT_DOUBLE_EQ(g.Ywyn[2][0], 1100.0);  // second set's rows follow the first's
   const int colours[4] = {1, 2, 1, 2}, styles[4] = {0, 0, 1, 1};
   for (int c = 0; c < 4; ++c) {
@@ -74,7 +74,7 @@ TEST(RangeChart, CurvesByKindUnitAndMethod) {
   }
   RANGE_GRAPH one(nullptr);
   one.SetCurves(rows.data(), 3, 2, 1, 1, 0, 0, 1);
-  EXPECT_STREQ(one.cTekst[1], "H =  1000");
+  EXPECT_STREQ(one.cTekst[1], "H =  1000 m");
   RANGE_GRAPH none(nullptr);
   none.SetCurves(rows.data(), 3, 0, 1, 1, 0, 0, 1);
   EXPECT_EQ(none.iCurves, 0);
@@ -119,13 +119,13 @@ TEST(TurnChart, QuantitiesAndLegends) {
   }
   TURN_GRAPH g(nullptr);
   g.SetCurves(rows.data(), 4, 3, 2, 0, 0, TURN_GRAPH::TABLE_FIXED_ROLL);
-  EXPECT_STREQ(g.cTekst[1], "Phi = 45.0 1st");
-  EXPECT_STREQ(g.cTekst[5], "Phi = 60.0 2nd");
+  EXPECT_STREQ(g.cTekst[1], "Phi = 45.0 deg 1st");
+  EXPECT_STREQ(g.cTekst[5], "Phi = 60.0 deg 2nd");
   EXPECT_DOUBLE_EQ(g.Xwyn[0][0], 0.2);
   EXPECT_EQ(g.iCentr[4], 1);
   TURN_GRAPH h(nullptr);
   h.SetCurves(rows.data(), 4, 3, 1, 1, 0, TURN_GRAPH::TABLE_MIN_RADIUS);
-  EXPECT_STREQ(h.cTekst[0], "H =   500");
+  EXPECT_STREQ(h.cTekst[0], "H =   500 m");
   EXPECT_STREQ(TURN_GRAPH::YItem(14), "thrust excess [N]");
 }
 

@@ -336,7 +336,7 @@ TEST_F(PerfTab, RangeTabInputsAndChartOfRangeAndEndurance) {
   ASSERT_EQ(graph.iCurves, 3);
   EXPECT_STREQ(tab->graph->upper_caption, "Range versus airspeed and altitude");
   EXPECT_STREQ(tab->graph->x_caption, "TAS [m/s]");
-  EXPECT_STREQ(graph.cTekst[2], "H =  1000");
+  EXPECT_STREQ(graph.cTekst[2], "H =  1000 m");
   PICTURE p;
   Shoot(tab->graph, "range", &p);
   ExpectCurves(p, tab->graph, graph);
@@ -383,7 +383,7 @@ TEST_F(PerfTab, TurnChartShowsTheTableWhoseShowIsOn) {
   ASSERT_EQ(tables.fixed_roll.size(), 15u);
   turn_tab_update_chart(*tab, graph, tables);
   ASSERT_EQ(graph.iCurves, 3);
-  EXPECT_STREQ(graph.cTekst[0], "Phi = 30.0");
+  EXPECT_STREQ(graph.cTekst[0], "Phi = 30.0 deg");
   EXPECT_STREQ(tab->graph->upper_caption, "Constant roll angle regular turn");
   EXPECT_STREQ(tab->graph->y_caption, "Radius [m]");
   PICTURE pic;

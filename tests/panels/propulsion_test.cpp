@@ -177,7 +177,7 @@ TEST(ThrustGraph, OneCurvePerRowWithItsLegendAndColour) {
   auto table = thrust_table(3, {0, 5000, 10000});
   g.Compute(table.get());
   ASSERT_EQ(g.iCurves, 3);
-  const char* legends[3] = {"H =      0", "H =   5000", "H =  10000"};
+  const char* legends[3] = {"H =      0 m", "H =   5000 m", "H =  10000 m"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(g.N[i], 3);
     EXPECT_EQ(g.Xwyn[i], table->dTab_X);
@@ -193,8 +193,8 @@ TEST(ThrustGraph, OneCurvePerRowWithItsLegendAndColour) {
   auto density = thrust_table(2, {1.225, 0.7364});
   g.Compute(density.get());
   ASSERT_EQ(g.iCurves, 2);
-  EXPECT_STREQ(g.cTekst[0], "Rho = 1.23");
-  EXPECT_STREQ(g.cTekst[1], "Rho = 0.74");
+  EXPECT_STREQ(g.cTekst[0], "Rho = 1.23 kg/m3");
+  EXPECT_STREQ(g.cTekst[1], "Rho = 0.74 kg/m3");
 
   std::vector<double> rows;
   for (int i = 0; i < 16; ++i) rows.push_back(1000.0 * i);
