@@ -85,6 +85,11 @@ const char* AERO_DATA::DefaultLongName(int id) {
   return (id >= 0 && id < AC_COUNT) ? kAeroChars[id].long_name : nullptr;
 }
 
+std::string AERO_DATA::RequiredEmptyText(const TAB_DATA& table) {
+  if (table.iEndedAtLine >= 0) return TAB_DATA::EndedText(table.iEndedAtLine) + ", and the table is required";
+  return "a required table that is missing or empty";
+}
+
 bool AERO_DATA::IsOptional(int id) { return id >= 0 && id < AC_COUNT && kAeroChars[id].optional; }
 
 AERO_DATA::AERO_DATA() {
@@ -147,7 +152,9 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
   // line that is missing or wrong is refused at its own line, never found
   // later as a table that does not fit its place. "file tune long name":
   // the file name and the tune factor are words, the long name is the rest
-  // of the line.
+  // of the line. A line that ends after its file name takes its tune
+  // factor from the start of the next line, whose rest is then the long
+  // name (the scan of the two words passes over line ends).
   struct LIST_LINE {
     std::string file;
     double tune = NAN;
@@ -162,58 +169,96 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
     return -1;
   };
   auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
-  for (int i = 0; i < AC_COUNT; ++i) {
-    // The next line that is not blank, bytes as they stand (zero bytes too).
-    std::string text;
-    int at = 0;
+  // The next line that is not blank, bytes as they stand (zero bytes too),
+  // and its number: NEXT_TEXT, or NEXT_COMMENT when a comment line comes
+  // first, NEXT_END when the file ends first. A line holding a CR is
+  // looked at for lone CR line ends (refused with the file, NEXT_CR).
+  enum NEXT { NEXT_TEXT, NEXT_COMMENT, NEXT_END, NEXT_CR };
+  auto next_line = [&](std::string* text, int* at) {
     int c = EOF;
     bool blank = true;
     while (blank) {
       c = fgetc(list);
       if (c == EOF || c == '#') break;
-      text.clear();
+      text->clear();
       for (; c != EOF && c != '\n'; c = fgetc(list)) {
-        if (text.size() <= kLongestListLine) text += static_cast<char>(c);
+        if (text->size() <= kLongestListLine) *text += static_cast<char>(c);
         if (!white(static_cast<char>(c))) blank = false;
       }
-      at = line;
+      *at = line;
       if (c == '\n') ++line;
       if (blank && c == EOF) break;
     }
-    if (blank && c == '#') {
-      const std::string why = "the line is missing: a comment line stands where it is due (the list holds " +
-                              std::to_string(AC_COUNT) + " lines, one per table in their order, with no comment line among them)";
-      return refuse(i, line, why);
-    }
-    if (blank) {
-      const int last = last_line_number(list);
-      return refuse(i, last, "the line is missing: the file ends before it (the list holds " + std::to_string(AC_COUNT) +
-                                 " lines, one per table in their order)");
-    }
-    if (text.find('\r') != std::string::npos) {
+    if (blank) return c == '#' ? NEXT_COMMENT : NEXT_END;
+    if (text->find('\r') != std::string::npos) {
       const std::string lone_cr = tarn_text::lone_cr_fault(list, path);
       if (!lone_cr.empty()) {
         fprintf(stderr, "AERO_DATA: %s\n", lone_cr.c_str());
         note_data_refusal(lone_cr);
-        return -1;
+        return NEXT_CR;
       }
     }
-    // The three fields.
-    size_t p = 0;
-    while (p < text.size() && white(text[p])) ++p;
-    size_t q = p;
-    while (q < text.size() && !white(text[q])) ++q;
-    const std::string file = text.substr(p, q - p);
-    p = q;
-    while (p < text.size() && white(text[p])) ++p;
-    q = p;
-    while (q < text.size() && !white(text[q])) ++q;
-    const std::string tune_word = text.substr(p, q - p);
-    p = q;
+    return NEXT_TEXT;
+  };
+  // The first word of text from *p on (blanks before it passed over); *p
+  // stands after it.
+  auto word_at = [&](const std::string& text, size_t* p) {
+    while (*p < text.size() && white(text[*p])) ++(*p);
+    const size_t from = *p;
+    while (*p < text.size() && !white(text[*p])) ++(*p);
+    return text.substr(from, *p - from);
+  };
+  // The rest of text from p on, without the blanks around it.
+  auto rest_at = [&](const std::string& text, size_t p) {
     while (p < text.size() && white(text[p])) ++p;
     size_t e = text.size();
     while (e > p && white(text[e - 1])) --e;
-    const std::string name = text.substr(p, e - p);
+    return text.substr(p, e - p);
+  };
+  auto looks_numeric = [](const std::string& word) {
+    const char c = word.empty() ? '\0' : word[0];
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  for (int i = 0; i < AC_COUNT; ++i) {
+    std::string text;
+    int at = 0;
+    const NEXT got = next_line(&text, &at);
+    if (got == NEXT_CR) return -1;
+    if (got == NEXT_COMMENT) {
+      const std::string why = "the line is missing: a comment line stands where it is due (the list holds " +
+                              std::to_string(AC_COUNT) + " lines, one per table in their order, with no comment line among them)";
+      return refuse(i, line, why);
+    }
+    if (got == NEXT_END) {
+      const int last = last_line_number(list);
+      return refuse(i, last, "the line is missing: the file ends before it (the list holds " + std::to_string(AC_COUNT) +
+                                 " lines, one per table in their order)");
+    }
+    // The three fields.
+    size_t p = 0;
+    const std::string file = word_at(text, &p);
+    std::string tune_word = word_at(text, &p);
+    std::string name = rest_at(text, p);
+    // The line the tune factor and the long name stand on.
+    int tune_at = at;
+    if (tune_word.empty()) {
+      std::string more;
+      int more_at = 0;
+      const NEXT next = next_line(&more, &more_at);
+      if (next == NEXT_CR) return -1;
+      const std::string short_line = "the line holds its file name " + file + " but no tune factor after it";
+      if (next == NEXT_COMMENT) return refuse(i, at, short_line + ", and a comment line follows it");
+      if (next == NEXT_END) return refuse(i, at, short_line + ", and the file ends after it");
+      size_t q = 0;
+      tune_word = word_at(more, &q);
+      // A line that begins with anything but a number is no tune factor:
+      // this list line is short, and is refused at its place.
+      if (tune_word.find('\0') == std::string::npos && !looks_numeric(tune_word))
+        return refuse(i, at, short_line + " (the next line, line " + std::to_string(more_at) + ", begins with " +
+                                 tune_word + ", not a number)");
+      name = rest_at(more, q);
+      tune_at = more_at;
+    }
     // A zero byte is inside its field: never read as what stands before it.
     auto shown = [](const std::string& word) {
       std::string t;
@@ -226,7 +271,7 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
                               : tune_word.find('\0') != std::string::npos
                                   ? "tune factor " + shown(tune_word) + " holds a zero byte: not a number"
                                   : "the long name " + shown(name) + " holds a zero byte: a name is taken whole or not at all";
-      return refuse(i, at, why);
+      return refuse(i, nul_file ? at : tune_at, why);
     }
     // The file name is taken whole: one longer than its field is refused
     // with its length, never cut (a cut name could read another file).
@@ -242,9 +287,9 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
     double tune = NAN;
     if (text_to_whole_doubles(tune_word.c_str(), &tune, 1) != 1) {
       const std::string fault = *scan_number_fault() ? std::string(scan_number_fault()) : shown(tune_word) + " is not a number";
-      return refuse(i, at, "tune factor " + fault);
+      return refuse(i, tune_at, "tune factor " + fault);
     }
-    if (!std::isfinite(tune)) return refuse(i, at, "tune factor " + shown(tune_word) + " is not a finite number");
+    if (!std::isfinite(tune)) return refuse(i, tune_at, "tune factor " + shown(tune_word) + " is not a finite number");
     if (!is_name_inside_folder(file.c_str())) {
       // The table files lie in the set's folder, and only there.
       fprintf(stderr, "AERO_DATA: list line %d names %s, which is not a file of %s\n", i + 1, file.c_str(),
@@ -269,7 +314,8 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
     // optional table does not stop the list: the rest is still read, as
     // the XML reader reads every table, and the set is refused at the end.
     if (result != -1 && !kAeroChars[i].optional && empty)
-      note_data_refusal(std::string(folder ? folder : "") + cAeroCharFile[i] + ": a required table that is missing or empty");
+      note_data_refusal(std::string(folder ? folder : "") + cAeroCharFile[i] + ": " +
+                        RequiredEmptyText(*AeroChar[i]));
     if (result == -1 && kAeroChars[i].optional) {
       optional_refused = true;
       continue;

@@ -80,6 +80,10 @@ class AERO_DATA {
   static const char* ShortName(int id);
   static const char* DefaultLongName(int id);
   static bool IsOptional(int id);
+  // Why a required table read from its file is empty: the file's last line
+  // when it ends before its table, else "a required table that is missing
+  // or empty".
+  static std::string RequiredEmptyText(const TAB_DATA& table);
 
   // The 29 default long names.
   void SetNames();

@@ -92,14 +92,19 @@ bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int ind
 }
 
 // A missing optional table is an empty table: its coefficient is 0. Each
-// one read from a file that is not there gets a note naming the file.
+// one read from a file that is not there, or that ends before its table,
+// gets a note naming the file.
 void note_missing_tables(const AERO_DATA& data, const std::string& aero_dir, const int* ids, int n,
                          const char* const* files, std::vector<std::string>& notes) {
   for (int k = 0; k < n; ++k) {
     const TAB_DATA* table = data.AeroChar[ids[k]];
-    if (!AERO_DATA::IsOptional(ids[k]) || !table->iFileMissing) continue;
-    note_default(notes, aero_dir + files[k] + " is missing: " + AERO_DATA::ShortName(ids[k]) +
-                            " is an empty table (the coefficient is 0)");
+    if (!AERO_DATA::IsOptional(ids[k])) continue;
+    const std::string empty = AERO_DATA::ShortName(ids[k]) + std::string(" is an empty table (the coefficient is 0)");
+    if (table->iFileMissing) {
+      note_default(notes, aero_dir + files[k] + " is missing: " + empty);
+    } else if (table->iEndedAtLine >= 0) {
+      note_default(notes, aero_dir + files[k] + ": " + TAB_DATA::EndedText(table->iEndedAtLine) + ": " + empty);
+    }
   }
 }
 
@@ -395,7 +400,7 @@ int TARN_DATA::ReadAero(int n) {
   TAB_DATA* alfa_max = set.AeroData.AeroChar[AC_Alfa_max];
   if (alfa_max->Read(aero_dir.c_str(), kOwnTables[0].file[index], 1.0) != 0) return -1;
   if (alfa_max->iDim == 0) {
-    note_data_refusal(aero_dir + kOwnTables[0].file[index] + ": a required table that is missing or empty");
+    note_data_refusal(aero_dir + kOwnTables[0].file[index] + ": " + AERO_DATA::RequiredEmptyText(*alfa_max));
     return -1;
   }
   // The derivative tables may be missing, but one that is there must be usable.

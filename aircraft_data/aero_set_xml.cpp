@@ -316,9 +316,16 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
       return false;
     }
     if (AERO_DATA::IsOptional(id)) {
-      if (!present || !aircraft_xml::holds_values(doc, element)) {
-        sLoadNotes.push_back(element + (present ? " holds no table: " : " is missing: ") +
-                             AERO_DATA::ShortName(id) + " is an empty table (the coefficient is 0)");
+      // A table written empty (dim 0) is no default taken; one that is
+      // missing, holds nothing or has no X node is.
+      const XML_TB_FIELD dim = doc.findField(element + ".dim", "1");
+      double dim_value = -1;
+      const bool written_empty = dim.element && dim.one_number(&dim_value) && dim_value == 0;
+      if (table_of(set, id).iDim == 0 && !written_empty) {
+        const int line = present ? doc.lineOf(element) : 0;
+        sLoadNotes.push_back((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + element +
+                             (present ? " holds no table: " : " is missing: ") + AERO_DATA::ShortName(id) +
+                             " is an empty table (the coefficient is 0)");
       }
       return true;
     }
@@ -451,18 +458,28 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
     return true;
   }
 
-  // 2.-3. X axis: a table that is there needs at least one node.
+  // 2. X axis: a count below 1 is an empty table. A missing count is named
+  // as missing; one below 1 while the element still holds a grid or values
+  // is refused, as its numbers would be dropped.
   int nx = -1;
-  const READ_RESULT nx_read = read_whole(XmlManager, doc, t + ".NX", nx, kTabValueType, __LINE__);
-  if (nx_read == kRefused) {
+  if (!whole(t + ".NX", nx, nullptr)) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
     return false;
   }
-  if (nx_read == kMissing || nx < 1) {
+  if (nx < 1) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
-    return fail(format("XML data error: ( %s.NX ) is %d; a table needs at least one node.", t.c_str(), nx), t + ".NX",
-                __LINE__);
+    for (const char* part : {".X", ".Values"}) {
+      const XML_TB_FIELD held = doc.findField(t + part, "1");
+      const long long numbers = held.element ? static_cast<long long>(held.rows) * held.cols : 0;
+      if (numbers <= 0) continue;
+      return fail(format("XML data error ( %s.NX ): NX is %d while its %s holds %lld numbers: a table whose counts "
+                         "do not match its numbers.",
+                         t.c_str(), nx, part + 1, numbers),
+                  t + ".NX", __LINE__);
+    }
+    return true;
   }
+  // 3. The X grid.
   int par_x = -1;
   if (!whole(t + ".ParX", par_x, code)) return false;
   std::vector<double> x, y, z, values;

@@ -275,6 +275,8 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   const int dim_read = scan_values(f, "%d", &iDim);
   if (dim_read < 0) {
     iDim = 0;
+    fault->ended_before_table = true;
+    fault->line = last_line_number(f);
     return 0;
   }
   if (line_refused(dim_read, 1, "dimension")) {
@@ -520,6 +522,11 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
   return 0;
 }
 
+std::string TAB_DATA::EndedText(int last_line) {
+  if (last_line <= 0) return "the file is empty: it ends before its table";
+  return "line " + std::to_string(last_line) + " (the end of the file): the file ends before its table";
+}
+
 void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
   std::string note = std::string(path) + ": ";
@@ -568,6 +575,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
 int TAB_DATA::Read(const char* folder, const char* file, double scale) {
   DeleteTabs();
   iFileMissing = 0;
+  iEndedAtLine = -1;
   const std::string path = std::string(folder ? folder : "") + (file ? file : "");
   FILE* f = fopen_data_file(path.c_str());
   if (!f) {
@@ -596,6 +604,7 @@ int TAB_DATA::Read(const char* folder, const char* file, double scale) {
   BODY_FAULT fault;
   const int result = ReadBodyReporting(f, scale, &fault, value_sets::kFlightVariableCode, true);
   if (result == -1) ReportBodyFault(path.c_str(), fault);
+  if (result == 0 && fault.ended_before_table) iEndedAtLine = fault.line;
   fclose(f);
   iDataOK = result == 0 ? 1 : 0;
   return result;

@@ -111,6 +111,10 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   int NZ = 0;
   int iDataOK = 0;     // 1 when the table may be written or printed
   int iFileMissing = 0;  // 1 when the last Read found no file (an empty table)
+  // -1, unless the last Read found a file that ends before its table (no
+  // dimension line, an empty table): then the file's last line (0 when the
+  // file is empty).
+  int iEndedAtLine = -1;
   // Counts the changes of the arrays, counts, codes, extrapolation flags and
   // orders (not of the values in place): a reader that keeps what it found
   // in the table sees from it whether that still holds. Whoever writes those
@@ -216,6 +220,10 @@ class TAB_DATA : public MEMFUN, public IOFUN {
   // Sets iExtr of every axis whose code equals code.
   void SetExtrapolationFor(int code, int flag);
 
+  // "line <n> (the end of the file): the file ends before its table" for a
+  // file whose last line is n ("the file is empty: ..." for line 0).
+  static std::string EndedText(int last_line);
+
  protected:
   static inline std::atomic<uint64_t> revisions_{0};
 
@@ -235,6 +243,9 @@ class TAB_DATA : public MEMFUN, public IOFUN {
     std::string number_fault;
     // A value beyond the data bound: "<row>, value <n>: <as written>".
     std::string written;
+    // The file ended before the dimension line (line: its last line); the
+    // body is then an empty table.
+    bool ended_before_table = false;
   };
   // ReadBody that also hands back why a body was refused: a used axis'
   // parameter code outside codes is refused at its line, and with

@@ -89,6 +89,12 @@ int THRUST_DATA::ReadFresh(const char* path, double scale) {
   }
   if (result == -1) {
     ReportBodyFault(name, fault);
+  } else if (fault.ended_before_table) {
+    // No dimension line after the degree: the table that is due is not there.
+    fprintf(stderr, "Wrong data file %s (the file ends before its table)\n", name);
+    note_data_refusal(std::string(name) + ": " + EndedText(fault.line) +
+                      " (a thrust table of dimension 2 is due after the degree line)");
+    result = -1;
   } else if (iDim != 2) {
     fprintf(stderr, "Wrong data file %s (iDim = %d)\n", name, fault.dim);
     note_data_refusal(std::string(name) + ": a table of dimension " + std::to_string(fault.dim) +

@@ -324,6 +324,16 @@ bool XML_TB_DOC::load(const std::string& path) {
     load_error = path + ": cannot be read: " + std::strerror(error);
     return false;
   }
+  // The parser ends its text at a zero byte, so one inside an element's
+  // text would be met as a cut file at its end: it is refused at its own
+  // line (an XML document holds no zero byte anywhere).
+  if (const std::size_t zero = text.find('\0'); zero != std::string::npos) {
+    std::fclose(file);
+    document.Clear();
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n'));
+    load_error = path + ": line " + std::to_string(line) + ": a zero byte, which an XML file does not hold";
+    return false;
+  }
   if (const int line = doctype_line(text)) {
     std::fclose(file);
     document.Clear();

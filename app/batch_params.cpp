@@ -36,19 +36,6 @@ bool read_line(FILE* file, std::string& line, bool* too_long) {
   return any;
 }
 
-// The next value line: lines starting with '#' are skipped; *number
-// counts the lines read so far (the value line's own number at the end).
-// False at the end of the file and at a line too long (*too_long set).
-bool next_value_line(FILE* file, std::string& line, int* number, bool* too_long) {
-  while (read_line(file, line, too_long)) {
-    ++*number;
-    if (*too_long) return false;
-    if (!line.empty() && line[0] == '#') continue;
-    return true;
-  }
-  return false;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // The output line: blanks around it removed, then a '#' remark with the
@@ -65,21 +52,6 @@ std::string output_path(const std::string& line) {
 }
 
 std::string number_text(double v) { return FIRST_FAULT::Number(v); }
-
-// The first n words of a value line (words end at a blank or a '#', which
-// starts a remark); false when the line holds fewer. The rest of the line
-// is free text.
-bool value_words(const std::string& line, int n, std::string* words) {
-  size_t at = 0;
-  for (int k = 0; k < n; ++k) {
-    while (at < line.size() && is_blank(line[at])) ++at;
-    const size_t start = at;
-    while (at < line.size() && !is_blank(line[at]) && line[at] != '#') ++at;
-    if (at == start) return false;
-    words[k] = line.substr(start, at - start);
-  }
-  return true;
-}
 
 // A word that is one whole number as a whole, as every data file reads
 // one ("0.0" is 0; "1.5", "1e0" and "1x" are not).
@@ -183,72 +155,149 @@ int BATCH_PARAMS::Read(const char* name) {
              (err == EINVAL ? "not a regular file" : std::strerror(err));
     return READ_OPEN_FAILED;
   }
-  std::string line[10];
-  int number[10] = {};
-  int count = 0;
-  int lines_read = 0;
-  bool too_long = false;
-  while (count < 10 && next_value_line(file, line[count], &lines_read, &too_long)) number[count++] = lines_read;
-  std::fclose(file);
+  const C_NUMERIC_SCOPE numbers;
   REFUSAL r(name);
   auto invalid = [&]() {
     sError = r.reason();
     std::fprintf(stderr, "TARN params file %s\n", sError.c_str());
     return READ_INVALID;
   };
+
+  // The nine value lines read as their scans read them: the comment lines
+  // and blank lines before the values are passed over, and values may run
+  // over as many lines as they take (line ends are white space between
+  // numbers); a '#' among them ends them short. The rest of the line of
+  // the last value is free text, unless the values ran over lines and it
+  // begins with another number (a value missing in a line above, which
+  // would otherwise take the next line's first number). Each value keeps
+  // the line it stands on.
+  const char* kShort = "a value line does not hold its values";
+  const int kWords[9] = {3, 3, 1, 1, 1, 1, 3, 3, 3};
+  std::string words[9][3];
+  int word_line[9][3] = {};
+  int number[10] = {};  // the line each value line begins on; [9] the output line
+  std::string text;
+  int lines_read = 0;
+  bool too_long = false;
+  auto next_line = [&]() {
+    if (!read_line(file, text, &too_long)) return false;
+    ++lines_read;
+    return !too_long;
+  };
+  auto looks_numeric = [](const std::string& word) {
+    size_t k = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    if (k < word.size() && word[k] == '.') ++k;
+    return k < word.size() && word[k] >= '0' && word[k] <= '9';
+  };
+  bool ended = false;
+  // A word that is no number stops the reading: its field is refused with
+  // it below, never by a later line.
+  bool stopped = false;
+  for (int k = 0; k < 9 && !ended && !stopped && !r.refused(); ++k) {
+    int got = 0;
+    while (got < kWords[k] && !stopped) {
+      if (!next_line()) {
+        ended = true;
+        break;
+      }
+      const bool comment = !text.empty() && text[0] == '#';
+      if (comment && got == 0) continue;
+      size_t at = 0;
+      while (at < text.size() && is_blank(text[at])) ++at;
+      if (at == text.size()) continue;  // a blank line
+      if (comment || text[at] == '#') {
+        r.Refuse(got == 0 ? lines_read : number[k], kShort);
+        break;
+      }
+      if (got == 0) number[k] = lines_read;
+      const bool first_line = lines_read == number[k];
+      while (got < kWords[k] && at < text.size() && text[at] != '#') {
+        const size_t begin = at;
+        while (at < text.size() && !is_blank(text[at]) && text[at] != '#') ++at;
+        words[k][got] = text.substr(begin, at - begin);
+        word_line[k][got++] = lines_read;
+        while (at < text.size() && is_blank(text[at])) ++at;
+        double v = 0;
+        if (!whole_real(words[k][got - 1], v)) {
+          stopped = true;
+          break;
+        }
+      }
+      if (stopped) break;
+      if (got < kWords[k] && at < text.size()) {
+        // A remark before the line's values are all there.
+        r.Refuse(number[k], kShort);
+        break;
+      }
+      if (got == kWords[k] && !first_line && at < text.size() && text[at] != '#') {
+        const size_t begin = at;
+        while (at < text.size() && !is_blank(text[at]) && text[at] != '#') ++at;
+        const std::string after = text.substr(begin, at - begin);
+        if (looks_numeric(after))
+          r.Refuse(number[k], "the values begun here do not end with their line: line " + std::to_string(lines_read) +
+                                  " holds another number, " + shown_word(after) +
+                                  ", after them (a value missing or one too many)");
+      }
+    }
+  }
+  // The output line: the next line that is not a comment line.
+  if (!ended && !stopped && !r.refused()) {
+    ended = true;
+    while (next_line()) {
+      if (!text.empty() && text[0] == '#') continue;
+      number[9] = lines_read;
+      ended = false;
+      break;
+    }
+  }
+  std::fclose(file);
   if (too_long) {
     r.Refuse(lines_read, "longer than " + std::to_string(kMaxLineLength) + " bytes");
     return invalid();
   }
-  if (count < 10) {
+  if (r.refused()) return invalid();
+  if (ended) {
     r.Refuse(0, "fewer than ten value lines");
     return invalid();
   }
-  C_NUMERIC_SCOPE numbers;
+  const std::string output_line = text;
 
   // Every value is read from its whole word: a field takes only a value of
   // its kind and range, never a prefix of what was written.
-  const char* kShort = "a value line does not hold its values";
-  const int kWords[9] = {3, 3, 1, 1, 1, 1, 3, 3, 3};
-  std::string words[9][3];
-  for (int k = 0; k < 9; ++k)
-    if (!value_words(line[k], kWords[k], words[k])) r.Refuse(number[k], kShort);
-  if (r.refused()) return invalid();
-
-  r.Real(number[0], "altitude minimum", words[0][0], dHmin);
-  r.Real(number[0], "altitude maximum", words[0][1], dHmax);
-  r.Real(number[0], "altitude step", words[0][2], dHstep);
-  r.Real(number[1], "airspeed minimum", words[1][0], dVmin);
-  r.Real(number[1], "airspeed maximum", words[1][1], dVmax);
-  r.Real(number[1], "airspeed step", words[1][2], dVstep);
+  r.Real(word_line[0][0], "altitude minimum", words[0][0], dHmin);
+  r.Real(word_line[0][1], "altitude maximum", words[0][1], dHmax);
+  r.Real(word_line[0][2], "altitude step", words[0][2], dHstep);
+  r.Real(word_line[1][0], "airspeed minimum", words[1][0], dVmin);
+  r.Real(word_line[1][1], "airspeed maximum", words[1][1], dVmax);
+  r.Real(word_line[1][2], "airspeed step", words[1][2], dVstep);
   r.Real(number[2], "aileron deflection", words[2][0], dAileron);
   if (r.refused()) return invalid();
 
-  r.Range(number[0], "altitude minimum", words[0][0], dHmin, kMinAltitude, kMaxAltitude, "m");
-  r.Range(number[0], "altitude maximum", words[0][1], dHmax, kMinAltitude, kMaxAltitude, "m");
-  r.Range(number[0], "altitude step", words[0][2], dHstep, 0.0, kMaxAltitude - kMinAltitude, "m");
+  r.Range(word_line[0][0], "altitude minimum", words[0][0], dHmin, kMinAltitude, kMaxAltitude, "m");
+  r.Range(word_line[0][1], "altitude maximum", words[0][1], dHmax, kMinAltitude, kMaxAltitude, "m");
+  r.Range(word_line[0][2], "altitude step", words[0][2], dHstep, 0.0, kMaxAltitude - kMinAltitude, "m");
   const double airspeeds[2] = {dVmin, dVmax};
   const char* airspeed_fields[2] = {"airspeed minimum", "airspeed maximum"};
   for (int k = 0; k < 2; ++k) {
     // The model trims at no slower airspeed: a slower one would be analysed
     // at the floor and reported as asked.
     if (airspeeds[k] < kMinAirspeed)
-      r.Refuse(number[1], std::string(airspeed_fields[k]) + " " + words[1][k] + " is below " +
+      r.Refuse(word_line[1][k], std::string(airspeed_fields[k]) + " " + words[1][k] + " is below " +
                               number_text(kMinAirspeed) + " m/s, the lowest airspeed the model analyses");
-    r.Range(number[1], airspeed_fields[k], words[1][k], airspeeds[k], kMinAirspeed, kMaxAirspeed, "m/s");
+    r.Range(word_line[1][k], airspeed_fields[k], words[1][k], airspeeds[k], kMinAirspeed, kMaxAirspeed, "m/s");
   }
-  r.Range(number[1], "airspeed step", words[1][2], dVstep, 0.0, kMaxAirspeed - kMinAirspeed, "m/s");
+  r.Range(word_line[1][2], "airspeed step", words[1][2], dVstep, 0.0, kMaxAirspeed - kMinAirspeed, "m/s");
   r.Range(number[2], "aileron deflection", words[2][0], dAileron, -kMaxAileron, kMaxAileron, "deg");
   r.Choice(number[3], "airspeed type", words[3][0], 0, 1, iAirspeedType);
   r.Choice(number[4], "aero data set", words[4][0], 0, 2, iAeroSet);
   r.Choice(number[5], "LQR flag", words[5][0], 0, 1, iLqr);
   const char* axes[3] = {"H", "A", "V"};
   for (int i = 0; i < 3; ++i)
-    r.Choice(number[6], (std::string("pilot in the loop ") + axes[i]).c_str(), words[6][i], 0, 1, iPilot[i]);
+    r.Choice(word_line[6][i], (std::string("pilot in the loop ") + axes[i]).c_str(), words[6][i], 0, 1, iPilot[i]);
   for (int i = 0; i < 3; ++i)
-    r.Choice(number[7], (std::string("SAS in the loop ") + axes[i]).c_str(), words[7][i], 0, 1, iSas[i]);
+    r.Choice(word_line[7][i], (std::string("SAS in the loop ") + axes[i]).c_str(), words[7][i], 0, 1, iSas[i]);
   for (int i = 0; i < 3; ++i)
-    r.Choice(number[8], (std::string("actuator in the loop ") + axes[i]).c_str(), words[8][i], 0, 1,
+    r.Choice(word_line[8][i], (std::string("actuator in the loop ") + axes[i]).c_str(), words[8][i], 0, 1,
              iActuator[i]);
   if (dHmax < dHmin)
     r.Refuse(number[0], "altitude maximum " + words[0][1] + " is below the minimum " + words[0][0]);
@@ -262,6 +311,7 @@ int BATCH_PARAMS::Read(const char* name) {
   if (dVstep == 0 && dVmax > dVmin)
     r.Refuse(number[1], "airspeed step 0 would analyse the minimum " + words[1][0] + " only, not up to " +
                             words[1][1] + ": give a positive step, or the maximum equal to the minimum");
+  if (!r.refused() && stopped) r.Refuse(lines_read, kShort);
   if (r.refused()) return invalid();
 
   // Both sets are analysed open loop only: a loop switch would be dropped.
@@ -280,7 +330,7 @@ int BATCH_PARAMS::Read(const char* name) {
     }
   }
 
-  const std::string path = output_path(line[9]);
+  const std::string path = output_path(output_line);
   if (path.empty()) r.Refuse(number[9], "the output file name is empty");
   if (path.find('\0') != std::string::npos) r.Refuse(number[9], "the output file name holds a zero byte");
   if (path.size() >= sizeof cOutput)

@@ -48,10 +48,13 @@ class BATCH_PARAMS {
 
   BATCH_PARAMS() = default;
 
-  // Reads the file: every line starting with '#' before a value line is
-  // skipped, the rest of a value line after its values is ignored; the
-  // tenth line is the output path without surrounding blanks and without
-  // a '#' remark. READ_OPEN_FAILED ("TARN params file open error (%s)\n" on
+  // Reads the file: every line starting with '#' and every blank line
+  // before a value line is skipped, a value line's values may run over as
+  // many lines as they take (a '#' among them ends them short), and the
+  // rest of the line of its last value is ignored unless the values ran
+  // over lines and it begins with another number (refused: a value missing
+  // above); the tenth line is the output path without surrounding blanks
+  // and without a '#' remark. READ_OPEN_FAILED ("TARN params file open error (%s)\n" on
   // the error stream; also for a name that is not a regular file) or
   // READ_INVALID (the reason on the error stream and in sError) for fewer
   // than ten value lines, a value line that does not hold its values, a

@@ -73,29 +73,32 @@ int SIMPLE_TAB_DATA::ReadBody(FILE* f, double factor, bool whole_file) {
   iDim = 0;
   NX = NY = NZ = 0;
   number_fault_.clear();
-  // The dimension and the counts stand each on a line of their own: a value
-  // that is not wholly a number, an integer beyond the range of an int or
-  // with a fraction, and a line short of its values refuse the table with
-  // the line and the field.
+  // The dimension and the counts are value lines: their values may run over
+  // lines (line ends are white space between numbers) and end with their
+  // line. A value that is not wholly a number, an integer beyond the range
+  // of an int or with a fraction, a line short of its values or followed by
+  // another number refuse the table with the line and the field.
   auto refused = [this, f](int converted, int expected, const std::string& field) {
-    if (converted >= expected) return false;
-    const std::string where = "line " + std::to_string(last_line_number(f)) + ": " + field;
+    if (converted >= expected && !*scan_number_fault()) return false;
+    const std::string where = "line " + std::to_string(fault_line(f)) + ": " + field;
     if (*scan_number_fault()) {
       number_fault_ = where + " " + scan_number_fault();
+    } else if (converted < 0) {
+      number_fault_ = where + ": missing, the file ends before it";
     } else {
-      number_fault_ = where + ": the line holds " + std::to_string(converted < 0 ? 0 : converted) + " of its " +
+      number_fault_ = where + ": the line holds " + std::to_string(converted) + " of its " +
                       std::to_string(expected) + " values";
     }
     NX = NY = NZ = 0;
     return true;
   };
-  if (refused(scan_own_line(f, "%d", &iDim), 1, "dimension")) return -1;
+  if (refused(scan_values(f, "%d", &iDim), 1, "dimension")) return -1;
   if (iDim == 1) {
-    if (refused(scan_own_line(f, "%d", &NX), 1, "count (NX)")) return -1;
+    if (refused(scan_values(f, "%d", &NX), 1, "count (NX)")) return -1;
   } else if (iDim == 2) {
-    if (refused(scan_own_line(f, "%d %d", &NY, &NX), 2, "counts (NY NX)")) return -1;
+    if (refused(scan_values(f, "%d %d", &NY, &NX), 2, "counts (NY NX)")) return -1;
   } else if (iDim == 3) {
-    if (refused(scan_own_line(f, "%d %d %d", &NZ, &NY, &NX), 3, "counts (NZ NY NX)")) return -1;
+    if (refused(scan_values(f, "%d %d %d", &NZ, &NY, &NX), 3, "counts (NZ NY NX)")) return -1;
   } else {
     return -1;
   }

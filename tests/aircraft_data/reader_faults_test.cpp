@@ -132,6 +132,20 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
        {"controls.cfg: line 43: the LQR gain file name gains\\0.txt holds a zero byte"}},
       {"zero byte in the grid file name", "light", "gmas.cfg", 29, "grid file", nul("\t1\t# grid file\ngrid/a@.inp"),
        {"gmas.cfg: line 30: the grid file name grid/a\\0.inp holds a zero byte"}},
+      // A list line that ends after its file name takes its tune factor
+      // from the next line; one whose next line is the next list line is
+      // short, and refused at its own line.
+      {"a list line without its tune factor", "light", "aero.cfg", 27, "Cx.txt", "Cx.txt",
+       {"aero.cfg: line 27: list line 2 (Cx): the line holds its file name Cx.txt but no tune factor after it (the "
+        "next line, line 28, begins with Cz.txt, not a number)"}},
+      {"the last list line without its tune factor", "light", "aero.cfg", 54, "CxdQ.txt", "CxdQ.txt",
+       {"aero.cfg: line 54: list line 29 (CxdQ): the line holds its file name CxdQ.txt but no tune factor after it, "
+        "and a comment line follows it"}},
+      {"a tune factor on the next line holding a zero byte", "light", "aero.cfg", 27, "Cx.txt",
+       nul("Cx.txt\n\t1@.5\tDrag coefficient"),
+       {"aero.cfg: line 28: list line 2 (Cx): tune factor 1\\0.5 holds a zero byte: not a number"}},
+      {"a tune factor on the next line that is not wholly a number", "light", "aero.cfg", 27, "Cx.txt",
+       "Cx.txt\n\t1,5\tDrag coefficient", {"aero.cfg: line 28: list line 2 (Cx): tune factor 1,5"}},
       // Refusals at the place where the reader stopped.
       {"a list line deleted", "f16", "aero.cfg", 42, "Cmda_prim.txt", "",
        {"aero.cfg: line 54: list line 29 (CxdQ): the line is missing: a comment line stands where it is due"}, REMOVE},
@@ -168,6 +182,84 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
     for (const std::string& s : c.said) EXPECT_NE(reason.find(s), std::string::npos) << reason;
     EXPECT_NE(reason.find(folder), std::string::npos) << reason;
   }
+}
+
+// A list line split after its file name reads as the scan of its two
+// words does: the tune factor from the next line, whose rest is the long
+// name; blank lines between them are passed over.
+TEST(ReaderFaults, AListLineSplitAfterItsFileNameIsOneListLine) {
+  const std::string folder = copy_sample("light", "reader_split");
+  replace_line(folder + "aero.cfg", 27, "Cx.txt", "Cx.txt\n\n\t2.0\tDrag coefficient, split");
+  replace_line(folder + "aero.cfg", 54 + 2, "CxdQ.txt", "CxdQ.txt  \n 1.0");
+  TARN_DATA plain, split;
+  CaptureStderr();
+  ASSERT_EQ(plain.ReadTxt((kData + "light/").c_str()), 0);
+  const int result = split.ReadTxt(folder.c_str());
+  GetCapturedStderr();
+  ASSERT_EQ(result, 0) << split.sLoadError;
+  const AERO_DATA& a = split.Airplane.Aero[0].AeroData;
+  EXPECT_STREQ(a.cAeroCharFile[AC_Cx], "Cx.txt");
+  EXPECT_EQ(a.dAeroTune[AC_Cx], 2.0);
+  EXPECT_STREQ(a.cAeroCharName[AC_Cx], "Drag coefficient, split");
+  EXPECT_STREQ(a.cAeroCharName[AC_CxdQ], "");
+  EXPECT_STREQ(a.cAeroCharName[AC_Cz], plain.Airplane.Aero[0].AeroData.cAeroCharName[AC_Cz]);
+  const TAB_DATA& cx = *a.AeroChar[AC_Cx];
+  const TAB_DATA& plain_cx = *plain.Airplane.Aero[0].AeroData.AeroChar[AC_Cx];
+  ASSERT_EQ(cx.NX, plain_cx.NX);
+  for (int i = 0; i < cx.NX; ++i) EXPECT_EQ(cx.dTab_Val[i], 2.0 * plain_cx.dTab_Val[i]);
+}
+
+// A table file that ends before its table (the thrust file after its
+// degree line or the comment lines after it, a required coefficient table
+// with nothing but a comment) is refused naming its last line and what was
+// due.
+TEST(ReaderFaults, ATableFileThatEndsBeforeItsTableNamesItsLastLine) {
+  auto keep_lines = [](const std::string& path, int n) {
+    std::string text = read_text(path), kept;
+    size_t at = 0;
+    for (int k = 0; k < n && at < text.size(); ++k) {
+      const size_t end = text.find('\n', at);
+      kept += text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return tarn_test::write_file(path, kept);
+  };
+  for (int cut = 4; cut <= 7; ++cut) {
+    SCOPED_TRACE("thrust.cfg cut after line " + std::to_string(cut));
+    const std::string folder = copy_sample("light", "reader_cut");
+    ASSERT_TRUE(keep_lines(folder + "thrust.cfg", cut));
+    TARN_DATA d;
+    CaptureStderr();
+    EXPECT_NE(d.ReadTxt(folder.c_str()), 0);
+    GetCapturedStderr();
+    EXPECT_NE(d.sLoadError.find(folder + "thrust.cfg: line " + std::to_string(cut) +
+                                " (the end of the file): the file ends before its table (a thrust table of "
+                                "dimension 2 is due after the degree line)"),
+              std::string::npos)
+        << d.sLoadError;
+  }
+  const std::string folder = copy_sample("light", "reader_cut");
+  ASSERT_TRUE(tarn_test::write_file(folder + "aero/Cx.txt", "# drag coefficient\n"));
+  TARN_DATA d;
+  CaptureStderr();
+  EXPECT_NE(d.ReadTxt(folder.c_str()), 0);
+  GetCapturedStderr();
+  EXPECT_NE(d.sLoadError.find(folder + "aero/Cx.txt: line 1 (the end of the file): the file ends before its table, "
+                              "and the table is required"),
+            std::string::npos)
+      << d.sLoadError;
+  // An optional table that ends before its table is empty, and said so.
+  const std::string optional = copy_sample("light", "reader_cut");
+  ASSERT_TRUE(tarn_test::write_file(optional + "aero/Cmda_prim.txt", "#\n# alpha-dot\n"));
+  TARN_DATA o;
+  CaptureStderr();
+  EXPECT_EQ(o.ReadTxt(optional.c_str()), 0) << o.sLoadError;
+  GetCapturedStderr();
+  EXPECT_EQ(o.Airplane.Aero[0].AeroData.AeroChar[AC_Cmda_prim]->iDim, 0);
+  EXPECT_NE(std::find(o.sLoadNotes.begin(), o.sLoadNotes.end(),
+                      optional + "aero/Cmda_prim.txt: line 2 (the end of the file): the file ends before its table: "
+                                 "Cmda_prim is an empty table (the coefficient is 0)"),
+            o.sLoadNotes.end());
 }
 
 // The same sample with a byte-order mark in front of each of its text files

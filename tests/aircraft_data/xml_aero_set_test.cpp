@@ -203,6 +203,30 @@ const TAB_CASE kTabCases[] = {
      nullptr,
      0,
      {1, 2, 3}},
+    // NX below 1 is an empty table; one whose grid still holds numbers
+    // does not match them, and a missing NX is named as missing.
+    {"nx_0_alone",
+     [](XML_TB_DOC& doc) {
+       doc.writeStruct("root.T");
+       doc.writeDouble("root.T.dim", 1);
+       doc.writeDouble("root.T.NX", 0);
+     },
+     true,
+     0,
+     nullptr,
+     0,
+     {}},
+    {"nx_minus_3_alone",
+     [](XML_TB_DOC& doc) {
+       doc.writeStruct("root.T");
+       doc.writeDouble("root.T.dim", 2);
+       doc.writeDouble("root.T.NX", -3);
+     },
+     true,
+     0,
+     nullptr,
+     0,
+     {}},
     {"nx_0",
      [](XML_TB_DOC& doc) {
        put_tab1(doc, "root.T", 1, {0, 10}, {1, 2});
@@ -210,7 +234,18 @@ const TAB_CASE kTabCases[] = {
      },
      false,
      0,
-     "XML data error: ( root.T.NX ) is 0; a table needs at least one node.",
+     "XML data error ( root.T.NX ): NX is 0 while its X holds 2 numbers: a table whose counts do not match its "
+     "numbers.",
+     1,
+     {}},
+    {"nx_missing",
+     [](XML_TB_DOC& doc) {
+       doc.writeStruct("root.T");
+       doc.writeDouble("root.T.dim", 1);
+     },
+     false,
+     0,
+     "root.T.NX is missing",
      1,
      {}},
     {"x_too_short",

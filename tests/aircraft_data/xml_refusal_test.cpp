@@ -38,6 +38,21 @@ bool set_attribute(std::string& text, const std::string& anchor, const std::stri
   return true;
 }
 
+// Replaces everything inside the first element <tag ...> (its children).
+bool set_inside(std::string& text, const std::string& tag, const std::string& inside) {
+  const std::size_t at = text.find("<" + tag + " ");
+  if (at == std::string::npos) return false;
+  const std::size_t open_end = text.find('>', at);
+  const std::size_t close = text.find("</" + tag + ">", open_end);
+  if (open_end == std::string::npos || close == std::string::npos) return false;
+  text.replace(open_end + 1, close - open_end - 1, inside);
+  return true;
+}
+
+// A table element's dim 1 and NX 0, and nothing else, on the element's own line.
+const char kNoNodeTable[] =
+    "<dim size=\"1 1\" idx=\"1\" type=\"double\">1</dim><NX size=\"1 1\" idx=\"1\" type=\"double\">0</NX>";
+
 struct LOAD {
   int result = 0;
   std::string error;
@@ -268,6 +283,39 @@ const CASE kCases[] = {
      [](std::string& t) { return set_text(t, "<Thrust ", "Degree", "0"); },
      "<Thrust ", "<Degree ",
      {"root.PowerUnit.Thrust.Degree", "Degree 0 is not 1 or more"}},
+    // A table without an X node is empty: a required one is refused as a
+    // missing one is, one that still holds numbers and one without its
+    // count are refused at their line.
+    {"required_table_nx_0",
+     [](std::string& t) { return set_inside(t, "AlphaMax", kNoNodeTable); },
+     "", "<AlphaMax ",
+     {"root.Aero.AlphaMax", "a required table that is missing or empty"}},
+    {"lift_table_nx_0_with_its_numbers",
+     [](std::string& t) { return set_text(t, "<CZ ", "NX", "0"); },
+     "<CZ ", "<NX ",
+     {"root.Aero.SepChar.CZ.NX", "NX is 0 while its X holds 12 numbers"}},
+    {"lift_table_nx_missing",
+     [](std::string& t) { return remove_element(t, "<CZ ", "NX"); },
+     "", "<CZ ",
+     {"root.Aero.SepChar.CZ.NX is missing"}},
+    {"lift_table_ny_missing",
+     [](std::string& t) { return remove_element(t, "<CZ ", "NY"); },
+     "", "<CZ ",
+     {"root.Aero.SepChar.CZ.NY is missing"}},
+    // A zero byte in an element's text: at its own line, not the file's end.
+    {"zero_byte_in_a_gain",
+     [](std::string& t) { return set_text(t, "<SAS ", "K_q", std::string("0.3\0", 4) + "5"); },
+     "<SAS ", "<K_q ",
+     {"a zero byte"}},
+    {"zero_byte_in_a_table",
+     [](std::string& t) {
+       const std::size_t at = t.find("56403.5 ", t.find("<Thrust "));
+       if (at == std::string::npos) return false;
+       t[at + 2] = '\0';
+       return true;
+     },
+     "<Thrust ", "<Table ",
+     {"a zero byte"}},
     {"thrust_argument_code_7",
      [](std::string& t) { return set_text(t, "<Thrust ", "par1", "7"); },
      "<Thrust ", "<par1 ",
@@ -311,6 +359,18 @@ void expect_one_note(const LOAD& l, const std::string& ending) {
 }
 
 const TAKEN kTaken[] = {
+    // An optional table without an X node is an empty table, said with its line.
+    {"optional_table_nx_0",
+     [](std::string& t) { return set_inside(t, "CMAlphaPrim", kNoNodeTable); },
+     [](const LOAD& l) {
+       const int line = line_of(tarn_test::read_file(kSample), "", "<CMAlphaPrim ");
+       EXPECT_EQ(l.data->Airplane.Aero[0].AeroData.AeroChar[AC_Cmda_prim]->iDim, 0);
+       ASSERT_EQ(l.notes.size(), 1u);
+       const std::string said = ".xml: line " + std::to_string(line) +
+                                ": root.Aero.CMAlphaPrim holds no table: Cmda_prim is an empty table (the coefficient "
+                                "is 0)";
+       EXPECT_NE(l.notes[0].find(said), std::string::npos) << l.notes[0];
+     }},
     {"wheel_count_3_0",
      [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "3.0"); },
      [](const LOAD& l) {

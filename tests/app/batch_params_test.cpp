@@ -213,7 +213,19 @@ TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
        "line 9: actuator in the loop V -1 is not one of 0 .. 1"},
       {"altitude with a unit", value_lines("1000m 2000 500", "60 60 0", "0", "0"),
        "line 1: altitude minimum 1000m is not a number"},
-      {"airspeed list with commas", value_lines("1000 1000 0", "60,70,10", "0", "0"), "line 2: a value line does not hold its values"},
+      {"airspeed list with commas", value_lines("1000 1000 0", "60,70,10", "0", "0"),
+       "line 2: airspeed minimum 60,70,10 is not a number"},
+      // Values run over lines as a scan reads them, but a line short of a
+      // value does not take the next line's first number in silence.
+      {"altitude line short of its step", value_lines("1000 1000", "60 60 0", "0", "0"),
+       "bad.txt: line 1: the values begun here do not end with their line: line 2 holds another number, 60, after "
+       "them (a value missing or one too many)"},
+      {"a remark before the line's values are all there", value_lines("1000 1000 # step follows", "0", "0", "0"),
+       "bad.txt: line 1: a value line does not hold its values"},
+      {"a comment line among the values", value_lines("1000 1000\n# the step\n0", "60 60 0", "0", "0"),
+       "bad.txt: line 1: a value line does not hold its values"},
+      {"a value of the next line refused at its own line", value_lines("1000\n1000 0x", "60 60 0", "0", "0"),
+       "bad.txt: line 2: altitude step 0x is not a number"},
       {"altitude maximum under the minimum by less than a step", value_lines("1000 900 500", "60 60 0", "0", "0"),
        "line 1: altitude maximum 900 is below the minimum 1000"},
       {"altitude maximum under the minimum without a step", value_lines("1000 999 0", "60 60 0", "0", "0"),
@@ -244,7 +256,8 @@ TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
     EXPECT_NE(p.sError.find(c.reason), std::string::npos) << p.sError;
   }
 
-  // Words end at a blank or a remark; what follows the values is free text.
+  // Words end at a blank or a remark; what follows the values on their
+  // line is free text.
   struct GOOD {
     std::string text;
     double hmin, vmax;
@@ -255,6 +268,9 @@ TEST_F(BatchParamsTest, ValuesAreReadWholeAndRefusedWithTheirReason) {
       {value_lines("+1000 1000 0 altitudes", "60 60 0", "01", "1 was 0 before"), 1000, 60, 1, 1},
       // A whole number with a zero fraction is that number.
       {value_lines("1000 1000 0", "60 60 0", "1.", "0.0", "0.0 0 0"), 1000, 60, 1, 0},
+      // Values over lines, blank lines before and among them, a remark after
+      // the last one.
+      {value_lines("\n1000\n\n1000 0 # altitudes", "60\n60\t0", "\n2", "0"), 1000, 60, 2, 0},
   };
   for (const GOOD& g : good) {
     BATCH_PARAMS p;

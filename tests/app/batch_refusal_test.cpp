@@ -355,6 +355,17 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
       {"Ixz beyond sqrt(Ix*Iz)", plain, "light", edit("gmas.cfg", "Iyz", "2000", 8), 4,
        "inertia tensor is not positive semi-definite: Ixz^2 (4e+06) exceeds Ix*Iz"},
       {"NaN elevator gearing", plain, "light", edit("controls.cfg", "", "nan"), 4, "elevator gearing A is nan"},
+      // A thrust file that ends after its degree line: its last line and
+      // the table that was due.
+      {"thrust.cfg cut after its degree line", plain, "light",
+       [](const std::string& data) {
+         const std::string text = tarn_test::read_file(data + "thrust.cfg");
+         const size_t degree = text.find("# degree");
+         ASSERT_NE(degree, std::string::npos);
+         ASSERT_TRUE(tarn_test::write_file(data + "thrust.cfg", text.substr(0, text.find('\n', degree) + 1)));
+       },
+       4, "thrust.cfg: line 4 (the end of the file): the file ends before its table (a thrust table of dimension 2 "
+          "is due after the degree line)"},
   };
   RunCases(cases);
 }

@@ -285,6 +285,8 @@ std::string results_without(const std::string& results, const std::string& folde
 // 0 is 1, an increment status is any whole number, a thrust degree has no
 // upper bound, a folder without "power.cfg" holds a glider, power status 2
 // is no power unit, and a second set that cannot be read leaves the first.
+// A list line split after its file name takes its tune factor and long
+// name from the next line.
 // A name longer than its field is refused with its length, never cut.
 TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
   const std::string kLight = std::string(TARN_SOURCE_DIR) + "/data/light/";
@@ -394,6 +396,10 @@ TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
       /* 24 */ {"aero2.cfg chord -1: the second set asked", "f16",
                 [](const std::string& d) { return replace_in(d + "aero2.cfg", "\t3.450336\t# mean", "\t-1\t# mean"); },
                 "1", -1, {2}, "%saero2.cfg: line 5: mean aerodynamic chord is -1: it must be positive"},
+      /* 25 */ {"a list line over two lines (after its file name)", "f16",
+                [](const std::string& d) { return split_line_with(d + "aero.cfg", "Cx.txt\t", 1); }, "0", 0, {0}, ""},
+      /* 26 */ {"every list line over two lines (after its file name)", "f16",
+                [](const std::string& d) { return split_lines(d + "aero.cfg", 26, 54, 1); }, "0", 0, {0}, ""},
   };
   std::vector<EDIT_RUN> runs;
   int index = 0;

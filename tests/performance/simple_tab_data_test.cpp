@@ -94,7 +94,7 @@ TEST(SimpleTabData, OneAndTwoVariables) {
   EXPECT_NEAR(two.Value(2, 20, 0), 45, 1e-12);
 }
 
-// The grids and rows may run over several lines (line ends are white space
+// The count line, the grids and the rows may run over several lines (line ends are white space
 // between numbers), with comment lines and blank lines between rows: the
 // table reads as when each stands on one line.
 TEST(SimpleTabData, RowsOverSeveralLinesReadAsOnOneLine) {
@@ -106,6 +106,8 @@ TEST(SimpleTabData, RowsOverSeveralLinesReadAsOnOneLine) {
     }
   }
   broken.insert(broken.find("\n2 ") + 1, "\n# between two rows\n");
+  // The count line too, as its scan reads it.
+  broken.replace(broken.find("3 2 3\n"), 6, "3 2\n3\n");
   ASSERT_NE(broken, three_variable_file());
   SIMPLE_TAB_DATA one_line, over_lines;
   ASSERT_EQ(read(one_line, three_variable_file()).result, 0);
@@ -162,6 +164,10 @@ TEST(SimpleTabData, WrongFilesHoldNothing) {
       {"1\n3\n0 2 4\n1 5\n",
        "table.txt: line 4: values: the file ends after 2 of its 3 values (the count (NX) 3 gives 6 numbers after "
        "it)\n"},
+      // A count line short of a count takes the next line's first number
+      // and leaves the rest: refused at the line it began on.
+      {"2\n2\n0 1\n0 1 3\n10 21 23\n",
+       "table.txt: line 2: counts (NY NX) does not end with its line: line 3 holds another number after its 2"},
       // A number after the last row: a count short of the rows the file holds.
       {"2\n1 2\n0 1\n0 1 3\n10 21 23\n",
        "table.txt: line 5: 10 stands after the table's last row: the file holds 3 numbers more than the counts "
