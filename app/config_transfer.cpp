@@ -381,6 +381,7 @@ void TARN_MAIN::LoadControl() {
     set(tab->btnPilot[0], c.Pilot_on_h);
     set(tab->btnPilot[1], c.Pilot_on_a);
     set(tab->btnPilot[2], c.Pilot_on_r);
+    tab->ApplyLoopSwitchActivation();
   }
   if (pEnvWindow) radio_set_index(pEnvWindow->grpGravity, c.GravityType);
   if (c.GyroOn) {
