@@ -231,7 +231,8 @@ void TARN_MAIN::StoreSetup() {
   if (position >= 0 && position < c.NumberOfAirports) c.PositionNumber = position;
   c.PredefinedPosition = on(s.btnPredefined);
   // A hidden setup window takes airspeed and altitude from the simulation
-  // tab first: the values its fields last committed.
+  // tab first: the values its fields last committed (a cancelled window's
+  // restore has put the stored ones in both).
   SymulGroup* tab = pMainWindow->symul_group;
   if (tab && !s.window->shown()) setup_sync_with_tab(s, tab->inpAirspeed, tab->inpAltitude);
   c.Airspeed0 = s.sldAirspeed->value();
@@ -253,7 +254,6 @@ void TARN_MAIN::LoadSetup() {
   fill_position_choice(s.chcPosition, c.PortName, count, c.PositionNumber);
   const bool listed = c.PositionNumber >= 0 && c.PositionNumber < count;
   if (c.PredefinedPosition) {
-    s.chcPosition->activate();
     if (listed) {
       const AIRPORT& a = c.Airport[c.PositionNumber];
       c.Latitude_deg = a.lat_deg;
@@ -266,18 +266,18 @@ void TARN_MAIN::LoadSetup() {
       c.Longitude_hdr = a.lon_hdr;
       c.Heading = a.heading;
     }
-  } else {
-    s.chcPosition->deactivate();
   }
   dms_load(latitude(s), &c.Latitude_deg);
   dms_load(longitude(s), &c.Longitude_deg);
   set(s.btnPredefined, c.PredefinedPosition);
+  s.ApplyPredefinedPosition();
   s.sldAirspeed->value(c.Airspeed0);
   s.sldAltitude->value(c.Altitude);
   s.sldHeading->value(c.Heading);
   s.sldPath->value(c.Path);
   s.sldRoll->value(c.Roll);
   set(s.btnGroundStart, c.GroundFlag);
+  s.ApplyGroundStart();
   set(s.btnEngineOn, c.EngineON);
   set(s.btnTrimOnInit, c.TrimOnInit);
   s.sldFreezeTime->value(c.FreezeTime);
@@ -381,6 +381,7 @@ void TARN_MAIN::LoadControl() {
     set(tab->btnPilot[0], c.Pilot_on_h);
     set(tab->btnPilot[1], c.Pilot_on_a);
     set(tab->btnPilot[2], c.Pilot_on_r);
+    tab->ApplyLoopSwitchActivation();
   }
   if (pEnvWindow) radio_set_index(pEnvWindow->grpGravity, c.GravityType);
   if (c.GyroOn) {

@@ -67,6 +67,7 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, doubl
   v->range(lo, hi);
   v->step(step);
   v->value(value);
+  show_field_value(v);
   // A typed entry beyond the bounds is refused with an alert, never capped.
   refuse_unusable_entries(v);
   return v;

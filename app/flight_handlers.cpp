@@ -31,8 +31,9 @@ void TARN_MAIN::UpdateInitialConditions() {
   // start airspeed and altitude: the values its fields last committed. An
   // entry being typed, or one that is no number within the field's bounds,
   // is not among them: it stays in the field to be mended, and a Start or a
-  // save names it.
-  if (!pSetupWindow->window->shown()) {
+  // save names it. A setup window being cancelled has left the tab holding
+  // what it showed: its restore, later in the pass, decides.
+  if (pSetupWindow->TabIsSource()) {
     const SymulGroup& tab = *pMainWindow->symul_group;
     pConfig->Airspeed0 = tab.inpAirspeed->value();
     pConfig->Altitude = tab.inpAltitude->value();

@@ -93,6 +93,7 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, doubl
   v->range(lo, hi);
   v->step(step);
   v->value(value);
+  show_field_value(v);
   v->labelsize(kLabelSize);
   v->textsize(kLabelSize);
   return v;

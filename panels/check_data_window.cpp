@@ -47,6 +47,7 @@ Fl_Value_Input* field(int x, int y, const char* label, double step) {
   v->range(-50, 50);
   v->step(step);
   v->value(0);
+  show_field_value(v);
   refuse_unusable_entries(v);
   return v;
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/widget_helpers.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ Fl_Value_Input* range_input(int x, int y, const char* label, double lo, double h
   v->range(lo, hi);
   v->step(0.1);
   v->value(value);
+  show_field_value(v);
   // Room for a whole "-180.0".
   v->textsize(11);
   return v;

@@ -16,6 +16,7 @@ Fl_Value_Input* field(int x, int y, const char* label, double range) {
   Fl_Value_Input* v = new Fl_Value_Input(x, y, 65, 22, label);
   v->range(-range, range);
   v->step(0.01);
+  show_field_value(v);
   refuse_unusable_entries(v);
   return v;
 }

@@ -34,6 +34,7 @@ Fl_Value_Input* param_input(int x, int y, const char* label, const INPUT_SPEC& s
   v->range(s.lo, s.hi);
   v->step(s.step);
   v->value(s.value);
+  show_field_value(v);
   refuse_unusable_entries(v);
   return v;
 }

@@ -50,6 +50,7 @@ InterpolationWindow::InterpolationWindow() {
       v->range(1, 3);
       v->step(1);
       v->value(1);
+      show_field_value(v);
       v->textfont(FL_HELVETICA_BOLD);
       v->when(FL_WHEN_RELEASE);
       refuse_unusable_entries(v);

@@ -39,6 +39,7 @@ Fl_Value_Input* range_input(int x, int y, const char* label, double step, double
   v->range(0, kRangeMax);
   if (step > 0) v->step(step);
   v->value(value);
+  show_field_value(v);
   return v;
 }
 

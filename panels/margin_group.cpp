@@ -18,6 +18,7 @@ Fl_Value_Input* input(int x, int y, const char* label, double lo, double hi, dou
   v->range(lo, hi);
   v->step(0.1);
   v->value(value);
+  show_field_value(v);
   refuse_unusable_entries(v);
   return v;
 }

@@ -11,6 +11,7 @@
 #include <FL/Fl_Window.H>
 
 #include "foundation/gui/button_latch.h"
+#include "foundation/gui/widget_helpers.h"
 
 namespace panel_parts {
 
@@ -31,6 +32,7 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, doubl
   o->step(step);
   o->textfont(FL_HELVETICA_BOLD);
   o->value(initial);
+  show_field_value(o);
   return o;
 }
 

@@ -21,6 +21,7 @@ Fl_Value_Input* input(int x, int y, int w, const char* label, double lo, double 
   v->range(lo, hi);
   v->step(step);
   v->value(value);
+  show_field_value(v);
   v->textsize(12);  // a whole "10000" in the narrow fields
   return v;
 }

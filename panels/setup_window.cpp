@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "foundation/gui/button_latch.h"
 #include "foundation/gui/widget_helpers.h"
 #include "foundation/tarn_config.h"
 #include "panels/panel_window_parts.h"
@@ -38,22 +39,18 @@ Fl_Button* bold_toggle(int y, const char* label, int value) {
 }
 
 void ground_start_cb(Fl_Widget* widget, void*) {
-  SetupWindow* setup = static_cast<SetupWindow*>(widget->window()->user_data());
-  const bool on = static_cast<Fl_Button*>(widget)->value() != 0;
-  for (Fl_Widget* w : {static_cast<Fl_Widget*>(setup->sldAltitude), static_cast<Fl_Widget*>(setup->sldAirspeed)}) {
-    if (on)
-      w->deactivate();
-    else
-      w->activate();
-  }
+  static_cast<SetupWindow*>(widget->window()->user_data())->ApplyGroundStart();
 }
 
 void predefined_cb(Fl_Widget* widget, void*) {
-  SetupWindow* setup = static_cast<SetupWindow*>(widget->window()->user_data());
-  if (static_cast<Fl_Button*>(widget)->value())
-    setup->chcPosition->activate();
+  static_cast<SetupWindow*>(widget->window()->user_data())->ApplyPredefinedPosition();
+}
+
+void make_active(Fl_Widget* widget, bool active) {
+  if (active)
+    widget->activate();
   else
-    setup->chcPosition->deactivate();
+    widget->deactivate();
 }
 
 void copy_angle(int32_t deg, int32_t min, int32_t sec, int32_t hdr, Fl_Button* positive, Fl_Button* negative,
@@ -154,6 +151,16 @@ int SetupWindow::PollButtons(int pending) const {
   return panel_parts::polled_code(btnOK, btnApply, btnCancel, kStoreCommand, kRestoreCommand, pending);
 }
 
+void SetupWindow::ApplyGroundStart() {
+  const bool free = btnGroundStart->value() == 0;
+  make_active(sldAltitude, free);
+  make_active(sldAirspeed, free);
+}
+
+void SetupWindow::ApplyPredefinedPosition() { make_active(chcPosition, btnPredefined->value() != 0); }
+
+bool SetupWindow::TabIsSource() const { return !window->shown() && !button_latch::pressed(btnCancel); }
+
 int dms_sign(int32_t deg, int32_t min, int32_t sec, int32_t hdr) {
   for (int32_t part : {deg, min, sec, hdr})
     if (part != 0) return part > 0 ? 1 : -1;
@@ -178,7 +185,7 @@ void setup_sync_with_tab(SetupWindow& setup, Fl_Valuator* tab_airspeed, Fl_Valua
   if (setup.window->shown()) {
     tab_airspeed->value(setup.sldAirspeed->value());
     tab_altitude->value(setup.sldAltitude->value());
-  } else {
+  } else if (setup.TabIsSource()) {
     setup.sldAirspeed->value(tab_airspeed->value());
     setup.sldAltitude->value(tab_altitude->value());
   }

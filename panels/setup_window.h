@@ -12,7 +12,8 @@
 // (setup_copy_predefined_position) and keeps altitude and airspeed equal to
 // the simulation tab's (setup_sync_with_tab). Callbacks: "OK" and "Cancel"
 // hide the window; "Ground Start" greys and ungreys the altitude and
-// airspeed sliders; the round button does the same for the choice. Modal;
+// airspeed sliders; the round button does the same for the choice (the
+// load applies both the same way). Modal;
 // centred under the mouse pointer when built.
 #pragma once
 
@@ -44,6 +45,18 @@ class SetupWindow {
   // pending replaced by 44 while "OK" or "Apply" is down, then by 45 while
   // "Cancel" is down.
   int PollButtons(int pending) const;
+  // What the buttons' callbacks apply, for values set without them (the
+  // configuration's load): "Ground Start" on makes "Altitude AGL [m]:" and
+  // "Airspeed [m/s]:" inactive, off makes them active; the round button
+  // makes the "Predefined coordinates" choice active or inactive.
+  void ApplyGroundStart();
+  void ApplyPredefinedPosition();
+  // The simulation tab is the source of altitude and airspeed: the window
+  // is hidden and not being cancelled. A window just closed by "Cancel",
+  // Escape or its close box has left the tab holding what it showed (the
+  // tab mirrors the shown window) until the restore it posts is carried
+  // out; meanwhile neither the tab nor the window is the source.
+  bool TabIsSource() const;
 
   Fl_Double_Window* window = nullptr;
   Fl_Choice* chcPosition = nullptr;          // "Predefined coordinates"
@@ -99,5 +112,6 @@ bool setup_copy_predefined_position(SetupWindow& setup, const AIRPORT* list, int
 // Keeps the window's "Airspeed [m/s]:" and "Altitude AGL [m]:" equal to the
 // simulation tab's two valuators: the shown setup window is the source,
 // otherwise the tab is (the values its fields last committed, never an
-// entry being typed).
+// entry being typed) - unless the window is being cancelled
+// (TabIsSource), when nothing is copied.
 void setup_sync_with_tab(SetupWindow& setup, Fl_Valuator* tab_airspeed, Fl_Valuator* tab_altitude);

@@ -473,6 +473,23 @@ void SymulGroup::LoopSwitchChanged() {
   }
 }
 
+void SymulGroup::ApplyLoopSwitchActivation() {
+  bool any = false;
+  for (int i = 0; i < 3; ++i) any = any || btnPilot[i]->value() || btnSas[i]->value();
+  if (any)
+    btnLqrOn->deactivate();
+  else
+    btnLqrOn->activate();
+  for (int i = 0; i < 3; ++i) {
+    for (Fl_Button* b : {btnPilot[i], btnSas[i]}) {
+      if (btnLqrOn->value())
+        b->deactivate();
+      else
+        b->activate();
+    }
+  }
+}
+
 void SymulGroup::LqrSwitchChanged() {
   for (int i = 0; i < 3; ++i) {
     for (Fl_Button* b : {btnPilot[i], btnSas[i]}) {

@@ -107,6 +107,10 @@ class SymulGroup : public Fl_Group {
   // greys it, none on makes it usable; "ON" on clears and greys the six.
   void LoopSwitchChanged();
   void LqrSwitchChanged();
+  // The same rules' activation for switches set without their callbacks
+  // (the configuration's load), values kept: "ON" usable only while no
+  // Pilot or SAS switch is on, the six usable only while "ON" is off.
+  void ApplyLoopSwitchActivation();
   // The start altitude and airspeed fields hold as their value() the last
   // entry committed: one finished (Enter, Tab, the focus leaving; a Start or
   // a save commits it through this function too) that is wholly one finite

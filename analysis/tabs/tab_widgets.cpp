@@ -34,6 +34,7 @@ Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, 
   v->range(lo, hi);
   v->step(step);
   v->value(value);
+  show_field_value(v);
   // An empty entry, one that is no number and one beyond the bounds are
   // refused: the field keeps its value.
   refuse_unusable_entries(v);

@@ -229,6 +229,10 @@ std::string value_entry_refusal(const char* label, const char* text, double lo, 
   return "";
 }
 
+void show_field_value(Fl_Value_Input* field) {
+  if (field) show_value(*field);
+}
+
 void refuse_unusable_entries(Fl_Value_Input* input) {
   if (!input) return;
   // Only a finished entry is judged, never one being typed; Enter is seen

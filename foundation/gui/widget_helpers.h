@@ -54,6 +54,12 @@ void refuse_unusable_entries(Fl_Value_Input* input);
 std::string value_entry_refusal(const char* label, const char* text, double lo, double hi, bool integer,
                                 double kept);
 
+// The field's text becomes its value as the field formats it (its step
+// gives the decimals), with nothing left to commit. A builder calls it once
+// the step is set, so the field shows one format from its first opening on
+// (setting a value equal to the one held leaves the text as it was).
+void show_field_value(Fl_Value_Input* field);
+
 // Every value input in group or below it shows its value again: an entry
 // typed and not finished (no Enter, no Tab, the window closed meanwhile) is
 // dropped, so the field shows what it holds.

@@ -228,6 +228,7 @@ Fl_Value_Input* value_input(int x, int y, int w, int h, const char* label, doubl
   v->bounds(lo, hi);
   v->step(step);
   v->value(initial);
+  show_field_value(v);
   v->labelsize(12);
   v->textsize(12);
   refuse_unusable_entries(v);

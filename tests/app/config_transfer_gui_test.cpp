@@ -311,6 +311,39 @@ TEST_F(ConfigTransferTest, KeyControlOtherThanOneOrTwoTicksAuto) {
   }
 }
 
+// The loop switches loaded are usable as their buttons leave them: "ON"
+// greys the six Pilot and SAS switches, any of those greys "ON".
+TEST_F(ConfigTransferTest, LoadedLoopSwitchesAreGreyedAsTheirButtonsGreyThem) {
+  APP_RUN app({});
+  SymulGroup& tab = *app->pMainWindow->symul_group;
+  TARN_config& c = *app->pConfig;
+  struct CASE {
+    const char* name;
+    int lqr, sas_a, pilot_r;
+    bool lqr_usable, loops_usable;
+  };
+  const CASE cases[] = {{"LQR on", 1, 0, 0, true, false},
+                        {"SAS roll on", 0, 1, 0, false, true},
+                        {"Pilot yaw on", 0, 0, 1, false, true},
+                        {"all off", 0, 0, 0, true, true}};
+  for (const CASE& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.LQR_on = k.lqr;
+    c.SAS_on_h = c.SAS_on_r = c.Pilot_on_h = c.Pilot_on_a = 0;
+    c.SAS_on_a = k.sas_a;
+    c.Pilot_on_r = k.pilot_r;
+    app->LoadControl();
+    EXPECT_EQ(tab.btnLqrOn->value(), k.lqr);
+    EXPECT_EQ(tab.btnSas[1]->value(), k.sas_a);
+    EXPECT_EQ(tab.btnPilot[2]->value(), k.pilot_r);
+    EXPECT_EQ(tab.btnLqrOn->active() != 0, k.lqr_usable);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(tab.btnSas[i]->active() != 0, k.loops_usable) << i;
+      EXPECT_EQ(tab.btnPilot[i]->active() != 0, k.loops_usable) << i;
+    }
+  }
+}
+
 TEST_F(ConfigTransferTest, PredefinedNamesAreShownAsTheyAreAndStaySeparate) {
   Fl_Double_Window window(300, 100);
   Fl_Choice choice(100, 10, 180, 25, "Predefined coordinates");

@@ -2,14 +2,17 @@
 // close box cancel, driven as a person drives them: a field clicked, text
 // typed key by key through the X server, then Escape, the close box (the
 // window manager's close request) or a click on "Cancel". Each way is the
-// same Cancel: the setting stored keeps its value, nothing typed is judged
-// (no alert for text beyond the field's bounds), and the window opened
-// again shows the stored value.
+// same Cancel, and one press of Escape is enough whatever the field holds
+// (a number within the bounds, one beyond them, text that is no number yet
+// such as "1e" or "-"): the window hides, the setting stored keeps its
+// value, nothing typed is judged (no alert), and the window opened again
+// shows the stored value.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Round_Button.H>
@@ -51,7 +54,8 @@ struct WINDOW_ROW {
   Fl_Value_Input* number;  // null for a text field
   std::function<double()> stored_number;
   std::function<std::string()> stored_text;
-  std::vector<std::string> entries;  // typed, each in its turn
+  // Typed, each in its turn: one the field takes, ones it refuses.
+  std::vector<std::string> entries;
 };
 
 enum CLOSE { ESCAPE, CLOSE_BOX, CANCEL };
@@ -103,20 +107,20 @@ TEST_F(DialogCancel, EscapeTheCloseBoxAndCancelKeepTheStoredSettingAndShowItAgai
 
   const WINDOW_ROW rows[] = {
       {"Test flight options", pick("Options/Test flight parameters ..."), w.test_window, w.test_cancel,
-       &w.test_start_time->input, w.test_start_time, [&] { return c.StartCtrlTime; }, nullptr, {"42", "250"}},
+       &w.test_start_time->input, w.test_start_time, [&] { return c.StartCtrlTime; }, nullptr, {"42", "250", "1e"}},
       {"Flight recording", pick("Options/Recording ..."), w.record_window, w.record_cancel, &w.record_start->input,
-       w.record_start, [&] { return c.StartRecordingTime; }, nullptr, {"31", "-5"}},
+       w.record_start, [&] { return c.StartRecordingTime; }, nullptr, {"31", "-5", "-"}},
       {"Check data options", pick("Aircraft/Check data options ..."), check.window, check.cancel_button,
-       &check.Field(0, 0)->input, check.Field(0, 0), [&] { return c.Analyser[ybeta].min; }, nullptr, {"-7", "99"}},
+       &check.Field(0, 0)->input, check.Field(0, 0), [&] { return c.Analyser[ybeta].min; }, nullptr, {"-7", "99", "999", "1e"}},
       {"Interpolation options", pick("Aircraft/Data interpolation options ..."), interpolation.window,
        interpolation.cancel_button, &airspeed_degree->input, airspeed_degree,
-       [&] { return static_cast<double>(c.DATA_degr[0]); }, nullptr, {"2", "9"}},
+       [&] { return static_cast<double>(c.DATA_degr[0]); }, nullptr, {"2", "9", "-"}},
       {"Environment", [&] { app().PostCommand(CMD_ENVIRONMENT); }, environment.window, environment.btnCancel,
        &environment.inpTemperature->input, environment.inpTemperature, [&] { return c.Temperature; }, nullptr,
-       {"31", "500"}},
+       {"31", "500", "99999", "-."}},
       {"Altitude for range and performance", pick("Performance/Altitude for range and endurance ..."),
        w.altitude_window, w.altitude_cancel, &w.altitude_input->input, w.altitude_input,
-       [&] { return static_cast<double>(w.saved_altitude); }, nullptr, {"9000", "25000"}},
+       [&] { return static_cast<double>(w.saved_altitude); }, nullptr, {"9000", "25000", "-"}},
       {"Files location", pick("Options/Files location ..."), w.files_window, w.files_cancel, w.files_data_dir,
        nullptr, nullptr, [&] { return std::string(c.DataDir); }, {"/typed/folder/"}},
   };
@@ -166,6 +170,7 @@ TEST_F(DialogCancel, EscapeTheCloseBoxAndCancelKeepTheStoredSettingAndShowItAgai
           }
           if (close == ESCAPE) {
             ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Escape));
+            ASSERT_FALSE(row.window->shown()) << "one Escape closes the window";
           }
           if (close == CLOSE_BOX) tarn_gui_test::click_close_box(row.window);
           if (close == CANCEL) tarn_gui_test::click_widget(row.cancel);
@@ -185,6 +190,74 @@ TEST_F(DialogCancel, EscapeTheCloseBoxAndCancelKeepTheStoredSettingAndShowItAgai
           keys.Run(2);
         }
       }
+    }
+  }
+}
+
+// Every number field of these windows, in the window's order.
+void number_fields(Fl_Group* group, std::vector<Fl_Value_Input*>& fields) {
+  for (int i = 0; group && i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (Fl_Value_Input* field = dynamic_cast<Fl_Value_Input*>(child))
+      fields.push_back(field);
+    else
+      number_fields(child->as_group(), fields);
+  }
+}
+
+// A field shows its value in one format, its own (the step gives the
+// decimals), from the window's first opening on: a value never set since
+// the field was built ("0" in a field of tenths) reads as a Cancel shows it.
+TEST_F(DialogCancel, NumberFieldsShowOneFormatOnTheFirstOpeningAndAfterACancel) {
+  MainWindow& w = *app().pMainWindow;
+  tarn_gui_test::KEYBOARD keys([&] { app().Pass(); });
+  auto pick = [&](const char* path) {
+    return [&w, path] { ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu_bar, path)); };
+  };
+  struct ROW {
+    const char* name;
+    std::function<void()> open;
+    Fl_Window* window;
+    Fl_Button* cancel;
+  };
+  const ROW rows[] = {
+      {"Test flight options", pick("Options/Test flight parameters ..."), w.test_window, w.test_cancel},
+      {"Flight recording", pick("Options/Recording ..."), w.record_window, w.record_cancel},
+      {"Check data options", pick("Aircraft/Check data options ..."), app().pCheckDataWindow->window,
+       app().pCheckDataWindow->cancel_button},
+      {"Interpolation options", pick("Aircraft/Data interpolation options ..."), app().pInterpWindow->window,
+       app().pInterpWindow->cancel_button},
+      {"Environment", [&] { app().PostCommand(CMD_ENVIRONMENT); }, app().pEnvWindow->window,
+       app().pEnvWindow->btnCancel},
+      {"Altitude for range and performance", pick("Performance/Altitude for range and endurance ..."),
+       w.altitude_window, w.altitude_cancel},
+  };
+  for (const ROW& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<Fl_Value_Input*> fields;
+    number_fields(row.window, fields);
+    ASSERT_FALSE(fields.empty());
+    std::vector<std::string> first;
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_NO_FATAL_FAILURE(row.open());
+      keys.Run(1);
+      ASSERT_TRUE(tarn_gui_test::show_and_wait(row.window));
+      for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(std::string(fields[i]->label() ? fields[i]->label() : "") + " #" + std::to_string(i));
+        char shown[64];
+        fields[i]->format(shown);
+        EXPECT_STREQ(fields[i]->input.value(), shown);
+        if (round == 0)
+          first.push_back(fields[i]->input.value());
+        else
+          EXPECT_EQ(first[i], fields[i]->input.value());
+      }
+      tarn_gui_test::click_widget(row.cancel);
+      ASSERT_TRUE(tarn_gui_test::pump_until([&] {
+        app().Pass();
+        return !row.window->shown();
+      }));
+      keys.Run(2);
     }
   }
 }

@@ -380,9 +380,17 @@ TEST_F(PanelWindows, GroundStartGreysAndUngreysAltitudeAndAirspeed) {
   EXPECT_TRUE(s.sldAirspeed->active());
   tarn_gui_test::pump(3);
   EXPECT_TRUE(same(active, tarn_gui_test::read_widget(s.sldAirspeed)));
-  // A loaded setting does not run the callback: the sliders stay active.
+  // A value set without the button runs no callback: the sliders stay
+  // active until the window applies it, as the configuration's load does.
   s.btnGroundStart->value(1);
   EXPECT_TRUE(s.sldAltitude->active());
+  s.ApplyGroundStart();
+  EXPECT_FALSE(s.sldAltitude->active());
+  EXPECT_FALSE(s.sldAirspeed->active());
+  s.btnGroundStart->value(0);
+  s.ApplyGroundStart();
+  EXPECT_TRUE(s.sldAltitude->active());
+  EXPECT_TRUE(s.sldAirspeed->active());
 }
 
 TEST_F(PanelWindows, RoundButtonMakesTheChoiceActiveOrInactive) {
