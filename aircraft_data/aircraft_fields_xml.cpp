@@ -198,6 +198,44 @@ bool holds_values(const XML_TB_DOC& doc, const std::string& path) {
   return false;
 }
 
+std::string line_prefix(const XML_TB_DOC& doc, const std::string& path) {
+  const int line = doc.lineOf(path);
+  return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+}
+
+std::string dropped_text(const XML_TB_DOC& doc, const std::string& path) {
+  const XML_TB_FIELD field = doc.findField(path, "1");
+  if (!field.element || !field.value_text.empty()) return std::string();
+  const char* raw = field.element->GetText();
+  XML_TB_FIELD shown;
+  shown.value_text = raw ? raw : "";
+  const std::string text = as_written(shown);
+  if (text.empty()) return std::string();
+  // What keeps the text from being read, attribute by attribute.
+  const char* type = field.element->Attribute("type");
+  const char* size = field.element->Attribute("size");
+  std::string why;
+  if (!type) {
+    why = "no type attribute";
+  } else if (field.type != "char" && field.type != "double") {
+    why = "type \"" + field.type + "\"";
+  }
+  if (!size || field.cols == 0) {
+    if (!why.empty()) why += " and ";
+    why += size ? "size \"" + field.size_text + "\"" : std::string("no size attribute");
+  }
+  return path + " holds \"" + text + "\" but has " + why +
+         " (a text is read from type \"char\" with its length in size): the text is not read";
+}
+
+std::string say_no_name(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line) {
+  const std::string dropped = dropped_text(doc, path);
+  const std::string what = dropped.empty() ? path + " is empty" : dropped;
+  manager.AddMessage(what, dropped.empty() ? XML_MSG_INFORMATION : XML_MSG_WARNING, kSource, line,
+                     doc.document.ValueStr(), doc.lineOf(path));
+  return line_prefix(doc, path) + what;
+}
+
 bool read_number(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,
                  double& value, int type, int line) {
   value = -1.0;
