@@ -145,6 +145,14 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
                      MATRIX& t) {
   std::string written;
   for (int i = 0; i < n; ++i) written += (i ? " " : "") + std::to_string(counts[i]);
+  // Lines that end in a lone CR run together (the header line took the
+  // rest of the file): that is the fault, not the counts or the rows.
+  const std::string lone_cr = tarn_text::lone_cr_fault(f, path);
+  if (!lone_cr.empty()) {
+    fprintf(stderr, "TARN_DATA: %s\n", lone_cr.c_str());
+    note_data_refusal(lone_cr);
+    return -1;
+  }
   if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
       static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
     // The header is the line just read.
