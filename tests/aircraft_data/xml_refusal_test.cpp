@@ -38,6 +38,17 @@ bool set_attribute(std::string& text, const std::string& anchor, const std::stri
   return true;
 }
 
+// Replaces the opening tag of the first element <tag ...> after anchor.
+bool set_open_tag(std::string& text, const std::string& anchor, const std::string& tag, const std::string& open) {
+  std::size_t at = text.find(anchor);
+  if (at == std::string::npos) return false;
+  at = text.find("<" + tag + " ", at);
+  const std::size_t end = at == std::string::npos ? at : text.find('>', at);
+  if (end == std::string::npos) return false;
+  text.replace(at, end + 1 - at, open);
+  return true;
+}
+
 struct LOAD {
   int result = 0;
   std::string text;  // the file as loaded
@@ -274,6 +285,17 @@ const CASE kCases[] = {
      [](std::string& t) { return set_text(t, "<Thrust ", "par1", "7"); },
      "<Thrust ", "<par1 ",
      {"root.PowerUnit.Thrust.par1", "par1 7 is not 0 (Mach)"}},
+    // A number whose element lacks the attributes it is read by: named as
+    // written, with what it lacks.
+    {"gearing_without_type_and_size",
+     [](std::string& t) { return set_open_tag(t, "<Rudder ", "SinCorr", "<SinCorr idx=\"1\">"); },
+     "<Rudder ", "<SinCorr",
+     {"root.Control.Rudder.SinCorr: \"0\" is not read: the element has no type attribute and no size attribute (a "
+      "number is read from type \"double\" with its rows and columns in size)"}},
+    {"gearing_typed_as_text",
+     [](std::string& t) { return set_attribute(t, "<Elevator ", "A", "type", "char"); },
+     "<Elevator ", "<A ",
+     {"root.Control.Elevator.A: \"-25\" is not read: the element has type \"char\""}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlRefusal, testing::ValuesIn(kCases),
@@ -466,17 +488,6 @@ struct NAMED {
 void PrintTo(const NAMED& c, std::ostream* os) { *os << c.name; }
 
 class XmlNames : public testing::TestWithParam<NAMED> {};
-
-// Replaces the opening tag of the first element <tag ...> after anchor.
-bool set_open_tag(std::string& text, const std::string& anchor, const std::string& tag, const std::string& open) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return false;
-  at = text.find("<" + tag + " ", at);
-  const std::size_t end = at == std::string::npos ? at : text.find('>', at);
-  if (end == std::string::npos) return false;
-  text.replace(at, end + 1 - at, open);
-  return true;
-}
 
 // A named grid (iGrid 1) and its name element, put before root.iGrid.
 bool named_grid(std::string& text, const std::string& grid_element) {
