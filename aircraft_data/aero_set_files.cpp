@@ -87,8 +87,8 @@ bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int ind
     note_default(notes, path + " ends before its name line: the set is named \"" + kDefaultSetNames[index] +
                             "\" and uses velocity axes (axis system 1)");
   } else if (name.empty()) {
-    note_default(notes, path + ": line " + std::to_string(name_line_number) + ": the set name line is blank: the set is named \"" +
-                            kDefaultSetNames[index] + "\"");
+    note_default(notes, path + ": line " + std::to_string(name_line_number) +
+                            ": the set name line is blank: the set is named \"" + kDefaultSetNames[index] + "\"");
   }
   if (named && converted < 0) {
     note_default(notes, path + " ends before its axis-system line: the set uses velocity axes (axis system 1)");

@@ -825,8 +825,8 @@ void TARN_config::ReadAirports(std::istream& in) {
   }
   const int read = static_cast<int>(entries.size());
   if (read < count)
-    src.Say(std::string(ini_path) + ": NumberOfAirports is " + std::to_string(count) + " but the file holds " + std::to_string(read) +
-            " airports");
+    src.Say(std::string(ini_path) + ": NumberOfAirports is " + std::to_string(count) + " but the file holds " +
+            std::to_string(read) + " airports");
   NumberOfAirports = read;
   if (read == 0) return;
   NewAirports(read);
