@@ -107,7 +107,7 @@ void refuse_zero_byte(std::istream& in, std::streampos at, const std::string& te
 
 // A real value of tarn.ini, read free-format; a word holding a zero byte is
 // refused and passed over (the value kept).
-void read_ini_real(std::istream& in, double& value, const char* key, const INI_SOURCE& path) {
+void read_ini_real(std::istream& in, double& value, const char* key, const INI_SOURCE& src) {
   if (!in) return;
   const std::streampos at = in.tellg();
   std::string word;
@@ -116,7 +116,7 @@ void read_ini_real(std::istream& in, double& value, const char* key, const INI_S
       std::ostringstream kept;
       kept.imbue(std::locale::classic());
       kept << value;
-      refuse_zero_byte(in, at, word, key, path, kept.str());
+      refuse_zero_byte(in, at, word, key, src, kept.str());
       in >> word;  // passed over again, from where it starts
       return;
     }
@@ -591,7 +591,7 @@ class CONFIG_READER : public SETTINGS_VISITOR {
   // A text key: when found, the rest of its line (cut to the field); then,
   // found or not, back to the start of the file with a clear state.
   // A line holding a zero byte is refused (the value kept), never cut there.
-  static bool ReadText(std::istream& in, const char* key, char* value, const INI_SOURCE& path) {
+  static bool ReadText(std::istream& in, const char* key, char* value, const INI_SOURCE& src) {
     bool found = find_ini_key(in, key);
     if (found) {
       const std::streampos at = in.tellg();
@@ -602,7 +602,7 @@ class CONFIG_READER : public SETTINGS_VISITOR {
       } else {
         std::string name(key);
         if (!name.empty() && name.back() == ':') name.pop_back();
-        refuse_zero_byte(in, at, line, name.c_str(), path, std::string("\"") + value + "\"");
+        refuse_zero_byte(in, at, line, name.c_str(), src, std::string("\"") + value + "\"");
         found = false;  // as if left out: a folder takes its default
       }
     }
@@ -621,7 +621,7 @@ class CONFIG_READER : public SETTINGS_VISITOR {
 
 bool find_ini_key(std::istream& in, const char* key) {
   // Words are compared whole: a word holding a zero byte is never the key
-  // (it is said after the read, see say_damaged_keys).
+  // (TARN_config::SayDamagedKeys says it after the read).
   std::string word;
   int rewinds = 0;
   for (;;) {
