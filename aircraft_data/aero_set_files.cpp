@@ -74,6 +74,7 @@ bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int ind
   // A name holding a zero byte is refused, never taken as the text before it.
   std::string name;
   const tarn_text::NAME_LINE name_line = tarn_text::read_name_line(f, path, &name, kLongestSetNameLine, "the set name");
+  const int name_line_number = last_line_number(f);
   if (name_line == tarn_text::NAME_LINE::Refused) return false;
   const bool named = name_line == tarn_text::NAME_LINE::Read;
   copy_bounded(set.Info, name.empty() ? kDefaultSetNames[index] : name.c_str(), sizeof set.Info);
@@ -85,7 +86,11 @@ bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int ind
   if (!named) {
     note_default(notes, path + " ends before its name line: the set is named \"" + kDefaultSetNames[index] +
                             "\" and uses velocity axes (axis system 1)");
-  } else if (converted < 0) {
+  } else if (name.empty()) {
+    note_default(notes, path + ": line " + std::to_string(name_line_number) +
+                            ": the set name line is blank: the set is named \"" + kDefaultSetNames[index] + "\"");
+  }
+  if (named && converted < 0) {
     note_default(notes, path + " ends before its axis-system line: the set uses velocity axes (axis system 1)");
   }
   return true;
@@ -145,6 +150,14 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
                      MATRIX& t) {
   std::string written;
   for (int i = 0; i < n; ++i) written += (i ? " " : "") + std::to_string(counts[i]);
+  // Lines that end in a lone CR run together (the header line took the
+  // rest of the file): that is the fault, not the counts or the rows.
+  const std::string lone_cr = tarn_text::lone_cr_fault(f, path);
+  if (!lone_cr.empty()) {
+    fprintf(stderr, "TARN_DATA: %s\n", lone_cr.c_str());
+    note_data_refusal(lone_cr);
+    return -1;
+  }
   if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
       static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
     // The header is the line just read.

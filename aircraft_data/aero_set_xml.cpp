@@ -283,10 +283,18 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   set.GEffect.Status = status;
 
   // 4. Name of the set; without one the set is named after its prefix,
-  // with a note of the name taken.
+  // with a note of the name taken. So is a set whose name is empty, or whose
+  // element holds a name it does not give (an attribute left out), as the
+  // text folder names a set with an empty name line.
   std::string info;
   if (XmlManager.ReadString(doc, p + ".Info", info, kWarning, kSource, __LINE__)) {
-    copy_text_utf8(set.Info, sizeof set.Info, info);
+    if (info.find_first_not_of(" \t\r\n") != std::string::npos) {
+      copy_text_utf8(set.Info, sizeof set.Info, info);
+    } else {
+      copy_text_utf8(set.Info, sizeof set.Info, p + " data set");
+      sLoadNotes.push_back(aircraft_xml::say_no_name(XmlManager, doc, p + ".Info", __LINE__) +
+                           ": the set is named \"" + set.Info + "\"");
+    }
   } else {
     copy_text_utf8(set.Info, sizeof set.Info, p + " data set");
     sLoadNotes.push_back(p + ".Info is missing: the set is named \"" + set.Info + "\"");

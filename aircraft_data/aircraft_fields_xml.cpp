@@ -70,6 +70,34 @@ std::string whole_number_fault(const std::string& text, double number, int& valu
   return std::string();
 }
 
+// The element's own text, without the blanks around it, whatever its
+// attributes say.
+std::string raw_text(const XML_TB_FIELD& field) {
+  const char* raw = field.element ? field.element->GetText() : nullptr;
+  XML_TB_FIELD shown;
+  shown.value_text = raw ? raw : "";
+  return as_written(shown);
+}
+
+// What keeps an element's text from being read as the type wanted,
+// attribute by attribute ("no type attribute and no size attribute",
+// "type \"struct\"", "size \"1 0\""); empty when nothing does.
+std::string attribute_fault(const XML_TB_FIELD& field, const std::string& wanted) {
+  const char* type = field.element->Attribute("type");
+  const char* size = field.element->Attribute("size");
+  std::string why;
+  if (!type) {
+    why = "no type attribute";
+  } else if (field.type != wanted) {
+    why = "type \"" + field.type + "\"";
+  }
+  if (!size || field.cols == 0) {
+    if (!why.empty()) why += " and ";
+    why += size ? "size \"" + field.size_text + "\"" : std::string("no size attribute");
+  }
+  return why;
+}
+
 }  // namespace
 
 std::string text_as_written(const XML_TB_DOC& doc, const std::string& path) {
@@ -84,6 +112,16 @@ READ_RESULT read_scalar(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::
     return kMissing;
   }
   double v = 0;
+  // A text the attributes do not let the element give is named as written,
+  // with the attribute that keeps it from being read.
+  const std::string keeps = attribute_fault(field, "double");
+  if (!keeps.empty() && !raw_text(field).empty()) {
+    refuse(manager, doc, path,
+           "\"" + raw_text(field) + "\" is not read: the element has " + keeps +
+               " (a number is read from type \"double\" with its rows and columns in size)",
+           line);
+    return kRefused;
+  }
   if (field.type != "double" || !field.one_number(&v)) {
     refuse(manager, doc, path, "\"" + as_written(field) + "\" is not a number", line);
     return kRefused;
@@ -196,6 +234,30 @@ bool holds_values(const XML_TB_DOC& doc, const std::string& path) {
     }
   }
   return false;
+}
+
+std::string line_prefix(const XML_TB_DOC& doc, const std::string& path) {
+  const int line = doc.lineOf(path);
+  return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+}
+
+std::string dropped_text(const XML_TB_DOC& doc, const std::string& path) {
+  const XML_TB_FIELD field = doc.findField(path, "1");
+  if (!field.element || !field.value_text.empty()) return std::string();
+  const std::string text = raw_text(field);
+  if (text.empty()) return std::string();
+  std::string why = attribute_fault(field, "char");
+  if (why.empty()) why = "type \"" + field.type + "\"";  // "double" without its text
+  return path + " holds \"" + text + "\" but has " + why +
+         " (a text is read from type \"char\" with its length in size): the text is not read";
+}
+
+std::string say_no_name(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line) {
+  const std::string dropped = dropped_text(doc, path);
+  const std::string what = dropped.empty() ? path + " is empty" : dropped;
+  manager.AddMessage(what, dropped.empty() ? XML_MSG_INFORMATION : XML_MSG_WARNING, kSource, line,
+                     doc.document.ValueStr(), doc.lineOf(path));
+  return line_prefix(doc, path) + what;
 }
 
 bool read_number(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,

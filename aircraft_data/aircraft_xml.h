@@ -83,6 +83,21 @@ bool holds_values(const XML_TB_DOC& doc, const std::string& path);
 // it ("" when there is no element).
 std::string text_as_written(const XML_TB_DOC& doc, const std::string& path);
 
+// A text element (a name) that holds a text the layout does not let it
+// give: its type is not "char" or its size gives no length (an attribute
+// left out or another), so a read gives it as empty. Then what a message
+// says of it: "root.Aero.Info holds \"F-16\" but has no type attribute (a
+// text is read from type \"char\" with its length in size): the text is not
+// read"; empty when the element is missing or gives its text.
+std::string dropped_text(const XML_TB_DOC& doc, const std::string& path);
+// How a name element without a usable name is said, for the caller's note
+// ("line <n>: " + the words of dropped_text, or "root.cGrid is empty"), and
+// one message of the manager with the element's line: a warning for a text
+// not read, information for an empty element.
+std::string say_no_name(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line);
+// "line <n>: " for the element at path ("" when the file has no line).
+std::string line_prefix(const XML_TB_DOC& doc, const std::string& path);
+
 // One number through the manager into value, which is -1.0 when the read
 // fails (the readers' temporary): true when it was read (read_scalar).
 bool read_number(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path,

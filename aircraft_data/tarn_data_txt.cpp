@@ -655,6 +655,11 @@ int TARN_DATA::ReadGeoMass() {
                      " names a grid file, but the file ends before its name line");
         break;
       case tarn_text::NAME_LINE::Read:
+        if (name.empty()) {
+          default_grid(": line " + std::to_string(last_line_number(f)) + ": grid file flag " +
+                       std::to_string(grid_flag) + " names a grid file, but its name line is blank");
+          break;
+        }
         copy_bounded(a.cGrid, name.c_str(), sizeof a.cGrid);
         break;
     }

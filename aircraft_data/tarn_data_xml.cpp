@@ -521,7 +521,13 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
   const char kLqr[] = "root.Control.FCS.LQR_Martix";
   std::string name;
   if (XmlManager.ReadString(doc, kLqr, name, kWarning, kSource, __LINE__)) {
-    if (name_fits(XmlManager, doc, kLqr, name, sizeof fcs.LQR_Martix, __LINE__)) {
+    // An empty name names no gain file; a name the element holds but does
+    // not give (an attribute left out) is said, never taken in silence.
+    if (name.empty() && !aircraft_xml::dropped_text(doc, kLqr).empty()) {
+      fcs.LQR_Martix[0] = '\0';
+      sLoadNotes.push_back(aircraft_xml::say_no_name(XmlManager, doc, kLqr, __LINE__) +
+                           ": no LQR gain file is named");
+    } else if (name_fits(XmlManager, doc, kLqr, name, sizeof fcs.LQR_Martix, __LINE__)) {
       copy_text_utf8(fcs.LQR_Martix, sizeof fcs.LQR_Martix, name);
     } else {
       fcs.LQR_Martix[0] = '\0';
@@ -685,7 +691,13 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   const bool named = a.iGrid == AIRPLANE_DATA::GRID_DEFAULT
                          ? doc.readString("root.cGrid", grid)
                          : XmlManager.ReadString(doc, "root.cGrid", grid, kWarning, kSource, __LINE__);
-  if (named) {
+  if (named && a.iGrid != AIRPLANE_DATA::GRID_DEFAULT && grid.find_first_not_of(" \t\r\n") == std::string::npos) {
+    // A named grid whose name is empty, or that the element holds but does
+    // not give (an attribute left out): the default grid, said.
+    a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
+    sLoadNotes.push_back(aircraft_xml::say_no_name(XmlManager, doc, "root.cGrid", __LINE__) +
+                         ": the default surface grid is used (iGrid 0)");
+  } else if (named) {
     name_ok = name_fits(XmlManager, doc, "root.cGrid", grid, sizeof a.cGrid, __LINE__);
     if (name_ok) copy_text_utf8(a.cGrid, sizeof a.cGrid, grid);
   } else if (a.iGrid != AIRPLANE_DATA::GRID_DEFAULT) {

@@ -130,6 +130,11 @@ void TARN_MAIN::ReadBatchArgument(const char* file) {
     const std::string message = "TARN batch: the diagnostics cannot be written to " + pConfig->ErrorFileProblem();
     BatchExit(EXIT_BATCH_SAVE, message.c_str());
   }
+  // The settings tarn.ini could not give are said where the run was
+  // started, as every default the run takes.
+  if (pConfig) {
+    for (const std::string& note : pConfig->ReadNotes()) BatchLine(("TARN batch: " + note).c_str());
+  }
   cBatchFile = file ? file : "";
   delete pBatchParams;
   pBatchParams = new BATCH_PARAMS();

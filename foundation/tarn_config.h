@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "foundation/jpeg_options.h"
 #include "foundation/memfun.h"
@@ -93,6 +94,11 @@ class TARN_config : public MEMFUN {
   // Loads "tarn.ini" (defaults when it cannot be opened) and echoes every
   // setting on the error stream.
   void Read();
+  // What the last Read refused or could not read, one line each (a value or
+  // key holding a zero byte, an integer out of range, the airport list cut
+  // short, a file that cannot be read), as said on the error stream after
+  // "TARN_config: ": a batch run repeats them on the terminal.
+  const std::vector<std::string>& ReadNotes() const { return read_notes_; }
   // Writes every setting to "tarn.ini" through a temporary file that is
   // renamed over it. True when written; false after a message on the error
   // stream (the old file, if any, is left as it was).
@@ -250,6 +256,8 @@ class TARN_config : public MEMFUN {
   int saved_stdout_ = -1;
   // Why the diagnostics file could not be opened (ErrorFileProblem).
   std::string err_problem_;
+  // ReadNotes.
+  std::vector<std::string> read_notes_;
 
   // Entries allocated in Airport and PortName (NumberOfAirports may differ
   // when an owner changed it; the writer never goes beyond this).
@@ -264,6 +272,9 @@ class TARN_config : public MEMFUN {
   void NewAirports(int count);
   void ReadFolders(std::istream& in);
   void ReadAirports(std::istream& in);
+  // Says each key word of the file text that holds a zero byte (after the
+  // read: the value its setting kept).
+  void SayDamagedKeys(const std::string& bytes);
   // The file text (header and sections), or the echo of every setting.
   std::string Text(bool echo);
   // With iHelpDir set, HelpDir becomes the default help folder.

@@ -79,19 +79,35 @@ std::string shown_text(const std::string& text) {
   return shown;
 }
 
+}  // namespace
+
+// The file being read and the notes of its read: each refusal is one line
+// on the error stream ("TARN_config: <text>") and one note (the text), which
+// a batch run repeats on the terminal.
+struct INI_SOURCE {
+  const char* path;
+  std::vector<std::string>* notes;
+  void Say(const std::string& text) const {
+    std::fprintf(stderr, "TARN_config: %s\n", text.c_str());
+    if (notes) notes->push_back(text);
+  }
+};
+
+namespace {
+
 // A value holding a zero byte would be taken as the text before it: it is
 // refused instead, the value kept, with one line on the error stream that
 // names the file, line and key. at: where the value's word or line starts.
 void refuse_zero_byte(std::istream& in, std::streampos at, const std::string& text, const char* key,
-                      const char* path, const std::string& kept) {
+                      const INI_SOURCE& src, const std::string& kept) {
   const int line = line_at(in, at);
-  std::fprintf(stderr, "TARN_config: %s: line %d: %s %s holds a zero byte; %s kept\n", path ? path : "", line, key,
-               shown_text(text).c_str(), kept.c_str());
+  src.Say(std::string(src.path ? src.path : "") + ": line " + std::to_string(line) + ": " + key + " " +
+          shown_text(text) + " holds a zero byte; " + kept + " kept");
 }
 
 // A real value of tarn.ini, read free-format; a word holding a zero byte is
 // refused and passed over (the value kept).
-void read_ini_real(std::istream& in, double& value, const char* key, const char* path) {
+void read_ini_real(std::istream& in, double& value, const char* key, const INI_SOURCE& src) {
   if (!in) return;
   const std::streampos at = in.tellg();
   std::string word;
@@ -100,7 +116,7 @@ void read_ini_real(std::istream& in, double& value, const char* key, const char*
       std::ostringstream kept;
       kept.imbue(std::locale::classic());
       kept << value;
-      refuse_zero_byte(in, at, word, key, path, kept.str());
+      refuse_zero_byte(in, at, word, key, src, kept.str());
       in >> word;  // passed over again, from where it starts
       return;
     }
@@ -114,13 +130,13 @@ void read_ini_real(std::istream& in, double& value, const char* key, const char*
 // the range of an int32 or with a fraction (which the stream would clamp or
 // cut at the point) is refused: the value is kept, the number passed over,
 // and one line on the error stream names the file, line and key.
-void read_ini_integer(std::istream& in, int32_t& value, const char* key, const char* path) {
+void read_ini_integer(std::istream& in, int32_t& value, const char* key, const INI_SOURCE& src) {
   if (!in) return;
   const std::streampos at = in.tellg();
   std::string word;
   if (at != std::streampos(-1) && in >> word) {
     if (word.find('\0') != std::string::npos) {
-      refuse_zero_byte(in, at, word, key, path, std::to_string(value));
+      refuse_zero_byte(in, at, word, key, src, std::to_string(value));
       in >> word;  // passed over again, from where it starts
       return;
     }
@@ -135,8 +151,8 @@ void read_ini_integer(std::istream& in, int32_t& value, const char* key, const c
     if (!fault.empty()) {
       const int line = line_at(in, at);
       in >> word;  // passed over again, from where it starts
-      std::fprintf(stderr, "TARN_config: %s: line %d: %s %s; %d kept\n", path, line, key, fault.c_str(),
-                   static_cast<int>(value));
+      src.Say(std::string(src.path) + ": line " + std::to_string(line) + ": " + key + " " + fault + "; " +
+              std::to_string(value) + " kept");
       return;
     }
     in.clear();
@@ -548,34 +564,34 @@ class CONFIG_TEXT : public SETTINGS_VISITOR {
 // Reads every key of the layout from the file text, in file order.
 class CONFIG_READER : public SETTINGS_VISITOR {
  public:
-  CONFIG_READER(TARN_config& c, std::istream& in) : c_(c), in_(in) {}
+  CONFIG_READER(TARN_config& c, std::istream& in) : c_(c), in_(in), src_{c.ini_path, &c.read_notes_} {}
 
   void Section(const char*) override {}
   void Blank() override {}
   void Text(const char* key, char* value, TEXT_KIND kind) override {
     if (kind != kPlainText) return;  // folders are read first; TARNdir never
-    ReadText(in_, (std::string(key) + ":").c_str(), value, c_.ini_path);
+    ReadText(in_, (std::string(key) + ":").c_str(), value, src_);
   }
   void Int(const char* key, int32_t& value) override {
-    if (Find(key)) read_ini_integer(in_, value, key, c_.ini_path);
+    if (Find(key)) read_ini_integer(in_, value, key, src_);
   }
   void Real(const char* key, double& value) override {
-    if (Find(key)) read_ini_real(in_, value, key, c_.ini_path);
+    if (Find(key)) read_ini_real(in_, value, key, src_);
   }
   void Ints(const char* key, int32_t* values, int n) override {
     if (Find(key))
-      for (int i = 0; i < n; ++i) read_ini_integer(in_, values[i], key, c_.ini_path);
+      for (int i = 0; i < n; ++i) read_ini_integer(in_, values[i], key, src_);
   }
   void Reals(const char* key, double* values, int n, LIST_LAYOUT) override {
     if (Find(key))
-      for (int i = 0; i < n; ++i) read_ini_real(in_, values[i], key, c_.ini_path);
+      for (int i = 0; i < n; ++i) read_ini_real(in_, values[i], key, src_);
   }
   void Airports() override { c_.ReadAirports(in_); }
 
   // A text key: when found, the rest of its line (cut to the field); then,
   // found or not, back to the start of the file with a clear state.
   // A line holding a zero byte is refused (the value kept), never cut there.
-  static bool ReadText(std::istream& in, const char* key, char* value, const char* path) {
+  static bool ReadText(std::istream& in, const char* key, char* value, const INI_SOURCE& src) {
     bool found = find_ini_key(in, key);
     if (found) {
       const std::streampos at = in.tellg();
@@ -586,7 +602,7 @@ class CONFIG_READER : public SETTINGS_VISITOR {
       } else {
         std::string name(key);
         if (!name.empty() && name.back() == ':') name.pop_back();
-        refuse_zero_byte(in, at, line, name.c_str(), path, std::string("\"") + value + "\"");
+        refuse_zero_byte(in, at, line, name.c_str(), src, std::string("\"") + value + "\"");
         found = false;  // as if left out: a folder takes its default
       }
     }
@@ -598,25 +614,135 @@ class CONFIG_READER : public SETTINGS_VISITOR {
  private:
   TARN_config& c_;
   std::istream& in_;
+  INI_SOURCE src_;
 
   bool Find(const char* key) { return find_ini_key(in_, (std::string(key) + ":").c_str()); }
 };
 
 bool find_ini_key(std::istream& in, const char* key) {
-  char word[256];
+  // Words are compared whole: a word holding a zero byte is never the key
+  // (TARN_config::SayDamagedKeys says it after the read).
+  std::string word;
   int rewinds = 0;
   for (;;) {
-    word[0] = '\0';
-    in >> std::setw(sizeof word) >> word;
-    if (std::strcmp(word, key) == 0) break;
+    word.clear();
+    in >> std::setw(255) >> word;
+    if (word == key) break;
     if (in.good()) continue;
     in.clear();
     in.seekg(0);
-    std::fprintf(stderr, "rewind: %s %s\n", key, word);
+    std::fprintf(stderr, "rewind: %s %s\n", key, word.c_str());
     if (++rewinds == 2) break;
   }
   in.get();  // the blank after the colon
-  return std::strcmp(word, key) == 0 && in.good();
+  return word == key && in.good();
+}
+
+namespace {
+
+// Every key word the reader looks up ("HomeDir:"), and whether it holds a
+// text.
+class KEY_NAMES : public SETTINGS_VISITOR {
+ public:
+  struct KEY {
+    std::string word;
+    bool text;
+  };
+  std::vector<KEY> keys;
+
+  void Section(const char*) override {}
+  void Blank() override {}
+  void Text(const char* key, char*, TEXT_KIND kind) override {
+    if (kind != kInfoText) Add(key, true);  // TARNdir is never read
+  }
+  void Int(const char* key, int32_t&) override { Add(key, false); }
+  void Real(const char* key, double&) override { Add(key, false); }
+  void Ints(const char* key, int32_t*, int) override { Add(key, false); }
+  void Reals(const char* key, double*, int, LIST_LAYOUT) override { Add(key, false); }
+  void Airports() override {
+    Add("NumberOfAirports", false);
+    Add("Airports", false);
+  }
+
+ private:
+  void Add(const char* key, bool text) { keys.push_back({std::string(key) + ":", text}); }
+};
+
+// True when word is the key word with zero bytes put into it or put in
+// place of some of its characters.
+bool key_with_zero_bytes(const std::string& word, const std::string& key) {
+  if (word.find('\0') == std::string::npos) return false;
+  std::string without;
+  for (char c : word)
+    if (c != '\0') without += c;
+  if (without == key) return true;
+  if (word.size() != key.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (word[i] != '\0' && word[i] != key[i]) return false;
+  return true;
+}
+
+bool ini_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The value of key in the echo text ("" when it has none).
+std::string echoed_value(const std::string& echo, const std::string& key_word) {
+  const std::string at_line = key_word + " ";
+  std::size_t at = echo.compare(0, at_line.size(), at_line) == 0 ? 0 : echo.find("\n" + at_line);
+  if (at == std::string::npos) return std::string();
+  if (at > 0 || echo[0] == '\n') ++at;
+  at += at_line.size();
+  while (at < echo.size() && echo[at] == ' ') ++at;
+  const std::size_t end = echo.find('\n', at);
+  return echo.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+}  // namespace
+
+void TARN_config::SayDamagedKeys(const std::string& bytes) {
+  if (bytes.find('\0') == std::string::npos) return;
+  KEY_NAMES names;
+  describe_settings(*this, names);
+  const INI_SOURCE src{ini_path, &read_notes_};
+  std::string echo;
+  // Word by word, as the lookup reads them.
+  int line = 1;
+  std::size_t p = 0;
+  while (p < bytes.size()) {
+    if (ini_blank(bytes[p])) {
+      if (bytes[p] == '\n') ++line;
+      ++p;
+      continue;
+    }
+    std::size_t end = p;
+    while (end < bytes.size() && !ini_blank(bytes[end])) ++end;
+    const std::string word = bytes.substr(p, end - p);
+    p = end;
+    if (word.find('\0') == std::string::npos) continue;
+    for (const KEY_NAMES::KEY& key : names.keys) {
+      if (!key_with_zero_bytes(word, key.word)) continue;
+      const std::string name = key.word.substr(0, key.word.size() - 1);
+      std::string what = std::string(ini_path) + ": line " + std::to_string(line) + ": key " + shown_text(word) +
+                         " holds a zero byte; ";
+      // Read all the same when the key stands whole elsewhere in the file.
+      bool whole_elsewhere = false;
+      for (std::size_t q = bytes.find(key.word); q != std::string::npos && !whole_elsewhere;
+           q = bytes.find(key.word, q + 1)) {
+        const std::size_t after = q + key.word.size();
+        whole_elsewhere = (q == 0 || ini_blank(bytes[q - 1])) && (after == bytes.size() || ini_blank(bytes[after]));
+      }
+      if (whole_elsewhere) {
+        what += "the line is not read (" + name + " stands whole elsewhere in the file)";
+      } else if (name == "Airports") {
+        what += "the airport list is not read";
+      } else {
+        if (echo.empty()) echo = Text(true);
+        const std::string value = echoed_value(echo, key.word);
+        what += name + " " + (key.text ? "\"" + value + "\"" : value) + " kept";
+      }
+      src.Say(what);
+      break;
+    }
+  }
 }
 
 std::string TARN_config::Text(bool echo) {
@@ -627,23 +753,25 @@ std::string TARN_config::Text(bool echo) {
 }
 
 void TARN_config::ReadFolders(std::istream& in) {
-  if (!CONFIG_READER::ReadText(in, "HomeDir:", HomeDir, ini_path))
+  const INI_SOURCE src{ini_path, &read_notes_};
+  if (!CONFIG_READER::ReadText(in, "HomeDir:", HomeDir, src))
     copy_bounded(HomeDir, home_dir, kConfigPathSize);
   join_text(OUTdir, HomeDir, "TARNprojects/out/");
   join_text(DATdir, HomeDir, "TARNprojects/data/");
-  CONFIG_READER::ReadText(in, "OUTdir:", OUTdir, ini_path);
-  CONFIG_READER::ReadText(in, "DATdir:", DATdir, ini_path);
+  CONFIG_READER::ReadText(in, "OUTdir:", OUTdir, src);
+  CONFIG_READER::ReadText(in, "DATdir:", DATdir, src);
   join_text(DataDir, DATdir, "f16/");
-  CONFIG_READER::ReadText(in, "DataDir:", DataDir, ini_path);
+  CONFIG_READER::ReadText(in, "DataDir:", DataDir, src);
   join_text(XMLdir, DATdir, "xml/");
-  CONFIG_READER::ReadText(in, "XMLdir:", XMLdir, ini_path);
-  CONFIG_READER::ReadText(in, "PathFileName:", PathFileName, ini_path);
+  CONFIG_READER::ReadText(in, "XMLdir:", XMLdir, src);
+  CONFIG_READER::ReadText(in, "PathFileName:", PathFileName, src);
 }
 
 void TARN_config::ReadAirports(std::istream& in) {
   ReleaseAirports(true);
+  const INI_SOURCE src{ini_path, &read_notes_};
   int32_t count = NumberOfAirports;
-  if (find_ini_key(in, "NumberOfAirports:")) read_ini_integer(in, count, "NumberOfAirports", ini_path);
+  if (find_ini_key(in, "NumberOfAirports:")) read_ini_integer(in, count, "NumberOfAirports", src);
   if (count <= 0) {
     NumberOfAirports = 0;
     return;
@@ -672,16 +800,16 @@ void TARN_config::ReadAirports(std::istream& in) {
       // A zero byte in an entry ends the list there too: the name or a
       // number would be taken as the text before it.
       if (name.find('\0') != std::string::npos || numbers.find('\0') != std::string::npos) {
-        std::fprintf(stderr, "TARN_config: %s: airport %d (%s): a zero byte inside the entry; the list ends before it\n",
-                     ini_path, static_cast<int>(entries.size()) + 1, shown_text(name).c_str());
+        src.Say(std::string(ini_path) + ": airport " + std::to_string(entries.size() + 1) + " (" + shown_text(name) +
+                "): a zero byte inside the entry; the list ends before it");
         break;
       }
       std::istringstream words(numbers);
       std::string word, fault;
       for (int k = 0; k < 8 && fault.empty() && words >> word; ++k) fault = integer_fault(word);
       if (!fault.empty()) {
-        std::fprintf(stderr, "TARN_config: %s: airport %d (%s): %s; the list ends before it\n", ini_path,
-                     static_cast<int>(entries.size()) + 1, name.c_str(), fault.c_str());
+        src.Say(std::string(ini_path) + ": airport " + std::to_string(entries.size() + 1) + " (" + name + "): " +
+                fault + "; the list ends before it");
         break;
       }
       std::istringstream line(numbers);
@@ -697,8 +825,8 @@ void TARN_config::ReadAirports(std::istream& in) {
   }
   const int read = static_cast<int>(entries.size());
   if (read < count)
-    std::fprintf(stderr, "TARN_config: NumberOfAirports is %d but the file holds %d airports\n",
-                 static_cast<int>(count), read);
+    src.Say(std::string(ini_path) + ": NumberOfAirports is " + std::to_string(count) + " but the file holds " +
+            std::to_string(read) + " airports");
   NumberOfAirports = read;
   if (read == 0) return;
   NewAirports(read);
@@ -709,11 +837,14 @@ void TARN_config::ReadAirports(std::istream& in) {
 }
 
 void TARN_config::Read() {
+  read_notes_.clear();
   FILE* f = ini_path[0] ? fopen_utf8(ini_path, "r") : nullptr;
   if (!f) {
     std::fprintf(stderr, " I can't find TARN.ini file \n");
     std::fprintf(stderr, " Default values will be given !!!\n");
     SetDefaults();
+    read_notes_.push_back(std::string(ini_path[0] ? ini_path : "tarn.ini") +
+                          " cannot be read: every setting takes its default");
   } else {
     std::string bytes;
     char buf[8192];
@@ -726,6 +857,9 @@ void TARN_config::Read() {
     ReadFolders(in);
     CONFIG_READER reader(*this, in);
     describe_settings(*this, reader);
+    // A key holding a zero byte is no key: its setting keeps its value,
+    // said once.
+    SayDamagedKeys(bytes);
   }
   const std::string echo = Text(true);
   std::fputs(echo.c_str(), stderr);

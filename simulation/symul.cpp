@@ -161,8 +161,8 @@ int32_t SYMUL::InitialValues() {
     if (b.iTrimThrustShort) {
       const THRUST_DATA* table = b.pAirplane ? b.pAirplane->Thrust : nullptr;
       char text[ACF_BUFFER::kNameSize];
-      describe_level_flight_start(b.dTrimThrustNeeds, b.dTrimThrustGives, table ? table->iDegree : 1, text,
-                                  sizeof text);
+      describe_flight_start(b.dTrimThrustNeeds, b.dTrimThrustGives, table ? table->iDegree : 1,
+                            Start->dPath * kRadToDeg, text, sizeof text);
       b.SetMessage(text);
       return ACF_MODEL::kInitTrimRefused;
     }

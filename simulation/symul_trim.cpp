@@ -528,7 +528,7 @@ void SYMUL::Equilibrium(double* s, double* d) {
       if (!level_flight_possible(b.dTrimThrustNeeds, b.dTrimThrustGives)) {
         b.iTrimThrustShort = 1;
         char text[ACF_BUFFER::kNameSize];
-        describe_level_flight(b.dTrimThrustNeeds, b.dTrimThrustGives, text, sizeof text);
+        describe_path_flight(b.dTrimThrustNeeds, b.dTrimThrustGives, st.dPath * kRadToDeg, text, sizeof text);
         std::fprintf(stderr, "%s\n", text);
       }
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -112,13 +113,34 @@ void describe_level_flight(double needs_N, double gives_N, char* text, size_t si
                 gives_N);
 }
 
-void describe_level_flight_start(double needs_N, double gives_N, int degree, char* text, size_t size) {
+namespace {
+
+// A path within half the last shown decimal of level is level flight.
+constexpr double kLevelPath_deg = 0.05;
+
+// "level flight" or "flight on a -9.6 deg path".
+std::string flight_words(double path_deg) {
+  if (!(std::fabs(path_deg) >= kLevelPath_deg)) return "level flight";
+  char words[64];
+  std::snprintf(words, sizeof words, "flight on a %.1f deg path", path_deg);
+  return words;
+}
+
+}  // namespace
+
+void describe_path_flight(double needs_N, double gives_N, double path_deg, char* text, size_t size) {
+  if (size == 0) return;
+  std::snprintf(text, size, "%s not possible: needs %.0f N, the engine gives %.0f N", flight_words(path_deg).c_str(),
+                needs_N, gives_N);
+}
+
+void describe_flight_start(double needs_N, double gives_N, int degree, double path_deg, char* text, size_t size) {
   if (size == 0) return;
   if (!(needs_N >= 0.0 && gives_N > 0.0)) {
-    describe_level_flight(needs_N, gives_N, text, size);
+    describe_path_flight(needs_N, gives_N, path_deg, text, size);
     return;
   }
   const double throttle = 100.0 * std::pow(needs_N / gives_N, 1.0 / (degree < 1 ? 1 : degree));
-  std::snprintf(text, size, "level flight not possible: needs %.0f N (throttle %.0f %%), the engine gives %.0f N",
-                needs_N, throttle, gives_N);
+  std::snprintf(text, size, "%s not possible: needs %.0f N (throttle %.0f %%), the engine gives %.0f N",
+                flight_words(path_deg).c_str(), needs_N, throttle, gives_N);
 }

@@ -94,8 +94,12 @@ void describe_trim_verdict(const TRIM_VERDICT& verdict, char* text, size_t size)
 bool level_flight_possible(double needs_N, double gives_N);
 // "level flight not possible: needs 65932 N, the engine gives 60015 N".
 void describe_level_flight(double needs_N, double gives_N, char* text, size_t size);
+// The same for a trim on the path angle asked [deg]: level flight when the
+// path is level (within 0.05 deg), else the path itself ("flight on a -9.6
+// deg path not possible: needs -6168 N, the engine gives 14090 N").
+void describe_path_flight(double needs_N, double gives_N, double path_deg, char* text, size_t size);
 // The same for a flight start, with the throttle it would take (thrust
 // fraction = throttle^degree, the degree of the thrust characteristic):
 // "level flight not possible: needs 65932 N (throttle 468 %), the engine
 // gives 14090 N".
-void describe_level_flight_start(double needs_N, double gives_N, int degree, char* text, size_t size);
+void describe_flight_start(double needs_N, double gives_N, int degree, double path_deg, char* text, size_t size);

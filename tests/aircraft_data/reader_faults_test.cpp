@@ -159,6 +159,8 @@ TEST(ReaderFaults, TextDataFolderNamesFileLineFieldAndNumberAsWritten) {
        {"power.cfg: line 12: the file ends before its thrust file name line"}, REMOVE},
       {"lone CR line ends", "light", "controls.cfg", 0, "", "",
        {"controls.cfg: line 1 ends in a lone carriage return (CR)"}, LONE_CR},
+      {"lone CR line ends in a compact matrix file", "f16", "aero/aero2.txt", 0, "", "",
+       {"aero/aero2.txt: line 1 ends in a lone carriage return (CR)"}, LONE_CR},
   };
   for (const FOLDER_CASE& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +262,36 @@ TEST(ReaderFaults, ATableFileThatEndsBeforeItsTableNamesItsLastLine) {
                       optional + "aero/Cmda_prim.txt: line 2 (the end of the file): the file ends before its table: "
                                  "Cmda_prim is an empty table (the coefficient is 0)"),
             o.sLoadNotes.end());
+}
+
+// A table file and the thrust file read a lone CR as a line end: the
+// sample with them so written reads as the sample.
+TEST(ReaderFaults, TableFilesAndTheThrustFileReadALoneCrAsALineEnd) {
+  const std::string folder = copy_sample("light", "reader_lone_cr");
+  for (const char* name : {"aero/Cz.txt", "aero/Cx.txt", "thrust.cfg"}) {
+    std::string text = read_text(folder + name);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    ASSERT_TRUE(tarn_test::write_file(folder + name, text));
+  }
+  TARN_DATA plain, lone_cr;
+  CaptureStderr();
+  ASSERT_EQ(plain.ReadTxt((kData + "light/").c_str()), 0);
+  const int result = lone_cr.ReadTxt(folder.c_str());
+  GetCapturedStderr();
+  ASSERT_EQ(result, 0) << lone_cr.sLoadError;
+  const auto same = [](const TAB_DATA& a, const TAB_DATA& b) {
+    ASSERT_EQ(a.iDim, b.iDim);
+    ASSERT_EQ(a.NX, b.NX);
+    ASSERT_EQ(a.NY, b.NY);
+    ASSERT_EQ(a.NZ, b.NZ);
+    ASSERT_GT(a.NX, 1);
+    for (int i = 0; i < a.NX; ++i) EXPECT_EQ(a.dTab_X[i], b.dTab_X[i]);
+    const int n = a.NX * std::max(a.NY, 1) * std::max(a.NZ, 1);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(a.dTab_Val[i], b.dTab_Val[i]);
+  };
+  for (int id : {AC_Cz, AC_Cx})
+    same(*plain.Airplane.Aero[0].AeroData.AeroChar[id], *lone_cr.Airplane.Aero[0].AeroData.AeroChar[id]);
+  same(*plain.Airplane.Thrust, *lone_cr.Airplane.Thrust);
 }
 
 // The same sample with a byte-order mark in front of each of its text files

@@ -955,6 +955,36 @@ TEST(TextFolder, GridChoiceZeroLeavesTheNameEmpty) {
   EXPECT_EQ(l.data->iReadGeoMass, 1);
 }
 
+// The line (from 1) of the first occurrence of part in the file's text.
+int line_in(const std::string& text, const std::string& part) {
+  const size_t at = text.find(part);
+  EXPECT_NE(at, std::string::npos) << part;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// A grid flag that names a grid file over a name line that is blank (or
+// holds only blanks) takes the default grid, said with the name line's
+// line, as a file that ends before its name line does.
+TEST(TextFolder, ANamedGridWithABlankNameLineTakesTheDefaultGridSaid) {
+  for (const char* blank : {"", " \t "}) {
+    SCOPED_TRACE(std::string("name line \"") + blank + "\"");
+    const std::string dir = copy_fixture("type0");
+    edit(dir + "gmas.cfg", "grid/trainer.inp\n", std::string(blank) + "\n");
+    const std::string text = read(dir + "gmas.cfg");
+    const int line = line_in(text, "# grid file: 0 - default") + 2;
+    LOADED l = load(dir);
+    EXPECT_EQ(l.result, 0) << l.err;
+    EXPECT_EQ(l.data->iReadGeoMass, 1);
+    EXPECT_EQ(l.data->Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
+    EXPECT_STREQ(l.data->Airplane.cGrid, "");
+    const std::string note = dir + "gmas.cfg: line " + std::to_string(line) +
+                             ": grid file flag 1 names a grid file, but its name line is blank: the default grid "
+                             "(grid/grid.inp) is used";
+    EXPECT_EQ(l.data->sLoadNotes, std::vector<std::string>{note});
+    EXPECT_TRUE(has(l.err, "TARN_DATA: " + note + "\n")) << l.err;
+  }
+}
+
 TEST(TextFolder, AerodynamicConfigurationEdgeCases) {
   struct CASE {
     const char* what;
@@ -1004,11 +1034,16 @@ TEST(TextFolder, AerodynamicConfigurationEdgeCases) {
     LOADED l = load(dir);
     c.check(*l.data, l.err);
   }
-  // Set 2 without a name, of either data type, is "2-nd set".
+  // Set 2 without a name, of either data type, is "2-nd set", said with
+  // the blank line's place.
   const std::string dir = copy_fixture("type1");
   edit(dir + "aero2.cfg", "\nTrainer flaps\n", "\n\n");
+  const int blank_line = line_in(read(dir + "aero2.cfg"), "\n\n") + 1;
   LOADED l = load(dir);
   EXPECT_STREQ(l.data->Airplane.Aero[1].Info, "2-nd set");
+  EXPECT_EQ(l.data->sLoadNotes,
+            std::vector<std::string>{dir + "aero2.cfg: line " + std::to_string(blank_line) +
+                                     ": the set name line is blank: the set is named \"2-nd set\""});
   const std::string dir1 = copy_fixture("type1");
   write(dir1 + "aero2.cfg", read(dir1 + "aero.cfg"));
   edit(dir1 + "aero2.cfg", "\nTrainer clean\n", "\n\n");

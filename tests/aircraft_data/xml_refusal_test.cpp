@@ -53,8 +53,20 @@ bool set_inside(std::string& text, const std::string& tag, const std::string& in
 const char kNoNodeTable[] =
     "<dim size=\"1 1\" idx=\"1\" type=\"double\">1</dim><NX size=\"1 1\" idx=\"1\" type=\"double\">0</NX>";
 
+// Replaces the opening tag of the first element <tag ...> after anchor.
+bool set_open_tag(std::string& text, const std::string& anchor, const std::string& tag, const std::string& open) {
+  std::size_t at = text.find(anchor);
+  if (at == std::string::npos) return false;
+  at = text.find("<" + tag + " ", at);
+  const std::size_t end = at == std::string::npos ? at : text.find('>', at);
+  if (end == std::string::npos) return false;
+  text.replace(at, end + 1 - at, open);
+  return true;
+}
+
 struct LOAD {
   int result = 0;
+  std::string text;  // the file as loaded
   std::string error;
   std::vector<std::string> notes;
   std::unique_ptr<TARN_DATA> data;
@@ -64,6 +76,7 @@ LOAD load(const std::string& name, const std::string& text) {
   const std::string path = tarn_test::make_temp_dir("xml_refusal") + "/" + name + ".xml";
   EXPECT_TRUE(tarn_test::write_file(path, text));
   LOAD l;
+  l.text = text;
   l.data = std::make_unique<TARN_DATA>();
   CaptureStderr();
   l.result = l.data->ReadXml(path.c_str());
@@ -320,6 +333,17 @@ const CASE kCases[] = {
      [](std::string& t) { return set_text(t, "<Thrust ", "par1", "7"); },
      "<Thrust ", "<par1 ",
      {"root.PowerUnit.Thrust.par1", "par1 7 is not 0 (Mach)"}},
+    // A number whose element lacks the attributes it is read by: named as
+    // written, with what it lacks.
+    {"gearing_without_type_and_size",
+     [](std::string& t) { return set_open_tag(t, "<Rudder ", "SinCorr", "<SinCorr idx=\"1\">"); },
+     "<Rudder ", "<SinCorr",
+     {"root.Control.Rudder.SinCorr: \"0\" is not read: the element has no type attribute and no size attribute (a "
+      "number is read from type \"double\" with its rows and columns in size)"}},
+    {"gearing_typed_as_text",
+     [](std::string& t) { return set_attribute(t, "<Elevator ", "A", "type", "char"); },
+     "<Elevator ", "<A ",
+     {"root.Control.Elevator.A: \"-25\" is not read: the element has type \"char\""}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlRefusal, testing::ValuesIn(kCases),
@@ -504,6 +528,134 @@ const TAKEN kTaken[] = {
        EXPECT_NE(why.find("root.Aero2.AlphaMax"), std::string::npos) << why;
      }},
 };
+
+// The texts of the name elements (Info, LQR_Martix, cGrid): one that stands
+// without the attributes the layout reads a text by (type "char", a size
+// giving its length) is not read: its name is dropped, said in one note
+// with the element's line and the default taken, and a warning of the XML
+// data report with the same line; an empty one that must name something
+// takes the default the same way.
+struct NAMED {
+  const char* name;
+  bool (*edit)(std::string& text);
+  const char* anchor;  // the element: the first `tag` after `anchor`
+  const char* tag;
+  const char* note;    // what the note says after "line <n>: " ("": no note)
+  bool warning;        // the XML data report holds a warning at that line
+  void (*check)(const TARN_DATA& d);
+};
+
+void PrintTo(const NAMED& c, std::ostream* os) { *os << c.name; }
+
+class XmlNames : public testing::TestWithParam<NAMED> {};
+
+// A named grid (iGrid 1) and its name element, put before root.iGrid.
+bool named_grid(std::string& text, const std::string& grid_element) {
+  const std::size_t at = text.find("<iGrid ");
+  if (at == std::string::npos) return false;
+  text.insert(at, grid_element + "\n    ");
+  return set_text(text, "", "iGrid", "1");
+}
+
+const NAMED kNames[] = {
+    {"info_without_type_and_size",
+     [](std::string& t) { return set_open_tag(t, "<Aero ", "Info", "<Info idx=\"1\">"); }, "<Aero ", "<Info",
+     "root.Aero.Info holds \"F-16 tables\" but has no type attribute and no size attribute (a text is read from "
+     "type \"char\" with its length in size): the text is not read: the set is named \"root.Aero data set\"",
+     true, [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.Aero[0].Info, "root.Aero data set"); }},
+    {"info_without_size",
+     [](std::string& t) { return set_open_tag(t, "<Aero2 ", "Info", "<Info idx=\"1\" type=\"char\">"); }, "<Aero2 ",
+     "<Info",
+     "root.Aero2.Info holds \"F-16 matrices\" but has no size attribute (a text is read from type \"char\" with its "
+     "length in size): the text is not read: the set is named \"root.Aero2 data set\"",
+     true,
+     [](const TARN_DATA& d) {
+       EXPECT_STREQ(d.Airplane.Aero[0].Info, "F-16 tables");
+       EXPECT_STREQ(d.Airplane.Aero[1].Info, "root.Aero2 data set");
+     }},
+    {"info_typed_as_a_group",
+     [](std::string& t) { return set_attribute(t, "<Aero ", "Info", "type", "struct"); }, "<Aero ", "<Info",
+     "root.Aero.Info holds \"F-16 tables\" but has type \"struct\" (a text is read from type \"char\" with its "
+     "length in size): the text is not read: the set is named \"root.Aero data set\"",
+     true, [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.Aero[0].Info, "root.Aero data set"); }},
+    {"info_empty",
+     [](std::string& t) {
+       return set_attribute(t, "<Aero ", "Info", "size", "1 0") && set_text(t, "<Aero ", "Info", "");
+     },
+     "<Aero ", "<Info", "root.Aero.Info is empty: the set is named \"root.Aero data set\"", false,
+     [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.Aero[0].Info, "root.Aero data set"); }},
+    {"lqr_name_without_type_and_size",
+     [](std::string& t) {
+       return set_open_tag(t, "<FCS ", "LQR_Martix", "<LQR_Martix idx=\"1\">") &&
+              set_text(t, "<FCS ", "LQR_Martix", "gains.lqr");
+     },
+     "<FCS ", "<LQR_Martix",
+     "root.Control.FCS.LQR_Martix holds \"gains.lqr\" but has no type attribute and no size attribute (a text is "
+     "read from type \"char\" with its length in size): the text is not read: no LQR gain file is named",
+     true, [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, ""); }},
+    {"lqr_name_with_its_attributes_is_read",
+     [](std::string& t) {
+       return set_attribute(t, "<FCS ", "LQR_Martix", "size", "1 9") && set_text(t, "<FCS ", "LQR_Martix", "gains.lqr");
+     },
+     "<FCS ", "<LQR_Martix", "", false, [](const TARN_DATA& d) { EXPECT_STREQ(d.Airplane.FCS.LQR_Martix, "gains.lqr"); }},
+    {"named_grid_without_type_and_size",
+     [](std::string& t) { return named_grid(t, "<cGrid idx=\"1\">grid/trainer.inp</cGrid>"); }, "", "<cGrid",
+     "root.cGrid holds \"grid/trainer.inp\" but has no type attribute and no size attribute (a text is read from "
+     "type \"char\" with its length in size): the text is not read: the default surface grid is used (iGrid 0)",
+     true,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT);
+       EXPECT_STREQ(d.Airplane.cGrid, "");
+     }},
+    {"named_grid_empty",
+     [](std::string& t) { return named_grid(t, "<cGrid size=\"1 0\" idx=\"1\" type=\"char\"></cGrid>"); }, "",
+     "<cGrid", "root.cGrid is empty: the default surface grid is used (iGrid 0)", false,
+     [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT); }},
+    {"named_grid_with_its_attributes_is_read",
+     [](std::string& t) {
+       return named_grid(t, "<cGrid size=\"1 16\" idx=\"1\" type=\"char\">grid/trainer.inp</cGrid>");
+     },
+     "", "<cGrid", "", false,
+     [](const TARN_DATA& d) {
+       EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_NAMED);
+       EXPECT_STREQ(d.Airplane.cGrid, "grid/trainer.inp");
+     }},
+    {"default_grid_name_without_attributes_is_no_matter",
+     [](std::string& t) {
+       const std::size_t at = t.find("<iGrid ");
+       if (at == std::string::npos) return false;
+       t.insert(at, "<cGrid idx=\"1\">grid/trainer.inp</cGrid>\n    ");
+       return true;
+     },
+     "", "<cGrid", "", false, [](const TARN_DATA& d) { EXPECT_EQ(d.Airplane.iGrid, AIRPLANE_DATA::GRID_DEFAULT); }},
+};
+
+TEST_P(XmlNames, AreReadOrTheDefaultIsSaidAtTheirLine) {
+  const NAMED& c = GetParam();
+  std::string text = tarn_test::read_file(kSample);
+  ASSERT_TRUE(c.edit(text)) << "the edit did not apply";
+  const LOAD l = load(c.name, text);
+  ASSERT_EQ(l.result, 0) << l.error;
+  EXPECT_EQ(l.data->iDataComplete, 1);
+  c.check(*l.data);
+  const int line = line_of(l.text, c.anchor, c.tag);
+  ASSERT_GT(line, 0);
+  if (!c.note[0]) {
+    EXPECT_TRUE(l.notes.empty()) << l.notes[0];
+  } else {
+    expect_one_note(l, "line " + std::to_string(line) + ": " + c.note);
+    EXPECT_NE(l.notes[0].find(".xml: line "), std::string::npos) << l.notes[0];
+  }
+  const XML_MANAGER& m = l.data->XmlManager;
+  int warnings_at_line = 0;
+  for (std::size_t i = 0; i < m.Messages().size(); ++i) {
+    if (m.Messages()[i].type == XML_MSG_WARNING && m.InputLine(i) == line) ++warnings_at_line;
+  }
+  EXPECT_EQ(warnings_at_line, c.warning ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNames, testing::ValuesIn(kNames),
+                         [](const testing::TestParamInfo<NAMED>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlTaken, testing::ValuesIn(kTaken),
                          [](const testing::TestParamInfo<TAKEN>& i) { return std::string(i.param.name); });

@@ -36,6 +36,7 @@ struct TRIM_CASE {
   const char* aircraft;
   double altitude, airspeed, roll_deg;
   const char* reason;  // regular expression of the failure line; null: the trim holds
+  double path_deg = 0.0;  // the path asked of a flight start
 };
 
 const TRIM_CASE kCases[] = {
@@ -50,12 +51,20 @@ const TRIM_CASE kCases[] = {
      "^trim failed: angle of attack [0-9.]+ deg( \\(past a half turn\\))? outside the data's -10 \\.\\. 45 deg$"},
     {"light sample started at 1000 m and 150 m/s", FLIGHT_START, "light/", 1000.0, 150.0, 0.0,
      "^level flight not possible: needs [0-9]+ N \\(throttle [0-9]+ %\\), the engine gives [0-9]+ N$"},
+    // A descent steeper than the drag holds needs a thrust below zero: the
+    // words name the path asked, not level flight.
+    {"F-16 started on a -9.6 degree path at 3000 m and 150 m/s", FLIGHT_START, "f16/", 3000.0, 150.0, 0.0,
+     "^flight on a -9\\.6 deg path not possible: needs -[0-9]+ N, the engine gives [0-9]+ N$", -9.6},
+    {"light sample started on a 20 degree climb at 1000 m and 55 m/s", FLIGHT_START, "light/", 1000.0, 55.0, 0.0,
+     "^flight on a 20\\.0 deg path not possible: needs [0-9]+ N \\(throttle [0-9]+ %\\), the engine gives [0-9]+ N$",
+     20.0},
     // Must hold: the book's sea-level trims, the light sample's cruise, a turn.
     {"F-16 started at 300 ft/s", FLIGHT_START, "f16/", 0.0, 300.0 * kFoot_m, 0.0, nullptr},
     {"F-16 started at 500 ft/s", FLIGHT_START, "f16/", 0.0, 500.0 * kFoot_m, 0.0, nullptr},
     {"F-16 started at 700 ft/s", FLIGHT_START, "f16/", 0.0, 700.0 * kFoot_m, 0.0, nullptr},
     {"F-16 analysed at 500 ft/s", ANALYSED_POINT, "f16/", 0.0, 500.0 * kFoot_m, 0.0, nullptr},
     {"light sample cruise", FLIGHT_START, "light/", 1000.0, 55.0, 0.0, nullptr},
+    {"light sample started on a -3 degree path", FLIGHT_START, "light/", 1000.0, 55.0, 0.0, nullptr, -3.0},
     {"light sample analysed cruise", ANALYSED_POINT, "light/", 1000.0, 55.0, 0.0, nullptr},
     {"F-16 started in a 60 degree turn", FLIGHT_START, "f16/", 3000.0, 200.0, 60.0, nullptr},
 };
@@ -109,6 +118,7 @@ TEST(TrimVerdicts, TrimsThatMustFailSayWhyAndTrimsThatMustHoldHoldWhatWasAsked) 
     o.dAltitude = c.altitude;
     o.dAirspeed = c.airspeed;
     o.dRoll = c.roll_deg;
+    o.dPath = c.path_deg;
     o.dGear = std::string(c.aircraft) == "light/" ? 1.0 : 0.0;
     o.iTrimOnInit = 1;
     QuietRun run(&data->Airplane, o);
@@ -131,7 +141,7 @@ TEST(TrimVerdicts, TrimsThatMustFailSayWhyAndTrimsThatMustHoldHoldWhatWasAsked) 
     // speed: the output's path angle is pitch minus attack), inside the data
     // and the travels, with a thrust the engine gives.
     ASSERT_GT(out.dTAS, 0.0);
-    EXPECT_NEAR(std::asin(out.dVerticalSpeed / out.dTAS) * kRadToDeg, 0.0, kTrimAngleTolerance_deg);
+    EXPECT_NEAR(std::asin(out.dVerticalSpeed / out.dTAS) * kRadToDeg, c.path_deg, kTrimAngleTolerance_deg);
     EXPECT_NEAR(out.dPhi * kRadToDeg, c.roll_deg, 1e-6);
     EXPECT_NEAR(out.dTAS, c.airspeed, 1e-6 * c.airspeed);
     SYMUL* model = dynamic_cast<SYMUL*>(run.driver->acf.Model());

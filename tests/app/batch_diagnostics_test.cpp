@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -119,6 +120,53 @@ TEST(BatchDiagnostics, AnUnwritableDiagnosticsFileEndsTheRunWithOneLine) {
                                 c.reason + ")\n");
     EXPECT_FALSE(tarn_test::read_file(work + "/out/res.txt").size() > 0) << "the analysis did not run";
   }
+}
+
+// A key of tarn.ini holding a zero byte is no key: its setting keeps its
+// default, and a batch run says so once on its terminal, as it says each
+// default of the data (and once in TARN.err after "TARN_config: "); the
+// analysis runs as before.
+TEST(BatchDiagnostics, ATarnIniKeyHoldingAZeroByteIsSaidOnceOnTheTerminal) {
+  const std::string work = tarn_test::make_temp_dir("ini_key_work");
+  const std::string home = work + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
+  const std::string batch = work + "/run.txt";
+  ASSERT_TRUE(
+      tarn_test::write_file(batch, "# one point\n1000 1000 0\n60 60 0\n10\n0\n0\n0\n0 0 0\n0 0 0\n0 0 0\nout/res.txt\n"));
+  // The first run writes the default tarn.ini.
+  const tarn_batch_test::RUN first = tarn_batch_test::run_batch({"Light", kLight, "1", batch}, work, home);
+  ASSERT_TRUE(first.ended);
+  ASSERT_EQ(first.code, 0) << first.terminal;
+  const std::string results = tarn_test::read_file(work + "/out/res.txt");
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(first.terminal.find("tarn.ini"), std::string::npos) << first.terminal;
+
+  const std::string ini = home + "/.tarn/tarn.ini";
+  std::string text = tarn_test::read_file(ini);
+  const std::size_t at = text.find("\nDataDir: ");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 5, 1, '\0');  // "Data\0Dir:"
+  const int line = 2 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  ASSERT_TRUE(tarn_test::write_file(ini, text));
+  ASSERT_EQ(std::remove((work + "/out/res.txt").c_str()), 0);
+
+  const tarn_batch_test::RUN run = tarn_batch_test::run_batch({"Light", kLight, "1", batch}, work, home);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.code, 0) << run.terminal;
+  const std::string said = ini + ": line " + std::to_string(line) + ": key Data\\0Dir: holds a zero byte; DataDir \"" +
+                           home + "/TARNprojects/data/f16/\" kept";
+  int on_terminal = 0;
+  for (std::size_t p = run.terminal.find(said); p != std::string::npos; p = run.terminal.find(said, p + 1)) ++on_terminal;
+  EXPECT_EQ(on_terminal, 1) << run.terminal;
+  EXPECT_NE(run.terminal.find("TARN batch: " + said + "\n"), std::string::npos) << run.terminal;
+  const std::string diagnostics = tarn_test::read_file(home + "/.tarn/TARN.err");
+  EXPECT_NE(diagnostics.find("TARN_config: " + said + "\n"), std::string::npos);
+  // The default stands: the echo of the settings reads it.
+  EXPECT_NE(diagnostics.find("\nDataDir: " + home + "/TARNprojects/data/f16/\n"), std::string::npos);
+  // The same results (after the line with the time they were made).
+  const auto body = [](const std::string& t) { return t.substr(std::min(t.size(), t.find("Results for:"))); };
+  EXPECT_EQ(body(tarn_test::read_file(work + "/out/res.txt")), body(results));
 }
 
 }  // namespace

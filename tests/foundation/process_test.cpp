@@ -167,7 +167,8 @@ TEST(RunProgram, AProgramNotWaitedForIsReaped) {
   const std::set<int> before = children();
   ASSERT_EQ(run_program_args("/bin/true", 0, nullptr, 0, 0, 0, nullptr), 1);
   std::set<int> now = children();
-  for (int i = 0; i < 500 && now != before; ++i) {
+  const int polls = static_cast<int>(500 * tarn_test::time_factor());
+  for (int i = 0; i < polls && now != before; ++i) {
     sleep_ms(10);  // the main loop's sleep reaps ended programs
     now = children();
   }
@@ -185,7 +186,8 @@ TEST(ChildProcess, RunsThenEndsAndLeavesNoZombie) {
   ASSERT_GT(child.pid, 0);
   EXPECT_EQ(child.IsRunning(), 1);
   EXPECT_EQ(process_alive(child.pid), 1);
-  for (int i = 0; i < 500 && child.IsRunning(); ++i) sleep_ms(10);
+  const int polls = static_cast<int>(500 * tarn_test::time_factor());
+  for (int i = 0; i < polls && child.IsRunning(); ++i) sleep_ms(10);
   EXPECT_EQ(child.IsRunning(), 0);
   EXPECT_EQ(process_alive(child.pid), 0);
   EXPECT_FALSE(exists("/proc/" + std::to_string(child.pid)));

@@ -601,6 +601,53 @@ TEST_F(ConfigTest, AValueHoldingAZeroByteKeepsItsValueAndIsNamed) {
     EXPECT_NE(log.find("TARN_config: " + said), std::string::npos) << said << "\n" << log;
 }
 
+// A key holding a zero byte (put into it, in place of a character, or
+// after its colon) is no key: its setting keeps its value (a folder takes
+// its default) and one line names the file, the line and the key as
+// written; the same lines are the read's notes, which a batch run repeats.
+TEST_F(ConfigTest, AKeyHoldingAZeroByteIsNoKeyAndIsNamed) {
+  ConfigPtr c = Start();
+  std::string text = expected_default_file(home_);
+  const std::string h = home_ + "/";
+  const std::string z(1, '\0');
+  edit(text, "\nDataDir: ", "\nData" + z + "Dir: ");
+  edit(text, "MaxNumberOfRows: 30000", "MaxNumberOfRows" + z + " 30000");
+  edit(text, "StartRecordingTime: 0", "StartRecordingTime:" + z + " 7");
+  edit(text, "\nAlpha: 0", "\n" + z + "Alpha: 3");
+  edit(text, "Airports: \nSouth Pole\n", "Airp" + z + "orts: \nSouth Pole\n");
+  ASSERT_TRUE(write_file(Ini(), text));
+  c->MaxNumberOfRows = 777;
+  const std::string log = ReadLogged(*c);
+  EXPECT_STREQ(c->DataDir, (h + "TARNprojects/data/f16/").c_str());
+  EXPECT_EQ(c->MaxNumberOfRows, 777);
+  EXPECT_EQ(c->StartRecordingTime, 0.0);
+  EXPECT_EQ(c->Alpha, 0.0);
+  EXPECT_EQ(c->NumberOfAirports, 0);
+  const std::string ini = Ini();
+  const std::vector<std::string> said = {
+      ini + ": line " + std::to_string(line_of(text, "Data" + z)) + ": key Data\\0Dir: holds a zero byte; DataDir \"" + h +
+          "TARNprojects/data/f16/\" kept",
+      ini + ": line " + std::to_string(line_of(text, "StartRecordingTime:")) +
+          ": key StartRecordingTime:\\0 holds a zero byte; StartRecordingTime 0 kept",
+      ini + ": line " + std::to_string(line_of(text, "MaxNumberOfRows")) +
+          ": key MaxNumberOfRows\\0 holds a zero byte; MaxNumberOfRows 777 kept",
+      ini + ": line " + std::to_string(line_of(text, z + "Alpha:")) + ": key \\0Alpha: holds a zero byte; Alpha 0 kept",
+      ini + ": line " + std::to_string(line_of(text, "Airp" + z)) +
+          ": key Airp\\0orts: holds a zero byte; the airport list is not read",
+  };
+  for (const std::string& line : said)
+    EXPECT_EQ(count_of(log, "TARN_config: " + line + "\n"), 1) << line << "\n" << log;
+  // The notes: these lines in file order, and the airport count's.
+  const std::vector<std::string>& notes = c->ReadNotes();
+  for (const std::string& line : said) EXPECT_EQ(std::count(notes.begin(), notes.end(), line), 1) << line;
+  EXPECT_EQ(notes.back(), ini + ": line " + std::to_string(line_of(text, "Airp" + z)) +
+                              ": key Airp\\0orts: holds a zero byte; the airport list is not read");
+  // A read of a sound file has none.
+  ASSERT_TRUE(write_file(Ini(), expected_default_file(home_)));
+  ReadLogged(*c);
+  EXPECT_TRUE(c->ReadNotes().empty());
+}
+
 TEST_F(ConfigTest, EchoShowsTheValueReadAndTheObjectKeepsTheDefaultHelpFolder) {
   ConfigPtr c = Start();
   std::string text = expected_default_file(home_);
@@ -799,7 +846,7 @@ TEST_F(ConfigTest, AirportListsReadAndWriteBack) {
 
 TEST(FindIniKey, SearchesForwardWrapsOnceAndReportsEachWrap) {
   struct Case {
-    const char* text;
+    std::string text;
     int skip_words;  // words read before the lookup
     const char* key;
     bool found;
@@ -815,7 +862,8 @@ TEST(FindIniKey, SearchesForwardWrapsOnceAndReportsEachWrap) {
       {"A: 1 Key:", 0, "Key:", false, "", 0},             // last word, nothing after it
       {"# Key: comment\nKey: 2\n", 0, "Key:", true, "comment", 0},
       {"Key:x\nKey: 3\n", 0, "Key:", true, "3", 0},       // whole words only
-      {with_long.c_str(), 0, "Key:", true, "long", 0},    // long words read in pieces
+      {std::string("Key:\0 1\nKey: 4\n", 15), 0, "Key:", true, "4", 0},  // a zero byte is part of its word
+      {with_long, 0, "Key:", true, "long", 0},    // long words read in pieces
   };
   const std::string path = tarn_test::make_temp_dir("findkey") + "/err.txt";
   for (const Case& k : cases) {

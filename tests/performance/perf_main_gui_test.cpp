@@ -985,7 +985,7 @@ TEST(PerformanceProgram, CommandLineWithFileAndAltitude) {
   const std::string err_file = home + "/.tarn/Perform.err";
   const double start = seconds_now();
   std::string err;
-  while (seconds_now() - start < 120) {
+  while (seconds_now() - start < 120 * tarn_test::time_factor()) {
     err = tarn_test::read_file(err_file);
     if (err.find("iDataFileStat=") != std::string::npos) break;
     int status = 0;

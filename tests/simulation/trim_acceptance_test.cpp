@@ -132,8 +132,24 @@ TEST(TrimAcceptance, LevelFlightNeedsAThrustTheEngineCanGive) {
   describe_level_flight(65932.24, 60015.4, text, sizeof text);
   EXPECT_STREQ(text, "level flight not possible: needs 65932 N, the engine gives 60015 N");
   // A start names the throttle: thrust fraction = throttle^degree.
-  describe_level_flight_start(4.0 * 1000.0, 1000.0, 2, text, sizeof text);
+  describe_flight_start(4.0 * 1000.0, 1000.0, 2, 0.0, text, sizeof text);
   EXPECT_STREQ(text, "level flight not possible: needs 4000 N (throttle 200 %), the engine gives 1000 N");
+  // The words name the path asked: level only when it is.
+  struct Words {
+    double needs, path_deg;
+    const char* said;
+  };
+  const Words words[] = {
+      {-6168.4, -9.6, "flight on a -9.6 deg path not possible: needs -6168 N, the engine gives 1000 N"},
+      {4000.0, 12.0, "flight on a 12.0 deg path not possible: needs 4000 N (throttle 200 %), the engine gives 1000 N"},
+      {-50.0, 0.04, "level flight not possible: needs -50 N, the engine gives 1000 N"},
+  };
+  for (const Words& w : words) {
+    describe_flight_start(w.needs, 1000.0, 2, w.path_deg, text, sizeof text);
+    EXPECT_STREQ(text, w.said) << w.path_deg;
+  }
+  describe_path_flight(-6168.4, 14090.0, -9.6, text, sizeof text);
+  EXPECT_STREQ(text, "flight on a -9.6 deg path not possible: needs -6168 N, the engine gives 14090 N");
 }
 
 }  // namespace
