@@ -2605,7 +2605,11 @@ std::vector<CHART_BOX> WYKRES::KeptClear(bool points, bool labels, double gap, c
     // A label already drawn cannot be left out any more.
     if (t.note || labels || !queued[i]) out.push_back(grown(t.box, gap));
   }
-  if (points) out.insert(out.end(), point_boxes_.begin(), point_boxes_.end());
+  if (points) {
+    // The points, and the marks on the frame of those beyond it.
+    out.insert(out.end(), point_boxes_.begin(), point_boxes_.end());
+    out.insert(out.end(), edge_mark_boxes_.begin(), edge_mark_boxes_.end());
+  }
   return out;
 }
 

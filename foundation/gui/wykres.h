@@ -635,8 +635,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // Whether boundary number `line` has a piece inside the plot area.
   bool LineInView(int line) const;
   // Boxes a note keeps clear of: the legend and the other notes always
-  // (except the one at skip, a box being placed again), the points and the
-  // labels when asked; labels and notes grown by gap.
+  // (except the one at skip, a box being placed again), the points (and the
+  // marks on the frame of points beyond it) and the labels when asked;
+  // labels and notes grown by gap.
   std::vector<CHART_BOX> KeptClear(bool points, bool labels, double gap, const CHART_BOX* skip = nullptr) const;
   // A note's box on a ground of its own, wanted with its lower left at
   // (want_x, the size's want_y), one of the sizes tried after the other at

@@ -4,7 +4,8 @@
 // line drawn in the view stands beside that line inside the frame (its
 // colour read back in its box), or, where the chart has no place for it,
 // is a row of the legend in its line's colour (the row's sample and name
-// read back) - never both, never two rows. Pictures are saved as PNG (build
+// read back) - never both, never two rows. The notes stand clear of the
+// marks on the frame of points beyond it. Pictures are saved as PNG (build
 // folder, criteria_charts_png/names_*.png).
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST_P(BoundaryNamesOnScreen, EveryLineTextIsBesideItsLineOrALegendRowNeverBoth)
   charts->SetBackground(1);
   charts->SetData(a.engine->StabilOut, g.nv, g.nh, fcs, fcs ? g.nv : 0, fcs ? g.nh : 0, fcs ? 1 : 0);
   testing::internal::GetCapturedStderr();
-  int beside = 0, rows = 0, out_of_view = 0;
+  int beside = 0, rows = 0, out_of_view = 0, marks_checked = 0;
   for (const LINE_TEXTS& chart : kLineTexts) {
     const int index = chart.chart;
     if (fcs) charts->SetSetNames(index, "", " FCS");
@@ -234,6 +235,21 @@ TEST_P(BoundaryNamesOnScreen, EveryLineTextIsBesideItsLineOrALegendRowNeverBoth)
       const std::vector<std::string>& legend = plot->LegendNames();
       const CHART_LEGEND_BOX layout = plot->LegendLayout();
       const size_t curve_rows = w.legend.size();
+      // The notes (the chart's and the outside-points note) stand clear of
+      // the marks on the frame of points beyond it.
+      std::vector<CHART_BOX> notes;
+      for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+        if (t.note && t.shown) notes.push_back(t.box);
+      if (plot->OutsidePoints() > 0) notes.push_back(plot->OutsideNoteBox());
+      for (size_t c = w.drawn_boundaries.size() - w.boundaries.size(); c < w.curves.size(); ++c) {
+        for (const CHART_POINT& q : legend_check::logical_line(plot, w.curves[c].x, w.curves[c].y)) {
+          for (const CHART_BOX& n : notes) {
+            EXPECT_FALSE(legend_check::edge_mark_under(area, q, plot->marker_size, n))
+                << "a note over the mark of a point beyond the frame";
+            ++marks_checked;
+          }
+        }
+      }
       for (const char* text : chart.texts) {
         SCOPED_TRACE(text);
         // Every label the chart wants with this text, by the line it names.
@@ -302,6 +318,7 @@ TEST_P(BoundaryNamesOnScreen, EveryLineTextIsBesideItsLineOrALegendRowNeverBoth)
   std::printf("%s: %d texts beside their lines, %d as legend rows, %d of lines out of view\n", g.name, beside, rows,
               out_of_view);
   EXPECT_GT(beside, 50);
+  EXPECT_GT(marks_checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, BoundaryNamesOnScreen, testing::Values(&kGrids[0], &kGrids[1], &kGrids[2], &kGrids[3]),
