@@ -130,10 +130,11 @@ void SC_R_MIL_MAIN::NotePosition(double& x_ms, double& y) const {
 
 void SC_R_MIL_MAIN::Labels(double xmin) {
   const double l1 = dY.size() > 0 ? dY[0] : 0, l2 = dY.size() > 2 ? dY[2] : 0, l3 = dY.size() > 4 ? dY[4] : 0;
-  // The levels name their limits (boundaries 0 to 2), each below its limit,
-  // where the level's time constant lies.
+  // The levels name their limits (boundaries 0 to 2): Level 1 and Level 3
+  // below theirs, Level 2 just above its own (the Level 1 limit lies
+  // close below it, with no room for a label between the two).
   LineText("Level 1", xmin + LevelOffset(), l1 - 0.5, 0, 10, 0, -1);
-  LineText("Level 2", xmin + LevelOffset(), l2 - 0.5, 1, 2, 0, -1);
+  LineText("Level 2", xmin + LevelOffset(), 1.05 * l2, 1, 2, 0, -1);
   LineText("Level 3", xmin + LevelOffset(), l3 - 0.5, 2, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + (iSpeedKind == 3 ? 0.01 : 1.0), 1.05 * l3 + 1.0, 12, 13, 16);
 }
@@ -204,9 +205,10 @@ void SC_S_MIL::NotePosition(double& x_ms, double& y) const {
 }
 
 void SC_S_MIL::Labels(double xmin) {
-  Text("Level 1", xmin + LevelOffset(), phase_b_ ? 20.25 : 12.25, 10, 0, -1);
-  Text("Level 2", xmin + LevelOffset(), 8.25, 2, 0, -1);
-  Text("Level 3", xmin + LevelOffset(), 4.25, 12, 0, -1);
+  // The levels name their limits (boundaries 0 to 2), each just above it.
+  LineText("Level 1", xmin + LevelOffset(), phase_b_ ? 20.25 : 12.25, 0, 10, 0, -1);
+  LineText("Level 2", xmin + LevelOffset(), 8.25, 1, 2, 0, -1);
+  LineText("Level 3", xmin + LevelOffset(), 4.25, 2, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + SmallOffset(), 1.0, 12, 13, 16);
   Text("STABLE", xmin + SmallOffset(), -5.0, 10, 13, 16);
 }
@@ -246,9 +248,10 @@ void SC_RS_MIL_BC::NotePosition(double& x_ms, double& y) const {
 }
 
 void SC_RS_MIL_BC::Labels(double xmin) {
-  Text("Level 1", xmin + LevelOffset(), 0.51, 10, 0, -1);
-  Text("Level 2", xmin + LevelOffset(), 0.31, 2, 0, -1);
-  Text("Level 3", xmin + LevelOffset(), 0.16, 12, 0, -1);
+  // The levels name their limits (boundaries 0 to 2), each just above it.
+  LineText("Level 1", xmin + LevelOffset(), 0.51, 0, 10, 0, -1);
+  LineText("Level 2", xmin + LevelOffset(), 0.31, 1, 2, 0, -1);
+  LineText("Level 3", xmin + LevelOffset(), 0.16, 2, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + SmallOffset(), 0.05, 12, 13, 16);
 }
 

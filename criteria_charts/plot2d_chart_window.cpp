@@ -19,6 +19,8 @@ void PLOT2D_CHART_WINDOW::SetZeroLines(int on) { plot_->SetZeroLines(on); }
 
 void PLOT2D_CHART_WINDOW::Draw(const double* x, const double* y, int curves, const int* counts, const int* colours,
                                const float* widths, const int* stipples, const int* markers) {
+  // A line whose label finds no place is named in the legend while there is one.
+  plot_->SetLineRows(legend_ != 0);
   plot_->Draw(x, y, curves, counts, colours, widths, stipples, markers);
 }
 

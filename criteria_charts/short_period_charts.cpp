@@ -318,21 +318,24 @@ void SC_SP_MIL_DR::Draw() {
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
   const SPEED_VALUE level{3, 10.8, 5.83153347, phase_b_ ? 0.02 : 0.01};
+  // The labels just above or below a limit name it (boundaries in the
+  // order of SetBoundaries); "Level 1" of Phases A and C names the band
+  // between its limits.
   if (phase_b_) {
-    Text("Level 1", xmin + Pick(level), 0.32, 10, 0, 14);
-    Text("Level 2", xmin + Pick(level), 0.22, 2, 0, 14);
+    LineText("Level 1", xmin + Pick(level), 0.32, 0, 10, 0, 14);
+    LineText("Level 2", xmin + Pick(level), 0.22, 2, 2, 0, 14);
     // The upper limit of both levels (boundary 1), named in one row.
     const char* const upper[2] = {"Level 1", ", Level 2"};
     const int upper_colours[2] = {10, 2};
     const double upper_x[2] = {xmin + Pick(level), xmin + Pick(SPEED_VALUE{15, 54, 29.15766735, 0.09})};
     pWin->LineTextPiecesAt(2, upper, upper_colours, upper_x, 1.93, 1, 0, 14);
-    Text("Level 3", xmin + Pick(level), 0.17, 12, 0, 11);
+    LineText("Level 3", xmin + Pick(level), 0.17, 3, 12, 0, 11);
     Text("UNACCEPTABLE", xmin + Pick(SPEED_VALUE{3, 3, 3, 0.02}), 0.02, 12, 13, 16);
   } else {
     Text("Level 1", xmin + Pick(level), 0.8, 10, 0, 14);
-    Text("Level 2", xmin + Pick(level), 0.27, 2, 0, 14);
-    Text("Level 2", xmin + Pick(level), 1.93, 2, 0, 14);
-    Text("Level 3", xmin + Pick(level), 0.17, 12, 0, 14);
+    LineText("Level 2", xmin + Pick(level), 0.27, 2, 2, 0, 14);
+    LineText("Level 2", xmin + Pick(level), 1.93, 3, 2, 0, 14);
+    LineText("Level 3", xmin + Pick(level), 0.17, 4, 12, 0, 14);
     Text("UNACCEPTABLE", xmin + Pick(level), 0.02, 12, 13, 16);
   }
   NotIdentified(Pick(speed_value(90, 0.2)), 1);

@@ -1103,6 +1103,7 @@ void WYKRES::NewPictureState() {
   legend_box_ = CHART_BOX{};
   legend_layout_ = CHART_LEGEND_BOX{};
   legend_names_.clear();
+  lines_in_legend_.clear();
   notes_.clear();
   pending_labels_.clear();
   label_boxes_.clear();
@@ -1113,6 +1114,8 @@ void WYKRES::NewPictureState() {
   edge_mark_boxes_.clear();
   queued_.clear();
   drawn_segments_.clear();
+  data_segments_.clear();
+  legend_over_boundaries_ = false;
   boundary_lines_.clear();
   boundary_styles_.clear();
   placed_.clear();
@@ -1374,6 +1377,7 @@ void WYKRES::DrawCurvePoints(int n, const double* x, const double* y, int colour
         segments.push_back(p);
         segments.push_back(q);
         drawn_segments_.push_back(CHART_SEGMENT{p, q});
+        if (count) data_segments_.push_back(CHART_SEGMENT{p, q});
       }
       p = next;
     }
@@ -1548,6 +1552,17 @@ bool same_legend_box(const CHART_BOX& a, const CHART_BOX& b) {
 }
 }  // namespace
 
+bool WYKRES::LineInView(int line) const {
+  if (line < 0 || static_cast<size_t>(line) >= boundary_lines_.size()) return false;
+  const std::vector<CHART_POINT>& l = boundary_lines_[static_cast<size_t>(line)];
+  const CHART_AREA area = PlotArea();
+  for (size_t i = 0; i + 1 < l.size(); ++i) {
+    CHART_POINT p = l[i], q = l[i + 1];
+    if (chart_clip_segment(area, &p, &q)) return true;
+  }
+  return false;
+}
+
 WYKRES::TEXT_ROOM WYKRES::NoteRoom(const CHART_BOX* legend) {
   const bool notes = outside_points_ != note_painted_for_ || notes_painted_ != static_cast<int>(notes_.size());
   if (!notes && pending_labels_.empty()) return {};
@@ -1570,15 +1585,27 @@ WYKRES::TEXT_ROOM WYKRES::NoteRoom(const CHART_BOX* legend) {
     ++room.shown;
     room.on_lines += lines.Meets(b) ? 1 : 0;
   };
+  const auto line_text = [](const PLACED_TEXT& t) {
+    std::string text;
+    for (const std::string& l : t.lines) text += (text.empty() ? "" : " ") + l;
+    return std::make_pair(t.line, text);
+  };
   for (size_t i = placed.size(); i < placed_.size(); ++i) {
     if (!placed_[i].shown) continue;
     (placed_[i].note ? room.notes : room.labels).push_back(placed_[i].box);
     count(placed_[i].box);
-    if (!placed_[i].note && placed_[i].line >= 0) {
-      std::string text;
-      for (const std::string& l : placed_[i].lines) text += (text.empty() ? "" : " ") + l;
-      room.line_labels.emplace_back(placed_[i].line, text);
-    }
+    if (!placed_[i].note && placed_[i].line >= 0) room.line_labels.push_back(line_text(placed_[i]));
+  }
+  // Lines in the view whose labels show nowhere (a label wanted twice
+  // counts once, shown where either shows).
+  for (size_t i = placed.size(); i < placed_.size(); ++i) {
+    const PLACED_TEXT& t = placed_[i];
+    if (t.shown || t.note || t.in_legend || t.line < 0 || !LineInView(t.line)) continue;
+    const std::pair<int, std::string> l = line_text(t);
+    const auto has = [&l](const std::vector<std::pair<int, std::string>>& v) {
+      return std::find(v.begin(), v.end(), l) != v.end();
+    };
+    if (!has(room.line_labels) && !has(room.dropped_lines)) room.dropped_lines.push_back(l);
   }
   if (note_box_.right > note_box_.left && !same_legend_box(note_box_, note_box)) {
     room.notes.push_back(note_box_);
@@ -1623,7 +1650,8 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
     CHART_BOX found;
     if (!chart_place_label(inner, b.left - kGap, b.bottom - kGap, b.right - b.left + 2 * kGap,
-                           b.top - b.bottom + 2 * kGap, *clear_of, &found, drawn_segments_, allowed)) {
+                           b.top - b.bottom + 2 * kGap, *clear_of, &found,
+                           legend_over_boundaries_ ? data_segments_ : drawn_segments_, allowed)) {
       return false;
     }
     *out = chart_move_legend(b, found.left + kGap, found.bottom + kGap);
@@ -1678,11 +1706,14 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
     return name_x + 5 + LegendTextWidth(shown, names.data(), font);
   };
   // Every row: as wanted; then as narrow as the names need, in one column
-  // or more (the box shorter); then in one column with the longer names
-  // broken over lines (as wide as the next widest name, then narrower).
-  // At a smaller font size, the same but for the box as wanted, and in
-  // columns closer together.
-  constexpr int kSmallerFonts[] = {12, 11, 10};
+  // or more (the box shorter). At a smaller font size (11 at the least, and
+  // no smaller than the window's own text where that is smaller), the same
+  // but for the box as wanted, and in columns closer together. A name is
+  // never broken over lines but where a line's label has lines of its own.
+  const int least_font = std::min(kLegendFontSize - 3, chart_font_size(w(), h()));
+  std::vector<int> smaller_fonts;
+  for (int font : {13, 12, 11})
+    if (font >= least_font) smaller_fonts.push_back(font);
   const auto every_row_at = [&](int font) {
     std::vector<CHART_LEGEND_BOX> shapes;
     const CHART_LEGEND_BOX wanted = chart_legend_font(legend.wanted, font);
@@ -1691,17 +1722,18 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
       if (whole.shown == n) shapes.push_back(whole);
     }
     // The smallest size only in close columns.
-    const bool close_only = font < kSmallerFonts[1];
+    const bool close_only = font < 12;
     const float tight = std::min(wanted.right - wanted.left, column_width(n, font));
     for (int columns = 1; !close_only && columns <= n && columns * tight <= inside_w + 0.01f; ++columns)
       shapes.push_back(chart_legend_grid(wanted, n, n, columns, tight, 0));
     if (font != kLegendFontSize) {
-      // Columns closer: shorter samples and margins, the names as wide as
-      // their letters (spaces at their ends take no room).
+      // Columns closer: shorter samples (long enough to show a dash) and
+      // margins, the names as wide as their letters (spaces at their ends
+      // take no room).
       CHART_LEGEND_BOX compact = wanted;
       compact.line_x0 = compact.left + 6;
-      compact.line_x1 = compact.line_x0 + 16;
-      compact.marker_x = compact.line_x0 + 8;
+      compact.line_x1 = compact.line_x0 + 20;
+      compact.marker_x = compact.line_x0 + 10;
       compact.first_row_y = compact.top - 8;
       std::vector<std::string> trimmed;
       for (const std::string& name : legend.names) {
@@ -1711,27 +1743,37 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
       std::vector<const char*> letters;
       for (const std::string& t : trimmed) letters.push_back(t.c_str());
       const float compact_w = compact.line_x1 + 10 - compact.left + 5 + LegendTextWidth(n, letters.data(), font);
-      for (int columns = 2; columns <= n && columns * compact_w <= inside_w + 0.01f; ++columns)
+      for (int columns = 1; columns <= n && columns * compact_w <= inside_w + 0.01f; ++columns)
         shapes.push_back(chart_legend_grid(compact, n, n, columns, compact_w, 0));
     }
     if (close_only) return shapes;
-    const std::function<double(const std::string&)> width = measure_at(font);
-    std::vector<double> widths;
-    for (const std::string& name : legend.names) widths.push_back(width(name));
-    std::sort(widths.begin(), widths.end(), std::greater<double>());
-    std::vector<double> wraps;
-    for (size_t k = 1; k < widths.size() && wraps.size() < 3; ++k)
-      if (widths[k] < (wraps.empty() ? widths[0] : wraps.back()) - 8) wraps.push_back(widths[k]);
-    if (!widths.empty()) wraps.push_back(0.5 * widths[0]);
-    for (double wrap : wraps) {
-      const CHART_LEGEND_BOX b = chart_legend_wrapped(wanted, legend.names, wrap, width);
+    // One column, the names of lines on the lines their labels are written
+    // in (never broken elsewhere).
+    bool broken = false;
+    for (const std::vector<std::string>& own : legend.own_lines) broken = broken || own.size() > 1;
+    if (broken && legend.own_lines.size() == legend.names.size()) {
+      const std::function<double(const std::string&)> width = measure_at(font);
+      CHART_LEGEND_BOX b = chart_legend_grid(wanted, n, n, 1, 0, 0);
+      double widest = 0;
+      int rows_of_text = 0;
+      for (const std::vector<std::string>& own : legend.own_lines) {
+        b.name_lines.push_back(own);
+        for (const std::string& t : own) widest = std::max(widest, width(t));
+        rows_of_text += static_cast<int>(own.size());
+      }
+      b.column_width = name_x + 5 + static_cast<float>(widest);
+      b.left = b.right - b.column_width;
+      b.line_x0 = b.left + (wanted.line_x0 - wanted.left);
+      b.line_x1 = b.left + (wanted.line_x1 - wanted.left);
+      b.marker_x = b.left + (wanted.marker_x - wanted.left);
+      b.bottom = b.first_row_y - b.row_h * static_cast<float>(rows_of_text);
       if (b.right - b.left < tight - 0.01f) shapes.push_back(b);
     }
     return shapes;
   };
   const std::vector<CHART_LEGEND_BOX> every_row = every_row_at(kLegendFontSize);
   std::vector<CHART_LEGEND_BOX> smaller;
-  for (int font : kSmallerFonts)
+  for (int font : smaller_fonts)
     for (const CHART_LEGEND_BOX& b : every_row_at(font)) smaller.push_back(b);
   // Fewer rows, in one column or two, the last line naming the rest: every
   // name where the box can be widened to hold them, else the first and last
@@ -1814,9 +1856,20 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
 WYKRES::PENDING_LEGEND WYKRES::LegendNamingLines(const PENDING_LEGEND& legend,
                                                  const std::vector<std::pair<int, std::string>>& lines) {
   PENDING_LEGEND out = legend;
+  out.own_lines.clear();
+  for (const std::string& name : legend.names) out.own_lines.push_back({name});
   for (const std::pair<int, std::string>& l : lines) {
     if (l.first < 0 || static_cast<size_t>(l.first) >= boundary_styles_.size()) continue;
     out.names.push_back(l.second);
+    // The label's own lines, as the chart writes it.
+    std::vector<std::string> own{l.second};
+    for (const PENDING_LABEL& p : pending_labels_) {
+      if (p.note || p.line != l.first || !p.pieces.empty()) continue;
+      std::string text;
+      for (const std::string& t : p.lines) text += (text.empty() ? "" : " ") + t;
+      if (text == l.second) own = p.lines;
+    }
+    out.own_lines.push_back(own);
     out.colours.push_back(boundary_styles_[static_cast<size_t>(l.first)].first);
     out.stipples.push_back(boundary_styles_[static_cast<size_t>(l.first)].second);
     out.markers.push_back(0);
@@ -1834,64 +1887,112 @@ void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
   std::vector<PENDING_LEGEND> pending;
   pending.swap(pending_legends_);
   const auto box_of = [](const CHART_LEGEND_BOX& b) { return CHART_BOX{b.left, b.bottom, b.right, b.top}; };
-  // Where the labels and notes stand beside a legend placed at b.
-  const auto room_beside = [this, &box_of](const CHART_LEGEND_BOX& b) {
+  using LINE_LABEL = std::pair<int, std::string>;
+  const auto has = [](const std::vector<LINE_LABEL>& v, const LINE_LABEL& l) {
+    return std::find(v.begin(), v.end(), l) != v.end();
+  };
+  // Where the labels and notes stand beside a legend placed at b, the
+  // labels of the lines in `named` left to their rows.
+  bool names_lines = false;  // the legend being placed names lines
+  const auto room_beside = [this, &box_of, &names_lines](const CHART_LEGEND_BOX& b,
+                                                         const std::vector<LINE_LABEL>& named) {
+    if (names_lines) lines_in_legend_ = named;
     const CHART_BOX taken = box_of(b);
     return NoteRoom(&taken);
   };
-  const auto every_row = [](const CHART_LEGEND_BOX& b, const PENDING_LEGEND& l) {
-    return b.shown <= 0 || b.shown >= static_cast<int>(l.names.size());
+  // Whether a legend laid out in b shows every row of the curves (rows
+  // naming lines may go to its last line).
+  const auto every_row = [](const CHART_LEGEND_BOX& b, const PENDING_LEGEND& curves) {
+    return b.shown <= 0 || b.shown >= static_cast<int>(curves.names.size());
   };
-  const auto shows = [](const TEXT_ROOM& r, const std::pair<int, std::string>& l) {
-    return std::find(r.line_labels.begin(), r.line_labels.end(), l) != r.line_labels.end();
+  // The legend's place; one with rows naming lines that finds no place
+  // clear of every line for all its rows stands over boundaries where it
+  // then shows more of them (and every row of the curves).
+  const PENDING_LEGEND* curves = nullptr;
+  const auto place = [this, &names_lines, &every_row, &curves](const PENDING_LEGEND& l, const TEXT_ROOM& r,
+                                                              const std::vector<LINE_LABEL>& named) {
+    if (names_lines) lines_in_legend_ = named;
+    legend_over_boundaries_ = false;
+    const CHART_LEGEND_BOX clear = PlaceLegend(l, r);
+    if (named.empty() || !curves || every_row(clear, l)) return clear;
+    legend_over_boundaries_ = true;
+    const CHART_LEGEND_BOX over = PlaceLegend(l, r);
+    legend_over_boundaries_ = false;
+    const auto rows = [&l](const CHART_LEGEND_BOX& b) {
+      return b.shown <= 0 ? static_cast<int>(l.names.size()) : b.shown;
+    };
+    return every_row(over, *curves) && rows(over) > rows(clear) ? over : clear;
   };
+  const auto shows = [&has](const TEXT_ROOM& r, const LINE_LABEL& l) { return has(r.line_labels, l); };
+  // Every line label of the picture, once: those that show without the
+  // legend and those that find no place even then.
+  std::vector<LINE_LABEL> all;
+  for (const LINE_LABEL& l : room.line_labels)
+    if (!has(all, l)) all.push_back(l);
+  for (const LINE_LABEL& l : room.dropped_lines)
+    if (!has(all, l)) all.push_back(l);
+  bool first = true;
   for (const PENDING_LEGEND& asked : pending) {
-    PENDING_LEGEND legend = asked;
-    CHART_LEGEND_BOX box = PlaceLegend(legend, room);
+    // The first legend names the lines; the others (if any) only their
+    // curves.
+    names_lines = first && line_rows_;
+    first = false;
+    curves = &asked;
+    std::vector<LINE_LABEL> named;
+    if (names_lines) named = room.dropped_lines;
+    PENDING_LEGEND legend = LegendNamingLines(asked, named);
+    CHART_LEGEND_BOX box = place(legend, room, named);
+    if (!named.empty() && !every_row(box, asked)) {
+      // The rows of the curves come first.
+      const CHART_LEGEND_BOX plain = place(asked, room, {});
+      if (every_row(plain, asked)) {
+        named.clear();
+        legend = asked;
+        box = plain;
+      }
+    }
     // Lines whose labels give way to the legend: each gets a row, and the
     // legend (taller now) is placed again, until no more labels give way.
-    std::vector<std::pair<int, std::string>> named;
-    for (size_t round = 0; round < room.line_labels.size(); ++round) {
-      const TEXT_ROOM beside = room_beside(box);
-      std::vector<std::pair<int, std::string>> lost;
-      for (const std::pair<int, std::string>& l : room.line_labels) {
-        if (!shows(beside, l) && std::find(named.begin(), named.end(), l) == named.end() &&
-            std::find(lost.begin(), lost.end(), l) == lost.end()) {
-          lost.push_back(l);
-        }
-      }
+    for (size_t round = 0; names_lines && round < all.size(); ++round) {
+      const TEXT_ROOM beside = room_beside(box, named);
+      std::vector<LINE_LABEL> lost;
+      for (const LINE_LABEL& l : all)
+        if (!shows(beside, l) && !has(named, l) && !has(lost, l)) lost.push_back(l);
       if (lost.empty()) break;
-      std::vector<std::pair<int, std::string>> more = named;
+      std::vector<LINE_LABEL> more = named;
       more.insert(more.end(), lost.begin(), lost.end());
       const PENDING_LEGEND grown = LegendNamingLines(asked, more);
-      const CHART_LEGEND_BOX grown_box = PlaceLegend(grown, room);
+      const CHART_LEGEND_BOX grown_box = place(grown, room, more);
       // Not where the rows of the curves would then be cut short: the
       // curves' rows come first.
-      if (every_row(box, legend) && !every_row(grown_box, grown)) break;
+      if (every_row(box, asked) && !every_row(grown_box, asked)) break;
       named = more;
       legend = grown;
       box = grown_box;
     }
-    // A row whose label has found a place beside the legend as it now
-    // stands is left out again where the legend without it takes no label.
+    // A row whose label finds a place beside the legend as it now stands
+    // is left out again where the legend without it still leaves every
+    // line named.
     if (!named.empty()) {
-      const TEXT_ROOM beside = room_beside(box);
-      std::vector<std::pair<int, std::string>> kept;
-      for (const std::pair<int, std::string>& l : named)
+      const TEXT_ROOM beside = room_beside(box, {});
+      std::vector<LINE_LABEL> kept;
+      for (const LINE_LABEL& l : named)
         if (!shows(beside, l)) kept.push_back(l);
       if (kept.size() < named.size()) {
         const PENDING_LEGEND fewer = LegendNamingLines(asked, kept);
-        const CHART_LEGEND_BOX fewer_box = PlaceLegend(fewer, room);
-        const TEXT_ROOM now = room_beside(fewer_box);
+        const CHART_LEGEND_BOX fewer_box = place(fewer, room, kept);
+        const TEXT_ROOM now = room_beside(fewer_box, kept);
         bool every_line_named = true;
-        for (const std::pair<int, std::string>& l : room.line_labels)
-          every_line_named = every_line_named && (shows(now, l) || std::find(kept.begin(), kept.end(), l) != kept.end());
-        if (every_line_named && every_row(fewer_box, fewer)) {
+        for (const LINE_LABEL& l : all) every_line_named = every_line_named && (shows(now, l) || has(kept, l));
+        if (every_line_named && every_row(fewer_box, asked)) {
+          named = kept;
           legend = fewer;
           box = fewer_box;
         }
       }
     }
+    if (names_lines) lines_in_legend_ = named;
+    if (legend.names.empty()) continue;
     legend_layout_ = box;
     legend_names_ = legend.names;
     legend_box_ = box_of(box);
@@ -1917,9 +2018,12 @@ void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& lege
     const float y = chart_legend_row_y(box, i);
     const float dx = chart_legend_row_x0(box, i) - box.line_x0;
     UseColor(legend.colours[i]);
+    // The sample two units wide: its colour and dashes read as the line's.
+    RecordLineWidth(2);
     RecordStipple(true, static_cast<unsigned short>(legend.stipples[i]));
     RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
     RecordStipple(true, kSolid);
+    RecordLineWidth(1);
     DrawMarker(legend.markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
     UseColor(axis_color);
     const bool broken = i < static_cast<int>(box.name_lines.size());
@@ -2352,6 +2456,16 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
   placed.lines = l.lines;
   placed.want = CHART_POINT{l.x, l.y};
   placed.line = l.line;
+  {
+    std::string text;
+    for (const std::string& t : l.lines) text += (text.empty() ? "" : " ") + t;
+    if (std::find(lines_in_legend_.begin(), lines_in_legend_.end(), std::make_pair(l.line, text)) !=
+        lines_in_legend_.end()) {
+      placed.in_legend = true;
+      Keep(l, std::move(placed));
+      return;
+    }
+  }
   double widest = 0, asc = 0, desc = 0;
   MeasureLabel(l, &widest, &asc, &desc);
   const double line_h = asc + desc + 1;
@@ -2491,7 +2605,11 @@ std::vector<CHART_BOX> WYKRES::KeptClear(bool points, bool labels, double gap, c
     // A label already drawn cannot be left out any more.
     if (t.note || labels || !queued[i]) out.push_back(grown(t.box, gap));
   }
-  if (points) out.insert(out.end(), point_boxes_.begin(), point_boxes_.end());
+  if (points) {
+    // The points, and the marks on the frame of those beyond it.
+    out.insert(out.end(), point_boxes_.begin(), point_boxes_.end());
+    out.insert(out.end(), edge_mark_boxes_.begin(), edge_mark_boxes_.end());
+  }
   return out;
 }
 
@@ -2663,8 +2781,17 @@ void WYKRES::FinishPicture() {
   }
   if (!shown()) return;
   // The legend first, clear of every curve of the picture; labels and notes
-  // keep clear of it.
-  if (!pending_legends_.empty()) PlaceLegends(NoteRoom());
+  // keep clear of it. Lines whose labels find no place are named by its
+  // rows; with no legend asked for, by a legend of their own.
+  if (!pending_legends_.empty() || line_rows_) {
+    const TEXT_ROOM room = NoteRoom();
+    if (pending_legends_.empty() && !room.dropped_lines.empty()) {
+      PENDING_LEGEND lines_only;
+      lines_only.wanted = chart_legend_box(PlotArea(), 0, 0);
+      pending_legends_.push_back(std::move(lines_only));
+    }
+    if (!pending_legends_.empty()) PlaceLegends(room);
+  }
   // Labels and notes first; the note on the points outside the axes finds
   // its place around them.
   PaintLabels();

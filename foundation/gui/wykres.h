@@ -352,16 +352,22 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // also those drawn after it: where it is wanted when that covers no line,
   // point, mark or region boundary; else at the nearest place inside the
   // frame that covers none; else with every row in a box as narrow as the
-  // names need (in one column or more, or with the longer names broken
-  // over lines), at the full font size and then smaller; else with fewer
+  // names need (in one column or more; a name is broken only where a
+  // line's label has lines of its own), at the full font size and then
+  // smaller (11 at the least); else with fewer
   // rows, in one or two columns, the last line naming the rest (every name
   // where the box can be widened for them, else the first and last where
   // it holds them, else their count); failing all, in its smallest form
   // where it covers the least. Labels and notes keep clear of it; the
-  // label of a line that has no place left beside the legend becomes a row
-  // of the legend naming that line (where every row still shows).
+  // label of a line that finds no place beside it (taken by the legend, a
+  // note, a curve or another label) becomes a row of the legend naming
+  // that line (see PlaceLegends).
   void DrawLegend(int n, const int* colours, const int* stipples, const int* markers,
                   const char* const* names);
+  // Whether a line whose label finds no place beside it is named by a
+  // legend row (see PlaceLegends); on unless set off (a chart whose legend
+  // is switched off).
+  void SetLineRows(bool on) { line_rows_ = on; }
   // Whether a curve (as DrawCurve would draw it with this style, in the
   // view of the last DrawAxes) shows anything: a piece of its line inside
   // the plot area off the frame line, a marker drawn (a point inside the
@@ -445,6 +451,7 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     int line = -1;                   // a line's label: the line's boundary number
     bool ground = false;             // drawn on a ground of its own
     bool shown = false;              // false: left out
+    bool in_legend = false;          // a line's label named by a legend row instead
   };
   const std::vector<PLACED_TEXT>& PlacedTexts() const { return placed_; }
   // Box of the outside-points note (empty when there is none).
@@ -535,6 +542,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     CHART_LEGEND_BOX wanted;
     std::vector<int> colours, stipples, markers;
     std::vector<std::string> names;
+    // Each name as its lines where it has lines of its own (a line's label
+    // as the chart writes it); empty: one line each.
+    std::vector<std::vector<std::string>> own_lines;
   };
   // Where the waiting labels and notes stand when there is no legend (or
   // beside a legend's box): their boxes, how many of them show and how
@@ -545,12 +555,22 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     // The labels of lines that show: boundary number and text (its lines
     // joined by blanks).
     std::vector<std::pair<int, std::string>> line_labels;
+    // The labels of lines drawn in the view that find no place at all (the
+    // notes, the curves or the other labels took it), once each.
+    std::vector<std::pair<int, std::string>> dropped_lines;
   };
   // Places and draws the waiting legends, leaving the texts their room
   // where the legend has room elsewhere (the notes' before the labels').
-  // A line whose label shows without the legend but finds no place beside
-  // it is named by a row of the legend instead (its colour and stipple, the
-  // label's text), where the legend still shows every row of the curves.
+  // A line drawn in the view whose label finds no place beside it (taken
+  // by a note, a curve, another label or the legend) is named by a row of
+  // the (first) legend instead: its colour and stipple, the label's text;
+  // that label is then not drawn. Rows naming lines come after the curves'
+  // and only where the legend still shows every row of the curves: where
+  // the frame has no place clear of every line for such a legend, it may
+  // stand over region boundaries (never over a data curve, point, mark,
+  // label or note) rather than leave a line unnamed. Where
+  // no legend was asked for, a legend of such rows alone is made (while
+  // line rows are on).
   void PlaceLegends(const TEXT_ROOM& room);
   CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
   // The legend with a row more for each line given (boundary number and
@@ -612,9 +632,12 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void Keep(const PENDING_LABEL& l, PLACED_TEXT placed);
   // Draws the queued labels and notes that are still shown.
   void DrawQueued();
+  // Whether boundary number `line` has a piece inside the plot area.
+  bool LineInView(int line) const;
   // Boxes a note keeps clear of: the legend and the other notes always
-  // (except the one at skip, a box being placed again), the points and the
-  // labels when asked; labels and notes grown by gap.
+  // (except the one at skip, a box being placed again), the points (and the
+  // marks on the frame of points beyond it) and the labels when asked;
+  // labels and notes grown by gap.
   std::vector<CHART_BOX> KeptClear(bool points, bool labels, double gap, const CHART_BOX* skip = nullptr) const;
   // A note's box on a ground of its own, wanted with its lower left at
   // (want_x, the size's want_y), one of the sizes tried after the other at
@@ -640,6 +663,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   CHART_BOX legend_box_{};
   CHART_LEGEND_BOX legend_layout_{};
   std::vector<std::string> legend_names_;
+  bool line_rows_ = true;
+  // Labels of lines named by a legend row (boundary number and text): not
+  // placed.
+  std::vector<std::pair<int, std::string>> lines_in_legend_;
   std::vector<std::string> notes_;
   std::vector<PENDING_LABEL> pending_labels_;
   std::vector<CHART_BOX> label_boxes_;
@@ -650,6 +677,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   std::vector<CHART_BOX> edge_mark_boxes_;       // marks of points beyond the frame
   std::vector<QUEUED_TEXT> queued_;      // placed, not yet drawn
   std::vector<CHART_SEGMENT> drawn_segments_;  // the lines drawn inside the plot area
+  std::vector<CHART_SEGMENT> data_segments_;   // those of them that are data curves
+  // While set, a legend is placed clear of the data curves but not of the
+  // region boundaries (see PlaceLegends).
+  bool legend_over_boundaries_ = false;
   // Whole region boundaries, logical units, one per DrawBoundaryPoints call
   // (empty for one that has no line in this view's scales).
   std::vector<std::vector<CHART_POINT>> boundary_lines_;

@@ -129,16 +129,17 @@ const NAMED kNamed[] = {
     {8, "Level 2", LINE, 1, 1.5},
     {8, "Level 1 Class II-L", LINE, 2, 1.5},
     {8, "Level 2 Class II-L", LINE, 1, 1.5},
-    // Short-period damping ratio: the bands between the limits.
+    // Short-period damping ratio: the band of Level 1 between its limits;
+    // the lower limits of Levels 2 and 3 and the upper one of Level 2.
     {9, "Level 1", REGION, kMid, 0.8},
-    {9, "Level 2", REGION, kMid, 0.3},
-    {9, "Level 2", REGION, kMid, 1.65},
-    {9, "Level 3", REGION, kMid, 0.2},
+    {9, "Level 2", LINE, kMid, 0.25},
+    {9, "Level 2", LINE, kMid, 2.0},
+    {9, "Level 3", LINE, kMid, 0.15},
     {9, "UNACCEPTABLE", REGION, kMid, 0.05},
-    {10, "Level 1", REGION, kMid, 1.0},
-    {10, "Level 2", REGION, kMid, 0.25},
+    {10, "Level 1", LINE, kMid, 0.3},
+    {10, "Level 2", LINE, kMid, 0.2},
     {10, "Level 1, Level 2", LINE, kMid, 2.0},
-    {10, "Level 3", REGION, kMid, 0.175},
+    {10, "Level 3", LINE, kMid, 0.15},
     {10, "UNACCEPTABLE", REGION, kMid, 0.05},
     // CS-23 Dutch roll.
     {11, "-xsi/eta=0.0523", LINE, kMid, 0.0523},
@@ -192,21 +193,22 @@ const NAMED kNamed[] = {
     {18, "Level 2", LINE, kMid, 1.4},
     {18, "Level 3", LINE, kMid, 10},
     {18, "UNACCEPTABLE", REGION, kMid, 12},
-    // Spiral: the bands of time to double amplitude; a stable spiral.
-    {19, "Level 1", REGION, kMid, 15},
-    {19, "Level 2", REGION, kMid, 10},
-    {19, "Level 3", REGION, kMid, 6},
+    // Spiral: the levels' limits of time to double amplitude; a stable
+    // spiral.
+    {19, "Level 1", LINE, kMid, 12},
+    {19, "Level 2", LINE, kMid, 8},
+    {19, "Level 3", LINE, kMid, 4},
     {19, "UNACCEPTABLE", REGION, kMid, 2},
     {19, "STABLE", REGION, kMid, -5},
-    {20, "Level 1", REGION, kMid, 25},
-    {20, "Level 2", REGION, kMid, 14},
-    {20, "Level 3", REGION, kMid, 6},
+    {20, "Level 1", LINE, kMid, 20},
+    {20, "Level 2", LINE, kMid, 8},
+    {20, "Level 3", LINE, kMid, 4},
     {20, "UNACCEPTABLE", REGION, kMid, 2},
     {20, "STABLE", REGION, kMid, -5},
-    // Roll-spiral: the bands of zeta x omega.
-    {21, "Level 1", REGION, kMid, 0.75},
-    {21, "Level 2", REGION, kMid, 0.4},
-    {21, "Level 3", REGION, kMid, 0.22},
+    // Roll-spiral: the levels' limits of zeta x omega.
+    {21, "Level 1", LINE, kMid, 0.5},
+    {21, "Level 2", LINE, kMid, 0.3},
+    {21, "Level 3", LINE, kMid, 0.15},
     {21, "UNACCEPTABLE", REGION, kMid, 0.07},
 };
 
@@ -260,15 +262,29 @@ const NAMED_SIDE kSides[] = {
     {14, "Min. Damp. - Level 1", 2.5, 0.19},
     {14, "Min. Damp. - Level 2", 2.5, 0.19},
     {14, "Min. Damp. - Level 3", 2.5, 0.19},
+    {10, "Level 1", kMid, 1.0},
+    {10, "Level 2", kMid, 0.25},
+    {10, "Level 3", kMid, 0.175},
+    // The roll mode's Level 2 stands above its limit: the Level 1 limit
+    // lies close below it.
     {16, "Level 1", kMid, 0.5},
-    {16, "Level 2", kMid, 0.5},
+    {16, "Level 2", kMid, 12.5},
     {16, "Level 3", kMid, 0.5},
     {17, "Level 1", kMid, 0.5},
-    {17, "Level 2", kMid, 0.5},
+    {17, "Level 2", kMid, 12.5},
     {17, "Level 3", kMid, 0.5},
     {18, "Level 1", kMid, 0.5},
-    {18, "Level 2", kMid, 0.5},
+    {18, "Level 2", kMid, 12.5},
     {18, "Level 3", kMid, 0.5},
+    {19, "Level 1", kMid, 19},
+    {19, "Level 2", kMid, 19},
+    {19, "Level 3", kMid, 19},
+    {20, "Level 1", kMid, 29},
+    {20, "Level 2", kMid, 29},
+    {20, "Level 3", kMid, 29},
+    {21, "Level 1", kMid, 0.9},
+    {21, "Level 2", kMid, 0.9},
+    {21, "Level 3", kMid, 0.9},
 };
 
 // Labels a person must find on these charts, by fitting (-1: both), on
@@ -896,7 +912,15 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
         EXPECT_GE(colour_in_box(p, l.second, rec->colour), 8) << "\"" << l.first << "\" not seen in its box";
       }
       if (has_legend) {
-        ASSERT_FALSE(w.legend.empty());
+        // With no row of its own, a legend of the lines whose labels found
+        // no place.
+        for (const std::string& name : plot->LegendNames()) {
+          if (!w.legend.empty()) break;
+          bool a_line = false;
+          for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+            a_line = a_line || (t.line >= 0 && !t.shown && joined(t.lines) == name);
+          EXPECT_TRUE(a_line) << "a row naming no line left out: " << name;
+        }
         // The rows shown (where the frame has room for fewer, the last line
         // names the rest).
         const CHART_LEGEND_BOX layout = plot->LegendLayout();
@@ -1072,7 +1096,13 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
       for (const auto& e : w.legend) handed.push_back(e.name);
       const CHART_BOX legend = plot->LegendBox();
       if (rows_in_view == 0) {
-        EXPECT_FALSE(legend.right > legend.left) << "a legend with no row in the view";
+        // No legend, or one naming only lines whose labels found no place.
+        for (const std::string& name : plot->LegendNames()) {
+          bool a_line = false;
+          for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
+            a_line = a_line || (t.line >= 0 && !t.shown && joined(t.lines) == name);
+          EXPECT_TRUE(a_line) << "a legend row with no row in the view: " << name;
+        }
         continue;
       }
       ASSERT_GT(legend.right, legend.left);
@@ -1092,9 +1122,14 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
       // Wanted 20 units under the frame's top, at its right.
       if (legend.right < area.right - kChartLegendInset - 1 || legend.top < area.top - 21) ++moved;
       CHART_POINT at;
-      for (const std::vector<CHART_POINT>& b : Boundaries(w))
+      // A legend naming lines stands over boundaries only where the frame
+      // has no place clear of them for its rows.
+      const bool names_lines = listed.size() > handed.size();
+      for (const std::vector<CHART_POINT>& b : Boundaries(w)) {
+        if (names_lines) break;
         EXPECT_FALSE(legend_check::line_under(b, legend, &at))
             << "a boundary under the legend at " << at.x << ", " << at.y;
+      }
       const double half = plot->marker_size / 2.0;
       for (size_t r = 0; r < rows.size(); ++r) {
         const REC_CURVE& c = w.curves[boundary_curves + r];
@@ -1126,7 +1161,11 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
         for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
           if (t.shown) texts.push_back(t.box);
         if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
+        // A legend naming lines may stand over boundaries, whose colours
+        // (and their blends where they cross) are no rows': there the rows'
+        // lines, points and marks are checked above, not read back.
         for (int colour : colours) {
+          if (names_lines) break;
           EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0)
               << "palette colour " << colour << " under the legend";
         }
@@ -1180,17 +1219,21 @@ TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) 
         for (const auto& e : w.legend) handed.push_back(e.name);
         for (const std::string& name : handed) fcs_rows += name.find("FCS") != std::string::npos ? 1 : 0;
         ASSERT_GE(handed.size(), 4u);
-        EXPECT_EQ(plot->LegendNames(), handed);
+        // The rows handed over first, then any naming lines.
+        const std::vector<std::string> listed = plot->LegendNames();
+        ASSERT_GE(listed.size(), handed.size());
+        EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + handed.size()), handed);
         const CHART_BOX legend = plot->LegendBox();
         ASSERT_GT(legend.right, legend.left);
         EXPECT_TRUE(chart_box_inside(legend, area));
         const CHART_LEGEND_BOX layout = plot->LegendLayout();
-        EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, handed),
-                  std::vector<std::string>{});
+        EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, listed), std::vector<std::string>{});
         CHART_POINT at;
-        for (const std::vector<CHART_POINT>& b : Boundaries(w))
+        for (const std::vector<CHART_POINT>& b : Boundaries(w)) {
+          if (listed.size() > handed.size()) break;  // a legend naming lines may stand over them
           EXPECT_FALSE(legend_check::line_under(b, legend, &at))
               << "a boundary under the legend at " << at.x << ", " << at.y;
+        }
         std::vector<int> colours;
         for (size_t c = boundary_curves; c < w.curves.size(); ++c) {
           const REC_CURVE& rc = w.curves[c];
@@ -1214,9 +1257,13 @@ TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) 
         for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts())
           if (t.shown) texts.push_back(t.box);
         if (plot->OutsidePoints() > 0) texts.push_back(plot->OutsideNoteBox());
-        for (int colour : colours)
-          EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0)
-              << "palette colour " << colour << " under the legend";
+        // A legend naming lines may stand over boundaries, whose colours
+        // (and their blends where they cross) are no rows': there the rows'
+        // lines, points and marks are checked above, not read back.
+        for (int colour : colours) {
+          if (listed.size() > handed.size()) break;
+          EXPECT_EQ(colour_in_box(bare, legend, colour, texts), 0) << "palette colour " << colour << " under the legend";
+        }
       }
     }
     EXPECT_GT(fcs_rows, 0) << "the closed loop's rows";

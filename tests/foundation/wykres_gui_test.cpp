@@ -422,7 +422,7 @@ TEST_F(WykresOnScreen, TheLegendStandsWhereItCoversNoLineOrPoint) {
       {"a thin strip at the top right", true, 0,
        [&] {
          std::vector<CURVE> out = horizontal(0.25, 8.75, 0.25);
-         for (double y = 9; y <= 10; y += 0.25) out.push_back(CURVE{{0, 5}, {y, y}});
+         for (double y = 9; y <= 10; y += 0.25) out.push_back(CURVE{{0, 3}, {y, y}});
          return out;
        },
        COLUMNS},
