@@ -1212,6 +1212,39 @@ void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double
   const int bottom = static_cast<int>(std::trunc(plot_bottom));
   const bool grid = is_x ? x_grid != 0 : y_grid != 0;
   char label[kLabelBuffer];
+  // The labels' ascent and descent are the font's, the same for every label.
+  double ascent = 0, descent = 0;
+  {
+    double unused_width;
+    MeasureText("0", FL_HELVETICA, font_size, &unused_width, &ascent, &descent);
+  }
+  const auto label_box = [&](const CHART_MAJOR_TICK& t, int lx, int ly) {
+    chart_format_label(label, sizeof label, t.value, t.width, t.decimals);
+    double tw, ta, td;
+    MeasureText(label, FL_HELVETICA, font_size, &tw, &ta, &td);
+    return CHART_BOX{lx - 1.0, ly - td, lx + tw, ly + ta};
+  };
+  // An X label ends inside the chart however large its text is against it.
+  const auto label_x = [&](const CHART_MAJOR_TICK& t) {
+    if (!is_x) return left - 8 * label_width - 4;
+    const int lx = chart_x_label_x(t.pos, t.prev_width, t.width, logical_w);
+    const CHART_BOX box = label_box(t, lx, 0);
+    return std::min(lx, static_cast<int>(std::floor(logical_w - 2 - (box.right - lx))));
+  };
+  // Every tick keeps its label. Where the X caption would cover one (text
+  // large against a small chart), the whole row of X labels rises clear of
+  // the caption, short of the tick marks; a Y label the Y caption would
+  // cover moves down beside its tick. Only a label that cannot move far
+  // enough is left out: the caption says what the axis is, the neighbouring
+  // labels its scale.
+  int x_row = bottom - 18 - font_size;
+  if (is_x) {
+    bool covered = false;
+    for (const CHART_MAJOR_TICK& t : ticks.majors)
+      covered = covered || chart_boxes_intersect(label_box(t, label_x(t), x_row), keep_clear);
+    const int raised = static_cast<int>(std::ceil(keep_clear.top + descent + 1));
+    if (covered && raised > x_row && raised + ascent <= bottom - 7) x_row = raised;
+  }
   for (const CHART_MAJOR_TICK& t : ticks.majors) {
     UseColor(axis_color);
     if (is_x) {
@@ -1228,17 +1261,20 @@ void WYKRES::DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double
       }
       RecordStipple(true, kSolid);
     }
-    chart_format_label(label, sizeof label, t.value, t.width, t.decimals);
     UseColor(text_colour);
-    const int lx = is_x ? chart_x_label_x(t.pos, t.prev_width, t.width, logical_w) : left - 8 * label_width - 4;
-    const int ly = is_x ? bottom - 18 - font_size : t.pos - 4;
-    // A label that would run into an axis caption is left out: the caption
-    // says what the axis is, the neighbouring labels its scale.
-    double tw, ta, td;
-    MeasureText(label, FL_HELVETICA, font_size, &tw, &ta, &td);
-    if (!chart_boxes_intersect(CHART_BOX{lx - 1.0, ly - td, lx + tw, ly + ta}, keep_clear)) {
-      DrawText(label, lx, ly, FL_HELVETICA, font_size);
+    const int lx = label_x(t);
+    int ly = is_x ? x_row : t.pos - 4;
+    CHART_BOX box = label_box(t, lx, ly);
+    if (!is_x && chart_boxes_intersect(box, keep_clear)) {
+      // Lowered until its top clears the caption, its top still level
+      // with its tick at the least.
+      const int lowered = static_cast<int>(std::floor(keep_clear.bottom - ascent - 1));
+      if (lowered + ascent >= t.pos) {
+        ly = lowered;
+        box = label_box(t, lx, ly);
+      }
     }
+    if (!chart_boxes_intersect(box, keep_clear)) DrawText(label, lx, ly, FL_HELVETICA, font_size);
     UseColor(axis_color);
   }
   UseColor(axis_color);
@@ -1291,7 +1327,7 @@ void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, 
     MeasureText(text, FL_HELVETICA, fs, &cw, &ca, &cd);
     return cw;
   };
-  const CHART_CAPTIONS c =
+  CHART_CAPTIONS c =
       chart_caption_positions(area, logical_w, logical_h, caption_width(x_caption), caption_width(y_caption),
                               caption_width(upper_caption), caption_width(lower_caption));
   CHART_BOX y_caption_box{}, x_caption_box{};
@@ -1303,6 +1339,13 @@ void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, 
   if (text_length(x_caption) > 0) {
     double cw, ca, cd;
     MeasureText(x_caption, FL_HELVETICA, fs, &cw, &ca, &cd);
+    // On a chart small against its text the caption's band reaches the
+    // tick labels' row: the caption then sits on the chart's bottom edge,
+    // and the labels rise what they still must (DrawAxisTicks).
+    double lw, la, ld;
+    MeasureText("0", FL_HELVETICA, fs, &lw, &la, &ld);
+    const double row_bottom = std::trunc(area.bottom) - 18 - fs - ld;
+    if (c.x_y + ca + 1 > row_bottom) c.x_y = std::min(c.x_y, static_cast<int>(std::ceil(cd + 1)));
     x_caption_box = CHART_BOX{c.x_x - 2.0, c.x_y - cd - 1, c.x_x + cw + 2, c.x_y + ca + 1};
   }
 

@@ -955,6 +955,12 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
               // show there. Dashes leave gaps, thin lines are drawn light.
               const bool near = x > n.left - 8 && x < n.right + 8 && y > n.bottom - 8 && y < n.top + 8;
               if (!near) continue;
+              // Beside the note under a legend that names lines (it may
+              // stand over boundaries), the legend hides the line, not the
+              // note.
+              if (has_legend && x > legend.left - 2 && x < legend.right + 2 && y > legend.bottom - 2 &&
+                  y < legend.top + 2)
+                continue;
               ++beside;
               seen += drawn_near(p, x, y, 3) ? 1 : 0;
             }

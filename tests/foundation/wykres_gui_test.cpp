@@ -303,17 +303,67 @@ TEST_F(WykresOnScreen, RegionLabelsAreNotCrossedByLines) {
   }
 }
 
-TEST_F(WykresOnScreen, TopTickLabelGivesWayToTheYCaption) {
-  // A view whose top tick label would sit under the Y caption.
+TEST_F(WykresOnScreen, TopTickLabelMovesBelowTheYCaption) {
+  // A view whose top tick label would sit under the Y caption: it moves
+  // down beside its tick (the plot top, 454) instead of being left out.
   chart->BeginFrame(15);
   chart->DrawAxes(0, 0, 1, 1, 10, 10, "X", "Time to Half Amplitude [s]", "", "", 0, 0, 2, 3, 0, 0);
   const PICTURE p = read_chart(chart);
-  // The label "10" would start at 30 - 24 - 4 = 2, just below the caption's
-  // baseline at 460; the rows between the caption and the plot top stay clear
-  // left of the plot.
-  EXPECT_EQ(count(p, 0, 440, 22, 456, dark), 0);
   EXPECT_GT(count(p, 5, 458, 120, 479, dark), 30) << "the caption";
+  EXPECT_GT(count(p, 0, 436, 22, 455, dark), 5) << "the label of 10";
   EXPECT_GT(count(p, 0, 405, 22, 430, dark), 5) << "the label of 9";
+  // A blank row parts the label from the caption.
+  int blank_rows = 0;
+  for (int y = 450; y <= 460; ++y) blank_rows += count(p, 0, y, 22, y, dark) == 0 ? 1 : 0;
+  EXPECT_GE(blank_rows, 1);
+}
+
+// On a chart small against its text the X caption reaches up to the tick
+// labels' row: the caption goes down and the row rises clear of it, so the
+// last tick, above the caption, keeps its label.
+class WykresSmallChart : public tarn_gui_test::GuiTest {};
+
+TEST_F(WykresSmallChart, EveryXTickKeepsItsLabelBesideTheCaption) {
+  ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  Fl_Window window(420, 270, "small chart");
+  WYKRES* chart = new WYKRES(10, 10, 400, 250);
+  chart->end();
+  window.end();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(&window));
+  const auto draw = [&](const char* x_caption) {
+    chart->BeginFrame(15);
+    chart->DrawAxes(120, 0, 10, 1, 40, 10, x_caption, "Y", "", "", 0, 0, 3, 3, 0, 0);
+    return read_chart(chart);
+  };
+  // Picture columns of the last tick's label ("160" ends near the plot's
+  // right edge, 620 logical) and rows below the tick marks (logical 0..59).
+  const int x0 = 400 * 560 / 640, x1 = 399, y_top = 250 * 59 / 480;
+  // The runs of rows of that corner that hold a dark pixel, bottom up.
+  const auto bands = [&](const PICTURE& p) {
+    int n = 0;
+    bool inside = false;
+    for (int y = 0; y <= y_top; ++y) {
+      const bool any = count(p, x0, y, x1, y, dark) > 0;
+      if (any && !inside) ++n;
+      inside = any;
+    }
+    return n;
+  };
+  EXPECT_EQ(bands(draw("")), 1) << "the label alone";
+  const PICTURE captioned = draw("Airspeed TAS [m/s]");
+  ASSERT_EQ(captioned.w, 400);
+  EXPECT_EQ(bands(captioned), 2) << "the caption and, apart above it, the label";
+  if (HasFailure()) {
+    tarn_gui_test::IMAGE image;
+    image.w = captioned.w;
+    image.h = captioned.h;
+    image.rgb.resize(static_cast<size_t>(image.w) * image.h * 3);
+    for (int y = 0; y < image.h; ++y)
+      for (int x = 0; x < image.w; ++x)
+        for (int k = 0; k < 3; ++k)
+          image.rgb[(static_cast<size_t>(y) * image.w + x) * 3 + k] = captioned.at(x, image.h - 1 - y)[k];
+    tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/wykres_small_chart.png");
+  }
 }
 
 // Columns of the band of rows y0..y1 that hold a dark pixel.
