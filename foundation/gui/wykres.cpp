@@ -36,6 +36,13 @@ constexpr unsigned short kGridStipple = 0xF0F0;
 constexpr int kStartColour = 7;          // a new picture is light grey
 constexpr int kLegendFontSize = 14;
 
+// The legend's full font size: kLegendFontSize, or the window's own text
+// size where that is larger. Where the rows do not fit, the legend tries
+// smaller sizes down to the window's text size, never below it.
+int legend_font_size(int widget_w, int widget_h) {
+  return std::max(kLegendFontSize, chart_font_size(widget_w, widget_h));
+}
+
 int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 // True when the current GL implementation offers framebuffer objects.
@@ -1529,7 +1536,7 @@ void WYKRES::DrawLegend(int n, const int* colours, const int* stipples, const in
 float WYKRES::LegendTextWidth(int n, const char* const* names, int font_size) {
   if (n <= 0 || !names || w() <= 0) return 0;
   fl_open_display();
-  fl_font(FL_HELVETICA, font_size > 0 ? font_size : kLegendFontSize);
+  fl_font(FL_HELVETICA, font_size > 0 ? font_size : legend_font_size(w(), h()));
   double widest = 0;
   for (int i = 0; i < n; ++i)
     if (names[i]) widest = std::max(widest, fl_width(names[i]));
@@ -1667,8 +1674,13 @@ WYKRES::TEXT_ROOM WYKRES::NoteRoom(const CHART_BOX* legend) {
   return room;
 }
 
-CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room) {
+CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const TEXT_ROOM& room) {
   const CHART_AREA area = PlotArea();
+  // The names at the legend's full size, its rows as far apart as wanted
+  // (the logical units grow with the window as its font does).
+  const int full_font = legend_font_size(w(), h());
+  PENDING_LEGEND legend = wanted_legend;
+  legend.wanted.font_size = full_font;
   const int n = static_cast<int>(legend.names.size());
   // The search keeps 2 units from the edges of the area it is given: the
   // legend keeps kChartLegendInset from the frame. It looks for the box
@@ -1742,42 +1754,46 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
       return static_cast<double>(LegendTextWidth(1, &t, font));
     };
   };
-  const std::function<double(const std::string&)> measure = measure_at(kLegendFontSize);
+  const std::function<double(const std::string&)> measure = measure_at(full_font);
   const float inside_w = area.right - area.left - 2 * kChartLegendInset;
   const float name_x = legend.wanted.line_x1 + 10 - legend.wanted.left;  // where a name starts in its column
   const auto column_width = [&](int shown, int font) {
     return name_x + 5 + LegendTextWidth(shown, names.data(), font);
   };
   // Every row: as wanted; then as narrow as the names need, in one column
-  // or more (the box shorter). At a smaller font size (11 at the least, and
-  // no smaller than the window's own text where that is smaller), the same
-  // but for the box as wanted, and in columns closer together. A name is
-  // never broken over lines but where a line's label has lines of its own.
-  const int least_font = std::min(kLegendFontSize - 3, chart_font_size(w(), h()));
+  // or more (the box shorter). At a smaller font size (never smaller than
+  // the window's own text), the same but for the box as wanted, and in
+  // columns closer together. A name is never broken over lines but where a
+  // line's label has lines of its own.
   std::vector<int> smaller_fonts;
-  for (int font : {13, 12, 11})
-    if (font >= least_font) smaller_fonts.push_back(font);
+  for (int font = full_font - 1; font >= chart_font_size(w(), h()); --font) smaller_fonts.push_back(font);
   const auto every_row_at = [&](int font) {
     std::vector<CHART_LEGEND_BOX> shapes;
     const CHART_LEGEND_BOX wanted = chart_legend_font(legend.wanted, font);
-    if (font == kLegendFontSize) {
+    if (font == full_font) {
       const CHART_LEGEND_BOX whole = chart_fit_legend(area, legend.wanted, n);
       if (whole.shown == n) shapes.push_back(whole);
     }
-    // The smallest size only in close columns.
-    const bool close_only = font < 12;
     const float tight = std::min(wanted.right - wanted.left, column_width(n, font));
-    for (int columns = 1; !close_only && columns <= n && columns * tight <= inside_w + 0.01f; ++columns)
+    for (int columns = 1; columns <= n && columns * tight <= inside_w + 0.01f; ++columns)
       shapes.push_back(chart_legend_grid(wanted, n, n, columns, tight, 0));
-    if (font != kLegendFontSize) {
+    // At a smaller size, or at the full size where that is the window's
+    // own text size (no smaller one allowed):
+    if (font != full_font || smaller_fonts.empty()) {
       // Columns closer: shorter samples (long enough to show a dash) and
       // margins, the names as wide as their letters (spaces at their ends
-      // take no room).
+      // take no room), the box ending closer below its last row (below the
+      // descenders of its name).
+      // A row's marker hides the middle of its sample: with markers the
+      // sample stays long enough for a dash to show on each side.
+      bool markers = false;
+      for (int m : legend.markers)
+        markers = markers || chart_marker_shape(m, 0, 0, marker_size).kind != CHART_MARKER_SHAPE::NONE;
       CHART_LEGEND_BOX compact = wanted;
-      compact.line_x0 = compact.left + 6;
-      compact.line_x1 = compact.line_x0 + 20;
-      compact.marker_x = compact.line_x0 + 10;
-      compact.first_row_y = compact.top - 8;
+      compact.line_x0 = compact.left + 3;
+      compact.line_x1 = compact.line_x0 + (markers ? 20 : 16);
+      compact.marker_x = compact.line_x0 + (markers ? 10 : 8);
+      compact.first_row_y = compact.top - 7;
       std::vector<std::string> trimmed;
       for (const std::string& name : legend.names) {
         const size_t last = name.find_last_not_of(' ');
@@ -1785,11 +1801,13 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
       }
       std::vector<const char*> letters;
       for (const std::string& t : trimmed) letters.push_back(t.c_str());
-      const float compact_w = compact.line_x1 + 10 - compact.left + 5 + LegendTextWidth(n, letters.data(), font);
-      for (int columns = 1; columns <= n && columns * compact_w <= inside_w + 0.01f; ++columns)
-        shapes.push_back(chart_legend_grid(compact, n, n, columns, compact_w, 0));
+      const float compact_w = compact.line_x1 + 10 - compact.left + 2 + LegendTextWidth(n, letters.data(), font);
+      for (int columns = 1; columns <= n && columns * compact_w <= inside_w + 0.01f; ++columns) {
+        CHART_LEGEND_BOX b = chart_legend_grid(compact, n, n, columns, compact_w, 0);
+        b.bottom += 3;
+        shapes.push_back(b);
+      }
     }
-    if (close_only) return shapes;
     // One column, the names of lines on the lines their labels are written
     // in (never broken elsewhere).
     bool broken = false;
@@ -1814,7 +1832,7 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
     }
     return shapes;
   };
-  const std::vector<CHART_LEGEND_BOX> every_row = every_row_at(kLegendFontSize);
+  const std::vector<CHART_LEGEND_BOX> every_row = every_row_at(full_font);
   std::vector<CHART_LEGEND_BOX> smaller;
   for (int font : smaller_fonts)
     for (const CHART_LEGEND_BOX& b : every_row_at(font)) smaller.push_back(b);
@@ -1825,7 +1843,7 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& legend, const TEXT_RO
   // widen: 0 the rows' width, 1 as wide as the first and last name need,
   // 2 as wide as the frame.
   const auto cut = [&](int shown, int columns, int widen) {
-    const float w = column_width(shown, kLegendFontSize);
+    const float w = column_width(shown, full_font);
     const float rows_w = w * static_cast<float>(std::min(columns, shown));
     const float line_x0 = legend.wanted.line_x0 - legend.wanted.left;
     const double ends = measure(chart_legend_rest(n, shown, names.data()));

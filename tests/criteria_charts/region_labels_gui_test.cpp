@@ -1184,22 +1184,58 @@ TEST_P(RegionLabelsOfGrid, TheLegendListsTheRowsShownAndCoversNoPointLineOrBound
   std::printf("%s: %d legends, %d of them moved from the top right\n", g->name, legends, moved);
 }
 
-// Crowded legends of long names: the phugoid's stability chart and the
-// Dutch roll's Phase C after the closed-loop analysis of the F-16 (the
-// open-loop rows and the FCS rows), with the default axes and fitted to the
-// data: at two altitudes both charts, at three the Phase C (six rows, the
-// labels and notes moving aside). Every row's name is readable in the
-// picture (on its row, or on the last line), no row's line, point or mark
-// lies under the legend, and drawn without the legend no row's colour shows
-// where it stood.
+// Every row of a legend shown, each with its sample read back along its
+// line in the picture (any size of window): pixels of the row's colour,
+// unbroken where the row's line is solid, broken by a gap where dashed.
+void expect_every_row_with_its_sample(const PICTURE& p, const CHART_LEGEND_BOX& layout,
+                                      const std::vector<RECORDING_WINDOW::LEGEND_ENTRY>& rows, size_t listed) {
+  EXPECT_TRUE(layout.shown <= 0 || layout.shown >= static_cast<int>(listed))
+      << layout.shown << " of " << listed << " rows shown";
+  ASSERT_TRUE(layout.name_lines.empty());
+  const double sx = static_cast<double>(p.w) / kChartLogicalWidth, sy = static_cast<double>(p.h) / kChartLogicalHeight;
+  for (size_t r = 0; r < rows.size() && (layout.shown <= 0 || r < static_cast<size_t>(layout.shown)); ++r) {
+    SCOPED_TRACE("row " + rows[r].name);
+    const double x0 = chart_legend_row_x0(layout, static_cast<int>(r));
+    const int y = static_cast<int>(chart_legend_row_y(layout, static_cast<int>(r)) * sy);
+    int coloured = 0, gaps = 0;
+    bool was = false;
+    for (int x = static_cast<int>(x0 * sx) + 1; x < static_cast<int>((x0 + layout.line_x1 - layout.line_x0) * sx); ++x) {
+      const bool here = colour_near(p, x, y, 0, rows[r].colour) || colour_near(p, x, y + 1, 0, rows[r].colour);
+      coloured += here ? 1 : 0;
+      gaps += was && !here ? 1 : 0;
+      was = here;
+    }
+    EXPECT_GE(coloured, 6) << "no sample";
+    if ((rows[r].stipple & 0xFFFF) == 0xFFFF) {
+      EXPECT_EQ(gaps, 0) << "a solid row's sample broken";
+    } else {
+      EXPECT_GE(gaps, 1) << "a dashed row's sample shows no dash";
+    }
+  }
+}
+
+// Crowded legends of long names: the phugoid's stability chart, the Dutch
+// roll's Phase C and its stability chart after the closed-loop analysis of
+// the F-16 (the open-loop rows and the FCS rows), with the default axes and
+// fitted to the data: at two altitudes every chart, at three the Phase C
+// (six rows, the labels and notes moving aside) and the stability chart
+// (twelve rows: a dashed damping and a solid frequency row for each
+// altitude, open loop and FCS). Every row's name is readable in the picture
+// (on its row, or on the last line), no row's line, point or mark lies
+// under the legend, and drawn without the legend no row's colour shows
+// where it stood. The names are never smaller than the chart's own text,
+// and the stability charts show every row with its sample: solid where the
+// row's line is, dashed (broken by gaps) where it is dashed.
 TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) {
-  const int phugoid_stability = 29, dutch_roll_c = chart_group_first(CHART_DUTCH_ROLL) + 3;
+  const int phugoid_stability = 29, dutch_roll_stability = 31, dutch_roll_c = chart_group_first(CHART_DUTCH_ROLL) + 3;
   ASSERT_STREQ(kChartTable[dutch_roll_c].title, "MIL - Phase C");
   ASSERT_STREQ(kChartTable[phugoid_stability].title, "Stability - Phugoid");
+  ASSERT_STREQ(kChartTable[dutch_roll_stability].title, "Stability - Dutch Roll");
   const struct {
     const GRID* grid;
     std::vector<int> charts;
-  } cases[] = {{&kF16TwoAltitudes, {phugoid_stability, dutch_roll_c}}, {&kF16, {dutch_roll_c}}};
+  } cases[] = {{&kF16TwoAltitudes, {phugoid_stability, dutch_roll_c, dutch_roll_stability}},
+               {&kF16, {dutch_roll_c, dutch_roll_stability}}};
   for (const auto& run : cases) {
     const GRID& g = *run.grid;
     SCOPED_TRACE(g.name);
@@ -1234,6 +1270,9 @@ TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) 
         EXPECT_TRUE(chart_box_inside(legend, area));
         const CHART_LEGEND_BOX layout = plot->LegendLayout();
         EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, listed), std::vector<std::string>{});
+        EXPECT_GE(layout.font_size, chart_font_size(plot->w(), plot->h())) << "names smaller than the chart's text";
+        if (index == phugoid_stability || index == dutch_roll_stability)
+          expect_every_row_with_its_sample(p, layout, w.legend, listed.size());
         CHART_POINT at;
         for (const std::vector<CHART_POINT>& b : Boundaries(w)) {
           if (listed.size() > handed.size()) break;  // a legend naming lines may stand over them
@@ -1273,6 +1312,48 @@ TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) 
       }
     }
     EXPECT_GT(fcs_rows, 0) << "the closed loop's rows";
+  }
+}
+
+// The closed-loop Dutch roll stability chart of the F-16 at three altitudes
+// (twelve rows) in windows of several sizes: the Stability tab's own, one
+// as large as a 1600 x 1200 screen gives it, and the tests' usual. The
+// legend's names are never smaller than the window's own text (the axes'
+// numbers and captions), however crowded, and every row shows with its
+// sample.
+TEST_F(RegionLabelsOnScreen, TheLegendKeepsTheWindowsTextSizeAndEveryRowAtAnySize) {
+  const int dutch_roll_stability = 31;
+  ASSERT_STREQ(kChartTable[dutch_roll_stability].title, "Stability - Dutch Roll");
+  const ANALYSED& a = closed_loop_grid(kF16);
+  ASSERT_NE(a.table(), nullptr);
+  ASSERT_NE(a.engine->StabilOutFcs, nullptr) << "no closed-loop table";
+  const struct {
+    int w, h;
+  } sizes[] = {{705, 433}, {1000, 760}, {640, 480}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    window.reset(new Fl_Window(size.w + 20, size.h + 20, "legend size"));
+    plot = new Plot2D(10, 10, size.w, size.h);
+    plot->end();
+    window->end();
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(window.get()));
+    TEE_WINDOW w(plot);
+    QUIET_CHARTS quiet(w, a.table(), kF16.nv, kF16.nh);
+    CRITERIA_CHARTS& charts = *quiet.charts;
+    testing::internal::CaptureStderr();
+    charts.SetData(a.table(), kF16.nv, kF16.nh, a.engine->StabilOutFcs, kF16.nv, kF16.nh, 1);
+    testing::internal::GetCapturedStderr();
+    charts.SetSetNames(dutch_roll_stability, "", " FCS");
+    const std::string name = "Size" + std::to_string(size.w) + "x" + std::to_string(size.h);
+    const PICTURE p = ShowSaved(charts, dutch_roll_stability, 0, "legend_size", name.c_str());
+    ASSERT_EQ(p.w, size.w);
+    const std::vector<std::string> listed = plot->LegendNames();
+    ASSERT_EQ(listed.size(), w.legend.size());
+    ASSERT_GE(listed.size(), 11u) << "the damping and frequency rows of both loops";
+    const CHART_LEGEND_BOX layout = plot->LegendLayout();
+    EXPECT_GE(layout.font_size, chart_font_size(size.w, size.h)) << "names smaller than the window's text";
+    EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, listed), std::vector<std::string>{});
+    expect_every_row_with_its_sample(p, layout, w.legend, listed.size());
   }
 }
 
