@@ -818,16 +818,17 @@ CHART_LEGEND_BOX chart_legend_grid(const CHART_LEGEND_BOX& wanted, int n, int sh
   return b;
 }
 
-CHART_LEGEND_BOX chart_legend_wrapped(const CHART_LEGEND_BOX& wanted, const std::vector<std::string>& names,
-                                      double max_w, const std::function<double(const std::string&)>& width) {
-  const int n = static_cast<int>(names.size());
+CHART_LEGEND_BOX chart_legend_in_lines(const CHART_LEGEND_BOX& wanted,
+                                       const std::vector<std::vector<std::string>>& name_lines,
+                                       const std::function<double(const std::string&)>& width) {
+  const int n = static_cast<int>(name_lines.size());
   CHART_LEGEND_BOX b = chart_legend_grid(wanted, n, n, 1, 0, 0);
   double widest = 0;
   int lines = 0;
-  for (const std::string& name : names) {
-    b.name_lines.push_back(chart_wrap_lines({name}, max_w, width));
-    for (const std::string& l : b.name_lines.back()) widest = std::max(widest, width(l));
-    lines += static_cast<int>(b.name_lines.back().size());
+  for (const std::vector<std::string>& own : name_lines) {
+    b.name_lines.push_back(own);
+    for (const std::string& l : own) widest = std::max(widest, width(l));
+    lines += static_cast<int>(own.size());
   }
   const float name_x = wanted.line_x1 + 10 - wanted.left;
   b.column_width = name_x + 5 + static_cast<float>(widest);
@@ -1813,21 +1814,7 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
     bool broken = false;
     for (const std::vector<std::string>& own : legend.own_lines) broken = broken || own.size() > 1;
     if (broken && legend.own_lines.size() == legend.names.size()) {
-      const std::function<double(const std::string&)> width = measure_at(font);
-      CHART_LEGEND_BOX b = chart_legend_grid(wanted, n, n, 1, 0, 0);
-      double widest = 0;
-      int rows_of_text = 0;
-      for (const std::vector<std::string>& own : legend.own_lines) {
-        b.name_lines.push_back(own);
-        for (const std::string& t : own) widest = std::max(widest, width(t));
-        rows_of_text += static_cast<int>(own.size());
-      }
-      b.column_width = name_x + 5 + static_cast<float>(widest);
-      b.left = b.right - b.column_width;
-      b.line_x0 = b.left + (wanted.line_x0 - wanted.left);
-      b.line_x1 = b.left + (wanted.line_x1 - wanted.left);
-      b.marker_x = b.left + (wanted.marker_x - wanted.left);
-      b.bottom = b.first_row_y - b.row_h * static_cast<float>(rows_of_text);
+      const CHART_LEGEND_BOX b = chart_legend_in_lines(wanted, legend.own_lines, measure_at(font));
       if (b.right - b.left < tight - 0.01f) shapes.push_back(b);
     }
     return shapes;

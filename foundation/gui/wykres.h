@@ -288,12 +288,12 @@ CHART_LEGEND_BOX chart_legend_more_rows(const CHART_LEGEND_BOX& wanted, int more
 // The wanted box with its names at a smaller font size: rows nearer by the
 // font's share, the name as far below its row's line by that share.
 CHART_LEGEND_BOX chart_legend_font(const CHART_LEGEND_BOX& wanted, int font_size);
-// A legend of every one of the n names in one column, each name broken at
-// spaces into lines at most max_w wide as measured by width (a word wider
-// stays whole): the box as wide as the widest line needs, each row as tall
-// as its lines.
-CHART_LEGEND_BOX chart_legend_wrapped(const CHART_LEGEND_BOX& wanted, const std::vector<std::string>& names,
-                                      double max_w, const std::function<double(const std::string&)>& width);
+// A legend of every name in one column, each name on its own lines (a
+// line's label as the chart writes it): the box as wide as the widest line
+// measured by width needs, each row as tall as its lines.
+CHART_LEGEND_BOX chart_legend_in_lines(const CHART_LEGEND_BOX& wanted,
+                                       const std::vector<std::vector<std::string>>& name_lines,
+                                       const std::function<double(const std::string&)>& width);
 // The line naming the rows after the first `shown` of n, as wide as
 // max_width at most as measured by width: every name ("+3 more: b, c, d"),
 // else the first and last ("+3 more: b ... d"), else the count ("+3 more").

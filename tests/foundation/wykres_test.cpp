@@ -678,9 +678,10 @@ TEST(ChartLegend, LaidOutInColumnsSmallerOrWithNamesBroken) {
   EXPECT_FLOAT_EQ(small.row_h, 12);
   EXPECT_EQ(small.text_dy, 4);
   EXPECT_FLOAT_EQ(chart_legend_grid(small, 10, 10, 1, 100, 0).bottom, 426 - 120);
-  // Names broken at spaces where wider than 40 (5 units a character).
+  // Names on lines of their own (5 units a character).
   const auto width = [](const std::string& t) { return 5.0 * static_cast<double>(t.size()); };
-  const CHART_LEGEND_BOX w = chart_legend_wrapped(one, {"short", "a much longer name", "mid name"}, 40, width);
+  const CHART_LEGEND_BOX w =
+      chart_legend_in_lines(one, {{"short"}, {"a much", "longer", "name"}, {"mid name"}}, width);
   ASSERT_EQ(w.name_lines.size(), 3u);
   EXPECT_EQ(w.name_lines[0], std::vector<std::string>{"short"});
   EXPECT_EQ(w.name_lines[1], (std::vector<std::string>{"a much", "longer", "name"}));
