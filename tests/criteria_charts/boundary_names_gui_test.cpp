@@ -115,40 +115,6 @@ const ANALYSED& grid(const GRID& g) {
   return a;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += (s.empty() ? "" : " ") + l;
-  return s;
-}
-
-// Pixels of a palette colour inside a box (logical units).
-int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette) {
-  CHART_RGB c;
-  if (!chart_palette(palette, &c)) return 0;
-  const int want[3] = {static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
-                       static_cast<int>(c.b * 255 + 0.5)};
-  int n = 0;
-  for (int y = std::max(0, static_cast<int>(b.bottom)); y <= std::min(p.h - 1, static_cast<int>(b.top)); ++y)
-    for (int x = std::max(0, static_cast<int>(b.left)); x <= std::min(p.w - 1, static_cast<int>(b.right)); ++x) {
-      const unsigned char* px = p.at(x, y);
-      if (std::abs(px[0] - want[0]) <= 60 && std::abs(px[1] - want[1]) <= 60 && std::abs(px[2] - want[2]) <= 60) ++n;
-    }
-  return n;
-}
-
-tarn_gui_test::IMAGE as_image(const PICTURE& p) {
-  tarn_gui_test::IMAGE image;
-  image.w = p.w;
-  image.h = p.h;
-  image.rgb.reserve(3 * static_cast<size_t>(p.w) * p.h);
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) {
-      const unsigned char* q = p.at(x, p.h - 1 - y);
-      image.rgb.insert(image.rgb.end(), q, q + 3);
-    }
-  return image;
-}
-
 class BoundaryNamesOnScreen : public tarn_gui_test::GuiTest, public testing::WithParamInterface<const GRID*> {
  protected:
   static void TearDownTestSuite() {

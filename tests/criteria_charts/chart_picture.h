@@ -7,6 +7,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -139,18 +140,48 @@ inline PICTURE read_chart(WYKRES* chart) {
   return p;
 }
 
-inline bool save(const PICTURE& p, const std::string& path) {
+// The picture as the legend checks and the PNG writer take images (rows
+// top to bottom, unpadded).
+inline tarn_gui_test::IMAGE as_image(const PICTURE& p) {
   tarn_gui_test::IMAGE image;
   image.w = p.w;
   image.h = p.h;
-  image.rgb.resize(static_cast<size_t>(p.w) * p.h * 3);
-  for (int y = 0; y < p.h; ++y) {
+  image.rgb.reserve(3 * static_cast<size_t>(p.w) * p.h);
+  for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) {
-      const unsigned char* c = p.at(x, p.h - 1 - y);
-      for (int k = 0; k < 3; ++k) image.rgb[(static_cast<size_t>(y) * p.w + x) * 3 + k] = c[k];
+      const unsigned char* q = p.at(x, p.h - 1 - y);
+      image.rgb.insert(image.rgb.end(), q, q + 3);
+    }
+  return image;
+}
+
+inline bool save(const PICTURE& p, const std::string& path) { return tarn_gui_test::save_png(as_image(p), path); }
+
+// Pixels inside a box (logical units) of a palette colour, leaving out
+// those inside any of the skipped boxes.
+inline int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette, const std::vector<CHART_BOX>& skip = {}) {
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return 0;
+  const int want[3] = {static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
+                       static_cast<int>(c.b * 255 + 0.5)};
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(b.bottom)); y <= std::min(p.h - 1, static_cast<int>(b.top)); ++y) {
+    for (int x = std::max(0, static_cast<int>(b.left)); x <= std::min(p.w - 1, static_cast<int>(b.right)); ++x) {
+      bool skipped = false;
+      for (const CHART_BOX& k : skip) skipped = skipped || (x >= k.left && x <= k.right && y >= k.bottom && y <= k.top);
+      if (skipped) continue;
+      const unsigned char* px = p.at(x, y);
+      if (std::abs(px[0] - want[0]) <= 60 && std::abs(px[1] - want[1]) <= 60 && std::abs(px[2] - want[2]) <= 60) ++n;
     }
   }
-  return tarn_gui_test::save_png(image, path);
+  return n;
+}
+
+// The lines of a text joined by blanks.
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += (s.empty() ? "" : " ") + l;
+  return s;
 }
 
 // Whether a pixel within d of logical (x, y) has the palette colour.

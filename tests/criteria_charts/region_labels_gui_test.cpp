@@ -365,21 +365,6 @@ const ANALYSED& closed_loop_grid(const GRID& g) {
   return a;
 }
 
-// A picture read back from the chart as the legend checks read images
-// (rows top to bottom, unpadded).
-tarn_gui_test::IMAGE as_image(const PICTURE& p) {
-  tarn_gui_test::IMAGE image;
-  image.w = p.w;
-  image.h = p.h;
-  image.rgb.reserve(3 * static_cast<size_t>(p.w) * p.h);
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) {
-      const unsigned char* q = p.at(x, p.h - 1 - y);
-      image.rgb.insert(image.rgb.end(), q, q + 3);
-    }
-  return image;
-}
-
 // Logical position of a data point on the chart's axes.
 CHART_POINT logical(WYKRES* chart, double x, double y) {
   return CHART_POINT{chart_position(chart->XAxis(), x), chart_position(chart->YAxis(), y)};
@@ -614,12 +599,6 @@ bool drawn_near(const PICTURE& p, double x, double y, int d) {
   return false;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += (s.empty() ? "" : " ") + l;
-  return s;
-}
-
 // Words of lines, in order.
 std::vector<std::string> words(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -629,26 +608,6 @@ std::vector<std::string> words(const std::vector<std::string>& lines) {
     while (in >> w) out.push_back(w);
   }
   return out;
-}
-
-// Pixels inside a box (logical units) of a palette colour, leaving out
-// those inside any of the skipped boxes.
-int colour_in_box(const PICTURE& p, const CHART_BOX& b, int palette, const std::vector<CHART_BOX>& skip = {}) {
-  CHART_RGB c;
-  if (!chart_palette(palette, &c)) return 0;
-  const int want[3] = {static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
-                       static_cast<int>(c.b * 255 + 0.5)};
-  int n = 0;
-  for (int y = std::max(0, static_cast<int>(b.bottom)); y <= std::min(p.h - 1, static_cast<int>(b.top)); ++y) {
-    for (int x = std::max(0, static_cast<int>(b.left)); x <= std::min(p.w - 1, static_cast<int>(b.right)); ++x) {
-      bool skipped = false;
-      for (const CHART_BOX& k : skip) skipped = skipped || (x >= k.left && x <= k.right && y >= k.bottom && y <= k.top);
-      if (skipped) continue;
-      const unsigned char* px = p.at(x, y);
-      if (std::abs(px[0] - want[0]) <= 60 && std::abs(px[1] - want[1]) <= 60 && std::abs(px[2] - want[2]) <= 60) ++n;
-    }
-  }
-  return n;
 }
 
 // The chart manager, its traces of made and released tables swallowed.
