@@ -465,12 +465,8 @@ void SymulGroup::ShowStatus(int index, bool refused) {
 void SymulGroup::LoopSwitchChanged() {
   bool any = false;
   for (int i = 0; i < 3; ++i) any = any || btnPilot[i]->value() || btnSas[i]->value();
-  if (any) {
-    btnLqrOn->value(0);
-    btnLqrOn->deactivate();
-  } else {
-    btnLqrOn->activate();
-  }
+  if (any) btnLqrOn->value(0);
+  ApplyLoopSwitchActivation();
 }
 
 void SymulGroup::ApplyLoopSwitchActivation() {
@@ -491,16 +487,13 @@ void SymulGroup::ApplyLoopSwitchActivation() {
 }
 
 void SymulGroup::LqrSwitchChanged() {
-  for (int i = 0; i < 3; ++i) {
-    for (Fl_Button* b : {btnPilot[i], btnSas[i]}) {
-      if (btnLqrOn->value()) {
-        b->value(0);
-        b->deactivate();
-      } else {
-        b->activate();
-      }
+  if (btnLqrOn->value()) {
+    for (int i = 0; i < 3; ++i) {
+      btnPilot[i]->value(0);
+      btnSas[i]->value(0);
     }
   }
+  ApplyLoopSwitchActivation();
 }
 
 bool SymulGroup::CommitStartField(Fl_Value_Input* field) {
