@@ -11,7 +11,8 @@
 //   designed points' gains act;
 // - a gain file cut in half, read through "Read LQR matrix ...": an alert
 //   with its line and field, and the designed table, its chart and the
-//   "FCS file name: " as they were.
+//   "FCS file name: " as they were; named by the same aircraft read again,
+//   the same; named by another aircraft, the alert and no gains.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -427,6 +428,25 @@ TEST_F(LqrGainsApp, ACutGainFileReadThroughTheMenuKeepsTheDesignedTable) {
   EXPECT_EQ(std::string(lqr().fcs_file->value()), shown_before);
   EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix), shown_before);
   EXPECT_EQ(app().nLqrGains, 4);
+
+  // Another aircraft whose controls name the cut file: the alert, and no
+  // gains of the light sample stay for it.
+  const std::string f16 = work + "/f16/";
+  std::filesystem::copy(std::string(TARN_SOURCE_DIR) + "/data/f16/", f16, std::filesystem::copy_options::recursive);
+  ASSERT_NO_FATAL_FAILURE(name_gain_file(f16, cut));
+  tarn_test::ui().Clear();
+  tarn_test::ui().chooser_answers.push_back(chosen(f16));
+  ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, "Aircraft/Open data from TXT files ..."));
+  (*app_).Passes(3);
+  ASSERT_EQ(std::string(app().pConfig->DataDir), f16);
+  ASSERT_EQ(tarn_test::ui().Of("alert").size(), 1u);
+  const std::string alert = tarn_test::ui().Of("alert")[0].text;
+  EXPECT_EQ(alert.rfind("The LQR gain file cannot be read:\n" + cut + ": line ", 0), 0u) << alert;
+  EXPECT_NE(alert.find("\nThe aircraft is loaded without LQR gains."), std::string::npos) << alert;
+  EXPECT_EQ(app().iLqrLoaded, 0);
+  EXPECT_FALSE(reg.HasGainTable());
+  EXPECT_EQ(app().nLqrGains, 0);
+  EXPECT_EQ(std::string(lqr().fcs_file->value()), "");
 }
 
 }  // namespace
