@@ -223,6 +223,11 @@ bool TARN_MAIN::LoadData() {
     return false;
   }
 
+  // The aircraft loaded before read again (a refresh, other interpolation
+  // options, the same folder or file chosen): the gains held for it may
+  // stay when its gain file cannot be read.
+  const bool same_aircraft = iDataLoaded == 1 && source.iXml == iXmlData &&
+                             (source.iXml ? source.sXmlFile == cXmlFile : source.sFolder == pConfig->DataDir);
   RANGE_INPUTS kept;
   const bool keep_range = !iReloadData && pTarnData;
   if (keep_range) kept.From(pTarnData->Airplane);
@@ -276,7 +281,7 @@ bool TARN_MAIN::LoadData() {
   iStabTabReset = 1;
 
   if (iXmlData && plane.FCS.LQR_Martix[0] == '$') plane.FCS.LQR_Martix[0] = '\0';
-  LoadGainFile();
+  LoadGainFile(same_aircraft);
   if (iBatchMode && pBatchParams && pBatchParams->iLqr && !iLqrLoaded) {
     // A closed-loop batch without its gains would report the open loop.
     std::string message = "TARN batch: the LQR flag is set but ";
@@ -360,17 +365,39 @@ void TARN_MAIN::NameLoadedAircraft() {
   sAircraftTitle = origin == sTitleOrigin ? cTitle : data_case_name(iXmlData, cXmlFile.c_str(), pAcfInput->cDataDir);
 }
 
-void TARN_MAIN::LoadGainFile() {
-  // The tab names the gain file of the aircraft loaded, read or not.
-  pMainWindow->lqr_group->fcs_file->value(pTarnData->Airplane.FCS.LQR_Martix);
-  if (pLqr->Init(pTarnData->Airplane.FCS.LQR_Martix) != 0) {
-    iLqrLoaded = 0;
+void TARN_MAIN::LoadGainFile(bool same_aircraft) {
+  LQRgroup& tab = *pMainWindow->lqr_group;
+  char* name = pTarnData->Airplane.FCS.LQR_Martix;
+  if (pLqr->Init(name) == 0) {
+    iLqrLoaded = 1;
     TakeLqrGains();
+    tab.fcs_file->value(name);
+    pMainWindow->mi_save_lqr->activate();
     return;
   }
-  iLqrLoaded = 1;
-  TakeLqrGains();
-  pMainWindow->mi_save_lqr->activate();
+  // A gain file named but refused: the person is told which and why. The
+  // gains held stay for the aircraft they were made or read for, with the
+  // name they came from; another aircraft has none.
+  const bool refused = name[0] != '\0';
+  const bool keep = refused && same_aircraft && iLqrLoaded == 1 && pLqr->HasGainTable();
+  std::string said;
+  if (refused) said = "The LQR gain file cannot be read:\n" + pLqr->sReadError;
+  if (keep) {
+    copy_bounded(name, tab.fcs_file->value(), sizeof pTarnData->Airplane.FCS.LQR_Martix);
+    said += "\nThe LQR gains held before stay.";
+  } else {
+    // No gains of this aircraft: none of another stay either.
+    pLqr->DropGainTable();
+    iLqrLoaded = 0;
+    TakeLqrGains();
+    tab.fcs_file->value("");
+    if (refused) said += "\nThe aircraft is loaded without LQR gains.";
+  }
+  if (!refused) return;
+  if (!iBatchMode)
+    modal_ui().Alert(said.c_str());
+  else if (!pBatchParams || !pBatchParams->iLqr)
+    BatchLine(("TARN batch: the LQR gain file cannot be read (" + pLqr->sReadError + "); no LQR gains are loaded").c_str());
 }
 
 void TARN_MAIN::DefaultGainFileName(bool make_folder) {
@@ -399,9 +426,20 @@ void TARN_MAIN::ReadLqrMatrix() {
     copy_bounded(name, before.c_str(), size);
     return;
   }
-  iLqrLoaded = 0;
-  copy_bounded(name, file, size);
-  LoadGainFile();
+  const std::string chosen = file;
+  if (pLqr->Init(chosen.c_str()) != 0) {
+    // Refused: the gains held, their chart and the name stay.
+    copy_bounded(name, before.c_str(), size);
+    const std::string said = "The LQR gain file cannot be read:\n" + pLqr->sReadError +
+                             (iLqrLoaded ? "\nThe LQR gains held before stay." : "\nNo LQR gains are loaded.");
+    modal_ui().Alert(said.c_str());
+    return;
+  }
+  copy_bounded(name, chosen.c_str(), size);
+  iLqrLoaded = 1;
+  TakeLqrGains();
+  pMainWindow->lqr_group->fcs_file->value(name);
+  pMainWindow->mi_save_lqr->activate();
 }
 
 void TARN_MAIN::SaveLqrMatrix() {

@@ -65,6 +65,7 @@ bool grid_file_is_inp(const char* name) {
 }
 
 const char* const kStatusPathGap = "...";
+const char* const kLqrLoopOpenNote = "LQR loop open: no gains at this flight condition";
 
 namespace {
 
@@ -333,6 +334,12 @@ void TARN_MAIN::ShowStatusBar() {
   std::string message = !sFlightStory.ending.empty() ? sFlightStory.ending
                         : live.iPhase != PHASE_IDLE  ? std::string(live.cMessage)
                                                      : std::string();
+  // The regulator switched on in a flight but without gains where it flies
+  // (none loaded, or none designed around the condition): its loop is open
+  // for as long as that lasts.
+  const bool flying = (live.iPhase == PHASE_FLY || live.iPhase == PHASE_HOLD) && live.iStatus >= 0;
+  if (flying && pAcfInput->iLoop[LOOP_LQR] && live.iLqrLawState == 0)
+    message += (message.empty() ? "" : " | ") + std::string(kLqrLoopOpenNote);
   if (!sFlightStory.braked.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.braked;
   if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
   if (pFlightRecord && !pFlightRecord->sCutNote.empty())

@@ -34,6 +34,9 @@ using TEXT_MEASURE = std::function<double(const std::string&)>;
 
 // Text put in place of the left-out middle of a shortened data path.
 extern const char* const kStatusPathGap;
+// The status bar's note while the LQR loop is switched on in flight and the
+// feedback law finds no gains.
+extern const char* const kLqrLoopOpenNote;
 
 // The status bar's line: "Simulation status : <message> | " when a message
 // is shown, then the save note under its own heading and " | " when there

@@ -480,10 +480,13 @@ class TARN_MAIN {
   // The aircraft object and the results holder replaced by fresh ones
   // (after AircraftReplaced), and handed to the executive and the analyses.
   void ReplaceAircraft(TARN_DATA* fresh);
-  // Gain file of the data: loaded into the regulator when it can be read.
   // The status bar's title for the data just loaded (sAircraftTitle).
   void NameLoadedAircraft();
-  void LoadGainFile();
+  // Gain file of the data: loaded into the regulator when it can be read.
+  // One named but refused is said (an alert, a batch line); the gains held
+  // stay when the same aircraft was read again (same_aircraft), else the
+  // aircraft has none.
+  void LoadGainFile(bool same_aircraft);
   // The regulator gain file of codes 34 and 35.
   void ReadLqrMatrix();
   void SaveLqrMatrix();

@@ -72,6 +72,12 @@ void LQR_CONTROL::Clear(int32_t nH, int32_t nVel) {
   inpOnGrid = outOnGrid = true;
 }
 
+void LQR_CONTROL::DropGainTable() {
+  ReleaseTables(false, true);
+  n_H = n_Vel = 0;
+  inpOnGrid = outOnGrid = false;
+}
+
 void LQR_CONTROL::InitialState(const double rates[6], double theta, double phi) {
   std::cout << "LQR_CONTROL::InitialState " << std::endl;
   for (int k = 0; k < 6; ++k) X_ref[k] = rates[k];

@@ -41,7 +41,7 @@ constexpr double kLqrDeflectionLimit_deg = 30.0;
 enum LQR_LOOKUP_STATUS {
   kLqrAltitudeOutside = -1,    // H outside [H_min, H_max] (or not a number)
   kLqrAirspeedOutside = -2,    // V outside [V_min, V_max] (or not a number)
-  kLqrCornerNotDesigned = -3,  // a corner of the cell carries no designed gains
+  kLqrCornerNotDesigned = -3,  // a corner of the cell with a weight carries no designed gains
   kLqrNoTable = -4,            // no gain table with at least 2 x 2 points
 };
 // Result of ScheduledGains and Control for a condition outside the table's
@@ -51,6 +51,12 @@ constexpr int32_t kLqrGainsAtEdge = 1;
 // lies on the table: the design's axes and an analysis's grid are computed
 // alike (min + i (max - min) / (n - 1)) but may differ by a rounding.
 constexpr double kLqrEdgeTolerance = 1e-9;
+// A condition at most this fraction of its cell's span from a grid line
+// takes the gains on the line: the linearisation of a closed loop moves the
+// airspeed by about 1e-6 m/s either side of a designed point, and on both
+// sides the point's own gains must act, also where the cell on one side has
+// an undesigned corner.
+constexpr double kLqrNodeTolerance = 1e-5;
 
 // Design input of one grid point.
 struct FCS_INP {
@@ -103,6 +109,10 @@ class LQR_CONTROL : public MEMFUN {
   // and Tab_Inp, designs the points and sets H_min ... V_max.
   void Clear(int32_t nH, int32_t nVel);
 
+  // Lets go of the gain table and the grid (traced release); the design
+  // inputs held no longer belong to a grid. The envelope limits stay.
+  void DropGainTable();
+
   // Reference state of the feedback law: the six body velocities and rates,
   // then theta and phi. Writes "LQR_CONTROL::InitialState" on the standard
   // output stream.
@@ -136,7 +146,10 @@ class LQR_CONTROL : public MEMFUN {
   int32_t Control(double& elevator, double& aileron, double& rudder, double H, double V,
                   const double state[12]);
   // Bilinear interpolation in Tab_Out: 0 or an LQR_LOOKUP_STATUS; Kout is
-  // written only on 0.
+  // written only on 0. A corner whose weight is zero takes no part, so a
+  // condition on a grid line or at a grid point needs only the designed
+  // points on it; a condition within kLqrNodeTolerance of its cell's span
+  // of a grid line counts as on it.
   int32_t TableGains(double* Kout, double H, double V) const;
   // The gains the feedback law uses at (H, V): the table's (iPolyMode 0) or
   // the polynomial's. A condition outside the envelope takes the gains of
@@ -170,16 +183,16 @@ class LQR_CONTROL : public MEMFUN {
   std::string sWriteError;
   // Reads a gain file into Tab_Out, H_env and V_env. 0 after a complete
   // read; 1 when the file cannot be opened (also an empty name or one that
-  // is not a regular file); 2 when it is malformed (counts, a missing value,
-  // a value that is not finite or beyond kMaxDataMagnitude). On 1 and 2 no
-  // table is left and sReadError says why.
+  // is not a regular file); 2 when it is not as Fcs_Write writes it (the
+  // refusal names the line and the field). On 1 and 2 the tables held
+  // before stay as they were and sReadError says why.
   int32_t Fcs_Read_Out(const char* path);
   // Why the last Fcs_Read_Out failed (empty after a complete read).
   std::string sReadError;
   // Loads a gain file and selects the table gains; Fcs_Read_Out's result.
   int32_t Init(const char* path);
-  // Reads a matrices file into Tab_Inp, H_env and V_env; results as
-  // Fcs_Read_Out.
+  // Reads a matrices file into Tab_Inp, H_env and V_env; results and
+  // checks as Fcs_Read_Out.
   int32_t Fcs_Read_Inp(const char* path);
 
   // True when Tab_Out holds gains for the whole current grid.
@@ -241,5 +254,9 @@ class LQR_CONTROL : public MEMFUN {
   int32_t WriteMatricesFile(const char* path);
   void WriteGains(FILE* f) const;
   void WriteMatrices(FILE* f) const;
-  int32_t CheckLookup(double H, double V, double hLo, double hHi, double vLo, double vHi) const;
+  // The cell of (H, V) with the corner weights of the bilinear
+  // interpolation (w[0] at c, w[1] at c + 1, w[2] at c + n_Vel, w[3] at
+  // c + n_Vel + 1) and the checks of a lookup: 0 or an LQR_LOOKUP_STATUS.
+  int32_t CheckLookup(double H, double V, double hLo, double hHi, double vLo, double vHi, int32_t& c,
+                      double w[4]) const;
 };

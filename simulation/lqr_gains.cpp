@@ -92,35 +92,50 @@ void LQR_CONTROL::FindCell(double H, double V, int32_t& i, double& fH, int32_t& 
   axis_cell(V_env, V_env ? n_Vel : 0, V, j, fV);
 }
 
-int32_t LQR_CONTROL::CheckLookup(double H, double V, double hLo, double hHi, double vLo,
-                                 double vHi) const {
+namespace {
+
+// A fraction within kLqrNodeTolerance of a grid line is on it.
+double snapped(double f) {
+  if (f < kLqrNodeTolerance) return 0.0;
+  if (f > 1.0 - kLqrNodeTolerance) return 1.0;
+  return f;
+}
+
+}  // namespace
+
+int32_t LQR_CONTROL::CheckLookup(double H, double V, double hLo, double hHi, double vLo, double vHi, int32_t& c,
+                                 double w[4]) const {
   if (!HasGainTable() || n_H < 2 || n_Vel < 2) return kLqrNoTable;
   if (!(H >= hLo && H <= hHi)) return kLqrAltitudeOutside;
   if (!(V >= vLo && V <= vHi)) return kLqrAirspeedOutside;
   int32_t i, j;
   double fH, fV;
   FindCell(H, V, i, fH, j, fV);
-  const int32_t c = i * n_Vel + j;
-  // Only designed points carry gains.
-  for (int32_t corner : {c, c + 1, c + n_Vel, c + n_Vel + 1})
-    if (Tab_Out[corner].iFlag != 1) return kLqrCornerNotDesigned;
+  fH = snapped(fH);
+  fV = snapped(fV);
+  c = i * n_Vel + j;
+  w[0] = (1.0 - fH) * (1.0 - fV);
+  w[1] = (1.0 - fH) * fV;
+  w[2] = (1.0 - fV) * fH;
+  w[3] = fH * fV;
+  // Only designed points carry gains; a corner of no weight takes no part.
+  const int32_t corners[4] = {c, c + 1, c + n_Vel, c + n_Vel + 1};
+  for (int k = 0; k < 4; ++k)
+    if (w[k] != 0.0 && Tab_Out[corners[k]].iFlag != 1) return kLqrCornerNotDesigned;
   return 0;
 }
 
 int32_t LQR_CONTROL::TableGains(double* Kout, double H, double V) const {
-  int32_t status = CheckLookup(H, V, H_min, H_max, V_min, V_max);
+  int32_t c = 0;
+  double w[4];
+  const int32_t status = CheckLookup(H, V, H_min, H_max, V_min, V_max, c, w);
   if (status != 0) return status;
-  int32_t i, j;
-  double fH, fV;
-  FindCell(H, V, i, fH, j, fV);
-  const int32_t c = i * n_Vel + j;
-  const double* k00 = Tab_Out[c].K;
-  const double* k01 = Tab_Out[c + 1].K;
-  const double* k10 = Tab_Out[c + n_Vel].K;
-  const double* k11 = Tab_Out[c + n_Vel + 1].K;
+  const FCS_OUT* corner[4] = {&Tab_Out[c], &Tab_Out[c + 1], &Tab_Out[c + n_Vel], &Tab_Out[c + n_Vel + 1]};
   for (int g = 0; g < kLqrGains; ++g) {
-    Kout[g] = (1.0 - fH) * (1.0 - fV) * k00[g] + (1.0 - fH) * fV * k01[g] +
-              (1.0 - fV) * fH * k10[g] + fH * fV * k11[g];
+    double k = 0.0;
+    for (int n = 0; n < 4; ++n)
+      if (w[n] != 0.0) k += w[n] * corner[n]->K[g];
+    Kout[g] = k;
   }
   return 0;
 }
@@ -129,7 +144,9 @@ int32_t LQR_CONTROL::PolyGains(double* Kout, double H, double V) const {
   if (!HasGainTable() || n_H < 2 || n_Vel < 2) return kLqrNoTable;
   const double hLo = H_env[0], hHi = H_env[n_H - 1];
   const double vLo = V_env[0], vHi = V_env[n_Vel - 1];
-  int32_t status = CheckLookup(H, V, hLo, hHi, vLo, vHi);
+  int32_t c = 0;
+  double w[4];
+  const int32_t status = CheckLookup(H, V, hLo, hHi, vLo, vHi, c, w);
   if (status != 0) return status;
   const double x = (H - hLo) / (hHi - hLo);
   const double y = (V - vLo) / (vHi - vLo);

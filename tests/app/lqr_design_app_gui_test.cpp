@@ -2,7 +2,7 @@
 // regulator design over the starting grid through the analysis engine (the
 // closed loops of the designed points are stable), the one-point design's
 // printout, the order gain-file read / grid design / one-point design /
-// chart redraw, "Save FCS" without a gain file name, the parameter tabs'
+// chart redraw, a refused gain-file read that keeps the gains read before, "Save FCS" without a gain file name, the parameter tabs'
 // passes, and screenshots of the four tabs.
 #include <gtest/gtest.h>
 
@@ -249,7 +249,7 @@ TEST_F(FcsTabsApp, ReadGridPointAndRedrawInThisOrderWithStableClosedLoops) {
                                       std::string(TARN_BINARY_DIR) + "/lqr_tab_f16.png"));
 }
 
-TEST_F(FcsTabsApp, AFailedGainReadLeavesNoGainsAndAnEmptyChart) {
+TEST_F(FcsTabsApp, AFailedGainReadKeepsTheGainsReadBeforeAndTheirChart) {
   Start();
   UseTemporaryDataDir();
   MainWindow& w = win();
@@ -265,18 +265,28 @@ TEST_F(FcsTabsApp, AFailedGainReadLeavesNoGainsAndAnEmptyChart) {
   w.ShowTab(w.lqr_tab);
   app().Pass();
   ASSERT_EQ(app().pLqrGraph->iCount, 4);
+  const FCS_OUT* copy = app().pLqrGains;
 
+  tarn_test::ui().Clear();
   tarn_test::ui().chooser_answers.push_back(chosen(bad));
   app().PostCommand(CMD_READ_LQR);
   app().Pass();
-  // The regulator holds no table and the chart no copy (whatever loaded
-  // flag the executive reports back for the pass).
-  EXPECT_FALSE(app().pLqr->HasGainTable());
-  EXPECT_EQ(app().pLqrGains, nullptr);
-  EXPECT_EQ(app().nLqrGains, 0);
+  // Refused with its line and field; the regulator keeps its table, the
+  // chart its copy, the tab and the data the name they came from.
+  ASSERT_EQ(tarn_test::ui().Of("alert").size(), 1u);
+  EXPECT_EQ(tarn_test::ui().Of("alert")[0].text,
+            "The LQR gain file cannot be read:\n" + bad + ": line 1: n_Vel lots is not an integer\n"
+            "The LQR gains held before stay.");
+  EXPECT_TRUE(app().pLqr->HasGainTable());
+  EXPECT_EQ(app().pLqr->n_Tab, 4);
+  EXPECT_EQ(app().iLqrLoaded, 1);
+  EXPECT_EQ(app().pLqrGains, copy);
+  EXPECT_EQ(app().nLqrGains, 4);
+  EXPECT_EQ(std::string(lqr().fcs_file->value()), good);
+  EXPECT_EQ(std::string(app().pTarnData->Airplane.FCS.LQR_Martix), good);
   app().Pass();
-  EXPECT_EQ(app().pLqrGraph->iCount, 0);
-  EXPECT_EQ(lqr().graph->data_present, 0);
+  EXPECT_EQ(app().pLqrGraph->iCount, 4);
+  EXPECT_EQ(lqr().graph->data_present, 1);
 }
 
 TEST_F(FcsTabsApp, SaveFcsWithoutANameStartsAtTheDataFolderThenWritesThere) {

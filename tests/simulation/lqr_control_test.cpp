@@ -176,6 +176,46 @@ TEST_F(LqrLookup, CornersWithoutDesignedGainsAreRefused) {
   }
 }
 
+// The low-speed column undesigned at the two upper altitudes, as when those
+// points do not trim: a condition at or beside a designed point flies on the
+// designed points' gains (a corner of zero weight takes no part, and a
+// condition a linearisation's step away from a grid line counts as on it);
+// one that leans on an undesigned point has none.
+TEST_F(LqrLookup, DesignedPointsBesideUndesignedOnesKeepTheirGains) {
+  lqr_->Tab_Out[1 * 4 + 0].iFlag = 0;  // 3000 m, 100 m/s
+  lqr_->Tab_Out[2 * 4 + 0].iFlag = 0;  // 6000 m, 100 m/s
+  for (int g = 0; g < kLqrGains; ++g) lqr_->Tab_Out[1 * 4 + 0].K[g] = lqr_->Tab_Out[2 * 4 + 0].K[g] = 1e6;
+  const double step = 1e-6;  // the closed loop's linearisation step [m/s]
+  struct CASE {
+    const char* what;
+    double H, V;
+    bool gains;
+  } cases[] = {
+      {"designed corner of a cell with an undesigned corner", 1000, 100, true},
+      {"designed point, below it a step", 3000, 150 - step, true},
+      {"designed point, above it a step", 3000, 150 + step, true},
+      {"top designed point, below it a step", 6000, 150 - step, true},
+      {"edge between designed points, a step into the cell", 2000, 150 - step, true},
+      {"edge between designed points beside undesigned ones", 1000, 125, true},
+      {"designed point, a step above its altitude", 3000 + 1e-6, 150 - step, true},
+      {"centre of a cell with an undesigned corner", 2000, 125, false},
+      {"edge to an undesigned point", 3000, 125, false},
+      {"beside a designed point but no step", 3000, 150 - 0.01, false},
+      {"beside an undesigned point", 3000, 100 + step, false},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    double K[kLqrGains];
+    const int32_t r = lqr_->TableGains(K, c.H, c.V);
+    if (!c.gains) {
+      EXPECT_EQ(r, kLqrCornerNotDesigned);
+      continue;
+    }
+    ASSERT_EQ(r, 0);
+    for (int g = 0; g < kLqrGains; ++g) EXPECT_NEAR(K[g], bilinear_gain(g, c.H, c.V), 1e-8) << g;
+  }
+}
+
 TEST(LqrLookupTable, NeedsTwoPointsOnEachAxis) {
   auto lqr = make_regulator();
   fill_grid(*lqr, {3000.0}, {150.0});  // a one-point design

@@ -1,7 +1,8 @@
 // The regulator's gain file and design matrices file: layout, round trips
 // (also under a comma-decimal locale and with CR LF line ends), where the
 // matrices file lands, and the refusal of missing, malformed and oversized
-// files, which must leave no table behind.
+// files at their line and field, which must leave the tables held as they
+// were.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -155,8 +156,11 @@ TEST_F(LqrFiles, GainFileReadsBackEveryValue) {
   double K[kLqrGains];
   EXPECT_EQ(back->TableGains(K, 4500.25, 211.75), 0);
   EXPECT_EQ(K[0], lqr->Tab_Out[11].K[0]);
-  // Point 5 was not designed: its cells are refused.
-  EXPECT_EQ(back->TableGains(K, 500.0, 120.0), kLqrCornerNotDesigned);
+  // Point 5 (2500.5 m, 150.5 m/s) was not designed: a condition that
+  // leans on it is refused; the designed point beside it has its own gains.
+  EXPECT_EQ(back->TableGains(K, 1500.0, 135.0), kLqrCornerNotDesigned);
+  EXPECT_EQ(back->TableGains(K, 500.0, 120.0), 0);
+  EXPECT_EQ(K[5], lqr->Tab_Out[0].K[5]);
   // Reading over tables that hold a grid says that they are replaced.
   ASSERT_EQ(Quiet([&] { return back->Init("gains.out"); }), 0) << err_;
   EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Out  WARNING! LQR tables exist! Overwriting\n"
@@ -227,32 +231,41 @@ TEST_F(LqrFiles, MatricesFileGoesToTheCurrentFolderAndReadsBack) {
   }
 }
 
-TEST_F(LqrFiles, MissingGainFileLeavesNoTableAndKeepsTheEnvelope) {
+TEST_F(LqrFiles, MissingGainFileKeepsTheTableHeld) {
   auto lqr = make_regulator();
   fill_grid(*lqr, {1000.0, 2000.0}, {100.0, 200.0});
   lqr->iPolyMode = 2;
   EXPECT_EQ(Quiet([&] { return lqr->Init("no_such.out"); }), 1);
   EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Out  File opening error ---> exit(0)\n"),
             std::string::npos);
+  EXPECT_EQ(lqr->sReadError, folder() + "/no_such.out: " + std::strerror(ENOENT));
   EXPECT_EQ(lqr->iPolyMode, 2);
-  EXPECT_EQ(lqr->n_H, 0);
-  EXPECT_EQ(lqr->n_Vel, 0);
-  EXPECT_EQ(lqr->Tab_Out, nullptr);
-  EXPECT_EQ(lqr->H_env, nullptr);
-  EXPECT_EQ(lqr->V_env, nullptr);
+  EXPECT_EQ(lqr->n_H, 2);
+  EXPECT_EQ(lqr->n_Vel, 2);
+  EXPECT_TRUE(lqr->HasGainTable());
+  EXPECT_TRUE(lqr->HasDesignInputs());
   EXPECT_EQ(lqr->H_max, 2000.0);
   EXPECT_EQ(lqr->V_max, 200.0);
   double K[kLqrGains];
+  EXPECT_EQ(lqr->TableGains(K, 1500.0, 150.0), 0);
+  EXPECT_NEAR(K[3], lqr_test::bilinear_gain(3, 1500.0, 150.0), 1e-12);
+  // What is held can still be saved.
+  EXPECT_EQ(Quiet([&] { return lqr->Fcs_Write("gains.out"); }), 0);
+  EXPECT_FALSE(tarn_test::read_file("gains.out").empty());
+  // Dropped on purpose, nothing is left to look up or save.
+  Quiet([&] {
+    lqr->DropGainTable();
+    return 0;
+  });
+  EXPECT_FALSE(lqr->HasGainTable());
   EXPECT_EQ(lqr->TableGains(K, 1500.0, 150.0), kLqrNoTable);
   EXPECT_EQ(lqr->PolyGains(K, 1500.0, 150.0), kLqrNoTable);
   double d[3] = {};
   const double rates[6] = {};
   EXPECT_EQ(lqr->Control(d[0], d[1], d[2], 1500.0, 150.0, rates, 0.0, 0.0), -1);
-  // Nothing to save now.
-  EXPECT_EQ(Quiet([&] { return lqr->Fcs_Write("gains.out"); }), 1);
+  EXPECT_EQ(Quiet([&] { return lqr->Fcs_Write("none.out"); }), 1);
   EXPECT_EQ(out_, "LQR_CONTROL::Fcs_Write  WARNING! LQR tables do not exist! Nothing is saved!\n");
-  EXPECT_TRUE(tarn_test::read_file("gains.out").empty());
-  EXPECT_TRUE(tarn_test::read_file("FcsMatrices.Inp").empty());
+  EXPECT_TRUE(tarn_test::read_file("none.out").empty());
 }
 
 TEST_F(LqrFiles, LoadedGainsAreSavedWithoutForeignDesignInputs) {
@@ -307,6 +320,31 @@ std::string first_row_of(const std::string& text, const std::string& name) {
   return text.substr(at, text.find('\n', at) - at);
 }
 
+// The n-th line of a text (from 1).
+std::string line_of(const std::string& text, int n) {
+  const std::vector<std::string> lines = lines_of(text);
+  return n >= 1 && n <= static_cast<int>(lines.size()) ? lines[n - 1] : std::string();
+}
+
+// Replaces line n (from 1) of a text.
+std::string with_line(const std::string& text, int n, const std::string& line) {
+  std::vector<std::string> lines = lines_of(text);
+  std::string out;
+  for (int k = 0; k < static_cast<int>(lines.size()); ++k) out += (k + 1 == n ? line : lines[k]) + "\n";
+  return out;
+}
+
+// A 26-wide field as the writer writes a value.
+std::string field(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%26.17f", v);
+  return text;
+}
+
+// The valid 2 x 2 file, line by line: 1 the counts, 2-3 H_env, 4-5 V_env,
+// then a record of 14 lines per point from line 6: an empty line, the point
+// line, iFlag (8), iFlagE, dH (10), dTAS, dIAS, dEAS, dMa, iErr (15), K[p]
+// (16) and its three rows; the last point's last row is line 61.
 struct Malformed {
   const char* name;
   std::string (*make)(const std::string& valid);
@@ -315,14 +353,14 @@ struct Malformed {
 
 const Malformed kMalformed[] = {
     {"negativeCount", [](const std::string& v) { return replace(v, "n_H = 2", "n_H = -2"); },
-     "wrong grid size"},
+     "line 1: n_H = -2: a grid has at least one altitude"},
     {"zeroCount", [](const std::string& v) { return replace(v, "n_Vel = 2", "n_Vel = 0"); },
-     "wrong grid size"},
+     "line 1: n_Vel = 0: a grid has at least one airspeed"},
     {"hugeCounts",
      [](const std::string& v) {
        return replace(v, "n_H = 2  n_Vel = 2", "n_H = 2000000000  n_Vel = 2000000000");
      },
-     "wrong grid size"},
+     "line 1: n_H = 2000000000 and n_Vel = 2000000000 make more points than a table holds"},
     // An integer beyond an int32 or with a fraction: its line, its name and
     // the number as written, not wrapped and not cut at the point.
     {"countBeyondInt32",
@@ -336,31 +374,78 @@ const Malformed kMalformed[] = {
     {"flagOneBeyondInt32",
      [](const std::string& v) { return replace(v, "iFlagE= ", "iFlagE= 2147483648 "); },
      "line 9: iFlagE 2147483648 is beyond the range of an integer (-2147483648 .. 2147483647)"},
+    {"flagWithASecondValue", [](const std::string& v) { return replace(v, "iFlagE= 0", "iFlagE= 0 1"); },
+     "line 9: iFlagE holds 2 values where it has one"},
+    // Counts and axes that disagree: the axis line and the count it breaks.
     {"moreRecordsThanWritten",
      [](const std::string& v) { return replace(v, "n_H = 2  n_Vel = 2", "n_H = 2  n_Vel = 3"); },
-     "no grid airspeeds"},
+     "line 5: V_env holds 2 values where n_Vel = 3"},
+    {"oneAltitudeMoreThanCounted",
+     [](const std::string& v) { return with_line(v, 3, line_of(v, 3) + field(3000.0)); },
+     "line 3: H_env holds 3 values where n_H = 2"},
+    {"altitudeCountOneShort", [](const std::string& v) { return replace(v, "n_H = 2", "n_H = 1"); },
+     "line 3: H_env holds 2 values where n_H = 1"},
+    {"letterInAnAltitude", [](const std::string& v) { return replace(v, "1000.000", "10O0.000"); },
+     "line 3: H_env 10O0.00000000000000000 is not a number"},
+    // A gain row longer or shorter than the matrix's: refused at the row,
+    // not read on into the next one.
+    {"gainRowOneValueLonger",
+     [](const std::string& v) { return with_line(v, 17, line_of(v, 17) + field(1.5)); },
+     "line 17: K[0] row 1 holds 9 values where a row of K[0] holds 8"},
+    {"gainRowOneValueShorter",
+     [](const std::string& v) { return with_line(v, 32, line_of(v, 32).substr(26)); },
+     "line 32: K[1] row 2 holds 7 values where a row of K[1] holds 8"},
+    // A negative value that fills its field follows its neighbour without a
+    // blank and still reads (the round trips); a value too wide for its
+    // field runs into its neighbour and is no number.
+    {"valueRunIntoItsNeighbour",
+     [](const std::string& v) {
+       std::string row = field(1.5) + field(12345678.0);
+       for (int k = 0; k < 6; ++k) row += field(0.25);
+       return with_line(v, 17, row);
+     },
+     "line 17: K[0] row 1 1.5000000000000000012345678.000000000000... is not a number"},
     {"truncatedInsideARecord", [](const std::string& v) { return v.substr(0, v.size() - 300); },
-     "no gain matrix"},
+     "line 60: K[3] row 2 holds 5 values where a row of K[3] holds 8"},
     {"truncatedBeforeARecord",
      [](const std::string& v) { return v.substr(0, v.rfind("\n-------- Point")); },
-     "no point number"},
+     "the file ends after line 47 where Point is expected"},
+    // Numbers with letters in them are no numbers.
     {"letterForANumber",
-     [](const std::string& v) { return replace(v, "dTAS  = 200", "dTAS  = x200"); }, "no dTAS"},
+     [](const std::string& v) { return replace(v, "dTAS  = 200", "dTAS  = x200"); },
+     "line 25: dTAS x200.00000000000000000 is not a number"},
+    {"letterInsideAnAirspeed", [](const std::string& v) { return replace(v, "dTAS  = 100.0000", "dTAS  = 100.0x000"); },
+     "line 11: dTAS 100.0x0000000000000000 is not a number"},
+    {"letterOForAZero", [](const std::string& v) { return replace(v, "dH    = 1000.0000", "dH    = 10O0.0000"); },
+     "line 10: dH 10O0.00000000000000000 is not a number"},
+    // A line missing or misnamed: the field that should stand there.
     {"noEqualsSign", [](const std::string& v) { return replace(v, "iErr  =", "iErr   "); },
-     "no iErr"},
+     "line 15: \"iErr = <value>\" expected, found \"iErr    0\""},
+    {"altitudeLineDeleted",
+     [](const std::string& v) {
+       const std::string line = line_of(v, 10);
+       return replace(v, line + "\n", "");
+     },
+     "line 10: \"dH = <value>\" expected, found \"dTAS  = 100.00000000000000000\""},
+    {"pointsOutOfOrder", [](const std::string& v) { return replace(v, "Point = 1 ", "Point = 2 "); },
+     "line 21: Point = 2  i_H = 0  j_V = 1 where point 1 (i_H = 0, j_V = 1) comes next"},
+    {"designFlagSeven", [](const std::string& v) { return replace(v, "iFlag = 1", "iFlag = 7"); },
+     "line 8: iFlag 7 is none of 1 (designed), 0 (not designed) and -1 (refused)"},
+    {"textAfterTheLastRecord", [](const std::string& v) { return v + "\nK[4]\n"; },
+     "line 63: text after the last point (3): \"K[4]\""},
     {"descendingAltitudes",
      [](const std::string& v) {
        std::string row = first_row_of(v, "H_env");
        return replace(v, row, row.substr(26, 26) + row.substr(0, 26));
      },
-     "grid not strictly ascending"},
+     "line 3: H_env not strictly ascending"},
     {"notANumberAirspeed",
      [](const std::string& v) {
        std::string row = first_row_of(v, "V_env");
        return replace(v, row, std::string(23, ' ') + "nan" + row.substr(26));
      },
-     "a matrix value that is not a finite number within the data bound"},
-    {"empty", [](const std::string&) { return std::string(); }, "no grid size"},
+     "line 5: V_env nan is not a finite number within the data bound"},
+    {"empty", [](const std::string&) { return std::string(); }, "the file is empty: n_H expected"},
     // A zero byte would end a value or name there, the text before it
     // taken: the file is refused, the zero byte's line named.
     {"zeroByteInsideAValue",
@@ -377,7 +462,9 @@ const Malformed kMalformed[] = {
 
 class LqrMalformedGainFile : public LqrFiles, public testing::WithParamInterface<Malformed> {};
 
-TEST_P(LqrMalformedGainFile, IsRefusedAndLeavesNoTable) {
+// Refused at its line with its field; the table held before stays whole
+// and gives the gains it gave.
+TEST_P(LqrMalformedGainFile, IsRefusedAtItsLineAndKeepsTheTableHeld) {
   const Malformed& c = GetParam();
   std::string valid = valid_gain_file();
   std::string broken = c.make(valid);
@@ -385,20 +472,23 @@ TEST_P(LqrMalformedGainFile, IsRefusedAndLeavesNoTable) {
   ASSERT_TRUE(tarn_test::write_file("broken.out", broken));
   auto lqr = make_regulator();
   fill_grid(*lqr, {0.0, 10.0}, {0.0, 10.0});
+  double before[kLqrGains];
+  ASSERT_EQ(lqr->TableGains(before, 5.0, 5.0), 0);
   EXPECT_EQ(Quiet([&] { return lqr->Init("broken.out"); }), 2);
   EXPECT_NE(err_.find(std::string("LQR_CONTROL::Fcs_Read_Out  ERROR! ") + c.reason +
-                      " in broken.out ; no table loaded\n"),
+                      " in broken.out ; the tables held stay\n"),
             std::string::npos)
       << err_;
+  EXPECT_EQ(lqr->sReadError, folder() + "/broken.out: " + c.reason);
   EXPECT_EQ(out_.find("Finished"), std::string::npos);
-  EXPECT_EQ(lqr->n_H, 0);
-  EXPECT_EQ(lqr->n_Vel, 0);
-  EXPECT_EQ(lqr->Tab_Out, nullptr);
-  EXPECT_EQ(lqr->H_env, nullptr);
-  EXPECT_EQ(lqr->V_env, nullptr);
-  EXPECT_FALSE(lqr->HasGainTable());
+  ASSERT_TRUE(lqr->HasGainTable());
+  EXPECT_EQ(lqr->n_H, 2);
+  EXPECT_EQ(lqr->n_Vel, 2);
+  EXPECT_EQ(lqr->H_env[1], 10.0);
+  EXPECT_EQ(lqr->V_max, 10.0);
   double K[kLqrGains];
-  EXPECT_EQ(lqr->TableGains(K, 5.0, 5.0), kLqrNoTable);
+  ASSERT_EQ(lqr->TableGains(K, 5.0, 5.0), 0);
+  for (int g = 0; g < kLqrGains; ++g) EXPECT_EQ(K[g], before[g]) << g;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LqrMalformedGainFile, testing::ValuesIn(kMalformed),
@@ -413,11 +503,13 @@ TEST_F(LqrFiles, MalformedMatricesFileIsRefused) {
   std::string text = tarn_test::read_file("FcsMatrices.Inp");
   ASSERT_TRUE(tarn_test::write_file("cut.Inp", text.substr(0, text.size() - 40)));
   EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("cut.Inp"); }), 2);
-  EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Inp  ERROR! no matrix S in cut.Inp"),
+  EXPECT_NE(err_.find("LQR_CONTROL::Fcs_Read_Inp  ERROR! line 263: S[3] row 6 holds 2 values where a row of "
+                      "S[3] holds 3 in cut.Inp"),
             std::string::npos)
       << err_;
-  EXPECT_EQ(lqr->Tab_Inp, nullptr);
-  EXPECT_FALSE(lqr->HasDesignInputs());
+  // The tables held stay.
+  EXPECT_TRUE(lqr->HasDesignInputs());
+  EXPECT_TRUE(lqr->HasGainTable());
   // An integer with a fraction or beyond an int32: its line, name and the
   // number as written.
   const struct {
@@ -431,7 +523,7 @@ TEST_F(LqrFiles, MalformedMatricesFileIsRefused) {
     ASSERT_TRUE(tarn_test::write_file("bad.Inp", replace(text, c.from, c.to)));
     EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("bad.Inp"); }), 2);
     EXPECT_NE(err_.find(c.said), std::string::npos) << err_;
-    EXPECT_EQ(lqr->Tab_Inp, nullptr);
+    EXPECT_TRUE(lqr->HasDesignInputs());
   }
   // A zero byte inside a value, after one or in a block name: the file is
   // refused with the zero byte's line.
@@ -452,10 +544,10 @@ TEST_F(LqrFiles, MalformedMatricesFileIsRefused) {
     ASSERT_TRUE(tarn_test::write_file("zero.Inp", broken));
     EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("zero.Inp"); }), 2);
     EXPECT_NE(err_.find(std::string("LQR_CONTROL::Fcs_Read_Inp  ERROR! ") + c.said +
-                        ": a value or name would be cut there in zero.Inp ; no table loaded"),
+                        ": a value or name would be cut there in zero.Inp ; the tables held stay"),
               std::string::npos)
         << err_;
-    EXPECT_EQ(lqr->Tab_Inp, nullptr);
+    EXPECT_TRUE(lqr->HasDesignInputs());
   }
   // An unreadable file is reported and the program goes on.
   EXPECT_EQ(Quiet([&] { return lqr->Fcs_Read_Inp("missing.Inp"); }), 1);
