@@ -54,8 +54,10 @@ struct LINE_TEXTS {
   std::vector<const char*> texts;
 };
 const LINE_TEXTS kLineTexts[] = {
+    {0, {"UNACCEPTABLE", "ACCEPTABLE for emergency conditions", "SATISFACTORY for normal operation"}},
     {1, {"LEVEL 2 - Min. Damp. Ratio", "LEVEL 1 - Min. Damp. Ratio"}},
     {2, {"Min. time to double amplitude"}},
+    {3, {"UNACCEPTABLE", "Poor", "Acceptable", "Satisfactory"}},
     {4, {"Pilot Rating 3.5", "Pilot Rating 6.5"}},
     {5, {"LEVEL 3", "LEVEL 2", "LEVEL 1"}},
     {6, {"Level 1", "Level 2", "Level 2 & 3", "Level 3"}},
