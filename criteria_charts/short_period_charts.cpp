@@ -99,14 +99,10 @@ void SC_SP_ESDU::Draw() {
               kEsduLeastFrequency, 6, 13, 12);
   LinesWithin({"Too rapid an initial response -", "over sensitive tendency to PIO"}, 0.45, 5.6, kOpen, kOpen,
               kEsduMostFrequency, kOpen, 6, 13, 12);
-  // The opinions name the contours that bound them (boundary 1 the red
-  // contour's lower left piece, 0 its upper piece, 4 the green contour's
-  // upper piece, 8 the light green one's): beside them on the side they
-  // name, or by legend rows where a contour has no room beside it.
-  LineText("UNACCEPTABLE", 0.4, 1, 1, 12, 13, 15);
-  LineText("Poor", 0.32, 4.5, 0, 6, 13, 14);
-  LineText("Satisfactory", 0.55, 3, 8, 10, 13, 14);
-  LineText("Acceptable", 0.7, 4.3, 4, 2, 13, 14);
+  Text("UNACCEPTABLE", 0.4, 1, 12, 13, 15);
+  Text("Poor", 0.32, 4.5, 6, 13, 14);
+  Text("Satisfactory", 0.55, 3, 10, 13, 14);
+  Text("Acceptable", 0.7, 4.3, 2, 13, 14);
   NotIdentified(0.3, 4);
 }
 

@@ -43,8 +43,8 @@ constexpr int kLegendFloorFontSize = 11;
 // before (one pixel less at the least).
 constexpr double kLegendFontStep = 0.9;
 // Pixels a legend row's sample shows on each side of its marker at the
-// least: one whole period of a 16-bit dash pattern.
-constexpr double kSampleSidePixels = 16;
+// least: a dash of the curves' patterns (8 pixels) and a gap after it.
+constexpr double kSampleSidePixels = 12;
 
 // The legend's full font size: kLegendFontSize, or the window's own text
 // size where that is larger. Where the rows do not fit, the legend tries
@@ -55,19 +55,16 @@ int legend_font_size(int widget_w, int widget_h) {
 }
 
 // The smaller sizes a crowded legend tries after its full size, largest
-// first: steps of about a tenth, the window's text size among them, down
-// to the floor.
+// first: each size down to the window's text size, then steps of about a
+// tenth down to the floor.
 std::vector<int> legend_smaller_fonts(int full, int window_text) {
   std::vector<int> out;
-  const auto add = [&out](int f) {
-    if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
-  };
-  for (int f = full; f > kLegendFloorFontSize;) {
+  int f = full - 1;
+  for (; f >= window_text && f >= kLegendFloorFontSize; --f) out.push_back(f);
+  for (f = std::min(f + 1, full); f > kLegendFloorFontSize;) {
     f = std::max(kLegendFloorFontSize, std::min(f - 1, static_cast<int>(std::floor(f * kLegendFontStep))));
-    add(f);
+    out.push_back(f);
   }
-  if (window_text < full && window_text > kLegendFloorFontSize) add(window_text);
-  std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
   return out;
 }
 
@@ -1918,14 +1915,14 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
   std::vector<CHART_LEGEND_BOX> smaller;
   for (int font : smaller_fonts)
     for (const CHART_LEGEND_BOX& b : every_row_at(font)) smaller.push_back(b);
-  // Fewer rows, at the smallest size (as many as the frame holds), in one
-  // column or two, the last line naming the rest: every name where the box
+  // Fewer rows (only where every row at the floor size finds no place), in
+  // one column or two, the last line naming the rest: every name where the box
   // can be widened to hold them, else the first and last where it can be
   // widened to those, else as many as the rows' width holds. Each try about
   // a third shorter than the one before (every count for short legends).
   // widen: 0 the rows' width, 1 as wide as the first and last name need,
   // 2 as wide as the frame.
-  const int cut_font = smaller_fonts.empty() ? full_font : smaller_fonts.back();
+  const int cut_font = full_font;
   const CHART_LEGEND_BOX cut_wanted = chart_legend_font(legend.wanted, cut_font);
   const std::function<double(const std::string&)> cut_measure = measure_at(cut_font);
   const auto cut = [&](int shown, int columns, int widen) {
@@ -2166,13 +2163,17 @@ void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& lege
     const float dx = chart_legend_row_x0(box, i) - box.line_x0;
     UseColor(legend.colours[i]);
     // The sample two units wide: its colour and dashes read as the line's.
-    // Each side of the marker (each half where there is none) is drawn from
-    // its outer end with the pattern starting on a dash, so that the part
-    // left beside the marker shows a dash and a gap whatever its length.
+    // Each side of the marker is drawn from its outer end with the pattern
+    // starting on a dash, so that the part left beside the marker shows a
+    // dash and a gap whatever its length; a sample with no marker runs
+    // from its start, on a dash.
     RecordLineWidth(2);
     RecordStipple(true, dash_from_start(static_cast<unsigned short>(legend.stipples[i])));
     const float mid = box.marker_x + dx;
-    RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {mid, y}, {box.line_x1 + dx, y}, {mid, y}});
+    if (chart_marker_shape(legend.markers[i], 0, 0, marker_size).kind == CHART_MARKER_SHAPE::NONE)
+      RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
+    else
+      RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {mid, y}, {box.line_x1 + dx, y}, {mid, y}});
     RecordStipple(true, kSolid);
     RecordLineWidth(1);
     DrawMarker(legend.markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
@@ -2299,11 +2300,13 @@ void WYKRES::NoteLinesAt(int n, const char* const* texts, float x, float y, int 
   const size_t before = pending_labels_.size();
   LabelLinesAt(n, texts, x, y, colour, font, size);
   if (pending_labels_.size() == before) return;
-  // A note reads as the chart's other texts do: never smaller than its
-  // axes' numbers, so it grows with the window.
+  // A note grows with the chart's text: its size is the one asked for on a
+  // chart of the logical size, in proportion to the axes' numbers on a
+  // larger one.
   PENDING_LABEL& l = pending_labels_.back();
   l.note = true;
-  l.size = std::max(l.size, chart_font_size(w(), h()));
+  const int text = chart_font_size(w(), h()), base = chart_font_size(logical_w, logical_h);
+  if (text > base && base > 0) l.size = static_cast<int>(std::lround(static_cast<double>(l.size) * text / base));
 }
 
 void WYKRES::AddNote(const char* text) {
