@@ -130,12 +130,12 @@ void SC_R_MIL_MAIN::NotePosition(double& x_ms, double& y) const {
 
 void SC_R_MIL_MAIN::Labels(double xmin) {
   const double l1 = dY.size() > 0 ? dY[0] : 0, l2 = dY.size() > 2 ? dY[2] : 0, l3 = dY.size() > 4 ? dY[4] : 0;
-  // The levels name their limits (boundaries 0 to 2): Level 1 and Level 3
-  // below theirs, Level 2 just above its own (the Level 1 limit lies
-  // close below it, with no room for a label between the two).
+  // The levels name their limits (boundaries 0 to 2): Level 1 below its
+  // own, Level 2 and Level 3 just above theirs (the Level 1 limit lies
+  // close below Level 2's, with no room for a label between the two).
   LineText("Level 1", xmin + LevelOffset(), l1 - 0.5, 0, 10, 0, -1);
   LineText("Level 2", xmin + LevelOffset(), 1.05 * l2, 1, 2, 0, -1);
-  LineText("Level 3", xmin + LevelOffset(), l3 - 0.5, 2, 12, 0, -1);
+  LineText("Level 3", xmin + LevelOffset(), 1.01 * l3, 2, 12, 0, -1);
   Text("UNACCEPTABLE", xmin + (iSpeedKind == 3 ? 0.01 : 1.0), 1.05 * l3 + 1.0, 12, 13, 16);
 }
 

@@ -56,9 +56,13 @@ void SC_PH_ICAO::Draw() {
   MergeRange(xmin, xmax, ymin, ymax);
   SetRanges(xmin, xmax, ymin, ymax);
   DrawBoundaries();
-  Text("UNACCEPTABLE", -0.03, 5, 12, 0, -1);
-  Lines({"ACCEPTABLE", "for emergency", "conditions"}, -0.019, 42, 6, 0, -1);
-  Lines({"SATISFACTORY", "for normal", "operation"}, 0.025, 56, 2, 0, -1);
+  // The texts name the sides of the two limits (boundary 0 the red one,
+  // 1 the green curve): unacceptable left of and below the red limit,
+  // acceptable for emergencies between the two, satisfactory beyond the
+  // green curve. Where a limit has no room beside it, the legend names it.
+  LineText("UNACCEPTABLE", -0.03, 5, 0, 12, 0, -1);
+  LineLines({"ACCEPTABLE", "for emergency", "conditions"}, -0.019, 42, 0, 6, 0, -1);
+  LineLines({"SATISFACTORY", "for normal", "operation"}, 0.025, 56, 1, 2, 0, -1);
   NotIdentified(-0.01, 100);
 }
 

@@ -15,6 +15,11 @@ struct PERF_CURVE {
   int stipple = 0xFFFF;  // 16-bit line pattern; 0xFFFF solid
   float width = 2.0f;
   std::string legend;    // legend text; empty: not in the legend
+  // A line named beside it instead (empty: none): its text, wanted at
+  // (label_x, label_y), on that side of the line; where the line has no
+  // room beside it, a legend row of the line names it.
+  std::string label;
+  double label_x = 0, label_y = 0;
 };
 
 struct PERF_CHART {

@@ -82,8 +82,13 @@ PERF_CHART PERFORMANCE_CALC::EnvelopeChart() const {
   chart.curves.push_back(perf_curve(dVWmax, dAlt_km, 3, "Vw[m/s]"));
   chart.curves.push_back(perf_curve(dVG, dAlt_km, 4, "Vgamma[m/s]"));
   chart.curves.push_back(perf_curve(dTH_min, dAlt_km, 5, "tH [min]"));
+  // The ceiling's line has no row of its own: its name stands above it.
   const double top = dAlt_km.back();
-  chart.curves.push_back(perf_curve({0.0, dVW0.back()}, {top, top}, 2, "", 0xF00F, 1.5f));
+  PERF_CURVE ceiling = perf_curve({0.0, dVW0.back()}, {top, top}, 2, "", 0xF00F, 1.5f);
+  ceiling.label = "Theoretical ceiling";
+  ceiling.label_x = 0.5 * dVW0.back();
+  ceiling.label_y = 1.03 * top;
+  chart.curves.push_back(ceiling);
   return chart;
 }
 

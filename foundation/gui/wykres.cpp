@@ -13,6 +13,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +36,48 @@ constexpr unsigned short kSolid = 0xFFFF;
 constexpr unsigned short kGridStipple = 0xF0F0;
 constexpr int kStartColour = 7;          // a new picture is light grey
 constexpr int kLegendFontSize = 14;
+// The smallest size of a legend's names [px], whatever the window's size:
+// a crowded legend writes its rows this small before it leaves any out.
+constexpr int kLegendFloorFontSize = 11;
+// Each smaller size a crowded legend tries is about this share of the one
+// before (one pixel less at the least).
+constexpr double kLegendFontStep = 0.9;
+// Pixels a legend row's sample shows on each side of its marker at the
+// least: a dash of the curves' patterns (8 pixels) and a gap after it.
+constexpr double kSampleSidePixels = 12;
 
 // The legend's full font size: kLegendFontSize, or the window's own text
 // size where that is larger. Where the rows do not fit, the legend tries
-// smaller sizes down to the window's text size, never below it.
+// smaller sizes, first down to the window's text size (that of the axes'
+// numbers), then down to kLegendFloorFontSize.
 int legend_font_size(int widget_w, int widget_h) {
   return std::max(kLegendFontSize, chart_font_size(widget_w, widget_h));
+}
+
+// The smaller sizes a crowded legend tries after its full size, largest
+// first: each size down to the window's text size, then steps of about a
+// tenth down to the floor.
+std::vector<int> legend_smaller_fonts(int full, int window_text) {
+  std::vector<int> out;
+  int f = full - 1;
+  for (; f >= window_text && f >= kLegendFloorFontSize; --f) out.push_back(f);
+  for (f = std::min(f + 1, full); f > kLegendFloorFontSize;) {
+    f = std::max(kLegendFloorFontSize, std::min(f - 1, static_cast<int>(std::floor(f * kLegendFontStep))));
+    out.push_back(f);
+  }
+  return out;
+}
+
+// A dash pattern turned so that it starts with the first pixel of a dash
+// (a solid or empty pattern as it is): a sample drawn from its outer end
+// shows a dash there and the gap after it.
+unsigned short dash_from_start(unsigned short pattern) {
+  for (int s = 0; s < 16; ++s) {
+    const bool on = (pattern >> s) & 1u, before = (pattern >> ((s + 15) % 16)) & 1u;
+    if (on && !before)
+      return static_cast<unsigned short>(((pattern >> s) | (pattern << (16 - s))) & 0xFFFFu);
+  }
+  return pattern;
 }
 
 int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
@@ -606,6 +643,60 @@ std::vector<CHART_FREE_ENDS> chart_boundary_free_ends(const std::vector<std::vec
   return out;
 }
 
+namespace {
+
+// A word with its punctuation around it taken off.
+std::string bare_word(const std::string& word) {
+  const size_t first = word.find_first_not_of("([");
+  const size_t last = word.find_last_not_of(",;:.)]");
+  if (first == std::string::npos || last == std::string::npos || last < first) return "";
+  return word.substr(first, last - first + 1);
+}
+
+// Whether a word is a number ("25", "+0.0044", "4.4e-6", "1000,").
+bool number_word(const std::string& word) {
+  const std::string b = bare_word(word);
+  if (b.empty()) return false;
+  char* end = nullptr;
+  std::strtod(b.c_str(), &end);
+  return end && *end == '\0' && std::isdigit(static_cast<unsigned char>(b.back()));
+}
+
+// Whether a word is a unit ("s", "s)", "m/s,", "1/s", "km", "%"): one of
+// the units the charts write, or a short quotient of them.
+bool unit_word(const std::string& word) {
+  static const char* const kUnits[] = {"s",   "ms", "min", "h",  "m",  "km",  "ft", "kt", "kts", "kg",
+                                       "N",   "kN", "deg", "rad", "Pa", "hPa", "K",  "%",  "g"};
+  const std::string b = bare_word(word);
+  if (b.empty() || number_word(b)) return false;
+  for (const char* u : kUnits)
+    if (b == u) return true;
+  if (b.size() > 7 || b.find('/') == std::string::npos) return false;
+  for (char c : b)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '^') return false;
+  return true;
+}
+
+// The words of a line, a number and the unit after it kept as one.
+std::vector<std::string> unbroken_words(const std::string& line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    size_t end = line.find(' ', at);
+    if (end == std::string::npos) end = line.size();
+    const std::string word = line.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!words.empty() && number_word(words.back()) && unit_word(word))
+      words.back() += " " + word;
+    else
+      words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace
+
 std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines, double max_w,
                                           const std::function<double(const std::string&)>& width) {
   std::vector<std::string> out;
@@ -615,13 +706,7 @@ std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines,
       continue;
     }
     std::string cur;
-    size_t at = 0;
-    while (at < line.size()) {
-      size_t end = line.find(' ', at);
-      if (end == std::string::npos) end = line.size();
-      const std::string word = line.substr(at, end - at);
-      at = end + 1;
-      if (word.empty()) continue;
+    for (const std::string& word : unbroken_words(line)) {
       const std::string joined = cur.empty() ? word : cur + " " + word;
       if (!cur.empty() && width(joined) > max_w) {
         out.push_back(cur);
@@ -1560,11 +1645,14 @@ bool WYKRES::CurveShows(int n, const double* x, const double* y, int style) cons
   if (n <= 0 || !x || !y) return false;
   const CHART_AXIS xa = XAxis(), ya = YAxis();
   if (!xa.usable || !ya.usable) return false;
-  // Lines off the frame line: a line along it reads as the frame.
-  constexpr double kOffFrame = 0.5;
+  // Lines off the frame line by more than half a pixel (of the window at
+  // its present size): a line along it reads as the frame.
+  constexpr double kOffFramePixels = 0.5;
+  const double off_x = kOffFramePixels * logical_w / std::max(1, w());
+  const double off_y = kOffFramePixels * logical_h / std::max(1, h());
   const CHART_AREA area = PlotArea();
-  const CHART_AREA inner{static_cast<float>(area.left + kOffFrame), static_cast<float>(area.bottom + kOffFrame),
-                         static_cast<float>(area.right - kOffFrame), static_cast<float>(area.top - kOffFrame)};
+  const CHART_AREA inner{static_cast<float>(area.left + off_x), static_cast<float>(area.bottom + off_y),
+                         static_cast<float>(area.right - off_x), static_cast<float>(area.top - off_y)};
   const auto at = [&](int i) { return CHART_POINT{chart_position(xa, x[i]), chart_position(ya, y[i])}; };
   const auto usable = [](const CHART_POINT& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
   if (style < 10) {
@@ -1755,19 +1843,20 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
       return static_cast<double>(LegendTextWidth(1, &t, font));
     };
   };
-  const std::function<double(const std::string&)> measure = measure_at(full_font);
   const float inside_w = area.right - area.left - 2 * kChartLegendInset;
   const float name_x = legend.wanted.line_x1 + 10 - legend.wanted.left;  // where a name starts in its column
   const auto column_width = [&](int shown, int font) {
     return name_x + 5 + LegendTextWidth(shown, names.data(), font);
   };
   // Every row: as wanted; then as narrow as the names need, in one column
-  // or more (the box shorter). At a smaller font size (never smaller than
-  // the window's own text), the same but for the box as wanted, and in
-  // columns closer together. A name is never broken over lines but where a
-  // line's label has lines of its own.
-  std::vector<int> smaller_fonts;
-  for (int font = full_font - 1; font >= chart_font_size(w(), h()); --font) smaller_fonts.push_back(font);
+  // or more (the box shorter). At a smaller font size (the window's own
+  // text size first, then down to the fixed floor), the same but for the
+  // box as wanted, and in columns closer together. A name is never broken
+  // over lines but where a line's label has lines of its own.
+  const std::vector<int> smaller_fonts = legend_smaller_fonts(full_font, chart_font_size(w(), h()));
+  // Logical units of kSampleSidePixels: the least of a sample beside its
+  // marker (or of half a sample with no marker) that shows a dash and a gap.
+  const float sample_side = static_cast<float>(kSampleSidePixels * logical_w / std::max(1, w()));
   const auto every_row_at = [&](int font) {
     std::vector<CHART_LEGEND_BOX> shapes;
     const CHART_LEGEND_BOX wanted = chart_legend_font(legend.wanted, font);
@@ -1791,9 +1880,12 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
       for (int m : legend.markers)
         markers = markers || chart_marker_shape(m, 0, 0, marker_size).kind != CHART_MARKER_SHAPE::NONE;
       CHART_LEGEND_BOX compact = wanted;
+      const float half_marker = 0.5f * static_cast<float>(marker_size);
+      const float sample = markers ? std::max(20.0f, 2 * (sample_side + half_marker))
+                                   : std::max(16.0f, 1.5f * sample_side);
       compact.line_x0 = compact.left + 3;
-      compact.line_x1 = compact.line_x0 + (markers ? 20 : 16);
-      compact.marker_x = compact.line_x0 + (markers ? 10 : 8);
+      compact.line_x1 = compact.line_x0 + sample;
+      compact.marker_x = compact.line_x0 + 0.5f * sample;
       compact.first_row_y = compact.top - 7;
       std::vector<std::string> trimmed;
       for (const std::string& name : legend.names) {
@@ -1823,21 +1915,25 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
   std::vector<CHART_LEGEND_BOX> smaller;
   for (int font : smaller_fonts)
     for (const CHART_LEGEND_BOX& b : every_row_at(font)) smaller.push_back(b);
-  // Fewer rows, in one column or two, the last line naming the rest: every
-  // name where the box can be widened to hold them, else the first and last
-  // where it can be widened to those, else as many as the rows' width holds. Each try about a third shorter than the one before
-  // (every count for short legends).
+  // Fewer rows (only where every row at the floor size finds no place), in
+  // one column or two, the last line naming the rest: every name where the box
+  // can be widened to hold them, else the first and last where it can be
+  // widened to those, else as many as the rows' width holds. Each try about
+  // a third shorter than the one before (every count for short legends).
   // widen: 0 the rows' width, 1 as wide as the first and last name need,
   // 2 as wide as the frame.
+  const int cut_font = full_font;
+  const CHART_LEGEND_BOX cut_wanted = chart_legend_font(legend.wanted, cut_font);
+  const std::function<double(const std::string&)> cut_measure = measure_at(cut_font);
   const auto cut = [&](int shown, int columns, int widen) {
-    const float w = column_width(shown, full_font);
+    const float w = column_width(shown, cut_font);
     const float rows_w = w * static_cast<float>(std::min(columns, shown));
-    const float line_x0 = legend.wanted.line_x0 - legend.wanted.left;
-    const double ends = measure(chart_legend_rest(n, shown, names.data()));
+    const float line_x0 = cut_wanted.line_x0 - cut_wanted.left;
+    const double ends = cut_measure(chart_legend_rest(n, shown, names.data()));
     const double max_width = widen == 2 ? inside_w - line_x0 - 5 : widen == 1 ? ends : rows_w - line_x0 - 5;
-    std::string rest = chart_legend_rest_within(n, shown, names.data(), max_width, measure);
-    CHART_LEGEND_BOX b = chart_legend_grid(legend.wanted, n, shown, columns, w,
-                                           line_x0 + 5 + static_cast<float>(measure(rest)));
+    std::string rest = chart_legend_rest_within(n, shown, names.data(), max_width, cut_measure);
+    CHART_LEGEND_BOX b = chart_legend_grid(cut_wanted, n, shown, columns, w,
+                                           line_x0 + 5 + static_cast<float>(cut_measure(rest)));
     b.rest = rest;
     return b;
   };
@@ -2067,9 +2163,17 @@ void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& lege
     const float dx = chart_legend_row_x0(box, i) - box.line_x0;
     UseColor(legend.colours[i]);
     // The sample two units wide: its colour and dashes read as the line's.
+    // Each side of the marker is drawn from its outer end with the pattern
+    // starting on a dash, so that the part left beside the marker shows a
+    // dash and a gap whatever its length; a sample with no marker runs
+    // from its start, on a dash.
     RecordLineWidth(2);
-    RecordStipple(true, static_cast<unsigned short>(legend.stipples[i]));
-    RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
+    RecordStipple(true, dash_from_start(static_cast<unsigned short>(legend.stipples[i])));
+    const float mid = box.marker_x + dx;
+    if (chart_marker_shape(legend.markers[i], 0, 0, marker_size).kind == CHART_MARKER_SHAPE::NONE)
+      RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
+    else
+      RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {mid, y}, {box.line_x1 + dx, y}, {mid, y}});
     RecordStipple(true, kSolid);
     RecordLineWidth(1);
     DrawMarker(legend.markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
@@ -2195,7 +2299,14 @@ void WYKRES::LineLabelPiecesAt(int n, const char* const* pieces, const int* colo
 void WYKRES::NoteLinesAt(int n, const char* const* texts, float x, float y, int colour, int font, int size) {
   const size_t before = pending_labels_.size();
   LabelLinesAt(n, texts, x, y, colour, font, size);
-  if (pending_labels_.size() > before) pending_labels_.back().note = true;
+  if (pending_labels_.size() == before) return;
+  // A note grows with the chart's text: its size is the one asked for on a
+  // chart of the logical size, in proportion to the axes' numbers on a
+  // larger one.
+  PENDING_LABEL& l = pending_labels_.back();
+  l.note = true;
+  const int text = chart_font_size(w(), h()), base = chart_font_size(logical_w, logical_h);
+  if (text > base && base > 0) l.size = static_cast<int>(std::lround(static_cast<double>(l.size) * text / base));
 }
 
 void WYKRES::AddNote(const char* text) {

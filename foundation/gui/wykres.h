@@ -203,7 +203,8 @@ std::vector<CHART_FREE_ENDS> chart_boundary_free_ends(const std::vector<std::vec
                                                       double reach);
 
 // The lines of a text broken at spaces so that each is at most max_w wide
-// as measured (a single word wider than that stays whole on its line).
+// as measured (a single word wider than that stays whole on its line); a
+// number and the unit after it ("25 s)", "140 m/s,") are never parted.
 std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines, double max_w,
                                           const std::function<double(const std::string&)>& width);
 
@@ -354,8 +355,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // frame that covers none; else with every row in a box as narrow as the
   // names need (in one column or more; a name is broken only where a
   // line's label has lines of its own), at the full font size and then
-  // smaller (11 at the least); else with fewer
-  // rows, in one or two columns, the last line naming the rest (every name
+  // smaller (to the window's text size, then to 11 px at the least, in
+  // columns closer together); else with fewer rows at 11 px, in one or two
+  // columns, the last line naming the rest (every name
   // where the box can be widened for them, else the first and last where
   // it holds them, else their count); failing all, in its smallest form
   // where it covers the least. Labels and notes keep clear of it; the

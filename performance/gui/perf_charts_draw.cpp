@@ -45,6 +45,15 @@ void perf_draw_chart(Plot2D* plot, const PERF_CHART& chart) {
   }
   plot->Draw(x.data(), y.data(), static_cast<int>(counts.size()), counts.data(), colours.data(), widths.data(),
              stipples.data());
+  // The names of lines that stand beside them (each curve is the boundary
+  // of its place in the list).
+  for (size_t i = 0; i < chart.curves.size(); ++i) {
+    const PERF_CURVE& c = chart.curves[i];
+    if (c.label.empty()) continue;
+    const char* text = c.label.c_str();
+    plot->LineLabelLinesAt(1, &text, static_cast<float>(c.label_x), static_cast<float>(c.label_y),
+                           static_cast<int>(i), c.colour, 0, -1);
+  }
   std::vector<int> legend_colours, legend_stipples, markers;
   std::vector<const char*> names;
   // A row for each named curve that shows in the view (none for a curve

@@ -54,6 +54,7 @@ struct LINE_TEXTS {
   std::vector<const char*> texts;
 };
 const LINE_TEXTS kLineTexts[] = {
+    {0, {"UNACCEPTABLE", "ACCEPTABLE for emergency conditions", "SATISFACTORY for normal operation"}},
     {1, {"LEVEL 2 - Min. Damp. Ratio", "LEVEL 1 - Min. Damp. Ratio"}},
     {2, {"Min. time to double amplitude"}},
     {4, {"Pilot Rating 3.5", "Pilot Rating 6.5"}},
@@ -235,14 +236,18 @@ TEST_P(BoundaryNamesOnScreen, EveryLineTextIsBesideItsLineOrALegendRowNeverBoth)
           const int line = entry.first;
           ASSERT_LT(static_cast<size_t>(line), lines.size());
           const REC_CURVE& boundary = lines[static_cast<size_t>(line)];
+          // The colour the chart writes this text in (a row of pieces in
+          // several colours: its first piece's, the line's).
+          int text_colour = boundary.colour;
+          for (const REC_TEXT& r : w.texts)
+            if (r.boundary == line && joined(r.lines) == text) text_colour = r.colour;
           int drawn = 0;
           for (const WYKRES::PLACED_TEXT* t : entry.second) {
             if (!t->shown) continue;
             ++drawn;
             EXPECT_TRUE(chart_box_inside(t->box, area)) << "outside the frame";
-            // Read back: the text's colour inside its box (a row of pieces
-            // in several colours shows its first piece's, the line's).
-            EXPECT_GE(colour_in_box(p, t->box, boundary.colour), 8) << "not seen in its box";
+            // Read back: the text's colour inside its box.
+            EXPECT_GE(colour_in_box(p, t->box, text_colour), 8) << "not seen in its box";
           }
           if (!InView(boundary)) {
             ++out_of_view;
@@ -262,9 +267,8 @@ TEST_P(BoundaryNamesOnScreen, EveryLineTextIsBesideItsLineOrALegendRowNeverBoth)
               row_seen = row_seen || layout.rest.find(text) != std::string::npos;
               continue;
             }
-            const double row_y = chart_legend_row_y(layout, static_cast<int>(r));
-            const double x0 = chart_legend_row_x0(layout, static_cast<int>(r));
-            row_seen = row_seen || colour_near(p, x0 + 15, row_y, 3, boundary.colour);
+            row_seen = row_seen ||
+                       legend_check::read_sample(as_image(p), layout, static_cast<int>(r), boundary.colour, 0).coloured >= 4;
           }
           EXPECT_TRUE(row_seen) << "line " << line << " named nowhere: no label beside it, no legend row";
         }

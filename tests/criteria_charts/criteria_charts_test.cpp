@@ -447,7 +447,7 @@ TEST(CriteriaCharts, SpeedAxisLabelsStandRightOfTheRangeStart) {
     expect_labels(draw(rb),
                   {{"Level 1", 0, 1, xmin + level, 0.9, 10, 0, -1},
                    {"Level 2", 0, 1, xmin + level, 3.15, 2, 0, -1},  // 1.05 x the limit of 3.0
-                   {"Level 3", 0, 1, xmin + level, 9.5, 12, 0, -1},  // below the limit of 10
+                   {"Level 3", 0, 1, xmin + level, 10.1, 12, 0, -1},  // 1.01 x the limit of 10
                    {"UNACCEPTABLE", 0, 1, xmin + (u.kind == 3 ? 0.01 : 1.0), 11.5, 12, 13, 16}},
                   4);
     SC_S_MIL_B sb;
@@ -579,12 +579,12 @@ TEST(CriteriaCharts, RollModeLinesByPhaseAndClass) {
     EXPECT_EQ(w.boundaries[0].y[0], c.l1) << c.phase << c.cls;
     EXPECT_EQ(w.boundaries[1].y[1], c.l2) << c.phase << c.cls;
     EXPECT_EQ(w.boundaries[2].y[0], c.l3) << c.phase << c.cls;
-    // Levels 1 and 3 are wanted below their limits, where the level's time
-    // constants lie; Level 2 just above its own, at 1.05 times it (the
-    // Level 1 limit lies close below).
+    // Level 1 is wanted below its limit, where the level's time constants
+    // lie; Level 2 just above its own, at 1.05 times it (the Level 1 limit
+    // lies close below), and Level 3 just above its own, at 1.01 times it.
     EXPECT_LT(w.FindText("Level 1")->y, c.l1) << c.phase << c.cls;
     EXPECT_NEAR(w.FindText("Level 2")->y, 1.05 * c.l2, 1e-9) << c.phase << c.cls;
-    EXPECT_LT(w.FindText("Level 3")->y, c.l3) << c.phase << c.cls;
+    EXPECT_NEAR(w.FindText("Level 3")->y, 1.01 * c.l3, 1e-9) << c.phase << c.cls;
   }
 }
 

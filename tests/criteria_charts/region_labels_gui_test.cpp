@@ -43,6 +43,8 @@ namespace {
 
 using namespace chart_picture;
 
+constexpr int kLegendFloor = 11;  // px, the smallest the legend writes its names
+
 struct GRID {
   const char* name;
   const char* folder;
@@ -265,17 +267,17 @@ const NAMED_SIDE kSides[] = {
     {10, "Level 1", kMid, 1.0},
     {10, "Level 2", kMid, 0.25},
     {10, "Level 3", kMid, 0.175},
-    // The roll mode's Level 2 stands above its limit: the Level 1 limit
-    // lies close below it.
+    // The roll mode's Level 2 stands above its limit (the Level 1 limit
+    // lies close below it), and so does Level 3, at 1.01 times its limit.
     {16, "Level 1", kMid, 0.5},
     {16, "Level 2", kMid, 12.5},
-    {16, "Level 3", kMid, 0.5},
+    {16, "Level 3", kMid, 12.5},
     {17, "Level 1", kMid, 0.5},
     {17, "Level 2", kMid, 12.5},
-    {17, "Level 3", kMid, 0.5},
+    {17, "Level 3", kMid, 12.5},
     {18, "Level 1", kMid, 0.5},
     {18, "Level 2", kMid, 12.5},
-    {18, "Level 3", kMid, 0.5},
+    {18, "Level 3", kMid, 12.5},
     {19, "Level 1", kMid, 19},
     {19, "Level 2", kMid, 19},
     {19, "Level 3", kMid, 19},
@@ -1229,7 +1231,7 @@ TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) 
         EXPECT_TRUE(chart_box_inside(legend, area));
         const CHART_LEGEND_BOX layout = plot->LegendLayout();
         EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, listed), std::vector<std::string>{});
-        EXPECT_GE(layout.font_size, chart_font_size(plot->w(), plot->h())) << "names smaller than the chart's text";
+        EXPECT_GE(layout.font_size, kLegendFloor) << "names smaller than the legend's floor";
         if (index == phugoid_stability || index == dutch_roll_stability)
           expect_every_row_with_its_sample(p, layout, w.legend, listed.size());
         CHART_POINT at;
@@ -1277,10 +1279,10 @@ TEST_F(RegionLabelsOnScreen, EveryRowIsNamedReadablyAfterTheClosedLoopAnalysis) 
 // The closed-loop Dutch roll stability chart of the F-16 at three altitudes
 // (twelve rows) in windows of several sizes: the Stability tab's own, one
 // as large as a 1600 x 1200 screen gives it, and the tests' usual. The
-// legend's names are never smaller than the window's own text (the axes'
-// numbers and captions), however crowded, and every row shows with its
-// sample.
-TEST_F(RegionLabelsOnScreen, TheLegendKeepsTheWindowsTextSizeAndEveryRowAtAnySize) {
+// legend's names are never smaller than the legend's fixed floor, however
+// crowded (smaller than the window's own text only where the rows do not
+// fit at that), and every row shows with its sample.
+TEST_F(RegionLabelsOnScreen, TheLegendKeepsAReadableSizeAndEveryRowAtAnySize) {
   const int dutch_roll_stability = 31;
   ASSERT_STREQ(kChartTable[dutch_roll_stability].title, "Stability - Dutch Roll");
   const ANALYSED& a = closed_loop_grid(kF16);
@@ -1310,7 +1312,7 @@ TEST_F(RegionLabelsOnScreen, TheLegendKeepsTheWindowsTextSizeAndEveryRowAtAnySiz
     ASSERT_EQ(listed.size(), w.legend.size());
     ASSERT_GE(listed.size(), 11u) << "the damping and frequency rows of both loops";
     const CHART_LEGEND_BOX layout = plot->LegendLayout();
-    EXPECT_GE(layout.font_size, chart_font_size(size.w, size.h)) << "names smaller than the window's text";
+    EXPECT_GE(layout.font_size, kLegendFloor) << "names smaller than the legend's floor";
     EXPECT_EQ(legend_check::unreadable_names(as_image(p), layout, listed), std::vector<std::string>{});
     expect_every_row_with_its_sample(p, layout, w.legend, listed.size());
   }

@@ -458,8 +458,25 @@ TEST(ChartNotes, LinesBrokenAtSpacesToAWidth) {
   const std::vector<std::string> want = {"unstable root at", "3 of 3", "conditions", "short"};
   EXPECT_EQ(out, want);
   // A word wider than the width stays whole.
-  EXPECT_EQ(chart_wrap_lines({"a (largest +0.0100 1/s)"}, 5, chars),
-            (std::vector<std::string>{"a", "(largest", "+0.0100", "1/s)"}));
+  EXPECT_EQ(chart_wrap_lines({"a (largest root)"}, 5, chars), (std::vector<std::string>{"a", "(largest", "root)"}));
+}
+
+// A number and its unit stay on one line wherever the text is broken.
+TEST(ChartNotes, ANumberKeepsItsUnit) {
+  const auto chars = [](const std::string& s) { return static_cast<double>(s.size()); };
+  struct CASE {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"spiral, doubles in 25 s)", 21, {"spiral, doubles in", "25 s)"}},
+      {"a (largest +0.0100 1/s)", 5, {"a", "(largest", "+0.0100 1/s)"}},
+      {"at 1000 m, 140 m/s", 9, {"at", "1000 m,", "140 m/s"}},
+      {"dives at 4.4e-06 1/s, spiral", 12, {"dives at", "4.4e-06 1/s,", "spiral"}},
+      // A word after a number that is no unit may go to the next line.
+      {"root at 3 of 3 conditions", 9, {"root at 3", "of 3", "conditions"}},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(chart_wrap_lines({c.text}, c.width, chars), c.lines) << c.text;
 }
 
 TEST(ChartMarkers, ShapesForMarkerSize8) {

@@ -174,7 +174,7 @@ inline std::vector<std::string> unreadable_names(const tarn_gui_test::IMAGE& ima
     const int lines = i < static_cast<int>(layout.name_lines.size()) ? static_cast<int>(layout.name_lines[i].size()) : 1;
     bool seen = true;
     for (int k = 0; k < lines; ++k) {
-      const double base = y - 15.0 * k - layout.text_dy;
+      const double base = y - layout.row_h * k - layout.text_dy;
       const double right = std::min<double>(layout.right, x + (layout.name_lines.empty() ? layout.column_width - name_dx : 1e9));
       seen = seen && dark_pixels_in(image, CHART_BOX{x, base - 3, right, base + 11}) >= 12;
     }
@@ -190,6 +190,54 @@ inline std::vector<std::string> unreadable_names(const tarn_gui_test::IMAGE& ima
       if (!drawn || layout.rest.find(t) == std::string::npos) out.push_back(names[i]);
     }
   }
+  return out;
+}
+
+// What a legend row's sample shows in the picture, read along its line
+// (from its start to its end, a pixel or two above and below): how many
+// columns show the row's colour, whether a gap parts them (columns with
+// none of its colour between columns with it), as a dashed line's sample
+// shows and a solid one's does not, and the longest run of the colour on
+// each side of the row's marker (marker_half: half the marker's width in
+// logical units, 0 for none; each half of the sample where there is none):
+// a dash shows there, not a dot.
+struct SAMPLE_READ {
+  int coloured = 0;  // columns showing the colour
+  bool gap = false;
+  int left_run = 0, right_run = 0;  // pixels
+};
+inline SAMPLE_READ read_sample(const tarn_gui_test::IMAGE& image, const CHART_LEGEND_BOX& layout, int row,
+                               int palette, double marker_half) {
+  SAMPLE_READ out;
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return out;
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  const double x0 = chart_legend_row_x0(layout, row), x1 = x0 + (layout.line_x1 - layout.line_x0);
+  const double mid = x0 + (layout.marker_x - layout.line_x0);
+  const int py = image.h - 1 - static_cast<int>(std::lround(chart_legend_row_y(layout, row) * sy));
+  const int px0 = static_cast<int>(std::ceil(x0 * sx)), px1 = static_cast<int>(std::floor(x1 * sx));
+  const double left_end = (mid - marker_half) * sx - 1, right_start = (mid + marker_half) * sx + 1;
+  std::vector<bool> has;
+  int run = 0;
+  for (int x = px0; x <= px1; ++x) {
+    bool seen = false;
+    for (int y = py - 2; y <= py + 2 && !seen; ++y)
+      if (x >= 0 && y >= 0 && x < image.w && y < image.h) seen = shows_colour(image.at(x, y), c);
+    has.push_back(seen);
+    const bool left = x < left_end, right = x > right_start;
+    if (!left && !right) {
+      run = 0;
+      continue;
+    }
+    run = seen ? run + 1 : 0;
+    int& longest = left ? out.left_run : out.right_run;
+    longest = std::max(longest, run);
+  }
+  const auto first = std::find(has.begin(), has.end(), true);
+  const auto last = std::find(has.rbegin(), has.rend(), true);
+  out.coloured = static_cast<int>(std::count(has.begin(), has.end(), true));
+  if (first != has.end()) out.gap = std::find(first, last.base(), false) != last.base();
   return out;
 }
 

@@ -3,13 +3,19 @@
 # by side without their windows overlapping or taking each other's focus.
 # Xvfb picks a free display number itself (-displayfd), which two servers
 # started at the same moment cannot both get. Without Xvfb the program runs
-# on the display it was given.
+# on the display it was given. "--screen WxH" first sets the server's screen
+# size (1280x1024 unless given), for tests of windows as large as a desktop.
 set -u
+screen="1280x1024"
+if [ "${1:-}" = "--screen" ]; then
+  screen="$2"
+  shift 2
+fi
 if ! command -v Xvfb >/dev/null 2>&1; then
   exec "$@"
 fi
 numfile=$(mktemp "${TMPDIR:-/tmp}/tarn_display.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp \
   3>"$numfile" >/dev/null 2>&1 &
 xpid=$!
 number=""
