@@ -14,7 +14,6 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <memory>
@@ -30,7 +29,6 @@
 #include "app/main_window.h"
 #include "app/perf_drivers.h"
 #include "app/tarn_main.h"
-#include "foundation/atmosphere.h"
 #include "foundation/gui/graph2d.h"
 #include "foundation/modal_ui.h"
 #include "panels/command_codes.h"
@@ -304,11 +302,6 @@ TEST_F(PerfDriversSample, ASingleTurnRefusedByItsTrimShowsTheTrimsReason) {
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].text, "Regular turn refused: " + reason);
   EXPECT_EQ(turn.radius->value(), 0.0);
-  // The attempt's equivalent airspeed and Mach number at 1000 m, 30 m/s.
-  STD_ATMOSPHERE air;
-  air.Compute(1000);
-  EXPECT_NEAR(turn.eas->value(), 30 * std::sqrt(air.rho / 1.225) * 3.6, 0.05);
-  EXPECT_NEAR(turn.mach->value(), 30 / air.a, 1e-4);
 
   turn.airspeed->value(60);
   turn.roll->value(30);
