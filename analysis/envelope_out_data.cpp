@@ -77,6 +77,7 @@ bool EnvelopeOutData::WriteToTXT(const ENVELOPE_OUT_STRUCT& data, std::FILE* f) 
                "    H[m]       Mach[-]  TAS[m/s] EAS[m/s] IAS[m/s]   Mach[-]  TAS[m/s] EAS[m/s] "
                "IAS[m/s]\n");
   write_separator(f, 88, '-');
+  if (data.vVmin.empty() || data.vVmax.empty()) std::fprintf(f, "\tNo results\n");
   const std::size_t rows = data.vVmin.size() < data.vVmax.size() ? data.vVmin.size()
                                                                    : data.vVmax.size();
   for (std::size_t i = 0; i < rows; ++i) {

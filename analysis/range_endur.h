@@ -37,11 +37,17 @@ struct RANGE_SETTINGS {
   int Altitudes() const;
 };
 
+// What an altitude of a pass gave: its rows computed; no level flight
+// there (the pass ends); level flight, but not at the airspeeds asked; not
+// computed (above an altitude without level flight, or a block not run).
+enum RANGE_LEVEL { RANGE_LEVEL_DONE = 0, RANGE_LEVEL_NO_FLIGHT, RANGE_LEVEL_OUTSIDE_BAND, RANGE_LEVEL_NOT_COMPUTED };
+
 // Rows of the command: block p (pass p) holds the set of that pass, so with
 // one set chosen block 0 holds it (first or second), with both the first
-// set's rows come first.
+// set's rows come first. A row without data holds its altitude and zeros.
 struct RANGE_TABLE {
   std::vector<RANGE_POINT> rows;  // two blocks x altitudes x speeds, altitude-major
+  std::vector<int> levels;        // two blocks x altitudes: RANGE_LEVEL
   int iNoAlt = 0;
   int iNoSpeeds = 0;
   int iSetDone[2] = {0, 0};       // 1 when the block's rows were computed
@@ -50,6 +56,8 @@ struct RANGE_TABLE {
   RANGE_POINT* Row(int set, int alt, int speed) {
     return &rows[(static_cast<size_t>(set) * iNoAlt + alt) * iNoSpeeds + speed];
   }
+  int& Level(int set, int alt) { return levels[static_cast<size_t>(set) * iNoAlt + alt]; }
+  int Level(int set, int alt) const { return levels[static_cast<size_t>(set) * iNoAlt + alt]; }
 };
 
 // Progress after each altitude computed: int(j * 100 / altitudes) with j
@@ -66,12 +74,20 @@ using RANGE_SPEED_LIMITS = std::function<int32_t(ENVELOPE_POINT*, ENVELOPE_POINT
 // altitude before (carried on into the second pass), and ends at the first
 // altitude without both limits. An altitude whose asked airspeeds lie
 // outside its band holds no data. 0 when computed (some rows may hold no
-// data); -1 when the grid is refused (no rows; message kPerfGridRefused)
-// or the mass, fuel or fuel-consumption inputs are (table.message says why
-// and every row holds no data).
+// data; range_gaps_text says which); -1 when the grid is refused (message
+// kPerfGridRefused) or the mass, fuel or fuel-consumption inputs are
+// (table.message says why); a refusal leaves no rows.
 int32_t fill_range_levels(const RANGE_SPEED_LIMITS& search, AIRPLANE_DATA* airplane,
                           const RANGE_SETTINGS& settings, RANGE_TABLE* table,
                           const RANGE_PROGRESS& progress = nullptr);
+
+// The altitudes of the computed passes (settings as computed) without a
+// result, in one line, runs of altitudes joined: "No range and endurance:
+// no level flight at H = 17000 m, none sought above (H = 18000-20000 m)";
+// "No range and endurance at any altitude: ..." when no altitude has one;
+// with both sets each set's part is named ("1st set: ..."). Empty when
+// every altitude has its rows.
+std::string range_gaps_text(const RANGE_TABLE& table, const RANGE_SETTINGS& settings);
 
 // The same with find_speed_limits on a trim source.
 int32_t range_compute(TRIM_SOURCE& source, AIRPLANE_DATA* airplane, const RANGE_SETTINGS& settings,

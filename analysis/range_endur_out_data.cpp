@@ -1,5 +1,7 @@
 #include "analysis/range_endur_out_data.h"
 
+#include <cmath>
+
 #include "aircraft_data/xml_util.h"
 #include "analysis/tarn_output_file.h"
 
@@ -7,6 +9,9 @@ namespace {
 
 const char kSource[] = "range_endur_out_data";
 constexpr int kRangeColumns = 5 + RANGE_METHOD_COUNT;  // H, Mach, TAS, EAS, IAS, 3 methods
+// The text of a row without a result (no level flight at its altitude, or
+// none at the airspeeds asked).
+const char kNoResult[] = "no result: no level flight at this altitude and airspeed";
 
 // Rows of H, Mach, TAS, EAS, IAS and the three values of one kind.
 std::vector<double> range_table(const std::vector<RANGE_POINT>& rows, bool endurance) {
@@ -38,7 +43,9 @@ int RangeEndurOutData::Update(RANGE_OUT_STRUCT& data, const RANGE_POINT* rows, i
   data.vPoints.reserve(static_cast<std::size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
     if (rows[i].iNoData == 1) {
+      // Only the altitude of a row without data means anything.
       RANGE_POINT empty;
+      empty.dH = std::isfinite(rows[i].dH) ? rows[i].dH : 0.0;
       empty.iNoData = 1;
       data.vPoints.push_back(empty);
     } else {
@@ -66,6 +73,11 @@ bool RangeEndurOutData::WriteToTXT(const RANGE_OUT_STRUCT& data, std::FILE* f) c
                "V=const.(2) CL=const. V=const.(1) V=const.(2)\n");
   write_separator(f, 118, '-');
   for (const RANGE_POINT& p : data.vPoints) {
+    // A row without a result says so in place of its numbers.
+    if (p.iNoData == 1) {
+      std::fprintf(f, " %10.2f   %s\n", p.dH, kNoResult);
+      continue;
+    }
     std::fprintf(f, " %10.2f %8.3lf %8.1lf %8.1lf %8.1lf %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n",
                  p.dH, p.dMach, p.dTAS, p.dEAS, p.dIAS, p.dRange[0], p.dRange[1], p.dRange[2],
                  p.dEndur[0], p.dEndur[1], p.dEndur[2]);
@@ -86,5 +98,10 @@ bool RangeEndurOutData::WriteToXML(const RANGE_OUT_STRUCT& data, XML_TB_DOC& doc
   ok = WriteDVectorToXML(range_table(data.vPoints, true), doc, re + ".Endurance", rows,
                          kRangeColumns) &&
        ok;
+  // Per row 1 where it holds no result (its values are then 0), else 0.
+  std::vector<double> no_result;
+  no_result.reserve(data.vPoints.size());
+  for (const RANGE_POINT& p : data.vPoints) no_result.push_back(p.iNoData == 1 ? 1.0 : 0.0);
+  ok = WriteDVectorToXML(no_result, doc, re + ".NoResult", rows, 1) && ok;
   return ok;
 }

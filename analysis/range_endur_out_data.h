@@ -24,8 +24,9 @@ class RangeEndurOutData {
   uint8_t status = 0;  // 1 after a successful update
 
   // Replaces the group by nSpeeds x nAlt rows. A row without data
-  // (iNoData 1) is stored zero-filled with iNoData 1, since the range
-  // command leaves its values unset. A negative count, or missing rows
+  // (iNoData 1) is stored zero-filled with its altitude and iNoData 1: its
+  // other values mean nothing. The text file writes such a row as its
+  // altitude and "no result: ...", the XML file marks it in NoResult. A negative count, or missing rows
   // while the product is positive, empties the group and fails (status 0,
   // message on the error stream). Returns the status.
   int Update(RANGE_OUT_STRUCT& data, const RANGE_POINT* rows, int32_t nSpeeds, int32_t nAlt);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "simulation/indicators.h"
+
 namespace {
 
 constexpr double kKmh = 3.6;
@@ -52,6 +54,16 @@ int32_t read_turn(CONDITION_RUNNER& runner, TURN_POINT* row) {
     row->iStatus = -1;
   }
   return row->iStatus;
+}
+
+// The airspeeds [km/h] and Mach number of the condition asked, at
+// altitude H [m] and true airspeed V [m/s], into the row.
+void attempt_airspeeds(double H, double V, TURN_POINT* row) {
+  INDICATORS indicators;
+  row->dTAS = V * kKmh;
+  row->dEAS = indicators.EAS(V, H) * kKmh;
+  row->dIAS = indicators.CAS(V, H) * kKmh;
+  row->dMach = indicators.Mach(V, H);
 }
 
 }  // namespace
@@ -120,10 +132,13 @@ int32_t analyse_turn_point(CONDITION_RUNNER& runner, double H, double V, double 
   in.dRoll = phi;
   if (run_initialize(runner) != 0) {
     *point = failed_row(H, phi / 180.0 * REG_TURN::kPi);
+    attempt_airspeeds(in.dAltitude, V, point);
     run_idle(runner);
     return -1;
   }
   read_turn(runner, point);
+  // A turn that did not trim still has the airspeeds of its attempt.
+  if (point->iStatus == -1) attempt_airspeeds(in.dAltitude, V, point);
   run_idle(runner);
   return 0;
 }

@@ -54,7 +54,8 @@ int32_t get_turn_point(const ACF_OUTPUT& output, TURN_POINT* point);
 // One turn at altitude H [m], airspeed V [m/s], roll angle phi [deg] with
 // aero data set `set` (0 first, 1 second). 0 on success; -1 when the
 // executive does not initialise: point then has iStatus -1 and iTrimFail 1,
-// and the executive is back in IDLE.
+// and the executive is back in IDLE. A turn without a trim (iStatus -1)
+// holds the airspeeds and Mach number of the condition asked.
 int32_t analyse_turn_point(CONDITION_RUNNER& runner, double H, double V, double phi, int set,
                            TURN_POINT* point);
 

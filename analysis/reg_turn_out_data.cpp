@@ -104,10 +104,13 @@ void RegTurnOutData::ClearRad(TURN_OUT_STRUCT& data) { empty_table(data.MinRadiu
 
 namespace {
 
-// Ends a turn row: with the level-flight note where the engine cannot hold
-// the trim.
+// Ends a turn row: "no turn" where the turn has no trim (its values are
+// then those of the attempt, not a turn), else with the level-flight note
+// where the engine cannot hold the trim.
 void write_thrust_note(std::FILE* f, const TURN_POINT& p) {
-  if (p.iTrimFail == 0 && p.iThrustShort != 0) {
+  if (p.iStatus == -1) {
+    std::fprintf(f, "   no turn: %s", p.iTrimFail != 0 ? "not trimmed" : "angle of attack beyond the data");
+  } else if (p.iTrimFail == 0 && p.iThrustShort != 0) {
     char note[128];
     describe_level_flight(p.dThrust, p.dThrustGives, note, sizeof note);
     std::fprintf(f, "   %s", note);
@@ -122,6 +125,14 @@ std::vector<double> thrust_marks(const std::vector<TURN_POINT>& points) {
     marks.push_back(p.iTrimFail == 0 && p.iThrustShort != 0 ? 1.0 : 0.0);
     marks.push_back(p.dThrustGives);
   }
+  return marks;
+}
+
+// Per point: 1 where there is no turn (no trim; the row's values are those
+// of the attempt), else 0.
+std::vector<double> no_turn_marks(const std::vector<TURN_POINT>& points) {
+  std::vector<double> marks;
+  for (const TURN_POINT& p : points) marks.push_back(p.iStatus == -1 ? 1.0 : 0.0);
   return marks;
 }
 
@@ -207,6 +218,8 @@ bool RegTurnOutData::WriteToXML(const TURN_OUT_STRUCT& data, XML_TB_DOC& doc,
            ok;
       ok = WriteDVectorToXML(thrust_marks(t.vPoints), doc, fi + ".Thrust", static_cast<int>(t.vPoints.size()), 2) &&
            ok;
+      ok = WriteDVectorToXML(no_turn_marks(t.vPoints), doc, fi + ".NoTurn", static_cast<int>(t.vPoints.size()), 1) &&
+           ok;
     }
   }
 
@@ -223,6 +236,9 @@ bool RegTurnOutData::WriteToXML(const TURN_OUT_STRUCT& data, XML_TB_DOC& doc,
              rad_ok;
     rad_ok = WriteDVectorToXML(thrust_marks(data.MinRadius.vPoints), doc, mr + ".Thrust",
                                static_cast<int>(data.MinRadius.vPoints.size()), 2) &&
+             rad_ok;
+    rad_ok = WriteDVectorToXML(no_turn_marks(data.MinRadius.vPoints), doc, mr + ".NoTurn",
+                               static_cast<int>(data.MinRadius.vPoints.size()), 1) &&
              rad_ok;
   }
   if (!fi_ok || !rad_ok) {

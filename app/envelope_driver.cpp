@@ -10,6 +10,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <cmath>
+#include <cstdio>
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/envelope_search.h"
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr double kKmh = 3.6;
+const char kNoEnvelope[] = "No envelope: no level flight at 0 m, the lowest altitude";
 
 void note_press(Fl_Widget*, void* flag) { *static_cast<int*>(flag) = 1; }
 
@@ -96,6 +98,11 @@ void TARN_MAIN::RunEnvelope() {
         perf_progress_show(w, s.cEnvProgress, value);
       });
   const int n = static_cast<int>(fill.vmin.size());
+  // Not even the lowest altitude has level flight: no envelope, and it is said.
+  if (n == 0) {
+    std::fprintf(stderr, "%s\n", kNoEnvelope);
+    modal_ui().Alert(kNoEnvelope);
+  }
   ENVELOPE_GRAPH& chart = *pEnvelopeGraph;
   chart.AllocTables(n > 0 ? n : 1);
   for (int i = 0; i < n; ++i) {

@@ -9,10 +9,13 @@
 #include <FL/Fl_Value_Input.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/range_endur.h"
+#include "analysis/tabs/curve_table.h"
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/range_group.h"
 #include "analysis/tabs/range_tab.h"
@@ -114,8 +117,12 @@ void TARN_MAIN::ComputeRange(const RANGE_SETTINGS& settings) {
     perf_progress_step(w, s.cRangeProgress, "Computed %d %%", percent);
   });
   perf_progress_end(w);
-  if (r != 0) modal_ui().Alert(table.message.c_str());
-  if (table.rows.empty()) return;  // the grid was refused: the last table stays
+  if (r != 0) {
+    // Refused by its grid or its inputs: the last table, chart and
+    // results stay as they were.
+    modal_ui().Alert(table.message.c_str());
+    return;
+  }
 
   const int nH = table.iNoAlt, nV = table.iNoSpeeds, d = settings.iSets;
   const long per_set = static_cast<long>(nH) * nV;
@@ -151,4 +158,12 @@ void TARN_MAIN::ComputeRange(const RANGE_SETTINGS& settings) {
     rec.pRows2 = pRangeOut;
   }
   if (pTarnOut) pTarnOut->UpdateRange(rec);
+
+  // Altitudes without a result are said, under the chart and in an alert.
+  const std::string gaps = range_gaps_text(table, settings);
+  if (pRangeGraph) pRangeGraph->SetNote(chart_note(gaps));
+  if (!gaps.empty()) {
+    std::fprintf(stderr, "%s.\n", gaps.c_str());
+    modal_ui().Alert(gaps + ".");
+  }
 }

@@ -14,6 +14,7 @@
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/envelope_trim.h"
+#include "analysis/tabs/curve_table.h"
 #include "analysis/tabs/tab_config.h"
 #include "analysis/tabs/turn_graph.h"
 #include "analysis/tabs/turn_group.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr double kKmh = 3.6;
-constexpr size_t kChartNoteSize = 90;  // characters of the note under the chart
 
 
 // A press noted by the tab's callback or a button held down; either is
@@ -61,15 +61,6 @@ std::string turn_refusal(const TURN_POINT& p, const AIRPLANE_DATA* airplane, int
     return text;
   }
   return "";
-}
-
-// The chart's note: the whole text when it is short, else the curves that
-// fit and the rest left to the alert.
-std::string chart_note(const std::string& text) {
-  if (text.size() <= kChartNoteSize) return text;
-  size_t cut = text.rfind("; ", kChartNoteSize);
-  if (cut == std::string::npos || cut == 0) cut = kChartNoteSize;
-  return text.substr(0, cut) + " ...";
 }
 
 // A table's airspeeds without a turn: the chart's note, a line on the

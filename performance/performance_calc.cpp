@@ -211,7 +211,8 @@ void PERFORMANCE_CALC::BuildCLList(double CLmax) {
   dCL[n - 1] = CLmax;
 }
 
-double PERFORMANCE_CALC::Ceiling() {
+double PERFORMANCE_CALC::Ceiling(bool* found) {
+  if (found) *found = false;
   double lower = 0, upper = kCeilingFirstBound_m;
   for (int k = 0; k < kCeilingTries; ++k) {
     const double bound = k == 0 ? kCeilingFirstBound_m : kCeilingFirstBound_m + kCeilingBoundStep_m * (k - 1);
@@ -236,6 +237,7 @@ double PERFORMANCE_CALC::Ceiling() {
     }
     if (marked) {
       std::fprintf(stderr, "\nTheoretical ceiling computation OK!\n\n");
+      if (found) *found = true;
       return (lower + upper) / 2;
     }
   }
@@ -257,8 +259,21 @@ void PERFORMANCE_CALC::ComputeClimb() {
     std::fprintf(stderr, "%s\n", cStatus);
     return;
   }
-  data->dCeiling = Ceiling();
-  const double ceiling = data->dCeiling;
+  // A search that found no change of sign of the climb rate has no
+  // ceiling: nothing that stands on one is computed.
+  bool found = false;
+  const double ceiling = Ceiling(&found);
+  if (!found) {
+    char text[kStatusSize];
+    std::snprintf(text, sizeof text,
+                  "Theoretical ceiling search failed (the climb rate does not fall to 0 below %.0f m): climb and "
+                  "performance not computed",
+                  kCeilingFirstBound_m + kCeilingBoundStep_m * (kCeilingTries - 2));
+    SetStatus(text);
+    std::fprintf(stderr, "%s\n", cStatus);
+    return;
+  }
+  data->dCeiling = ceiling;
   BuildAltitudeGrid(ceiling);
   dAlt_km.assign(nAltitudes, 0.0);
   dVel.assign(nAltitudes, std::vector<double>(nCL));
@@ -403,9 +418,14 @@ std::string PERFORMANCE_CALC::BeyondDataNote(double H, double V) {
     const double par = jet ? mach : V;
     const double first = array_min(data->dPar, data->NPar), last = array_max(data->dPar, data->NPar);
     if (par > last || par < first) {
-      std::snprintf(text, sizeof text, jet ? "thrust table extrapolated to Mach %.2f (nodes %.2f .. %.2f)"
-                                           : "power table extrapolated to %.1f m/s (nodes %.1f .. %.1f)",
-                    par, first, last);
+      // The table is held at its nearest node beyond its first parameter.
+      const double held = par > last ? last : first;
+      if (jet)
+        std::snprintf(text, sizeof text, "thrust table held at Mach %.2f for Mach %.2f (nodes %.2f .. %.2f)", held,
+                      par, first, last);
+      else
+        std::snprintf(text, sizeof text, "power table held at %.1f m/s for %.1f m/s (nodes %.1f .. %.1f)", held,
+                      par, first, last);
       add(text);
     }
   }

@@ -70,8 +70,10 @@ class PERFORMANCE_CALC : public MEMFUN {
   void ClimbPoint(double CL, double H, double* V, double* w, double* gamma);
   // Largest rate of climb over the lift-coefficient list at H.
   double MaxClimbRate(double H);
-  // Theoretical ceiling [m] by bisection on MaxClimbRate.
-  double Ceiling();
+  // Theoretical ceiling [m] by bisection on MaxClimbRate. found (when
+  // given) says whether a try ended on a change of sign; when none did,
+  // the value is only the middle of the last try's interval.
+  double Ceiling(bool* found = nullptr);
   // The lift-coefficient list for CLmax (counted by repeated addition).
   void BuildCLList(double CLmax);
   void ComputeClimb();
@@ -93,9 +95,10 @@ class PERFORMANCE_CALC : public MEMFUN {
   // rate never falls to 0.
   double LevelSpeedBeyondList(double H);
   // What of level flight at H [m] and V [m/s] lies beyond the data: the
-  // power or thrust table extrapolated (first parameter or altitude beyond
-  // its nodes) or the polar extrapolated (the lift coefficient of level
-  // flight at MTOW outside its points). "" when nothing does, else
+  // power or thrust table held at its nearest node (first parameter beyond
+  // its nodes) or extrapolated (altitude beyond its nodes), or the polar
+  // extrapolated (the lift coefficient of level flight at MTOW outside its
+  // points). "" when nothing does, else
   // "beyond the data: " and the items.
   std::string BeyondDataNote(double H, double V);
   // The abscissa at which the tabulated q(p) peaks.

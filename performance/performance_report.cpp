@@ -37,6 +37,7 @@ void PERFORMANCE_CALC::WriteReport(FILE* f) {
                  note.c_str());
   } else {
     std::fprintf(f, "Climb and operating envelope: computation failed\n");
+    if (cStatus[0]) std::fprintf(f, "%s\n", cStatus);
   }
 
   std::fprintf(f, "\n\tRange and Endurance at H =%4.1f km\n", data->dAltRE / 1000);

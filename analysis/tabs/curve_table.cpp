@@ -1,7 +1,22 @@
 #include "analysis/tabs/curve_table.h"
 
+#include <FL/Fl_Button.H>
+
 #include "foundation/gui/graph2d.h"
 #include "foundation/memfun.h"
+
+namespace {
+
+constexpr size_t kChartNoteSize = 90;  // characters of the note under a chart
+
+}  // namespace
+
+std::string chart_note(const std::string& text) {
+  if (text.size() <= kChartNoteSize) return text;
+  size_t cut = text.rfind("; ", kChartNoteSize);
+  if (cut == std::string::npos || cut == 0) cut = kChartNoteSize;
+  return text.substr(0, cut) + " ...";
+}
 
 CURVE_TABLE::~CURVE_TABLE() { Release(); }
 
@@ -65,6 +80,17 @@ void CURVE_TABLE::Present(const char* title, const char* x_caption, const char* 
   graph->styles = iCentr;
   graph->names = cTekst;
   graph->Redraw();
+  NameTheOneCurve();
   graph->chart->redraw();
   graph->redraw();
+}
+
+void CURVE_TABLE::NameTheOneCurve() {
+  // The panel draws a legend for two curves or more.
+  if (iCurves != 1 || !graph->data_present || !graph->chart) return;
+  if (graph->legend_button && !graph->legend_button->value()) return;
+  if (N[0] <= 0 || !graph->chart->CurveShows(N[0], Xwyn[0], Ywyn[0], iCentr[0])) return;
+  const int marker = iCentr[0] > 0 ? iCentr[0] % 10 : 0;
+  const int stipple = iCentr[0] < 10 ? iStyl[0] : 0;
+  graph->chart->DrawLegend(1, &iColor[0], &stipple, &marker, &cTekst[0]);
 }

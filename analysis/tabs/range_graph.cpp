@@ -68,7 +68,7 @@ void RANGE_GRAPH::SetTitles() {
   if (iCurves == 0) return;
   XCaption(iXKind, iUnit, cXCaption, sizeof cXCaption);
   if (iYKind == 1)
-    Present("Endurance versus airspeed and altitude", cXCaption, "Endurance [h]");
+    Present("Endurance versus airspeed and altitude", cXCaption, "Endurance [h]", sNote.c_str());
   else
-    Present("Range versus airspeed and altitude", cXCaption, "Range [km]");
+    Present("Range versus airspeed and altitude", cXCaption, "Range [km]", sNote.c_str());
 }

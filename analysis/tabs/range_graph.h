@@ -4,6 +4,8 @@
 // curve per altitude and aero data set. Rows without data are left out.
 #pragma once
 
+#include <string>
+
 #include "analysis/perf_records.h"
 #include "analysis/tabs/curve_table.h"
 
@@ -19,6 +21,9 @@ class RANGE_GRAPH : public CURVE_TABLE {
   void SetCurves(const RANGE_POINT* rows, int points, int altitudes, int sets, int x_kind, int y_kind,
                  int method, int unit);
   void SetYLabel(const char* text);
+  // The note under the chart: the altitudes of the computation without a
+  // result (empty when none); kept until the next computation.
+  void SetNote(const std::string& text) { sNote = text; }
   // Captions by the kinds and the picture; nothing while there are no curves.
   void SetTitles();
 
@@ -31,4 +36,5 @@ class RANGE_GRAPH : public CURVE_TABLE {
   int iYKind = 0;
   int iUnit = 1;
   char cXCaption[32] = {};  // kept here: the panel holds only a pointer
+  std::string sNote;        // the lower caption, kept here for the same reason
 };

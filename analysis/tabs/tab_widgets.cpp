@@ -30,7 +30,9 @@ Fl_Group* frame(int x, int y, int w, int h, const char* label) {
 
 Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, double hi, double step,
                       double value) {
-  Fl_Value_Input* v = new Fl_Value_Input(x, y, w, h, label);
+  // Every character typed shows: text that is not one number is refused
+  // whole, not read from the characters a filter let through.
+  Fl_Value_Input* v = new WHOLE_ENTRY_INPUT(x, y, w, h, label);
   v->range(lo, hi);
   v->step(step);
   v->value(value);

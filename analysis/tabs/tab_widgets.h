@@ -21,8 +21,10 @@ constexpr double kHighestAltitude_m = 30000.0;
 Fl_Group* frame(int x, int y, int w, int h, const char* label);
 // A value input that takes its value, and calls its callback, only when the
 // entry is committed (Enter, Tab, the focus leaving it), never while a
-// number is being typed; an entry that is empty, no number or outside
-// [lo, hi] is refused and the old value kept (refuse_unusable_entries).
+// number is being typed; an entry that is empty, not wholly one number
+// ("2,5", "0x10", "1e3x": every character typed shows) or outside [lo, hi]
+// is refused and the old value kept (WHOLE_ENTRY_INPUT,
+// refuse_unusable_entries).
 Fl_Value_Input* input(int x, int y, int w, int h, const char* label, double lo, double hi, double step,
                       double value);
 // An output with its label above.

@@ -96,10 +96,13 @@ TurnGroup::TurnGroup(int x, int y, int w, int h, const char* label) : Fl_Group(x
   fixed_altitude = tab_widgets::input(908, 509, 65, 25, "Altitude [m]:", 0, tab_widgets::kHighestAltitude_m, 0, 1000);
   Fl_Group* angles = tab_widgets::frame(812, 540, 190, 104, "Roll angles [deg]");
   const char* phi_labels[3] = {"j1:", "j2:", "j3:"};
+  // The names the symbol font shows ("j" is drawn as phi), for the alerts.
+  const char* phi_names[3] = {"\xCF\x86" "1", "\xCF\x86" "2", "\xCF\x86" "3"};
   const double phi_values[3] = {30, 45, 60};
   for (int i = 0; i < 3; ++i) {
     phi[i] = tab_widgets::input(907, 561 + 27 * i, 65, 25, phi_labels[i], 0, 90, 0, phi_values[i]);
     phi[i]->labelfont(FL_SYMBOL);
+    phi[i]->tooltip(phi_names[i]);
   }
   angles->end();
   show_fixed = new Fl_Button(810, 664, 95, 22, "Show");

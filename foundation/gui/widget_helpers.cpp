@@ -128,12 +128,37 @@ std::string field_name(const char* label) {
 }
 
 // The name a person knows the field by: its label, or, when the label
-// holds no letter (the ": " between the two terms of a ratio), its tooltip.
+// holds no letter (the ": " between the two terms of a ratio) or is drawn
+// in the symbol font (whose "j" shows as phi), its tooltip.
 const char* name_of(const Fl_Widget& field) {
   const char* label = field.label();
+  if (field.labelfont() == FL_SYMBOL && field.tooltip()) return field.tooltip();
   for (const char* c = label; c && *c; ++c)
     if (std::isalpha(static_cast<unsigned char>(*c))) return label;
   return field.tooltip() ? field.tooltip() : label;
+}
+
+// Whether [p, end) is written as one plain decimal number: a sign, digits
+// with at most one point (no point for an integer), an exponent; not a
+// hexadecimal form, an infinity or a not-a-number, which strtod also reads.
+bool plain_decimal(const char* p, const char* end, bool integer) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  int digits = 0;
+  while (p < end && digit(*p)) ++p, ++digits;
+  if (!integer && p < end && *p == '.') {
+    ++p;
+    while (p < end && digit(*p)) ++p, ++digits;
+  }
+  if (digits == 0) return false;
+  if (!integer && p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    int exponent = 0;
+    while (p < end && digit(*p)) ++p, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return p == end;
 }
 
 // What the toolkit's own commit does with an accepted entry that changes
@@ -223,10 +248,24 @@ std::string value_entry_refusal(const char* label, const char* text, double lo, 
   char* end = nullptr;
   errno = 0;
   const double value = integer ? static_cast<double>(std::strtol(start, &end, 10)) : std::strtod(start, &end);
-  const bool whole = end != start && std::strspn(end, " \t") == std::strlen(end) && errno != ERANGE;
+  const bool whole = end != start && std::strspn(end, " \t") == std::strlen(end) && errno != ERANGE &&
+                     plain_decimal(start, end, integer);
   if (!whole || !std::isfinite(value) || value < lo || value > hi)
     return field_name(label) + ": \"" + typed + "\" is refused; " + bounds + ".";
   return "";
+}
+
+WHOLE_ENTRY_INPUT::WHOLE_ENTRY_INPUT(int x, int y, int w, int h, const char* label)
+    : Fl_Value_Input(x, y, w, h, label) {
+  input.type(FL_NORMAL_INPUT);
+}
+
+int WHOLE_ENTRY_INPUT::handle(int event) {
+  // The toolkit sets the text's filter (float or integer) on every event
+  // the field sees; the keys and pastes that follow go to the text itself.
+  const int used = Fl_Value_Input::handle(event);
+  input.type(FL_NORMAL_INPUT);
+  return used;
 }
 
 void show_field_value(Fl_Value_Input* field) {

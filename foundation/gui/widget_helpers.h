@@ -5,12 +5,13 @@
 // larger than the number of children touches only the existing children.
 #pragma once
 
+#include <FL/Fl_Value_Input.H>
+
 #include <string>
 
 class Fl_Button;
 class Fl_Group;
 class Fl_Valuator;
-class Fl_Value_Input;
 class Fl_Window;
 
 // Value 0 on every child button, then 1 on the child at index (when
@@ -42,17 +43,31 @@ void order_range_pair(Fl_Valuator* minimum, Fl_Valuator* maximum);
 // taken only when it is wholly a number inside the input's bounds: an empty
 // field, text that is not a number or a value beyond the bounds is refused,
 // the field shows its old value again and an alert names the field (its
-// label, or its tooltip when the label holds no letter), what was typed
+// label, or its tooltip when the label holds no letter or is drawn in the
+// symbol font), what was typed
 // and the bounds. An accepted entry that changes the value sets it and
 // calls the input's own callback as the toolkit does. Enter in the field
 // then acts as the window's return button ("OK"), as it does elsewhere in
 // the window: the value typed is taken first, so OK uses it (a refused
 // entry leaves OK alone). Enter with nothing typed goes to OK at once.
 void refuse_unusable_entries(Fl_Value_Input* input);
-// The refusal of an entry (the alert's text); empty when text is a number
-// within [lo, hi] (either order). integer: the entry must be an integer.
+// The refusal of an entry (the alert's text); empty when text is one
+// decimal number (a sign, digits with at most one point, an exponent;
+// blanks around it) within [lo, hi] (either order). integer: the entry must
+// be an integer. A comma, a hexadecimal form or text after the number is
+// refused, never read as part of a number.
 std::string value_entry_refusal(const char* label, const char* text, double lo, double hi, bool integer,
                                 double kept);
+
+// A value input whose text is not filtered as it is typed or pasted: every
+// character shows, so the whole entry is judged when it is finished
+// (refuse_unusable_entries) and "2,5" or "1e3x" is refused with an alert,
+// not taken as 25 or 1000 with the characters the toolkit dropped.
+class WHOLE_ENTRY_INPUT : public Fl_Value_Input {
+ public:
+  WHOLE_ENTRY_INPUT(int x, int y, int w, int h, const char* label = nullptr);
+  int handle(int event) override;
+};
 
 // The field's text becomes its value as the field formats it (its step
 // gives the decimals), with nothing left to commit. A builder calls it once

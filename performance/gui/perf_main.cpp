@@ -216,6 +216,22 @@ void PERF_MAIN::Start(int argc, char** argv) {
   ui->engine_hint->value(kEngineHint);
   ui->engine_hint->textsize(12);
 
+  // The marks and dialogs from the configuration before a data file is
+  // loaded: the load's idle refresh turns the marks back into the settings.
+  ui->item_pdf_none->clear();
+  ui->item_pdf_system->clear();
+  ui->item_pdf_user->clear();
+  if (config->iAppPDF == 0)
+    ui->item_pdf_none->set();
+  else if (config->iAppPDF == 2)
+    ui->item_pdf_user->set();
+  else
+    ui->item_pdf_system->set();
+
+  ui->pdf_reader->value(config->PDFapp);
+  JpegOptionsToDialog();
+  FilesLocationToDialog();
+
   if (argc == 3) {
     // An altitude that is not one number within the analysed altitudes is
     // refused in one line; the data file is loaded all the same.
@@ -231,19 +247,6 @@ void PERF_MAIN::Start(int argc, char** argv) {
     LoadData(argv[1]);
   }
 
-  ui->item_pdf_none->clear();
-  ui->item_pdf_system->clear();
-  ui->item_pdf_user->clear();
-  if (config->iAppPDF == 0)
-    ui->item_pdf_none->set();
-  else if (config->iAppPDF == 2)
-    ui->item_pdf_user->set();
-  else
-    ui->item_pdf_system->set();
-
-  ui->pdf_reader->value(config->PDFapp);
-  JpegOptionsToDialog();
-  FilesLocationToDialog();
   ui->menu->SetCommand(0);
 }
 

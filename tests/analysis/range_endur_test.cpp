@@ -152,7 +152,7 @@ TEST(RangeCommand, BothSetsFillBothBlocksWithTheirPolars) {
   EXPECT_NEAR(t.Row(1, 0, 0)->dEndur[1], jet_endurance(kDirty, 1000, 800, atm.rho, 50.0, 0.8), 1e-9);
 }
 
-TEST(RangeCommand, RefusedInputsGiveMessageAndNoData) {
+TEST(RangeCommand, RefusedInputsGiveMessageAndNoRows) {
   const struct {
     double m0, fuel, sfc;
   } cases[] = {{0.0, 0.0, 0.8}, {1000.0, 1000.0, 0.8}, {1000.0, 100.0, 0.0}};
@@ -165,8 +165,62 @@ TEST(RangeCommand, RefusedInputsGiveMessageAndNoData) {
     EXPECT_EQ(range_compute(m, &f.data->Airplane, s, &t), -1);
     EXPECT_FALSE(t.message.empty());
     EXPECT_TRUE(m.speeds.empty());
-    ASSERT_FALSE(t.rows.empty());
-    for (const RANGE_POINT& r : t.rows) EXPECT_EQ(r.iNoData, 1);
+    // No rows: the caller keeps the table it holds.
+    EXPECT_TRUE(t.rows.empty());
+  }
+}
+
+// The altitudes without a result, named in one line, and their rows: each
+// holds its altitude and no data. A scripted search: both limits up to the
+// set's ceiling, the band from 30 m/s to 100 - H/100 m/s.
+TEST(RangeCommand, AltitudesWithoutAResultAreNamed) {
+  const struct {
+    const char* what;
+    double vmin, vmax;
+    int sets;
+    double ceiling[2];
+    const char* said;
+  } cases[] = {
+      {"every altitude", 40, 60, 0, {5000, 5000}, ""},
+      {"above the ceiling", 40, 60, 0, {2500, 5000},
+       "No range and endurance: no level flight at H = 3000 m, none sought above (H = 4000 m)"},
+      {"the top altitude", 40, 60, 0, {3500, 5000}, "No range and endurance: no level flight at H = 4000 m"},
+      {"above the top speed", 95, 120, 0, {2500, 5000},
+       "No range and endurance: no level flight at 95-120 m/s at H = 1000-2000 m, no level flight at H = 3000 m, "
+       "none sought above (H = 4000 m)"},
+      {"no altitude", 200, 300, 0, {2500, 5000},
+       "No range and endurance at any altitude: no level flight at 200-300 m/s at H = 0-2000 m, no level flight "
+       "at H = 3000 m, none sought above (H = 4000 m)"},
+      {"the first of two sets", 40, 60, 2, {2500, 5000},
+       "No range and endurance: 1st set: no level flight at H = 3000 m, none sought above (H = 4000 m)"},
+      {"the second set chosen", 40, 60, 1, {5000, 1500},
+       "No range and endurance: no level flight at H = 2000 m, none sought above (H = 3000-4000 m)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    RANGE_SETTINGS s;
+    s.dHmin = 0;
+    s.dHmax = 4000;
+    s.dDH = 1000;
+    s.dVmin = c.vmin;
+    s.dVmax = c.vmax;
+    s.dDV = 10;
+    s.iSets = c.sets;
+    const double* ceiling = c.ceiling;
+    const RANGE_SPEED_LIMITS search = [ceiling](ENVELOPE_POINT* lo, ENVELOPE_POINT* hi, double H, double, int set) {
+      if (H > ceiling[set]) return -1;
+      lo->dTAS = 30;
+      hi->dTAS = 100 - H / 100;
+      lo->dH = hi->dH = H;
+      return 1;
+    };
+    RANGE_TABLE t;
+    ASSERT_EQ(fill_range_levels(search, &f.data->Airplane, s, &t), 0);
+    EXPECT_EQ(range_gaps_text(t, s), c.said);
+    for (int pass = 0; pass < (c.sets == 2 ? 2 : 1); ++pass)
+      for (int j = 0; j < t.iNoAlt; ++j)
+        for (int k = 0; k < t.iNoSpeeds; ++k) EXPECT_DOUBLE_EQ(t.Row(pass, j, k)->dH, 1000.0 * j);
   }
 }
 

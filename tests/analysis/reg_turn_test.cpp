@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/reg_turn.h"
+#include "foundation/atmosphere.h"
 #include "foundation/units.h"
 #include "tests/analysis/analysis_sample.h"
 
@@ -107,6 +108,12 @@ TEST(TurnPoint, FailedTrimMarksRecordAndLeavesIdle) {
   EXPECT_EQ(analyse_turn_point(r, 1000.0, 60.0, 45.0, 0, &p), -1);
   EXPECT_EQ(p.iStatus, -1);
   EXPECT_EQ(p.iTrimFail, 1);
+  // The airspeeds [km/h] and Mach number of the attempt are kept.
+  STD_ATMOSPHERE air;
+  air.Compute(1000.0);
+  EXPECT_NEAR(p.dTAS, 60.0 * 3.6, 1e-9);
+  EXPECT_NEAR(p.dEAS, 60.0 * std::sqrt(air.rho / 1.225) * 3.6, 0.05);
+  EXPECT_NEAR(p.dMach, 60.0 / air.a, 1e-4);
   EXPECT_EQ(r.out.iPhase, PHASE_IDLE);
   EXPECT_EQ(r.in.uPhase, PHASE_IDLE);
   EXPECT_LE(r.passes, 1 + CONDITION_RUNNER::kMaxInitPasses + CONDITION_RUNNER::kMaxInitPasses);

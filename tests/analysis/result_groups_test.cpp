@@ -149,7 +149,7 @@ TEST(EnvelopeGroup, StoresRowsPairwiseAndClears) {
   EXPECT_TRUE(data.vVmin.empty() && data.vVmax.empty());
 }
 
-TEST(RangeGroup, RowWithoutDataIsStoredAsZeros) {
+TEST(RangeGroup, RowWithoutDataIsStoredAsItsAltitudeAndZeros) {
   const std::vector<RANGE_POINT> in = range_rows();
   RangeEndurOutData group;
   RANGE_OUT_STRUCT data;
@@ -161,7 +161,8 @@ TEST(RangeGroup, RowWithoutDataIsStoredAsZeros) {
   EXPECT_EQ(data.vPoints[2].dRange[RANGE_CL_CONST], 801.0);
   const RANGE_POINT& none = data.vPoints[3];
   EXPECT_EQ(none.iNoData, 1);
-  for (double v : {none.dTAS, none.dEAS, none.dIAS, none.dMach, none.dH, none.dRange[0],
+  EXPECT_EQ(none.dH, 1500.0);
+  for (double v : {none.dTAS, none.dEAS, none.dIAS, none.dMach, none.dRange[0],
                    none.dRange[2], none.dEndur[1]}) {
     EXPECT_EQ(v, 0.0);
   }

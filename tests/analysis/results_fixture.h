@@ -106,7 +106,7 @@ inline void envelope_rows(std::vector<ENVELOPE_POINT>& vmin, std::vector<ENVELOP
 constexpr double kCeiling = 4321.5;
 
 // Range rows of set 1: two altitudes x two airspeeds; the last row found no
-// equilibrium and carries values the range command never set.
+// equilibrium: it holds its altitude and values the range command never set.
 inline std::vector<RANGE_POINT> range_rows() {
   std::vector<RANGE_POINT> t(4);
   for (int a = 0; a < 2; ++a) {
@@ -127,7 +127,8 @@ inline std::vector<RANGE_POINT> range_rows() {
   }
   RANGE_POINT& garbage = t[3];
   garbage = RANGE_POINT();
-  garbage.dTAS = garbage.dEAS = garbage.dIAS = garbage.dMach = garbage.dH = 9999.0;
+  garbage.dH = 1500;
+  garbage.dTAS = garbage.dEAS = garbage.dIAS = garbage.dMach = 9999.0;
   for (int m = 0; m < RANGE_METHOD_COUNT; ++m) garbage.dRange[m] = garbage.dEndur[m] = 9999.0;
   garbage.iNoData = 1;
   return t;

@@ -509,11 +509,13 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   expect_column(field(doc, env + ".Vmax"), 3, 5, 1, {120 / 340.0, 110 / 340.0, 100 / 340.0},
                 "Vmax Mach");
 
-  // Range and endurance of set 1: the row without an equilibrium is zero.
+  // Range and endurance of set 1: the row without an equilibrium holds its
+  // altitude and zeros, and NoResult marks it.
   const std::string re = "root.Output_1.RangeAndEndurance";
   expect_column(field(doc, re + ".Range"), 4, 8, 5, {800, 810, 801, 0}, "range CL");
-  expect_column(field(doc, re + ".Range"), 4, 8, 0, {0, 0, 1500, 0}, "range H");
+  expect_column(field(doc, re + ".Range"), 4, 8, 0, {0, 0, 1500, 1500}, "range H");
   expect_column(field(doc, re + ".Endurance"), 4, 8, 7, {4.75, 4.75, 5.25, 0}, "endurance V2");
+  expect_column(field(doc, re + ".NoResult"), 4, 1, 0, {0, 0, 0, 1}, "no result");
 
   // Manoeuvres of set 2.
   const std::string man = "root.Output_2.Manoeuvres";
@@ -524,7 +526,7 @@ TEST_F(ResultsFiles, XmlDocumentHoldsEveryGroupColumnByColumn) {
   for (int t = 0; t < 2; ++t) {
     const std::string fi = man + ".FixedRollAngles.Fi" + std::to_string(t + 1);
     EXPECT_EQ(child_names(at(doc, fi)),
-              (std::vector<std::string>{"RollAngle", "Altitude", "Val", "Thrust"}));
+              (std::vector<std::string>{"RollAngle", "Altitude", "Val", "Thrust", "NoTurn"}));
     expect_close(field(doc, fi + ".RollAngle").values.at(0), 30 + 15 * t, fi);
     EXPECT_EQ(field(doc, fi + ".Altitude").values, std::vector<double>{2500.0});
     // TAS in m/s (stored in km/h), pitch angle in degrees.

@@ -19,6 +19,9 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/tarn_config.h"
+#include "analysis/tabs/envelope_group.h"
+#include "analysis/tabs/range_group.h"
+#include "analysis/tabs/turn_group.h"
 #include "panels/check_data_window.h"
 #include "panels/command_codes.h"
 #include "panels/environment_window.h"
@@ -72,6 +75,51 @@ class NumberFieldBounds : public tarn_gui_test::GuiTest {
 
   std::unique_ptr<APP_RUN> app_;
 };
+
+// The number fields of the Envelope, Turn and Range tabs show every
+// character typed, and text that is not one decimal number is refused
+// whole - not read as 25, 16 or 1000 from the characters a filter let
+// through - with an alert that names the field as the tab shows it (the
+// roll angles' labels are drawn in the symbol font: φ1, not "j1").
+TEST_F(NumberFieldBounds, TabFieldsRefuseTextThatIsNotOneNumber) {
+  MainWindow& w = win();
+  struct CASE {
+    const char* name;  // the field as its alert names it
+    Fl_Value_Input* field;
+    Fl_Group* tab;
+  };
+  const CASE cases[] = {
+      {"\xCF\x86" "1", w.turn_group->phi[0], w.turn_tab},
+      {"Vmin [m/s]", w.range_group->v_min, w.range_tab},
+      {"H min [m]", w.range_group->h_min, w.range_tab},
+      {"Altitude step [m]", w.envelope_group->altitude_step, w.envelope_tab},
+  };
+  KEYBOARD keys([this] { app().Pass(); });
+  for (const CASE& c : cases) {
+    w.ShowTab(c.tab);
+    tarn_gui_test::pump(3);
+    app().Pass();
+    ASSERT_TRUE(c.field->active_r()) << c.name;
+    const double kept = c.field->value();
+    for (const char* text : {"2,5", "0x10", "1e3x", "12 5"}) {
+      SCOPED_TRACE(std::string(c.name) + " <- " + text);
+      tarn_test::ui().Clear();
+      ASSERT_NO_FATAL_FAILURE(Type(keys, c.field, text));
+      keys.Run(2);
+      const auto alerts = tarn_test::ui().Of("alert");
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0].text.rfind(std::string(c.name) + ": \"" + text + "\" is refused", 0), 0u)
+          << alerts[0].text;
+      EXPECT_EQ(c.field->value(), kept);
+    }
+    // One number is taken.
+    tarn_test::ui().Clear();
+    ASSERT_NO_FATAL_FAILURE(Type(keys, c.field, "50"));
+    keys.Run(2);
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+    EXPECT_EQ(c.field->value(), 50.0) << c.name;
+  }
+}
 
 TEST_F(NumberFieldBounds, AValueBeyondTheBoundIsRefusedWithAnAlertAndTheFieldKeepsItsValue) {
   MainWindow& w = win();

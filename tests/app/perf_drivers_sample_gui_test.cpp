@@ -29,6 +29,9 @@
 #include "app/main_window.h"
 #include "app/perf_drivers.h"
 #include "app/tarn_main.h"
+#include "foundation/gui/graph2d.h"
+#include "foundation/modal_ui.h"
+#include "panels/command_codes.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/test_support.h"
@@ -145,6 +148,128 @@ TEST_F(PerfDriversSample, EnvelopeTurnAndRangeOnTheLightSample) {
 }  // namespace
 
 namespace {
+
+// The range saved as text by its menu command into path; the alerts of it.
+std::vector<std::string> save_range_text(APP_RUN& run, const std::string& path) {
+  tarn_test::ui().Clear();
+  CHOOSER_ANSWER answer;
+  answer.outcome = CHOOSER_ANSWER::CHOSEN;
+  answer.path = path;
+  tarn_test::ui().chooser_answers.push_back(answer);
+  run->PostCommand(CMD_SAVE_RANGE_TXT);
+  run.Passes(1);
+  std::vector<std::string> alerts;
+  for (const auto& e : tarn_test::ui().Of("alert")) alerts.push_back(e.text);
+  return alerts;
+}
+
+// A results file without its line of the time it was written.
+std::string without_date(const std::string& text) {
+  const size_t at = text.find("Created at: ");
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + text.substr(text.find('\n', at));
+}
+
+// The alerts of one press of the Range tab's "Compute".
+std::vector<std::string> compute_range(APP_RUN& run, RangeGroup& range) {
+  tarn_test::ui().Clear();
+  range.compute->do_callback();
+  run.Passes(1);
+  std::vector<std::string> alerts;
+  for (const auto& e : tarn_test::ui().Of("alert")) alerts.push_back(e.text);
+  return alerts;
+}
+
+// The light sample's range at 4000 m over its envelope: one curve, named
+// in a legend row. A fuel mass above the take-off mass is refused with an
+// alert, and the table, the chart and the saved file stay as they were.
+// The tab's default airspeeds, 100-200 m/s, lie above the aircraft's top
+// speed: the tab says that no altitude gave a result, and the saved file
+// writes each row as its altitude and "no result".
+TEST_F(PerfDriversSample, ARefusedRangeKeepsItsResultsAndAnAltitudeWithoutOneIsSaid) {
+  ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  APP_RUN run({"Light", light_copy()});
+  TARN_MAIN& app = *run;
+  MainWindow& w = *app.pMainWindow;
+  app.Pass();
+  ASSERT_EQ(app.iDataLoaded, 1);
+  w.ShowTab(w.range_tab);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  RangeGroup& range = *w.range_group;
+  app.Pass();
+  range.h_min->value(4000);
+  range.h_max->value(4000);
+  range.from_envelope->value(1);
+  EXPECT_TRUE(compute_range(run, range).empty());
+  ASSERT_NE(app.pRangeOut, nullptr);
+  const std::vector<RANGE_POINT> rows(app.pRangeOut, app.pRangeOut + 31);
+  for (const RANGE_POINT& r : rows) ASSERT_EQ(r.iNoData, 0);
+  ASSERT_EQ(app.pRangeGraph->iCurves, 1);
+  EXPECT_STREQ(app.pRangeGraph->cTekst[0], "H =  4000 m");
+  EXPECT_EQ(app.pRangeGraph->sNote, "");
+  run.Passes(1);
+  tarn_gui_test::pump(5);
+  const tarn_gui_test::IMAGE before = tarn_gui_test::read_widget(range.graph->chart);
+  EXPECT_TRUE(tarn_gui_test::save_png(before, png_dir() + "/range_one_altitude.png"));
+
+  // The one curve's legend row: the chart drawn with the Legend toggle off
+  // differs from it.
+  range.graph->legend_button->value(0);
+  run.Passes(1);
+  tarn_gui_test::pump(5);
+  const tarn_gui_test::IMAGE unnamed = tarn_gui_test::read_widget(range.graph->chart);
+  range.graph->legend_button->value(1);
+  run.Passes(1);
+  tarn_gui_test::pump(5);
+  ASSERT_EQ(unnamed.rgb.size(), before.rgb.size());
+  int differ = 0;
+  for (size_t i = 0; i < before.rgb.size(); ++i) differ += before.rgb[i] != unnamed.rgb[i];
+  EXPECT_GT(differ, 100) << "no legend row for the one curve";
+
+  const std::string dir = tarn_test::make_temp_dir("range_saves");
+  ASSERT_TRUE(save_range_text(run, dir + "/first_range.txt").empty());
+  const std::string first = tarn_test::read_file(dir + "/first_range.txt");
+  ASSERT_NE(first.find("RANGE AND ENDURANCE"), std::string::npos);
+
+  // Refused by its inputs: said, and nothing changes.
+  const double fuel = range.fuel_mass->value();
+  range.fuel_mass->value(2000);
+  const std::vector<std::string> refused = compute_range(run, range);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0], "Usable fuel mass must be smaller than the take-off mass");
+  for (int k = 0; k < 31; ++k) {
+    EXPECT_EQ(app.pRangeOut[k].iNoData, 0) << k;
+    EXPECT_EQ(app.pRangeOut[k].dRange[RANGE_V_CONST2], rows[k].dRange[RANGE_V_CONST2]) << k;
+  }
+  ASSERT_EQ(app.pRangeGraph->iCurves, 1);
+  EXPECT_EQ(app.pRangeGraph->N[0], 31);
+  run.Passes(1);
+  tarn_gui_test::pump(5);
+  const tarn_gui_test::IMAGE after = tarn_gui_test::read_widget(range.graph->chart);
+  EXPECT_EQ(after.rgb, before.rgb) << "the chart changed";
+  ASSERT_TRUE(save_range_text(run, dir + "/after_refusal.txt").empty());
+  EXPECT_EQ(without_date(tarn_test::read_file(dir + "/after_refusal.txt")), without_date(first));
+
+  // The default airspeeds: no altitude has level flight at them.
+  range.fuel_mass->value(fuel);
+  range.from_envelope->value(0);
+  range.v_min->value(100);
+  range.v_max->value(200);
+  range.v_step->value(10);
+  const std::vector<std::string> said = compute_range(run, range);
+  const std::string gaps = "No range and endurance at any altitude: no level flight at 100-200 m/s at H = 4000 m";
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], gaps + ".");
+  EXPECT_EQ(app.pRangeGraph->sNote, gaps);
+  ASSERT_TRUE(save_range_text(run, dir + "/no_band.txt").empty());
+  const std::string no_band = tarn_test::read_file(dir + "/no_band.txt");
+  size_t rows_said = 0;
+  for (size_t at = no_band.find("    4000.00   no result: "); at != std::string::npos;
+       at = no_band.find("    4000.00   no result: ", at + 1))
+    ++rows_said;
+  EXPECT_EQ(rows_said, 11u) << no_band;
+  EXPECT_EQ(no_band.find("0.000"), std::string::npos) << no_band;  // no row of zeros
+}
 
 // A turn the light sample cannot fly: at 30 m/s and 60 deg of roll the
 // angle of attack it needs lies beyond its aerodynamic data. The indicator

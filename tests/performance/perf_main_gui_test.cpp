@@ -397,6 +397,77 @@ TEST_F(PerfMainTest, RangeAboveTheCeilingSaysLevelFlightIsNotPossible) {
   }
 }
 
+// The F-16 sample with its thrust table cut to one point (its sea-level
+// static thrust at every Mach number and altitude): the climb rate never
+// falls to 0, so the ceiling search fails. The status line and the report
+// say so, and nothing shows a 53 km ceiling or the climb and envelope
+// figures built on it.
+TEST_F(PerfMainTest, AFailedCeilingSearchIsSaidAndNoCeilingIsShown) {
+  std::string text = tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
+  const size_t counts = text.find("6 6\t\t# NPar");
+  ASSERT_NE(counts, std::string::npos);
+  const size_t table_end = text.find("#\n# SFC");
+  ASSERT_NE(table_end, std::string::npos);
+  text.replace(counts, table_end - counts,
+               "1 1\t\t# NPar, NAlt\n  0.00\t# 1st parameter\n   0.000\t# Altitude [km]\n"
+               "# Thrust or power\n  56.403\n");
+  const std::string file = tarn_test::make_temp_dir("one_point") + "/f16_one_point.txt";
+  ASSERT_TRUE(tarn_test::write_file(file, text));
+  Start({file});
+  ASSERT_EQ(app_->iDataFileStat, 1) << app_->message;
+  EXPECT_EQ(app_->perf->climbValid, 0);
+  const std::string status = app_->ui->status->label();
+  EXPECT_EQ(status.rfind("Theoretical ceiling search failed", 0), 0u) << status;
+  EXPECT_NE(ErrFile().find("Theoretical ceiling computation error!"), std::string::npos);
+
+  const std::string out = tarn_test::make_temp_dir("ceiling_report");
+  std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "%s", out.c_str());
+  Command(3);
+  const std::string report = tarn_test::read_file(out + "/perf.out");
+  ASSERT_NE(report.find("\tPerformance\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Theoretical ceiling           [km]"), std::string::npos) << report;
+  EXPECT_EQ(report.find("53.00"), std::string::npos) << report;
+  EXPECT_NE(report.find("Theoretical ceiling search failed"), std::string::npos) << report;
+  // The climb and envelope tabs draw nothing.
+  for (int code : {15, 19}) {
+    Command(code);
+    app_->PerformancePass();
+    tarn_gui_test::pump(2);
+  }
+  EXPECT_EQ(app_->perf->nAltitudes, 0);
+}
+
+// Started with a data file, as TARN starts it, the program keeps the PDF
+// reader choice of the configuration: the menu shows it, help uses it and
+// "Save Options" writes it back (the load's first refresh turns the menu's
+// marks into the setting, so they are set before it).
+TEST_F(PerfMainTest, AStartWithADataFileKeepsThePdfReaderChoice) {
+  const std::string ini = tarn_test::home() + "/.tarn/tarn.ini";
+  for (int kind : {1, 2, 0}) {
+    SCOPED_TRACE(kind);
+    // The stored choice, written as the program writes its configuration.
+    {
+      TARN_config stored;
+      stored.Locate("Performance", nullptr, nullptr);
+      stored.iAppPDF = kind;
+      ASSERT_TRUE(stored.Write());
+    }
+    ASSERT_NE(tarn_test::read_file(ini).find("iAppPDF: " + std::to_string(kind) + "\n"), std::string::npos);
+    Start({kJet});
+    ASSERT_EQ(app_->iDataFileStat, 1);
+    PerfMainWindow* ui = app_->ui;
+    EXPECT_EQ(ui->item_pdf_none->value() != 0, kind == 0);
+    EXPECT_EQ(ui->item_pdf_system->value() != 0, kind == 1);
+    EXPECT_EQ(ui->item_pdf_user->value() != 0, kind == 2);
+    EXPECT_EQ(app_->config->iAppPDF, kind);
+    Command(29);  // Settings > Save Options
+    EXPECT_NE(tarn_test::read_file(ini).find("iAppPDF: " + std::to_string(kind) + "\n"), std::string::npos);
+    delete app_;
+    app_ = nullptr;
+    tarn_gui_test::pump(2);
+  }
+}
+
 TEST_F(PerfMainTest, JetWithAltitudeLoadsAndGreysTheLiftCurveEntries) {
   Start({kJet, "6000"});
   EXPECT_EQ(app_->iDataFileStat, 1);

@@ -75,6 +75,22 @@ PERF_FILE jet(double tmax_kN = 15, double mtow = 4500) {
   return f;
 }
 
+// The jet above with its thrust from a table over altitude, falling from
+// tmax at sea level to 0 at 20 km: at sea level the same engine, but its
+// climb ends below 20 km. (With the altitude model, the axial-flow law's
+// thrust grows with the square of a Mach number that the smallest lift
+// coefficients push far beyond any ceiling: a strong jet climbs at every
+// altitude the ceiling search tries, and has no ceiling.)
+PERF_FILE jet_with_ceiling(double tmax_kN, double mtow = 4500) {
+  PERF_FILE f = jet(tmax_kN, mtow);
+  f.power_kind = 1;
+  f.first_par = 1;
+  f.par = {0};
+  f.alt_km = {0, 20};
+  f.power = {{tmax_kN}, {0}};
+  return f;
+}
+
 // Invented light propeller aircraft, parabolic polar.
 PERF_FILE prop() {
   PERF_FILE f;
@@ -217,6 +233,43 @@ TEST(PerfCalcClimb, NoClimbAtTheLowestAltitudeStopsEveryStage) {
   std::fclose(f);
   const std::string report = tarn_test::read_file(path);
   EXPECT_NE(report.find("Climb and operating envelope: computation failed\n"), std::string::npos);
+  EXPECT_NE(report.find("Range and Endurance: computation failed\n"), std::string::npos);
+  EXPECT_NE(report.find("Take-off and Landing: computation failed\n"), std::string::npos);
+}
+
+// A thrust that does not fall with altitude (a table of one point) keeps
+// the climb rate's sign at every altitude: the ceiling search finds no
+// change of sign in any of its tries. That is said, in the status and the
+// report, and nothing that stands on a ceiling is computed - no 53 km
+// ceiling, no climb table, envelope, range or take-off.
+TEST(PerfCalcClimb, AFailedCeilingSearchIsSaidAndStopsEveryStage) {
+  PERF_FILE f = jet();
+  f.power_kind = 2;
+  f.first_par = 1;
+  f.par = {0};
+  f.alt_km = {0};
+  f.power = {{15}};
+  CASE_DATA d(f);
+  d.Run();
+  EXPECT_NE(d.err.find("Theoretical ceiling computation error!"), std::string::npos);
+  EXPECT_EQ(d.calc->climbValid, 0);
+  EXPECT_EQ(d.calc->rangeValid, 0);
+  EXPECT_EQ(d.calc->takeOffValid, 0);
+  EXPECT_EQ(d.calc->resultsValid, 0);
+  EXPECT_EQ(d.calc->nAltitudes, 0);
+  EXPECT_LT(d.data->dCeiling, 50000.0);  // the middle of the last try is no ceiling
+  const std::string status = d.calc->cStatus;
+  EXPECT_EQ(status.rfind("Theoretical ceiling search failed", 0), 0u) << status;
+  EXPECT_NE(status.find("53000 m"), std::string::npos) << status;
+  const std::string path = tarn_test::make_temp_dir("report") + "/perf.out";
+  FILE* out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  d.calc->WriteReport(out);
+  std::fclose(out);
+  const std::string report = tarn_test::read_file(path);
+  EXPECT_EQ(report.find("Theoretical ceiling           [km]"), std::string::npos) << report;
+  EXPECT_NE(report.find("Climb and operating envelope: computation failed\n" + status + "\n"), std::string::npos)
+      << report;
   EXPECT_NE(report.find("Range and Endurance: computation failed\n"), std::string::npos);
   EXPECT_NE(report.find("Take-off and Landing: computation failed\n"), std::string::npos);
 }
@@ -370,7 +423,7 @@ TEST(PerfCalcRange, ZeroFuelMassGivesNoRangeAndSaysSo) {
 }
 
 TEST(PerfCalcTakeOff, JetGroundRollIntegratesTheEquationOfMotion) {
-  CASE_DATA d(jet(25));
+  CASE_DATA d(jet_with_ceiling(25));
   d.Run();
   ASSERT_EQ(d.calc->takeOffValid, 1) << d.err << d.calc->cStatus;
   const double m = 4500, S = 16, mu = 0.03, rho0 = density(0);
@@ -396,7 +449,7 @@ TEST(PerfCalcTakeOff, JetGroundRollIntegratesTheEquationOfMotion) {
 
 TEST(PerfCalcTakeOff, PhasesRunOnContinuouslyAndTheTransitionEndsAtTheClimbAngle) {
   for (int plant : {1, 2}) {
-    CASE_DATA d(plant == 1 ? jet(25) : prop());
+    CASE_DATA d(plant == 1 ? jet_with_ceiling(25) : prop());
     d.Run();
     ASSERT_EQ(d.calc->takeOffValid, 1) << plant << " " << d.calc->cStatus;
     PERFORMANCE_CALC& c = *d.calc;
@@ -438,7 +491,7 @@ TEST(PerfCalcTakeOff, LightAndHeavyCategories) {
     double obstacle, flare;
   } cases[] = {{1, 5700, 50, 5}, {1, 5700.1, 500, 30}, {2, 5700, 15, 5}, {2, 5700.1, 500, 30}};
   for (const CASE& k : cases) {
-    PERF_FILE f = k.plant == 1 ? jet(60, k.mtow) : prop();
+    PERF_FILE f = k.plant == 1 ? jet_with_ceiling(60, k.mtow) : prop();
     f.mtow = k.mtow;
     f.S = 30;
     if (k.plant == 2) f.pmax = 2000;
@@ -451,7 +504,7 @@ TEST(PerfCalcTakeOff, LightAndHeavyCategories) {
 }
 
 TEST(PerfCalcTakeOff, BrakingWithoutAerodynamicResistance) {
-  PERF_FILE f = jet(25);
+  PERF_FILE f = jet_with_ceiling(25);
   f.clg = 0.5;
   CASE_DATA d(f);
   d.Run();
@@ -560,7 +613,7 @@ TEST(PerfCalcTakeOff, JetGroundRollWithNegativeKAndARefusedOne) {
 TEST(PerfCalcTakeOff, EveryPhaseAgainstItsEquationOfMotion) {
   for (int plant : {1, 2}) {
     SCOPED_TRACE(plant);
-    CASE_DATA d(plant == 1 ? jet(25) : prop());
+    CASE_DATA d(plant == 1 ? jet_with_ceiling(25) : prop());
     d.Run();
     ASSERT_EQ(d.calc->takeOffValid, 1) << d.calc->cStatus;
     PERFORMANCE_CALC& c = *d.calc;
@@ -693,8 +746,9 @@ TEST(PerfCalcEnvelope, MaximumSpeedBeyondTheListAndItsNote) {
   const size_t at = report.find("Max. velocity (H=0)");
   ASSERT_NE(at, std::string::npos);
   const std::string line = report.substr(at, report.find('\n', at) - at);
-  char expected[80];
-  std::snprintf(expected, sizeof expected, "beyond the data: thrust table extrapolated to Mach %.2f",
+  // The table is held at its last Mach number, as the thrust is computed.
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "beyond the data: thrust table held at Mach 0.50 for Mach %.2f",
                 V / sound_speed(0));
   EXPECT_NE(line.find(expected), std::string::npos) << line;
   // Within the data, no note.
