@@ -364,12 +364,16 @@ bool FLIGHT_RECORD::FinishRecording() {
 }
 
 bool FLIGHT_RECORD::SaveAs(const char* name) {
-  sWriteError.clear();
-  if (iRows <= 0 && Refused(name, "no flight rows to save", "Nothing to save in the file")) return false;
   const std::string text(printable(name));
   const std::string csv_name =
       text.substr(0, name ? static_cast<size_t>(path_extension(name) - name) : 0) + ".csv";
-  return WriteFiles(name, csv_name.c_str());
+  if (iRows > 0) return WriteFiles(name, csv_name.c_str());
+  // No row: the names are tried as for a save, and nothing is written.
+  sWriteError.clear();
+  if (!Refused(name, platform_write_check(name), "Problem with opening the file") &&
+      !Refused(csv_name.c_str(), platform_write_check(csv_name.c_str()), "Problem with opening the CSV file"))
+    Refused(name, "no flight rows to save", "Nothing to save in the file");
+  return false;
 }
 
 bool FLIGHT_RECORD::Refused(const char* name, const std::string& why, const char* problem) {
