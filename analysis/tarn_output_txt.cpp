@@ -21,8 +21,9 @@ void write_header(std::FILE* f) {
 }
 
 // The frame shared by both forms: folders, temporary file, header; then
-// the body; then the commit and the closing message. The body returns the
-// reason of its failure ("" when it succeeded); error gets the save's.
+// the body; then the commit (only when the body succeeded: a failed save
+// leaves the file there before) and the closing message. The body returns
+// the reason of its failure ("" when it succeeded); error gets the save's.
 template <class BODY>
 bool save_text(const char* path, std::string& error, BODY body) {
   error.clear();
@@ -43,7 +44,11 @@ bool save_text(const char* path, std::string& error, BODY body) {
   }
   write_header(out.file());
   error = body(out.file());
-  if (!out.Commit()) {
+  if (!error.empty()) {
+    // A set that could not be written: the file there before stays as it
+    // was, as after any other failed save.
+    out.Discard();
+  } else if (!out.Commit()) {
     std::fprintf(stderr, "TARN_OUT: Can not write %s file\n", name.c_str());
     std::fprintf(stderr, "TARN_OUT: %s\n", result_file_error().c_str());
     error = result_file_error();

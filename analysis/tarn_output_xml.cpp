@@ -95,15 +95,21 @@ static bool save_xml(const char* path, const int32_t stats[2], const XML_SAVE_LI
                     doc.writeDouble(kStatPaths[i], 0.0), "Error");
   }
 
+  // A set that could not be written: nothing is saved, the file there
+  // before stays as it was.
+  for (int i = 0; i < 2 && error.empty(); ++i) {
+    if (!outcome[i]) error = why[i] ? why[i] : "a field of the results document could not be written (see TARN.err)";
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "File %s could not be saved\n", name.c_str());
+    return false;
+  }
   if (!save_document(doc, name, error)) {
     std::fprintf(stderr, "File %s could not be saved\n", name.c_str());
     return false;
   }
   std::fprintf(stderr, "Results data were saved into \"%s\" file\n", name.c_str());
-  for (int i = 0; i < 2 && error.empty(); ++i) {
-    if (!outcome[i]) error = why[i] ? why[i] : "a field of the results document could not be written (see TARN.err)";
-  }
-  return outcome[0] && outcome[1];
+  return true;
 }
 
 bool TARN_OUT::SaveXML(const char* path, int mode) {

@@ -335,6 +335,16 @@ void TARN_MAIN::LoadEnvironment() {
 
 // ------------------------------------------------------------ control
 
+void loop_switches_to_config(const SymulGroup& tab, TARN_config& c) {
+  c.LQR_on = on(tab.btnLqrOn);
+  c.SAS_on_h = on(tab.btnSas[0]);
+  c.SAS_on_a = on(tab.btnSas[1]);
+  c.SAS_on_r = on(tab.btnSas[2]);
+  c.Pilot_on_h = on(tab.btnPilot[0]);
+  c.Pilot_on_a = on(tab.btnPilot[1]);
+  c.Pilot_on_r = on(tab.btnPilot[2]);
+}
+
 void TARN_MAIN::StoreControl() {
   MainWindow& w = *pMainWindow;
   TARN_config& c = *pConfig;
@@ -347,15 +357,7 @@ void TARN_MAIN::StoreControl() {
     c.Gear_down = on(k.btnGear);
     c.AirBrake = on(k.btnAirBrake);
   }
-  if (SymulGroup* tab = w.symul_group) {
-    c.LQR_on = on(tab->btnLqrOn);
-    c.SAS_on_h = on(tab->btnSas[0]);
-    c.SAS_on_a = on(tab->btnSas[1]);
-    c.SAS_on_r = on(tab->btnSas[2]);
-    c.Pilot_on_h = on(tab->btnPilot[0]);
-    c.Pilot_on_a = on(tab->btnPilot[1]);
-    c.Pilot_on_r = on(tab->btnPilot[2]);
-  }
+  if (const SymulGroup* tab = w.symul_group) loop_switches_to_config(*tab, c);
   if (pEnvWindow) c.GravityType = radio_get_index(pEnvWindow->grpGravity);
   c.GyroOn = w.mi_gyro->value() ? 1 : 0;
   c.KeyControl = w.mi_device_keyboard->value() ? 1 : w.mi_device_joystick->value() ? 2 : 0;
@@ -374,14 +376,13 @@ void TARN_MAIN::LoadControl() {
     set(k.btnAirBrake, c.AirBrake);
   }
   if (SymulGroup* tab = w.symul_group) {
-    set(tab->btnLqrOn, c.LQR_on);
-    set(tab->btnSas[0], c.SAS_on_h);
-    set(tab->btnSas[1], c.SAS_on_a);
-    set(tab->btnSas[2], c.SAS_on_r);
-    set(tab->btnPilot[0], c.Pilot_on_h);
-    set(tab->btnPilot[1], c.Pilot_on_a);
-    set(tab->btnPilot[2], c.Pilot_on_r);
-    tab->ApplyLoopSwitchActivation();
+    // A file may hold "ON" with a loop (written elsewhere or by hand): the
+    // tab settles them as its buttons would, and the configuration
+    // follows what it shows.
+    const int pilot[3] = {c.Pilot_on_h, c.Pilot_on_a, c.Pilot_on_r};
+    const int sas[3] = {c.SAS_on_h, c.SAS_on_a, c.SAS_on_r};
+    tab->LoadLoopSwitches(c.LQR_on, pilot, sas);
+    loop_switches_to_config(*tab, *pConfig);
   }
   if (pEnvWindow) radio_set_index(pEnvWindow->grpGravity, c.GravityType);
   if (c.GyroOn) {

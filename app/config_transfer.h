@@ -15,6 +15,8 @@ class Fl_Button;
 class Fl_Choice;
 class Fl_Valuator;
 class Fl_Value_Input;
+class SymulGroup;
+class TARN_config;
 
 struct DMS_WIDGETS {
   Fl_Button* positive = nullptr;  // "N" or "E"
@@ -53,3 +55,9 @@ class NUMBER_FIELDS {
 
   std::vector<std::string> faults;
 };
+
+// The simulation tab's "ON" and six Pilot and SAS switches into the
+// configuration (LQR_on, Pilot_on_*, SAS_on_*). The tab is where they are
+// set, so the configuration follows it in every pass, before every write
+// of the file and after every load.
+void loop_switches_to_config(const SymulGroup& tab, TARN_config& config);

@@ -73,7 +73,9 @@ std::string unwritable_record_folder(const TARN_config& config);
 // INITIALIZE starts a flight (and the files when recording is on); FLY
 // with a status of 0 or more and the model time inside the recording
 // window adds a sample; STOP writes the files when recording is on; IDLE
-// writes files still open. The strings must outlive the record's use.
+// writes files still open (a flight that holds no sample writes nothing:
+// the record's sKeptNote says whether the previous files stay). The
+// strings must outlive the record's use.
 // With open_files false the files are not tried (they could not be opened
 // at this Start); the samples are still held. False when recording is on,
 // INITIALIZE is commanded and the files are not open after the pass. When

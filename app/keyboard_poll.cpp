@@ -13,6 +13,7 @@
 #include <FL/Fl_Value_Output.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include "app/config_transfer.h"
 #include "app/control_sync.h"
 #include "foundation/gui/button_latch.h"
 #include "app/main_window.h"
@@ -123,8 +124,10 @@ void TARN_MAIN::ControlsToInput() {
   in.fBrakeRight = static_cast<float>(brakes.right);
   in.fFlaps = static_cast<float>(ci.dFlapsSmooth);
 
-  // 7: switches; three are kept in the configuration too.
-  in.iLoop[LOOP_LQR] = pConfig->LQR_on = tab.btnLqrOn->value();
+  // 7: switches; the loop switches, the gyro effect and the gravity model
+  // are kept in the configuration too.
+  loop_switches_to_config(tab, *pConfig);
+  in.iLoop[LOOP_LQR] = tab.btnLqrOn->value();
   in.iGyroOn = pConfig->GyroOn = pMainWindow->mi_gyro->value() ? 1 : 0;
   in.iGravityType = pConfig->GravityType = radio_get_index(pEnvWindow->grpGravity);
   in.iLoop[LOOP_PILOT_E] = tab.btnPilot[0]->value();

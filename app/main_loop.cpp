@@ -416,6 +416,8 @@ bool TARN_MAIN::OtherAircraftReplaced(const std::string& folder) {
 }
 
 void TARN_MAIN::SaveSettings() {
+  // The file holds the loop switches as the simulation tab shows them.
+  if (const SymulGroup* tab = pMainWindow ? pMainWindow->symul_group : nullptr) loop_switches_to_config(*tab, *pConfig);
   std::string why;
   const bool saved = pConfig->Write(&why);
   ReportSave(saved, "The settings", pConfig->ini_path, why);

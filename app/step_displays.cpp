@@ -328,8 +328,9 @@ void TARN_MAIN::ShowStatusBar() {
   if (bTitle) parts.title = iDataLoaded == 1 ? sAircraftTitle : cTitle;
   if (iDataLoaded == 1) parts.origin = iXmlData ? cXmlFile : std::string(pConfig->DataDir);
   // The executive's message while it is not idle, else the kept one; why
-  // the flight is not recorded, a flight record cut short and one whose files
-  // could not be saved stay said until the next flight or load; the last
+  // the flight is not recorded, a flight record cut short, one that kept the
+  // previous flight's files (no sample) and one whose files could not be
+  // saved stay said until the next flight or load; the last
   // failed save of any other kind follows under its own heading.
   std::string message = !sFlightStory.ending.empty() ? sFlightStory.ending
                         : live.iPhase != PHASE_IDLE  ? std::string(live.cMessage)
@@ -344,6 +345,8 @@ void TARN_MAIN::ShowStatusBar() {
   if (!sFlightStory.recording.empty()) message += (message.empty() ? "" : " | ") + sFlightStory.recording;
   if (pFlightRecord && !pFlightRecord->sCutNote.empty())
     message += (message.empty() ? "" : " | ") + pFlightRecord->sCutNote;
+  if (pFlightRecord && !pFlightRecord->sKeptNote.empty())
+    message += (message.empty() ? "" : " | ") + pFlightRecord->sKeptNote;
   if (pFlightRecord && !pFlightRecord->sWriteError.empty() && sFlightStory.recording.empty())
     message += (message.empty() ? "" : " | ") + ("Flight record not saved: " + pFlightRecord->sWriteError);
   parts.message = status_display_text(message);

@@ -1,5 +1,6 @@
 #include "panels/control_window.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <FL/Fl.H>
@@ -28,9 +29,12 @@ Fl_Value_Slider* fill_slider(int x, int y, int w, int h, const char* label, int 
 }
 
 // The wheel-brake lever: a slider with its value box at its left end. A
-// click on the box, where the lever's zero stands to the eye, releases the
-// brakes (the toolkit's slider takes no click there); a click on the
-// track puts the lever under the pointer, the left end giving 0.
+// click on the box, where the lever's zero stands to the eye, or on the
+// track where the knob stands at zero, releases the brakes (the toolkit's
+// slider takes no click on the box, and puts the knob's edge under a click
+// on the track, so a click a few pixels inside its end would give a few
+// percent); a click further along the track puts the lever under the
+// pointer.
 class BRAKE_LEVER : public Fl_Value_Slider {
  public:
   // Width of the value box of a horizontal value slider, as the toolkit
@@ -39,15 +43,31 @@ class BRAKE_LEVER : public Fl_Value_Slider {
 
   BRAKE_LEVER(int x, int y, int w, int h, const char* label) : Fl_Value_Slider(x, y, w, h, label) {}
 
+  // Right edge of the zero zone: the value box and the knob's width at the
+  // track's left end (the knob as the toolkit sizes it: its share of the
+  // track, at least half the track's height and one pixel).
+  int ZeroZoneEnd() const {
+    const int track_x = x() + kValueBoxWidth + Fl::box_dx(box());
+    const int track_w = w() - kValueBoxWidth - Fl::box_dw(box());
+    const int track_h = h() - Fl::box_dh(box());
+    const int knob = std::max(static_cast<int>(slider_size() * track_w + 0.5), track_h / 2 + 1);
+    return track_x + knob;
+  }
+
   int handle(int event) override {
-    if (event == FL_PUSH && Fl::event_x() < x() + kValueBoxWidth && active_r()) {
+    if (event != FL_PUSH || !active_r() || Fl::event_x() >= ZeroZoneEnd()) return Fl_Value_Slider::handle(event);
+    if (Fl::event_x() < x() + kValueBoxWidth) {
       if (Fl::visible_focus()) Fl::focus(this);
       handle_push();
       handle_drag(clamp(minimum()));
       handle_release();
       return 1;
     }
-    return Fl_Value_Slider::handle(event);
+    // On the track the toolkit takes the click (a drag from there follows
+    // the pointer as usual), and the lever goes to zero.
+    const int used = Fl_Value_Slider::handle(event);
+    if (value() != minimum()) handle_drag(clamp(minimum()));
+    return used;
   }
 };
 

@@ -154,6 +154,7 @@ void FLIGHT_RECORD::InitTables(int rows) {
 void FLIGHT_RECORD::BeginFlight() {
   iRows = 0;
   sCutNote.clear();
+  sKeptNote.clear();
   sWriteError.clear();
   sLoadedFile.clear();
   if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
@@ -248,6 +249,7 @@ void FLIGHT_RECORD::WriteCsvRows(FILE* f) const {
 void FLIGHT_RECORD::StartRecording() {
   iRows = 0;
   sCutNote.clear();
+  sKeptNote.clear();
   sLoadedFile.clear();
   if (iFilesOpen) return;
   sWriteError.clear();
@@ -349,6 +351,15 @@ void FLIGHT_RECORD::AddSample(const ACF_INPUT& in, const ACF_OUTPUT& out) {
 bool FLIGHT_RECORD::FinishRecording() {
   if (iFilesOpen != 1) return true;
   iFilesOpen = 0;
+  if (iRows <= 0) {
+    // Nothing of this flight to write: the files keep the last flight.
+    const bool kept = (cFileName && file_exists(cFileName)) || (cCsvFileName && file_exists(cCsvFileName));
+    sKeptNote = kept ? "No sample recorded: the previous flight record is kept"
+                     : "No sample recorded: no flight record written";
+    std::fprintf(stderr, "FLIGHT_RECORD: %s (%s, %s)\n", sKeptNote.c_str(), printable(cFileName),
+                 printable(cCsvFileName));
+    return true;
+  }
   return WriteFiles(cFileName, cCsvFileName);
 }
 
@@ -356,7 +367,13 @@ bool FLIGHT_RECORD::SaveAs(const char* name) {
   const std::string text(printable(name));
   const std::string csv_name =
       text.substr(0, name ? static_cast<size_t>(path_extension(name) - name) : 0) + ".csv";
-  return WriteFiles(name, csv_name.c_str());
+  if (iRows > 0) return WriteFiles(name, csv_name.c_str());
+  // No row: the names are tried as for a save, and nothing is written.
+  sWriteError.clear();
+  if (!Refused(name, platform_write_check(name), "Problem with opening the file") &&
+      !Refused(csv_name.c_str(), platform_write_check(csv_name.c_str()), "Problem with opening the CSV file"))
+    Refused(name, "no flight rows to save", "Nothing to save in the file");
+  return false;
 }
 
 bool FLIGHT_RECORD::Refused(const char* name, const std::string& why, const char* problem) {

@@ -73,10 +73,17 @@ class FLIGHT_RECORD {
   // without a word.
   void AddSample(const ACF_INPUT& input, const ACF_OUTPUT& output);
   // When the files are open: every held row into each (as SaveAs writes
-  // them), and the files count as closed. The rows stay. False when a file
-  // was not written (sWriteError says which and why); true otherwise, also
-  // when no files were open.
+  // them), and the files count as closed. The rows stay. A flight that
+  // holds no row (a refused start, a flight ended before its first
+  // recorded sample) writes nothing: the files of the previous flight stay
+  // as they were, and sKeptNote says so. False when a file was not written
+  // (sWriteError says which and why); true otherwise, also when no files
+  // were open.
   bool FinishRecording();
+  // Set when a recording ended without a row and so wrote nothing: whether
+  // the files of the previous flight were kept. Empty otherwise; cleared by
+  // BeginFlight and StartRecording.
+  std::string sKeptNote;
   // The held rows as a complete text file under name and a CSV file under
   // name with its extension (from the last '.' after the last separator)
   // replaced by ".csv", or ".csv" appended. Each file is written whole
@@ -84,6 +91,7 @@ class FLIGHT_RECORD {
   // file-size limit, read-only file or folder) leaves the file that was
   // there as it was; both names are tried before either file is written,
   // and the CSV file is written only when the text file was.
+  // With no row held nothing is written and the files there stay.
   // False when a file was not written: sWriteError names it and the
   // system's reason.
   bool SaveAs(const char* name);

@@ -496,6 +496,15 @@ void SymulGroup::LqrSwitchChanged() {
   ApplyLoopSwitchActivation();
 }
 
+void SymulGroup::LoadLoopSwitches(int lqr_on, const int pilot[3], const int sas[3]) {
+  for (int i = 0; i < 3; ++i) {
+    btnPilot[i]->value(pilot[i] ? 1 : 0);
+    btnSas[i]->value(sas[i] ? 1 : 0);
+  }
+  btnLqrOn->value(lqr_on ? 1 : 0);
+  LqrSwitchChanged();
+}
+
 bool SymulGroup::CommitStartField(Fl_Value_Input* field) {
   if (!field) return false;
   const double step = field->step();

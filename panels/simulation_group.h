@@ -107,10 +107,14 @@ class SymulGroup : public Fl_Group {
   // greys it, none on makes it usable; "ON" on clears and greys the six.
   void LoopSwitchChanged();
   void LqrSwitchChanged();
-  // The same rules' activation for switches set without their callbacks
-  // (the configuration's load), values kept: "ON" usable only while no
-  // Pilot or SAS switch is on, the six usable only while "ON" is off.
+  // The rules' activation, values kept: "ON" usable only while no Pilot or
+  // SAS switch is on, the six usable only while "ON" is off.
   void ApplyLoopSwitchActivation();
+  // Switches set from outside (the configuration's load: 0 off, anything
+  // else on) end in a state the buttons can reach: the six Pilot and SAS
+  // switches are set first, then "ON" with its own rule, so "ON" on clears
+  // the six. Never are "ON" and a loop both on, never are all seven greyed.
+  void LoadLoopSwitches(int lqr_on, const int pilot[3], const int sas[3]);
   // The start altitude and airspeed fields hold as their value() the last
   // entry committed: one finished (Enter, Tab, the focus leaving; a Start or
   // a save commits it through this function too) that is wholly one finite

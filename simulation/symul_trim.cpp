@@ -23,6 +23,8 @@
 #include "simulation/thrust.h"
 
 using units::kDegToRad;
+using units::kPi;
+using units::kTwoPi;
 using units::kRadToDeg;
 
 namespace {
@@ -356,6 +358,24 @@ int SYMUL::Newton(double* x, int n, double relaxation) {
   }
 }
 
+namespace {
+
+// The bank [rad] of an attitude given by its roll phi and pitch theta
+// (|theta| <= pi/2, as the conversion gives them). The same attitude has a
+// second set of angles, (phi + pi, +-pi - theta): past the vertical (a dive
+// at -89.9 deg with a negative angle of attack pitches the nose beyond -90
+// deg) its own set is that one, and the first set's roll of 180 deg is no
+// bank of the aircraft. The set taken is the one whose pitch is nearer the
+// pitch of wings-level flight on the asked path, pitch_rad (path plus angle
+// of attack).
+double held_roll(double phi, double theta, double pitch_rad) {
+  const double other_theta = (theta >= 0.0 ? kPi : -kPi) - theta;
+  if (!(std::fabs(other_theta - pitch_rad) < std::fabs(theta - pitch_rad))) return phi;
+  return std::remainder(phi + kPi, kTwoPi);
+}
+
+}  // namespace
+
 TRIM_LIMITS SYMUL::TrimLimits() const {
   const ACF_START& st = *Start;
   TRIM_LIMITS limits;
@@ -404,7 +424,7 @@ TRIM_ATTEMPT SYMUL::TrimAttempt(const double* x, int solver_failed, double resid
   const double phi = local.x, theta = local.y;
   const double climb = u * std::sin(theta) - (v * std::sin(phi) + w * std::cos(phi)) * std::cos(theta);
   a.dAirspeed = speed;
-  a.dRoll_deg = phi * kRadToDeg;
+  a.dRoll_deg = held_roll(phi, theta, st.dPath + x[TRIM_X_ALPHA] * kDegToRad) * kRadToDeg;
   a.dPath_deg = speed > 0.0 ? std::asin(std::max(-1.0, std::min(1.0, climb / speed))) * kRadToDeg : 0.0;
   return a;
 }

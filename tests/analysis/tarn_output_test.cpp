@@ -260,12 +260,14 @@ TEST_F(ResultsFiles, GroupNeverComputedWritesOnlyTheBanner) {
   EXPECT_NE(text.find("\n\tROLL - SPIRAL\n\n\tNo results\n"), std::string::npos);
 }
 
-TEST_F(ResultsFiles, RefusedModeWritesBannersAndFails) {
+// A save that fails leaves the file there before as it was.
+TEST_F(ResultsFiles, RefusedModeFailsAndKeepsTheFileBefore) {
   FILLED_HOLDER h;
   std::string err;
+  ASSERT_TRUE(tarn_test::write_file(path("bad.txt"), "kept\n"));
+  ASSERT_TRUE(tarn_test::write_file(path("bad.xml"), "kept\n"));
   EXPECT_FALSE(SaveText(h.out, "bad.txt", 5, &err));
-  EXPECT_EQ(masked(tarn_test::read_file(path("bad.txt"))),
-            std::string(kHeaderOnly) + banner(set_name(1)) + banner(set_name(2)));
+  EXPECT_EQ(tarn_test::read_file(path("bad.txt")), "kept\n");
   const std::string wrong = "TARN_OUT_DATA::WriteToTXT - Wrong result group (5) was requested to save\n";
   const std::size_t first = err.find(wrong);
   ASSERT_NE(first, std::string::npos) << err;
@@ -278,23 +280,20 @@ TEST_F(ResultsFiles, RefusedModeWritesBannersAndFails) {
   err = GetCapturedStderr();
   EXPECT_NE(err.find("TARN_OUT_DATA::WriteToXML - Wrong result group (5) was requested to save\n"),
             std::string::npos);
-  TiXmlDocument doc;
-  ASSERT_TRUE(LoadXml("bad.xml", doc));
-  EXPECT_EQ(field(doc, "root.Out1stat").values, std::vector<double>{0.0});
-  EXPECT_EQ(field(doc, "root.Output_1.Description").text, set_name(1));
-  EXPECT_EQ(child_names(at(doc, "root.Output_1")), std::vector<std::string>{"Description"});
+  EXPECT_EQ(tarn_test::read_file(path("bad.xml")), "kept\n");
+  EXPECT_NE(h.out.sSaveError.find("could not be written"), std::string::npos) << h.out.sSaveError;
 }
 
-TEST_F(ResultsFiles, SetWithNoGroupSelectedWritesItsBannerAndFails) {
+TEST_F(ResultsFiles, SetWithNoGroupSelectedFailsAndKeepsTheFileBefore) {
   FILLED_HOLDER h;
   SAVE_OPTIONS options;
   options.SetCase(2, 0);
   options.SetFlag(1, SAVE_ALL, 0);
+  ASSERT_TRUE(tarn_test::write_file(path("none.txt"), "kept\n"));
   CaptureStderr();
   EXPECT_FALSE(h.out.SaveTXT(path("none.txt").c_str(), options));
   std::string err = GetCapturedStderr();
-  EXPECT_EQ(masked(tarn_test::read_file(path("none.txt"))),
-            std::string(kHeaderOnly) + banner(set_name(1)) + "Firs set of data writing error!\n");
+  EXPECT_EQ(tarn_test::read_file(path("none.txt")), "kept\n");
   EXPECT_NE(err.find("TARN_OUT_DATA::WriteToTXT - Wrong save options was passed."),
             std::string::npos);
 
@@ -303,10 +302,9 @@ TEST_F(ResultsFiles, SetWithNoGroupSelectedWritesItsBannerAndFails) {
   err = GetCapturedStderr();
   EXPECT_NE(err.find("TARN_OUT_DATA::WriteToXML - Wrong save options was passed.\n"),
             std::string::npos);
-  TiXmlDocument doc;
-  ASSERT_TRUE(LoadXml("none.xml", doc));
-  EXPECT_EQ(field(doc, "root.Out1stat").values, std::vector<double>{0.0});
-  EXPECT_EQ(field(doc, "root.Out2stat").values, std::vector<double>{0.0});
+  // Nothing was there before: nothing is left.
+  struct stat st;
+  EXPECT_NE(::stat(path("none.xml").c_str(), &st), 0);
 }
 
 TEST_F(ResultsFiles, LongDescriptionIsCutToItsField) {
@@ -333,18 +331,17 @@ TEST_F(ResultsFiles, SetWhoseLastUpdateFailedIsNotWritten) {
   EXPECT_EQ(out.OutStruct->set1stat, 1);
 
   std::string err;
+  ASSERT_TRUE(tarn_test::write_file(path("failed.txt"), "kept\n"));
+  ASSERT_TRUE(tarn_test::write_file(path("failed.xml"), "kept\n"));
   EXPECT_FALSE(SaveText(out, "failed.txt", SAVE_ALL, &err));
-  EXPECT_EQ(masked(tarn_test::read_file(path("failed.txt"))), kHeaderOnly);
+  EXPECT_EQ(tarn_test::read_file(path("failed.txt")), "kept\n");
   EXPECT_NE(err.find("TARN_OUT:SaveTXT - First set of data not updated.\n"), std::string::npos);
 
   CaptureStderr();
   EXPECT_FALSE(out.SaveXML(path("failed.xml").c_str(), SAVE_ALL));
   err = GetCapturedStderr();
   EXPECT_NE(err.find("TARN_OUT:SaveXML - First set of data not updated.\n"), std::string::npos);
-  TiXmlDocument doc;
-  ASSERT_TRUE(LoadXml("failed.xml", doc));
-  EXPECT_EQ(field(doc, "root.Out1stat").values, std::vector<double>{0.0});
-  EXPECT_EQ(at(doc, "root.Output_1"), nullptr);
+  EXPECT_EQ(tarn_test::read_file(path("failed.xml")), "kept\n");
 
   // Selected alone, the not-updated set still makes both savers fail.
   SAVE_OPTIONS options;

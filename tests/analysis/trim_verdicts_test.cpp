@@ -58,6 +58,14 @@ const TRIM_CASE kCases[] = {
     {"light sample started on a 20 degree climb at 1000 m and 55 m/s", FLIGHT_START, "light/", 1000.0, 55.0, 0.0,
      "^flight on a 20\\.0 deg path not possible: needs [0-9]+ N \\(throttle [0-9]+ %\\), the engine gives [0-9]+ N$",
      20.0},
+    // Near the vertical the trim pitches past it: the refusal still names
+    // the path asked, not a roll angle of 180 degrees.
+    {"F-16 started on a -89.9 degree path at 93.3 m and 143 m/s", FLIGHT_START, "f16/", 93.3, 143.0, 0.0,
+     "^flight on a -89\\.9 deg path not possible: needs -?[0-9]+ N( \\(throttle [0-9]+ %\\))?, the engine gives [0-9]+ N$",
+     -89.9},
+    {"F-16 started on a -90 degree path at 93.3 m and 143 m/s", FLIGHT_START, "f16/", 93.3, 143.0, 0.0,
+     "^flight on a -90\\.0 deg path not possible: needs -?[0-9]+ N( \\(throttle [0-9]+ %\\))?, the engine gives [0-9]+ N$",
+     -90.0},
     // Must hold: the book's sea-level trims, the light sample's cruise, a turn.
     {"F-16 started at 300 ft/s", FLIGHT_START, "f16/", 0.0, 300.0 * kFoot_m, 0.0, nullptr},
     {"F-16 started at 500 ft/s", FLIGHT_START, "f16/", 0.0, 500.0 * kFoot_m, 0.0, nullptr},

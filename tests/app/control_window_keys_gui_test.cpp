@@ -285,6 +285,14 @@ TEST_F(ControlWindowKeys, AClickAtTheBrakeLeversLeftEndReleasesTheBrakesAndABrak
   EXPECT_GT(lever.value(), 80);
   ClickBrakeAt(kValueBox + 2);
   EXPECT_EQ(lever.value(), 0);
+  // A few pixels inside the track's left end, where the knob stands at
+  // zero, release it too.
+  for (int inside : {3, 4, 5, 8}) {
+    ClickBrakeAt(lever.w() - 4);
+    ASSERT_GT(lever.value(), 80);
+    ClickBrakeAt(kValueBox + inside);
+    EXPECT_EQ(lever.value(), 0) << inside << " px inside the track";
+  }
   ClickBrakeAt((lever.w() + kValueBox) / 2);
   EXPECT_GT(lever.value(), 20);
   EXPECT_LT(lever.value(), 80);

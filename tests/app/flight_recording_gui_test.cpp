@@ -459,4 +459,73 @@ TEST_F(RecordedFlight, FilesThatCannotBeWrittenAreNamedInAnAlertAndTheStatusBar)
   EXPECT_EQ(tarn_test::read_file(csv_), "the flight before;\n");
 }
 
+// A Start the trim refuses, and a flight stopped before its recording
+// window opens, hold no sample: the record's text file and flight.csv of
+// the flight before stay byte for byte, and the status bar says the
+// previous record was kept, until a flight that holds samples replaces
+// them.
+TEST_F(RecordedFlight, AFlightWithoutASampleKeepsThePreviousRecord) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  const std::string kept = "No sample recorded: the previous flight record is kept";
+  const std::string text_before = "T\tU\t\n1.000000\t180.000000\t\n";
+  const std::string csv_before = "EntitySimulationTime;EntityLocationLatitude\n1.000000;52.100000\n";
+  struct CASE {
+    const char* what;
+    double altitude, airspeed, path_deg, recording_start;
+    const char* refusal;  // part of the status bar after a refused start; null: the flight flies
+  };
+  const CASE cases[] = {
+      {"a start refused on a -5.64 deg path", 93.3, 143.0, -5.64, 0.0, "flight on a -5.6 deg path not possible"},
+      {"a flight stopped before its recording window", 3000.0, 180.0, 0.0, 400.0, nullptr},
+  };
+  TARN_config& c = *app().pConfig;
+  for (const CASE& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_TRUE(tarn_test::write_file(text_, text_before));
+    ASSERT_TRUE(tarn_test::write_file(csv_, csv_before));
+    c.Path = k.path_deg;
+    c.StartRecordingTime = k.recording_start;
+    sim().inpAltitude->value(k.altitude);
+    sim().inpAirspeed->value(k.airspeed);
+    Press(CMD_START);
+    if (k.refusal) {
+      for (int i = 0; i < 40 && app().pCtrlInput->GetPhase() != PHASE_INITIALIZE; ++i) app().Pass();
+      ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_INITIALIZE);
+      for (int i = 0; i < 40 && app().pCtrlInput->GetPhase() != PHASE_IDLE; ++i) app().Pass();
+      ASSERT_EQ(app().pCtrlInput->GetPhase(), PHASE_IDLE);
+      Passes(3);
+      EXPECT_NE(std::string(app().pMainWindow->status_bar->label()).find(k.refusal), std::string::npos)
+          << app().pMainWindow->status_bar->label();
+    } else {
+      ASSERT_TRUE(PassUntil(PHASE_INITIALIZE));
+      Passes(2);
+      Press(CMD_RUN);
+      ASSERT_TRUE(PassUntil(PHASE_FLY));
+      Passes(10);
+      EXPECT_EQ(record().iRows, 0);
+      Press(CMD_STOP);
+      Passes(2);
+      Press(CMD_IDLE);
+      Passes(2);
+    }
+    EXPECT_EQ(tarn_test::read_file(text_), text_before);
+    EXPECT_EQ(tarn_test::read_file(csv_), csv_before);
+    EXPECT_NE(std::string(app().pMainWindow->status_bar->label()).find(kept), std::string::npos)
+        << app().pMainWindow->status_bar->label();
+    EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  }
+
+  // A flight with samples replaces both files, and the note goes.
+  c.Path = 0;
+  c.StartRecordingTime = 0;
+  sim().inpAltitude->value(3000);
+  sim().inpAirspeed->value(180);
+  ASSERT_NO_FATAL_FAILURE(Fly(20));
+  const int rows = record().iRows;
+  EXPECT_EQ(lines_of(tarn_test::read_file(text_)).size(), static_cast<size_t>(rows) + 1);
+  EXPECT_EQ(lines_of(tarn_test::read_file(csv_)).size(), static_cast<size_t>(rows) + 1);
+  EXPECT_EQ(std::string(app().pMainWindow->status_bar->label()).find(kept), std::string::npos)
+      << app().pMainWindow->status_bar->label();
+}
+
 }  // namespace

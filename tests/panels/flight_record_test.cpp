@@ -377,6 +377,71 @@ TEST_F(FlightRecordTest, AFlightEndedByTheProgramStillWritesItsFiles) {
   EXPECT_EQ(lines_of(tarn_test::read_file(csv)).size(), 5u);
 }
 
+// A recording that ends without a row (a refused start, a flight stopped
+// before its recording window) writes nothing, whether it is finished by
+// the flight's end or by the program's; the files of the flight before
+// stay byte for byte and the note says so; with no files before, none are
+// made. "Save results as ..." without rows writes nothing either.
+TEST_F(FlightRecordTest, ARecordingWithoutRowsWritesNothingAndKeepsTheFilesBefore) {
+  struct CASE {
+    const char* what;
+    bool files_before;
+    bool ended_by_program;
+    const char* note;
+  };
+  const CASE cases[] = {
+      {"finished, files before", true, false, "No sample recorded: the previous flight record is kept"},
+      {"finished, no files before", false, false, "No sample recorded: no flight record written"},
+      {"ended by the program, files before", true, true, nullptr},
+  };
+  int n = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string txt = dir + "/empty" + std::to_string(n) + ".txt";
+    const std::string csv = dir + "/empty" + std::to_string(n++) + ".csv";
+    if (c.files_before) {
+      ASSERT_TRUE(tarn_test::write_file(txt, "T\tU\t\n1.000000\t2.000000\t\n"));
+      ASSERT_TRUE(tarn_test::write_file(csv, "EntitySimulationTime\n1.000000\n"));
+    }
+    {
+      FLIGHT_RECORD record(nullptr, &config);
+      record.cFileName = txt.c_str();
+      record.cCsvFileName = csv.c_str();
+      Record(record, 3);  // the flight before, in memory
+      record.StartRecording();
+      ASSERT_EQ(record.iFilesOpen, 1);
+      if (!c.ended_by_program) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(record.FinishRecording());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(record.iFilesOpen, 0);
+        EXPECT_EQ(record.sKeptNote, c.note);
+        EXPECT_EQ(record.sWriteError, "");
+      }
+    }
+    if (c.files_before) {
+      EXPECT_EQ(tarn_test::read_file(txt), "T\tU\t\n1.000000\t2.000000\t\n");
+      EXPECT_EQ(tarn_test::read_file(csv), "EntitySimulationTime\n1.000000\n");
+    } else {
+      struct stat st;
+      EXPECT_NE(::stat(txt.c_str(), &st), 0);
+      EXPECT_NE(::stat(csv.c_str(), &st), 0);
+    }
+  }
+
+  FLIGHT_RECORD record(nullptr, &config);
+  const std::string saved = dir + "/saved.txt";
+  ASSERT_TRUE(tarn_test::write_file(saved, "kept\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(record.SaveAs(saved.c_str()));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(tarn_test::read_file(saved), "kept\n");
+  EXPECT_NE(record.sWriteError.find("no flight rows to save"), std::string::npos) << record.sWriteError;
+  // A new flight starts without the note.
+  record.BeginFlight();
+  EXPECT_EQ(record.sKeptNote, "");
+}
+
 // ------------------------------------------------------------- physics
 
 TEST_F(FlightRecordTest, StartPointOffsetsAndAccelerationsFollowTheGeometry) {
