@@ -87,17 +87,22 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 // One line per problem of the summary, for charts and reports, e.g.
 // "3 of 12 conditions did not trim", "short period not identified at 9 of
 // 12 conditions" and "unstable root at 8 of 12 conditions (largest
-// +0.2500 1/s, channel root, doubles in 2.8 s)": counts are of every condition asked,
+// +0.25 1/s, channel root, doubles in 2.8 s)": counts are of every condition asked,
 // the trimmed and the failed ones. Mode 0 lists every mode; otherwise only
 // that mode's line, the unstable line and the failed trims. Empty when
 // nothing failed, is missing or is unstable.
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
 
 // A time to double amplitude [s] as the notes print it: two significant
-// figures in plain decimals, whatever its size ("0.035", "0.70", "6.2",
-// "69", "690"), so a fast divergence never reads "0.0". A time that is not
-// a positive finite number is printed as it is ("inf", "0").
+// figures in plain decimals ("0.035", "0.70", "6.2", "69", "690"), so a fast
+// divergence never reads "0.0"; beyond 1e-7 .. 1e9 in the exponent form
+// ("3.6e+296"). A time that is not a positive finite number is printed as
+// it is ("inf", "0").
 std::string stab_doubling_time_text(double seconds);
+// A root's real part [1/s] as the notes print it: its sign and two
+// significant figures as stab_doubling_time_text ("+0.0000044", "+0.25"),
+// so a slow divergence never reads as neutral.
+std::string stab_rate_text(double per_s);
 
 // The index of the root a mode's table row and chart point show at a
 // condition: the first of its eight roots that carries the mode code; -1
