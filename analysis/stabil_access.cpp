@@ -211,7 +211,11 @@ std::string stab_doubling_time_text(double seconds) {
 
 std::string stab_rate_text(double per_s) {
   if (!std::isfinite(per_s) || per_s == 0.0) return formatted("%+g", per_s);
-  return (per_s < 0.0 ? "-" : "+") + two_figures(std::fabs(per_s));
+  // Four decimals give at least two significant figures from 0.001 1/s up;
+  // below and far above, two figures as the time to double.
+  const double size = std::fabs(per_s);
+  if (size >= 1e-3 && size < 1e6) return formatted("%+.4f", per_s);
+  return (per_s < 0.0 ? "-" : "+") + two_figures(size);
 }
 
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
@@ -230,8 +234,8 @@ std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
     text += formatted("roots no mode claimed at %d of %d conditions\n", s.iWithMode[MODE_UNIDENTIFIED], s.iAsked);
   }
   if (s.iUnstable > 0) {
-    // The largest root in significant figures, as its time to double: a
-    // slow divergence never reads as a neutral +0.0000.
+    // The largest root in at least two significant figures: a slow
+    // divergence never reads as a neutral +0.0000.
     text += formatted("unstable root at %d of %d conditions (largest %s 1/s, %s, doubles in %s s)\n", s.iUnstable,
                       s.iAsked, stab_rate_text(s.dMaxRe).c_str(), stab_root_kind_name(s.iMaxReMode),
                       stab_doubling_time_text(0.6931471805599453 / s.dMaxRe).c_str());

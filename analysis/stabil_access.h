@@ -87,7 +87,7 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 // One line per problem of the summary, for charts and reports, e.g.
 // "3 of 12 conditions did not trim", "short period not identified at 9 of
 // 12 conditions" and "unstable root at 8 of 12 conditions (largest
-// +0.25 1/s, channel root, doubles in 2.8 s)": counts are of every condition asked,
+// +0.2500 1/s, channel root, doubles in 2.8 s)": counts are of every condition asked,
 // the trimmed and the failed ones. Mode 0 lists every mode; otherwise only
 // that mode's line, the unstable line and the failed trims. Empty when
 // nothing failed, is missing or is unstable.
@@ -99,9 +99,10 @@ std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
 // ("3.6e+296"). A time that is not a positive finite number is printed as
 // it is ("inf", "0").
 std::string stab_doubling_time_text(double seconds);
-// A root's real part [1/s] as the notes print it: its sign and two
-// significant figures as stab_doubling_time_text ("+0.0000044", "+0.25"),
-// so a slow divergence never reads as neutral.
+// A root's real part [1/s] as the notes print it, in at least two
+// significant figures: four decimals from 0.001 up to 1e6 1/s ("+0.2500",
+// "+0.0010"), else its sign and two figures as stab_doubling_time_text
+// ("+0.0000044", "+3.6e+296"), so a slow divergence never reads as neutral.
 std::string stab_rate_text(double per_s);
 
 // The index of the root a mode's table row and chart point show at a

@@ -38,9 +38,6 @@ constexpr int kNcl = ACF_LINEAR_BLOCK::kNcl;
 // Half a unit of the last printed decimal of the results file (%10.4f),
 // and a little for the rounding of the value itself.
 constexpr double kPrinted = 0.5e-4 + 1e-9;
-// The unstable note writes its largest root in two significant figures:
-// it is within half a unit of the second figure of the root.
-double note_figures(double v) { return 0.5001 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 1.0); }
 
 using ROOT = std::complex<double>;
 
@@ -226,7 +223,7 @@ TEST_P(ClosedLoopEveryRoot, EachRootOfTheMatrixIsInTheResultsOnce) {
     ASSERT_NE(note, std::string::npos) << rows.notes;
     double named = 0.0;
     ASSERT_EQ(std::sscanf(rows.notes.c_str() + note, "(largest %lf", &named), 1) << rows.notes;
-    EXPECT_NEAR(named, largest, note_figures(largest)) << rows.notes;
+    EXPECT_NEAR(named, largest, kPrinted) << rows.notes;
   } else {
     EXPECT_EQ(note, std::string::npos) << rows.notes;
   }

@@ -28,9 +28,8 @@
 namespace {
 
 constexpr int kPoints = 2;  // 1000 and 5000 m at 150 m/s
-// The unstable note writes its largest root in two significant figures:
-// it is within half a unit of the second figure of the root.
-double note_figures(double v) { return 0.5001 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 1.0); }
+// Half a unit of the last printed decimal of the results (%+.4f, %10.4f).
+constexpr double kPrinted = 0.5e-4 + 1e-9;
 
 struct GRID {
   std::vector<STAB_POINT> open, fcs;
@@ -166,7 +165,7 @@ TEST(ClosedLoopUnstableNote, TextXmlReportAndChartsCountEveryUnstableRootOfTheMa
   const NOTE note = read_note(text, fcs_list);
   EXPECT_EQ(note.count, kPoints) << note.line;
   EXPECT_EQ(note.asked, kPoints) << note.line;
-  EXPECT_NEAR(note.largest, largest, note_figures(largest)) << note.line;
+  EXPECT_NEAR(note.largest, largest, kPrinted) << note.line;
   EXPECT_EQ(note.kind, stab_root_kind_name(kind)) << note.line;
 
   // The grid report of both sets: the closed loop's part notes the same.

@@ -146,7 +146,7 @@ TEST(RootStability, ResultsFileShowsARootAtZeroAsNeutralInItsTimeColumn) {
   char doubles[64];
   std::snprintf(doubles, sizeof doubles, " spiral UNSTABLE, doubles in %.2f s\n", std::log(2.0) / 0.01);
   EXPECT_NE(unstable.find(doubles), std::string::npos) << unstable;
-  EXPECT_NE(unstable.find("\tunstable root at 1 of 1 conditions (largest +0.010 1/s, spiral, doubles in 69 s)\n"),
+  EXPECT_NE(unstable.find("\tunstable root at 1 of 1 conditions (largest +0.0100 1/s, spiral, doubles in 69 s)\n"),
             std::string::npos)
       << unstable;
 }

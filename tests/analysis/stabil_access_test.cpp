@@ -298,29 +298,29 @@ TEST(GridSummary, CountsEveryUnstableRootOfTheClosedLoopAndNamesTheLargestsKind)
   }
 }
 
-// The note's largest root and its time to double keep two significant
-// figures at any speed of divergence, in plain decimals: a channel root of
-// +19.7497 1/s (ln 2 / 19.7497 = 0.0351 s) reads +20 1/s and 0.035 s, not
-// 0.0 s; a slow one 690 s, not 693.1 s nor 6.9e+02 s; a time that rounds up
-// to the next decade (9.96 s) reads 10 s. A slow divergence never reads as
-// neutral (+0.0000044, not +0.0000), and sizes no column could hold take
-// the exponent form; the note is never cut.
-TEST(GridSummary, TheNotesLargestRootAndTimeToDoubleKeepTwoSignificantFigures) {
+// The note's largest root keeps at least two significant figures and its
+// time to double two, at any speed of divergence: four decimals from 0.001
+// 1/s up (+19.7497 1/s doubles in 0.035 s, not 0.0 s; a slow one 690 s,
+// not 693.1 s nor 6.9e+02 s; a time that rounds up to the next decade
+// (9.96 s) reads 10 s). A slower divergence never reads as neutral
+// (+0.0000044, not +0.0000), and sizes no column could hold take the
+// exponent form; the note is never cut.
+TEST(GridSummary, TheNotesLargestRootAndTimeToDoubleKeepTheirSignificantFigures) {
   struct CASE {
     double re;  // the only unstable root, a channel root [1/s]
     const char* largest;
     const char* doubles;
   } const cases[] = {
-      {19.7497, "+20", "0.035"},
-      {19.75, "+20", "0.035"},
-      {70.0, "+70", "0.0099"},
-      {std::log(2.0) / 0.0996, "+7.0", "0.10"},
-      {0.99, "+0.99", "0.70"},
-      {0.7, "+0.70", "0.99"},
-      {0.1118, "+0.11", "6.2"},
-      {std::log(2.0) / 9.96, "+0.070", "10"},
-      {0.0693, "+0.069", "10"},
-      {0.01, "+0.010", "69"},
+      {19.7497, "+19.7497", "0.035"},
+      {19.75, "+19.7500", "0.035"},
+      {70.0, "+70.0000", "0.0099"},
+      {std::log(2.0) / 0.0996, "+6.9593", "0.10"},
+      {0.99, "+0.9900", "0.70"},
+      {0.7, "+0.7000", "0.99"},
+      {0.1118, "+0.1118", "6.2"},
+      {std::log(2.0) / 9.96, "+0.0696", "10"},
+      {0.0693, "+0.0693", "10"},
+      {0.01, "+0.0100", "69"},
       {0.001, "+0.0010", "690"},
       {0.0001, "+0.00010", "6900"},
       {4.4e-6, "+0.0000044", "160000"},

@@ -311,10 +311,8 @@ TEST(BatchUnstable, RaisedGainsCountEveryConditionWhoseClosedLoopHasAnUnstableRo
       << others.substr(note, 200);
   EXPECT_EQ(count, static_cast<int>(unstable.size())) << others;
   EXPECT_EQ(asked, 6);
-  // The note writes the largest in two significant figures.
-  const double figures = 0.5001 * std::pow(10.0, std::floor(std::log10(std::fabs(largest.re))) - 1.0);
-  EXPECT_NEAR(named, largest.re, figures) << others.substr(note, 200);
-  EXPECT_NEAR(named, largest_listed, figures) << others.substr(note, 200);
+  EXPECT_NEAR(named, largest.re, 0.5e-4 + 1e-9) << others.substr(note, 200);
+  EXPECT_NEAR(named, largest_listed, 0.5e-4 + 1e-9) << others.substr(note, 200);
   EXPECT_EQ(std::string(kind), largest.kind) << others.substr(note, 200);
   // Only one note on unstable roots in the closed-loop part.
   EXPECT_EQ(others.find("unstable root at", note + 2), std::string::npos) << others;

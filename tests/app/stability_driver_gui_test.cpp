@@ -441,8 +441,7 @@ TEST_F(StabilityDriverTest, ShortPeriodChartOfTheF16SaysOnScreenWhereTheModeIsMi
   char lines[2][200];
   std::snprintf(lines[0], sizeof lines[0], "short period not identified at %d of 4 conditions", missing);
   std::snprintf(lines[1], sizeof lines[1],
-                "unstable root at %d of 4 conditions (largest %s 1/s, %s, doubles in %s s)", unstable,
-                stab_rate_text(largest).c_str(),
+                "unstable root at %d of 4 conditions (largest %+.4f 1/s, %s, doubles in %s s)", unstable, largest,
                 mode_long_name(largest_mode), stab_doubling_time_text(std::log(2.0) / largest).c_str());
 
   tarn_gui_test::click_widget(g.motion[1]);

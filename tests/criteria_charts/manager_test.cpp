@@ -168,7 +168,10 @@ TEST(ChartManager, AChartSaysWhereItsModeIsMissingAndWhereARootIsUnstable) {
   m.ShowResultChart(30);  // short period characteristics
   m.Chart(30)->ShowData();
   // Its own lines, inside the frame at the top left.
-  const std::string unstable = "unstable root at 3 of 3 conditions (largest +0.010 1/s, spiral, doubles in 69 s)";
+  const double largest = 0.01 * 100.0 / 100.0;
+  char unstable[120];
+  std::snprintf(unstable, sizeof unstable,
+                "unstable root at 3 of 3 conditions (largest %+.4f 1/s, spiral, doubles in 69 s)", largest);
   const REC_TEXT* note = w.FindText("short period not identified at 2 of 3 conditions");
   ASSERT_NE(note, nullptr);
   ASSERT_EQ(note->lines.size(), 2u);
@@ -223,7 +226,7 @@ TEST(ChartManager, NotesOfTwoSetsNameTheirSet) {
 // named.
 TEST(ChartManager, OpenLoopOnlyChartsNameTheLoopTheirNoteCounts) {
   const std::vector<STAB_POINT> t1 = stab_fixture::grid(1, 3), t2 = stab_fixture::grid(1, 3, 70);
-  const std::string unstable = "unstable root at 3 of 3 conditions (largest +0.010 1/s, spiral, doubles in 69 s)";
+  const std::string unstable = "unstable root at 3 of 3 conditions (largest +0.0100 1/s, spiral, doubles in 69 s)";
   struct CASE {
     const char* name;
     bool second;
@@ -272,7 +275,7 @@ TEST(ChartManager, OpenLoopOnlyChartsNameTheLoopTheirNoteCounts) {
   const REC_TEXT* both = w.FindText("open loop: " + unstable);
   ASSERT_NE(both, nullptr);
   EXPECT_NE(std::find(both->lines.begin(), both->lines.end(),
-                      "FCS: unstable root at 3 of 3 conditions (largest +0.011 1/s, spiral, doubles in 63 s)"), both->lines.end());
+                      "FCS: unstable root at 3 of 3 conditions (largest +0.0110 1/s, spiral, doubles in 63 s)"), both->lines.end());
 }
 
 // The report writes the open loop beside a closed loop without a heading:
@@ -299,7 +302,7 @@ TEST(ChartManager, ReportNamesTheOpenLoopsRootsAndNotesBesideAClosedLoop) {
             "\topen loop: 1 of 3 conditions did not trim\n"
             "\topen loop: unstable root at 2 of 3 conditions (largest +0.0080 1/s, spiral, doubles in 87 s)");
   // The closed loop's part.
-  EXPECT_NE(closed.find(heading + "\tunstable root at 3 of 3 conditions (largest +0.011 1/s, spiral, doubles in 63 s)\n"),
+  EXPECT_NE(closed.find(heading + "\tunstable root at 3 of 3 conditions (largest +0.0110 1/s, spiral, doubles in 63 s)\n"),
             std::string::npos)
       << closed;
   EXPECT_EQ(closed.find("open loop"), std::string::npos) << closed;
@@ -610,7 +613,7 @@ TEST(StabilityReport, UnstableRootsAreMarkedWithTheirTimeToDouble) {
   EXPECT_NE(text.rfind("\tPoint 2  H=     1000 [m]  V=     80.0 [m/s]    0.25000    0.00000 - (0) unidentified", listed),
             std::string::npos);
   EXPECT_EQ(text.find(doubles, listed + 1), std::string::npos);
-  EXPECT_NE(text.find("\tunstable root at 1 of 6 conditions (largest +0.25 1/s, unidentified, doubles in 2.8 s)\n"),
+  EXPECT_NE(text.find("\tunstable root at 1 of 6 conditions (largest +0.2500 1/s, unidentified, doubles in 2.8 s)\n"),
             std::string::npos);
 }
 
