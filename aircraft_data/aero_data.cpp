@@ -289,7 +289,8 @@ int AERO_DATA::Read(FILE* list, const char* folder, const char* list_name) {
       const std::string fault = *scan_number_fault() ? std::string(scan_number_fault()) : shown(tune_word) + " is not a number";
       return refuse(i, tune_at, "tune factor " + fault);
     }
-    if (!std::isfinite(tune)) return refuse(i, tune_at, "tune factor " + shown(tune_word) + " is not a finite number");
+    if (!data_value_ok(tune))
+      return refuse(i, tune_at, "tune factor " + shown(tune_word) + " is not a finite number within the data bound");
     if (!is_name_inside_folder(file.c_str())) {
       // The table files lie in the set's folder, and only there.
       fprintf(stderr, "AERO_DATA: list line %d names %s, which is not a file of %s\n", i + 1, file.c_str(),

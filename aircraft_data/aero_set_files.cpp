@@ -84,14 +84,16 @@ bool read_name_and_axis(FILE* f, const std::string& path, AERO_SET& set, int ind
   if (converted >= 0 && !tarn_text::line_complete(f, path, converted, 1, "axis system")) return false;
   set.AxisSystem = axis == 0 ? 0 : 1;
   if (!named) {
-    note_default(notes, path + " ends before its name line: the set is named \"" + kDefaultSetNames[index] +
+    note_default(notes, path + ": line " + std::to_string(last_line_of_file(f)) +
+                            ": the file ends before its name line: the set is named \"" + kDefaultSetNames[index] +
                             "\" and uses velocity axes (axis system 1)");
   } else if (name.empty()) {
     note_default(notes, path + ": line " + std::to_string(name_line_number) +
                             ": the set name line is blank: the set is named \"" + kDefaultSetNames[index] + "\"");
   }
   if (named && converted < 0) {
-    note_default(notes, path + " ends before its axis-system line: the set uses velocity axes (axis system 1)");
+    note_default(notes, path + ": line " + std::to_string(last_line_of_file(f)) +
+                            ": the file ends before its axis-system line: the set uses velocity axes (axis system 1)");
   }
   return true;
 }
@@ -158,17 +160,24 @@ int read_matrix_rows(FILE* f, const std::string& path, int* counts, int n, int r
     note_data_refusal(lone_cr);
     return -1;
   }
-  if (!matrix_counts_ok(counts, n, rows, t.NCols) ||
-      static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
+  if (!matrix_counts_ok(counts, n, rows, t.NCols)) {
     // The header is the line just read.
     fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
     note_data_refusal(path + ": line " + std::to_string(last_line_number(f)) + ": header counts " + written +
-                      " cannot be used (each 0 .. " + std::to_string(kMaxMatrixCount) +
-                      ", and no more numbers than the file holds)");
+                      " cannot be used (each 0 .. " + std::to_string(kMaxMatrixCount) + ", at most " +
+                      std::to_string(TAB_DATA::kMaxValues) + " values in all)");
     return -1;
   }
   const std::string expected = "the header counts " + written + " give " + std::to_string(rows) + " rows of " +
                                std::to_string(t.NCols) + " values";
+  if (static_cast<int64_t>(rows) * t.NCols > max_numbers_left(f)) {
+    // The rest of the file cannot hold the rows: refused before they are
+    // allocated, at the line where the file ends, with what was due.
+    fprintf(stderr, "TARN_DATA: Wrong matrix counts in %s file\n", path.c_str());
+    note_data_refusal(path + ": line " + std::to_string(last_line_of_file(f)) +
+                      ": the file ends after this line, before its rows (" + expected + ")");
+    return -1;
+  }
   auto refuse = [&path](int line, const std::string& what) {
     fprintf(stderr, "Wrong data file %s (line %d)\n", path.c_str(), line);
     note_data_refusal(path + ": line " + std::to_string(line) + ": " + what);
@@ -299,16 +308,18 @@ int TARN_DATA::ReadAero(int n) {
     fclose(f);
     return true;
   };
-  // A reference value that is not a number (or infinite) is refused here,
-  // where its line is known, not later by the aircraft check.
-  auto not_finite = [&](const char* field, const double* v, int n) {
+  // A reference value that is not a number, infinite or beyond the data
+  // bound is refused here, at its own line, not later by the aircraft check.
+  // first: the place of v[0] among the values of the line just read.
+  auto not_finite = [&](const char* field, const double* v, int n, int first = 0) {
     for (int k = 0; k < n; ++k) {
-      if (std::isfinite(v[k])) continue;
-      const int line = last_line_number(f);
+      if (data_value_ok(v[k])) continue;
+      const int at = value_line(f, first + k);
+      const int line = at > 0 ? at : last_line_number(f);
       fprintf(stderr, "Wrong data file %s (line %d)\n", cfg_path.c_str(), line);
       note_data_refusal(cfg_path + ": line " + std::to_string(line) + ": " + field +
                         (n > 1 ? " (value " + std::to_string(k + 1) + ")" : std::string()) + " is " +
-                        FIRST_FAULT::Number(v[k]) + ": not a finite number");
+                        FIRST_FAULT::Number(v[k]) + ": not a finite number within the data bound");
       fclose(f);
       return true;
     }
@@ -374,7 +385,7 @@ int TARN_DATA::ReadAero(int n) {
     if (short_line(scan_values_lf(f, "%lf %lf", &set.GEffect.H, &set.GEffect.DelCLift), 2,
                    "ground effect parameters (H DelCLift)") ||
         not_finite("ground effect height", &set.GEffect.H, 1) ||
-        not_finite("ground effect lift increment", &set.GEffect.DelCLift, 1))
+        not_finite("ground effect lift increment", &set.GEffect.DelCLift, 1, 1))
       return -1;
   }
   if (short_line(scan_values_lf(f, "%d", &set.AeroDataType), 1, "aero data flag")) return -1;

@@ -159,6 +159,26 @@ bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std:
   return true;
 }
 
+// The numbers a table element left empty (dim 0, or NX below 1) still
+// holds in its grids and values, as a note says them ("the 12 numbers of
+// its X and the 84 of its Values are not read"); empty when it holds none.
+std::string numbers_not_read(const XML_TB_DOC& doc, const std::string& element) {
+  std::vector<std::string> held;
+  for (const char* part : {"X", "Y", "Z", "Values"}) {
+    const XML_TB_FIELD field = doc.findField(element + "." + part, "1");
+    const long long numbers = field.element ? static_cast<long long>(field.rows) * field.cols : 0;
+    if (numbers <= 0) continue;
+    held.push_back(held.empty() ? format("the %lld number%s of its %s", numbers, numbers == 1 ? "" : "s", part)
+                                : format("the %lld of its %s", numbers, part));
+  }
+  if (held.empty()) return std::string();
+  std::string text;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == held.size() ? " and " : ", ") + held[i];
+  }
+  return text + (held.size() == 1 && held[0].find("number ") != std::string::npos ? " is not read" : " are not read");
+}
+
 }  // namespace
 
 // ================================================================ reading
@@ -210,7 +230,15 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   const std::pair<const char*, double> refs[3] = {{".Ref.S", set.S}, {".Ref.B", set.B}, {".Ref.MAC", set.MAC}};
   for (const auto& ref : refs) {
     const std::string element = p + ref.first;
-    if (!doc.findField(element, "1").element || ref.second > 0 || std::isnan(ref.second)) continue;
+    if (!doc.findField(element, "1").element) continue;
+    if (!data_value_ok(ref.second)) {
+      XmlManager.AddMessage(element + ": \"" + aircraft_xml::text_as_written(doc, element) +
+                                "\" is not a finite number within the data bound",
+                            kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
+      ref_ok = false;
+      continue;
+    }
+    if (ref.second > 0) continue;
     XmlManager.AddMessage(element + ": \"" + aircraft_xml::text_as_written(doc, element) +
                               "\" is not positive (a reference area or length must be above 0)",
                           kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
@@ -231,6 +259,21 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
                              kDelCoeffCols, kError, kSource, __LINE__)) {
       if (!code_in_set(XmlManager, doc, p + ".DelCoeff." + kDelCoeffNames[i], 1, 0, 0, "status", row[0],
                        kAnyWholeNumber, __LINE__)) {
+        valid = false;
+        continue;
+      }
+      // A value the model cannot use is refused at the row's line, with
+      // its place in the row.
+      bool usable = true;
+      for (int k = 1; k < kDelCoeffCols && usable; ++k) {
+        if (data_value_ok(row[k])) continue;
+        const std::string element = p + ".DelCoeff." + kDelCoeffNames[i];
+        XmlManager.AddMessage(format("%s: value %d is %s: not a finite number within the data bound", element.c_str(),
+                                     k + 1, xml_tb_format_number(row[k]).c_str()),
+                              kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
+        usable = false;
+      }
+      if (!usable) {
         valid = false;
         continue;
       }
@@ -263,6 +306,12 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
       const READ_RESULT r = aircraft_xml::read_scalar(XmlManager, doc, element, v, kWarning, __LINE__);
       if (r == kMissing) missing_error(XmlManager, doc, element, __LINE__);
       valid = r == kRead && valid;
+      if (r == kRead && !data_value_ok(v)) {
+        XmlManager.AddMessage(element + ": \"" + aircraft_xml::text_as_written(doc, element) +
+                                  "\" is not a finite number within the data bound",
+                              kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
+        valid = false;
+      }
       *parameter.second = v;
     }
   } else if (status != 0 || !valid) {
@@ -325,15 +374,22 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     }
     if (AERO_DATA::IsOptional(id)) {
       // A table written empty (dim 0) is no default taken; one that is
-      // missing, holds nothing or has no X node is.
+      // missing, holds nothing or has no X node is. Either way the numbers
+      // an emptied element still holds are said, with the count that
+      // emptied it and its line.
       const XML_TB_FIELD dim = doc.findField(element + ".dim", "1");
       double dim_value = -1;
       const bool written_empty = dim.element && dim.one_number(&dim_value) && dim_value == 0;
-      if (table_of(set, id).iDim == 0 && !written_empty) {
+      const std::string dropped = table_of(set, id).iDim == 0 && present ? numbers_not_read(doc, element) : "";
+      const std::string empty_table = std::string(AERO_DATA::ShortName(id)) + " is an empty table (the coefficient is 0)";
+      if (!dropped.empty()) {
+        const std::string count = element + (written_empty ? ".dim" : ".NX");
+        sLoadNotes.push_back(aircraft_xml::line_prefix(doc, count) + count + " is " +
+                             aircraft_xml::text_as_written(doc, count) + ": " + empty_table + "; " + dropped);
+      } else if (table_of(set, id).iDim == 0 && !written_empty) {
         const int line = present ? doc.lineOf(element) : 0;
         sLoadNotes.push_back((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + element +
-                             (present ? " holds no table: " : " is missing: ") + AERO_DATA::ShortName(id) +
-                             " is an empty table (the coefficient is 0)");
+                             (present ? " holds no table: " : " is missing: ") + empty_table);
       }
       return true;
     }
@@ -466,9 +522,9 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
     return true;
   }
 
-  // 2. X axis: a count below 1 is an empty table. A missing count is named
-  // as missing; one below 1 while the element still holds a grid or values
-  // is refused, as its numbers would be dropped.
+  // 2. X axis: a count below 1 is an empty table, whatever grids or values
+  // the element still holds (the set's reader says which numbers are not
+  // read). A missing count is named as missing.
   int nx = -1;
   if (!whole(t + ".NX", nx, nullptr)) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
@@ -476,15 +532,6 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   }
   if (nx < 1) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
-    for (const char* part : {".X", ".Values"}) {
-      const XML_TB_FIELD held = doc.findField(t + part, "1");
-      const long long numbers = held.element ? static_cast<long long>(held.rows) * held.cols : 0;
-      if (numbers <= 0) continue;
-      return fail(format("XML data error ( %s.NX ): NX is %d while its %s holds %lld numbers: a table whose counts "
-                         "do not match its numbers.",
-                         t.c_str(), nx, part + 1, numbers),
-                  t + ".NX", __LINE__);
-    }
     return true;
   }
   // 3. The X grid.

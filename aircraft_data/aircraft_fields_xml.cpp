@@ -181,7 +181,49 @@ bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string&
   return false;
 }
 
+std::string idx_fault(const XML_TB_DOC& doc, const std::string& path, int* line) {
+  *line = 0;
+  const TiXmlNode* node = &doc.document;
+  std::string walked;
+  std::string::size_type start = 0;
+  while (start <= path.size()) {
+    const std::string::size_type dot = path.find('.', start);
+    const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    walked += (walked.empty() ? "" : ".") + part;
+    const TiXmlElement* found = nullptr;
+    const TiXmlElement* named = nullptr;
+    for (const TiXmlElement* c = node->FirstChildElement(); c && !found; c = c->NextSiblingElement()) {
+      if (c->ValueStr() != part) continue;
+      const char* idx = c->Attribute("idx");
+      if (idx && std::string(idx) == "1") {
+        found = c;
+      } else if (!named) {
+        named = c;
+      }
+    }
+    if (!found) {
+      if (!named) return std::string();
+      *line = named->Row();
+      const char* idx = named->Attribute("idx");
+      return walked + (idx ? " has idx \"" + std::string(idx) + "\"" : std::string(" has no idx attribute")) +
+             ": an element is read by its idx \"1\", so what it holds is not read";
+    }
+    node = found;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return std::string();
+}
+
 void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line) {
+  // An element that is there without its idx "1" is named as it stands,
+  // with its own line, not as a field below it that is missing.
+  int at = 0;
+  const std::string idx = idx_fault(doc, path, &at);
+  if (!idx.empty()) {
+    manager.AddMessage(idx, XML_MSG_ERROR, kSource, line, doc.document.ValueStr(), at);
+    return;
+  }
   manager.AddMessage(path + " is missing", XML_MSG_ERROR, kSource, line, doc.document.ValueStr(),
                      doc.lineOf(path));
 }

@@ -64,6 +64,10 @@ bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string&
 // An error naming a missing element and the line of the nearest element of
 // its path that is there ("root.Control.FCS.Pilot.Yaw.W is missing").
 void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line);
+// When an element on path is there but without idx "1" (the attribute left
+// out or another value), why it is not read ("root has no idx attribute:
+// ...") and *line its line; else empty.
+std::string idx_fault(const XML_TB_DOC& doc, const std::string& path, int* line);
 // The reason of a refused part of the file, from the messages [from, to) of
 // the manager: the first error that names a line of the file, else the
 // first error; "line <n>: <text>" with a message's second line joined to

@@ -287,6 +287,15 @@ int PERF_DATA_BASE::Read(const char* path) {
     // An integer shown as the file gives it, every digit.
     return rows.Refuse(rows.Line(), std::string(field) + " is " + std::to_string(v) + ": " + rule);
   };
+  // A count larger than the rest of the file can hold: refused before
+  // anything is allocated, at the line where the file ends, with what the
+  // count (on the line just read) called for.
+  auto ends_early = [&rows, f](const char* message, int v, const std::string& due) {
+    std::fprintf(stderr, message, v);
+    std::fprintf(stderr, "\n");
+    return rows.Refuse(last_line_of_file(f),
+                       "the file ends before " + due + " (line " + std::to_string(rows.Line()) + ")");
+  };
   // An array of a count the file gave, null when the memory cannot hold it.
   auto allocated = [&refuse](double* a, const char* field, long long count) {
     return a != nullptr || !refuse(field, static_cast<double>(count), "there is not enough memory for it");
@@ -365,8 +374,9 @@ int PERF_DATA_BASE::Read(const char* path) {
     if ((NAero < 1 || NAero > kMaxPoints) &&
         wrong("Wrong number of aero data points (%d)", "number of aero data points", NAero, points_rule.c_str()))
       return fail(f);
-    if (!fits(3LL * NAero) && wrong("Wrong number of aero data points (%d)", "number of aero data points", NAero,
-                                    "the rest of the file cannot hold so many points"))
+    if (!fits(3LL * NAero) && ends_early("Wrong number of aero data points (%d)", NAero,
+                                         "the " + count_of(NAero, "aero data point", "aero data points") +
+                                             " its count gives"))
       return fail(f);
     dPolarCL = try_new_array(NAero);
     dPolarAoA = try_new_array(NAero);
@@ -425,8 +435,8 @@ int PERF_DATA_BASE::Read(const char* path) {
         wrong("Wrong number of \"Alt\" cases (%d)", "NAlt", NAlt, table_rule.c_str()))
       return fail(f);
     if (!fits(static_cast<long long>(NPar) * NAlt + NPar + NAlt) &&
-        wrong("Wrong number of \"Alt\" cases (%d)", "NAlt", NAlt,
-              "the rest of the file cannot hold a table of NPar x NAlt values"))
+        ends_early("Wrong number of \"Alt\" cases (%d)", NAlt,
+                   "the " + std::to_string(NPar) + " x " + std::to_string(NAlt) + " table its counts give"))
       return fail(f);
     dPar = try_new_array(NPar);
     dAlt = try_new_array(NAlt);
@@ -477,8 +487,8 @@ int PERF_DATA_BASE::Read(const char* path) {
     if ((NSFC < 1 || NSFC > kMaxPoints) &&
         wrong("Wrong number of SFC rows (%d)", "number of SFC rows", NSFC, rows_rule.c_str()))
       return fail(f);
-    if (!fits(2LL * NSFC) && wrong("Wrong number of SFC rows (%d)", "number of SFC rows", NSFC,
-                                   "the rest of the file cannot hold so many rows"))
+    if (!fits(2LL * NSFC) && ends_early("Wrong number of SFC rows (%d)", NSFC,
+                                        "the " + count_of(NSFC, "SFC row", "SFC rows") + " its count gives"))
       return fail(f);
     dSFCtab = try_new_array(NSFC);
     dPpct = try_new_array(NSFC);

@@ -347,16 +347,17 @@ int TAB_DATA::ReadBodyReporting(FILE* f, double scale, BODY_FAULT* fault, const 
     return -1;
   }
   bool complete = true;
+  // What the counts give, for a table whose numbers do not match them.
+  const std::string expected = "the " + counts_field + " " + counts_written + (dim == 1 ? " gives " : " give ") +
+                               std::to_string(body_numbers(dim, nx, ny, nz)) + " numbers after them";
   // No count is taken beyond what the rest of the file can hold: a short
-  // file claiming a huge table is refused before anything is allocated.
+  // file claiming a huge table is refused before anything is allocated, at
+  // the line where it ends, with what was due.
   if (body_numbers(dim, nx, ny, nz) > max_numbers_left(f)) {
-    fault->what = "counts larger than the file can hold";
-    fault->line = last_line_number(f);
+    fault->line = last_line_of_file(f);
+    fault->number_fault = "the file ends after this line, before the numbers its counts give (" + expected + ")";
     complete = false;
   }
-  // What the counts give, for a table whose numbers do not match them.
-  const std::string expected = "the " + counts_field + " " + counts_written + " give " +
-                               std::to_string(body_numbers(dim, nx, ny, nz)) + " numbers after them";
   // The first value not finite or beyond the data bound, and the line of
   // its row's last value (the values are checked again, grids first, below).
   long long first_bad = -1;
@@ -531,7 +532,7 @@ void TAB_DATA::ReportBodyFault(const char* path, const BODY_FAULT& fault) {
   fprintf(stderr, "Wrong data file %s (iDim = %d)\n", path, fault.dim);
   std::string note = std::string(path) + ": ";
   if (!fault.number_fault.empty()) {
-    const std::string where = "line " + std::to_string(fault.line) + ": " + fault.field + " ";
+    const std::string where = "line " + std::to_string(fault.line) + ": " + fault.field + (fault.field.empty() ? "" : " ");
     note_data_refusal(note + where + fault.number_fault);
     fprintf(stderr, "TAB_DATA: %s: %s%s\n", path, where.c_str(), fault.number_fault.c_str());
     return;

@@ -463,6 +463,9 @@ class TARN_DATA {
   int ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   // One table element; true when read or absent, false on an error.
   bool ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab);
+  // A control value read from the XML file that the model can use; false
+  // after an error naming the element, its line and its text.
+  bool ControlValueUsable(const XML_TB_DOC& doc, const std::string& path, double value);
   // The shared content check of a filled table (TAB_DATA::ContentFault);
   // a fault is an error message and empties the table.
   bool XmlTabUsable(const std::string& prefix, TAB_DATA& tab);

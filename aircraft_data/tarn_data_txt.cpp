@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data_text_io.h"
 #include "aircraft_data/value_sets.h"
+#include "foundation/first_fault.h"
 #include "foundation/memfun.h"
 #include "foundation/paths.h"
 #include "foundation/platform/files.h"
@@ -39,23 +41,79 @@ const char kDefaultThrustFile[] = "thrust.cfg";
 // line, makes the file a wrong data file.
 using tarn_text::line_complete;
 
-// field names the line in a refusal.
-bool read_gearing(FILE* f, const std::string& path, double* a, double* b, const std::string& field) {
-  return line_complete(f, path, scan_values_lf(f, "%lf %lf", a, b), 2, field.c_str());
+// A value that is a number but not finite or beyond the data bound is
+// refused at its own line, named as the file names it: the line's field,
+// the value's place on the line (from 1, in the file's order) and its name.
+bool values_usable(FILE* f, const std::string& path, const std::string& field,
+                   const std::vector<std::pair<const char*, double>>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (data_value_ok(values[i].second)) continue;
+    const int line = value_line(f, static_cast<int>(i));
+    const std::string why = field + ": value " + std::to_string(i + 1) + " (" + values[i].first + ") is " +
+                            FIRST_FAULT::Number(values[i].second) + ": not a finite number within the data bound";
+    fprintf(stderr, "Wrong data file %s (line %d): %s\n", path.c_str(), line, why.c_str());
+    note_data_refusal(path + ": line " + std::to_string(line) + ": " + why);
+    return false;
+  }
+  return true;
 }
 
-bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c, const std::string& field) {
-  return line_complete(f, path, scan_values_lf(f, "%lf %lf %lf", a, b, c), 3, field.c_str());
+// A lag or delay time divides in the model it shapes: 0 means none, and a
+// time other than 0 is at least kShortestTime_s (what three decimals, the
+// precision the file is written with, keep), so that the model's roots
+// stay within what the results can show. Refused at its line otherwise.
+constexpr double kShortestTime_s = 0.001;
+bool time_usable(FILE* f, const std::string& path, const std::string& field, int index, const char* name,
+                 double seconds) {
+  if (seconds == 0.0 || std::fabs(seconds) >= kShortestTime_s) return true;
+  const int line = value_line(f, index);
+  const std::string why = field + ": value " + std::to_string(index + 1) + " (" + name + ") is " +
+                          FIRST_FAULT::Number(seconds) +
+                          ": a lag or delay time is 0 (none) or at least 0.001 s in size";
+  fprintf(stderr, "Wrong data file %s (line %d): %s\n", path.c_str(), line, why.c_str());
+  note_data_refusal(path + ": line " + std::to_string(line) + ": " + why);
+  return false;
 }
 
-// One pilot-model line: eight values.
+// field names the line in a refusal, names its values.
+bool read_gearing(FILE* f, const std::string& path, double* a, double* b, const std::string& field,
+                  const char* name_a, const char* name_b) {
+  return line_complete(f, path, scan_values_lf(f, "%lf %lf", a, b), 2, field.c_str()) &&
+         values_usable(f, path, field, {{name_a, *a}, {name_b, *b}});
+}
+
+bool read_triple(FILE* f, const std::string& path, double* a, double* b, double* c, const std::string& field,
+                 const char* name_a, const char* name_b, const char* name_c) {
+  return line_complete(f, path, scan_values_lf(f, "%lf %lf %lf", a, b, c), 3, field.c_str()) &&
+         values_usable(f, path, field, {{name_a, *a}, {name_b, *b}, {name_c, *c}});
+}
+
+// One pilot-model line: eight values, named as the file's comment names
+// them.
 bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p, const char* axis) {
   const std::string field = std::string(axis) + " pilot model";
   return line_complete(f, path,
                        scan_values_lf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &p.TD, &p.Tau_1, &p.K_2,
                                         &p.Tau_2, &p.Tau_3, &p.Omega, &p.Zeta, &p.W),
-                       8, field.c_str());
+                       8, field.c_str()) &&
+         values_usable(f, path, field,
+                       {{"T", p.TD}, {"tau_1", p.Tau_1}, {"K", p.K_2}, {"tau_2", p.Tau_2}, {"tau_3", p.Tau_3},
+                        {"om", p.Omega}, {"zeta", p.Zeta}, {"W", p.W}}) &&
+         time_usable(f, path, field, 0, "T", p.TD) && time_usable(f, path, field, 1, "tau_1", p.Tau_1) &&
+         time_usable(f, path, field, 3, "tau_2", p.Tau_2);
 }
+
+// A row of n values read with read_values_lf, each named.
+bool row_usable(FILE* f, const std::string& path, const std::string& field, const double* v,
+                const char* const* names, int n) {
+  std::vector<std::pair<const char*, double>> values;
+  for (int i = 0; i < n; ++i) values.push_back({names[i], v[i]});
+  return values_usable(f, path, field, values);
+}
+
+const char* const kMassNames[kMassValues] = {"M", "x", "y", "z", "Ix", "Iy", "Iz", "Ixy", "Ixz", "Iyz"};
+const char* const kEngineNames[kEngineValues] = {"x",   "y",      "z",      "alfa",  "beta", "Ix1",
+                                                 "Ix2", "Om1max", "Om2max", "T1max", "T2max"};
 
 // Longest name line read whole; a name longer than its field is refused
 // with its length, never cut (a cut name could read another file).
@@ -445,20 +503,35 @@ int TARN_DATA::ReadControls() {
   FCS_PARAMS fcs = a.FCS;
   bool ok = true;
   for (int k = 0; k < 3; ++k)
-    ok = ok && read_gearing(f, path, &surfaces[k].A, &surfaces[k].B, std::string(kSurfaces[k]) + " gearing (A B)");
+    ok = ok && read_gearing(f, path, &surfaces[k].A, &surfaces[k].B, std::string(kSurfaces[k]) + " gearing (A B)",
+                            "A", "B");
   for (int k = 0; k < 3; ++k)
     ok = ok && read_gearing(f, path, &surfaces[k].Delay, &surfaces[k].SinCorr,
-                            std::string(kSurfaces[k]) + " delay and sine correction");
+                            std::string(kSurfaces[k]) + " delay and sine correction", "delay", "sine correction");
 
   SAS_PARAMS& sas = fcs.SAS;
-  ok = ok && read_triple(f, path, &sas.K_q, &sas.Tau_q, &sas.Range_E, "SAS elevator (K_q Tau_q Range_E)");
-  ok = ok && read_triple(f, path, &sas.K_p, &sas.Tau_p, &sas.Range_A, "SAS ailerons (K_p Tau_p Range_A)");
-  ok = ok && read_triple(f, path, &sas.K_r, &sas.Tau_r, &sas.Range_R, "SAS rudder (K_r Tau_r Range_R)");
+  const struct {
+    double *k, *tau, *range;
+    const char *field, *k_name, *tau_name, *range_name;
+  } sas_lines[3] = {{&sas.K_q, &sas.Tau_q, &sas.Range_E, "SAS elevator (K_q Tau_q Range_E)", "K_q", "Tau_q", "Range_E"},
+                    {&sas.K_p, &sas.Tau_p, &sas.Range_A, "SAS ailerons (K_p Tau_p Range_A)", "K_p", "Tau_p", "Range_A"},
+                    {&sas.K_r, &sas.Tau_r, &sas.Range_R, "SAS rudder (K_r Tau_r Range_R)", "K_r", "Tau_r", "Range_R"}};
+  for (const auto& l : sas_lines) {
+    ok = ok && read_triple(f, path, l.k, l.tau, l.range, l.field, l.k_name, l.tau_name, l.range_name) &&
+         time_usable(f, path, l.field, 1, l.tau_name, *l.tau);
+  }
 
   ACTUATOR_PARAMS& act = fcs.Actuator;
-  ok = ok && read_gearing(f, path, &act.K_e, &act.Tau_e, "elevator actuator (K_e Tau_e)");
-  ok = ok && read_gearing(f, path, &act.K_a, &act.Tau_a, "ailerons actuator (K_a Tau_a)");
-  ok = ok && read_gearing(f, path, &act.K_r, &act.Tau_r, "rudder actuator (K_r Tau_r)");
+  const struct {
+    double *k, *tau;
+    const char *field, *k_name, *tau_name;
+  } actuator_lines[3] = {{&act.K_e, &act.Tau_e, "elevator actuator (K_e Tau_e)", "K_e", "Tau_e"},
+                         {&act.K_a, &act.Tau_a, "ailerons actuator (K_a Tau_a)", "K_a", "Tau_a"},
+                         {&act.K_r, &act.Tau_r, "rudder actuator (K_r Tau_r)", "K_r", "Tau_r"}};
+  for (const auto& l : actuator_lines) {
+    ok = ok && read_gearing(f, path, l.k, l.tau, l.field, l.k_name, l.tau_name) &&
+         time_usable(f, path, l.field, 1, l.tau_name, *l.tau);
+  }
 
   ok = ok && read_pilot_axis(f, path, fcs.Pilot.Pitch, "pitch");
   ok = ok && read_pilot_axis(f, path, fcs.Pilot.Roll, "roll");
@@ -525,11 +598,12 @@ int TARN_DATA::ReadLandGear() {
   bool ok = true;
   for (int i = 0; i < n && ok; ++i) {
     WHEEL_DATA& w = a.Wheels[i];
-    ok = read_triple(f, path, &w.x, &w.y, &w.z, "wheel " + std::to_string(i + 1) + " position (x y z)");
+    ok = read_triple(f, path, &w.x, &w.y, &w.z, "wheel " + std::to_string(i + 1) + " position (x y z)", "x", "y",
+                     "z");
   }
   for (int i = 0; i < n && ok; ++i) {
     ok = read_gearing(f, path, &a.Wheels[i].Stiffness, &a.Wheels[i].Damping,
-                      "wheel " + std::to_string(i + 1) + " stiffness and damping");
+                      "wheel " + std::to_string(i + 1) + " stiffness and damping", "stiffness", "damping");
   }
   for (int i = 0; i < n && ok; ++i) {
     const std::string wheel = "wheel " + std::to_string(i + 1);
@@ -545,7 +619,10 @@ int TARN_DATA::ReadLandGear() {
     ok = line_complete(f, path,
                        scan_values_lf(f, "%lf %lf %lf %lf", &w.FrictLong, &w.FrictLat, &w.MaxRunDrag,
                                         &w.MaxBrakeForce),
-                       4, field.c_str());
+                       4, field.c_str()) &&
+         values_usable(f, path, field,
+                       {{"friction longitudinal", w.FrictLong}, {"friction lateral", w.FrictLat},
+                        {"max. run drag", w.MaxRunDrag}, {"max. brake force", w.MaxBrakeForce}});
   }
   fclose(f);
   if (!ok) {
@@ -568,7 +645,7 @@ int TARN_DATA::ReadGeoMass() {
   }
 
   int n = 0;
-  if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z, "pilot eye (X Y Z)") ||
+  if (!read_triple(f, path, &a.PilotEye.X, &a.PilotEye.Y, &a.PilotEye.Z, "pilot eye (X Y Z)", "X", "Y", "Z") ||
       !read_count(f, path, &n, "number of elements")) {
     fclose(f);
     return -1;
@@ -586,7 +663,8 @@ int TARN_DATA::ReadGeoMass() {
   for (int i = 0; i < n; ++i) {
     double v[kMassValues] = {};
     const std::string field = "mass element " + std::to_string(i + 1);
-    if (!line_complete(f, path, read_values_lf(f, v, kMassValues, 1.0), kMassValues, field.c_str())) {
+    if (!line_complete(f, path, read_values_lf(f, v, kMassValues, 1.0), kMassValues, field.c_str()) ||
+        !row_usable(f, path, field, v, kMassNames, kMassValues)) {
       fclose(f);
       return -1;
     }
@@ -611,7 +689,8 @@ int TARN_DATA::ReadGeoMass() {
     a.CollPoints = new COLL_POINT[points]();
     for (int i = 0; i < points; ++i) {
       COLL_POINT& p = a.CollPoints[i];
-      if (!read_triple(f, path, &p.x, &p.y, &p.z, "collision point " + std::to_string(i + 1) + " (x y z)")) {
+      if (!read_triple(f, path, &p.x, &p.y, &p.z, "collision point " + std::to_string(i + 1) + " (x y z)", "x", "y",
+                       "z")) {
         fclose(f);
         return -1;
       }
@@ -741,7 +820,8 @@ int TARN_DATA::ReadPowerFile(const char* path, bool missing_means_no_power) {
     for (int i = 0; i < n; ++i) {
       double v[kEngineValues] = {};
       const std::string field = "engine " + std::to_string(i + 1);
-      if (!line_complete(f, file, read_values_lf(f, v, kEngineValues, 1.0), kEngineValues, field.c_str())) {
+      if (!line_complete(f, file, read_values_lf(f, v, kEngineValues, 1.0), kEngineValues, field.c_str()) ||
+          !row_usable(f, file, field, v, kEngineNames, kEngineValues)) {
         fclose(f);
         return -1;
       }

@@ -5,6 +5,7 @@
 // Every access goes through XmlManager (source "tarn_data"); a failed access
 // becomes one message and the block decides what it means. Integer fields are
 // stored as numbers and truncated toward zero on reading.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -55,6 +56,22 @@ constexpr int kGearAbsent = 1;
 void error_at(XML_MANAGER& m, const XML_TB_DOC& doc, const std::string& path, const std::string& text,
               int line) {
   m.AddMessage(text, kError, kSource, line, doc.document.ValueStr(), doc.lineOf(path));
+}
+
+// False after an error naming the table, its line, the row and the place
+// in it of the first value that is not finite or beyond the data bound.
+bool table_in_bound(XML_MANAGER& m, const XML_TB_DOC& doc, const std::string& table, const std::vector<double>& t,
+                    int cols, int line) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (data_value_ok(t[i])) continue;
+    error_at(m, doc, table,
+             table + ": row " + std::to_string(i / static_cast<std::size_t>(cols) + 1) + ", value " +
+                 std::to_string(i % static_cast<std::size_t>(cols) + 1) + " is " + xml_tb_format_number(t[i]) +
+                 ": not a finite number within the data bound",
+             line);
+    return false;
+  }
+  return true;
 }
 
 // One double of the object and the element that carries it.
@@ -212,6 +229,7 @@ bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
                  kInfo, kSource, __LINE__);
     return false;
   }
+  if (!table_in_bound(m, doc, "root.GeoMass.CollPoints.Table", t, kPointCols, __LINE__)) return false;
   a.CollPoints = new COLL_POINT[n]();
   for (int i = 0; i < n; ++i) {
     const double* r = &t[static_cast<std::size_t>(i) * kPointCols];
@@ -340,6 +358,19 @@ int TARN_DATA::ReadXml(const char* path) {
     return -1;
   }
 
+  // Every element is found by its idx "1": a root element without it
+  // would make every field look missing. Named as it stands, with its line.
+  {
+    int line = 0;
+    const std::string idx = aircraft_xml::idx_fault(doc, "root", &line);
+    if (!idx.empty()) {
+      sLoadError = std::string(path) + ": " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + idx;
+      std::fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
+      iDataComplete = 0;
+      return -1;
+    }
+  }
+
   // The blocks in the order they are read; where each block's messages begin, so a
   // refusal names the fault of the block that refused.
   enum { CONTROL, GEAR, GEOMASS, POWER, AERO, BLOCKS };
@@ -447,7 +478,7 @@ int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
   for (const FIELD& f : gearing_fields(Airplane)) {
     const READ_RESULT r = read_scalar(XmlManager, doc, f.path, *f.value, kWarning, __LINE__);
     if (r == kMissing && missing.empty()) missing = f.path;
-    if (r == kRefused) refused = true;
+    if (r == kRefused || (r == kRead && !ControlValueUsable(doc, f.path, *f.value))) refused = true;
   }
   if (refused) return kControlsRefused;
   const int errors = XmlManager.ErrorCount();
@@ -465,6 +496,27 @@ int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
   return XmlManager.ErrorCount() > errors ? kControlsRefused : kControlsDefaults;
 }
 
+bool TARN_DATA::ControlValueUsable(const XML_TB_DOC& doc, const std::string& path, double value) {
+  // Finite and within the data bound, refused at the element's line as the
+  // text folder refuses it at its line; a lag or delay time (the pilot's
+  // TD, Tau_1 and Tau_2, the SAS and actuator Tau_*) is 0 (none) or at
+  // least 0.001 s, as there.
+  const std::string name = path.substr(path.rfind('.') + 1);
+  const bool time = name == "TD" || name == "Tau_1" || name == "Tau_2" ||
+                    (name.rfind("Tau_", 0) == 0 && path.find(".Pilot.") == std::string::npos);
+  std::string why;
+  if (!data_value_ok(value)) {
+    why = " is not a finite number within the data bound";
+  } else if (time && value != 0.0 && std::fabs(value) < 0.001) {
+    why = ": a lag or delay time is 0 (none) or at least 0.001 s in size";
+  } else {
+    return true;
+  }
+  XmlManager.AddMessage(path + ": \"" + aircraft_xml::text_as_written(doc, path) + "\"" + why, kError, kSource,
+                        __LINE__, doc.document.ValueStr(), doc.lineOf(path));
+  return false;
+}
+
 bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
   FCS_PARAMS& fcs = Airplane.FCS;
   // Reads a list of fields; each field takes the reader's temporary, read or
@@ -478,7 +530,7 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
       double value = -1.0;
       const READ_RESULT r = read_scalar(XmlManager, doc, f.path, value, kWarning, __LINE__);
       if (r == kMissing && missing.empty()) missing = f.path;
-      if (r == kRefused) refused = true;
+      if (r == kRefused || (r == kRead && !ControlValueUsable(doc, f.path, value))) refused = true;
       if (r != kRead) ok = false;
       *f.value = value;
     }
@@ -584,6 +636,7 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
         kError, kSource, __LINE__);
     return -1;
   }
+  if (!table_in_bound(XmlManager, doc, "root.LandGear.Table", t, kWheelCols, __LINE__)) return -1;
   // Type and brake are codes of their sets.
   for (int i = 0; i < n; ++i) {
     const double* row = &t[static_cast<std::size_t>(i) * kWheelCols];
@@ -631,6 +684,12 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
     const READ_RESULT r = read_scalar(XmlManager, doc, f.path, *f.value, kWarning, __LINE__);
     if (r == kMissing) missing_error(XmlManager, doc, f.path, __LINE__);
     if (r != kRead) eye_ok = false;
+    if (r == kRead && !data_value_ok(*f.value)) {
+      error_at(XmlManager, doc, f.path,
+               f.path + ": \"" + text_as_written(doc, f.path) + "\" is not a finite number within the data bound",
+               __LINE__);
+      eye_ok = false;
+    }
   }
   if (!eye_ok)
     XmlManager.AddMessage("Wrong Pilot eye data in XML file.", kError, kSource, __LINE__);
@@ -789,7 +848,8 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   int rows = 0, cols = 0;
   const char kEngProp[] = "root.PowerUnit.Engines.EngProp";
   const bool engines_ok =
-      XmlManager.ReadTable(doc, kEngProp, t, rows, cols, n_eng, kEngineCols, kError, kSource, __LINE__);
+      XmlManager.ReadTable(doc, kEngProp, t, rows, cols, n_eng, kEngineCols, kError, kSource, __LINE__) &&
+      table_in_bound(XmlManager, doc, kEngProp, t, kEngineCols, __LINE__);
   if (engines_ok) {
     a.Engines = new ENGINE_DATA[n_eng]();
     for (int i = 0; i < n_eng; ++i) {

@@ -26,8 +26,8 @@
 constexpr double kNeutralRootTolerance = 1e-8;
 
 // Half-width of the neutral band of the n roots (re[k], im[k]) of one
-// condition: kNeutralRootTolerance times their largest |lambda| (a root
-// that is not a number does not count). A real or imaginary part of at
+// condition: kNeutralRootTolerance times their largest finite |lambda| (a
+// root that is not a number or infinite does not count). A real or imaginary part of at
 // most this size is zero within the analysis's rounding.
 double neutral_band(const double* re, const double* im, int n);
 
@@ -35,9 +35,10 @@ enum ROOT_STABILITY : int { ROOT_STABLE = 0, ROOT_NEUTRAL = 1, ROOT_UNSTABLE = 2
 
 // The stability of root j (0 .. 7) of e: neutral when |Re| is at most
 // kNeutralRootTolerance times the largest |lambda| of e's eight roots,
-// else stable or unstable by the sign of Re. An index out of range, and a
-// real part that is not a number, give ROOT_NEUTRAL (nothing to call
-// unstable).
+// else stable or unstable by the sign of Re. A root whose size is not
+// finite is never neutral: stable when Re is -inf, else unstable (also one
+// that is not a number: nothing shows it harmless). An index out of range
+// gives ROOT_NEUTRAL (nothing to call unstable).
 ROOT_STABILITY root_stability(const EIGEN_RESULT& e, int j);
 
 // Shorthands of root_stability.

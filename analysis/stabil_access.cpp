@@ -2,6 +2,7 @@
 #include "analysis/stabil_access.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,10 +91,10 @@ STAB_ROOT stab_channel_root(const STAB_POINT& p, int c) {
   r.dPeriod = r.dIm != 0.0 ? units::kTwoPi / std::fabs(r.dIm) : 0.0;
   // Neutral, stable or unstable as the point's own roots are judged.
   const double band = neutral_band(e.dRe, e.dIm, EIGEN_RESULT::kN);
-  const bool neutral = !(std::fabs(r.dRe) > band);
+  const bool neutral = std::isfinite(r.dUFreq) && !(std::fabs(r.dRe) > band);
   r.dDampR = neutral || r.dUFreq == 0.0 ? 0.0 : -r.dRe / r.dUFreq;
   r.dTHalf = neutral ? HUGE_VAL : -kLn2 / r.dRe;
-  r.bUnstable = !neutral && r.dRe > 0.0;
+  r.bUnstable = !neutral && !(r.dRe < 0.0);
   r.iMode = e.iChannelAircraft[c] != 0 ? MODE_UNIDENTIFIED : kChannelRootCode;
   return r;
 }
@@ -162,18 +163,19 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count) {
   return s;
 }
 
-std::string stab_doubling_time_text(double seconds) {
-  char text[64];
-  if (!(seconds > 0.0) || !std::isfinite(seconds)) {
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return text;
-  }
+namespace {
+
+// A positive finite number in two significant figures: plain decimals from
+// 1e-7 to below 1e9 ("0.0000044", "0.70", "69", "160000"), beyond that the
+// exponent form ("3.6e+296"), so that no figure runs to hundreds of digits.
+std::string two_figures(double v) {
   // Rounded to two figures by the C library ("6.9e+01"), then written out
   // without the exponent.
-  char mantissa[16];
-  std::snprintf(mantissa, sizeof mantissa, "%.1e", seconds);
-  const char digits[2] = {mantissa[0], mantissa[2]};
+  char mantissa[32];
+  std::snprintf(mantissa, sizeof mantissa, "%.1e", v);
   const int exponent = std::atoi(mantissa + 4);
+  if (exponent < -7 || exponent > 8) return mantissa;
+  const char digits[2] = {mantissa[0], mantissa[2]};
   std::string out;
   if (exponent < 0) {
     out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits[0] + digits[1];
@@ -185,14 +187,40 @@ std::string stab_doubling_time_text(double seconds) {
   return out;
 }
 
+// printf into a string of any length: a note is never cut.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+}  // namespace
+
+std::string stab_doubling_time_text(double seconds) {
+  if (!(seconds > 0.0) || !std::isfinite(seconds)) return formatted("%g", seconds);
+  return two_figures(seconds);
+}
+
+std::string stab_rate_text(double per_s) {
+  if (!std::isfinite(per_s) || per_s == 0.0) return formatted("%+g", per_s);
+  // Four decimals give at least two significant figures from 0.001 1/s up;
+  // below and far above, two figures as the time to double.
+  const double size = std::fabs(per_s);
+  if (size >= 1e-3 && size < 1e6) return formatted("%+.4f", per_s);
+  return (per_s < 0.0 ? "-" : "+") + two_figures(size);
+}
+
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
   std::string text;
-  char line[160];
-  if (s.iTrimFailed > 0) {
-    std::snprintf(line, sizeof line, "%d of %d conditions did not trim", s.iTrimFailed, s.iAsked);
-    text += line;
-    text += "\n";
-  }
+  if (s.iTrimFailed > 0) text += formatted("%d of %d conditions did not trim\n", s.iTrimFailed, s.iAsked);
   if (s.iValid == 0) return text;
   for (int32_t m = MODE_PHUGOID; m < MODE_COUNT; ++m) {
     if (mode != 0 && m != mode) continue;
@@ -200,24 +228,17 @@ std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode) {
     if (mode == 0 && m == MODE_ROLL_SPIRAL) continue;
     const int32_t missing = s.iValid - s.iWithMode[m];
     if (missing <= 0) continue;
-    std::snprintf(line, sizeof line, "%s not identified at %d of %d conditions", mode_long_name(m),
-                  missing, s.iAsked);
-    text += line;
-    text += "\n";
+    text += formatted("%s not identified at %d of %d conditions\n", mode_long_name(m), missing, s.iAsked);
   }
   if (s.iWithMode[MODE_UNIDENTIFIED] > 0 && mode == 0) {
-    std::snprintf(line, sizeof line, "roots no mode claimed at %d of %d conditions",
-                  s.iWithMode[MODE_UNIDENTIFIED], s.iAsked);
-    text += line;
-    text += "\n";
+    text += formatted("roots no mode claimed at %d of %d conditions\n", s.iWithMode[MODE_UNIDENTIFIED], s.iAsked);
   }
   if (s.iUnstable > 0) {
-    std::snprintf(line, sizeof line,
-                  "unstable root at %d of %d conditions (largest %+.4f 1/s, %s, doubles in %s s)",
-                  s.iUnstable, s.iAsked, s.dMaxRe, stab_root_kind_name(s.iMaxReMode),
-                  stab_doubling_time_text(0.6931471805599453 / s.dMaxRe).c_str());
-    text += line;
-    text += "\n";
+    // The largest root in at least two significant figures: a slow
+    // divergence never reads as a neutral +0.0000.
+    text += formatted("unstable root at %d of %d conditions (largest %s 1/s, %s, doubles in %s s)\n", s.iUnstable,
+                      s.iAsked, stab_rate_text(s.dMaxRe).c_str(), stab_root_kind_name(s.iMaxReMode),
+                      stab_doubling_time_text(0.6931471805599453 / s.dMaxRe).c_str());
   }
   return text;
 }

@@ -94,10 +94,16 @@ STAB_GRID_SUMMARY stab_grid_summary(const STAB_POINT* points, int64_t count);
 std::string stab_grid_notes(const STAB_GRID_SUMMARY& s, int32_t mode);
 
 // A time to double amplitude [s] as the notes print it: two significant
-// figures in plain decimals, whatever its size ("0.035", "0.70", "6.2",
-// "69", "690"), so a fast divergence never reads "0.0". A time that is not
-// a positive finite number is printed as it is ("inf", "0").
+// figures in plain decimals ("0.035", "0.70", "6.2", "69", "690"), so a fast
+// divergence never reads "0.0"; beyond 1e-7 .. 1e9 in the exponent form
+// ("3.6e+296"). A time that is not a positive finite number is printed as
+// it is ("inf", "0").
 std::string stab_doubling_time_text(double seconds);
+// A root's real part [1/s] as the notes print it, in at least two
+// significant figures: four decimals from 0.001 up to 1e6 1/s ("+0.2500",
+// "+0.0010"), else its sign and two figures as stab_doubling_time_text
+// ("+0.0000044", "+3.6e+296"), so a slow divergence never reads as neutral.
+std::string stab_rate_text(double per_s);
 
 // The index of the root a mode's table row and chart point show at a
 // condition: the first of its eight roots that carries the mode code; -1

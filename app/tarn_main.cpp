@@ -12,6 +12,8 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -128,6 +130,14 @@ std::string start_function_refusal(const char* text) {
 
 // First command of each start function (1 eigenvalues, 2 run simulation,
 // 3 LQR tab, 4 envelope); -1 for none.
+// True when nothing at all stands at path (a folder's trailing separator
+// aside): neither a folder nor a file that could be named instead.
+bool nothing_at(std::string path) {
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  struct stat st;
+  return stat_utf8(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 int start_command(int function) {
   switch (function) {
     case 1: return CMD_EIGENVALUES;
@@ -327,10 +337,16 @@ void TARN_MAIN::ReadArguments(int argc, char** argv) {
   if (argc > 4 && argv[4]) ReadBatchArgument(argv[4]);
   // An empty data argument (a script's unset variable) names no folder: the
   // configured one is analysed, and a batch run says which.
-  if (iBatchMode && argv[2] && !argv[2][0])
+  if (iBatchMode && argv[2] && !argv[2][0]) {
     BatchLine(("TARN batch: the data folder argument is empty: the configured data folder " +
                std::string(pConfig->DataDir) + " is analysed")
                   .c_str());
+    // The configured folder is made by the first start with windows: before
+    // it, the run ends naming that folder.
+    if (!iXmlData && nothing_at(pConfig->DataDir))
+      sDataPathRefusal = "the configured data folder " + std::string(pConfig->DataDir) +
+                         " does not exist (the first start with windows makes it; or give the data folder)";
+  }
   // A batch run analyses the aircraft it was given or none: never the
   // configured one in its place.
   if (iBatchMode && !sDataPathRefusal.empty())
@@ -355,6 +371,8 @@ void TARN_MAIN::ReadDataPathArgument(const char* argument, bool batch) {
       cAlertText = "XML data file " + cDataPath + " does not exist !!!";
       modal_ui().Alert(cAlertText);
       iDataLoaded = 0;
+      // A batch run ends on the file it was given, named as given.
+      if (batch && nothing_at(cDataPath)) sDataPathRefusal = "the XML data file " + cDataPath + " does not exist";
     }
     cXmlFile = cDataPath;
   } else {
@@ -380,6 +398,9 @@ void TARN_MAIN::ReadDataPathArgument(const char* argument, bool batch) {
       cAlertText = "data path " + folder + " does not exist !!!";
       modal_ui().Alert(cAlertText);
       iDataLoaded = 0;
+      // A batch run ends on the folder it was given, named as that folder,
+      // not as the first file missing from it.
+      if (batch && nothing_at(folder)) sDataPathRefusal = "the data folder " + folder + " does not exist";
     }
     if (fits) {
       std::vector<char> system_path(folder.begin(), folder.end());

@@ -873,6 +873,14 @@ int zero_byte_line(FILE* f) {
   return found;
 }
 
+int last_line_of_file(FILE* f) {
+  const long position = ftell(f);
+  if (position < 0 || fseek(f, 0, SEEK_END) != 0) return 0;
+  const int last = last_line_number(f);
+  fseek(f, position, SEEK_SET);
+  return last;
+}
+
 int fault_line(FILE* f) {
   if (f && g_fault_line.f == f && g_fault_line.position == ftell(f)) return g_fault_line.line;
   return last_line_number(f);
@@ -1283,14 +1291,28 @@ int line_ends_before(FILE* f, long position) {
   return ends;
 }
 
+// The lines of the values of the last value line read over lines: counted
+// from the line the read began in (1), turned into the file's lines only
+// when asked for (value_line).
+struct VALUE_LINES {
+  FILE* f = nullptr;
+  long start = -1;
+  std::vector<int> lines;
+};
+thread_local VALUE_LINES g_value_lines;
+
 int values_over_lines(FILE* f, bool lf_only, int n, const bool* is_int, void* const* targets, double factor) {
   g_fault_line = FAULT_LINE();
   const long start = ftell(f);
+  g_value_lines.f = f;
+  g_value_lines.start = start;
+  g_value_lines.lines.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
   TABLE_ROWS rows(f, lf_only, 1);
   // A line that holds a remark and no value is a value line without its
   // values, not a comment line.
   rows.StopAtRemarks();
   const int converted = rows.RowOf(n, [&](std::string_view word, int i) {
+    g_value_lines.lines[static_cast<size_t>(i)] = rows.Line();
     if (is_int[i]) {
       int value = 0;
       if (!text_to_whole_int(word.data(), &value)) return false;
@@ -1373,5 +1395,12 @@ int scan_values_lf(FILE* f, const char* format, ...) {
 }
 
 int read_values(FILE* f, double* v, int n, double factor) { return read_values_row(f, false, v, n, factor); }
+
+int value_line(FILE* f, int index) {
+  const VALUE_LINES& v = g_value_lines;
+  if (!f || v.f != f || index < 0 || static_cast<size_t>(index) >= v.lines.size() || v.lines[static_cast<size_t>(index)] < 1)
+    return 0;
+  return line_ends_before(f, v.start) + v.lines[static_cast<size_t>(index)];
+}
 
 int read_values_lf(FILE* f, double* v, int n, double factor) { return read_values_row(f, true, v, n, factor); }

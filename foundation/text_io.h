@@ -248,6 +248,10 @@ int read_own_row_lf(FILE* f, double* v, int n, double factor);
 // The position is left unchanged. It reads the file from its start, so it
 // serves error reports, not every line.
 int last_line_number(FILE* f);
+// The number of the file's last line (a last line without its line end
+// counts), 0 for an empty file or a stream that cannot seek: where a file
+// that ends too early ends. The position is left unchanged.
+int last_line_of_file(FILE* f);
 // The line (from 1) of the first zero byte in the file, 0 when the file
 // holds none or the stream cannot seek. For a reader that scans over the
 // whole file (where a value or name would end at the zero byte and be
@@ -307,6 +311,12 @@ int scan_values_lf(FILE* f, const char* format, ...) __attribute__((format(scanf
 // n doubles, each multiplied by factor.
 int read_values(FILE* f, double* v, int n, double factor);
 int read_values_lf(FILE* f, double* v, int n, double factor);
+// The line (from 1) of value index (from 0) of the last value line f gave
+// to scan_values, read_values or their _lf siblings, for a refusal of a
+// value after it was read (one that is a number but cannot be used); 0
+// when that read did not reach the value or was not of f. It reads the
+// file from its start; the position is left unchanged.
+int value_line(FILE* f, int index);
 
 // ------------------------------------------------- rows over several lines
 //

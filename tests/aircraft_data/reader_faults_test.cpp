@@ -264,6 +264,49 @@ TEST(ReaderFaults, ATableFileThatEndsBeforeItsTableNamesItsLastLine) {
             o.sLoadNotes.end());
 }
 
+// A compact matrix file or a table file cut short names the line where it
+// ends and what its header called for, whether the rest of the file is too
+// short for the counts before a row is read or a row is found missing.
+TEST(ReaderFaults, ACutMatrixOrTableNamesTheLineWhereTheFileEnds) {
+  auto keep_lines = [](const std::string& path, int lines) {
+    const std::string text = read_text(path);
+    size_t at = 0;
+    for (int k = 0; k < lines && at != std::string::npos; ++k) {
+      at = text.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    return at != std::string::npos && tarn_test::write_file(path, text.substr(0, at));
+  };
+  for (int cut : {2, 50, 111, 500}) {
+    SCOPED_TRACE("aero2.txt cut after line " + std::to_string(cut));
+    const std::string folder = copy_sample("f16", "reader_matrix_cut");
+    ASSERT_TRUE(keep_lines(folder + "aero/aero2.txt", cut));
+    TARN_DATA d;
+    CaptureStderr();
+    EXPECT_EQ(d.ReadTxt(folder.c_str()), 0) << d.sLoadError;
+    GetCapturedStderr();
+    const std::string where = folder + "aero/aero2.txt: line " + std::to_string(cut) + ": ";
+    EXPECT_NE(d.sAero2Refusal.find(where), std::string::npos) << d.sAero2Refusal;
+    EXPECT_NE(d.sAero2Refusal.find("the file ends"), std::string::npos) << d.sAero2Refusal;
+    EXPECT_NE(d.sAero2Refusal.find("the header counts 12 3 9 2 2 2 give 576 rows of 12 values"), std::string::npos)
+        << d.sAero2Refusal;
+  }
+  for (int cut : {3, 4, 10}) {
+    SCOPED_TRACE("Cz.txt cut after line " + std::to_string(cut));
+    const std::string folder = copy_sample("f16", "reader_table_cut");
+    ASSERT_TRUE(keep_lines(folder + "aero/Cz.txt", cut));
+    TARN_DATA d;
+    CaptureStderr();
+    EXPECT_NE(d.ReadTxt(folder.c_str()), 0);
+    GetCapturedStderr();
+    const std::string where = folder + "aero/Cz.txt: line " + std::to_string(cut) + ": ";
+    EXPECT_NE(d.sLoadError.find(where), std::string::npos) << d.sLoadError;
+    EXPECT_NE(d.sLoadError.find("the file ends"), std::string::npos) << d.sLoadError;
+    EXPECT_NE(d.sLoadError.find("(the counts (NY NX) 13 12 give 181 numbers after them)"), std::string::npos)
+        << d.sLoadError;
+  }
+}
+
 // A table file and the thrust file read a lone CR as a line end: the
 // sample with them so written reads as the sample.
 TEST(ReaderFaults, TableFilesAndTheThrustFileReadALoneCrAsALineEnd) {

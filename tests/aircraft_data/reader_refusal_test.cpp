@@ -144,8 +144,10 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       {"negative wing area", [](AIRPLANE_DATA& a) { a.Aero[0].S = -16; }, true, "wing area S is -16"},
       {"zero span", [](AIRPLANE_DATA& a) { a.Aero[0].B = 0; }, true, "wing span B is 0"},
       {"NaN chord", [](AIRPLANE_DATA& a) { a.Aero[0].MAC = kNaN; }, true, "mean aerodynamic chord is nan"},
-      {"NaN elevator gearing", [](AIRPLANE_DATA& a) { a.Elevator.A = kNaN; }, true, "elevator gearing A is nan"},
-      {"infinite c.g.", [](AIRPLANE_DATA& a) { a.Masses[0].x = kInf; }, true, "mass element 1 x is inf"},
+      // The text folder refuses these at their line, with their place on it.
+      {"NaN elevator gearing", [](AIRPLANE_DATA& a) { a.Elevator.A = kNaN; }, true,
+       "elevator gearing (A B): value 1 (A) is nan"},
+      {"infinite c.g.", [](AIRPLANE_DATA& a) { a.Masses[0].x = kInf; }, true, "mass element 1: value 2 (x) is inf"},
       {"NaN thrust", [](AIRPLANE_DATA& a) { a.Thrust->dTab_Val[0] = kNaN; }, true, ""},
       {"lift table missing", [](AIRPLANE_DATA&) {}, true, kMissing, "aero/Cz.txt", "CZ"},
       {"maximum alpha table missing", [](AIRPLANE_DATA&) {}, true, kMissing, "aero/Alfa_max.txt", "AlphaMax"},
@@ -534,12 +536,13 @@ TEST(ReaderRefusal, XmlFieldsThatDoNotParseOrCountBelowOneFailTheLoad) {
     const char* reason;
   };
   const CASE cases[] = {
-      {"lift table NX -12", "<CZ ", "NX", "-12", "NX"},
-      {"lift table NX 0", "<CZ ", "NX", "0", "NX"},
+      {"lift table NX -12", "<CZ ", "NX", "-12", "root.Aero.SepChar.CZ ): a required table that is missing or empty"},
+      {"lift table NX 0", "<CZ ", "NX", "0", "root.Aero.SepChar.CZ ): a required table that is missing or empty"},
       {"lift table dim 4", "<CZ ", "dim", "4", "dim 4 is not 0 (no table), 1, 2 or 3"},
       {"wing area not a number", "<Ref ", "S", "wide", "Ref.S"},
       {"wing area 0", "<Ref ", "S", "0", "root.Aero.Ref.S: \"0\" is not positive"},
-      {"derivative table count -1", "<AlphaMax ", "NX", "-1", "NX"},
+      {"derivative table count -1", "<AlphaMax ", "NX", "-1",
+       "root.Aero.AlphaMax ): a required table that is missing or empty"},
   };
   const std::string dir = tarn_test::make_temp_dir("xml_fields");
   {

@@ -815,15 +815,21 @@ TEST(TabDataFile, ValuesThatDoNotParseAreAWrongDataFileWithTheirLine) {
 
 TEST(TabDataFile, CountsBeyondWhatTheFileCanHoldAreRefusedBeforeAllocating) {
   // Each count is legal on its own; the file is far too short for it. A
-  // number takes at least two bytes, so the refusal needs no value read.
+  // number takes at least two bytes, so the refusal needs no value read. It
+  // names the line where the file ends and what its counts called for.
   struct CASE {
     const char* what;
     std::string text;
+    int last_line;
+    std::string due;
   } cases[] = {
-      {"19-byte 3-D file", "3\n1 1 1\n256 256 256"},
-      {"2-D of 16 million nodes", "2\n4 0\n4096 4096\n 0 1 2 3 4 5 6 7\n"},
-      {"1-D of a million nodes", "1\n4\n1000000\n" + std::string(200, '1')},
-      {"1-D one number short", "1\n4\n3\n0 1 2\n3 4"},
+      {"19-byte 3-D file", "3\n1 1 1\n256 256 256", 3,
+       "the counts (NZ NY NX) 256 256 256 give 16908544 numbers after them"},
+      {"2-D of 16 million nodes", "2\n4 0\n4096 4096\n 0 1 2 3 4 5 6 7\n", 4,
+       "the counts (NY NX) 4096 4096 give 16785408 numbers after them"},
+      {"1-D of a million nodes", "1\n4\n1000000\n" + std::string(200, '1'), 4,
+       "the count (NX) 1000000 gives 2000000 numbers after them"},
+      {"1-D one number short", "1\n4\n3\n0 1 2\n3 4", 5, "the count (NX) 3 gives 6 numbers after them"},
   };
   const std::string dir = make_temp_dir("hostile_counts") + "/";
   for (const CASE& c : cases) {
@@ -831,7 +837,8 @@ TEST(TabDataFile, CountsBeyondWhatTheFileCanHoldAreRefusedBeforeAllocating) {
     TAB_DATA t;
     const READ_RESULT r = read_table(t, dir, c.text);
     EXPECT_EQ(r.result, -1);
-    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line 3: counts larger than the file can hold\n"),
+    EXPECT_NE(r.err.find("TAB_DATA: " + dir + "h.txt: line " + std::to_string(c.last_line) +
+                         ": the file ends after this line, before the numbers its counts give (" + c.due + ")\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(t.dTab_Val, nullptr);

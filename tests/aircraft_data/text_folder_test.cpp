@@ -1471,7 +1471,7 @@ TEST(TextFolder, ValuesLeftOutOrGivenAMeaningLoadWithANote) {
          EXPECT_EQ(a.Aero[0].AxisSystem, 1);
          EXPECT_STREQ(a.Aero[0].Info, "Matrix set");
        },
-       "%saero.cfg ends before its axis-system line: the set uses velocity axes (axis system 1)"},
+       "%saero.cfg: line 33: the file ends before its axis-system line: the set uses velocity axes (axis system 1)"},
       {"aero.cfg ending before its name line",
        [](const std::string& d) {
          edit(d + "aero.cfg", "#\n# Aero data info\n#\nMatrix set\n#\n# Axis system ( 0 - body axis system, 1 - velocity "
@@ -1481,7 +1481,8 @@ TEST(TextFolder, ValuesLeftOutOrGivenAMeaningLoadWithANote) {
          EXPECT_EQ(a.Aero[0].AxisSystem, 1);
          EXPECT_STREQ(a.Aero[0].Info, "1-st set");
        },
-       "%saero.cfg ends before its name line: the set is named \"1-st set\" and uses velocity axes (axis system 1)"},
+       "%saero.cfg: line 29: the file ends before its name line: the set is named \"1-st set\" and uses velocity axes "
+       "(axis system 1)"},
       {"ground-effect flag 5: off, its parameter line not read",
        [](const std::string& d) {
          edit(d + "aero.cfg",

@@ -203,8 +203,9 @@ const TAB_CASE kTabCases[] = {
      nullptr,
      0,
      {1, 2, 3}},
-    // NX below 1 is an empty table; one whose grid still holds numbers
-    // does not match them, and a missing NX is named as missing.
+    // NX below 1 is an empty table, whatever its grid and values still
+    // hold (the set's reader says which numbers are not read); a missing
+    // NX is named as missing.
     {"nx_0_alone",
      [](XML_TB_DOC& doc) {
        doc.writeStruct("root.T");
@@ -232,11 +233,10 @@ const TAB_CASE kTabCases[] = {
        put_tab1(doc, "root.T", 1, {0, 10}, {1, 2});
        doc.writeDouble("root.T.NX", 0);
      },
-     false,
+     true,
      0,
-     "XML data error ( root.T.NX ): NX is 0 while its X holds 2 numbers: a table whose counts do not match its "
-     "numbers.",
-     1,
+     nullptr,
+     0,
      {}},
     {"nx_missing",
      [](XML_TB_DOC& doc) {

@@ -297,16 +297,16 @@ const CASE kCases[] = {
      "<Thrust ", "<Degree ",
      {"root.PowerUnit.Thrust.Degree", "Degree 0 is not 1 or more"}},
     // A table without an X node is empty: a required one is refused as a
-    // missing one is, one that still holds numbers and one without its
-    // count are refused at their line.
+    // missing one is (also when its grid and values still hold numbers),
+    // one without its count is refused at its line.
     {"required_table_nx_0",
      [](std::string& t) { return set_inside(t, "AlphaMax", kNoNodeTable); },
      "", "<AlphaMax ",
      {"root.Aero.AlphaMax", "a required table that is missing or empty"}},
     {"lift_table_nx_0_with_its_numbers",
      [](std::string& t) { return set_text(t, "<CZ ", "NX", "0"); },
-     "<CZ ", "<NX ",
-     {"root.Aero.SepChar.CZ.NX", "NX is 0 while its X holds 12 numbers"}},
+     "", "<CZ ",
+     {"root.Aero.SepChar.CZ", "a required table that is missing or empty"}},
     {"lift_table_nx_missing",
      [](std::string& t) { return remove_element(t, "<CZ ", "NX"); },
      "", "<CZ ",
@@ -315,6 +315,33 @@ const CASE kCases[] = {
      [](std::string& t) { return remove_element(t, "<CZ ", "NY"); },
      "", "<CZ ",
      {"root.Aero.SepChar.CZ.NY is missing"}},
+    // A number the model cannot use (not finite, beyond the data bound of
+    // 1e12), at the line of its element, with its place in a table.
+    {"wing_area_1e300",
+     [](std::string& t) { return set_text(t, "<Aero ", "S", "1e300"); },
+     "<Aero ", "<S ",
+     {"root.Aero.Ref.S: \"1e300\" is not a finite number within the data bound"}},
+    {"pilot_eye_nan",
+     [](std::string& t) { return set_text(t, "<PilotEye ", "Y", "nan"); },
+     "<PilotEye ", "<Y ",
+     {"root.GeoMass.PilotEye.Y: \"nan\" is not a finite number within the data bound"}},
+    {"flap_increment_inf",
+     [](std::string& t) { return set_text(t, "<Aero ", "Flaps1", "0 0 inf 0 0 "); },
+     "<Aero ", "<Flaps1 ",
+     {"root.Aero.DelCoeff.Flaps1: value 3 is inf: not a finite number within the data bound"}},
+    {"engine_thrust_inf",
+     [](std::string& t) { return set_text(t, "<Engines ", "EngProp", "0 0 0 0 0 2.169 0 100 100 1 inf "); },
+     "<Engines ", "<EngProp ",
+     {"root.PowerUnit.Engines.EngProp: row 1, value 11 is inf: not a finite number within the data bound"}},
+    {"wheel_stiffness_1e13",
+     [](std::string& t) {
+       const std::size_t at = t.find(" 330000 ", t.find("<LandGear size=\"1 1\""));
+       if (at == std::string::npos) return false;
+       t.replace(at, 8, " 1e13 ");
+       return true;
+     },
+     "<LandGear size=\"1 1\"", "<Table ",
+     {"root.LandGear.Table: row 1, value 4 is 1e+13: not a finite number within the data bound"}},
     // A zero byte in an element's text: at its own line, not the file's end.
     {"zero_byte_in_a_gain",
      [](std::string& t) { return set_text(t, "<SAS ", "K_q", std::string("0.3\0", 4) + "5"); },

@@ -50,7 +50,10 @@ TEST(RootStability, BandAroundZeroScalesWithTheLargestRoot) {
       {"just outside, negative", -1.01 * band, ROOT_STABLE},
       {"a slow spiral divergence (doubles in 11.5 min)", 1e-3, ROOT_UNSTABLE},
       {"a stable spiral", -1e-3, ROOT_STABLE},
-      {"not a number", std::nan(""), ROOT_NEUTRAL},
+      // A root whose size is not finite is never neutral.
+      {"not a number", std::nan(""), ROOT_UNSTABLE},
+      {"infinite", std::numeric_limits<double>::infinity(), ROOT_UNSTABLE},
+      {"minus infinite", -std::numeric_limits<double>::infinity(), ROOT_STABLE},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,6 +71,16 @@ TEST(RootStability, BandAroundZeroScalesWithTheLargestRoot) {
   EXPECT_EQ(root_stability(point(150, 1000, roots_with_spiral(re)).Eigen, kSpiral), ROOT_NEUTRAL);
   EXPECT_EQ(root_stability(point(150, 1000, {{MODE_PHUGOID, -0.02, 0.15}, {MODE_SPIRAL, re, 0}}).Eigen, 2),
             ROOT_UNSTABLE);
+  // An infinite root leaves the band of the finite ones: a slow divergence
+  // beside it is still unstable, a stable root still stable.
+  const STAB_POINT beside_inf = point(
+      150, 1000,
+      {{MODE_PHUGOID, -0.02, 0.15}, {MODE_SHORT_PERIOD, std::numeric_limits<double>::infinity(), 0}, {MODE_SPIRAL, 1e-3, 0}});
+  EXPECT_EQ(root_stability(beside_inf.Eigen, 3), ROOT_UNSTABLE);  // the spiral
+  EXPECT_EQ(root_stability(beside_inf.Eigen, 2), ROOT_UNSTABLE);  // the infinite root
+  EXPECT_EQ(root_stability(beside_inf.Eigen, 0), ROOT_STABLE);    // the phugoid
+  EXPECT_DOUBLE_EQ(neutral_band(beside_inf.Eigen.dRe, beside_inf.Eigen.dIm, EIGEN_RESULT::kN),
+                   kNeutralRootTolerance * std::hypot(-0.02, 0.15));
   // Indices out of range call nothing unstable.
   const STAB_POINT p = point(150, 1000, roots_with_spiral(0.5));
   EXPECT_EQ(root_stability(p.Eigen, -1), ROOT_NEUTRAL);

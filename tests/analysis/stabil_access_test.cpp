@@ -290,27 +290,42 @@ TEST(GridSummary, CountsEveryUnstableRootOfTheClosedLoopAndNamesTheLargestsKind)
     EXPECT_DOUBLE_EQ(s.dMaxRe, c.largest);
     EXPECT_STREQ(stab_root_kind_name(s.iMaxReMode), c.kind);
     char line[160];
-    std::snprintf(line, sizeof line, "unstable root at 1 of 2 conditions (largest %+.4f 1/s, %s, doubles in %s s)\n",
-                  c.largest, c.kind, stab_doubling_time_text(std::log(2.0) / c.largest).c_str());
+    std::snprintf(line, sizeof line, "unstable root at 1 of 2 conditions (largest %s 1/s, %s, doubles in %s s)\n",
+                  stab_rate_text(c.largest).c_str(), c.kind, stab_doubling_time_text(std::log(2.0) / c.largest).c_str());
     EXPECT_NE(notes.find(line), std::string::npos) << notes;
     // A chart of one mode notes the same.
     EXPECT_NE(stab_grid_notes(s, MODE_PHUGOID).find(line), std::string::npos);
   }
 }
 
-// The note's time to double keeps two significant figures at any speed of
-// divergence, in plain decimals: a channel root of +19.7497 1/s (ln 2 /
-// 19.7497 = 0.0351 s) reads 0.035 s, not 0.0 s; a slow one 690 s, not
-// 693.1 s nor 6.9e+02 s; a time that rounds up to the next decade (9.96 s)
-// reads 10 s.
-TEST(GridSummary, TheNotesTimeToDoubleKeepsTwoSignificantFigures) {
+// The note's largest root keeps at least two significant figures and its
+// time to double two, at any speed of divergence: four decimals from 0.001
+// 1/s up (+19.7497 1/s doubles in 0.035 s, not 0.0 s; a slow one 690 s,
+// not 693.1 s nor 6.9e+02 s; a time that rounds up to the next decade
+// (9.96 s) reads 10 s). A slower divergence never reads as neutral
+// (+0.0000044, not +0.0000), and sizes no column could hold take the
+// exponent form; the note is never cut.
+TEST(GridSummary, TheNotesLargestRootAndTimeToDoubleKeepTheirSignificantFigures) {
   struct CASE {
     double re;  // the only unstable root, a channel root [1/s]
+    const char* largest;
     const char* doubles;
   } const cases[] = {
-      {19.7497, "0.035"}, {19.75, "0.035"}, {70.0, "0.0099"}, {std::log(2.0) / 0.0996, "0.10"},
-      {0.99, "0.70"},     {0.7, "0.99"},    {0.1118, "6.2"},  {std::log(2.0) / 9.96, "10"},
-      {0.0693, "10"},     {0.01, "69"},     {0.001, "690"},   {0.0001, "6900"},
+      {19.7497, "+19.7497", "0.035"},
+      {19.75, "+19.7500", "0.035"},
+      {70.0, "+70.0000", "0.0099"},
+      {std::log(2.0) / 0.0996, "+6.9593", "0.10"},
+      {0.99, "+0.9900", "0.70"},
+      {0.7, "+0.7000", "0.99"},
+      {0.1118, "+0.1118", "6.2"},
+      {std::log(2.0) / 9.96, "+0.0696", "10"},
+      {0.0693, "+0.0693", "10"},
+      {0.01, "+0.0100", "69"},
+      {0.001, "+0.0010", "690"},
+      {0.0001, "+0.00010", "6900"},
+      {4.4e-6, "+0.0000044", "160000"},
+      {3.57e296, "+3.6e+296", "1.9e-297"},
+      {1e10, "+1.0e+10", "6.9e-11"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.re);
@@ -324,9 +339,8 @@ TEST(GridSummary, TheNotesTimeToDoubleKeepsTwoSignificantFigures) {
     e.iChannelAircraft[0] = 0;
     const STAB_GRID_SUMMARY s = stab_grid_summary(&p, 1);
     ASSERT_EQ(s.iUnstable, 1);
-    char line[160];
-    std::snprintf(line, sizeof line, "unstable root at 1 of 1 conditions (largest %+.4f 1/s, channel root, doubles in %s s)\n",
-                  c.re, c.doubles);
+    const std::string line = std::string("unstable root at 1 of 1 conditions (largest ") + c.largest +
+                             " 1/s, channel root, doubles in " + c.doubles + " s)\n";
     EXPECT_NE(stab_grid_notes(s, 0).find(line), std::string::npos) << stab_grid_notes(s, 0);
   }
 }

@@ -195,4 +195,42 @@ TEST(BatchDataFolder, MissingOrUnusableFilesGiveTheirDefaultOrARefusalNamingFile
   }
 }
 
+// A data folder or XML file that does not exist is refused as that folder
+// or file (exit 4), never as the first file missing from it; so is the
+// configured folder an empty argument names before the first start with
+// windows has made it.
+TEST(BatchDataFolder, AFolderThatDoesNotExistIsRefusedNamingTheFolder) {
+  const std::string work = tarn_test::make_temp_dir("folder_absent");
+  ASSERT_TRUE(fs::create_directory(work + "/out"));
+  ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", kBatch));
+  const struct {
+    const char* what;
+    std::string argument;
+    std::string reason;  // "%h": the home folder of the run
+  } cases[] = {
+      {"a folder", "/nonexistent/", "the data folder /nonexistent/ does not exist"},
+      {"a folder without its separator", "/nonexistent", "the data folder /nonexistent/ does not exist"},
+      {"an XML file", "/nonexistent.xml", "the XML data file /nonexistent.xml does not exist"},
+      {"the configured folder before the first start", "",
+       "the configured data folder %h/TARNprojects/data/f16/ does not exist (the first start with windows makes it; "
+       "or give the data folder)"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string home = tarn_test::make_temp_dir("folder_absent_home" + std::to_string(index++));
+    const RUN run = run_batch({"Folder", c.argument, "1", work + "/run.txt"}, work, home);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code, 4) << run.terminal;
+    const std::vector<std::string> lines = lines_of(run.terminal);
+    ASSERT_FALSE(lines.empty()) << run.err;
+    std::string reason = c.reason;
+    const std::size_t h = reason.find("%h");
+    if (h != std::string::npos) reason.replace(h, 2, home);
+    EXPECT_EQ(lines.back(), "TARN batch: the aircraft data cannot be loaded: " + reason) << run.terminal;
+    EXPECT_EQ(run.terminal.find("gmas.cfg"), std::string::npos) << run.terminal;
+    EXPECT_FALSE(fs::exists(work + "/out/res.txt"));
+  }
+}
+
 }  // namespace

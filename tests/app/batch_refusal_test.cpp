@@ -346,7 +346,9 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
       {"NaN in the drag table", plain, "light", edit("aero/Cx.txt", "# X", "nan"), 4, "Cx.txt: line 5: values, value 1: nan is not finite or beyond the data bound"},
       {"drag table value 1e308", plain, "light", edit("aero/Cx.txt", "# X", "1e308"), 4,
        "Cx.txt: line 5: values, value 1: 1e308 is not finite or beyond the data bound (magnitude at most 1e12)"},
-      {"lift table count -12 (XML)", plain, "xml", xml("<CZ ", "NX", "-12"), 4, "CZ.NX"},
+      // A count below 1 empties the table: the lift table is required.
+      {"lift table count -12 (XML)", plain, "xml", xml("<CZ ", "NX", "-12"), 4,
+       "line 43: XML data error ( root.Aero.SepChar.CZ ): a required table that is missing or empty"},
       {"wing area 0 (XML)", plain, "xml", xml("<Ref ", "S", "0"), 4, "line 226: root.Aero.Ref.S: \"0\" is not positive"},
       {"wing area not a number (XML)", plain, "xml", xml("<Ref ", "S", "wide"), 4, "Ref.S"},
       {"wing area 0 (text)", plain, "light", edit("aero.cfg", "", "0"), 4, "wing area S is 0"},
@@ -354,7 +356,8 @@ TEST_F(BatchRefusalTest, AircraftThatCannotBeRightIsRefusedAtTheLoad) {
       {"negative inertia", plain, "light", edit("gmas.cfg", "Iyz", "-1285", 4), 4, "mass element 1 Ix is -1285"},
       {"Ixz beyond sqrt(Ix*Iz)", plain, "light", edit("gmas.cfg", "Iyz", "2000", 8), 4,
        "inertia tensor is not positive semi-definite: Ixz^2 (4e+06) exceeds Ix*Iz"},
-      {"NaN elevator gearing", plain, "light", edit("controls.cfg", "", "nan"), 4, "elevator gearing A is nan"},
+      {"NaN elevator gearing", plain, "light", edit("controls.cfg", "", "nan"), 4,
+       "controls.cfg: line 6: elevator gearing (A B): value 1 (A) is nan: not a finite number within the data bound"},
       // A thrust file that ends after its degree line: its last line and
       // the table that was due.
       {"thrust.cfg cut after its degree line", plain, "light",

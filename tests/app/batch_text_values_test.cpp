@@ -166,6 +166,82 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
   }
 }
 
+// A value that is a number but cannot be used (not finite, beyond the data
+// bound of 1e12, or a lag time too short for the model's roots to be shown)
+// is refused at the line that holds it, named as the file names it: the
+// line's field, the value's place on the line in the file's order and its
+// name. None is left to the check of the whole aircraft, which knows no
+// line.
+TEST(BatchTextValues, AValueThatCannotBeUsedIsRefusedAtItsLineNamedAsTheFileNamesIt) {
+  const std::string bound = ": not a finite number within the data bound";
+  const std::string lag = ": a lag or delay time is 0 (none) or at least 0.001 s in size";
+  const std::vector<CASE> cases = {
+      // controls.cfg, every block.
+      {"controls.cfg", " 0.050\t 0.100\t 0.700", " nan\t 0.100\t 0.700", 0,
+       "roll pilot model: value 1 (T) is nan" + bound},
+      {"controls.cfg", " 0.300\t 0.050\t200.000", " 0.300\t 0.050\tinf", 0,
+       "SAS elevator (K_q Tau_q Range_E): value 3 (Range_E) is inf" + bound},
+      {"controls.cfg", "-21.500\t 0.000", "-21.500\t -1e308", 0, "ailerons gearing (A B): value 2 (B) is -1e+308" + bound},
+      {"controls.cfg", " 0.050\t 0.000\t# rudder", " 0.050\t 1e308\t# rudder", 0,
+       "rudder delay and sine correction: value 2 (sine correction) is 1e+308" + bound},
+      {"controls.cfg", " 1.000\t 0.050\t# ailerons", " inf\t 0.050\t# ailerons", 0,
+       "ailerons actuator (K_a Tau_a): value 1 (K_a) is inf" + bound},
+      {"controls.cfg", " 0.050\t 0.100\t 0.005\t 0.100\t 0.500\t 3.200\t 4.430\t 0.000",
+       " 0.050\t 0.100\t 0.005\t 0.100\t 0.500\t 3.200\t 4.430\t -inf", 0, "yaw pilot model: value 8 (W) is -inf" + bound},
+      // A value of a line run over two lines: at the line that holds it.
+      {"controls.cfg", " 0.050\t 0.100\t 0.700\t 0.100\t 0.250\t 3.200", " 0.050\t 0.100\t 0.700\t 0.100\n 0.250\tnan", 1,
+       "roll pilot model: value 6 (om) is nan" + bound},
+      // Lag and delay times that would make the model's roots unreadable.
+      {"controls.cfg", " 0.050\t 0.100\t 1.500", " 0.050\t 1e-50\t 1.500", 0,
+       "pitch pilot model: value 2 (tau_1) is 1e-50" + lag},
+      {"controls.cfg", " 0.050\t 0.100\t 1.500", " 0.050\t 1e-300\t 1.500", 0,
+       "pitch pilot model: value 2 (tau_1) is 1e-300" + lag},
+      {"controls.cfg", " 0.250\t 0.050\t200.000", " 0.250\t 0.0004\t200.000", 0,
+       "SAS ailerons (K_p Tau_p Range_A): value 2 (Tau_p) is 0.0004" + lag},
+      // The other files of the folder.
+      {"gmas.cfg", "   4.800    0.000   -1.100", "   4.800    nan   -1.100", 0, "pilot eye (X Y Z): value 2 (Y) is nan" + bound},
+      {"gmas.cfg", "  -6.630    0.000   -3.280", "  -6.630    0.000   1e13", 0,
+       "collision point 3 (x y z): value 3 (z) is 1e+13" + bound},
+      {"gmas.cfg", "   1331.413      0.000\n", "   1331.413      inf\n", 0, "mass element 1: value 10 (Iyz) is inf" + bound},
+      {"landing_gear.cfg", "  0.60   0.60 9690.000000 12400.00", "  0.60   0.60 9690.000000 1e300", 0,
+       "wheel 2 friction, run drag and brake force: value 4 (max. brake force) is 1e+300" + bound},
+      {"landing_gear.cfg", "  -0.600    1.180    1.900", "  -0.600    1.180    nan", 0,
+       "wheel 3 position (x y z): value 3 (z) is nan" + bound},
+      {"power.cfg", "   100.000     1.000     1.000  ", "   100.000     1.000     inf  ", 0,
+       "engine 1: value 11 (T2max) is inf" + bound},
+      {"aero.cfg", "0  0.000000  0.000000  0.000000  0.000000  \n0", "0  0.000000  1e200  0.000000  0.000000  \n0", 0,
+       "coefficient increment 1 (value 3) is 1e+200" + bound},
+      {"aero.cfg", "\t27.870912\t# wing area", "\t1e300\t# wing area", 0, "wing area S is 1e+300" + bound},
+      {"aero.cfg", "Cx.txt\t 1.000", "Cx.txt\t 1e300", 0,
+       "list line 2 (Cx): tune factor 1e300 is not a finite number within the data bound"},
+  };
+  int index = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+    const std::string work = tarn_test::make_temp_dir("unusable_value" + std::to_string(index));
+    const std::string home = tarn_test::make_temp_dir("unusable_value_home" + std::to_string(index++));
+    ASSERT_TRUE(fs::create_directory(work + "/out"));
+    fs::copy(kF16, work + "/f16", fs::copy_options::recursive);
+    const std::string data = work + "/f16/";
+    const std::string path = data + c.file;
+    std::string text = tarn_test::read_file(path);
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    const int line = 1 + c.line_offset + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    text.replace(at, c.from.size(), c.to);
+    ASSERT_TRUE(tarn_test::write_file(path, text));
+    ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", kBatch));
+
+    const RUN run = run_batch({"Values", data, "1", work + "/run.txt"}, work, home);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code, 4) << run.terminal;
+    const std::string expected = path + ": line " + std::to_string(line) + ": " + c.reason;
+    EXPECT_NE(last_line(run.terminal).find(expected), std::string::npos)
+        << "expected: " << expected << "\nterminal:\n" << run.terminal;
+    EXPECT_FALSE(fs::exists(work + "/out/res.txt"));
+  }
+}
+
 // A table row short of one value in a file of one row a line is refused at
 // its own line (the first row that does not end with its line), not where
 // the values run out at the end of the file.
@@ -384,7 +460,8 @@ TEST(BatchTextValues, WhatTheFormatsTakeLoadsAsTheSampleDoes) {
                   return replace_in(d + "aero.cfg", "velocity axis system )\n#\n0\n", "velocity axis system )\n#\n");
                 },
                 "0", 8, {0, 6},
-                "TARN batch: %saero.cfg ends before its axis-system line: the set uses velocity axes (axis system 1)"},
+                "TARN batch: %saero.cfg: line 61: the file ends before its axis-system line: the set uses velocity axes "
+                "(axis system 1)"},
       /* 22 */ {"light sample without aero/Cmda_prim.txt", "light",
                 [](const std::string& d) { return std::remove((d + "aero/Cmda_prim.txt").c_str()) == 0; }, "0", -1,
                 {0, 6}, "TARN batch: %saero/Cmda_prim.txt is missing: Cmda_prim is an empty table (the coefficient is 0)"},

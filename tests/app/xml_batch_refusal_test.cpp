@@ -103,6 +103,24 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
       // at its line, never read as no table.
       {"side_force_table_without_dim", [](std::string& t) { return remove_element(t, "<CYDR ", "dim"); }, "<CYDR ",
        "", "root.Aero.SepChar.CYDR", "dim is missing while its Values hold 12 numbers"},
+      // A number the model cannot use, at its element's line.
+      {"sas_range_inf", [](std::string& t) { return set_text(t, "<SAS ", "Range_E", "inf"); }, "<SAS ", "<Range_E ",
+       "root.Control.FCS.SAS.Range_E", "\"inf\" is not a finite number within the data bound"},
+      {"elevator_gearing_1e308", [](std::string& t) { return set_text(t, "<Elevator ", "A", "1e308"); }, "<Elevator ",
+       "<A ", "root.Control.Elevator.A", "\"1e308\" is not a finite number within the data bound"},
+      {"pitch_pilot_lag_1e-50", [](std::string& t) { return set_text(t, "<Pitch ", "Tau_1", "1e-50"); }, "<Pitch ",
+       "<Tau_1 ", "root.Control.FCS.Pilot.Pitch.Tau_1",
+       "\"1e-50\": a lag or delay time is 0 (none) or at least 0.001 s in size"},
+      // The root element without its idx: named as it stands, at its line.
+      {"root_without_idx",
+       [](std::string& t) {
+         const std::string open = "<root xml_tb_version=\"3.2.1\" idx=\"1\"";
+         const std::size_t at = t.find(open);
+         if (at == std::string::npos) return false;
+         t.replace(at, open.size(), "<root xml_tb_version=\"3.2.1\"");
+         return true;
+       },
+       "", "<root ", "root has no idx attribute", ""},
       {"wheel_count_past_2_to_the_32",
        [](std::string& t) { return set_text(t, "<LandGear size=\"1 1\"", "NWheels", "4294967299"); },
        "<LandGear size=\"1 1\"", "<NWheels ", "root.LandGear.NWheels", "4294967299"},
@@ -254,6 +272,58 @@ TEST(XmlBatchRefusal, ADefaultTakenIsSaidOnceAndGivesTheResultsOfItsValue) {
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     // The file that gives the value itself takes no default.
     EXPECT_EQ(as_given.terminal.find(" is missing: "), std::string::npos) << as_given.terminal;
+  }
+}
+
+// A table element emptied by its NX below 1 (or its dim 0) is read as an
+// empty table whatever its grids and values still hold: the run gives the
+// results of the same element written empty (dim 0 alone), and one line
+// names the element, its line and the numbers not read.
+TEST(XmlBatchRefusal, ATableEmptiedByItsCountGivesTheEmptyTablesResultsAndSaysTheNumbersNotRead) {
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  std::string written_empty = sample;
+  {
+    const std::size_t at = written_empty.find("<CNDDL ");
+    const std::size_t open_end = written_empty.find('>', at);
+    const std::size_t close = written_empty.find("</CNDDL>", open_end);
+    ASSERT_TRUE(at != std::string::npos && open_end != std::string::npos && close != std::string::npos);
+    written_empty.replace(open_end + 1, close - open_end - 1,
+                          "<dim size=\"1 1\" idx=\"1\" type=\"double\">0</dim>");
+  }
+  RUN as_empty;
+  const std::string expected = results_of("cnddl_written_empty", written_empty, 0, as_empty);
+  ASSERT_TRUE(as_empty.ended);
+  ASSERT_EQ(as_empty.code, 0) << as_empty.err;
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(as_empty.terminal.find("CNDDL"), std::string::npos) << as_empty.terminal;
+
+  const struct {
+    const char* what;
+    const char* tag;
+    const char* value;
+  } cases[] = {{"nx_0", "NX", "0"}, {"nx_minus_1", "NX", "-1"}, {"dim_0", "dim", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = sample;
+    ASSERT_TRUE(set_text(text, "<CNDDL ", c.tag, c.value));
+    const int line = line_of(text, "<CNDDL ", std::string("<") + c.tag + " ");
+    RUN run;
+    const std::string got = results_of(std::string("cnddl_") + c.what, text, 0, run);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code, 0) << run.terminal;
+    EXPECT_EQ(got, expected);
+    const std::string said = "f16.xml: line " + std::to_string(line) + ": root.Aero.SepChar.CNDDL." + c.tag + " is " +
+                             c.value +
+                             ": CndDl is an empty table (the coefficient is 0); the 12 numbers of its X, the 7 of "
+                             "its Y and the 84 of its Values are not read";
+    const std::size_t at = run.terminal.find(said);
+    ASSERT_NE(at, std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.compare(run.terminal.rfind('\n', at) + 1, 12, "TARN batch: "), 0) << run.terminal;
+    // One line names the table.
+    std::size_t lines = 0;
+    for (std::size_t p = run.terminal.find("CNDDL"); p != std::string::npos; p = run.terminal.find("CNDDL", p + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << run.terminal;
   }
 }
 

@@ -265,7 +265,7 @@ TEST_F(PerfMainTest, EveryRefusalOfTheDataFileShowsItsReason) {
        " (line 16): NPar is 2: it must be 1 for power data kind 1"},
       {"a wrong SFC status", sfc_status.Text(), " (line 16): SFC status is 3: it must be 1 (average) or 2 (table)"},
       {"more SFC rows than the file holds", replaced(sfc_rows.Text(), "\n1\t# value\n0.5", "\n1000\t# value\n0.5"),
-       " (line 17): number of SFC rows is 1000: the rest of the file cannot hold so many rows"},
+       " (line 18): the file ends before the 1000 SFC rows its count gives (line 17)"},
   };
   int n = 0;
   for (const CASE& c : cases) {
