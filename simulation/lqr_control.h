@@ -250,6 +250,10 @@ class LQR_CONTROL : public MEMFUN {
   bool outOnGrid = {};
 
   void ReleaseTables(bool inputs, bool outputs);
+  // Takes over the grid of a file just read (new arrays of altitudes and
+  // airspeeds) with its record count; the table read is the design inputs'
+  // or the gains'.
+  void AdoptGrid(double* H, double* V, int32_t nH, int32_t nVel, int32_t nTab, bool inputs);
   int32_t WriteGainFile(const char* path);
   int32_t WriteMatricesFile(const char* path);
   void WriteGains(FILE* f) const;

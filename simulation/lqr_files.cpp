@@ -593,18 +593,9 @@ int32_t LQR_CONTROL::Fcs_Read_Out(const char* path) {
   FCS_OUT* out = new_copy(records);
   // The design inputs held belong to another table now.
   ReleaseTables(false, true);
-  H_env = H;
-  V_env = V;
   Tab_Out = out;
-  n_H = grid.nH;
-  n_Vel = grid.nVel;
-  n_Tab = nTabOut = grid.nTab;
-  H_min = H_env[0];
-  H_max = H_env[n_H - 1];
-  V_min = V_env[0];
-  V_max = V_env[n_Vel - 1];
-  inpOnGrid = false;
-  outOnGrid = true;
+  nTabOut = grid.nTab;
+  AdoptGrid(H, V, grid.nH, grid.nVel, grid.nTab, false);
   std::cout << who << " ---> Finished" << std::endl;
   std::cerr << who << " ---> Finished" << std::endl;
   return 0;
@@ -648,17 +639,22 @@ int32_t LQR_CONTROL::Fcs_Read_Inp(const char* path) {
   FCS_INP* inputs = new_copy(records);
   // The gains held belong to another table now.
   ReleaseTables(true, false);
+  Tab_Inp = inputs;
+  nTabInp = grid.nTab;
+  AdoptGrid(H, V, grid.nH, grid.nVel, grid.nTab, true);
+  return 0;
+}
+
+void LQR_CONTROL::AdoptGrid(double* H, double* V, int32_t nH, int32_t nVel, int32_t nTab, bool inputs) {
   H_env = H;
   V_env = V;
-  Tab_Inp = inputs;
-  n_H = grid.nH;
-  n_Vel = grid.nVel;
-  n_Tab = nTabInp = grid.nTab;
+  n_H = nH;
+  n_Vel = nVel;
+  n_Tab = nTab;
   H_min = H_env[0];
   H_max = H_env[n_H - 1];
   V_min = V_env[0];
   V_max = V_env[n_Vel - 1];
-  inpOnGrid = true;
-  outOnGrid = false;
-  return 0;
+  inpOnGrid = inputs;
+  outOnGrid = !inputs;
 }

@@ -50,6 +50,37 @@ struct CASE {
   std::string reason;
 };
 
+// Each case's edit made in a copy of the F-16 folder, then a batch run:
+// exit 4, its last line naming the file, the line of the edit (with the
+// case's offset) and the reason, and no results written.
+void ExpectEachRefusedAtItsLine(const std::vector<CASE>& cases, const std::string& prefix) {
+  int index = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+    const std::string work = tarn_test::make_temp_dir(prefix + std::to_string(index));
+    const std::string home = tarn_test::make_temp_dir(prefix + "_home" + std::to_string(index++));
+    ASSERT_TRUE(fs::create_directory(work + "/out"));
+    fs::copy(kF16, work + "/f16", fs::copy_options::recursive);
+    const std::string data = work + "/f16/";
+    const std::string path = data + c.file;
+    std::string text = tarn_test::read_file(path);
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    const int line = 1 + c.line_offset + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    text.replace(at, c.from.size(), c.to);
+    ASSERT_TRUE(tarn_test::write_file(path, text));
+    ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", kBatch));
+
+    const RUN run = run_batch({"Values", data, "1", work + "/run.txt"}, work, home);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code, 4) << run.terminal;
+    const std::string expected = path + ": line " + std::to_string(line) + ": " + c.reason;
+    EXPECT_NE(last_line(run.terminal).find(expected), std::string::npos)
+        << "expected: " << expected << "\nterminal:\n" << run.terminal;
+    EXPECT_FALSE(fs::exists(work + "/out/res.txt"));
+  }
+}
+
 }  // namespace
 
 TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
@@ -139,31 +170,7 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
       {"aero.cfg", "\t1\n#\n#\tAERO_DATA files", "\t2\n#\n#\tAERO_DATA files", 0,
        "aero data flag 2 is not 0 (compact matrices) or 1 (one table per coefficient)"},
   };
-  int index = 0;
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + ": " + c.to);
-    const std::string work = tarn_test::make_temp_dir("text_value" + std::to_string(index));
-    const std::string home = tarn_test::make_temp_dir("text_value_home" + std::to_string(index++));
-    ASSERT_TRUE(fs::create_directory(work + "/out"));
-    fs::copy(kF16, work + "/f16", fs::copy_options::recursive);
-    const std::string data = work + "/f16/";
-    const std::string path = data + c.file;
-    std::string text = tarn_test::read_file(path);
-    const size_t at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.from;
-    const int line = 1 + c.line_offset + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-    text.replace(at, c.from.size(), c.to);
-    ASSERT_TRUE(tarn_test::write_file(path, text));
-    ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", kBatch));
-
-    const RUN run = run_batch({"Values", data, "1", work + "/run.txt"}, work, home);
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.code, 4) << run.terminal;
-    const std::string expected = path + ": line " + std::to_string(line) + ": " + c.reason;
-    EXPECT_NE(last_line(run.terminal).find(expected), std::string::npos)
-        << "expected: " << expected << "\nterminal:\n" << run.terminal;
-    EXPECT_FALSE(fs::exists(work + "/out/res.txt"));
-  }
+  ExpectEachRefusedAtItsLine(cases, "text_value");
 }
 
 // A value that is a number but cannot be used (not finite, beyond the data
@@ -215,31 +222,7 @@ TEST(BatchTextValues, AValueThatCannotBeUsedIsRefusedAtItsLineNamedAsTheFileName
       {"aero.cfg", "Cx.txt\t 1.000", "Cx.txt\t 1e300", 0,
        "list line 2 (Cx): tune factor 1e300 is not a finite number within the data bound"},
   };
-  int index = 0;
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + ": " + c.to);
-    const std::string work = tarn_test::make_temp_dir("unusable_value" + std::to_string(index));
-    const std::string home = tarn_test::make_temp_dir("unusable_value_home" + std::to_string(index++));
-    ASSERT_TRUE(fs::create_directory(work + "/out"));
-    fs::copy(kF16, work + "/f16", fs::copy_options::recursive);
-    const std::string data = work + "/f16/";
-    const std::string path = data + c.file;
-    std::string text = tarn_test::read_file(path);
-    const size_t at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.from;
-    const int line = 1 + c.line_offset + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-    text.replace(at, c.from.size(), c.to);
-    ASSERT_TRUE(tarn_test::write_file(path, text));
-    ASSERT_TRUE(tarn_test::write_file(work + "/run.txt", kBatch));
-
-    const RUN run = run_batch({"Values", data, "1", work + "/run.txt"}, work, home);
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.code, 4) << run.terminal;
-    const std::string expected = path + ": line " + std::to_string(line) + ": " + c.reason;
-    EXPECT_NE(last_line(run.terminal).find(expected), std::string::npos)
-        << "expected: " << expected << "\nterminal:\n" << run.terminal;
-    EXPECT_FALSE(fs::exists(work + "/out/res.txt"));
-  }
+  ExpectEachRefusedAtItsLine(cases, "unusable_value");
 }
 
 // A table row short of one value in a file of one row a line is refused at

@@ -33,6 +33,7 @@
 #include "performance/gui/perf_main_window.h"
 #include "performance/performance_calc.h"
 #include "tests/app/app_test_support.h"
+#include "tests/performance/perf_app_fixture.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/legend_check.h"
 #include "tests/support/test_support.h"
@@ -192,39 +193,7 @@ TEST_F(TarnLegendSizes, ClosedLoopDutchRollNamesEveryCurveAtTheLargeAndTheSmalle
 
 // ----------------------------------------------------------- Performance
 
-class PerfLegendSizes : public tarn_gui_test::GuiTest {
- protected:
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    tarn_gui_test::pump(2);
-  }
-  void Start(const std::string& file) {
-    args_ = {"Performance", file};
-    argv_ = {&args_[0][0], &args_[1][0], nullptr};
-    app_ = new PERF_MAIN(2, argv_.data());
-    app_->Start(2, argv_.data());
-    ASSERT_TRUE(tarn_gui_test::show_and_wait(app_->ui->main_window));
-    Pass();
-  }
-  void Pass() {
-    app_->Dispatch();
-    app_->AeroPass();
-    app_->PowerPass();
-    app_->PerformancePass();
-    tarn_gui_test::pump(2);
-  }
-  void Command(int code) {
-    app_->ui->menu->SetCommand(code);
-    Pass();
-    Pass();
-  }
-  Plot2D* VisibleChart() { return app_->ui->graph[app_->ui->VisibleTab()]->chart; }
-
-  PERF_MAIN* app_ = nullptr;
-  std::vector<std::string> args_;
-  std::vector<char*> argv_;
-};
+using PerfLegendSizes = tarn_gui_test::PerfAppTest;
 
 struct PERF_CASE {
   const char* name;

@@ -35,6 +35,7 @@
 #include "performance/performance_calc.h"
 #include "performance/power_plant.h"
 #include "tests/performance/perf_file_builder.h"
+#include "tests/performance/perf_app_fixture.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/legend_check.h"
 #include "tests/support/test_support.h"
@@ -45,35 +46,8 @@ using tarn_gui_test::IMAGE;
 
 const std::string kFixtures = std::string(TARN_SOURCE_DIR) + "/tests/performance/fixtures/";
 
-class PerfChartsTest : public tarn_gui_test::GuiTest {
+class PerfChartsTest : public tarn_gui_test::PerfAppTest {
  protected:
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    tarn_gui_test::pump(2);
-  }
-  void Start(const std::string& file) {
-    args_ = {"Performance", file};
-    argv_ = {&args_[0][0], &args_[1][0], nullptr};
-    app_ = new PERF_MAIN(2, argv_.data());
-    app_->Start(2, argv_.data());
-    ASSERT_TRUE(tarn_gui_test::show_and_wait(app_->ui->main_window));
-    Pass();
-  }
-  // One pass of the program's loop.
-  void Pass() {
-    app_->Dispatch();
-    app_->AeroPass();
-    app_->PowerPass();
-    app_->PerformancePass();
-    tarn_gui_test::pump(2);
-  }
-  void Command(int code) {
-    app_->ui->menu->SetCommand(code);
-    Pass();
-    Pass();
-  }
-  Plot2D* VisibleChart() { return app_->ui->graph[app_->ui->VisibleTab()]->chart; }
   // Shows a chart of the power-plant tab by its menu code, reads it back
   // and saves it (build folder, performance_charts/).
   IMAGE ShowPowerChart(int code, const std::string& png) {
@@ -92,10 +66,6 @@ class PerfChartsTest : public tarn_gui_test::GuiTest {
     app_->ui->power_apply->value(0);
     Pass();
   }
-
-  PERF_MAIN* app_ = nullptr;
-  std::vector<std::string> args_;
-  std::vector<char*> argv_;
 };
 
 CHART_RGB palette(int i) {
