@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Value_Input.H>
 
@@ -187,6 +188,42 @@ TEST_F(TarnLegendSizes, ClosedLoopDutchRollNamesEveryCurveAtTheLargeAndTheSmalle
     EXPECT_EQ(rows.size(), 12u);
     for (const ROW& r : rows) dashed += r.stipple != 0xFFFF ? 1 : 0;
     expect_rows(image, *g.chart, rows);
+    // Every other chart of the tab at this size: no row left to the
+    // legend's "+N more" line, no name below the floor.
+    int legends = 0;
+    const auto check = [&](const std::string& what) {
+      app.Passes(2);
+      tarn_gui_test::pump(3);
+      const std::vector<std::string>& names = g.chart->LegendNames();
+      if (names.empty()) return;
+      ++legends;
+      const CHART_LEGEND_BOX& layout = g.chart->LegendLayout();
+      EXPECT_TRUE(layout.shown == 0 || layout.shown == static_cast<int>(names.size()))
+          << "chart " << g.ChartIndex() << " (" << what << "): " << layout.shown << " of " << names.size()
+          << " rows shown";
+      EXPECT_GE(layout.font_size, kLegendFloor) << "chart " << g.ChartIndex() << " (" << what << ")";
+    };
+    for (int k = 0; k < StabilityGroup::kCharacteristics; ++k) {
+      tarn_gui_test::click_widget(g.characteristic[k]);
+      check("characteristic " + std::to_string(k));
+    }
+    tarn_gui_test::click_widget(g.kind[2]);
+    for (int k = 0; k < StabilityGroup::kTrimItems; ++k) {
+      tarn_gui_test::click_widget(g.trim[k]);
+      check("trim " + std::to_string(k));
+    }
+    tarn_gui_test::click_widget(g.kind[0]);
+    for (int m = 0; m < StabilityGroup::kMotions; ++m) {
+      tarn_gui_test::click_widget(g.motion[m]);
+      for (int c = 0; c + 1 < g.criterion[m]->size(); ++c) {
+        g.criterion[m]->value(c);
+        g.criterion[m]->do_callback();
+        check("motion " + std::to_string(m) + ", criterion " + std::to_string(c));
+      }
+    }
+    EXPECT_GT(legends, 20);
+    tarn_gui_test::click_widget(g.kind[1]);
+    app.Passes(1);
   }
   EXPECT_GT(dashed, 0) << "no dashed curve to check";
 }
@@ -261,6 +298,38 @@ TEST_F(PerfLegendSizes, EveryCurveOfTheF16HasItsRowAtTheLargeAndTheBuiltSize) {
   }
   EXPECT_GT(dashed, 0) << "no dashed curve to check";
   EXPECT_EQ(line_names, 2) << "the ceiling's line, at both sizes";
+}
+
+// Every chart of the three tabs (aerodynamic characteristics, power plant,
+// performance) of both samples' files at both sizes: no row left to the
+// legend's "+N more" line, no name below the floor.
+TEST_F(PerfLegendSizes, EveryChartOfBothSamplesKeepsEveryRowAtTheLargeAndTheBuiltSize) {
+  for (const char* sample : {"f16", "light"}) {
+    SCOPED_TRACE(sample);
+    Start(std::string(TARN_SOURCE_DIR) + "/data/perf/" + sample + ".txt");
+    ASSERT_EQ(app_->iDataFileStat, 1);
+    Fl_Double_Window* window = app_->ui->main_window;
+    const int built_w = window->w(), built_h = window->h();
+    int legends = 0;
+    for (const int size : {0, 1}) {
+      SCOPED_TRACE(size ? "built size" : "1600 x 1200");
+      window->resize(0, 0, size ? built_w : kLargeW, size ? built_h : kLargeH);
+      tarn_gui_test::pump(3);
+      for (int code = 5; code <= 22; ++code) {
+        Command(code);
+        const WYKRES& chart = *VisibleChart();
+        const std::vector<std::string>& names = chart.LegendNames();
+        if (names.empty()) continue;
+        ++legends;
+        const CHART_LEGEND_BOX& layout = chart.LegendLayout();
+        EXPECT_TRUE(layout.shown == 0 || layout.shown == static_cast<int>(names.size()))
+            << "command " << code << ": " << layout.shown << " of " << names.size() << " rows shown";
+        EXPECT_GE(layout.font_size, kLegendFloor) << "command " << code;
+      }
+    }
+    EXPECT_GT(legends, 8);
+    TearDown();
+  }
 }
 
 }  // namespace
