@@ -79,18 +79,8 @@ void CURVE_TABLE::Present(const char* title, const char* x_caption, const char* 
   graph->stipples = iStyl;
   graph->styles = iCentr;
   graph->names = cTekst;
+  graph->name_one_curve = true;
   graph->Redraw();
-  NameTheOneCurve();
   graph->chart->redraw();
   graph->redraw();
-}
-
-void CURVE_TABLE::NameTheOneCurve() {
-  // The panel draws a legend for two curves or more.
-  if (iCurves != 1 || !graph->data_present || !graph->chart) return;
-  if (graph->legend_button && !graph->legend_button->value()) return;
-  if (N[0] <= 0 || !graph->chart->CurveShows(N[0], Xwyn[0], Ywyn[0], iCentr[0])) return;
-  const int marker = iCentr[0] > 0 ? iCentr[0] % 10 : 0;
-  const int stipple = iCentr[0] < 10 ? iStyl[0] : 0;
-  graph->chart->DrawLegend(1, &iColor[0], &stipple, &marker, &cTekst[0]);
 }

@@ -50,8 +50,6 @@ class CURVE_TABLE {
   // in a legend row too, as the charts of several curves do (Legend on).
   // lower_caption: the chart's note under the plot (a blank when none).
   void Present(const char* title, const char* x_caption, const char* y_caption, const char* lower_caption = " ");
-  // The legend row of a chart's only curve, when it shows in the view.
-  void NameTheOneCurve();
   // Curve k of set `set`: colour (k+1) mod 15, solid, style = set.
   void SetLook(int curve, int k, int set);
 };

@@ -327,7 +327,8 @@ void GRAPH2D_CLASS::Redraw() {
     chart->DrawCurve(counts[i], x_arrays[i], y_arrays[i], colours ? colours[i] : 0,
                      stipples ? stipples[i] : 0xFFFF, styles ? styles[i] : 0, 1.0f);
   }
-  if (curve_count > 1 && held(legend_button) && colours && stipples && styles && names) {
+  const bool named = curve_count > 1 || (curve_count == 1 && name_one_curve);
+  if (named && held(legend_button) && colours && stipples && styles && names) {
     // A row shows its curve as drawn: the marker of the style's units digit,
     // and no sample line for a style of markers only (stipple 0). Curves
     // that show nothing in the view get no row.

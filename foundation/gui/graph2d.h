@@ -115,6 +115,9 @@ class GRAPH2D_CLASS : public Graph2D_group, public MEMFUN {
   const int* stipples = nullptr;
   const char* const* names = nullptr;
   int data_present = 0;
+  // A chart of one curve names it in a legend row too (the panel names
+  // curves only where there are two or more otherwise).
+  bool name_one_curve = false;
 
  private:
   // Widens the fitted x view for the markers of the curves, once after
