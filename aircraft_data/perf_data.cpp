@@ -83,8 +83,10 @@ std::string count_of(int n, const char* one, const char* many) {
 // caller's buffer and the standard error stream.
 class PERF_ROWS {
  public:
-  PERF_ROWS(FILE* f, const char* path, char* reason, size_t size)
-      : f_(f), path_(path), reason_(reason), size_(size), rows_(f, false) {}
+  // reason gets the whole refusal with the file's name, rule the same
+  // from the line on (both of size bytes).
+  PERF_ROWS(FILE* f, const char* path, char* reason, char* rule, size_t size)
+      : f_(f), path_(path), reason_(reason), rule_(rule), size_(size), rows_(f, false) {}
 
   // The line of the last value read.
   int Line() const { return rows_.Line(); }
@@ -92,6 +94,7 @@ class PERF_ROWS {
   // Always true, so that a caller can write "if (Refuse(...)) return".
   bool Refuse(int line, const std::string& text) {
     std::snprintf(reason_, size_, "Wrong data file %s (line %d): %s", path_, line, text.c_str());
+    std::snprintf(rule_, size_, "line %d: %s", line, text.c_str());
     std::fprintf(stderr, "%s\n", reason_);
     return true;
   }
@@ -179,6 +182,7 @@ class PERF_ROWS {
     const std::string after = line > 0 ? " (after line " + std::to_string(line) + ")" : " (it holds no value line)";
     std::snprintf(reason_, size_, "Wrong data file %s: the file ends before the line of %s%s", path_, field.c_str(),
                   after.c_str());
+    std::snprintf(rule_, size_, "the file ends before the line of %s%s", field.c_str(), after.c_str());
     std::fprintf(stderr, "%s\n", reason_);
     return true;
   }
@@ -186,6 +190,7 @@ class PERF_ROWS {
   FILE* f_;
   const char* path_;
   char* reason_;
+  char* rule_;
   size_t size_;
   TABLE_ROWS rows_;
 };
@@ -230,7 +235,32 @@ const char* rule_fault(double v, VALUE_RULE rule) {
   return "";
 }
 
+// The fuel is part of the take-off mass: the aircraft without it still
+// weighs something.
+bool fuel_below_mtow(double fuel, double mtow) { return fuel < mtow; }
+
 }  // namespace
+
+std::string range_inputs_fault(double mtow, double fuel, double sfc) {
+  // Every digit a field can hold: a fuel mass a gram below the take-off
+  // mass reads as such.
+  auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return std::string(text);
+  };
+  auto said = [&number](const char* field, double v, const char* unit, const char* why) {
+    return std::string(field) + " (" + number(v) + unit + ") refused: " + why;
+  };
+  if (*rule_fault(mtow, kMassRule)) return said("Max TO mass", mtow, " kg", rule_fault(mtow, kMassRule));
+  if (*rule_fault(fuel, kFuelRule)) return said("Fuel mass", fuel, " kg", rule_fault(fuel, kFuelRule));
+  if (!fuel_below_mtow(fuel, mtow)) {
+    const std::string why = "it must be below the Max TO mass (" + number(mtow) + " kg)";
+    return said("Fuel mass", fuel, " kg", why.c_str());
+  }
+  if (*rule_fault(sfc, kSfcRule)) return said("Current SFC", sfc, "", rule_fault(sfc, kSfcRule));
+  return "";
+}
 
 // ---------------------------------------------------------------- base
 
@@ -252,6 +282,7 @@ void PERF_DATA_BASE::DeleteArrays() {
 
 int PERF_DATA_BASE::Read(const char* path) {
   cReadError[0] = '\0';
+  cReadRule[0] = '\0';
   FILE* f = (path && *path) ? fopen_data_file(path) : nullptr;
   if (!f) {
     const int error = (path && *path) ? errno : ENOENT;
@@ -262,12 +293,20 @@ int PERF_DATA_BASE::Read(const char* path) {
     }
     std::snprintf(cReadError, sizeof cReadError, "Can not open %s file: %s", path ? path : "",
                   error == EINVAL ? "not a regular file" : std::strerror(error));
+    std::snprintf(cReadRule, sizeof cReadRule, "%s", cReadError);
     return 1;
   }
+  return ReadOpen(f, path);
+}
+
+int PERF_DATA_BASE::ReadOpen(FILE* f, const char* path) {
+  cReadError[0] = '\0';
+  cReadRule[0] = '\0';
   DeleteArrays();
 
   // The values as rows over lines; each row holds exactly its numbers.
-  PERF_ROWS rows(f, path, cReadError, sizeof cReadError);
+  static_assert(sizeof cReadError == sizeof cReadRule, "one size for both texts");
+  PERF_ROWS rows(f, path, cReadError, cReadRule, sizeof cReadError);
   // The tables the counts give, for a number left after the last row.
   std::string tables;
   auto add_table = [&tables](const std::string& table) { tables += (tables.empty() ? "" : ", ") + table; };
@@ -347,7 +386,7 @@ int PERF_DATA_BASE::Read(const char* path) {
   dMTOW = masses[0];
   dMFuel = masses[1];
   if (bad("MTOW", dMTOW, kMassRule) || bad("fuel mass", dMFuel, kFuelRule)) return fail(f);
-  if (!(dMFuel < dMTOW) && refuse("fuel mass", dMFuel, "it must be below the MTOW")) return fail(f);
+  if (!fuel_below_mtow(dMFuel, dMTOW) && refuse("fuel mass", dMFuel, "it must be below the MTOW")) return fail(f);
 
   // Aerodynamic data.
   if (rows.IntsRefused({&iAeroKind}, "aero data kind")) return fail(f);
@@ -586,6 +625,30 @@ void PERF_DATA_BASE::Write(FILE* f) const {
   }
 }
 
+int PERF_DATA_BASE::ReadsBack(std::string* why) const {
+  // The file as Write makes it, in memory, then through the reader.
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  if (!out) {
+    if (why) *why = std::string("the file could not be made in memory: ") + std::strerror(errno);
+    return 1;
+  }
+  Write(out);
+  std::fclose(out);
+  FILE* in = size > 0 ? fmemopen(text, size, "r") : nullptr;
+  int result = 1;
+  PERF_DATA_BASE probe;
+  if (in) {
+    result = probe.ReadOpen(in, "(the performance data as they would be written)");
+  } else {
+    std::snprintf(probe.cReadRule, sizeof probe.cReadRule, "the file could not be read back from memory");
+  }
+  std::free(text);
+  if (result != 0 && why) *why = probe.cReadRule;
+  return result;
+}
+
 int PERF_DATA_BASE::WriteFile(const char* path) {
   cWriteError[0] = '\0';
   cWriteReason[0] = '\0';
@@ -622,8 +685,24 @@ int TARN_PERF_DATA::SetFromAircraft(TARN_DATA& data, int set) {
   }
 
   SetPowerPlant(data);
-  if (polar != 0) std::fprintf(stderr, "%s\n", cRefusal);
-  return polar;
+  // What Performance would refuse is not handed to it: first the inputs
+  // the Range tab sets, said with its fields, then the polar's fit, then
+  // every value of the file as written.
+  const std::string inputs = range_inputs_fault(airplane.dMaxTOMass, airplane.dFuelMass, airplane.dSFC);
+  std::string read_back;
+  if (!inputs.empty()) {
+    std::snprintf(cRefusal, sizeof cRefusal,
+                  "Performance data refused: the Range tab's %s. No performance data file is written.",
+                  inputs.c_str());
+  } else if (polar == 0 && ReadsBack(&read_back) != 0) {
+    std::snprintf(cRefusal, sizeof cRefusal,
+                  "Performance data refused: Performance would refuse its data file (%s). No performance data "
+                  "file is written.",
+                  read_back.c_str());
+  }
+  if (cRefusal[0] == '\0') return 0;
+  std::fprintf(stderr, "%s\n", cRefusal);
+  return 1;
 }
 
 // Drag polar of one aerodynamic data set: 51 points from the maximum angle

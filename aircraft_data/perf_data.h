@@ -14,10 +14,21 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "foundation/memfun.h"
 
 class TARN_DATA;
+
+// Why a take-off mass [kg], fuel mass [kg] and specific fuel consumption
+// cannot make a range ("" when they can), by the rules of the file's
+// reader (PERF_DATA_BASE::Read): the mass positive, the fuel mass not
+// negative and below the mass, the consumption positive, each finite
+// within the data bound. Said with the fields as the Range tab shows them
+// ("Fuel mass (10000 kg) refused: it must be below the Max TO mass
+// (9295.44 kg)"), for both users take them from there: the Range tab's
+// computation and the file the main program writes for Performance.
+std::string range_inputs_fault(double mtow, double fuel, double sfc);
 
 class PERF_DATA_BASE : public MEMFUN, public IOFUN {
  public:
@@ -67,6 +78,9 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   double* dPowerFirst = nullptr;  // NAlt first values of the power rows (reader)
   // Why the last Read refused a value ("" when it did not).
   char cReadError[512] = {};
+  // The same without the file's name: the line and the rule ("line 5: fuel
+  // mass is 10000: it must be below the MTOW").
+  char cReadRule[512] = {};
 
   PERF_DATA_BASE() = default;
   virtual ~PERF_DATA_BASE();
@@ -99,6 +113,12 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   int Read(const char* path);
   // Writes the file layout to an open stream.
   void Write(FILE* f) const;
+  // 0 when the file that Write makes reads back through Read, as
+  // Performance reads it; else 1 and why holds the line and the rule it
+  // breaks (cReadRule of that read). Values that are sound in memory may
+  // still be refused as written: a drag coefficient below the file's five
+  // decimals reads as 0.
+  int ReadsBack(std::string* why) const;
   // Writes the whole file at path through a temporary file that replaces
   // it only when every byte and the close succeeded. 0, or 1 with
   // cWriteError naming the file and the reason (also on the standard error
@@ -108,6 +128,11 @@ class PERF_DATA_BASE : public MEMFUN, public IOFUN {
   // the system's reason alone ("No space left on device").
   char cWriteError[512] = {};
   char cWriteReason[128] = {};
+
+ private:
+  // Read on an open stream, closed on return; name is the file's name in
+  // the messages.
+  int ReadOpen(FILE* f, const char* name);
 };
 
 class TARN_PERF_DATA : public PERF_DATA_BASE {
@@ -124,13 +149,16 @@ class TARN_PERF_DATA : public PERF_DATA_BASE {
   // aerodynamic data set, any other value the first. The set's extrapolation
   // options are changed during the polar sweep and put back afterwards.
   // The polar's CD0 and ARe are fitted to its points of attached flow only
-  // (see FitPolar). 0 on success; 1 when that fit gives no positive CD0 and
-  // CL^2 coefficient: cRefusal then says why (also on the standard error
-  // stream), and the data must not be written.
+  // (see FitPolar). 0 on success; 1 when the data would make a file that
+  // Performance refuses - a take-off mass, fuel mass or fuel consumption
+  // that range_inputs_fault refuses, a fit that gives no positive CD0 and
+  // CL^2 coefficient, or any value of the file as written that its reader
+  // refuses (ReadsBack): cRefusal then says why (also on the standard
+  // error stream), and the data must not be written.
   int SetFromAircraft(TARN_DATA& data, int set);
 
   // Why the last SetFromAircraft refused the data (empty when it did not).
-  char cRefusal[320] = {};
+  char cRefusal[768] = {};
   // Highest angle of attack [deg] of the points the polar was fitted to.
   double dFitAlpha = 0.0;
 

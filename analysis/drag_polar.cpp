@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "aircraft_data/tarn_data.h"
 #include "foundation/atmosphere.h"
@@ -42,7 +43,7 @@ void POLAR_DATA::Init() {
   dCD0 = dARe = 0.0;
   iNoPoints = 0;
   iEngine = 0;
-  dSFC = dEta = dMass0 = dFuel = dS = dRhoH = dVel = 0.0;
+  dSFC = dEta = dMass0 = dFuel = dFuelMass = dS = dRhoH = dVel = 0.0;
   dRangeCL = dRangeV1 = dRangeV2 = 0.0;
   dEndurCL = dEndurV1 = dEndurV2 = 0.0;
 }
@@ -118,6 +119,7 @@ int32_t POLAR_DATA::Build(AIRPLANE_DATA* airplane, int set, double altitude) {
   dEta = kPropEfficiency;
   dMass0 = m0;
   dFuel = fuel;
+  dFuelMass = airplane->dFuelMass;
 
   dCD0 = *std::min_element(dCD, dCD + kPoints);
   const int mid = kPoints / 2;
@@ -134,18 +136,26 @@ int32_t POLAR_DATA::Build(AIRPLANE_DATA* airplane, int set, double altitude) {
 }
 
 int32_t POLAR_DATA::CheckInputs(char* message, int size) const {
-  const char* why = nullptr;
-  if (!(dMass0 > 0.0))
-    why = "Maximum take-off mass must be positive";
-  else if (!(dFuel >= 0.0) || !(dFuel < dMass0))
-    why = "Usable fuel mass must be smaller than the take-off mass";
-  else if (!(dSFC > 0.0))
-    why = "Specific fuel consumption must be positive";
-  else if (!(dS > 0.0))
-    why = "Wing area of the aero data set must be positive";
-  if (why == nullptr) return 0;
-  if (message != nullptr && size > 0) std::snprintf(message, static_cast<size_t>(size), "%s", why);
+  const std::string why = InputsFault();
+  if (why.empty()) return 0;
+  if (message != nullptr && size > 0) std::snprintf(message, static_cast<size_t>(size), "%s", why.c_str());
   return -1;
+}
+
+std::string POLAR_DATA::InputsFault() const {
+  const std::string inputs = range_inputs_fault(dMass0, dFuelMass, dSFC);
+  if (!inputs.empty()) return inputs;
+  if (!(dFuel >= 0.0) || !(dFuel < dMass0)) {
+    // Only a reserve outside 0..100 % takes the usable fuel there.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Fuel reserve [%%] refused: it leaves %.6g kg of usable fuel, which must be from 0 up to below "
+                  "the Max TO mass",
+                  dFuel);
+    return text;
+  }
+  if (!(dS > 0.0)) return "Wing area of the aero data set must be positive";
+  return "";
 }
 
 double POLAR_DATA::PolarCD(double cl) const {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "aircraft_data/perf_data.h"
 #include "foundation/units.h"
@@ -46,6 +47,7 @@ class POLAR_DATA {
   double dEta = 0.0;    // propeller efficiency
   double dMass0 = 0.0;  // initial mass [kg]
   double dFuel = 0.0;   // usable fuel [kg]
+  double dFuelMass = 0.0;  // fuel on board [kg]: the usable fuel and the reserve
   double dS = 0.0;      // reference area [m^2]
   double dRhoH = 0.0;   // density at the polar's altitude [kg/m^3]
   double dVel = 0.0;    // airspeed of the last evaluation [m/s]
@@ -67,9 +69,12 @@ class POLAR_DATA {
   // (0 fitted); a failed fit keeps the start values of dCD0 and dARe.
   int32_t Build(AIRPLANE_DATA* airplane, int set, double altitude);
 
-  // 0 when the mass, fuel and SFC of the last Build allow a range (take-off
-  // mass > 0, 0 <= usable fuel < take-off mass, SFC > 0, reference area > 0);
-  // otherwise -1 and message holds why (bounded copy).
+  // 0 when the mass, fuel and SFC of the last Build allow a range: the
+  // take-off mass, fuel mass and SFC as the performance data file's reader
+  // takes them (range_inputs_fault: the whole fuel mass below the take-off
+  // mass, whatever the reserve), a usable fuel from 0 up to below the
+  // take-off mass, reference area > 0; otherwise -1 and message holds why,
+  // naming the Range tab's field (bounded copy).
   int32_t CheckInputs(char* message, int size) const;
 
   // Range and endurance at density rho and airspeed V by the three methods.
@@ -84,4 +89,8 @@ class POLAR_DATA {
 
   // CD of the polar at CL (linear, extrapolating beyond the end points).
   double PolarCD(double cl) const;
+
+ private:
+  // What CheckInputs says ("" when the inputs allow a range).
+  std::string InputsFault() const;
 };

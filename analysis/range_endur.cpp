@@ -68,7 +68,7 @@ int32_t fill_range_levels(const RANGE_SPEED_LIMITS& search, AIRPLANE_DATA* airpl
   // The masses and the fuel consumption are checked once, before any trim
   // and before any row is made: refused inputs leave no table.
   polar.Build(airplane, s.iSets == 1 ? 2 : 1, s.dHmin);
-  char why[120] = "";
+  char why[240] = "";
   if (polar.CheckInputs(why, sizeof why) != 0) {
     t->message = why;
     return -1;

@@ -131,11 +131,10 @@ void TARN_MAIN::HandleRecording() {
       flight_record_pass(*pFlightRecord, *pConfig, phase, *pAcfInput, *pAcfOutput, dSimulTime, cRecordCsvName,
                          sDeclinedOutDir != pConfig->OUTdir, !story.recording_refused, &not_written);
   if (!not_written.empty()) {
-    // The record's files keep what they held before; the status line says
-    // so until the next flight (the record's sWriteError).
-    modal_ui().Alert("The flight record could not be written: " + not_written +
-                     ". The file there before is kept as it was; the flight can still be saved with \"Save results "
-                     "as ...\" on the flight results tab.");
+    // The alert says what became of the record's files; the status line
+    // names the failure until the next flight (the record's sWriteError).
+    modal_ui().Alert("The flight record could not be written: " + not_written + ". " + pFlightRecord->sWriteKept +
+                     " The flight can still be saved with \"Save results as ...\" on the flight results tab.");
   }
   if (!files_ok && !story.recording_refused) {
     // Said once, and not tried again until the next Start; the samples are

@@ -1,5 +1,7 @@
 #include "panels/flight_record.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +94,35 @@ void release_array(T*& p, const char* name) {
 
 const char* printable(const char* name) { return name ? name : ""; }
 
+// A file of that name is there (a folder is not).
+bool file_there(const char* name) {
+  struct stat st;
+  return stat_utf8(name, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// What a failed write of the pair left: the text file written (only when
+// the CSV file failed after it), and each file that was there before and
+// was not replaced, kept as it was. The file the failure names is not
+// named again.
+std::string kept_files_note(const char* const names[2], const bool there[2], bool text_written,
+                            const std::string& failed) {
+  std::string note;
+  if (text_written) note = std::string(printable(names[0])) + " is written. ";
+  std::vector<std::string> kept;
+  for (int i = 0; i < 2; ++i)
+    if (there[i] && !(i == 0 && text_written)) kept.push_back(printable(names[i]));
+  if (kept.size() == 2) {
+    note += "The files there before, " + kept[0] + " and " + kept[1] + ", are kept as they were.";
+  } else if (kept.size() == 1) {
+    note += kept[0] == failed ? "The file there before is kept as it was."
+                              : "The file there before, " + kept[0] + ", is kept as it was.";
+  } else if (!text_written) {
+    note += "No file is written.";
+  }
+  if (!note.empty() && note.back() == ' ') note.pop_back();
+  return note;
+}
+
 }  // namespace
 
 FLIGHT_RECORD::FLIGHT_RECORD(ResultsGroup* results, TARN_config* settings)
@@ -156,6 +187,7 @@ void FLIGHT_RECORD::BeginFlight() {
   sCutNote.clear();
   sKeptNote.clear();
   sWriteError.clear();
+  sWriteKept.clear();
   sLoadedFile.clear();
   if (iRowDim != ConfiguredRows()) InitTables(ConfiguredRows());
 }
@@ -253,6 +285,7 @@ void FLIGHT_RECORD::StartRecording() {
   sLoadedFile.clear();
   if (iFilesOpen) return;
   sWriteError.clear();
+  sWriteKept.clear();
   InitTables(ConfiguredRows());
   // Nothing is written before the flight ends, so the files of the last
   // recording stay whole until the new ones are; here both are only tried.
@@ -370,9 +403,16 @@ bool FLIGHT_RECORD::SaveAs(const char* name) {
   if (iRows > 0) return WriteFiles(name, csv_name.c_str());
   // No row: the names are tried as for a save, and nothing is written.
   sWriteError.clear();
-  if (!Refused(name, platform_write_check(name), "Problem with opening the file") &&
-      !Refused(csv_name.c_str(), platform_write_check(csv_name.c_str()), "Problem with opening the CSV file"))
-    Refused(name, "no flight rows to save", "Nothing to save in the file");
+  const char* const names[2] = {name, csv_name.c_str()};
+  const bool there[2] = {file_there(names[0]), file_there(names[1])};
+  const char* failed = name;
+  if (!Refused(name, platform_write_check(name), "Problem with opening the file")) {
+    if (Refused(names[1], platform_write_check(names[1]), "Problem with opening the CSV file"))
+      failed = names[1];
+    else
+      Refused(name, "no flight rows to save", "Nothing to save in the file");
+  }
+  sWriteKept = kept_files_note(names, there, false, printable(failed));
   return false;
 }
 
@@ -380,27 +420,43 @@ bool FLIGHT_RECORD::Refused(const char* name, const std::string& why, const char
   if (why.empty()) return false;
   std::fprintf(stderr, "%s %s\n", problem, printable(name));
   sWriteError = std::string(printable(name)) + ": " + why;
-  std::fprintf(stderr, "FLIGHT_RECORD: %s; the file there before is kept\n", sWriteError.c_str());
+  std::fprintf(stderr, "FLIGHT_RECORD: %s; nothing of it is written\n", sWriteError.c_str());
   return true;
 }
 
 bool FLIGHT_RECORD::WriteFiles(const char* text_name, const char* csv_name) {
   sWriteError.clear();
+  sWriteKept.clear();
+  const char* const names[2] = {text_name, csv_name};
+  const bool there[2] = {file_there(text_name), file_there(csv_name)};
+  const char* failed = nullptr;
+  bool text_written = false;
   // Both are tried before either is written, and the CSV file is written
-  // only after the text file: a failure leaves the pair as it was.
-  if (Refused(text_name, platform_write_check(text_name), "Problem with opening the file") ||
-      Refused(csv_name, platform_write_check(csv_name), "Problem with opening the CSV file"))
-    return false;
-  const std::string text_why = platform_write_whole(text_name, [this](FILE* f) {
-    WriteTextHeader(f);
-    WriteTextRows(f);
-  });
-  if (Refused(text_name, text_why, "Problem with writing the file")) return false;
-  const std::string csv_why = platform_write_whole(csv_name, [this](FILE* f) {
-    WriteCsvHeader(f);
-    WriteCsvRows(f);
-  });
-  return !Refused(csv_name, csv_why, "Problem with writing the CSV file");
+  // only after the text file: a failure leaves the pair as it was, but for
+  // a text file written before its CSV file failed.
+  if (Refused(text_name, platform_write_check(text_name), "Problem with opening the file")) {
+    failed = text_name;
+  } else if (Refused(csv_name, platform_write_check(csv_name), "Problem with opening the CSV file")) {
+    failed = csv_name;
+  } else {
+    const std::string text_why = platform_write_whole(text_name, [this](FILE* f) {
+      WriteTextHeader(f);
+      WriteTextRows(f);
+    });
+    if (Refused(text_name, text_why, "Problem with writing the file")) {
+      failed = text_name;
+    } else {
+      text_written = true;
+      const std::string csv_why = platform_write_whole(csv_name, [this](FILE* f) {
+        WriteCsvHeader(f);
+        WriteCsvRows(f);
+      });
+      if (Refused(csv_name, csv_why, "Problem with writing the CSV file")) failed = csv_name;
+    }
+  }
+  if (failed == nullptr) return true;
+  sWriteKept = kept_files_note(names, there, text_written, printable(failed));
+  return false;
 }
 
 bool FLIGHT_RECORD::Load(const char* name) {

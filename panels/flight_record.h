@@ -99,6 +99,12 @@ class FLIGHT_RECORD {
   // files cannot be written at its start: "<file>: <reason>". Empty after
   // a write that succeeded; cleared by BeginFlight and StartRecording.
   std::string sWriteError;
+  // What the last failed write (SaveAs, FinishRecording) left of the two
+  // files, in one or two sentences: the text file written (when only its
+  // CSV file failed), each file that was there before kept as it was, or
+  // "No file is written." where there was none. Empty otherwise; cleared
+  // with sWriteError.
+  std::string sWriteKept;
   // Reads a text file when the tab asks for a replot (nothing otherwise, so
   // a file named in the tab is read once per request, not every pass):
   // header skipped, one row per non-blank line (at most kCsvRows), each

@@ -118,8 +118,7 @@ void save_when_chosen(FLIGHT_RECORD& record, ResultsGroup* tab, bool flying) {
   tab->btnSaveAs->activate();
   if (!tab->iSaveRequest) return;
   if (!record.SaveAs(tab->outFileName->value()))
-    modal_ui().Alert("The flight could not be saved: " + record.sWriteError +
-                     ". The file there before is kept as it was.");
+    modal_ui().Alert("The flight could not be saved: " + record.sWriteError + ". " + record.sWriteKept);
   tab->iReplotRequest = 1;
   tab->iSaveRequest = 0;
 }

@@ -1113,4 +1113,99 @@ TEST(TarnPerfDataPower, EmptyThrustTableWritesPowerKindZero) {
   EXPECT_EQ(r.NAero, 51);
 }
 
+// ------------------------------------------------------------ what Performance would refuse
+
+// Data that would make a file Performance refuses are refused before any
+// file is written, and cRefusal says why: the Range tab's masses and fuel
+// consumption with its field names, anything else with the line and the
+// rule of the file as it would be written. Each file is also written
+// regardless and read as Performance reads it, which refuses it at that
+// line for that rule.
+TEST(TarnPerfData, DataThatPerformanceWouldRefuseAreNotWrittenAndSaidWhy) {
+  const std::string kNotWritten = ". No performance data file is written.";
+  const struct {
+    const char* what;
+    std::function<void(TARN_DATA&)> change;
+    const char* said;  // the reason; "line N: " is the read's, taken from it
+    bool range_tab;    // said with the Range tab's field names
+  } cases[] = {
+      {"fuel mass equal to the take-off mass", [](TARN_DATA& d) { d.Airplane.dFuelMass = kMass_kg; },
+       "Fuel mass (1000 kg) refused: it must be below the Max TO mass (1000 kg)", true},
+      {"fuel mass above the take-off mass", [](TARN_DATA& d) { d.Airplane.dFuelMass = 1100.0; },
+       "Fuel mass (1100 kg) refused: it must be below the Max TO mass (1000 kg)", true},
+      {"no take-off mass", [](TARN_DATA& d) { d.Airplane.dMaxTOMass = 0.0; },
+       "Max TO mass (0 kg) refused: it must be positive", true},
+      {"no fuel consumption", [](TARN_DATA& d) { d.Airplane.dSFC = 0.0; },
+       "Current SFC (0) refused: it must be positive", true},
+      {"no reference area", [](TARN_DATA& d) { d.Airplane.Aero[0].S = 0.0; },
+       "reference area is 0: it must be positive", false},
+      {"a drag coefficient below the file's five decimals",
+       [](TARN_DATA& d) {
+         set_law_aircraft(d, 13.0, lift, [](double alpha, double cl) { return alpha < -1.95 ? 4e-6 : drag(cl); });
+       },
+       "CD of polar point 51 is 0: it must be positive", false},
+      {"Mach numbers of the thrust table apart by less than the file's two decimals",
+       [](TARN_DATA& d) {
+         d.Airplane.iEngineType = AIRPLANE_DATA::ENGINE_TURBO_FAN;
+         d.Airplane.NEng = 1;
+         set_thrust(d, FV_MACH, {0.0, 0.001, 0.9}, FV_ALT, {0.0, 5000.0}, {10000, 10000, 9000, 6000, 6000, 5000});
+       },
+       "1st parameter 2 is 0: the values must ascend (value 1 is 0)", false},
+      {"a negative thrust",
+       [](TARN_DATA& d) {
+         d.Airplane.iEngineType = AIRPLANE_DATA::ENGINE_TURBO_FAN;
+         d.Airplane.NEng = 1;
+         set_thrust(d, FV_MACH, {0.0, 0.9}, FV_ALT, {0.0, 5000.0}, {10000, -500, 6000, 5000});
+       },
+       "thrust or power of altitude 1, value 2 is -0.5: it must not be negative", false},
+  };
+  const std::string dir = make_temp_dir("refused_perf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TARN_DATA data;
+    set_polar_aircraft(data, 0, false);
+    c.change(data);
+    TARN_PERF_DATA p;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(p.SetFromAircraft(data, 1), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string why = p.cRefusal;
+    EXPECT_NE(err.find(why + "\n"), std::string::npos) << err;
+
+    // The file as it would have been written, read as Performance reads it.
+    const std::string path = dir + "/test.txt";
+    ASSERT_EQ(p.WriteFile(path.c_str()), 0);
+    COUNTING_PERF_DATA back;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(back.Read(path.c_str()), 1);
+    testing::internal::GetCapturedStderr();
+    const std::string read_error = back.cReadError;
+    const std::string prefix = "Wrong data file " + path + " (";
+    ASSERT_EQ(read_error.rfind(prefix, 0), 0u) << read_error;
+    const size_t close = read_error.find("): ");
+    ASSERT_NE(close, std::string::npos) << read_error;
+    const std::string line = read_error.substr(prefix.size(), close - prefix.size());
+    const std::string rule = read_error.substr(close + 3);
+    if (c.range_tab) {
+      EXPECT_EQ(why, "Performance data refused: the Range tab's " + std::string(c.said) + kNotWritten);
+    } else {
+      EXPECT_EQ(rule, c.said);
+      EXPECT_EQ(why, "Performance data refused: Performance would refuse its data file (" + line + ": " + c.said +
+                         ")" + kNotWritten);
+    }
+  }
+
+  // Just below the take-off mass the file is made, and read back.
+  TARN_DATA data;
+  set_polar_aircraft(data, 0, false);
+  data.Airplane.dFuelMass = 999.0;
+  TARN_PERF_DATA p;
+  EXPECT_EQ(p.SetFromAircraft(data, 1), 0);
+  EXPECT_STREQ(p.cRefusal, "");
+  const std::string path = dir + "/accepted.txt";
+  ASSERT_EQ(p.WriteFile(path.c_str()), 0);
+  COUNTING_PERF_DATA back;
+  EXPECT_EQ(back.Read(path.c_str()), 0) << back.cReadError;
+}
+
 }  // namespace

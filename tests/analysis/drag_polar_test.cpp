@@ -186,33 +186,57 @@ TEST(RangeEndurance, NoUsableFuelGivesZeros) {
   }
 }
 
+// Inputs that make no range are refused with the Range tab's field named,
+// as the performance data file's reader refuses them: the whole fuel mass
+// must stay below the take-off mass whatever the reserve, although only
+// the usable part is burnt.
 TEST(RangeEndurance, RefusesNonPhysicalInputs) {
   const struct {
     const char* what;
-    double m0, fuel, sfc;
+    double m0, fuel, reserve, sfc;
+    const char* said;
   } cases[] = {
-      {"zero take-off mass", 0.0, 0.0, 0.3},
-      {"negative take-off mass", -100.0, 10.0, 0.3},
-      {"fuel equal to mass", 1000.0, 1000.0, 0.3},
-      {"fuel above mass", 1000.0, 1500.0, 0.3},
-      {"zero SFC", 1000.0, 100.0, 0.0},
-      {"negative SFC", 1000.0, 100.0, -0.2},
+      {"zero take-off mass", 0.0, 0.0, 0.0, 0.3, "Max TO mass (0 kg) refused: it must be positive"},
+      {"negative take-off mass", -100.0, 10.0, 0.0, 0.3, "Max TO mass (-100 kg) refused: it must be positive"},
+      {"fuel equal to mass", 1000.0, 1000.0, 0.0, 0.3,
+       "Fuel mass (1000 kg) refused: it must be below the Max TO mass (1000 kg)"},
+      {"fuel above mass", 1000.0, 1500.0, 0.0, 0.3,
+       "Fuel mass (1500 kg) refused: it must be below the Max TO mass (1000 kg)"},
+      {"fuel equal to mass, 10 % reserve", 9295.44, 9295.44, 10.0, 0.3,
+       "Fuel mass (9295.44 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
+      {"fuel above mass, 10 % reserve", 9295.44, 10000.0, 10.0, 0.3,
+       "Fuel mass (10000 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
+      {"fuel above mass, usable part well below it", 9295.44, 10000.0, 90.0, 0.3,
+       "Fuel mass (10000 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
+      {"negative fuel", 1000.0, -1.0, 0.0, 0.3, "Fuel mass (-1 kg) refused: it must not be negative"},
+      {"reserve above all the fuel", 1000.0, 500.0, 150.0, 0.3,
+       "Fuel reserve [%] refused: it leaves -250 kg of usable fuel, which must be from 0 up to below the Max TO "
+       "mass"},
+      {"zero SFC", 1000.0, 100.0, 0.0, 0.0, "Current SFC (0) refused: it must be positive"},
+      {"negative SFC", 1000.0, 100.0, 0.0, -0.2, "Current SFC (-0.2) refused: it must be positive"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Aircraft ac;
     polar_fixture::fill_set(ac.a(), 0, kClean, 1);
-    polar_fixture::set_range_inputs(ac.a(), c.m0, c.fuel, 0.0, c.sfc, 1);
+    polar_fixture::set_range_inputs(ac.a(), c.m0, c.fuel, c.reserve, c.sfc, 1);
     POLAR_DATA polar;
     polar.Build(&ac.a(), 1, 0.0);
-    char why[80] = "";
+    char why[240] = "";
     EXPECT_EQ(polar.CheckInputs(why, sizeof why), -1);
-    EXPECT_NE(why[0], '\0');
+    EXPECT_STREQ(why, c.said);
     EXPECT_EQ(polar.RangeEndurance(1.2, 60.0), -1);
     for (double v : {polar.dRangeCL, polar.dRangeV1, polar.dRangeV2, polar.dEndurCL, polar.dEndurV1,
                      polar.dEndurV2})
       EXPECT_EQ(v, 0.0);
   }
+  // Just below the take-off mass the whole fuel is accepted.
+  Aircraft ac;
+  polar_fixture::fill_set(ac.a(), 0, kClean, 1);
+  polar_fixture::set_range_inputs(ac.a(), 9295.44, 9295.0, 10.0, 0.3, 1);
+  POLAR_DATA polar;
+  polar.Build(&ac.a(), 1, 0.0);
+  EXPECT_EQ(polar.CheckInputs(nullptr, 0), 0);
 }
 
 }  // namespace

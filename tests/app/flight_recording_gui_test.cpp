@@ -415,8 +415,11 @@ TEST_F(RecordedFlight, FilesThatCannotBeWrittenAreNamedInAnAlertAndTheStatusBar)
   const std::string reason = text_ + ": the file is read-only";
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text.rfind("The flight record could not be written: " + reason + ".", 0), 0u)
-      << alerts[0].text;
+  // Both files were there before: each is named as kept.
+  EXPECT_EQ(alerts[0].text, "The flight record could not be written: " + reason + ". The files there before, " +
+                                text_ + " and " + csv_ +
+                                ", are kept as they were. The flight can still be saved with \"Save results as "
+                                "...\" on the flight results tab.");
   EXPECT_NE(std::string(app().pMainWindow->status_bar->label()).find("Flight record not saved: " + reason),
             std::string::npos)
       << app().pMainWindow->status_bar->label();

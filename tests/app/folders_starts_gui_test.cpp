@@ -27,6 +27,7 @@
 
 #include "aircraft_data/perf_data.h"
 #include "aircraft_data/tarn_data.h"
+#include "analysis/tabs/range_group.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/menu_bar.h"
@@ -433,6 +434,71 @@ TEST_F(FoldersStartsTest, PerformanceIsNotStartedWhenItsDataFileCannotBeWritten)
   EXPECT_EQ(app().sSaveNote, "Not saved: " + file + ": Not a directory - Performance not started !");
   EXPECT_TRUE(performance.DidNotRun());
   EXPECT_EQ(error_file().find("Command: " + performance.program()), std::string::npos);
+}
+
+// Inputs that would make a data file Performance refuses - a fuel mass
+// typed into the Range tab that is not below its take-off mass (the text
+// sample's 9295.441 kg), or a take-off mass of 0: the start says why in an
+// alert, writes no file (the one an earlier start wrote stays as it was)
+// and does not start Performance.
+TEST_F(FoldersStartsTest, PerformanceIsNotStartedOnDataItWouldRefuse) {
+  StartWithData();
+  const std::string base = tarn_test::make_temp_dir("perf_refused");
+  STUB performance(base + "/prog", "Performance");
+  copy_bounded(config().TARNdir, (base + "/prog/").c_str(), sizeof config().TARNdir);
+  copy_bounded(config().PerfDATdir, (base + "/perf/").c_str(), sizeof config().PerfDATdir);
+  const std::string data_file = base + "/perf/test.txt";
+  MainWindow& w = win();
+  ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu_bar, "Performance/Range and Endurance ..."));
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  app().Pass();
+  RangeGroup& range = *w.range_group;
+  ASSERT_TRUE(range.visible_r());
+  const double mtow = range.max_to_mass->value(), fuel = range.fuel_mass->value();
+  ASSERT_EQ(mtow, 9295.441);
+
+  // The sample's own inputs: started, the file written.
+  ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu_bar, "Performance/External Performance Module ..."));
+  app().Pass();
+  ARGS args;
+  ASSERT_TRUE(performance.WaitArgs(&args));
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  const std::string written = tarn_test::read_file(data_file);
+  ASSERT_NE(written.find("  9295.441"), std::string::npos) << written;
+
+  tarn_gui_test::KEYBOARD keys([this] { app().Pass(); });
+  keys.FocusOn(w.main_window);
+  const struct {
+    Fl_Value_Input* RangeGroup::*field;
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {&RangeGroup::fuel_mass, "9295.441", "Fuel mass (9295.441 kg) refused: it must be below the Max TO mass (9295.441 kg)"},
+      {&RangeGroup::fuel_mass, "10000", "Fuel mass (10000 kg) refused: it must be below the Max TO mass (9295.441 kg)"},
+      {&RangeGroup::max_to_mass, "0", "Max TO mass (0 kg) refused: it must be positive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    range.max_to_mass->value(mtow);
+    range.fuel_mass->value(fuel);
+    Fl_Value_Input* field = range.*(c.field);
+    tarn_gui_test::click_widget(field);
+    keys.Run(1);
+    ASSERT_EQ(Fl::focus(), &field->input);
+    ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+    for (char ch : std::string(c.typed)) ASSERT_NO_FATAL_FAILURE(keys.Press(static_cast<unsigned char>(ch)));
+    ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Tab));
+    ASSERT_EQ(field->value(), std::atof(c.typed));
+    tarn_test::ui().Clear();
+    ASSERT_TRUE(tarn_gui_test::pick_menu(w.menu_bar, "Performance/External Performance Module ..."));
+    keys.Run(2);
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Performance data refused: the Range tab's " + std::string(c.said) +
+                                  ". No performance data file is written. - Performance not started !");
+    EXPECT_TRUE(performance.DidNotRun());
+    EXPECT_EQ(tarn_test::read_file(data_file), written);
+  }
 }
 
 TEST_F(FoldersStartsTest, AMissingPerformanceProgramIsLoggedNotAlerted) {

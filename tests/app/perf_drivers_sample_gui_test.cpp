@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "panels/command_codes.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/test_support.h"
 
 using tarn_app_test::APP_RUN;
@@ -236,7 +239,9 @@ TEST_F(PerfDriversSample, ARefusedRangeKeepsItsResultsAndAnAltitudeWithoutOneIsS
   range.fuel_mass->value(2000);
   const std::vector<std::string> refused = compute_range(run, range);
   ASSERT_EQ(refused.size(), 1u);
-  EXPECT_EQ(refused[0], "Usable fuel mass must be smaller than the take-off mass");
+  char mtow[32];
+  std::snprintf(mtow, sizeof mtow, "%.10g", range.max_to_mass->value());
+  EXPECT_EQ(refused[0], "Fuel mass (2000 kg) refused: it must be below the Max TO mass (" + std::string(mtow) + " kg)");
   for (int k = 0; k < 31; ++k) {
     EXPECT_EQ(app.pRangeOut[k].iNoData, 0) << k;
     EXPECT_EQ(app.pRangeOut[k].dRange[RANGE_V_CONST2], rows[k].dRange[RANGE_V_CONST2]) << k;
@@ -269,6 +274,112 @@ TEST_F(PerfDriversSample, ARefusedRangeKeepsItsResultsAndAnAltitudeWithoutOneIsS
     ++rows_said;
   EXPECT_EQ(rows_said, 11u) << no_band;
   EXPECT_EQ(no_band.find("0.000"), std::string::npos) << no_band;  // no row of zeros
+}
+
+// The chart's picture once the passes have drawn it.
+tarn_gui_test::IMAGE range_chart(APP_RUN& run, RangeGroup& range) {
+  run.Passes(1);
+  tarn_gui_test::pump(5);
+  return tarn_gui_test::read_widget(range.graph->chart);
+}
+
+// The F-16 sample's range (its XML file: a take-off mass of 9295.44 kg and
+// a 10 % reserve) at 4000 m over 100-200 m/s, then fuel masses
+// typed into the tab and "Compute" clicked as a person does. The sample
+// keeps a 10 % reserve, so the usable part of each of these fuel masses
+// lies below the take-off mass: they are refused all the same, as
+// Performance refuses them, with an alert naming the field, and the table,
+// the chart and the saved file stay as they were. A fuel mass below the
+// take-off mass is computed again.
+TEST_F(PerfDriversSample, AFuelMassNotBelowTheTakeOffMassIsRefusedWhateverTheReserve) {
+  ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
+  const std::string xml = tarn_test::make_temp_dir("f16_xml_range") + "/f16.xml";
+  std::filesystem::copy_file(std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml", xml);
+  APP_RUN run({"F16", xml});
+  TARN_MAIN& app = *run;
+  MainWindow& w = *app.pMainWindow;
+  app.Pass();
+  ASSERT_EQ(app.iDataLoaded, 1);
+  w.ShowTab(w.range_tab);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  RangeGroup& range = *w.range_group;
+  app.Pass();
+  ASSERT_EQ(range.max_to_mass->value(), 9295.44);
+  ASSERT_EQ(range.fuel_reserve->value(), 10.0);
+  range.h_min->value(4000);
+  range.h_max->value(4000);
+  range.from_envelope->value(0);
+  range.v_min->value(100);
+  range.v_max->value(200);
+  range.v_step->value(10);
+  EXPECT_TRUE(compute_range(run, range).empty());
+  ASSERT_NE(app.pRangeOut, nullptr);
+  ASSERT_EQ(app.sRangeResult.iNoSpeeds, 11);
+  const std::vector<RANGE_POINT> rows(app.pRangeOut, app.pRangeOut + 11);
+  for (const RANGE_POINT& r : rows) ASSERT_EQ(r.iNoData, 0);
+  // The sample's fuel flies some 2000 km at most.
+  double longest = 0;
+  for (const RANGE_POINT& r : rows) longest = std::max(longest, r.dRange[RANGE_V_CONST2]);
+  EXPECT_GT(longest, 1000.0);
+  EXPECT_LT(longest, 3000.0);
+  const tarn_gui_test::IMAGE before = range_chart(run, range);
+  EXPECT_TRUE(tarn_gui_test::save_png(before, png_dir() + "/f16_range.png"));
+  const std::string dir = tarn_test::make_temp_dir("f16_range_saves");
+  ASSERT_TRUE(save_range_text(run, dir + "/first.txt").empty());
+  const std::string first = without_date(tarn_test::read_file(dir + "/first.txt"));
+  ASSERT_NE(first.find("RANGE AND ENDURANCE"), std::string::npos);
+
+  tarn_gui_test::KEYBOARD keys([&app] { app.Pass(); });
+  keys.FocusOn(w.main_window);
+  // Typed key by key, committed with Tab; then "Compute" clicked.
+  auto type_and_compute = [&](const std::string& text) {
+    tarn_gui_test::click_widget(range.fuel_mass);
+    keys.Run(1);
+    ASSERT_EQ(Fl::focus(), &range.fuel_mass->input);
+    ASSERT_NO_FATAL_FAILURE(keys.Press('a', FL_Control_L));
+    for (char c : text) ASSERT_NO_FATAL_FAILURE(keys.Press(static_cast<unsigned char>(c)));
+    ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Tab));
+    ASSERT_EQ(range.fuel_mass->value(), std::atof(text.c_str()));
+    tarn_test::ui().Clear();
+    tarn_gui_test::click_widget(range.compute);
+    keys.Run(2);
+  };
+  const struct {
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {"9295.44", "Fuel mass (9295.44 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
+      {"10000", "Fuel mass (10000 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
+      // 90 % of it is just below the take-off mass.
+      {"10328", "Fuel mass (10328 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_NO_FATAL_FAILURE(type_and_compute(c.typed));
+    std::vector<std::string> alerts;
+    for (const auto& e : tarn_test::ui().Of("alert")) alerts.push_back(e.text);
+    EXPECT_EQ(alerts, std::vector<std::string>{c.said});
+    for (int k = 0; k < 11; ++k) {
+      EXPECT_EQ(app.pRangeOut[k].iNoData, 0) << k;
+      EXPECT_EQ(app.pRangeOut[k].dRange[RANGE_V_CONST2], rows[k].dRange[RANGE_V_CONST2]) << k;
+      EXPECT_EQ(app.pRangeOut[k].dEndur[RANGE_V_CONST2], rows[k].dEndur[RANGE_V_CONST2]) << k;
+    }
+    ASSERT_EQ(app.pRangeGraph->iCurves, 1);
+    EXPECT_EQ(app.pRangeGraph->N[0], 11);
+    const tarn_gui_test::IMAGE after = range_chart(run, range);
+    ASSERT_EQ(after.rgb.size(), before.rgb.size());
+    EXPECT_TRUE(after.rgb == before.rgb) << "the chart changed";
+    ASSERT_TRUE(save_range_text(run, dir + "/after.txt").empty());
+    EXPECT_EQ(without_date(tarn_test::read_file(dir + "/after.txt")), first);
+  }
+
+  // Below the take-off mass: computed, with more fuel a longer range.
+  ASSERT_NO_FATAL_FAILURE(type_and_compute("5000"));
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  for (int k = 0; k < 11; ++k) {
+    EXPECT_EQ(app.pRangeOut[k].iNoData, 0) << k;
+    EXPECT_GT(app.pRangeOut[k].dRange[RANGE_V_CONST2], rows[k].dRange[RANGE_V_CONST2]) << k;
+  }
 }
 
 // A turn the light sample cannot fly: at 30 m/s and 60 deg of roll the

@@ -102,9 +102,9 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// Runs write in a child under the file-size limit with SIGXFSZ ignored;
-// what it reported.
-std::string under_limit(const std::function<std::string()>& write) {
+// Runs write in a child under the file-size limit (bytes) with SIGXFSZ
+// ignored; what it reported.
+std::string under_limit(const std::function<std::string()>& write, rlim_t bytes = kLimitBytes) {
   int report[2];
   if (pipe(report) != 0) return "no pipe";
   std::fflush(nullptr);
@@ -113,7 +113,7 @@ std::string under_limit(const std::function<std::string()>& write) {
   if (pid == 0) {
     close(report[0]);
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {kLimitBytes, kLimitBytes};
+    const rlimit limit = {bytes, bytes};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
     const std::string text = write();
     if (write_all(report[1], text)) _exit(0);
@@ -268,34 +268,109 @@ TEST_F(WholeSaves, AFailedSaveKeepsTheOldFilesAndSaysWhichAndWhy) {
   }
 }
 
-// "Save results as ..." of the flight results tab onto a file that cannot
-// be replaced: an alert names the file and the reason, the record keeps it
-// for the status line, and the file stays as it was.
-TEST_F(WholeSaves, TheFlightResultsTabAlertsANamedFileThatWasNotSaved) {
+// "Save results as ..." of the flight results tab that cannot save (onto a
+// read-only file, into a folder that is missing or stands behind a file):
+// an alert names the file and the reason, then says what became of the two
+// files - an earlier file kept as it was only where there was one, "No
+// file is written." where there was none; the record keeps the failure for
+// the status line, and the folder holds what it held. Saved elsewhere, the
+// note goes.
+TEST_F(WholeSaves, TheFlightResultsTabSaysAnEarlierFileWasKeptOnlyWhereThereWasOne) {
   ResultsGroup tab(0, 0, 1022, 711);
   FLIGHT_RECORD record(&tab, &config_);
   Fill(record);
-  const std::string dir = tarn_test::make_temp_dir("tab_save");
-  const std::string file = dir + "/kept.txt";
-  ASSERT_TRUE(tarn_test::write_file(file, "kept\n"));
-  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  tab.outFileName->value(file.c_str());
-  tab.iSaveRequest = 1;
-  flight_results_pass(record, PHASE_IDLE, false);
-  const auto alerts = tarn_test::ui().Of("alert");
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, "The flight could not be saved: " + file +
-                                ": the file is read-only. The file there before is kept as it was.");
-  EXPECT_EQ(record.sWriteError, file + ": the file is read-only");
-  EXPECT_EQ(tab.iSaveRequest, 0);
-  EXPECT_EQ(tarn_test::read_file(file), "kept\n");
+  const struct {
+    const char* what;
+    std::vector<std::string> there;  // files in the folder before, "kept\n" each
+    const char* read_only;           // one of them made read-only, or ""
+    const char* name;                // the name in the tab
+    const char* failed;              // the file the alert names
+    const char* reason;
+    const char* note;                // "@" stands for the folder
+  } cases[] = {
+      {"onto a read-only file", {"kept.txt"}, "kept.txt", "kept.txt", "kept.txt", "the file is read-only",
+       "The file there before is kept as it was."},
+      {"into a missing folder", {}, "", "missing/new.txt", "missing/new.txt", "No such file or directory",
+       "No file is written."},
+      {"into a folder behind a file", {"blocker"}, "", "blocker/new.txt", "blocker/new.txt", "Not a directory",
+       "No file is written."},
+      {"onto a read-only CSV file alone", {"kept.csv"}, "kept.csv", "kept.txt", "kept.csv",
+       "the file is read-only", "The file there before is kept as it was."},
+      {"onto a read-only CSV file beside its text file", {"kept.txt", "kept.csv"}, "kept.csv", "kept.txt",
+       "kept.csv", "the file is read-only", "The files there before, @/kept.txt and @/kept.csv, are kept as they were."},
+      {"onto a read-only text file beside its CSV file", {"kept.txt", "kept.csv"}, "kept.txt", "kept.txt",
+       "kept.txt", "the file is read-only", "The files there before, @/kept.txt and @/kept.csv, are kept as they were."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tarn_test::ui().Clear();
+    const std::string dir = tarn_test::make_temp_dir("tab_save");
+    for (const std::string& f : c.there) ASSERT_TRUE(tarn_test::write_file(dir + "/" + f, "kept\n"));
+    const std::vector<std::string> before = names_in(dir);
+    const std::string read_only = *c.read_only ? dir + "/" + c.read_only : "";
+    if (!read_only.empty()) {
+      ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+    }
+    tab.outFileName->value((dir + "/" + c.name).c_str());
+    tab.iSaveRequest = 1;
+    flight_results_pass(record, PHASE_IDLE, false);
+    if (!read_only.empty()) chmod(read_only.c_str(), 0644);
+    std::string note = c.note;
+    for (size_t at = note.find('@'); at != std::string::npos; at = note.find('@', at + dir.size()))
+      note.replace(at, 1, dir);
+    const std::string failed = dir + "/" + c.failed + ": " + c.reason;
+    const auto alerts = tarn_test::ui().Of("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "The flight could not be saved: " + failed + ". " + note);
+    EXPECT_EQ(record.sWriteError, failed);
+    EXPECT_EQ(tab.iSaveRequest, 0);
+    for (const std::string& f : c.there) EXPECT_EQ(tarn_test::read_file(dir + "/" + f), "kept\n") << f;
+    EXPECT_EQ(names_in(dir), before);
+  }
+
+  // A CSV file that fails after its text file was written: a flight of one
+  // sample, whose CSV file is the larger, under a file-size limit between
+  // the two. The alert says the text file was written.
+  {
+    FLIGHT_RECORD one(&tab, &config_);
+    ACF_INPUT in;
+    ACF_OUTPUT out;
+    out.dTime = 0.02;
+    one.AddSample(in, out);
+    const std::string sizes = tarn_test::make_temp_dir("tab_save_sizes");
+    ASSERT_TRUE(one.SaveAs((sizes + "/flight.txt").c_str()));
+    const auto text_size = std::filesystem::file_size(sizes + "/flight.txt");
+    const auto csv_size = std::filesystem::file_size(sizes + "/flight.csv");
+    ASSERT_LT(text_size, csv_size);
+    const std::string dir = tarn_test::make_temp_dir("tab_save_csv");
+    ASSERT_TRUE(tarn_test::write_file(dir + "/kept.csv", "kept\n"));
+    tab.outFileName->value((dir + "/kept.txt").c_str());
+    const std::string alert = under_limit(
+        [&] {
+          tarn_test::ui().Clear();
+          tab.iSaveRequest = 1;
+          flight_results_pass(one, PHASE_IDLE, false);
+          const auto alerts = tarn_test::ui().Of("alert");
+          return alerts.size() == 1 ? alerts[0].text : std::to_string(alerts.size()) + " alerts";
+        },
+        static_cast<rlim_t>((text_size + csv_size) / 2));
+    EXPECT_EQ(alert, "The flight could not be saved: " + dir + "/kept.csv: File too large. " + dir +
+                         "/kept.txt is written. The file there before is kept as it was.");
+    EXPECT_EQ(std::filesystem::file_size(dir + "/kept.txt"), text_size);
+    EXPECT_EQ(tarn_test::read_file(dir + "/kept.csv"), "kept\n");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"kept.csv", "kept.txt"}));
+  }
+
   // Saved elsewhere, the note goes.
+  tarn_test::ui().Clear();
+  const std::string dir = tarn_test::make_temp_dir("tab_save_ok");
   tab.outFileName->value((dir + "/new.txt").c_str());
   tab.iSaveRequest = 1;
   flight_results_pass(record, PHASE_IDLE, false);
-  EXPECT_EQ(tarn_test::ui().Of("alert").size(), 1u);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
   EXPECT_EQ(record.sWriteError, "");
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"kept.txt", "new.csv", "new.txt"}));
+  EXPECT_EQ(record.sWriteKept, "");
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"new.csv", "new.txt"}));
 }
 
 // A perf.out.part-<pid> that a killed Performance left is removed by the
