@@ -762,23 +762,28 @@ bool unit_word(const std::string& word) {
 }
 
 // The words of a line, a number and the unit after it kept as one, and a
-// name, "=" and the value given it ("H = 17000 m").
-std::vector<std::string> unbroken_words(const std::string& line) {
-  std::vector<std::string> words;
+// name, "=" and the value given it ("H = 17000 m"); each with the blanks
+// that stand before it in the line.
+struct LINE_WORD {
+  std::string blanks, word;
+};
+std::vector<LINE_WORD> unbroken_words(const std::string& line) {
+  std::vector<LINE_WORD> words;
   std::string last;         // the word before, as written
   bool joins_next = false;  // it was "=": the value stays with its name
   size_t at = 0;
   while (at < line.size()) {
-    size_t end = line.find(' ', at);
+    const size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    size_t end = line.find(' ', start);
     if (end == std::string::npos) end = line.size();
-    const std::string word = line.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) continue;
+    const std::string blanks = line.substr(at, start - at), word = line.substr(start, end - start);
+    at = end;
     const bool keep = word == "=" || joins_next || (number_word(last) && unit_word(word));
     if (!words.empty() && keep)
-      words.back() += " " + word;
+      words.back().word += blanks + word;
     else
-      words.push_back(word);
+      words.push_back({blanks, word});
     joins_next = word == "=";
     last = word;
   }
@@ -795,12 +800,13 @@ std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines,
       out.push_back(line);
       continue;
     }
+    // Where the line is broken its blanks go; within a line they stay.
     std::string cur;
-    for (const std::string& word : unbroken_words(line)) {
-      const std::string joined = cur.empty() ? word : cur + " " + word;
+    for (const LINE_WORD& w : unbroken_words(line)) {
+      const std::string joined = cur.empty() ? w.word : cur + w.blanks + w.word;
       if (!cur.empty() && width(joined) > max_w) {
         out.push_back(cur);
-        cur = word;
+        cur = w.word;
       } else {
         cur = joined;
       }

@@ -461,6 +461,10 @@ TEST(ChartNotes, LinesBrokenAtSpacesToAWidth) {
   EXPECT_EQ(out, want);
   // A word wider than the width stays whole.
   EXPECT_EQ(chart_wrap_lines({"a (largest root)"}, 5, chars), (std::vector<std::string>{"a", "(largest", "root)"}));
+  // Blanks stay as written within a line and go where it is broken.
+  EXPECT_EQ(chart_wrap_lines({"a   b c d   e f"}, 7, chars), (std::vector<std::string>{"a   b c", "d   e f"}));
+  EXPECT_EQ(chart_wrap_lines({"ceiling: 12 km   Vmax beyond"}, 20, chars),
+            (std::vector<std::string>{"ceiling: 12 km", "Vmax beyond"}));
 }
 
 // A number and its unit stay on one line wherever the text is broken, and
