@@ -15,7 +15,6 @@
 
 #include "aircraft_data/tarn_data.h"
 #include "analysis/range_endur.h"
-#include "analysis/tabs/curve_table.h"
 #include "analysis/tabs/range_graph.h"
 #include "analysis/tabs/range_group.h"
 #include "analysis/tabs/range_tab.h"
@@ -161,7 +160,7 @@ void TARN_MAIN::ComputeRange(const RANGE_SETTINGS& settings) {
 
   // Altitudes without a result are said, under the chart and in an alert.
   const std::string gaps = range_gaps_text(table, settings);
-  if (pRangeGraph) pRangeGraph->SetNote(chart_note(gaps));
+  if (pRangeGraph) pRangeGraph->SetNote(gaps);
   if (!gaps.empty()) {
     std::fprintf(stderr, "%s.\n", gaps.c_str());
     modal_ui().Alert(gaps + ".");

@@ -14,7 +14,6 @@
 #include "aircraft_data/tarn_data.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/envelope_trim.h"
-#include "analysis/tabs/curve_table.h"
 #include "analysis/tabs/tab_config.h"
 #include "analysis/tabs/turn_graph.h"
 #include "analysis/tabs/turn_group.h"
@@ -66,7 +65,7 @@ std::string turn_refusal(const TURN_POINT& p, const AIRPLANE_DATA* airplane, int
 // A table's airspeeds without a turn: the chart's note, a line on the
 // error stream and an alert; nothing when every airspeed gave one.
 void report_gaps(const char* table, const std::string& gaps, std::string& note) {
-  note = chart_note(gaps);
+  note = gaps;
   if (gaps.empty()) return;
   const std::string text = std::string(table) + ": " + gaps + ".";
   std::fprintf(stderr, "%s\n", text.c_str());

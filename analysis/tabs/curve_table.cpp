@@ -5,19 +5,6 @@
 #include "foundation/gui/graph2d.h"
 #include "foundation/memfun.h"
 
-namespace {
-
-constexpr size_t kChartNoteSize = 90;  // characters of the note under a chart
-
-}  // namespace
-
-std::string chart_note(const std::string& text) {
-  if (text.size() <= kChartNoteSize) return text;
-  size_t cut = text.rfind("; ", kChartNoteSize);
-  if (cut == std::string::npos || cut == 0) cut = kChartNoteSize;
-  return text.substr(0, cut) + " ...";
-}
-
 CURVE_TABLE::~CURVE_TABLE() { Release(); }
 
 void CURVE_TABLE::Release() {

@@ -6,13 +6,7 @@
 // built, so the filling can be checked without a display.
 #pragma once
 
-#include <string>
-
 class GRAPH2D_CLASS;
-
-// A chart's note under its plot: the whole text when it is short, else the
-// items ("; "-separated) that fit and " ..." (the alert holds the rest).
-std::string chart_note(const std::string& text);
 
 class CURVE_TABLE {
  public:
@@ -48,7 +42,8 @@ class CURVE_TABLE {
   // Captions, linear axes, the curve settings, then the panel's picture and
   // the toolkit's redraw of chart and panel. A chart of one curve names it
   // in a legend row too, as the charts of several curves do (Legend on).
-  // lower_caption: the chart's note under the plot (a blank when none).
+  // lower_caption: the chart's note under the plot (a blank when none),
+  // drawn whole: the chart breaks a long one into lines.
   void Present(const char* title, const char* x_caption, const char* y_caption, const char* lower_caption = " ");
   // Curve k of set `set`: colour (k+1) mod 15, solid, style = set.
   void SetLook(int curve, int k, int set);

@@ -119,7 +119,7 @@ void ENVELOPE_GRAPH::SetTitles() {
                 "right: maximum speed (thrust = drag)");
   graph->lower_caption = cNote;
   // Where the rows leave the aircraft data the title says so (the lower
-  // caption has no room left).
+  // caption holds the note on the two lines).
   double top_mach = 0.0;
   if (XX != nullptr)
     for (int i = 0; i < n; ++i) top_mach = std::max(top_mach, std::max(XX[n + i], XX[5 * n + i]));

@@ -17,7 +17,9 @@ constexpr int kLabelSize = 12;
 constexpr Fl_Color kToggleColour = 47;
 constexpr double kViewStep = 0.05;   // pan step, half the zoom-in change
 constexpr double kZoomFactor = 0.9;  // one zoom-in step keeps 90 % of the range
-constexpr double kFlatY = 1e-10;     // flatter data are widened
+// Data whose ends differ by less than this, or by rounding alone
+// (chart_flat_span), are widened as flat, on either axis.
+constexpr double kFlatSpan = 1e-10;
 // Room at each side of an x view fitted to curves drawn with markers, as a
 // share of the data's span: the outer markers stand whole inside the frame
 // (half a marker is under 1 % of the plot's width).
@@ -212,11 +214,11 @@ void GRAPH2D_CLASS::SetCurves(const int* point_counts, int curves, const double*
     return;
   }
   data_x_min = all.x_lo, data_x_max = all.x_hi, data_y_min = all.y_lo, data_y_max = all.y_hi;
-  if (data_x_min == data_x_max) widen(&data_x_min, &data_x_max);
+  if (chart_flat_span(data_x_min, data_x_max, kFlatSpan)) widen(&data_x_min, &data_x_max);
   if (fixed_x) {
     data_x_min = std::min(x_from, x_to);
     data_x_max = std::max(x_from, x_to);
-    if (data_x_min == data_x_max) widen(&data_x_min, &data_x_max);
+    if (chart_flat_span(data_x_min, data_x_max, kFlatSpan)) widen(&data_x_min, &data_x_max);
     // y over the points inside the window and each curve's first point.
     DATA_EXTREMES window;
     const double window_x[2] = {data_x_min, data_x_max};
@@ -227,7 +229,7 @@ void GRAPH2D_CLASS::SetCurves(const int* point_counts, int curves, const double*
   }
   stored_x_min = data_x_min;
   stored_x_range = data_x_max - data_x_min;
-  if (std::fabs(data_y_min - data_y_max) < kFlatY) widen(&data_y_min, &data_y_max);
+  if (chart_flat_span(data_y_min, data_y_max, kFlatSpan)) widen(&data_y_min, &data_y_max);
   x_min = stored_x_min;
   x_range = stored_x_range;
   const double d = data_y_max - data_y_min;

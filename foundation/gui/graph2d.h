@@ -70,7 +70,10 @@ class GRAPH2D_CLASS : public Graph2D_group, public MEMFUN {
   // the default and current views: x fits the data (or [x_from, x_to] with
   // the fixed-x flag, the y extremes then taken from the points inside it
   // and each curve's first point), y gets 5 % room above and below.
-  // Curves without points take no part. Where the curves are drawn with
+  // Curves without points take no part. An axis whose data's ends differ
+  // by rounding alone (chart_flat_span) or by less than 1e-10 is flat: it is
+  // widened by 10 % of each end's magnitude (at least 0.01), so its points
+  // stand in the middle. Where the curves are drawn with
   // markers, the first picture widens the fitted x view by a little room at
   // each side, so the outer markers stand whole inside the frame.
   void SetCurves(const int* counts, int curves, const double* const* x, const double* const* y, int fixed_x,

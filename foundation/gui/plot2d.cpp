@@ -34,9 +34,14 @@ CHART_TICK_FORMAT chart_tick_format(double min, double range, bool x_axis) {
   return f;
 }
 
+bool chart_flat_span(double a, double b, double floor) {
+  const double span = std::fabs(b - a);
+  return span < floor || span <= kChartFlatShare * std::max(std::fabs(a), std::fabs(b));
+}
+
 void chart_stored_range(double a, double b, double* min, double* range) {
   const double hi = std::max(a, b), lo = std::min(a, b);
-  if (hi - lo < kMinSpan) {
+  if (chart_flat_span(lo, hi, kMinSpan)) {
     *min = lo - 0.1 * std::fabs(lo);
     *range = (hi + 0.1 * std::fabs(hi)) - *min;
   } else {
@@ -83,7 +88,8 @@ Plot2D::Plot2D(int x, int y, int w, int h, const char* label) : WYKRES(x, y, w, 
 Plot2D::~Plot2D() = default;
 
 void Plot2D::InitTables() {
-  cXcom[0] = cYcom[0] = cLUp[0] = cLLo[0] = '\0';
+  cXcom[0] = cYcom[0] = cLUp[0] = '\0';
+  cLLo.clear();
   x_min = y_min = x_step = y_step = x_range = y_range = 0;
   stored_x_min = stored_y_min = stored_x_range = stored_y_range = 0;
   zoom_x = zoom_y = pan_x = pan_y = 0;
@@ -124,7 +130,7 @@ void Plot2D::SetTexts(const char* const texts[4], int axis_colour, float line_wi
 void Plot2D::SetXCaption(const char* text) { copy_caption(cXcom, text); }
 void Plot2D::SetYCaption(const char* text) { copy_caption(cYcom, text); }
 void Plot2D::SetUpperCaption(const char* text) { copy_caption(cLUp, text); }
-void Plot2D::SetLowerCaption(const char* text) { copy_caption(cLLo, text); }
+void Plot2D::SetLowerCaption(const char* text) { cLLo = text ? text : ""; }
 void Plot2D::SetBackground(int colour) { plot_background = colour; }
 void Plot2D::ResetBackground() { plot_background = 15; }
 
@@ -163,7 +169,7 @@ void Plot2D::Draw(const double* x, const double* y, int curves, const int* count
   if (!shown()) return;
   BeginFrame(plot_background);
   DrawAxes(x_min, y_min, x_step, y_step, x_range, y_range, cXcom, cYcom,
-           cLUp, cLLo, x_decimals, y_decimals, x_label_width, y_label_width, plot_axis_colour, text_colour);
+           cLUp, cLLo.c_str(), x_decimals, y_decimals, x_label_width, y_label_width, plot_axis_colour, text_colour);
   if (x && y && counts && colours && widths && stipples) {
     long offset = 0;
     for (int i = 0; i < curves; ++i) {

@@ -6,11 +6,14 @@
 // add texts and a legend. Used by the flying-qualities criteria charts, the
 // stability tab and the Performance program's charts.
 //
-// Captions belong to the chart: cXcom, cYcom, cLUp and cLLo are character
-// buffers inside the object. Owners copy their texts in (SetXCaption and
+// Captions belong to the chart: cXcom, cYcom and cLUp are character
+// buffers inside the object, cLLo (the note under the plot, which is never
+// cut) a string of its own. Owners copy their texts in (SetXCaption and
 // kin, SetTexts, or a bounded copy of their own); the chart never keeps a
 // pointer to an owner's text and nothing of it is released separately.
 #pragma once
+
+#include <string>
 
 #include "foundation/gui/wykres.h"
 
@@ -26,8 +29,17 @@ struct CHART_TICK_FORMAT {
 };
 CHART_TICK_FORMAT chart_tick_format(double min, double range, bool x_axis);
 
+// Whether the ends of an axis' data differ by rounding alone: by less than
+// `floor`, or by no more than kChartFlatShare of the larger end's
+// magnitude (54.99999999999999 and 55.00000000000001 are one airspeed).
+// Such an axis is widened as a flat one; a span the tick labels could show
+// is not. Ends in either order.
+constexpr double kChartFlatShare = 1e-9;
+bool chart_flat_span(double a, double b, double floor = 0);
+
 // Stored view of one axis from two ends in either order: (min, range).
-// A span under 1e-6 is widened by 10 % of each end's magnitude.
+// A span under 1e-6, or flat by chart_flat_span, is widened by 10 % of
+// each end's magnitude.
 void chart_stored_range(double a, double b, double* min, double* range);
 
 // The current view of one axis from the stored one: k zoom steps (negative:
@@ -61,7 +73,8 @@ class Plot2D : public WYKRES {
   // caption empty), then SetStyle with the six values.
   void SetTexts(const char* const texts[4], int axis_colour, float zero_line_width, int text_colour,
                 int background_colour, int zero_line_stipple, int zero_line_style);
-  // Copy one caption (cut to 79 characters; null clears it).
+  // Copy one caption (cut to 79 characters, but for the lower caption,
+  // which keeps its whole text; null clears it).
   void SetXCaption(const char* text);
   void SetYCaption(const char* text);
   void SetUpperCaption(const char* text);
@@ -102,7 +115,7 @@ class Plot2D : public WYKRES {
   char cXcom[kCaptionSize] = {};  // X caption, bottom right
   char cYcom[kCaptionSize] = {};  // Y caption, top left
   char cLUp[kCaptionSize] = {};   // upper caption, centred above the plot
-  char cLLo[kCaptionSize] = {};   // lower caption, bottom left
+  std::string cLLo;               // lower caption, under the plot
   int zoom_x = 0, zoom_y = 0;     // zoom-in steps (negative: out), owner's
   int pan_x = 0, pan_y = 0;       // pan steps after the zoom, owner's
   int x_decimals = 0, y_decimals = 0;

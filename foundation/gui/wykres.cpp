@@ -344,6 +344,82 @@ CHART_CAPTIONS chart_caption_positions(const CHART_AREA& area, int logical_w, in
   return c;
 }
 
+namespace {
+
+// The chart's left margin, where the Y caption starts.
+constexpr int kChartMargin = 5;
+// The lower caption keeps this far left of the X caption.
+constexpr int kLowerCaptionGap = 20;
+// Baseline of the captions at the bottom of the chart.
+constexpr int kBottomCaptionY = 15;
+// Room between the note under the plot and the tick labels above it.
+constexpr double kLowerCaptionRoom = 3;
+// A note under the plot is written smaller where it would take more than
+// this share of the chart's height.
+constexpr double kLowerCaptionShare = 0.25;
+// The plot keeps at least this height (logical units) whatever the note
+// under it takes.
+constexpr float kLeastPlotHeight = 40;
+
+bool blank_text(const char* text) {
+  for (; text && *text; ++text)
+    if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+  return true;
+}
+
+}  // namespace
+
+CHART_LOWER_CAPTION chart_lower_caption(const char* text, const CHART_AREA& area, int logical_h, int x_caption_x,
+                                        int font_size,
+                                        const std::function<CHART_TEXT_SIZE(const std::string&, int)>& measure) {
+  CHART_LOWER_CAPTION c;
+  c.plot_bottom = area.bottom;
+  c.font_size = font_size;
+  if (blank_text(text) || !measure) return c;
+  const auto units = [](double width) { return width > 0 ? static_cast<int>(std::ceil(width)) : 0; };
+  const int left = static_cast<int>(std::trunc(area.left));
+  const int end = x_caption_x - kLowerCaptionGap;  // no line reaches past it
+  const std::string whole = text;
+  int size = std::max(font_size, 1);
+  CHART_TEXT_SIZE font;
+  int widest = 0;
+  for (;;) {
+    const auto width = [&measure, size](const std::string& line) { return measure(line, size).w; };
+    font = measure(whole, size);
+    c.lines = units(font.w) <= end - left ? std::vector<std::string>{whole}
+                                          : chart_wrap_lines({whole}, end - kChartMargin - 1, width);
+    widest = 0;
+    for (const std::string& line : c.lines) widest = std::max(widest, units(width(line)));
+    c.line_step = std::max(1, static_cast<int>(std::ceil(font.ascent + font.descent)));
+    const double height = (c.lines.size() - 1.0) * c.line_step + font.ascent + font.descent;
+    if (height <= kLowerCaptionShare * logical_h || size <= kChartNoteFloorFontSize) break;
+    --size;
+  }
+  c.font_size = size;
+  // Halved toward zero, as a caption centred in its room.
+  const int centred = left + (end - left - widest) / 2;
+  c.x = std::max(kChartMargin, std::min(centred, end - widest));
+
+  // Under the tick labels' row (that of the chart's own text size).
+  const int n = static_cast<int>(c.lines.size());
+  const double label_descent = measure("0", font_size).descent;
+  const double row_bottom = std::trunc(area.bottom) - 18 - font_size - label_descent;
+  const auto top_of = [&](int base) { return base + (n - 1) * c.line_step + font.ascent + kLowerCaptionRoom; };
+  // As high as baseline 15 where the row leaves the room; lower, down to
+  // the chart's bottom edge, as far as it must; the plot rises for the rest.
+  const int lowest = static_cast<int>(std::ceil(font.descent + 1));
+  const int base = std::max(std::min(kBottomCaptionY, static_cast<int>(std::floor(row_bottom - top_of(0)))),
+                            std::min(lowest, kBottomCaptionY));
+  const double need = top_of(base) - row_bottom;
+  if (need > 0) {
+    const float highest = std::max(area.bottom, area.top - kLeastPlotHeight);
+    c.plot_bottom = std::min(highest, area.bottom + static_cast<float>(std::ceil(need)));
+  }
+  c.first_y = base + (n - 1) * c.line_step;
+  c.box = CHART_BOX{c.x - 1.0, base - font.descent, static_cast<double>(c.x + widest), c.first_y + font.ascent};
+  return c;
+}
+
 bool chart_clip_segment(const CHART_AREA& a, CHART_POINT* p, CHART_POINT* q) {
   if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(q->x) || !std::isfinite(q->y)) {
     return false;
@@ -653,13 +729,21 @@ std::string bare_word(const std::string& word) {
   return word.substr(first, last - first + 1);
 }
 
-// Whether a word is a number ("25", "+0.0044", "4.4e-6", "1000,").
+// Whether a word is a number ("25", "+0.0044", "4.4e-6", "1000,") or a
+// run of two numbers ("0-40", "18000-20000").
 bool number_word(const std::string& word) {
   const std::string b = bare_word(word);
-  if (b.empty()) return false;
+  if (b.empty() || !std::isdigit(static_cast<unsigned char>(b.back()))) return false;
+  const char* text = b.c_str();
   char* end = nullptr;
-  std::strtod(b.c_str(), &end);
-  return end && *end == '\0' && std::isdigit(static_cast<unsigned char>(b.back()));
+  std::strtod(text, &end);
+  if (end == text) return false;
+  if (*end == '-' && end[1] != '\0') {
+    const char* second = end + 1;
+    std::strtod(second, &end);
+    if (end == second) return false;
+  }
+  return *end == '\0';
 }
 
 // Whether a word is a unit ("s", "s)", "m/s,", "1/s", "km", "%"): one of
@@ -677,20 +761,31 @@ bool unit_word(const std::string& word) {
   return true;
 }
 
-// The words of a line, a number and the unit after it kept as one.
-std::vector<std::string> unbroken_words(const std::string& line) {
-  std::vector<std::string> words;
+// The words of a line, a number and the unit after it kept as one, and a
+// name, "=" and the value given it ("H = 17000 m"); each with the blanks
+// that stand before it in the line.
+struct LINE_WORD {
+  std::string blanks, word;
+};
+std::vector<LINE_WORD> unbroken_words(const std::string& line) {
+  std::vector<LINE_WORD> words;
+  std::string last;         // the word before, as written
+  bool joins_next = false;  // it was "=": the value stays with its name
   size_t at = 0;
   while (at < line.size()) {
-    size_t end = line.find(' ', at);
+    const size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    size_t end = line.find(' ', start);
     if (end == std::string::npos) end = line.size();
-    const std::string word = line.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) continue;
-    if (!words.empty() && number_word(words.back()) && unit_word(word))
-      words.back() += " " + word;
+    const std::string blanks = line.substr(at, start - at), word = line.substr(start, end - start);
+    at = end;
+    const bool keep = word == "=" || joins_next || (number_word(last) && unit_word(word));
+    if (!words.empty() && keep)
+      words.back().word += blanks + word;
     else
-      words.push_back(word);
+      words.push_back({blanks, word});
+    joins_next = word == "=";
+    last = word;
   }
   return words;
 }
@@ -705,12 +800,13 @@ std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines,
       out.push_back(line);
       continue;
     }
+    // Where the line is broken its blanks go; within a line they stay.
     std::string cur;
-    for (const std::string& word : unbroken_words(line)) {
-      const std::string joined = cur.empty() ? word : cur + " " + word;
+    for (const LINE_WORD& w : unbroken_words(line)) {
+      const std::string joined = cur.empty() ? w.word : cur + w.blanks + w.word;
       if (!cur.empty() && width(joined) > max_w) {
         out.push_back(cur);
-        cur = word;
+        cur = w.word;
       } else {
         cur = joined;
       }
@@ -1395,7 +1491,24 @@ void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, 
   // Decade labels of a logarithmic y axis may be longer than the caller's
   // width; the plot area and the labels make room for the longest.
   if (y_log) y_label_width = std::max(y_label_width, chart_log_label_width(y_min, y_range));
-  const CHART_AREA area = chart_plot_area(logical_w, logical_h, y_label_width, fs);
+  CHART_AREA area = chart_plot_area(logical_w, logical_h, y_label_width, fs);
+  const auto caption_width = [this, fs](const char* text) {
+    double cw = 0, ca = 0, cd = 0;
+    MeasureText(text, FL_HELVETICA, fs, &cw, &ca, &cd);
+    return cw;
+  };
+  CHART_CAPTIONS c =
+      chart_caption_positions(area, logical_w, logical_h, caption_width(x_caption), caption_width(y_caption),
+                              caption_width(upper_caption), caption_width(lower_caption));
+  // The note under the plot, broken into lines where it is long: the plot
+  // rises by the room they need.
+  lower_caption_ = chart_lower_caption(lower_caption, area, logical_h, c.x_x, fs,
+                                       [this](const std::string& text, int size) {
+                                         CHART_TEXT_SIZE t;
+                                         MeasureText(text.c_str(), FL_HELVETICA, size, &t.w, &t.ascent, &t.descent);
+                                         return t;
+                                       });
+  area.bottom = lower_caption_.plot_bottom;
   plot_left = area.left;
   plot_bottom = area.bottom;
   plot_right = area.right;
@@ -1415,14 +1528,6 @@ void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, 
   RecordVertices(GL_LINE_LOOP, {{area.left, area.bottom}, {area.left, area.top}, {area.right, area.top},
                                 {area.right, area.bottom}});
 
-  const auto caption_width = [this, fs](const char* text) {
-    double cw = 0, ca = 0, cd = 0;
-    MeasureText(text, FL_HELVETICA, fs, &cw, &ca, &cd);
-    return cw;
-  };
-  CHART_CAPTIONS c =
-      chart_caption_positions(area, logical_w, logical_h, caption_width(x_caption), caption_width(y_caption),
-                              caption_width(upper_caption), caption_width(lower_caption));
   CHART_BOX y_caption_box{}, x_caption_box{};
   if (text_length(y_caption) > 0) {
     double cw, ca, cd;
@@ -1441,6 +1546,7 @@ void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, 
     if (c.x_y + ca + 1 > row_bottom) c.x_y = std::min(c.x_y, static_cast<int>(std::ceil(cd + 1)));
     x_caption_box = CHART_BOX{c.x_x - 2.0, c.x_y - cd - 1, c.x_x + cw + 2, c.x_y + ca + 1};
   }
+  x_caption_box_ = x_caption_box;
 
   RecordStipple(true, kSolid);
   DrawAxisTicks(YAxis(), false, y_min, y_step, y_range, y_label_width, y_decimals, fs, text_colour, y_caption_box);
@@ -1449,7 +1555,10 @@ void WYKRES::DrawAxes(double x_min, double y_min, double x_step, double y_step, 
   UseColor(text_colour);
   DrawText(y_caption, c.y_x, c.y_y, FL_HELVETICA, fs);
   DrawText(x_caption, c.x_x, c.x_y, FL_HELVETICA, fs);
-  DrawText(lower_caption, c.lower_x, c.lower_y, FL_HELVETICA, fs);
+  const CHART_LOWER_CAPTION& note = lower_caption_;
+  for (size_t i = 0; i < note.lines.size(); ++i)
+    DrawText(note.lines[i].c_str(), note.x, note.first_y - static_cast<int>(i) * note.line_step, FL_HELVETICA,
+             note.font_size);
   DrawText(upper_caption, c.upper_x, c.upper_y, FL_HELVETICA, fs);
   UseColor(axis_colour);
 }

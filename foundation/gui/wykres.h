@@ -204,9 +204,44 @@ std::vector<CHART_FREE_ENDS> chart_boundary_free_ends(const std::vector<std::vec
 
 // The lines of a text broken at spaces so that each is at most max_w wide
 // as measured (a single word wider than that stays whole on its line); a
-// number and the unit after it ("25 s)", "140 m/s,") are never parted.
+// number or a run of numbers and the unit after it ("25 s)", "140 m/s,",
+// "0-40 m/s") are never parted, nor a name from the value it is given
+// ("H = 17000 m", "phi = 60 deg").
 std::vector<std::string> chart_wrap_lines(const std::vector<std::string>& lines, double max_w,
                                           const std::function<double(const std::string&)>& width);
+
+// The lower caption (a chart's note under its plot) laid out in logical
+// units. Where it fits its room (from the plot's left edge to 20 units short
+// of the X caption, which starts at x_caption_x) it is the one line that
+// chart_caption_positions places. A longer one is broken into lines
+// (chart_wrap_lines: a number keeps its unit) no wider than the room from
+// the chart's left margin (5) to that same place, so no line runs under the
+// X caption; the lines start together, as near the middle of the caption's
+// room as they can. The last line's baseline is 15 units up, or lower,
+// down to the chart's bottom edge, as far as the tick labels' row needs;
+// the lines stand one above the other, and the plot's bottom edge rises by
+// what they need beyond that, the tick labels' row with it, so the labels
+// stay clear of them. A note that would take more than a quarter of the chart's height is
+// written smaller, down to kChartNoteFloorFontSize. Never cut: every word of
+// the text is on a line. An empty or blank text gives no lines.
+constexpr int kChartNoteFloorFontSize = 11;
+struct CHART_TEXT_SIZE {
+  double w = 0, ascent = 0, descent = 0;  // logical units
+};
+struct CHART_LOWER_CAPTION {
+  std::vector<std::string> lines;
+  int x = 0;            // where every line starts
+  int first_y = 0;      // baseline of the first (top) line
+  int line_step = 0;    // from one baseline down to the next
+  int font_size = 0;    // pixels
+  float plot_bottom = 0;  // the plot's bottom edge, raised where the lines need room
+  CHART_BOX box;        // around the lines as drawn
+};
+// measure: the extent of a text at a font size (pixels); font_size: the
+// chart's text size, that of the tick labels.
+CHART_LOWER_CAPTION chart_lower_caption(const char* text, const CHART_AREA& area, int logical_h, int x_caption_x,
+                                        int font_size,
+                                        const std::function<CHART_TEXT_SIZE(const std::string&, int)>& measure);
 
 // Outline of a point marker around (x, y) for marker size s.
 struct CHART_MARKER_SHAPE {
@@ -336,6 +371,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
                 const char* x_caption, const char* y_caption, const char* upper_caption,
                 const char* lower_caption, int x_decimals, int y_decimals, int x_label_width,
                 int y_label_width, int axis_colour, int text_colour);
+  // How the last DrawAxes laid out its lower caption (chart_lower_caption)
+  // and where it wrote its X caption (empty box: none).
+  const CHART_LOWER_CAPTION& LowerCaption() const { return lower_caption_; }
+  CHART_BOX XCaptionBox() const { return x_caption_box_; }
   // One curve of n points; style < 10 draws the line, style % 10 adds markers.
   void DrawCurve(int n, const double* x, const double* y, int colour, int stipple, int style, float width);
   // The same for two vectors; n is the shorter length.
@@ -699,4 +738,6 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   int fbo_w_ = 0, fbo_h_ = 0;
   void* fbo_context_ = nullptr;
   bool x_usable_ = true, y_usable_ = true;
+  CHART_LOWER_CAPTION lower_caption_;
+  CHART_BOX x_caption_box_{};
 };

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <tuple>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aircraft_data/tarn_data.h"
@@ -32,6 +33,7 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "foundation/gui/graph2d.h"
+#include "foundation/gui/wykres.h"
 #include "foundation/paths.h"
 #include "foundation/tarn_config.h"
 #include "panels/command_codes.h"
@@ -437,6 +439,76 @@ std::set<std::pair<double, double>> conditions_of(const MODE_ROWS& rows) {
 }
 
 }  // namespace
+
+// The light sample's regulator designed at one airspeed, 55 m/s, over
+// 500 .. 2500 m: the three trims' true airspeeds differ by rounding alone,
+// and the chart's airspeed axis is flat: its three points stand at one
+// place in the middle, under labels of a few digits each standing apart.
+// Read back from the picture (the chart saved as lqr_one_airspeed.png).
+TEST_F(FcsTabsApp, ADesignAtOneAirspeedStandsInTheMiddleOfAReadableAxis) {
+  const std::string data = tarn_test::make_temp_dir("one_airspeed") + "/light/";
+  std::filesystem::copy(std::string(TARN_SOURCE_DIR) + "/data/light", data,
+                        std::filesystem::copy_options::recursive);
+  app_.reset(new APP_RUN({"One airspeed", data}));
+  app().Pass();
+  ASSERT_EQ(app().iDataLoaded, 1);
+  MainWindow& w = win();
+  w.ShowTab(w.lqr_tab);
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+  app().Pass();
+  lqr().h_min->value(500);
+  lqr().h_max->value(2500);
+  lqr().h_step->value(1000);
+  lqr().v_min->value(55);
+  lqr().v_max->value(55);
+  tarn_gui_test::click_widget(lqr().create_matrices);
+  app().Pass();
+  ASSERT_EQ(app().nLqrGains, 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(app().pLqrGains[k].dTAS, 55, 1e-9) << k;
+    EXPECT_EQ(app().pLqrGains[k].iFlagE, 1) << k;
+  }
+  for (int i = 0; i < 3; ++i) {
+    app().Pass();
+    tarn_gui_test::pump(3);
+  }
+  GRAPH2D_CLASS* panel = lqr().graph;
+  WYKRES* chart = panel->chart;
+  const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(chart);
+  ASSERT_GT(image.w, 0);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/lqr_one_airspeed.png"));
+  const CHART_AREA area = chart->PlotArea();
+  const CHART_AXIS xa = chart->XAxis();
+  const double middle = (area.left + area.right) / 2;
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(chart_position(xa, app().pLqrGains[k].dTAS), middle, 0.5) << "point " << k;
+  EXPECT_LE(panel->x_decimals, 2);
+  EXPECT_LE(panel->x_label_width, 6);
+  // The X labels' row: runs of columns holding a dark pixel (gaps under 4
+  // pixels joined); labels that run together make one run wider than the
+  // distance between two ticks.
+  const int fs = chart_font_size(chart->w(), chart->h());
+  const double baseline = std::trunc(area.bottom) - 18 - fs;
+  const auto row_of = [&](double y) { return image.h - 1 - static_cast<int>(y * image.h / chart->logical_h); };
+  const int top = row_of(baseline + 0.7 * fs * chart->logical_h / image.h), bottom = row_of(baseline);
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < image.w; ++x) {
+    bool dark = false;
+    for (int y = top; y <= bottom && !dark; ++y) {
+      const unsigned char* q = image.at(x, y);
+      dark = q[0] < 128 && q[1] < 128 && q[2] < 128;
+    }
+    if (!dark) continue;
+    if (!runs.empty() && x - runs.back().second <= 4) {
+      runs.back().second = x;
+    } else {
+      runs.push_back({x, x});
+    }
+  }
+  const double spacing = panel->x_step * xa.scale * image.w / chart->logical_w;
+  EXPECT_GE(runs.size(), 3u) << "the airspeed labels stand apart";
+  for (const auto& r : runs) EXPECT_LT(r.second - r.first + 1, spacing) << "labels run together at " << r.first;
+}
 
 // A gain table designed on the LQR tab over 1000 .. 7000 m x 150 .. 250 m/s
 // (3 x 3) and saved covers exactly its own grid: a batch run with the LQR

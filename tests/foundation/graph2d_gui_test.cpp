@@ -7,10 +7,13 @@
 
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/gui/picture_export.h"
@@ -39,6 +42,17 @@ PICTURE read_chart(WYKRES* chart) {
   p.rgb.assign(pixels, pixels + rgb_row_length(p.w) * p.h);
   std::free(pixels);
   return p;
+}
+
+bool save_png_of(const PICTURE& p, const std::string& path) {
+  tarn_gui_test::IMAGE image;
+  image.w = p.w;
+  image.h = p.h;
+  image.rgb.resize(static_cast<size_t>(p.w) * p.h * 3);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      for (int k = 0; k < 3; ++k) image.rgb[(static_cast<size_t>(y) * p.w + x) * 3 + k] = p.pixel(x, p.h - 1 - y)[k];
+  return tarn_gui_test::save_png(image, path);
 }
 
 bool dark_near(const PICTURE& p, double x, double y) {
@@ -368,6 +382,89 @@ TEST_F(PanelOnScreen, OuterMarkersStandWholeInsideTheFrame) {
       EXPECT_GT(right, 3) << "marker " << i << " has its right half";
     }
     EXPECT_EQ(panel->chart->OutsidePoints(), 0);
+  }
+}
+
+// Points whose airspeeds (or altitudes) differ by rounding alone, 1e-14 of
+// their size, as three trims at one airspeed give them: the axis is flat,
+// widened about them, so they stand at one place in the middle of it, under
+// tick labels of a few digits that stand apart from each other. Read back
+// from the picture: the markers' red and the labels' row.
+TEST_F(PanelOnScreen, PointsApartByRoundingAloneStandAtOnePlaceUnderReadableLabels) {
+  struct CASE {
+    const char* name;
+    double x[3], y[3];
+    bool flat_x;  // else flat y
+  } cases[] = {
+      {"one airspeed", {54.99999999999999289, 55, 55.00000000000001421}, {500, 1500, 2500}, true},
+      {"one altitude", {80, 100, 120}, {1e5 * (1 - 1e-14), 1e5, 1e5 * (1 + 1e-14)}, false},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double* px[3] = {&c.x[0], &c.x[1], &c.x[2]};
+    const double* py[3] = {&c.y[0], &c.y[1], &c.y[2]};
+    int n[3] = {1, 1, 1}, red[3] = {4, 4, 4}, solid[3] = {0xFFFF, 0xFFFF, 0xFFFF}, circles[3] = {11, 11, 11};
+    panel->colours = red;
+    panel->stipples = solid;
+    panel->styles = circles;
+    panel->legend_button->value(0);
+    panel->SetCurves(n, 3, px, py, 0, 0, 0);
+    panel->Redraw();
+    panel->chart->redraw();
+    pump(3);
+    const PICTURE p = read_chart(panel->chart);
+    ASSERT_GT(p.w, 0);
+    ASSERT_TRUE(save_png_of(p, std::string(TARN_BINARY_DIR) + "/graph2d_rounding_" +
+                                   (c.flat_x ? "airspeed" : "altitude") + ".png"));
+    const CHART_AREA area = panel->chart->PlotArea();
+    const CHART_AXIS xa = panel->chart->XAxis(), ya = panel->chart->YAxis();
+    // At one place, in the middle of the flat axis.
+    const double middle = c.flat_x ? (area.left + area.right) / 2 : (area.bottom + area.top) / 2;
+    for (int i = 0; i < 3; ++i) {
+      const double at = c.flat_x ? chart_position(xa, c.x[i]) : chart_position(ya, c.y[i]);
+      EXPECT_NEAR(at, middle, 0.5) << "point " << i;
+    }
+    // The markers' red lies in one column (row) of marker width.
+    int lo = 1 << 30, hi = -1, reds = 0;
+    for (int y = p.py(area.bottom) + 2; y < p.py(area.top) - 1; ++y)
+      for (int x = p.px(area.left) + 2; x < p.px(area.right) - 1; ++x) {
+        const unsigned char* q = p.pixel(x, y);
+        if (!(q[0] > q[1] + 60 && q[0] > q[2] + 60)) continue;
+        ++reds;
+        const int along = c.flat_x ? x : y;
+        lo = std::min(lo, along);
+        hi = std::max(hi, along);
+      }
+    ASSERT_GT(reds, 3 * 8) << "three circles drawn";
+    const int mid_px = c.flat_x ? p.px(middle) : p.py(middle);
+    EXPECT_GE(lo, mid_px - kChartMarkerSize) << "a marker left of (below) the middle";
+    EXPECT_LE(hi, mid_px + kChartMarkerSize) << "a marker right of (above) the middle";
+    // Labels of a few digits.
+    EXPECT_LE(c.flat_x ? panel->x_decimals : panel->y_decimals, 2);
+    EXPECT_LE(c.flat_x ? panel->x_label_width : panel->y_label_width, 8);
+    // The X labels' row: separate labels, none wider than the distance
+    // between two ticks (labels that run together make one wide run).
+    const int fs = chart_font_size(panel->chart->w(), panel->chart->h());
+    const double baseline = std::trunc(area.bottom) - 18 - fs;
+    const int top_row = p.py(baseline + 0.7 * fs * 480.0 / p.h), bottom_row = p.py(baseline);
+    // Runs of columns with a dark pixel, gaps under 4 pixels joined.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < p.w; ++x) {
+      bool any = false;
+      for (int y = bottom_row; y <= top_row && !any; ++y) {
+        const unsigned char* q = p.pixel(x, y);
+        any = q[0] < 128 && q[1] < 128 && q[2] < 128;
+      }
+      if (!any) continue;
+      if (!runs.empty() && x - runs.back().second <= 4) {
+        runs.back().second = x;
+      } else {
+        runs.push_back({x, x});
+      }
+    }
+    const double spacing_px = panel->x_step * xa.scale * p.w / 640;
+    EXPECT_GE(runs.size(), 3u) << "the X labels stand apart";
+    for (const auto& r : runs) EXPECT_LT(r.second - r.first + 1, spacing_px) << "labels run together at " << r.first;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <FL/Fl_Group.H>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -103,6 +105,7 @@ TEST_F(Graph2DData, FlatDataAreWidened) {
     const char* what;
     double x[3], y[3];
     double x_min, x_range, y_min, y_range;
+    bool rounding = false;  // apart by rounding alone
   } cases[] = {
       // x all 2: 1.8 to 2.2. y 0..1: 5 % room.
       {"equal x", {2, 2, 2}, {0, 0.5, 1}, 1.8, 0.4, -0.05, 1.1},
@@ -110,17 +113,40 @@ TEST_F(Graph2DData, FlatDataAreWidened) {
       {"all zeros", {0, 1, 2}, {0, 0, 0}, 0, 2, -0.011, 0.022},
       // Both flat: x 4.5..5.5 (10 % of 5), y 2.7..3.3 then 5 % room.
       {"all equal", {5, 5, 5}, {3, 3, 3}, 4.5, 1, 2.67, 0.66},
+      // Apart by rounding alone (1e-14 of their size) is flat too: one
+      // airspeed of three trims, 49.5 .. 60.5.
+      {"x apart by rounding", {54.99999999999999289, 55, 55.00000000000001421}, {500, 1500, 2500}, 49.5, 11,
+       400, 2200, true},
+      // y of 1e5 and 1e-14 of it (more than 1e-10 apart): 9e4 .. 1.1e5,
+      // then 5 % room.
+      {"y apart by rounding", {80, 100, 120}, {1e5 * (1 - 1e-14), 1e5, 1e5 * (1 + 1e-14)}, 80, 40, 8.9e4, 2.2e4,
+       true},
+      {"both apart by rounding", {7e9 * (1 + 1e-14), 7e9, 7e9 * (1 - 1e-14)}, {-3 * (1 - 1e-14), -3, -3},
+       6.3e9, 1.4e9, -3.33, 0.66, true},
   };
   for (const CASE& c : cases) {
     const double* xs[] = {c.x};
     const double* ys[] = {c.y};
     const int counts[] = {3};
     panel->SetCurves(counts, 1, xs, ys, 0, 0, 0);
-    EXPECT_NEAR(panel->x_min, c.x_min, 1e-12) << c.what;
-    EXPECT_NEAR(panel->x_range, c.x_range, 1e-12) << c.what;
-    EXPECT_NEAR(panel->y_min, c.y_min, 1e-12) << c.what;
-    EXPECT_NEAR(panel->y_range, c.y_range, 1e-12) << c.what;
+    const double tx = 1e-12 * std::max(1.0, std::fabs(c.x_min)), ty = 1e-12 * std::max(1.0, std::fabs(c.y_min));
+    EXPECT_NEAR(panel->x_min, c.x_min, tx) << c.what;
+    EXPECT_NEAR(panel->x_range, c.x_range, tx) << c.what;
+    EXPECT_NEAR(panel->y_min, c.y_min, ty) << c.what;
+    EXPECT_NEAR(panel->y_range, c.y_range, ty) << c.what;
+    // Labels of two decimals at most.
+    if (!c.rounding) continue;
+    EXPECT_LE(panel->x_decimals, 2) << c.what;
+    EXPECT_LE(panel->y_decimals, 2) << c.what;
   }
+  // The same with the x window of the fixed-x flag.
+  const double x[] = {55, 55}, y[] = {1, 2};
+  const double* xs[] = {x};
+  const double* ys[] = {y};
+  const int counts[] = {2};
+  panel->SetCurves(counts, 1, xs, ys, 1, 54.99999999999999289, 55.00000000000001421);
+  EXPECT_NEAR(panel->x_min, 49.5, 1e-12);
+  EXPECT_NEAR(panel->x_range, 11, 1e-12);
 }
 
 TEST_F(Graph2DData, FixedXWindowTakesYFromPointsInsideIt) {

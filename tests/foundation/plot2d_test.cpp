@@ -20,13 +20,40 @@ TEST(Plot2DRanges, StoredViewFromTwoEndsInEitherOrder) {
       {2, 2, 1.8, 0.4},  {-2, -2, -2.2, 0.4},  // a flat view widened by 10 % of each end
       {0, 0, 0, 0},                            // nothing to widen
       {3, 3 + 5e-7, 2.7, 0.60000055},           // under 1e-6 counts as flat
+      // Ends apart by rounding alone, 1e-14 of their size: flat at any size.
+      {55 * (1 - 1e-14), 55 * (1 + 1e-14), 49.5, 11},
+      {2e9 * (1 + 1e-14), 2e9 * (1 - 1e-14), 1.8e9, 4e8},
+      {-7e12 * (1 - 1e-14), -7e12 * (1 + 1e-14), -7.7e12, 1.4e12},
+      // A span its labels can show stays, small or large.
+      {1000, 1000.001, 1000, 0.001},
+      {2e9, 2e9 + 10, 2e9, 10},
   };
   for (const CASE& c : cases) {
     double min = -99, range = -99;
     chart_stored_range(c.a, c.b, &min, &range);
-    EXPECT_NEAR(min, c.min, 1e-12) << c.a << " " << c.b;
-    EXPECT_NEAR(range, c.range, 1e-12) << c.a << " " << c.b;
+    const double tol = 1e-12 * std::max(1.0, std::fabs(c.min));
+    EXPECT_NEAR(min, c.min, tol) << c.a << " " << c.b;
+    EXPECT_NEAR(range, c.range, tol) << c.a << " " << c.b;
   }
+}
+
+TEST(Plot2DRanges, FlatSpansAreRoundingOrBelowTheFloor) {
+  struct CASE {
+    double a, b, floor;
+    bool flat;
+  } cases[] = {
+      {55, 55, 0, true},
+      {54.99999999999999289, 55.00000000000001421, 0, true},  // two trims' airspeeds
+      {55.00000000000001421, 54.99999999999999289, 0, true},  // either order
+      {1e5 * (1 - 1e-14), 1e5 * (1 + 1e-14), 0, true},
+      {55, 55 * (1 + 1e-6), 0, false},  // a millionth: its labels show it
+      {0, 0, 0, true},
+      {0, 1e-12, 0, false},  // small values apart by their own size
+      {0, 1e-12, 1e-10, true},  // but under a floor
+      {3, 3 + 5e-7, 1e-6, true},
+      {3, 3 + 2e-6, 1e-6, false},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(chart_flat_span(c.a, c.b, c.floor), c.flat) << c.a << " " << c.b;
 }
 
 TEST(Plot2DTicks, StepsDecimalsAndWidths) {
@@ -159,7 +186,7 @@ TEST_F(Plot2DObject, CaptionsAreCopiedAndCut) {
   EXPECT_STREQ(plot->cXcom, "V [m/s]");
   EXPECT_STREQ(plot->cYcom, "H [km]");
   EXPECT_STREQ(plot->cLUp, "Climb rate");
-  EXPECT_STREQ(plot->cLLo, "Theoretical ceiling: 1.000 [km]");
+  EXPECT_EQ(plot->cLLo, "Theoretical ceiling: 1.000 [km]");
   EXPECT_EQ(plot->plot_axis_colour, 1);
   EXPECT_FLOAT_EQ(plot->zero_line_width, 2.0f);
   EXPECT_EQ(plot->text_colour, 3);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/gui/picture_export.h"
@@ -374,14 +376,29 @@ std::vector<int> dark_columns(const PICTURE& p, int y0, int y1) {
   return cols;
 }
 
+// The words of a text (split at blanks).
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
 TEST_F(WykresOnScreen, CaptionsAreMeasuredSoTheXCaptionEndsInsideTheChart) {
   // Wide and narrow letters: the X caption's last glyph ends just left of
   // the chart's right edge (5 units of room), whatever its letters; the
-  // lower caption ends before the X caption starts.
+  // lower caption ends before the X caption starts, also one too long for
+  // one line there (it goes on over a line above).
   const struct {
     const char* x_caption;
     const char* lower_caption;
-  } cases[] = {{"Mach", ""}, {"MWMWMWMW", ""}, {"iiiiiiii", ""}, {"Mach", "Range [km] at MMMM"}};
+  } cases[] = {{"Mach", ""},
+               {"MWMWMWMW", ""},
+               {"iiiiiiii", ""},
+               {"Mach", "Range [km] at MMMM"},
+               {"V[m/s], t[min]",
+                "Theoretical ceiling: 12.345 [km]   Vmax beyond the data at H = 10.0 .. 20.0 km; left: minimum "
+                "speed, right: maximum speed"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x_caption);
     chart->BeginFrame(15);
@@ -398,6 +415,15 @@ TEST_F(WykresOnScreen, CaptionsAreMeasuredSoTheXCaptionEndsInsideTheChart) {
       int widest_gap = 0;
       for (size_t i = 1; i < cols.size(); ++i) widest_gap = std::max(widest_gap, cols[i] - cols[i - 1] - 1);
       EXPECT_GE(widest_gap, 15);
+      // Nothing of it in the 15 columns before the X caption.
+      const CHART_BOX x_box = chart->XCaptionBox();
+      int before_x = 0;
+      for (int col : cols) before_x += col >= x_box.left - 15 && col < x_box.left ? 1 : 0;
+      EXPECT_EQ(before_x, 0) << "the lower caption runs on under the X caption";
+      // Every word of it on its lines, in its order.
+      std::string lines;
+      for (const std::string& line : chart->LowerCaption().lines) lines += line + " ";
+      EXPECT_EQ(words_of(lines), words_of(c.lower_caption));
     }
   }
 }

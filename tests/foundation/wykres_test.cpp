@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -459,9 +461,14 @@ TEST(ChartNotes, LinesBrokenAtSpacesToAWidth) {
   EXPECT_EQ(out, want);
   // A word wider than the width stays whole.
   EXPECT_EQ(chart_wrap_lines({"a (largest root)"}, 5, chars), (std::vector<std::string>{"a", "(largest", "root)"}));
+  // Blanks stay as written within a line and go where it is broken.
+  EXPECT_EQ(chart_wrap_lines({"a   b c d   e f"}, 7, chars), (std::vector<std::string>{"a   b c", "d   e f"}));
+  EXPECT_EQ(chart_wrap_lines({"ceiling: 12 km   Vmax beyond"}, 20, chars),
+            (std::vector<std::string>{"ceiling: 12 km", "Vmax beyond"}));
 }
 
-// A number and its unit stay on one line wherever the text is broken.
+// A number and its unit stay on one line wherever the text is broken, and
+// a name with its value.
 TEST(ChartNotes, ANumberKeepsItsUnit) {
   const auto chars = [](const std::string& s) { return static_cast<double>(s.size()); };
   struct CASE {
@@ -473,10 +480,101 @@ TEST(ChartNotes, ANumberKeepsItsUnit) {
       {"a (largest +0.0100 1/s)", 5, {"a", "(largest", "+0.0100 1/s)"}},
       {"at 1000 m, 140 m/s", 9, {"at", "1000 m,", "140 m/s"}},
       {"dives at 4.4e-06 1/s, spiral", 12, {"dives at", "4.4e-06 1/s,", "spiral"}},
+      // A name keeps the value given it.
+      {"no level flight at H = 17000 m, none", 20, {"no level flight at", "H = 17000 m, none"}},
+      {"phi = 45 deg (1st) at 40-50 m/s; phi = 60 deg", 30, {"phi = 45 deg (1st) at", "40-50 m/s; phi = 60 deg"}},
+      // A run of numbers keeps its unit too.
+      {"no turn at 0-40 m/s", 12, {"no turn at", "0-40 m/s"}},
+      {"none sought above (H = 18000-20000 m)", 18, {"none sought above", "(H = 18000-20000 m)"}},
       // A word after a number that is no unit may go to the next line.
       {"root at 3 of 3 conditions", 9, {"root at 3", "of 3", "conditions"}},
   };
   for (const CASE& c : cases) EXPECT_EQ(chart_wrap_lines({c.text}, c.width, chars), c.lines) << c.text;
+}
+
+// The note under a chart, measured as 6 units a character at 12 px (in
+// proportion at other sizes), the font's ascent 0.8 and descent 0.25 of
+// its size: one line where it fits beside the X caption, else lines that
+// hold every word, start together left of the X caption, and stand under
+// the tick labels' row (the plot rising where they need the room).
+TEST(ChartNotes, TheNoteUnderThePlotIsWholeAndClearOfTheCaptions) {
+  const auto measure = [](const std::string& text, int size) {
+    CHART_TEXT_SIZE t;
+    t.w = text.size() * 6.0 * size / 12;
+    t.ascent = 0.8 * size;
+    t.descent = 0.25 * size;
+    return t;
+  };
+  const CHART_AREA area = standard_area();  // left 30, bottom 68, font 13
+  const int x_caption = 579, end = 559;     // 20 units short of the X caption
+  const std::string range_note =
+      "No range and endurance: no level flight at H = 17000 m, none sought above (H = 18000-20000 m)";
+  std::string turn_note = "No turn:";
+  for (int h = 0; h <= 12000; h += 1000)
+    turn_note += (h ? "; H = " : " H = ") + std::to_string(h) + " m at 0-" + std::to_string(40 + h / 1000) + " m/s";
+  struct CASE {
+    const char* what;
+    std::string text;
+    int font;
+    size_t lines;  // 0: more than one
+  } cases[] = {
+      {"short", "Range [km] at MMMM", 13, 1},
+      {"two lines", range_note, 13, 2},
+      {"many lines", turn_note, 13, 0},
+      {"many lines, large text", turn_note, 30, 0},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CHART_LOWER_CAPTION n = chart_lower_caption(c.text.c_str(), area, 480, x_caption, c.font, measure);
+    std::string joined;
+    for (const std::string& line : n.lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, c.text);
+    if (c.lines) {
+      EXPECT_EQ(n.lines.size(), c.lines);
+    } else {
+      EXPECT_GT(n.lines.size(), 2u);
+    }
+    double widest = 0;
+    for (const std::string& line : n.lines) {
+      widest = std::max(widest, measure(line, n.font_size).w);
+      // "17000 m", "0-52 m/s": a number keeps its unit.
+      EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line.back()))) << line;
+    }
+    EXPECT_GE(n.x, 5);
+    EXPECT_LE(n.x + widest, end + 1);
+    EXPECT_GE(n.box.bottom, 0);
+    EXPECT_EQ(n.first_y, static_cast<int>(n.box.top - 0.8 * n.font_size + 0.5));
+    // Under the tick labels' row of the (raised) plot.
+    const double row_bottom = std::trunc(n.plot_bottom) - 18 - c.font - 0.25 * c.font;
+    EXPECT_LT(n.box.top, row_bottom);
+    EXPECT_GE(n.plot_bottom, area.bottom);
+    EXPECT_LT(n.plot_bottom, area.top - 100);
+    // Written at the chart's size unless it would take a quarter of the
+    // chart's height, never below 11 px.
+    const double height = n.box.top - n.box.bottom;
+    EXPECT_TRUE(height <= 120 || n.font_size == kChartNoteFloorFontSize) << height;
+    EXPECT_GE(n.font_size, kChartNoteFloorFontSize);
+    if (c.font == 13) {
+      EXPECT_EQ(n.font_size, 13);
+    } else {
+      EXPECT_LT(n.font_size, c.font);
+    }
+  }
+  // One short line stands where the captions put it: centred between the
+  // plot's left edge and the X caption, on baseline 15, the plot as it was.
+  const CHART_LOWER_CAPTION one = chart_lower_caption("Range [km] at MMMM", area, 480, x_caption, 13, measure);
+  EXPECT_EQ(one.x, chart_caption_positions(area, 640, 480, 56, 0, 0, measure("Range [km] at MMMM", 13).w).lower_x);
+  EXPECT_EQ(one.first_y, 15);
+  EXPECT_EQ(one.font_size, 13);
+  EXPECT_FLOAT_EQ(one.plot_bottom, area.bottom);
+  // The many lines raise the plot.
+  EXPECT_GT(chart_lower_caption(turn_note.c_str(), area, 480, x_caption, 13, measure).plot_bottom, area.bottom);
+  // Nothing to write: no lines, the plot as it was.
+  for (const char* blank : {static_cast<const char*>(nullptr), "", " ", "   "}) {
+    const CHART_LOWER_CAPTION none = chart_lower_caption(blank, area, 480, x_caption, 13, measure);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_FLOAT_EQ(none.plot_bottom, area.bottom);
+  }
 }
 
 TEST(ChartMarkers, ShapesForMarkerSize8) {
