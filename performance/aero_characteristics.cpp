@@ -47,6 +47,37 @@ class SORTED_PAIRS {
   std::vector<double> x_, y_;
 };
 
+// A trim lift coefficient within the data's [low, high], the ends taken
+// with the rounding of the trim's own formula.
+bool within_data(double cl, double low, double high) {
+  constexpr double kRounding = 1e-9;
+  return cl <= high + kRounding * std::fabs(high) && cl >= low - kRounding * std::fabs(low);
+}
+
+// The points of the trim arrays that are flown (x and y from the same index).
+PERF_CURVE flown_curve(const std::vector<double>& x, const double* y, const std::vector<int>& flown, int colour,
+                       const std::string& legend = "") {
+  std::vector<double> xs, ys;
+  for (size_t i = 0; i < flown.size() && i < x.size(); ++i) {
+    if (!flown[i]) continue;
+    xs.push_back(x[i]);
+    ys.push_back(y[i]);
+  }
+  return perf_curve(xs, ys, colour, legend);
+}
+
+// y from min(0, 1.2 min) to 1.2 max over the charted points of every
+// curve; 0 to 1 when none is charted.
+void trim_y_range(PERF_CHART& c) {
+  std::vector<double> all;
+  for (const PERF_CURVE& k : c.curves) all.insert(all.end(), k.y.begin(), k.y.end());
+  if (all.empty()) {
+    c.y_from = 0, c.y_to = 1;
+    return;
+  }
+  c.y_from = std::min(0.0, 1.2 * values_min(all)), c.y_to = 1.2 * values_max(all);
+}
+
 std::string trim_title(const char* head, double h_m) {
   char text[120];
   std::snprintf(text, sizeof text, "%sH = %4.2f [km]", head, h_m / 1000);
@@ -107,6 +138,8 @@ void AERO_CHARACTERISTICS::ComputeTrim() {
   // The polar sorted by CL once for the whole speed range.
   const SORTED_PAIRS drag(data->dPolarCL, data->dPolarCD, points);
   const SORTED_PAIRS aoa(data->dPolarCL, data->dPolarAoA, with_aoa ? points : 0);
+  const double cl_low = TrimLowestCL(), cl_high = TrimHighestCL();
+  trimFlown.assign(n, 0);
   for (int i = 0; i < n; ++i) {
     V[i] = data->dVminTrim + i * (data->dVmaxTrim - data->dVminTrim) / (n - 1);
     CLtrim[i] = 2 * data->dMTOW * kPerfGravity_m_s2 / (V[i] * (rho * V[i]) * data->dSref);
@@ -115,7 +148,55 @@ void AERO_CHARACTERISTICS::ComputeTrim() {
     KEtrim[i + n] = CLtrim[i] * CLtrim[i] * CLtrim[i] / (CDtrim[i] * CDtrim[i]) / Ef;
     Vtrim2[i] = Vtrim2[i + n] = V[i];
     if (with_aoa) AoAtrim[i] = aoa.At(CLtrim[i]);
+    trimFlown[i] = within_data(CLtrim[i], cl_low, cl_high) ? 1 : 0;
   }
+}
+
+double AERO_CHARACTERISTICS::TrimLowestCL() const {
+  const int n = data && data->dPolarCL ? data->NAero : 0;
+  return n > 0 ? array_min(data->dPolarCL, n) : 0.0;
+}
+
+double AERO_CHARACTERISTICS::TrimHighestCL() const {
+  const int n = data && data->dPolarCL ? data->NAero : 0;
+  if (n < 1) return 0.0;
+  return std::min(array_max(data->dPolarCL, n), data->dCLmax);
+}
+
+std::vector<std::string> AERO_CHARACTERISTICS::TrimNotes() const {
+  std::vector<std::string> notes;
+  if (!sTrimRangeNote.empty()) notes.push_back(sTrimRangeNote);
+  const int n = std::min(nTrim, static_cast<int>(trimFlown.size()));
+  bool slow = false, fast = false;
+  const double cl_low = TrimLowestCL(), cl_high = TrimHighestCL();
+  for (int i = 0; i < n; ++i) {
+    if (trimFlown[i]) continue;
+    (CLtrim[i] > cl_high ? slow : fast) = true;
+  }
+  data->atmosphere.Compute(Htrim);
+  const double weight_per_pressure = 2 * data->dMTOW * kPerfGravity_m_s2 / (data->atmosphere.rho * data->dSref);
+  char text[200];
+  if (slow) {
+    // The speed at which the trim reaches the highest lift coefficient.
+    const double v = std::sqrt(weight_per_pressure / cl_high);
+    const int points = data->dPolarCL ? data->NAero : 0;
+    const bool stall = points < 1 || data->dCLmax <= array_max(data->dPolarCL, points);
+    int k = std::snprintf(text, sizeof text, "Below %.1f m/s not charted: the trim lift coefficient exceeds %s %.2f", v,
+                          stall ? "CLmax" : "the data's largest,", cl_high);
+    if (data->iAeroKind == 2 && data->dPolarAoA && k > 0 && k < static_cast<int>(sizeof text)) {
+      const SORTED_PAIRS aoa(data->dPolarCL, data->dPolarAoA, points);
+      std::snprintf(text + k, sizeof text - k, " (angle of attack %.1f deg)", aoa.At(cl_high));
+    }
+    notes.push_back(text);
+  }
+  // (A trim lift coefficient is positive: below the data's smallest only
+  // where that is positive too.)
+  if (fast && cl_low > 0) {
+    std::snprintf(text, sizeof text, "Above %.1f m/s not charted: the trim lift coefficient is below the data's "
+                  "smallest, %.2f", std::sqrt(weight_per_pressure / cl_low), cl_low);
+    notes.push_back(text);
+  }
+  return notes;
 }
 
 PERF_CHART AERO_CHARACTERISTICS::Chart() {
@@ -185,7 +266,10 @@ PERF_CHART AERO_CHARACTERISTICS::Chart() {
   }
   ComputeTrim();
   c.x_caption = "V[m/s]";
+  // The axis spans the speed range asked for; the curves hold the flown
+  // points only, and the notes say what is left out.
   c.x_from = values_min(V), c.x_to = values_max(V);
+  c.note = TrimNotes();
   const std::vector<double>* y = nullptr;
   if (type == 3) {
     c.upper_caption = trim_title("Lift coefficient        ", Htrim);
@@ -201,14 +285,14 @@ PERF_CHART AERO_CHARACTERISTICS::Chart() {
     y = &AoAtrim;
   }
   if (y) {
-    c.curves.push_back(curve(V.data(), y->data(), nTrim, kFirstColour));
-    c.y_from = std::min(0.0, 1.2 * values_min(*y)), c.y_to = 1.2 * values_max(*y);
+    c.curves.push_back(flown_curve(V, y->data(), trimFlown, kFirstColour));
+    trim_y_range(c);
     return c;
   }
   c.upper_caption = trim_title("Lift/Drag ratio (K) & Lift^3/Drag^2 ratio (E)    ", Htrim);
   c.y_caption = "K, E";
-  c.curves.push_back(curve(Vtrim2.data(), KEtrim.data(), nTrim, kFirstColour, factor_legend("K", Kf)));
-  c.curves.push_back(curve(Vtrim2.data() + nTrim, KEtrim.data() + nTrim, nTrim, kSecondColour, factor_legend("E", Ef)));
-  c.y_from = std::min(0.0, 1.2 * values_min(KEtrim)), c.y_to = 1.2 * values_max(KEtrim);
+  c.curves.push_back(flown_curve(V, KEtrim.data(), trimFlown, kFirstColour, factor_legend("K", Kf)));
+  c.curves.push_back(flown_curve(V, KEtrim.data() + nTrim, trimFlown, kSecondColour, factor_legend("E", Ef)));
+  trim_y_range(c);
   return c;
 }

@@ -102,20 +102,42 @@ void PERFORMANCE_CALC::SetChart(unsigned t) {
   }
 }
 
-void PERFORMANCE_CALC::SetStatus(const char* text) { std::snprintf(cStatus, sizeof cStatus, "%s", text); }
+void PERFORMANCE_CALC::ComposeStatus() {
+  cStatus[0] = '\0';
+  if (cClimbFailure[0]) {
+    // The later stages failed for it: their reasons add nothing here.
+    std::snprintf(cStatus, sizeof cStatus, "%s", cClimbFailure);
+    return;
+  }
+  std::string said;
+  for (const char* reason : {cRangeRefusal, cRangeFailure, cTakeOffFailure}) {
+    if (!reason[0]) continue;
+    if (!said.empty()) said += "; ";
+    said += reason;
+  }
+  if (said.empty() && rangeValid && !(data->dMFuel > 0)) said = kNoFuel;
+  std::snprintf(cStatus, sizeof cStatus, "%s", said.c_str());
+}
 
 // ---------------------------------------------------------------- driver
 
 void PERFORMANCE_CALC::Compute() {
   climbValid = rangeValid = takeOffValid = resultsValid = 0;
-  cStatus[0] = '\0';
-  cRangeRefusal[0] = '\0';
+  for (char* reason : {cStatus, cClimbFailure, cRangeRefusal, cRangeFailure, cTakeOffFailure}) reason[0] = '\0';
   polar_source_ = nullptr;
   polar_count_ = -1;
   ComputeClimb();
-  if (climbValid) ComputeRangeEndurance();
-  if (climbValid) ComputeTakeOff();
+  if (climbValid) {
+    ComputeRangeEndurance();
+    ComputeTakeOff();
+  } else {
+    // Both stand on the climb stage: the lift-coefficient list and the
+    // ceiling, the sea-level climb angles.
+    RangeFails("the climb stage, which gives their lift coefficients and the ceiling, failed");
+    TakeOffFails("the climb stage, which gives the take-off climb and approach angles, failed");
+  }
   resultsValid = climbValid * rangeValid * takeOffValid;
+  ComposeStatus();
 }
 
 void PERFORMANCE_CALC::FreeTables() {
@@ -184,7 +206,10 @@ void PERFORMANCE_CALC::ClimbPoint(double CL, double H, double* V, double* w, dou
   const double climb = (x - 0.5 * rho * v * v * v * S * cd) / m / g;
   *V = v;
   *w = climb;
-  *gamma = std::asin(climb / v) * kRadToDeg;
+  // Where the excess power exceeds what a vertical climb at V takes (w > V,
+  // thrust above weight) the path can be vertical: the angle is 90 deg, not
+  // the arc sine of a ratio above 1.
+  *gamma = std::asin(std::max(-1.0, std::min(1.0, climb / v))) * kRadToDeg;
 }
 
 double PERFORMANCE_CALC::MaxClimbRate(double H) {
@@ -250,13 +275,11 @@ void PERFORMANCE_CALC::ComputeClimb() {
   if (!data) return;
   BuildCLList(data->dCLmax);
   if (nCL < 2) {
-    SetStatus("Climb not computed: CLmax gives fewer than two lift coefficients");
-    std::fprintf(stderr, "%s\n", cStatus);
+    ClimbFails("Climb not computed: CLmax gives fewer than two lift coefficients");
     return;
   }
   if (!(MaxClimbRate(data->dHmin) > 0)) {
-    SetStatus("No positive climb rate at the lowest altitude: no ceiling, climb and performance not computed");
-    std::fprintf(stderr, "%s\n", cStatus);
+    ClimbFails("No positive climb rate at the lowest altitude: no ceiling, climb and performance not computed");
     return;
   }
   // A search that found no change of sign of the climb rate has no
@@ -269,8 +292,7 @@ void PERFORMANCE_CALC::ComputeClimb() {
                   "Theoretical ceiling search failed (the climb rate does not fall to 0 below %.0f m): climb and "
                   "performance not computed",
                   kCeilingFirstBound_m + kCeilingBoundStep_m * (kCeilingTries - 2));
-    SetStatus(text);
-    std::fprintf(stderr, "%s\n", cStatus);
+    ClimbFails(text);
     return;
   }
   data->dCeiling = ceiling;
@@ -283,8 +305,76 @@ void PERFORMANCE_CALC::ComputeClimb() {
     for (int k = 0; k < nCL; ++k) ClimbPoint(dCL[k], dAlt[i], &dVel[i][k], &dClimbR[i][k], &dGamma[i][k]);
     dAlt_km[i] = dAlt[i] / 1000.0;
   }
+  if (ClimbResultsNotFinite()) return;
   ComputeEnvelope();
+  if (ClimbBelowTheCeilingNotPositive(ceiling) || ClimbResultsNotFinite()) return;
   climbValid = 1;
+}
+
+void PERFORMANCE_CALC::ClimbFails(const char* why) {
+  std::snprintf(cClimbFailure, sizeof cClimbFailure, "%s", why);
+  std::fprintf(stderr, "%s\n", cClimbFailure);
+  climbValid = 0;
+  // No ceiling either: nothing keeps a value the search did not establish.
+  data->dCeiling = 0;
+  nAltitudes = 0;
+  for (auto* table : {&dVel, &dClimbR, &dGamma}) table->clear();
+  for (auto* column : {&dAlt, &dAlt_km, &dWmax, &dGmax, &dVW0, &dVWmax, &dVVmin, &dVG, &dTH, &dTH_min})
+    column->clear();
+}
+
+bool PERFORMANCE_CALC::ClimbResultsNotFinite() {
+  char text[kStatusSize];
+  const int n = std::min(nAltitudes, static_cast<int>(dVel.size()));
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < nCL; ++k) {
+      const char* what = !is_number(dVel[i][k])      ? "speed"
+                         : !is_number(dClimbR[i][k]) ? "climb rate"
+                         : !is_number(dGamma[i][k])  ? "climb angle"
+                                                     : nullptr;
+      if (!what) continue;
+      std::snprintf(text, sizeof text, "Climb not computed: the %s at %.0f m, CL %.2f is not finite", what, dAlt[i],
+                    dCL[k]);
+      ClimbFails(text);
+      return true;
+    }
+  }
+  // The envelope and the time to climb, once they are computed.
+  const struct {
+    const std::vector<double>* values;
+    const char* what;
+  } columns[] = {{&dVW0, "Operating envelope not computed: Vmax"},
+                 {&dVVmin, "Operating envelope not computed: Vmin"},
+                 {&dVWmax, "Operating envelope not computed: the speed of the largest climb rate"},
+                 {&dVG, "Operating envelope not computed: the speed of the largest climb angle"},
+                 {&dTH, "Time to climb not computed: the time to climb"}};
+  for (const auto& c : columns) {
+    for (size_t i = 0; i < c.values->size() && i < dAlt.size(); ++i) {
+      if (is_number((*c.values)[i])) continue;
+      std::snprintf(text, sizeof text, "%s at %.0f m is not finite", c.what, dAlt[i]);
+      ClimbFails(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The search ends at a change of sign of the largest climb rate, not always
+// at the lowest one: where the climb rate is not positive at a grid altitude
+// below it, the aircraft cannot climb there, the time to climb has no
+// meaning and the altitude found is not the ceiling.
+bool PERFORMANCE_CALC::ClimbBelowTheCeilingNotPositive(double ceiling) {
+  for (int i = 0; i + 1 < nAltitudes && i < static_cast<int>(dWmax.size()); ++i) {
+    if (dWmax[i] > 0) continue;
+    char text[kStatusSize];
+    std::snprintf(text, sizeof text,
+                  "Theoretical ceiling search failed (the climb rate is %.2f m/s at %.0f m, below the %.0f m where "
+                  "the search found it falling to 0): climb and performance not computed",
+                  dWmax[i], dAlt[i], ceiling);
+    ClimbFails(text);
+    return true;
+  }
+  return false;
 }
 
 void PERFORMANCE_CALC::BuildAltitudeGrid(double ceiling) {
@@ -468,6 +558,7 @@ void PERFORMANCE_CALC::RangeIfClimbValid() {
 void PERFORMANCE_CALC::ComputeRangeEndurance() {
   rangeValid = 0;
   cRangeRefusal[0] = '\0';
+  cRangeFailure[0] = '\0';
   dVER.assign(nCL, 0.0);
   for (int k = 0; k < kMethods; ++k) {
     dEndur[k].assign(nCL, 0.0);
@@ -480,7 +571,6 @@ void PERFORMANCE_CALC::ComputeRangeEndurance() {
                   "Range and endurance not computed: level flight is not possible at %.0f m, above the "
                   "theoretical ceiling of %.0f m",
                   data->dAltRE, data->dCeiling);
-    SetStatus(cRangeRefusal);
     std::fprintf(stderr, "%s\n", cRangeRefusal);
     return;
   }
@@ -514,25 +604,41 @@ void PERFORMANCE_CALC::ComputeRangeEndurance() {
     dRange[1][i] = kKmPerHour * V * dEndur[1][i];
     dRange[2][i] = kKmPerHour * V * dEndur[2][i];
   }
+  static const char* const kMethodNames[kMethods] = {"constant lift", "constant velocity (closed formula)",
+                                                      "constant velocity (integrated)"};
+  for (int k = 0; k < kMethods; ++k) {
+    for (int i = 0; i < nCL; ++i) {
+      const char* what = !is_number(dRange[k][i]) ? "range" : !is_number(dEndur[k][i]) ? "endurance" : nullptr;
+      if (!what) continue;
+      char text[kStatusSize];
+      std::snprintf(text, sizeof text, "the %s by the %s method at CL %.2f is not finite", what, kMethodNames[k],
+                    dCL[i]);
+      RangeFails(text);
+      return;
+    }
+  }
   rangeValid = 1;
-  // Without fuel every range and endurance is 0: the status says why.
-  if (!(data->dMFuel > 0) && cStatus[0] == '\0') SetStatus(kNoFuel);
+}
+
+void PERFORMANCE_CALC::RangeFails(const char* why) {
+  std::snprintf(cRangeFailure, sizeof cRangeFailure, "Range and endurance not computed: %s", why);
+  std::fprintf(stderr, "%s\n", cRangeFailure);
+  rangeValid = 0;
 }
 
 // ---------------------------------------------------------------- take-off and landing
 
 bool PERFORMANCE_CALC::TakeOffFails(const char* why) {
-  char text[kStatusSize];
-  std::snprintf(text, sizeof text, "Take-off and landing not computed: %s", why);
-  SetStatus(text);
+  std::snprintf(cTakeOffFailure, sizeof cTakeOffFailure, "Take-off and landing not computed: %s", why);
   std::fprintf(stderr, "TAKE-OFF computation error\n");
-  std::fprintf(stderr, "%s\n", cStatus);
+  std::fprintf(stderr, "%s\n", cTakeOffFailure);
   takeOffValid = 0;
   return false;
 }
 
 void PERFORMANCE_CALC::ComputeTakeOff() {
   takeOffValid = 0;
+  cTakeOffFailure[0] = '\0';
   nTransition = 29;
   for (int k = 0; k < kPhases; ++k) {
     dSStart[k].clear();

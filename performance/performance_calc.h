@@ -66,7 +66,8 @@ class PERFORMANCE_CALC : public MEMFUN {
 
   // ---- climb
   // Airspeed V [m/s], rate of climb w [m/s] and climb angle gamma [deg] at
-  // lift coefficient CL and altitude H [m].
+  // lift coefficient CL and altitude H [m]; gamma is +-90 deg where |w|
+  // exceeds V (the path can be vertical).
   void ClimbPoint(double CL, double H, double* V, double* w, double* gamma);
   // Largest rate of climb over the lift-coefficient list at H.
   double MaxClimbRate(double H);
@@ -167,17 +168,34 @@ class PERFORMANCE_CALC : public MEMFUN {
   std::vector<double> dSStart[kPhases], dSLand[kPhases], dTStart[kPhases], dTLand[kPhases];
   std::vector<double> dHStart[kPhases], dHLand[kPhases];
 
-  // Why the last run left a stage undone, or that the aircraft has no fuel
-  // (kNoFuel: range and endurance are then 0); "" when neither.
-  char cStatus[kStatusSize] = {};
-  static constexpr const char* kNoFuel = "No fuel (fuel mass 0 kg): range and endurance are 0";
-  // Why the last run has no range and endurance at dAltRE (above the
-  // theoretical ceiling); "" when it has them or the climb stage failed.
+  // Why each stage of the last run was not done ("" when it was). The
+  // climb stage covers the lift-coefficient list, the ceiling, the climb
+  // tables, the operating envelope and the time to climb. Range and
+  // endurance are refused (cRangeRefusal) at an altitude above the
+  // theoretical ceiling, where no level flight is possible, and fail
+  // (cRangeFailure) without the climb stage or without finite results.
+  char cClimbFailure[kStatusSize] = {};
   char cRangeRefusal[kStatusSize] = {};
+  char cRangeFailure[kStatusSize] = {};
+  char cTakeOffFailure[kStatusSize] = {};
+  // What the status line says of the last run: the climb stage's failure,
+  // else the range's and the take-off's reasons (joined by "; "), else
+  // that the aircraft has no fuel (kNoFuel: range and endurance are then 0);
+  // "" when every stage was done.
+  char cStatus[3 * kStatusSize] = {};
+  static constexpr const char* kNoFuel = "No fuel (fuel mass 0 kg): range and endurance are 0";
 
  private:
-  void SetStatus(const char* text);
+  // The climb stage fails: its reason, on standard error too; no climb
+  // table is kept, and the ceiling is 0.
+  void ClimbFails(const char* why);
+  // A climb table, envelope or time-to-climb value that is not finite: the
+  // stage fails naming it. False when every value is finite.
+  bool ClimbResultsNotFinite();
+  bool ClimbBelowTheCeilingNotPositive(double ceiling);
+  void RangeFails(const char* why);
   bool TakeOffFails(const char* why);
+  void ComposeStatus();
   // Sorted copy of the polar view, remade when the view changes.
   void PreparePolar();
   std::vector<double> polar_cl_, polar_cd_;

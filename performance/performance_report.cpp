@@ -1,6 +1,6 @@
 // Body of the results report "perf.out": climb and envelope, range and
-// endurance, take-off and landing; a stage that did not complete gets one
-// line saying so.
+// endurance, take-off and landing; a stage that was not done says so and
+// why.
 #include <cstdio>
 #include <string>
 
@@ -37,7 +37,7 @@ void PERFORMANCE_CALC::WriteReport(FILE* f) {
                  note.c_str());
   } else {
     std::fprintf(f, "Climb and operating envelope: computation failed\n");
-    if (cStatus[0]) std::fprintf(f, "%s\n", cStatus);
+    if (cClimbFailure[0]) std::fprintf(f, "%s\n", cClimbFailure);
   }
 
   std::fprintf(f, "\n\tRange and Endurance at H =%4.1f km\n", data->dAltRE / 1000);
@@ -58,11 +58,13 @@ void PERFORMANCE_CALC::WriteReport(FILE* f) {
     std::fprintf(f, "%s\n", cRangeRefusal);
   } else {
     std::fprintf(f, "Range and Endurance: computation failed\n");
+    if (cRangeFailure[0]) std::fprintf(f, "%s\n", cRangeFailure);
   }
 
   std::fprintf(f, "\n\tTake-off and Landing\n");
   if (!takeOffValid) {
     std::fprintf(f, "Take-off and Landing: computation failed\n");
+    if (cTakeOffFailure[0]) std::fprintf(f, "%s\n", cTakeOffFailure);
     return;
   }
   std::fprintf(f, "\nHeight of obstacle             [m] | %7.2f\n", hObstacle);

@@ -58,6 +58,10 @@ constexpr const char* kLoadFailed = "Load data file failed";
 // own words; the results window shows them spelled correctly.
 constexpr const char* kMainDataInFile = "\n\tAirplain main data\n";
 constexpr const char* kMainDataOnScreen = "\n\tAirplane main data\n";
+// The trim speed range without an operating envelope: the trim charts' note,
+// and what the status line adds after a load.
+constexpr const char* kTrimRangeNote = "Vmin / Vmax not computed: there is no operating envelope to read them from";
+constexpr const char* kTrimRangeNotSet = "trim speed range not set (no operating envelope)";
 constexpr const char* kEngineHint = "Engine factor:\nmin 0.08 , max 0.25\nTypical values: from 0.12 to 0.16\n";
 
 void set_active(Fl_Menu_Item* item, bool on) {
@@ -513,13 +517,7 @@ void PERF_MAIN::LoadData(const char* path) {
   aero->AfterLoad();
   power->Compute();
   perf->Compute();
-  if (perf->cStatus[0]) {
-    // A stage left undone: the status line says which, first, so that a
-    // long path cannot push the reason out of sight.
-    char text[kDataFileSize + PERFORMANCE_CALC::kStatusSize + 32];
-    std::snprintf(text, sizeof text, "%s - current data file: \"%s\"", perf->cStatus, dataFile);
-    SetMessage(text);
-  }
+  SayComputation("");
 
   ui->aspect_ratio->value(data.dARe);
   ui->min_drag->value(data.dCD0);
@@ -528,7 +526,19 @@ void PERF_MAIN::LoadData(const char* path) {
   ui->menu->SetCommand(6);
   Dispatch();
   ChoicesFromCharts();
-  TrimSpeedRange();
+  SayComputation(TrimSpeedRange().empty() ? "" : kTrimRangeNotSet);
+}
+
+void PERF_MAIN::SayComputation(const char* trim) {
+  if (!perf->cStatus[0] && !*trim) {
+    std::snprintf(message, sizeof message, "Current data file: \"%s\"", dataFile);
+    return;
+  }
+  // A stage left undone: the status line says which, first, so that a
+  // long path cannot push the reason out of sight.
+  const std::string reasons = std::string(perf->cStatus) + (perf->cStatus[0] && *trim ? "; " : "") + trim;
+  const std::string text = reasons + " - current data file: \"" + dataFile + "\"";
+  SetMessage(text.c_str());
 }
 
 void PERF_MAIN::ChoicesFromCharts() {
@@ -549,9 +559,15 @@ void PERF_MAIN::ChoicesFromCharts() {
   }
 }
 
-void PERF_MAIN::TrimSpeedRange() {
-  // Without a finished climb stage there is no envelope to read.
-  if (!perf->climbValid || perf->nAltitudes < 1) return;
+std::string PERF_MAIN::TrimSpeedRange() {
+  // Without a finished climb stage there is no envelope to read: the speed
+  // range stays as it is, and the trim charts say why.
+  if (!perf->climbValid || perf->nAltitudes < 1) {
+    aero->sTrimRangeNote = kTrimRangeNote;
+    return std::string(kTrimRangeNote) + ": " +
+           (perf->cClimbFailure[0] ? perf->cClimbFailure : "the climb stage was not computed");
+  }
+  aero->sTrimRangeNote.clear();
   double H = ui->trim_altitude->value();
   if (H > data.dCeiling) {
     char text[120];
@@ -563,6 +579,7 @@ void PERF_MAIN::TrimSpeedRange() {
   const int n = perf->nAltitudes;
   ui->vmin->value(interp_1d(perf->dAlt.data(), perf->dVVmin.data(), n, H, 1, 1));
   ui->vmax->value(interp_1d(perf->dAlt.data(), perf->dVW0.data(), n, H, 1, 1));
+  return "";
 }
 
 void PERF_MAIN::ClearCharts() {
@@ -788,6 +805,10 @@ void PERF_MAIN::ComputeAll() {
   aero->type = 1;
   power->Compute();
   perf->Compute();
+  // The speed range is the user's to ask for again; the trim charts say
+  // when there is no envelope to set it from.
+  aero->sTrimRangeNote = perf->climbValid ? "" : kTrimRangeNote;
+  SayComputation(perf->climbValid ? "" : kTrimRangeNotSet);
 }
 
 void PERF_MAIN::BuildApproxPolar() {
@@ -846,7 +867,11 @@ void PERF_MAIN::AeroPass() {
   }
   BuildApproxPolar();
   ui->compute_vmin_vmax->activate();
-  if (button_latch::take(ui->compute_vmin_vmax)) TrimSpeedRange();
+  if (button_latch::take(ui->compute_vmin_vmax)) {
+    // Pressed for nothing, the button says why.
+    const std::string why = TrimSpeedRange();
+    if (!why.empty()) modal_ui().Alert(why);
+  }
   if (ui->VisibleTab() == PerfMainWindow::TAB_CHARACTERISTICS) aero->Draw(tab->chart);
 }
 

@@ -62,7 +62,9 @@ class PERF_MAIN : public MEMFUN {
   void WriteReportHeader(FILE* f);
   void OpenHelp();
   void ClearCharts();
-  void TrimSpeedRange();
+  // Sets Vmin and Vmax of the aero settings from the operating envelope at
+  // their altitude; "" when set, else why not (nothing is changed).
+  std::string TrimSpeedRange();
   void ShowAeroSettings();
   void ShowPowerSettings();
   void FillGraphChoices();
@@ -91,6 +93,10 @@ class PERF_MAIN : public MEMFUN {
   // Every result from the data as they are now: characteristics, power
   // plant and the performance computation.
   void ComputeAll();
+  // The status line after a computation: "Current data file: ..." after the
+  // reasons of the stages left undone and `trim` (why the trim speed range
+  // was not set; "" when it was), when there are any.
+  void SayComputation(const char* trim);
 
   PerfMainWindow* ui = nullptr;
   PERF_DATA data;

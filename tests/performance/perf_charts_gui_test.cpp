@@ -8,6 +8,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Round_Button.H>
@@ -480,6 +481,136 @@ TEST_F(PerfChartsTest, TheLightSamplesPowerChartShowsPowerOrSaysWhyNone) {
   ASSERT_FALSE(c.note.empty());
   EXPECT_NE(c.note[0].find("V = 0.00 m/s"), std::string::npos) << c.note[0];
   EXPECT_NE(c.note[0].find("no power"), std::string::npos) << c.note[0];
+}
+
+// The F-16 with a one-point thrust table: the ceiling search fails, so
+// there is no operating envelope to set the trim speed range from, and it
+// stays at its defaults 30 - 100 m/s, partly below the 54 m/s stall speed.
+// The status line says the range was not set and why; the trim chart of the
+// angle of attack, shown through the menu, charts no point beyond the
+// data's 35 deg (its description and its picture) and says why the slow
+// speeds are left out; "Compute Vmin / Vmax" in Settings > Aero says why it
+// computes nothing; and the report gives each stage's reason.
+TEST_F(PerfChartsTest, AfterAFailedCeilingSearchTheTrimChartsChartOnlyWhatTheDataFly) {
+  const std::string f16 = tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
+  const std::string text = perf_test::with_one_point_thrust_table(f16);
+  ASSERT_FALSE(text.empty());
+  const std::string file = tarn_test::make_temp_dir("held_thrust") + "/f16_one_point.txt";
+  ASSERT_TRUE(tarn_test::write_file(file, text));
+  Start(file);
+  ASSERT_EQ(app_->iDataFileStat, 1) << app_->message;
+  ASSERT_EQ(app_->perf->climbValid, 0);
+  PerfMainWindow* ui = app_->ui;
+  const std::string status = ui->status->label();
+  EXPECT_EQ(status.rfind("Theoretical ceiling search failed", 0), 0u) << status;
+  EXPECT_NE(status.find("; trim speed range not set (no operating envelope) - current data file:"), std::string::npos)
+      << status;
+  EXPECT_EQ(ui->vmin->value(), 30);
+  EXPECT_EQ(ui->vmax->value(), 100);
+
+  // The data's largest angle of attack and CLmax, and the stall speed at 0 m.
+  const PERF_DATA& data = app_->data;
+  const double aoa_max = *std::max_element(data.dPolarAoA, data.dPolarAoA + data.NAero);
+  ASSERT_EQ(aoa_max, 35.0);
+  ASSERT_EQ(data.dCLmax, 1.83);
+  const double rho0 = 1.225;
+  const double v_stall = std::sqrt(2 * data.dMTOW * 9.8065 / (rho0 * data.dSref * data.dCLmax));
+  ASSERT_GT(v_stall, 53.5);
+  ASSERT_LT(v_stall, 54.5);
+
+  ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "Aero/Trim graphs/Angle of Attack"));
+  Pass();
+  Pass();
+  ASSERT_EQ(ui->VisibleTab(), PerfMainWindow::TAB_CHARACTERISTICS);
+  ASSERT_EQ(app_->aero->type, 5);
+  const PERF_CHART c = app_->aero->Chart();
+  ASSERT_EQ(c.curves.size(), 1u);
+  const PERF_CURVE& curve = c.curves[0];
+  ASSERT_GT(curve.x.size(), 100u);
+  int beyond_the_data = 0, below_stall = 0;
+  for (size_t i = 0; i < curve.x.size(); ++i) {
+    beyond_the_data += curve.y[i] > aoa_max + 1e-9 ? 1 : 0;
+    below_stall += curve.x[i] < v_stall * (1 - 1e-6) ? 1 : 0;
+  }
+  EXPECT_EQ(beyond_the_data, 0) << "points above " << aoa_max << " deg";
+  EXPECT_EQ(below_stall, 0) << "points below " << v_stall << " m/s";
+  EXPECT_LE(c.y_to, 1.2 * aoa_max + 1e-9);
+  std::string notes;
+  for (const std::string& line : c.note) notes += line + "\n";
+  EXPECT_NE(notes.find("Vmin / Vmax not computed: there is no operating envelope to read them from\n"),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("Below 54.0 m/s not charted: the trim lift coefficient exceeds CLmax 1.83 (angle of attack "
+                       "35.0 deg)\n"),
+            std::string::npos)
+      << notes;
+
+  // The picture: the curve's colour nowhere above 35 deg nor left of the
+  // stall speed inside the frame, the curve drawn, and the notes written.
+  Plot2D* chart = VisibleChart();
+  const IMAGE image = tarn_gui_test::read_widget(chart);
+  ASSERT_GT(image.w, 100);
+  const std::string dir = std::string(TARN_BINARY_DIR) + "/performance_charts/";
+  mkdir(dir.c_str(), 0700);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, dir + "f16_one_point_trim_aoa.png"));
+  const CHART_AREA area = chart->PlotArea();
+  const double y35 = chart_position(chart->YAxis(), aoa_max);
+  const double x_stall = chart_position(chart->XAxis(), v_stall);
+  ASSERT_TRUE(std::isfinite(y35) && std::isfinite(x_stall));
+  ASSERT_GT(x_stall, area.left + 50) << "the axis keeps the speeds asked for";
+  int beyond = 0, within = 0;
+  for (double lx = area.left + 2; lx < area.right - 2; lx += 1) {
+    for (double ly = area.bottom + 2; ly < area.top - 2; ly += 1) {
+      if (!logical_near(image, lx, ly, 0, 9)) continue;
+      const bool out = ly > y35 + 3 || lx < x_stall - 3;
+      (out ? beyond : within) += 1;
+    }
+  }
+  EXPECT_EQ(beyond, 0);
+  EXPECT_GT(within, 100);
+  const CHART_BOX note = chart->OutsideNoteBox();
+  EXPECT_GT(note.right, note.left) << "no note on the chart";
+  if (note.right > note.left) {
+    EXPECT_TRUE(chart_box_inside(note, area));
+    EXPECT_GT(dark_in(image, note), 300) << "the notes' two lines";
+  }
+
+  // Settings > Aero, "Compute Vmin / Vmax": an alert says why nothing is
+  // computed, and the range stays.
+  ASSERT_TRUE(tarn_gui_test::pick_menu(ui->menu, "Settings/Aero"));
+  Pass();
+  ASSERT_TRUE(tarn_gui_test::show_and_wait(ui->aero_window));
+  ASSERT_TRUE(ui->compute_vmin_vmax->active_r());
+  tarn_test::ui().Clear();
+  tarn_gui_test::click_widget(ui->compute_vmin_vmax);
+  // The program's own pass takes the click.
+  app_->Pass();
+  tarn_gui_test::pump(2);
+  const auto alerts = tarn_test::ui().Of("alert");
+  EXPECT_EQ(alerts.size(), 1u);
+  if (!alerts.empty()) {
+    EXPECT_EQ(alerts[0].text,
+              "Vmin / Vmax not computed: there is no operating envelope to read them from: Theoretical ceiling "
+              "search failed (the climb rate does not fall to 0 below 53000 m): climb and performance not computed");
+  }
+  EXPECT_EQ(ui->vmin->value(), 30);
+  EXPECT_EQ(ui->vmax->value(), 100);
+  app_->Pass();
+  EXPECT_EQ(tarn_test::ui().Of("alert").size(), 1u) << "said once per click";
+
+  // The report: each stage and its reason.
+  const std::string out = tarn_test::make_temp_dir("held_thrust_report");
+  std::snprintf(app_->config->PerfOUTdir, sizeof app_->config->PerfOUTdir, "%s", out.c_str());
+  Command(3);
+  const std::string report = tarn_test::read_file(out + "/perf.out");
+  for (const char* said :
+       {"Climb and operating envelope: computation failed\nTheoretical ceiling search failed (the climb rate does "
+        "not fall to 0 below 53000 m): climb and performance not computed\n",
+        "Range and Endurance: computation failed\nRange and endurance not computed: the climb stage, which gives "
+        "their lift coefficients and the ceiling, failed\n",
+        "Take-off and Landing: computation failed\nTake-off and landing not computed: the climb stage, which gives "
+        "the take-off climb and approach angles, failed\n"})
+    EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
 }
 
 // The legend of a chart lists the curves that show in its view, names each

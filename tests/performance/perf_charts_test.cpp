@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +168,105 @@ TEST(PerfChartRules, TrimFollowsTheDataPolar) {
   EXPECT_EQ(aero.Chart().upper_caption, "Lift/Drag ratio (K) & Lift^3/Drag^2 ratio (E)    H = 2.50 [km]");
   aero.type = 4;
   EXPECT_EQ(aero.Chart().upper_caption, "Drag coefficient        H = 2.50 [km]");
+}
+
+// The trim charts chart only what the data can fly: no point whose lift
+// coefficient exceeds CLmax or the data's largest (so no angle of attack
+// beyond the data) or lies below the data's smallest. The axis keeps the
+// speed range asked for, the curves hold the other points (every one of
+// the four trim charts), and a note says from which speed on and why.
+TEST(PerfChartRules, TrimChartsLeaveOutWhatTheDataCannotFly) {
+  struct CASE {
+    const char* name;
+    std::function<std::unique_ptr<PERF_DATA>()> aircraft;
+    double h, vmin, vmax;
+    const char* slow;  // the note on the slow end ("" none)
+    const char* fast;  // the note on the fast end ("" none)
+  } cases[] = {
+      {"F-16 below its stall speed",
+       [] {
+         std::unique_ptr<PERF_DATA> d(new PERF_DATA);
+         testing::internal::CaptureStderr();
+         EXPECT_EQ(d->Read((std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt").c_str()), 0);
+         testing::internal::GetCapturedStderr();
+         return d;
+       },
+       0, 30, 100, "the trim lift coefficient exceeds CLmax 1.83 (angle of attack 35.0 deg)", ""},
+      {"CLmax beyond the data's largest lift coefficient", [] { return load(table_aircraft(2)); }, 0, 30, 100,
+       "the trim lift coefficient exceeds the data's largest, 1.30 (angle of attack 10.0 deg)", ""},
+      {"fast beyond the data's smallest lift coefficient", [] { return load(table_aircraft(2)); }, 0, 60, 300, "",
+       "the trim lift coefficient is below the data's smallest, 0.10"},
+      {"minimum data within the polar", [] { return load(PERF_FILE()); }, 0, 60, 200, "", ""},
+      {"nothing that can be flown", [] { return load(PERF_FILE()); }, 3000, 10, 20,
+       "the trim lift coefficient exceeds CLmax 1.50", ""},
+  };
+  for (const CASE& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::unique_ptr<PERF_DATA> data = k.aircraft();
+    data->dVminTrim = k.vmin;
+    data->dVmaxTrim = k.vmax;
+    AERO_CHARACTERISTICS aero;
+    aero.SetData(data.get());
+    aero.AfterLoad();
+    aero.Htrim = k.h;
+    // The lift coefficients the data fly: their smallest to the smaller of
+    // their largest and CLmax.
+    const int n = data->NAero;
+    const double cl_low = *std::min_element(data->dPolarCL, data->dPolarCL + n);
+    const double cl_high = std::min(data->dCLmax, *std::max_element(data->dPolarCL, data->dPolarCL + n));
+    const double aoa_high = data->iAeroKind == 2 ? *std::max_element(data->dPolarAoA, data->dPolarAoA + n) : 0;
+    STD_ATMOSPHERE a;
+    a.Compute(k.h);
+    const double q = 2 * data->dMTOW * g / (a.rho * data->dSref);
+    const double v_slow = std::sqrt(q / cl_high);
+    const double v_fast = cl_low > 0 ? std::sqrt(q / cl_low) : HUGE_VAL;
+    // Of the 200 speeds asked, those from v_slow to v_fast.
+    int flown = 0;
+    for (int i = 0; i < 200; ++i) {
+      const double v = k.vmin + i * (k.vmax - k.vmin) / 199;
+      flown += v >= v_slow * (1 + 1e-12) && v <= v_fast * (1 - 1e-12) ? 1 : 0;
+    }
+    EXPECT_EQ(flown == 0, std::string(k.name) == "nothing that can be flown") << flown;
+    for (int type = 3; type <= 6; ++type) {
+      SCOPED_TRACE(type);
+      if (type == 5 && data->iAeroKind != 2) continue;
+      aero.type = type;
+      const PERF_CHART c = aero.Chart();
+      ASSERT_EQ(c.kind, PERF_CHART::CURVES);
+      EXPECT_DOUBLE_EQ(c.x_from, k.vmin);
+      EXPECT_DOUBLE_EQ(c.x_to, k.vmax);
+      ASSERT_EQ(c.curves.size(), type == 6 ? 2u : 1u);
+      for (const PERF_CURVE& curve : c.curves) {
+        EXPECT_NEAR(static_cast<double>(curve.x.size()), flown, 1);
+        for (size_t i = 0; i < curve.x.size(); ++i) {
+          const double v = curve.x[i];
+          const double cl = q / (v * v);
+          EXPECT_LE(cl, cl_high * (1 + 1e-9)) << v;
+          EXPECT_GE(cl, cl_low - 1e-9 * std::fabs(cl_low)) << v;
+          if (type == 3) {
+            EXPECT_NEAR(curve.y[i], cl, 1e-9 * cl);
+          }
+          if (type == 5) {
+            EXPECT_LE(curve.y[i], aoa_high + 1e-9) << v;
+          }
+        }
+      }
+      if (flown == 0) {
+        EXPECT_EQ(c.y_from, 0.0);
+        EXPECT_EQ(c.y_to, 1.0);
+      }
+      // The notes: the slow end from the speed of the highest lift
+      // coefficient, the fast end from that of the lowest.
+      std::string notes;
+      for (const std::string& line : c.note) notes += line + "\n";
+      char slow[160], fast[160];
+      std::snprintf(slow, sizeof slow, "Below %.1f m/s not charted: %s\n", v_slow, k.slow);
+      std::snprintf(fast, sizeof fast, "Above %.1f m/s not charted: %s\n", v_fast, k.fast);
+      EXPECT_EQ(notes.find(slow) != std::string::npos, *k.slow != '\0') << notes;
+      EXPECT_EQ(notes.find(fast) != std::string::npos, *k.fast != '\0') << notes;
+      EXPECT_EQ(c.note.size(), (*k.slow ? 1u : 0u) + (*k.fast ? 1u : 0u)) << notes;
+    }
+  }
 }
 
 TEST(PerfChartRules, PowerPlantCharts) {

@@ -74,4 +74,18 @@ struct PERF_FILE {
   }
 };
 
+// The F-16 sample's text (data/perf/f16.txt) with its thrust table cut to
+// one point, its sea-level static thrust at every Mach number and altitude:
+// the climb rate then never falls to 0 and the ceiling search fails. ""
+// when the text has no such table.
+inline std::string with_one_point_thrust_table(std::string text) {
+  const size_t counts = text.find("6 6\t\t# NPar");
+  const size_t table_end = text.find("#\n# SFC");
+  if (counts == std::string::npos || table_end == std::string::npos || table_end < counts) return "";
+  text.replace(counts, table_end - counts,
+               "1 1\t\t# NPar, NAlt\n  0.00\t# 1st parameter\n   0.000\t# Altitude [km]\n"
+               "# Thrust or power\n  56.403\n");
+  return text;
+}
+
 }  // namespace perf_test

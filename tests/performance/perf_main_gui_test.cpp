@@ -403,14 +403,9 @@ TEST_F(PerfMainTest, RangeAboveTheCeilingSaysLevelFlightIsNotPossible) {
 // say so, and nothing shows a 53 km ceiling or the climb and envelope
 // figures built on it.
 TEST_F(PerfMainTest, AFailedCeilingSearchIsSaidAndNoCeilingIsShown) {
-  std::string text = tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
-  const size_t counts = text.find("6 6\t\t# NPar");
-  ASSERT_NE(counts, std::string::npos);
-  const size_t table_end = text.find("#\n# SFC");
-  ASSERT_NE(table_end, std::string::npos);
-  text.replace(counts, table_end - counts,
-               "1 1\t\t# NPar, NAlt\n  0.00\t# 1st parameter\n   0.000\t# Altitude [km]\n"
-               "# Thrust or power\n  56.403\n");
+  const std::string text = perf_test::with_one_point_thrust_table(
+      tarn_test::read_file(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt"));
+  ASSERT_FALSE(text.empty());
   const std::string file = tarn_test::make_temp_dir("one_point") + "/f16_one_point.txt";
   ASSERT_TRUE(tarn_test::write_file(file, text));
   Start({file});

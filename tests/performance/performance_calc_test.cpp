@@ -274,6 +274,165 @@ TEST(PerfCalcClimb, AFailedCeilingSearchIsSaidAndStopsEveryStage) {
   EXPECT_NE(report.find("Take-off and Landing: computation failed\n"), std::string::npos);
 }
 
+// The report of a computed case, as the program writes it.
+std::string report_of(CASE_DATA& d) {
+  const std::string path = tarn_test::make_temp_dir("stage_report") + "/perf.out";
+  FILE* out = std::fopen(path.c_str(), "w");
+  EXPECT_NE(out, nullptr);
+  if (!out) return "";
+  d.calc->WriteReport(out);
+  std::fclose(out);
+  return tarn_test::read_file(path);
+}
+
+// The one-point thrust table of the failed ceiling search above.
+PERF_FILE held_thrust() {
+  PERF_FILE f = jet();
+  f.power_kind = 2;
+  f.first_par = 1;
+  f.par = {0};
+  f.alt_km = {0};
+  f.power = {{15}};
+  return f;
+}
+
+// Every stage that is not done says why in the report, under its own
+// heading, and the status line gives the first reason: the climb stage's
+// when it failed (the later stages failed for it), else the range's and the
+// take-off's. Each case is one way a stage can fail.
+TEST(PerfCalcReport, EveryStageLeftUndoneSaysWhy) {
+  const std::string kClimbFailed = "Climb and operating envelope: computation failed\n";
+  const std::string kRangeFailed = "Range and Endurance: computation failed\n";
+  const std::string kTakeOffFailed = "Take-off and Landing: computation failed\n";
+  const std::string kRangeWithoutClimb =
+      "Range and endurance not computed: the climb stage, which gives their lift coefficients and the ceiling, "
+      "failed\n";
+  const std::string kTakeOffWithoutClimb =
+      "Take-off and landing not computed: the climb stage, which gives the take-off climb and approach angles, "
+      "failed\n";
+  // A thrust table that falls to a tenth at 1 and 2 km and recovers above:
+  // the search ends where the climb rate falls to 0 high above them.
+  PERF_FILE dip = jet(15);
+  dip.power_kind = 1;
+  dip.first_par = 1;
+  dip.par = {0};
+  dip.alt_km = {0, 1, 2, 3, 20};
+  dip.power = {{15}, {1.5}, {1.5}, {15}, {0}};
+  // Propeller power far beyond the static thrust estimate at lift-off.
+  PERF_FILE strong_prop = prop();
+  strong_prop.pmax = 10;
+  strong_prop.power_kind = 2;
+  strong_prop.first_par = 2;
+  strong_prop.par = {0, 100};
+  strong_prop.alt_km = {0, 10};
+  strong_prop.power = {{400, 400}, {150, 150}};
+  struct CASE {
+    const char* name;
+    PERF_FILE file;
+    std::function<void(PERF_DATA&)> after_read;
+    // Expected reason lines in the report, each under its stage ("" when
+    // the stage is done); and the status line.
+    std::string climb, range, take_off, status;
+  } cases[] = {
+      {"ceiling search without a change of sign", held_thrust(), nullptr,
+       kClimbFailed +
+           "Theoretical ceiling search failed (the climb rate does not fall to 0 below 53000 m): climb and "
+           "performance not computed\n",
+       kRangeFailed + kRangeWithoutClimb, kTakeOffFailed + kTakeOffWithoutClimb,
+       "Theoretical ceiling search failed (the climb rate does not fall to 0 below 53000 m): climb and performance "
+       "not computed"},
+      {"no climb at the lowest altitude", jet(0.5), nullptr,
+       kClimbFailed +
+           "No positive climb rate at the lowest altitude: no ceiling, climb and performance not computed\n",
+       kRangeFailed + kRangeWithoutClimb, kTakeOffFailed + kTakeOffWithoutClimb,
+       "No positive climb rate at the lowest altitude: no ceiling, climb and performance not computed"},
+      {"climb rate not positive below the ceiling found", dip, nullptr,
+       kClimbFailed + "Theoretical ceiling search failed (the climb rate is ", kRangeFailed + kRangeWithoutClimb,
+       kTakeOffFailed + kTakeOffWithoutClimb, "Theoretical ceiling search failed (the climb rate is "},
+      {"range above the ceiling", jet_with_ceiling(25), [](PERF_DATA& p) { p.dAltRE = 19000; }, "",
+       "Range and endurance not computed: level flight is not possible at 19000 m, above the theoretical ceiling "
+       "of ",
+       "", "Range and endurance not computed: level flight is not possible at 19000 m"},
+      // All the fuel burnt leaves no mass: neither the cruise nor the landing
+      // has a finite result, and the status gives both reasons.
+      {"range and landing without a finite result", jet_with_ceiling(25),
+       [](PERF_DATA& p) { p.dMFuel = p.dMTOW / 0.9; }, "",
+       kRangeFailed +
+           "Range and endurance not computed: the endurance by the constant lift method at CL 0.05 is not finite\n",
+       kTakeOffFailed + "Take-off and landing not computed: a landing phase has no finite result\n",
+       "Range and endurance not computed: the endurance by the constant lift method at CL 0.05 is not finite; "
+       "Take-off and landing not computed: a landing phase has no finite result"},
+      {"propeller take-off", strong_prop, nullptr, "", "",
+       kTakeOffFailed +
+           "Take-off and landing not computed: the thrust at lift-off exceeds the static thrust estimate\n",
+       "Take-off and landing not computed: the thrust at lift-off exceeds the static thrust estimate"},
+  };
+  for (CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    CASE_DATA d(c.file);
+    if (c.after_read) c.after_read(*d.data);
+    d.Run();
+    EXPECT_EQ(d.calc->climbValid, c.climb.empty());
+    EXPECT_EQ(d.calc->rangeValid, c.range.empty());
+    EXPECT_EQ(d.calc->takeOffValid, c.take_off.empty());
+    EXPECT_EQ(std::string(d.calc->cStatus).rfind(c.status, 0), 0u) << d.calc->cStatus;
+    const std::string report = report_of(d);
+    // Each stage's reason stands under its own heading, before the next one.
+    const size_t range_head = report.find("\tRange and Endurance at H =");
+    const size_t take_off_head = report.find("\tTake-off and Landing\n");
+    ASSERT_NE(range_head, std::string::npos) << report;
+    ASSERT_NE(take_off_head, std::string::npos) << report;
+    const std::string parts[3] = {report.substr(0, range_head), report.substr(range_head, take_off_head - range_head),
+                                  report.substr(take_off_head)};
+    if (c.name == std::string("climb rate not positive below the ceiling found")) {
+      // The first grid altitude whose largest climb rate is not positive.
+      char said[120];
+      std::snprintf(said, sizeof said, "the climb rate is %.2f m/s at 1000 m, below the ",
+                    d.calc->MaxClimbRate(1000));
+      EXPECT_LE(d.calc->MaxClimbRate(1000), 0.0);
+      EXPECT_GT(d.calc->MaxClimbRate(0), 0.0);
+      EXPECT_NE(report.find(said), std::string::npos) << report;
+    }
+    const std::string* reasons[3] = {&c.climb, &c.range, &c.take_off};
+    const char* const done[3] = {"Theoretical ceiling           [km]", "Max Range", "Height of obstacle"};
+    for (int k = 0; k < 3; ++k) {
+      if (reasons[k]->empty()) {
+        EXPECT_NE(parts[k].find(done[k]), std::string::npos) << parts[k];
+        EXPECT_EQ(parts[k].find("not computed"), std::string::npos) << parts[k];
+      } else {
+        EXPECT_NE(parts[k].find(*reasons[k]), std::string::npos) << parts[k];
+        EXPECT_EQ(parts[k].find(done[k]), std::string::npos) << parts[k];
+      }
+    }
+  }
+}
+
+// A thrust above the weight: where the climb rate exceeds the speed the
+// path can be vertical, so the climb angle is 90 deg - a number, charted
+// and reported, and the take-off climbs at its angle.
+TEST(PerfCalcClimb, WhereTheClimbRateExceedsTheSpeedTheClimbAngleIsVertical) {
+  CASE_DATA d(jet_with_ceiling(60));
+  d.Run();
+  ASSERT_EQ(d.calc->climbValid, 1) << d.calc->cStatus;
+  int vertical = 0;
+  for (int i = 0; i < d.calc->nAltitudes; ++i) {
+    for (int k = 0; k < d.calc->nCL; ++k) {
+      const double v = d.calc->dVel[i][k], w = d.calc->dClimbR[i][k], gamma = d.calc->dGamma[i][k];
+      ASSERT_TRUE(std::isfinite(gamma)) << i << " " << k;
+      if (w >= v) {
+        EXPECT_EQ(gamma, 90.0);
+        ++vertical;
+      } else {
+        EXPECT_NEAR(gamma, std::asin(w / v) * 180 / kPi, 1e-9);
+      }
+    }
+  }
+  EXPECT_GT(vertical, 10);
+  EXPECT_EQ(d.calc->dGmax[0], 90.0);
+  EXPECT_EQ(d.calc->takeOffValid, 1) << d.calc->cStatus;
+  EXPECT_NE(report_of(d).find("Max climb angle              [deg] |   90.00\n"), std::string::npos);
+}
+
 TEST(PerfCalcClimb, TimeToClimbUnderALinearlyFallingClimbRate) {
   // w(h) = w0 (1 - h/H): t(h) = (H/w0) ln(H/(H - h)).
   PERF_DATA data;
