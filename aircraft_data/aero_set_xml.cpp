@@ -32,6 +32,7 @@ using aircraft_xml::kMissing;
 using aircraft_xml::kRead;
 using aircraft_xml::kRefused;
 using aircraft_xml::missing_error;
+using aircraft_xml::not_read;
 using aircraft_xml::read_code;
 using aircraft_xml::read_number;
 using aircraft_xml::read_whole;
@@ -156,7 +157,8 @@ bool read_matrix_element(XML_MANAGER& manager, const XML_TB_DOC& doc, const std:
                        kError, kSource, __LINE__);
     return false;
   }
-  return true;
+  // A value the model cannot use, at the table's line with its row.
+  return aircraft_xml::values_in_bound(manager, doc, base + "Table", values, ncols, __LINE__);
 }
 
 // The numbers a table element left empty (dim 0, or NX below 1) still
@@ -208,6 +210,15 @@ int TARN_DATA::ReadXmlAeroSets(const XML_TB_DOC& doc) {
         "Second aero data set does not exist. Ignore this information if one aero data set was "
         "defined.",
         kInfo, kSource, __LINE__);
+    // A second set element that is there with another idx names a set that
+    // is not read: said as such, never as a file with one set.
+    int line = 0;
+    const std::string idx = doc.idxFault("root.Aero2", &line);
+    if (!idx.empty()) {
+      XmlManager.AddMessage(idx, kWarning, kSource, __LINE__, doc.document.ValueStr(), line);
+      sAero2Refusal = "the second aerodynamic set (root.Aero2) cannot be used (XML error: line " +
+                      std::to_string(line) + ": " + idx + ")";
+    }
   }
   // A failed set 2 never fails the aerodynamic block.
   return set1;
@@ -269,7 +280,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
         if (data_value_ok(row[k])) continue;
         const std::string element = p + ".DelCoeff." + kDelCoeffNames[i];
         XmlManager.AddMessage(format("%s: value %d is %s: not a finite number within the data bound", element.c_str(),
-                                     k + 1, xml_tb_format_number(row[k]).c_str()),
+                                     k + 1, aircraft_xml::table_value_as_written(doc, element, 1, 0, k, row[k]).c_str()),
                               kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
         usable = false;
       }
@@ -346,7 +357,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
     }
   } else {
     copy_text_utf8(set.Info, sizeof set.Info, p + " data set");
-    sLoadNotes.push_back(p + ".Info is missing: the set is named \"" + set.Info + "\"");
+    sLoadNotes.push_back(not_read(doc, p + ".Info") + ": the set is named \"" + set.Info + "\"");
   }
 
   // 5. Axis system: 0 body axes, any other value velocity axes, which are
@@ -355,7 +366,7 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   const READ_RESULT axes_read = read_whole(XmlManager, doc, p + ".AxisSystem", axes, kWarning, __LINE__);
   if (axes_read == kRefused) valid = false;
   if (axes_read == kMissing)
-    sLoadNotes.push_back(p + ".AxisSystem is missing: the set uses velocity axes (axis system 1)");
+    sLoadNotes.push_back(not_read(doc, p + ".AxisSystem") + ": the set uses velocity axes (axis system 1)");
   set.AxisSystem = axes_read == kRead && axes == 0 ? 0 : 1;
 
   // A required table read without a fault but left empty (its element is
@@ -388,12 +399,20 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
                              aircraft_xml::text_as_written(doc, count) + ": " + empty_table + "; " + dropped);
       } else if (table_of(set, id).iDim == 0 && !written_empty) {
         const int line = present ? doc.lineOf(element) : 0;
-        sLoadNotes.push_back((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + element +
-                             (present ? " holds no table: " : " is missing: ") + empty_table);
+        sLoadNotes.push_back(present ? (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + element +
+                                           " holds no table: " + empty_table
+                                     : not_read(doc, element) + ": " + empty_table);
       }
       return true;
     }
     if (table_of(set, id).iDim != 0) return true;
+    // A table element there with another idx is named as it stands.
+    int idx_line = 0;
+    const std::string idx = doc.idxFault(element, &idx_line);
+    if (!idx.empty()) {
+      XmlManager.AddMessage(idx, kError, kSource, __LINE__, doc.document.ValueStr(), idx_line);
+      return false;
+    }
     XmlManager.AddMessage(format("XML data error ( %s ): a required table that is missing or empty.", element.c_str()),
                           kError, kSource, __LINE__, doc.document.ValueStr(), doc.lineOf(element));
     return false;
@@ -461,18 +480,9 @@ int TARN_DATA::ReadXmlAero(const XML_TB_DOC& doc, AERO_SET& set, const std::stri
   }
 }
 
-bool TARN_DATA::XmlTabUsable(const std::string& prefix, TAB_DATA& tab) {
-  char axis = 0;
-  long long index = 0;
-  const char* what = tab.ContentFault(&axis, &index);
-  if (!what) return true;
-  if (axis == 'V') {
-    XmlManager.AddMessage(format("XML data error ( %s.Values ): value %lld is %s.", prefix.c_str(), index + 1, what),
-                          kError, kSource, __LINE__);
-  } else {
-    XmlManager.AddMessage(format("XML data error ( %s.%c ): %s (node %lld).", prefix.c_str(), axis, what, index + 1),
-                          kError, kSource, __LINE__);
-  }
+bool TARN_DATA::XmlTabUsable(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab) {
+  const std::string grids[3] = {prefix + ".X", prefix + ".Y", prefix + ".Z"};
+  if (aircraft_xml::table_content_usable(XmlManager, doc, tab, grids, prefix + ".Values", __LINE__)) return true;
   tab.DeleteTabs();
   return false;
 }
@@ -508,6 +518,13 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
   // counts (none) do not match its numbers, which would be dropped.
   if (dim_read == kMissing && aircraft_xml::holds_values(doc, t)) {
     tab.Set(0, no_codes, nullptr, 1.0, nullptr, 0, nullptr, 0, nullptr, 0);
+    // A dim there with another idx: named as it stands, at its own line.
+    int idx_line = 0;
+    const std::string idx = doc.idxFault(t + ".dim", &idx_line);
+    if (!idx.empty()) {
+      XmlManager.AddMessage(idx, kError, kSource, __LINE__, doc.document.ValueStr(), idx_line);
+      return false;
+    }
     const XML_TB_FIELD held = doc.findField(t + ".Values", "1");
     const std::string what =
         held.element ? format("its Values hold %lld numbers", static_cast<long long>(held.rows) * held.cols)
@@ -550,7 +567,7 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
                              __LINE__)) {
       const int par[3] = {par_x, FV_NONE, FV_NONE};
       tab.Set(1, par, values.data(), 1.0, x.data(), nx, nullptr, 0, nullptr, 0);
-      return XmlTabUsable(t, tab);
+      return XmlTabUsable(doc, t, tab);
     }
     return fail(format("XML data error ( %s.Values ). Check if NX equals No of columns in Values table.", t.c_str()),
                 t + ".Values", __LINE__);
@@ -571,7 +588,7 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
                                      kSource, __LINE__)) {
       const int par[3] = {par_x, par_y, FV_NONE};
       tab.Set(2, par, values.data(), 1.0, x.data(), nx, y.data(), ny, nullptr, 0);
-      return XmlTabUsable(t, tab);
+      return XmlTabUsable(doc, t, tab);
     }
     return fail(format("XML data error ( %s.Values ). Check if NX and NY correspond to size of Values table.",
                        t.c_str()),
@@ -592,7 +609,7 @@ bool TARN_DATA::ReadXmlTab(const XML_TB_DOC& doc, const std::string& prefix, TAB
                            kTabTableType, kSource, __LINE__)) {
     const int par[3] = {par_x, par_y, par_z};
     tab.Set(3, par, values.data(), 1.0, x.data(), nx, y.data(), ny, z.data(), nz);
-    return XmlTabUsable(t, tab);
+    return XmlTabUsable(doc, t, tab);
   }
   return fail(format("XML data error ( %s.Values ). Check if NX, NY and Nz correspond to size of Values table.",
                      t.c_str()),

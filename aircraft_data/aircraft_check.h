@@ -41,6 +41,19 @@ std::string aircraft_fault(const AIRPLANE_DATA& airplane, const AIRCRAFT_PLACES&
 struct AERO_SET;
 std::string aero_set_fault(const AERO_SET& set, int index, const std::string& place);
 
+// The times of the control devices, channels and pilot model, as both
+// readers take them: a lag or delay time (a gearing's Delay, the SAS and
+// actuator Tau, the pilot's T, tau_1 and tau_2) divides in the model it
+// shapes, so it is 0 (none) or at least kShortestLagTime_s - what the three
+// decimals the text files are written with keep, and what keeps the
+// model's roots within what the results can show; a lead time (the pilot's
+// tau_3) is 0 or more. No time is negative. Why a time cannot be used ("a
+// lag or delay time is 0 (none) or at least 0.001 s, never negative"), or
+// nullptr when it can.
+enum CONTROL_TIME { LAG_TIME, LEAD_TIME };
+inline constexpr double kShortestLagTime_s = 0.001;
+const char* control_time_fault(double seconds, CONTROL_TIME kind);
+
 // The first refusal a reader of the aircraft data noted since the last
 // clear ("<file>: <what is wrong>"), for the one-line reason of a failed
 // load. The readers still write their own messages to the error stream.

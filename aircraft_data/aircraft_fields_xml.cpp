@@ -100,6 +100,21 @@ std::string attribute_fault(const XML_TB_FIELD& field, const std::string& wanted
 
 }  // namespace
 
+std::string table_value_as_written(const XML_TB_DOC& doc, const std::string& table, int rows, int row, int col,
+                                   double value) {
+  // The file stores the table column after column.
+  const std::string text = as_written(doc.findField(table, "1"));
+  const std::size_t index = static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) +
+                            static_cast<std::size_t>(row);
+  const char* blanks = " \t\r\n\v\f";
+  std::string::size_type start = text.find_first_not_of(blanks);
+  for (std::size_t i = 0; i < index && start != std::string::npos; ++i) {
+    start = text.find_first_not_of(blanks, text.find_first_of(blanks, start));
+  }
+  return start == std::string::npos ? xml_tb_format_number(value)
+                                    : text.substr(start, text.find_first_of(blanks, start) - start);
+}
+
 std::string text_as_written(const XML_TB_DOC& doc, const std::string& path) {
   return as_written(doc.findField(path, "1"));
 }
@@ -164,62 +179,80 @@ bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string&
   // Read by truncation toward zero, as every integer field (1.9 is 1).
   const double whole = std::trunc(value);
   if (whole >= static_cast<double>(set.first) && whole <= static_cast<double>(set.last)) return true;
-  // The file stores the table column after column: the value's own text.
-  const std::string text = as_written(doc.findField(table, "1"));
-  const std::size_t index = static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) +
-                            static_cast<std::size_t>(row);
-  const char* blanks = " \t\r\n\v\f";
-  std::string::size_type start = text.find_first_not_of(blanks);
-  for (std::size_t i = 0; i < index && start != std::string::npos; ++i) {
-    start = text.find_first_not_of(blanks, text.find_first_of(blanks, start));
-  }
-  const std::string written = start == std::string::npos
-                                  ? xml_tb_format_number(value)
-                                  : text.substr(start, text.find_first_of(blanks, start) - start);
+  const std::string written = table_value_as_written(doc, table, rows, row, col, value);
   refuse(manager, doc, table,
          "row " + std::to_string(row + 1) + ": " + value_sets::outside_set(field, written, set), line);
   return false;
 }
 
-std::string idx_fault(const XML_TB_DOC& doc, const std::string& path, int* line) {
-  *line = 0;
-  const TiXmlNode* node = &doc.document;
-  std::string walked;
-  std::string::size_type start = 0;
-  while (start <= path.size()) {
-    const std::string::size_type dot = path.find('.', start);
-    const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    walked += (walked.empty() ? "" : ".") + part;
-    const TiXmlElement* found = nullptr;
-    const TiXmlElement* named = nullptr;
-    for (const TiXmlElement* c = node->FirstChildElement(); c && !found; c = c->NextSiblingElement()) {
-      if (c->ValueStr() != part) continue;
-      const char* idx = c->Attribute("idx");
-      if (idx && std::string(idx) == "1") {
-        found = c;
-      } else if (!named) {
-        named = c;
-      }
-    }
-    if (!found) {
-      if (!named) return std::string();
-      *line = named->Row();
-      const char* idx = named->Attribute("idx");
-      return walked + (idx ? " has idx \"" + std::string(idx) + "\"" : std::string(" has no idx attribute")) +
-             ": an element is read by its idx \"1\", so what it holds is not read";
-    }
-    node = found;
-    if (dot == std::string::npos) break;
-    start = dot + 1;
+bool values_in_bound(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& table,
+                     const std::vector<double>& values, int cols, int line) {
+  if (cols < 1) return true;
+  const std::size_t n = static_cast<std::size_t>(cols);
+  const int rows = static_cast<int>(values.size() / n);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (data_value_ok(values[i])) continue;
+    const int row = static_cast<int>(i / n);
+    const int col = static_cast<int>(i % n);
+    refuse(manager, doc, table,
+           "row " + std::to_string(row + 1) + ", value " + std::to_string(col + 1) + " is " +
+               table_value_as_written(doc, table, rows, row, col, values[i]) +
+               ": not a finite number within the data bound",
+           line);
+    return false;
   }
-  return std::string();
+  return true;
+}
+
+bool table_content_usable(XML_MANAGER& manager, const XML_TB_DOC& doc, const TAB_DATA& tab,
+                          const std::string grids[3], const std::string& values, int line) {
+  char axis = 0;
+  long long index = 0;
+  const char* what = tab.ContentFault(&axis, &index);
+  if (!what) return true;
+  if (axis == 'V') {
+    if (!tab.dTab_Val) {
+      refuse(manager, doc, values, what, line);
+      return false;
+    }
+    // Rows over Y (and Z), columns over X, as the values are stored.
+    const long long nx = tab.NX > 0 ? tab.NX : 1;
+    const long long rows = tab.iDim >= 2 ? static_cast<long long>(tab.NY) * (tab.iDim == 3 ? tab.NZ : 1) : 1;
+    const int row = static_cast<int>(index / nx);
+    const int col = static_cast<int>(index % nx);
+    refuse(manager, doc, values,
+           "row " + std::to_string(row + 1) + ", value " + std::to_string(col + 1) + " is " +
+               table_value_as_written(doc, values, static_cast<int>(rows), row, col, tab.dTab_Val[index]) +
+               ": not a finite number within the data bound",
+           line);
+    return false;
+  }
+  const int a = axis == 'X' ? 0 : axis == 'Y' ? 1 : 2;
+  const double* grid = a == 0 ? tab.dTab_X : a == 1 ? tab.dTab_Y : tab.dTab_Z;
+  const std::string& path = grids[a];
+  if (!grid) {
+    refuse(manager, doc, path, what, line);
+    return false;
+  }
+  refuse(manager, doc, path,
+         "node " + std::to_string(index + 1) + " is " +
+             table_value_as_written(doc, path, 1, 0, static_cast<int>(index), grid[index]) + ": " + what,
+         line);
+  return false;
+}
+
+std::string not_read(const XML_TB_DOC& doc, const std::string& path, const char* otherwise) {
+  int line = 0;
+  const std::string idx = doc.idxFault(path, &line);
+  if (idx.empty()) return path + otherwise;
+  return (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + idx;
 }
 
 void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line) {
   // An element that is there without its idx "1" is named as it stands,
   // with its own line, not as a field below it that is missing.
   int at = 0;
-  const std::string idx = idx_fault(doc, path, &at);
+  const std::string idx = doc.idxFault(path, &at);
   if (!idx.empty()) {
     manager.AddMessage(idx, XML_MSG_ERROR, kSource, line, doc.document.ValueStr(), at);
     return;

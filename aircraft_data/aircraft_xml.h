@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft_data/tab_data.h"
 #include "aircraft_data/value_sets.h"
 #include "aircraft_data/xml_util.h"
 
@@ -62,12 +63,38 @@ READ_RESULT read_code(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::st
 bool code_in_set(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& table, int rows, int row,
                  int col, const char* field, double value, const VALUE_SET& set, int line);
 // An error naming a missing element and the line of the nearest element of
-// its path that is there ("root.Control.FCS.Pilot.Yaw.W is missing").
+// its path that is there ("root.Control.FCS.Pilot.Yaw.W is missing"), or
+// the element of its path that is there with another idx, at its own line
+// (XML_TB_DOC::idxFault).
 void missing_error(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& path, int line);
-// When an element on path is there but without idx "1" (the attribute left
-// out or another value), why it is not read ("root has no idx attribute:
-// ...") and *line its line; else empty.
-std::string idx_fault(const XML_TB_DOC& doc, const std::string& path, int* line);
+// The text of the value at row, col (from 0) of the table at path, of rows
+// rows, as the file writes it (a table is written column after column);
+// value formatted when the text does not hold it.
+std::string table_value_as_written(const XML_TB_DOC& doc, const std::string& table, int rows, int row, int col,
+                                   double value);
+// The values of a table read with ReadTable, row by row (cols a row): true
+// when each is finite and within the data bound; otherwise an error naming
+// the table, its line, the row and the place in it (from 1) of the first
+// that is not and its text as written ("root.LandGear.Table: row 1, value 4
+// is 1e13: not a finite number within the data bound").
+bool values_in_bound(XML_MANAGER& manager, const XML_TB_DOC& doc, const std::string& table,
+                     const std::vector<double>& values, int cols, int line);
+// The content of a table filled from the file (TAB_DATA::ContentFault):
+// true when every node and value is usable; otherwise an error naming the
+// element that holds the first fault (grids[0..2] for the X, Y and Z
+// grids, values for the values), its line, the node ("node 3 is nan: a
+// node that is not finite") or the row and value ("row 2, value 5 is
+// 1e13: not a finite number within the data bound") and its text as
+// written.
+bool table_content_usable(XML_MANAGER& manager, const XML_TB_DOC& doc, const TAB_DATA& tab,
+                          const std::string grids[3], const std::string& values, int line);
+// How a note or an error names an element at path that a lookup by idx
+// "1" does not find: the element of its path that is there with another
+// idx (or none), at its own line ("line 429: root.LandGear.NWheels has idx
+// \"2\": it is present, but a lookup by idx \"1\" finds nothing, so what
+// it holds is not read"); else the path followed by otherwise
+// ("root.LandGear.NWheels is missing").
+std::string not_read(const XML_TB_DOC& doc, const std::string& path, const char* otherwise = " is missing");
 // The reason of a refused part of the file, from the messages [from, to) of
 // the manager: the first error that names a line of the file, else the
 // first error; "line <n>: <text>" with a message's second line joined to

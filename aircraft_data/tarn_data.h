@@ -467,8 +467,9 @@ class TARN_DATA {
   // after an error naming the element, its line and its text.
   bool ControlValueUsable(const XML_TB_DOC& doc, const std::string& path, double value);
   // The shared content check of a filled table (TAB_DATA::ContentFault);
-  // a fault is an error message and empties the table.
-  bool XmlTabUsable(const std::string& prefix, TAB_DATA& tab);
+  // a fault is an error naming the grid or values element below prefix,
+  // its line and the place of the fault, and empties the table.
+  bool XmlTabUsable(const XML_TB_DOC& doc, const std::string& prefix, TAB_DATA& tab);
   bool ReadXmlAeroTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   bool ReadXmlCtrlTable(const XML_TB_DOC& doc, AERO_SET& set, const std::string& prefix);
   bool WriteXmlAeroSets(XML_TB_DOC& doc);

@@ -58,18 +58,15 @@ bool values_usable(FILE* f, const std::string& path, const std::string& field,
   return true;
 }
 
-// A lag or delay time divides in the model it shapes: 0 means none, and a
-// time other than 0 is at least kShortestTime_s (what three decimals, the
-// precision the file is written with, keep), so that the model's roots
-// stay within what the results can show. Refused at its line otherwise.
-constexpr double kShortestTime_s = 0.001;
+// A lag, delay or lead time of the controls (control_time_fault): refused
+// at its line otherwise, named as the file names it.
 bool time_usable(FILE* f, const std::string& path, const std::string& field, int index, const char* name,
-                 double seconds) {
-  if (seconds == 0.0 || std::fabs(seconds) >= kShortestTime_s) return true;
+                 double seconds, CONTROL_TIME kind = LAG_TIME) {
+  const char* fault = control_time_fault(seconds, kind);
+  if (!fault) return true;
   const int line = value_line(f, index);
   const std::string why = field + ": value " + std::to_string(index + 1) + " (" + name + ") is " +
-                          FIRST_FAULT::Number(seconds) +
-                          ": a lag or delay time is 0 (none) or at least 0.001 s in size";
+                          FIRST_FAULT::Number(seconds) + ": " + fault;
   fprintf(stderr, "Wrong data file %s (line %d): %s\n", path.c_str(), line, why.c_str());
   note_data_refusal(path + ": line " + std::to_string(line) + ": " + why);
   return false;
@@ -100,7 +97,8 @@ bool read_pilot_axis(FILE* f, const std::string& path, PILOT_MODEL_AXIS& p, cons
                        {{"T", p.TD}, {"tau_1", p.Tau_1}, {"K", p.K_2}, {"tau_2", p.Tau_2}, {"tau_3", p.Tau_3},
                         {"om", p.Omega}, {"zeta", p.Zeta}, {"W", p.W}}) &&
          time_usable(f, path, field, 0, "T", p.TD) && time_usable(f, path, field, 1, "tau_1", p.Tau_1) &&
-         time_usable(f, path, field, 3, "tau_2", p.Tau_2);
+         time_usable(f, path, field, 3, "tau_2", p.Tau_2) &&
+         time_usable(f, path, field, 4, "tau_3", p.Tau_3, LEAD_TIME);
 }
 
 // A row of n values read with read_values_lf, each named.
@@ -505,9 +503,11 @@ int TARN_DATA::ReadControls() {
   for (int k = 0; k < 3; ++k)
     ok = ok && read_gearing(f, path, &surfaces[k].A, &surfaces[k].B, std::string(kSurfaces[k]) + " gearing (A B)",
                             "A", "B");
-  for (int k = 0; k < 3; ++k)
-    ok = ok && read_gearing(f, path, &surfaces[k].Delay, &surfaces[k].SinCorr,
-                            std::string(kSurfaces[k]) + " delay and sine correction", "delay", "sine correction");
+  for (int k = 0; k < 3; ++k) {
+    const std::string field = std::string(kSurfaces[k]) + " delay and sine correction";
+    ok = ok && read_gearing(f, path, &surfaces[k].Delay, &surfaces[k].SinCorr, field, "delay", "sine correction") &&
+         time_usable(f, path, field, 0, "delay", surfaces[k].Delay);
+  }
 
   SAS_PARAMS& sas = fcs.SAS;
   const struct {

@@ -27,6 +27,7 @@ using aircraft_xml::kRefused;
 using aircraft_xml::kSource;
 using aircraft_xml::missing_error;
 using aircraft_xml::name_fits;
+using aircraft_xml::not_read;
 using aircraft_xml::read_code;
 using aircraft_xml::read_number;
 using aircraft_xml::read_scalar;
@@ -34,6 +35,7 @@ using aircraft_xml::read_whole;
 using aircraft_xml::READ_RESULT;
 using aircraft_xml::text_as_written;
 using aircraft_xml::to_int;
+using aircraft_xml::values_in_bound;
 using aircraft_xml::write_matrix;
 
 namespace {
@@ -56,22 +58,6 @@ constexpr int kGearAbsent = 1;
 void error_at(XML_MANAGER& m, const XML_TB_DOC& doc, const std::string& path, const std::string& text,
               int line) {
   m.AddMessage(text, kError, kSource, line, doc.document.ValueStr(), doc.lineOf(path));
-}
-
-// False after an error naming the table, its line, the row and the place
-// in it of the first value that is not finite or beyond the data bound.
-bool table_in_bound(XML_MANAGER& m, const XML_TB_DOC& doc, const std::string& table, const std::vector<double>& t,
-                    int cols, int line) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (data_value_ok(t[i])) continue;
-    error_at(m, doc, table,
-             table + ": row " + std::to_string(i / static_cast<std::size_t>(cols) + 1) + ", value " +
-                 std::to_string(i % static_cast<std::size_t>(cols) + 1) + " is " + xml_tb_format_number(t[i]) +
-                 ": not a finite number within the data bound",
-             line);
-    return false;
-  }
-  return true;
 }
 
 // One double of the object and the element that carries it.
@@ -229,7 +215,7 @@ bool read_coll_points(XML_MANAGER& m, const XML_TB_DOC& doc, AIRPLANE_DATA& a) {
                  kInfo, kSource, __LINE__);
     return false;
   }
-  if (!table_in_bound(m, doc, "root.GeoMass.CollPoints.Table", t, kPointCols, __LINE__)) return false;
+  if (!values_in_bound(m, doc, "root.GeoMass.CollPoints.Table", t, kPointCols, __LINE__)) return false;
   a.CollPoints = new COLL_POINT[n]();
   for (int i = 0; i < n; ++i) {
     const double* r = &t[static_cast<std::size_t>(i) * kPointCols];
@@ -302,9 +288,17 @@ int read_thrust(XML_MANAGER& m, const XML_TB_DOC& doc, THRUST_DATA& thrust, bool
     }
     return -1;
   }
+  // A node or a thrust the model cannot use is refused at its element's
+  // line, before the table is changed.
+  const int par[3] = {v[PAR1], v[PAR2], FV_NONE};
+  {
+    TAB_DATA read;
+    read.Set(2, par, t.data(), 1.0, x1.data(), n1, x2.data(), n2, nullptr, 0);
+    const std::string grids[3] = {"root.PowerUnit.Thrust.Val1", "root.PowerUnit.Thrust.Val2", ""};
+    if (!aircraft_xml::table_content_usable(m, doc, read, grids, "root.PowerUnit.Thrust.Table", __LINE__)) return -1;
+  }
   // The engines' own error says why they were not read.
   if (!engines_ok) return -1;
-  const int par[3] = {v[PAR1], v[PAR2], FV_NONE};
   thrust.Set(2, par, t.data(), 1.0, x1.data(), n1, x2.data(), n2, nullptr, 0);
   thrust.iDegree = v[DEGREE];
   std::fprintf(stderr, "XML Power unit data were read successfully\n");
@@ -362,7 +356,7 @@ int TARN_DATA::ReadXml(const char* path) {
   // would make every field look missing. Named as it stands, with its line.
   {
     int line = 0;
-    const std::string idx = aircraft_xml::idx_fault(doc, "root", &line);
+    const std::string idx = doc.idxFault("root", &line);
     if (!idx.empty()) {
       sLoadError = std::string(path) + ": " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + idx;
       std::fprintf(stderr, "TARN_DATA: %s\n", sLoadError.c_str());
@@ -468,7 +462,7 @@ int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
     SetActuatorDefaults();
     SetPilotDefaults();
     Airplane.FCS.LQR_Martix[0] = '\0';
-    sLoadNotes.push_back("root.Control holds no values: the default control values are used");
+    sLoadNotes.push_back(not_read(doc, "root.Control", " holds no values") + ": the default control values are used");
     return kControlsDefaults;
   }
   // A value that is there is wholly one number, or the control data are
@@ -491,24 +485,28 @@ int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
   }
   SetControlDefaults();
   std::fprintf(stderr, "XML - Control data error. Default values for will be set\n");
-  sLoadNotes.push_back(missing + " is missing: the default gearing values are used");
+  sLoadNotes.push_back(not_read(doc, missing) + ": the default gearing values are used");
   ReadXmlFcs(doc);
   return XmlManager.ErrorCount() > errors ? kControlsRefused : kControlsDefaults;
 }
 
 bool TARN_DATA::ControlValueUsable(const XML_TB_DOC& doc, const std::string& path, double value) {
   // Finite and within the data bound, refused at the element's line as the
-  // text folder refuses it at its line; a lag or delay time (the pilot's
-  // TD, Tau_1 and Tau_2, the SAS and actuator Tau_*) is 0 (none) or at
-  // least 0.001 s, as there.
+  // text folder refuses it at its line; so is a time the controls cannot
+  // use (control_time_fault): a lag or delay time (a gearing's Delay, the
+  // pilot's TD, Tau_1 and Tau_2, the SAS and actuator Tau_*) and the
+  // pilot's lead time Tau_3.
   const std::string name = path.substr(path.rfind('.') + 1);
-  const bool time = name == "TD" || name == "Tau_1" || name == "Tau_2" ||
-                    (name.rfind("Tau_", 0) == 0 && path.find(".Pilot.") == std::string::npos);
+  const bool pilot = path.find(".Pilot.") != std::string::npos;
+  const bool lead = pilot && name == "Tau_3";
+  const bool lag = name == "Delay" || name == "TD" || name == "Tau_1" || name == "Tau_2" ||
+                   (name.rfind("Tau_", 0) == 0 && !pilot);
   std::string why;
+  const char* time = lead ? control_time_fault(value, LEAD_TIME) : lag ? control_time_fault(value, LAG_TIME) : nullptr;
   if (!data_value_ok(value)) {
     why = " is not a finite number within the data bound";
-  } else if (time && value != 0.0 && std::fabs(value) < 0.001) {
-    why = ": a lag or delay time is 0 (none) or at least 0.001 s in size";
+  } else if (time) {
+    why = std::string(": ") + time;
   } else {
     return true;
   }
@@ -566,7 +564,7 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
     if (!defaults) defaults = "pilot";
   }
   if (!valid && !refused) {
-    sLoadNotes.push_back(missing + " is missing: the default " + defaults + " values are used");
+    sLoadNotes.push_back(not_read(doc, missing) + ": the default " + defaults + " values are used");
   }
 
   // A name longer than its field is refused, never cut.
@@ -588,7 +586,7 @@ bool TARN_DATA::ReadXmlFcs(const XML_TB_DOC& doc) {
     XmlManager.AddMessage("LQR data error. Empty string for LQR filename will be set.", kInfo,
                           kSource, __LINE__);
     fcs.LQR_Martix[0] = '\0';
-    sLoadNotes.push_back(std::string(kLqr) + " is missing: no LQR gain file is named");
+    sLoadNotes.push_back(not_read(doc, kLqr) + ": no LQR gain file is named");
   }
 
   std::fprintf(stderr, valid ? "XML FCS data were read successfully.\n"
@@ -602,7 +600,7 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
   a.NWheels = 0;
   if (!holds_values(doc, "root.LandGear")) {
     std::fprintf(stderr, "Dafault (%d) number of wheels will be set\n", 0);
-    sLoadNotes.push_back("root.LandGear holds no values: the aircraft has no wheels");
+    sLoadNotes.push_back(not_read(doc, "root.LandGear", " holds no values") + ": the aircraft has no wheels");
     return kGearAbsent;
   }
 
@@ -614,7 +612,7 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
     XmlManager.AddMessage(
         format("Wrong number of wheels in XML file. Default (%d) number of wheels will be set.", 0),
         kInfo, kSource, __LINE__);
-    sLoadNotes.push_back(std::string(kCount) + " is missing: the aircraft has no wheels");
+    sLoadNotes.push_back(not_read(doc, kCount) + ": the aircraft has no wheels");
     return kGearAbsent;
   }
   if (r == kRefused) return -1;
@@ -636,7 +634,7 @@ int TARN_DATA::ReadXmlLandGear(const XML_TB_DOC& doc) {
         kError, kSource, __LINE__);
     return -1;
   }
-  if (!table_in_bound(XmlManager, doc, "root.LandGear.Table", t, kWheelCols, __LINE__)) return -1;
+  if (!values_in_bound(XmlManager, doc, "root.LandGear.Table", t, kWheelCols, __LINE__)) return -1;
   // Type and brake are codes of their sets.
   for (int i = 0; i < n; ++i) {
     const double* row = &t[static_cast<std::size_t>(i) * kWheelCols];
@@ -740,7 +738,8 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
   int grid_flag = 0;
   const READ_RESULT grid_read = read_whole(XmlManager, doc, "root.iGrid", grid_flag, kWarning, __LINE__);
   if (grid_read == kRead && grid_flag != 0) a.iGrid = AIRPLANE_DATA::GRID_NAMED;
-  if (grid_read == kMissing) sLoadNotes.push_back("root.iGrid is missing: the default surface grid is used (iGrid 0)");
+  if (grid_read == kMissing)
+    sLoadNotes.push_back(not_read(doc, "root.iGrid") + ": the default surface grid is used (iGrid 0)");
   // The default grid needs no name, and the writer writes none for it: a
   // name is then taken when present and its absence is no message (as in
   // the text data folder). A named grid without its name is reported.
@@ -765,7 +764,7 @@ int TARN_DATA::ReadXmlGeoMass(const XML_TB_DOC& doc) {
     XmlManager.AddMessage("No Grid file data - default grid will be taken.", kInfo, kSource,
                           __LINE__);
     a.iGrid = AIRPLANE_DATA::GRID_DEFAULT;
-    sLoadNotes.push_back("root.cGrid is missing: the default surface grid is used (iGrid 0)");
+    sLoadNotes.push_back(not_read(doc, "root.cGrid") + ": the default surface grid is used (iGrid 0)");
   }
 
   // 7.
@@ -789,7 +788,7 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
     XmlManager.AddMessage("No power unit data in XML file (root.PowerUnit). Default power unit data type will be "
                           "used (Type: 0).",
                           kInfo, kSource, __LINE__);
-    sLoadNotes.push_back("root.PowerUnit holds no values: the aircraft has no power unit");
+    sLoadNotes.push_back(not_read(doc, "root.PowerUnit", " holds no values") + ": the aircraft has no power unit");
     return 0;
   }
 
@@ -828,7 +827,7 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
         "Cannot read number of engines. Default power unit data type will be used (Type: 0).",
         kError, kSource, __LINE__);
     a.Status = AIRPLANE_DATA::POWER_NONE;
-    sLoadNotes.push_back(std::string(kEngines) + " is missing: the aircraft has no power unit");
+    sLoadNotes.push_back(not_read(doc, kEngines) + ": the aircraft has no power unit");
     return 0;
   }
   if (engines_read == kRefused) {
@@ -849,7 +848,7 @@ int TARN_DATA::ReadXmlPowerUnit(const XML_TB_DOC& doc) {
   const char kEngProp[] = "root.PowerUnit.Engines.EngProp";
   const bool engines_ok =
       XmlManager.ReadTable(doc, kEngProp, t, rows, cols, n_eng, kEngineCols, kError, kSource, __LINE__) &&
-      table_in_bound(XmlManager, doc, kEngProp, t, kEngineCols, __LINE__);
+      values_in_bound(XmlManager, doc, kEngProp, t, kEngineCols, __LINE__);
   if (engines_ok) {
     a.Engines = new ENGINE_DATA[n_eng]();
     for (int i = 0; i < n_eng; ++i) {

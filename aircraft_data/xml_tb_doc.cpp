@@ -402,6 +402,35 @@ int XML_TB_DOC::lineOf(const std::string& path) const {
   return line;
 }
 
+std::string XML_TB_DOC::idxFault(const std::string& path, int* line) const {
+  *line = 0;
+  if (!loaded && !modified) return std::string();
+  const TiXmlNode* node = &document;
+  std::string walked;
+  for (const std::string& part : split_path(path)) {
+    walked += (walked.empty() ? "" : ".") + part;
+    const TiXmlElement* found = nullptr;
+    const TiXmlElement* named = nullptr;
+    for (const TiXmlElement* c = node->FirstChildElement(); c && !found; c = c->NextSiblingElement()) {
+      if (c->ValueStr() != part) continue;
+      if (std::string("1") == attribute_or_empty(c, "idx")) {
+        found = c;
+      } else if (!named) {
+        named = c;
+      }
+    }
+    if (!found) {
+      if (!named) return std::string();
+      *line = named->Row();
+      const char* idx = named->Attribute("idx");
+      return walked + (idx ? " has idx \"" + std::string(idx) + "\"" : std::string(" has no idx attribute")) +
+             ": it is present, but a lookup by idx \"1\" finds nothing, so what it holds is not read";
+    }
+    node = found;
+  }
+  return std::string();
+}
+
 XML_TB_FIELD XML_TB_DOC::findField(const std::string& path, const std::string& idx_text) const {
   XML_TB_FIELD field;
   if (!loaded && !modified) return field;

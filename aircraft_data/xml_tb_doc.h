@@ -85,6 +85,14 @@ class XML_TB_DOC {
 
   // The element at the dotted path whose every level has idx == idx_text.
   XML_TB_FIELD findField(const std::string& path, const std::string& idx_text) const;
+  // Why a lookup of path by idx "1" finds nothing although the path's
+  // elements are there by name: the first element of the path that is
+  // present only with another idx (or none) is named as it stands ("root.
+  // LandGear.NWheels has idx \"2\": it is present, but a lookup by idx \"1\"
+  // finds nothing, so what it holds is not read") and *line is its line.
+  // Empty (and *line 0) when the lookup finds the element, or when an
+  // element of the path is not there under any idx.
+  std::string idxFault(const std::string& path, int* line) const;
   // The line of the loaded file that holds the element at path (idx "1"),
   // or of the deepest element of the path that is there; 0 when none is.
   int lineOf(const std::string& path) const;

@@ -133,17 +133,31 @@ std::string XML_MANAGER::FieldMessage(const std::string& path, bool write) {
                             "\". Check field's name or properties.");
 }
 
+void XML_MANAGER::NotFound(const XML_TB_DOC& doc, const std::string& path, int type, const char* source,
+                           int line) {
+  // An element that is there with another idx is named as it stands, at
+  // its own line; otherwise the field and the line of the nearest element
+  // of its path that is there.
+  int at = 0;
+  const std::string idx = doc.idxFault(path, &at);
+  if (!idx.empty()) {
+    AddMessage(idx, type, source, line, doc.document.ValueStr(), at);
+    return;
+  }
+  AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
+}
+
 bool XML_MANAGER::ReadDouble(const XML_TB_DOC& doc, const std::string& path, double& value,
                              int type, const char* source, int line) {
   if (doc.readDouble(path, value)) return true;
-  AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
+  NotFound(doc, path, type, source, line);
   return false;
 }
 
 bool XML_MANAGER::ReadString(const XML_TB_DOC& doc, const std::string& path, std::string& text,
                              int type, const char* source, int line) {
   if (doc.readString(path, text)) return true;
-  AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
+  NotFound(doc, path, type, source, line);
   return false;
 }
 
@@ -156,7 +170,7 @@ bool XML_MANAGER::ReadTable(const XML_TB_DOC& doc, const std::string& path,
   rows = found_rows;
   cols = found_cols;
   if (!found) {
-    AddMessage(FieldMessage(path, false), type, source, line, doc.document.ValueStr(), doc.lineOf(path));
+    NotFound(doc, path, type, source, line);
     return false;
   }
   const int input_line = doc.lineOf(path);

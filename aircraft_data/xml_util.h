@@ -83,7 +83,8 @@ class XML_MANAGER {
   static std::string FieldMessage(const std::string& path, bool write);
 
   // Typed access. On failure exactly one message of the given type, source
-  // and line is added and false returned; a failed read leaves its outputs
+  // and line is added and false returned (for an element that is there
+  // with another idx than "1", the idx as it stands at the element's line); a failed read leaves its outputs
   // untouched (ReadTable always sets rows and cols, 0 when missing).
   bool ReadDouble(const XML_TB_DOC& doc, const std::string& path, double& value, int type,
                   const char* source, int line);
@@ -113,6 +114,11 @@ class XML_MANAGER {
   int ErrorCount() const { return error_count_; }
 
  private:
+  // The message of a read whose lookup found nothing: the element present
+  // with another idx at its own line (XML_TB_DOC::idxFault), else "Cannot
+  // read from field" at the line of the nearest element of the path.
+  void NotFound(const XML_TB_DOC& doc, const std::string& path, int type, const char* source, int line);
+
   std::vector<XML_MESSAGE> messages_;
   std::vector<int> input_lines_;  // per message, 0 when not known
   int information_count_ = 0;

@@ -43,7 +43,10 @@ void CTRL_DEVICE::Init() {
 double CTRL_DEVICE::StickLagged(double u, double dt) {
   const double shaped = u - dSinCorr * std::sin(kPi * u);
   double x = shaped;
-  if (dt != 0.0) x = (dDelay * dStick + dt * shaped) / (dt + dDelay);
+  // The readers take no negative lag time; one set otherwise is no lag, so
+  // the divisor never reaches zero.
+  const double lag = dDelay > 0.0 ? dDelay : 0.0;
+  if (dt != 0.0 && dt + lag > 0.0) x = (lag * dStick + dt * shaped) / (dt + lag);
   if (std::fabs(x - shaped) < kSnap) x = shaped;
   dStick = x;
   return x;

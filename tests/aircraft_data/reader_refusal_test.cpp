@@ -14,12 +14,14 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "aircraft_data/aircraft_check.h"
 #include "aircraft_data/tarn_data.h"
 #include "aircraft_data/xml_tb_doc.h"
+#include "tests/aircraft_data/xml_text_edits.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -187,6 +189,112 @@ TEST(ReaderRefusal, BothFormatsGiveTheSameVerdictOnTheSameDefect) {
       EXPECT_EQ(xml.error, "");
     }
   }
+}
+
+// A copy of the F-16 text folder whose controls.cfg has value in place of
+// the value at column col (from 0) of each of the lines (from 1); the
+// other values and the remarks stay.
+std::string f16_folder_with(const std::string& stem, const std::vector<std::pair<int, int>>& places,
+                            const std::string& value) {
+  const std::string folder = tarn_test::make_temp_dir(stem) + "/f16/";
+  std::filesystem::copy(std::string(TARN_SOURCE_DIR) + "/data/f16/", folder, std::filesystem::copy_options::recursive);
+  std::vector<std::string> lines;
+  std::istringstream in(tarn_test::read_file(folder + "controls.cfg"));
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  for (const auto& place : places) {
+    std::string& l = lines.at(static_cast<std::size_t>(place.first - 1));
+    const std::size_t remark = l.find('#');
+    std::istringstream words(l.substr(0, remark));
+    std::vector<std::string> values;
+    for (std::string w; words >> w;) values.push_back(w);
+    values.at(static_cast<std::size_t>(place.second)) = value;
+    std::string edited;
+    for (const std::string& v : values) edited += " " + v + "\t";
+    l = edited + (remark == std::string::npos ? std::string() : l.substr(remark));
+  }
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  EXPECT_TRUE(tarn_test::write_file(folder + "controls.cfg", text));
+  return folder;
+}
+
+// Every lag, delay and lead time of the controls, in both formats: a
+// negative one is refused at its own line with its field, place and name
+// (also a gearing delay, which divides the stick's lag), and 0, which means
+// none, is read. A lag or delay time other than 0 is at least 0.001 s.
+TEST(ReaderRefusal, ANegativeLagDelayOrLeadTimeIsRefusedAtItsLineInBothFormats) {
+  const std::string lag = ": a lag or delay time is 0 (none) or at least 0.001 s, never negative";
+  const std::string lead = ": a lead time is 0 (none) or more, never negative";
+  const struct {
+    int line, col;        // in controls.cfg
+    const char* field;    // as the text refusal names the line
+    const char* name;     // the value's name on it
+    const char* anchor;   // the XML element: the first <tag ...> after anchor
+    const char* tag;
+    const char* element;  // its path
+    bool is_lead;
+  } times[] = {
+      {13, 0, "elevator delay and sine correction", "delay", "<Elevator ", "Delay", "root.Control.Elevator.Delay", false},
+      {14, 0, "ailerons delay and sine correction", "delay", "<Ailerons ", "Delay", "root.Control.Ailerons.Delay", false},
+      {15, 0, "rudder delay and sine correction", "delay", "<Rudder ", "Delay", "root.Control.Rudder.Delay", false},
+      {20, 1, "SAS elevator (K_q Tau_q Range_E)", "Tau_q", "<SAS ", "Tau_q", "root.Control.FCS.SAS.Tau_q", false},
+      {21, 1, "SAS ailerons (K_p Tau_p Range_A)", "Tau_p", "<SAS ", "Tau_p", "root.Control.FCS.SAS.Tau_p", false},
+      {22, 1, "SAS rudder (K_r Tau_r Range_R)", "Tau_r", "<SAS ", "Tau_r", "root.Control.FCS.SAS.Tau_r", false},
+      {27, 1, "elevator actuator (K_e Tau_e)", "Tau_e", "<Actuator ", "Tau_e", "root.Control.FCS.Actuator.Tau_e", false},
+      {28, 1, "ailerons actuator (K_a Tau_a)", "Tau_a", "<Actuator ", "Tau_a", "root.Control.FCS.Actuator.Tau_a", false},
+      {29, 1, "rudder actuator (K_r Tau_r)", "Tau_r", "<Actuator ", "Tau_r", "root.Control.FCS.Actuator.Tau_r", false},
+      {37, 0, "pitch pilot model", "T", "<Pitch ", "TD", "root.Control.FCS.Pilot.Pitch.TD", false},
+      {37, 1, "pitch pilot model", "tau_1", "<Pitch ", "Tau_1", "root.Control.FCS.Pilot.Pitch.Tau_1", false},
+      {37, 3, "pitch pilot model", "tau_2", "<Pitch ", "Tau_2", "root.Control.FCS.Pilot.Pitch.Tau_2", false},
+      {37, 4, "pitch pilot model", "tau_3", "<Pitch ", "Tau_3", "root.Control.FCS.Pilot.Pitch.Tau_3", true},
+      {38, 0, "roll pilot model", "T", "<Roll ", "TD", "root.Control.FCS.Pilot.Roll.TD", false},
+      {38, 1, "roll pilot model", "tau_1", "<Roll ", "Tau_1", "root.Control.FCS.Pilot.Roll.Tau_1", false},
+      {38, 3, "roll pilot model", "tau_2", "<Roll ", "Tau_2", "root.Control.FCS.Pilot.Roll.Tau_2", false},
+      {38, 4, "roll pilot model", "tau_3", "<Roll ", "Tau_3", "root.Control.FCS.Pilot.Roll.Tau_3", true},
+      {39, 0, "yaw pilot model", "T", "<Yaw ", "TD", "root.Control.FCS.Pilot.Yaw.TD", false},
+      {39, 1, "yaw pilot model", "tau_1", "<Yaw ", "Tau_1", "root.Control.FCS.Pilot.Yaw.Tau_1", false},
+      {39, 3, "yaw pilot model", "tau_2", "<Yaw ", "Tau_2", "root.Control.FCS.Pilot.Yaw.Tau_2", false},
+      {39, 4, "yaw pilot model", "tau_3", "<Yaw ", "Tau_3", "root.Control.FCS.Pilot.Yaw.Tau_3", true},
+  };
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  const std::string xml_folder = tarn_test::make_temp_dir("times_xml");
+  std::vector<std::pair<int, int>> every;
+  std::string all_zero = sample;
+  int n = 0;
+  for (const auto& t : times) {
+    every.push_back({t.line, t.col});
+    ASSERT_TRUE(xml_text_edits::set_text(all_zero, t.anchor, t.tag, "0"));
+    // Negative, and for a lag or delay time one short of 0.001 s too.
+    std::vector<std::string> values = {"-0.05", "-0.0005", "-1e-300"};
+    if (!t.is_lead) values.push_back("0.0005");
+    for (const std::string& v : values) {
+      SCOPED_TRACE(std::string(t.element) + " " + v);
+      const std::string why = t.is_lead ? lead : lag;
+      const READ text = read_txt(f16_folder_with("times" + std::to_string(n), {{t.line, t.col}}, v));
+      EXPECT_EQ(text.result, -1);
+      const std::string said = "controls.cfg: line " + std::to_string(t.line) + ": " + t.field + ": value " +
+                               std::to_string(t.col + 1) + " (" + t.name + ") is " + v + why;
+      EXPECT_NE(text.error.find(said), std::string::npos) << said << "\n" << text.error;
+
+      std::string xml = sample;
+      ASSERT_TRUE(xml_text_edits::set_text(xml, t.anchor, t.tag, v));
+      const int line = xml_text_edits::line_of(xml, t.anchor, std::string("<") + t.tag + " ");
+      const std::string path = xml_folder + "/times" + std::to_string(n++) + ".xml";
+      ASSERT_TRUE(tarn_test::write_file(path, xml));
+      const READ read = read_xml(path);
+      EXPECT_EQ(read.result, -1);
+      const std::string element_said =
+          "line " + std::to_string(line) + ": " + t.element + ": \"" + v + "\"" + why;
+      EXPECT_NE(read.error.find(element_said), std::string::npos) << element_said << "\n" << read.error;
+    }
+  }
+  // 0 is none, in every column and element at once.
+  const READ zero_text = read_txt(f16_folder_with("times_zero", every, "0"));
+  EXPECT_EQ(zero_text.result, 0) << zero_text.error;
+  const std::string zero_path = xml_folder + "/zero.xml";
+  ASSERT_TRUE(tarn_test::write_file(zero_path, all_zero));
+  const READ zero_xml = read_xml(zero_path);
+  EXPECT_EQ(zero_xml.result, 0) << zero_xml.error;
 }
 
 // The shipped samples pass the checks; the F-16 with Ixz = 40000 kg m^2

@@ -341,7 +341,7 @@ const CASE kCases[] = {
        return true;
      },
      "<LandGear size=\"1 1\"", "<Table ",
-     {"root.LandGear.Table: row 1, value 4 is 1e+13: not a finite number within the data bound"}},
+     {"root.LandGear.Table: row 1, value 4 is 1e13: not a finite number within the data bound"}},
     // A zero byte in an element's text: at its own line, not the file's end.
     {"zero_byte_in_a_gain",
      [](std::string& t) { return set_text(t, "<SAS ", "K_q", std::string("0.3\0", 4) + "5"); },
@@ -725,6 +725,89 @@ TEST(XmlRefusal, AircraftWithoutControlOrGearKeepsDefaultsWithOneNoteEach) {
   ASSERT_EQ(l.notes.size(), 2u);
   EXPECT_NE(l.notes[0].find("root.Control holds no values: the default control values are used"), std::string::npos);
   EXPECT_NE(l.notes[1].find("root.LandGear holds no values: the aircraft has no wheels"), std::string::npos);
+}
+
+// Replaces the number at place `index` (from 0, in the order the file
+// writes them: a table column after column) of the first <tag ...> after
+// anchor.
+bool set_number(std::string& text, const std::string& anchor, const std::string& tag, std::size_t index,
+                const std::string& value) {
+  std::size_t at = text.find(anchor);
+  if (at == std::string::npos) return false;
+  at = text.find("<" + tag + " ", at);
+  if (at == std::string::npos) return false;
+  const std::size_t open_end = text.find('>', at);
+  const std::size_t close = text.find("</" + tag + ">", open_end);
+  if (open_end == std::string::npos || close == std::string::npos) return false;
+  std::size_t start = text.find_first_not_of(" \t\r\n", open_end + 1);
+  for (std::size_t i = 0; i < index && start < close; ++i)
+    start = text.find_first_not_of(" \t\r\n", text.find_first_of(" \t\r\n", start));
+  if (start >= close) return false;
+  text.replace(start, text.find_first_of(" \t\r\n<", start) - start, value);
+  return true;
+}
+
+// A node or a value of a table (a coefficient table's grids and values,
+// the thrust table's grids and thrusts, the compact matrices) that the
+// model cannot use is refused at its element's line, with its place in the
+// table and its text as written, as every other value of the file.
+TEST(XmlRefusal, ATableNodeOrValueThatCannotBeUsedIsRefusedAtItsLine) {
+  const std::string bound = ": not a finite number within the data bound";
+  const struct {
+    const char* anchor;
+    const char* tag;
+    std::size_t index;    // in the file's order
+    const char* element;  // refused at its line
+    const char* place;    // before the value as written
+    bool grid;
+  } places[] = {
+      {"<AlphaMax ", "Values", 1, "root.Aero.AlphaMax.Values", "row 1, value 2", false},
+      {"<CZ ", "X", 2, "root.Aero.SepChar.CZ.X", "node 3", true},
+      {"<CZ ", "Y", 0, "root.Aero.SepChar.CZ.Y", "node 1", true},
+      // 13 rows of 12: the 21st number is the 8th row's second value.
+      {"<CZ ", "Values", 20, "root.Aero.SepChar.CZ.Values", "row 8, value 2", false},
+      {"<CNDDL ", "Values", 0, "root.Aero.SepChar.CNDDL.Values", "row 1, value 1", false},
+      {"<Thrust ", "Val1", 5, "root.PowerUnit.Thrust.Val1", "node 6", true},
+      {"<Thrust ", "Val2", 1, "root.PowerUnit.Thrust.Val2", "node 2", true},
+      {"<Thrust ", "Table", 9, "root.PowerUnit.Thrust.Table", "row 4, value 2", false},
+  };
+  const struct {
+    const char* text;
+    const char* node;  // a grid's words for it
+  } values[] = {{"nan", "a node that is not finite"},
+                {"inf", "a node that is not finite"},
+                {"1e13", "a node beyond the data bound (magnitude at most 1e12)"},
+                {"-1e308", "a node beyond the data bound (magnitude at most 1e12)"}};
+  const std::string sample = tarn_test::read_file(kSample);
+  for (const auto& p : places) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(std::string(p.element) + " " + v.text);
+      std::string text = sample;
+      ASSERT_TRUE(set_number(text, p.anchor, p.tag, p.index, v.text));
+      const int line = line_of(text, p.anchor, std::string("<") + p.tag + " ");
+      const LOAD l = load("table_value", text);
+      EXPECT_EQ(l.result, -1);
+      const std::string said = "line " + std::to_string(line) + ": " + p.element + ": " + p.place + " is " + v.text +
+                               (p.grid ? std::string(": ") + v.node : bound);
+      EXPECT_NE(l.error.find(said), std::string::npos) << said << "\n" << l.error;
+    }
+  }
+  // The second set's compact matrix: that set cannot be used, the first
+  // is read.
+  std::string text = sample;
+  ASSERT_TRUE(set_number(text, "<Aero2 ", "Table", 14, "nan"));
+  const int line = line_of(text, "<Aero2 ", "<Table ");
+  TARN_DATA d;
+  const std::string path = tarn_test::make_temp_dir("matrix_value") + "/f16.xml";
+  ASSERT_TRUE(tarn_test::write_file(path, text));
+  CaptureStderr();
+  EXPECT_EQ(d.ReadXml(path.c_str()), 0) << d.sLoadError;
+  GetCapturedStderr();
+  // The Table's rows follow its counts; the 15th number of the column
+  // order is the first value of row 15.
+  const std::string said =
+      "line " + std::to_string(line) + ": root.Aero2.Tables.AeroTable.Table: row 15, value 1 is nan" + bound;
+  EXPECT_NE(d.sAero2Refusal.find(said), std::string::npos) << said << "\n" << d.sAero2Refusal;
 }
 
 }  // namespace

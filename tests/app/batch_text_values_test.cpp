@@ -174,14 +174,15 @@ TEST(BatchTextValues, AValueNotWhollyANumberOrOutsideItsSetIsRefusedAtItsLine) {
 }
 
 // A value that is a number but cannot be used (not finite, beyond the data
-// bound of 1e12, or a lag time too short for the model's roots to be shown)
+// bound of 1e12, or a lag time too short for the model's roots to be shown
+// or negative)
 // is refused at the line that holds it, named as the file names it: the
 // line's field, the value's place on the line in the file's order and its
 // name. None is left to the check of the whole aircraft, which knows no
 // line.
 TEST(BatchTextValues, AValueThatCannotBeUsedIsRefusedAtItsLineNamedAsTheFileNamesIt) {
   const std::string bound = ": not a finite number within the data bound";
-  const std::string lag = ": a lag or delay time is 0 (none) or at least 0.001 s in size";
+  const std::string lag = ": a lag or delay time is 0 (none) or at least 0.001 s, never negative";
   const std::vector<CASE> cases = {
       // controls.cfg, every block.
       {"controls.cfg", " 0.050\t 0.100\t 0.700", " nan\t 0.100\t 0.700", 0,
@@ -205,6 +206,15 @@ TEST(BatchTextValues, AValueThatCannotBeUsedIsRefusedAtItsLineNamedAsTheFileName
        "pitch pilot model: value 2 (tau_1) is 1e-300" + lag},
       {"controls.cfg", " 0.250\t 0.050\t200.000", " 0.250\t 0.0004\t200.000", 0,
        "SAS ailerons (K_p Tau_p Range_A): value 2 (Tau_p) is 0.0004" + lag},
+      // A negative time, whatever its size; the gearing's delay too.
+      {"controls.cfg", " 0.050\t 0.100\t 1.500", " 0.050\t -0.1\t 1.500", 0,
+       "pitch pilot model: value 2 (tau_1) is -0.1" + lag},
+      {"controls.cfg", " 0.050\t 0.100\t 1.500", " -0.05\t 0.100\t 1.500", 0,
+       "pitch pilot model: value 1 (T) is -0.05" + lag},
+      {"controls.cfg", " 1.000\t 0.050\t# elevator", " 1.000\t -0.05\t# elevator", 0,
+       "elevator actuator (K_e Tau_e): value 2 (Tau_e) is -0.05" + lag},
+      {"controls.cfg", " 0.050\t 0.200\t# elevator", " -0.0005\t 0.200\t# elevator", 0,
+       "elevator delay and sine correction: value 1 (delay) is -0.0005" + lag},
       // The other files of the folder.
       {"gmas.cfg", "   4.800    0.000   -1.100", "   4.800    nan   -1.100", 0, "pilot eye (X Y Z): value 2 (Y) is nan" + bound},
       {"gmas.cfg", "  -6.630    0.000   -3.280", "  -6.630    0.000   1e13", 0,

@@ -110,7 +110,27 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
        "<A ", "root.Control.Elevator.A", "\"1e308\" is not a finite number within the data bound"},
       {"pitch_pilot_lag_1e-50", [](std::string& t) { return set_text(t, "<Pitch ", "Tau_1", "1e-50"); }, "<Pitch ",
        "<Tau_1 ", "root.Control.FCS.Pilot.Pitch.Tau_1",
-       "\"1e-50\": a lag or delay time is 0 (none) or at least 0.001 s in size"},
+       "\"1e-50\": a lag or delay time is 0 (none) or at least 0.001 s, never negative"},
+      {"elevator_delay_negative", [](std::string& t) { return set_text(t, "<Elevator ", "Delay", "-0.0005"); },
+       "<Elevator ", "<Delay ", "root.Control.Elevator.Delay",
+       "\"-0.0005\": a lag or delay time is 0 (none) or at least 0.001 s, never negative"},
+      // A table value the model cannot use, at its element's line.
+      {"lift_value_nan",
+       [](std::string& t) {
+         const std::size_t at = t.find("-0.55893", t.find("<Values ", t.find("<CZ ")));
+         if (at == std::string::npos) return false;
+         t.replace(at, 8, "nan");
+         return true;
+       },
+       "<CZ ", "<Values ", "root.Aero.SepChar.CZ.Values", "row 1, value 1 is nan: not a finite number within the data bound"},
+      {"thrust_value_1e13",
+       [](std::string& t) {
+         const std::size_t at = t.find("56403.5", t.find("<Thrust "));
+         if (at == std::string::npos) return false;
+         t.replace(at, 7, "1e13");
+         return true;
+       },
+       "<Thrust ", "<Table ", "root.PowerUnit.Thrust.Table", "row 1, value 1 is 1e13: not a finite number within the data bound"},
       // The root element without its idx: named as it stands, at its line.
       {"root_without_idx",
        [](std::string& t) {
@@ -196,6 +216,77 @@ TEST(XmlBatchRefusal, AnElementLeftOutRunsWithOneLineNamingIt) {
     ASSERT_NE(at, std::string::npos) << run.terminal;
     EXPECT_EQ(run.terminal.rfind("TARN batch: ", at), run.terminal.rfind('\n', at) + 1) << run.terminal;
     EXPECT_EQ(run.terminal.find(c.line, at + 1), std::string::npos) << "said once: " << run.terminal;
+  }
+}
+
+// An element that the batch reads, there with its idx left out, empty or
+// "2": a lookup by idx "1" finds nothing. The run names that element at its
+// own line as present and not read - never as missing, nor at its parent's
+// line - and takes the consequence of an element it cannot read: the
+// default with its note (exit 0), or the refusal (exit 4).
+TEST(XmlBatchRefusal, AnElementWithAnotherIdxIsNamedAtItsOwnLineAsPresentAndNotRead) {
+  const struct {
+    const char* what;
+    const char* anchor;  // the element is the first `tag` after it
+    const char* tag;
+    std::string path;
+    int code;                 // 0: read with a default, 4: refused
+    std::string consequence;  // after the element's words (a note's default)
+  } cases[] = {
+      {"engine_count", "<Engines ", "NEng", "root.PowerUnit.Engines.NEng", 0, ": the aircraft has no power unit"},
+      {"wheel_count", "<LandGear size=\"1 1\"", "NWheels", "root.LandGear.NWheels", 0, ": the aircraft has no wheels"},
+      {"optional_table", "<SepChar ", "CNDDL", "root.Aero.SepChar.CNDDL", 0,
+       ": CndDl is an empty table (the coefficient is 0)"},
+      {"optional_derivative_table", "<Aero ", "CMAlphaPrim", "root.Aero.CMAlphaPrim", 0, " is an empty table"},
+      {"optional_value", "<Aero ", "AxisSystem", "root.Aero.AxisSystem", 0,
+       ": the set uses velocity axes (axis system 1)"},
+      {"nested_group", "<Control ", "FCS", "root.Control.FCS", 0,
+       ": the default SAS, actuator and pilot values are used"},
+      {"nested_value", "<Pilot ", "Tau_1", "root.Control.FCS.Pilot.Pitch.Tau_1", 0, ": the default pilot values are used"},
+      {"required_value", "<Aero ", "S", "root.Aero.Ref.S", 4, ""},
+      {"required_table", "<SepChar ", "CZ", "root.Aero.SepChar.CZ", 4, ""},
+      {"required_table_count", "<CZ ", "NX", "root.Aero.SepChar.CZ.NX", 4, ""},
+      {"increment_row", "<DelCoeff ", "Flaps1", "root.Aero.DelCoeff.Flaps1", 4, ""},
+      {"engine_table", "<Engines ", "EngProp", "root.PowerUnit.Engines.EngProp", 4, ""},
+  };
+  const struct {
+    const char* what;
+    const char* attribute;  // in place of idx="1"
+    const char* named;
+  } mutations[] = {{"without_idx", "", " has no idx attribute"},
+                   {"idx_empty", " idx=\"\"", " has idx \"\""},
+                   {"idx_2", " idx=\"2\"", " has idx \"2\""}};
+  const std::string sample = tarn_test::read_file(kF16Xml);
+  for (const auto& c : cases) {
+    for (const auto& m : mutations) {
+      SCOPED_TRACE(std::string(c.what) + " " + m.what);
+      std::string text = sample;
+      const std::size_t at = text.find(std::string("<") + c.tag + " ", text.find(c.anchor));
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t idx = text.find(" idx=\"1\"", at);
+      ASSERT_LT(idx, text.find('>', at));
+      text.replace(idx, 8, m.attribute);
+      const int line = line_of(text, c.anchor, std::string("<") + c.tag + " ");
+      const RUN run = run_on(std::string("idx_") + c.what + "_" + m.what, text);
+      ASSERT_TRUE(run.ended);
+      const std::string said = "line " + std::to_string(line) + ": " + c.path + m.named +
+                               ": it is present, but a lookup by idx \"1\" finds nothing, so what it holds is not read";
+      if (c.code == 4) {
+        EXPECT_EQ(run.code, 4) << run.terminal;
+        EXPECT_NE(last_line(run.terminal).find(said), std::string::npos) << said << "\n" << run.terminal;
+      } else {
+        // Analysed (without a power unit level flight may not trim: exit 6).
+        EXPECT_TRUE(run.code == 0 || run.code == 6) << run.code << ": " << run.terminal;
+        const std::size_t note = run.terminal.find(said);
+        ASSERT_NE(note, std::string::npos) << said << "\n" << run.terminal;
+        EXPECT_EQ(run.terminal.compare(run.terminal.rfind('\n', note) + 1, 12, "TARN batch: "), 0) << run.terminal;
+        const std::size_t end = run.terminal.find('\n', note);
+        EXPECT_NE(run.terminal.substr(note, end - note).find(c.consequence), std::string::npos) << run.terminal;
+      }
+      EXPECT_EQ(run.terminal.find(" is missing"), std::string::npos) << run.terminal;
+      EXPECT_EQ(run.terminal.find(" holds no "), std::string::npos) << run.terminal;
+      EXPECT_EQ(run.terminal.find("Cannot read from field"), std::string::npos) << run.terminal;
+    }
   }
 }
 

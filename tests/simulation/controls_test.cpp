@@ -91,6 +91,25 @@ TEST(StickLaw, ZeroStepOrZeroLagFollowsAtOnce) {
   EXPECT_GT(b.dDeflection, b.dUpper);
 }
 
+// A negative lag time (which no reader takes) is no lag: the deflection
+// follows the corrected input at once and stays finite, also where the
+// time step plus the lag would be zero.
+TEST(StickLaw, NegativeLagFollowsAtOnce) {
+  const double dt = 0.02;
+  const double lags[] = {-dt, -0.0005, -1.0};
+  for (double tau : lags) {
+    SCOPED_TRACE(tau);
+    ELEVATOR d;
+    set_gearing(d, -25.0, 1.0, tau, 0.2);
+    for (double u : {0.3, -0.7, 0.5}) {
+      const double delta = d.StickLawLagged(u, dt);
+      EXPECT_TRUE(std::isfinite(delta));
+      EXPECT_NEAR(d.dStick, shaped(u, 0.2), 1e-12);
+      EXPECT_NEAR(delta, -25.0 * shaped(u, 0.2) + 1.0, 1e-12);
+    }
+  }
+}
+
 TEST(Gearing, LimitsForEitherSign) {
   struct { double A, B, lower, upper; } cases[] = {
       {25.0, -2.0, -27.0, 23.0}, {-25.0, -2.0, -27.0, 23.0}, {0.0, 4.0, 4.0, 4.0}};
