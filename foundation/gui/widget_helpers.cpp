@@ -268,6 +268,12 @@ int WHOLE_ENTRY_INPUT::handle(int event) {
   return used;
 }
 
+int WHOLE_ENTRY_INPUT::format(char* buffer) {
+  // The toolkit's buffer holds 128 characters.
+  if (step() != 0.0) return Fl_Value_Input::format(buffer);
+  return std::snprintf(buffer, 128, "%.10g", value());
+}
+
 void show_field_value(Fl_Value_Input* field) {
   if (field) show_value(*field);
 }

@@ -67,6 +67,10 @@ class WHOLE_ENTRY_INPUT : public Fl_Value_Input {
  public:
   WHOLE_ENTRY_INPUT(int x, int y, int w, int h, const char* label = nullptr);
   int handle(int event) override;
+  // Without a step the field shows every figure of its value up to ten
+  // significant ones, not the toolkit's six: a mass of 9295.441 kg reads as
+  // such, so a value typed from what the field shows is the value it holds.
+  int format(char* buffer) override;
 };
 
 // The field's text becomes its value as the field formats it (its step

@@ -283,19 +283,27 @@ tarn_gui_test::IMAGE range_chart(APP_RUN& run, RangeGroup& range) {
   return tarn_gui_test::read_widget(range.graph->chart);
 }
 
-// The F-16 sample's range (its XML file: a take-off mass of 9295.44 kg and
-// a 10 % reserve) at 4000 m over 100-200 m/s, then fuel masses
-// typed into the tab and "Compute" clicked as a person does. The sample
-// keeps a 10 % reserve, so the usable part of each of these fuel masses
-// lies below the take-off mass: they are refused all the same, as
-// Performance refuses them, with an alert naming the field, and the table,
-// the chart and the saved file stay as they were. A fuel mass below the
-// take-off mass is computed again.
-TEST_F(PerfDriversSample, AFuelMassNotBelowTheTakeOffMassIsRefusedWhateverTheReserve) {
+// The F-16 sample's range (a take-off mass of 9295.44 kg in its XML file,
+// 9295.441 kg in its text folder, and a 10 % reserve) at 4000 m over
+// 100-200 m/s, then fuel masses typed into the tab and "Compute" clicked
+// as a person does: first the take-off mass as its field shows it, so the
+// field must show the value it holds. The sample keeps a 10 % reserve, so
+// the usable part of each of these fuel masses lies below the take-off
+// mass: they are refused all the same, as Performance refuses them, with
+// an alert naming the field, and the table, the chart and the saved file
+// stay as they were. A fuel mass below the take-off mass is computed again.
+class FuelMassRefusal : public tarn_gui_test::GuiTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FuelMassRefusal, AFuelMassNotBelowTheTakeOffMassIsRefusedWhateverTheReserve) {
   ASSERT_TRUE(tarn_gui_test::gl_visual_ready());
-  const std::string xml = tarn_test::make_temp_dir("f16_xml_range") + "/f16.xml";
-  std::filesystem::copy_file(std::string(TARN_SOURCE_DIR) + "/data/xml/f16.xml", xml);
-  APP_RUN run({"F16", xml});
+  const std::string copy = tarn_test::make_temp_dir("f16_range") + "/f16";
+  const std::string source = std::string(TARN_SOURCE_DIR) + "/data/" + GetParam();
+  const bool xml = std::string(GetParam()).find(".xml") != std::string::npos;
+  if (xml)
+    std::filesystem::copy_file(source, copy + ".xml");
+  else
+    std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+  APP_RUN run({"F16", xml ? copy + ".xml" : copy + "/"});
   TARN_MAIN& app = *run;
   MainWindow& w = *app.pMainWindow;
   app.Pass();
@@ -304,8 +312,11 @@ TEST_F(PerfDriversSample, AFuelMassNotBelowTheTakeOffMassIsRefusedWhateverTheRes
   ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
   RangeGroup& range = *w.range_group;
   app.Pass();
-  ASSERT_EQ(range.max_to_mass->value(), 9295.44);
+  ASSERT_EQ(range.max_to_mass->value(), xml ? 9295.44 : 9295.441);
   ASSERT_EQ(range.fuel_reserve->value(), 10.0);
+  // What a person reads off the field.
+  const std::string shown_mtow = range.max_to_mass->input.value();
+  EXPECT_EQ(shown_mtow, xml ? "9295.44" : "9295.441");
   range.h_min->value(4000);
   range.h_max->value(4000);
   range.from_envelope->value(0);
@@ -344,21 +355,16 @@ TEST_F(PerfDriversSample, AFuelMassNotBelowTheTakeOffMassIsRefusedWhateverTheRes
     tarn_gui_test::click_widget(range.compute);
     keys.Run(2);
   };
-  const struct {
-    const char* typed;
-    const char* said;
-  } cases[] = {
-      {"9295.44", "Fuel mass (9295.44 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
-      {"10000", "Fuel mass (10000 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
-      // 90 % of it is just below the take-off mass.
-      {"10328", "Fuel mass (10328 kg) refused: it must be below the Max TO mass (9295.44 kg)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    ASSERT_NO_FATAL_FAILURE(type_and_compute(c.typed));
+  // The take-off mass as shown, then more; 10328: 90 % of it is just
+  // below the take-off mass.
+  for (const std::string& typed : {shown_mtow, std::string("10000"), std::string("10328")}) {
+    SCOPED_TRACE(typed);
+    ASSERT_NO_FATAL_FAILURE(type_and_compute(typed));
     std::vector<std::string> alerts;
     for (const auto& e : tarn_test::ui().Of("alert")) alerts.push_back(e.text);
-    EXPECT_EQ(alerts, std::vector<std::string>{c.said});
+    EXPECT_EQ(alerts, std::vector<std::string>{"Fuel mass (" + typed +
+                                               " kg) refused: it must be below the Max TO mass (" + shown_mtow +
+                                               " kg)"});
     for (int k = 0; k < 11; ++k) {
       EXPECT_EQ(app.pRangeOut[k].iNoData, 0) << k;
       EXPECT_EQ(app.pRangeOut[k].dRange[RANGE_V_CONST2], rows[k].dRange[RANGE_V_CONST2]) << k;
@@ -381,6 +387,12 @@ TEST_F(PerfDriversSample, AFuelMassNotBelowTheTakeOffMassIsRefusedWhateverTheRes
     EXPECT_GT(app.pRangeOut[k].dRange[RANGE_V_CONST2], rows[k].dRange[RANGE_V_CONST2]) << k;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(F16Samples, FuelMassRefusal, ::testing::Values("xml/f16.xml", "f16"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "f16" ? std::string("TextFolder")
+                                                                   : std::string("XmlFile");
+                         });
 
 // A turn the light sample cannot fly: at 30 m/s and 60 deg of roll the
 // angle of attack it needs lies beyond its aerodynamic data. The indicator
