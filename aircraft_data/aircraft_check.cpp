@@ -328,6 +328,7 @@ std::string aircraft_fault(const AIRPLANE_DATA& a, const AIRCRAFT_PLACES& places
 
 const char* control_time_fault(double seconds, CONTROL_TIME kind) {
   if (kind == LEAD_TIME) return seconds >= 0.0 ? nullptr : "a lead time is 0 (none) or more, never negative";
+  if (kind == DELAY_TIME) return seconds >= 0.0 ? nullptr : "a delay time is 0 (none) or more, never negative";
   if (seconds == 0.0 || seconds >= kShortestLagTime_s) return nullptr;
   return "a lag or delay time is 0 (none) or at least 0.001 s, never negative";
 }

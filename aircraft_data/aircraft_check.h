@@ -42,15 +42,16 @@ struct AERO_SET;
 std::string aero_set_fault(const AERO_SET& set, int index, const std::string& place);
 
 // The times of the control devices, channels and pilot model, as both
-// readers take them: a lag or delay time (a gearing's Delay, the SAS and
-// actuator Tau, the pilot's T, tau_1 and tau_2) divides in the model it
+// readers take them: a lag or delay time of the loops (the SAS and actuator
+// Tau, the pilot's T, tau_1 and tau_2) divides in the linear model it
 // shapes, so it is 0 (none) or at least kShortestLagTime_s - what the three
 // decimals the text files are written with keep, and what keeps the
-// model's roots within what the results can show; a lead time (the pilot's
-// tau_3) is 0 or more. No time is negative. Why a time cannot be used ("a
-// lag or delay time is 0 (none) or at least 0.001 s, never negative"), or
-// nullptr when it can.
-enum CONTROL_TIME { LAG_TIME, LEAD_TIME };
+// model's roots within what the results can show; a gearing's delay only
+// adds to the step the stick's lag divides by, and a lead time (the
+// pilot's tau_3) multiplies: both are 0 or more. No time is negative. Why
+// a time cannot be used ("a lag or delay time is 0 (none) or at least
+// 0.001 s, never negative"), or nullptr when it can.
+enum CONTROL_TIME { LAG_TIME, DELAY_TIME, LEAD_TIME };
 inline constexpr double kShortestLagTime_s = 0.001;
 const char* control_time_fault(double seconds, CONTROL_TIME kind);
 

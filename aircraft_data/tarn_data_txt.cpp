@@ -506,7 +506,7 @@ int TARN_DATA::ReadControls() {
   for (int k = 0; k < 3; ++k) {
     const std::string field = std::string(kSurfaces[k]) + " delay and sine correction";
     ok = ok && read_gearing(f, path, &surfaces[k].Delay, &surfaces[k].SinCorr, field, "delay", "sine correction") &&
-         time_usable(f, path, field, 0, "delay", surfaces[k].Delay);
+         time_usable(f, path, field, 0, "delay", surfaces[k].Delay, DELAY_TIME);
   }
 
   SAS_PARAMS& sas = fcs.SAS;

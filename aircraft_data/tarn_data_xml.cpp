@@ -493,16 +493,20 @@ int TARN_DATA::ReadXmlControl(const XML_TB_DOC& doc) {
 bool TARN_DATA::ControlValueUsable(const XML_TB_DOC& doc, const std::string& path, double value) {
   // Finite and within the data bound, refused at the element's line as the
   // text folder refuses it at its line; so is a time the controls cannot
-  // use (control_time_fault): a lag or delay time (a gearing's Delay, the
-  // pilot's TD, Tau_1 and Tau_2, the SAS and actuator Tau_*) and the
-  // pilot's lead time Tau_3.
+  // use (control_time_fault): a lag or delay time of the loops (the
+  // pilot's TD, Tau_1 and Tau_2, the SAS and actuator Tau_*), a gearing's
+  // Delay and the pilot's lead time Tau_3.
   const std::string name = path.substr(path.rfind('.') + 1);
   const bool pilot = path.find(".Pilot.") != std::string::npos;
   const bool lead = pilot && name == "Tau_3";
-  const bool lag = name == "Delay" || name == "TD" || name == "Tau_1" || name == "Tau_2" ||
+  const bool delay = name == "Delay";
+  const bool lag = name == "TD" || name == "Tau_1" || name == "Tau_2" ||
                    (name.rfind("Tau_", 0) == 0 && !pilot);
   std::string why;
-  const char* time = lead ? control_time_fault(value, LEAD_TIME) : lag ? control_time_fault(value, LAG_TIME) : nullptr;
+  const char* time = lead    ? control_time_fault(value, LEAD_TIME)
+                     : delay ? control_time_fault(value, DELAY_TIME)
+                     : lag   ? control_time_fault(value, LAG_TIME)
+                             : nullptr;
   if (!data_value_ok(value)) {
     why = " is not a finite number within the data bound";
   } else if (time) {

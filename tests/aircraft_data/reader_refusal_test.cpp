@@ -221,10 +221,12 @@ std::string f16_folder_with(const std::string& stem, const std::vector<std::pair
 // Every lag, delay and lead time of the controls, in both formats: a
 // negative one is refused at its own line with its field, place and name
 // (also a gearing delay, which divides the stick's lag), and 0, which means
-// none, is read. A lag or delay time other than 0 is at least 0.001 s.
+// none, is read. A lag or delay time of the loops other than 0 is at least
+// 0.001 s; a gearing's delay may be shorter.
 TEST(ReaderRefusal, ANegativeLagDelayOrLeadTimeIsRefusedAtItsLineInBothFormats) {
   const std::string lag = ": a lag or delay time is 0 (none) or at least 0.001 s, never negative";
   const std::string lead = ": a lead time is 0 (none) or more, never negative";
+  const std::string delay = ": a delay time is 0 (none) or more, never negative";
   const struct {
     int line, col;        // in controls.cfg
     const char* field;    // as the text refusal names the line
@@ -264,12 +266,14 @@ TEST(ReaderRefusal, ANegativeLagDelayOrLeadTimeIsRefusedAtItsLineInBothFormats) 
   for (const auto& t : times) {
     every.push_back({t.line, t.col});
     ASSERT_TRUE(xml_text_edits::set_text(all_zero, t.anchor, t.tag, "0"));
-    // Negative, and for a lag or delay time one short of 0.001 s too.
+    // Negative, and for a lag or delay time of the loops one short of
+    // 0.001 s too.
+    const bool is_delay = std::string(t.tag) == "Delay";
     std::vector<std::string> values = {"-0.05", "-0.0005", "-1e-300"};
-    if (!t.is_lead) values.push_back("0.0005");
+    if (!t.is_lead && !is_delay) values.push_back("0.0005");
     for (const std::string& v : values) {
       SCOPED_TRACE(std::string(t.element) + " " + v);
-      const std::string why = t.is_lead ? lead : lag;
+      const std::string why = t.is_lead ? lead : is_delay ? delay : lag;
       const READ text = read_txt(f16_folder_with("times" + std::to_string(n), {{t.line, t.col}}, v));
       EXPECT_EQ(text.result, -1);
       const std::string said = "controls.cfg: line " + std::to_string(t.line) + ": " + t.field + ": value " +
@@ -295,6 +299,16 @@ TEST(ReaderRefusal, ANegativeLagDelayOrLeadTimeIsRefusedAtItsLineInBothFormats) 
   ASSERT_TRUE(tarn_test::write_file(zero_path, all_zero));
   const READ zero_xml = read_xml(zero_path);
   EXPECT_EQ(zero_xml.result, 0) << zero_xml.error;
+  // A gearing's delay shorter than a millisecond is read, in both formats.
+  const READ short_delay = read_txt(f16_folder_with("times_short_delay", {{13, 0}, {14, 0}, {15, 0}}, "0.0005"));
+  EXPECT_EQ(short_delay.result, 0) << short_delay.error;
+  std::string short_xml = sample;
+  for (const char* surface : {"<Elevator ", "<Ailerons ", "<Rudder "})
+    ASSERT_TRUE(xml_text_edits::set_text(short_xml, surface, "Delay", "0.0005"));
+  const std::string short_path = xml_folder + "/short_delay.xml";
+  ASSERT_TRUE(tarn_test::write_file(short_path, short_xml));
+  const READ short_delay_xml = read_xml(short_path);
+  EXPECT_EQ(short_delay_xml.result, 0) << short_delay_xml.error;
 }
 
 // The shipped samples pass the checks; the F-16 with Ixz = 40000 kg m^2

@@ -214,7 +214,8 @@ TEST(BatchTextValues, AValueThatCannotBeUsedIsRefusedAtItsLineNamedAsTheFileName
       {"controls.cfg", " 1.000\t 0.050\t# elevator", " 1.000\t -0.05\t# elevator", 0,
        "elevator actuator (K_e Tau_e): value 2 (Tau_e) is -0.05" + lag},
       {"controls.cfg", " 0.050\t 0.200\t# elevator", " -0.0005\t 0.200\t# elevator", 0,
-       "elevator delay and sine correction: value 1 (delay) is -0.0005" + lag},
+       "elevator delay and sine correction: value 1 (delay) is -0.0005: a delay time is 0 (none) or more, never "
+       "negative"},
       // The other files of the folder.
       {"gmas.cfg", "   4.800    0.000   -1.100", "   4.800    nan   -1.100", 0, "pilot eye (X Y Z): value 2 (Y) is nan" + bound},
       {"gmas.cfg", "  -6.630    0.000   -3.280", "  -6.630    0.000   1e13", 0,

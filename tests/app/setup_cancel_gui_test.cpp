@@ -104,7 +104,9 @@ class SetupCancel : public tarn_gui_test::GuiTest {
     EXPECT_EQ(tab().inpAirspeed->value(), airspeed->value());
   }
   void Close(tarn_gui_test::KEYBOARD& keys, CLOSE close) {
-    if (close == ESCAPE) ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Escape));
+    if (close == ESCAPE) {
+      ASSERT_NO_FATAL_FAILURE(keys.Press(FL_Escape));
+    }
     if (close == CLOSE_BOX) tarn_gui_test::click_close_box(setup().window);
     if (close == CANCEL) tarn_gui_test::click_widget(setup().btnCancel);
     ASSERT_TRUE(tarn_gui_test::pump_until([&] {

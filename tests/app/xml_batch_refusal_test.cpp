@@ -113,7 +113,7 @@ TEST(XmlBatchRefusal, EachCaseEndsWithExit4NamingElementAndLine) {
        "\"1e-50\": a lag or delay time is 0 (none) or at least 0.001 s, never negative"},
       {"elevator_delay_negative", [](std::string& t) { return set_text(t, "<Elevator ", "Delay", "-0.0005"); },
        "<Elevator ", "<Delay ", "root.Control.Elevator.Delay",
-       "\"-0.0005\": a lag or delay time is 0 (none) or at least 0.001 s, never negative"},
+       "\"-0.0005\": a delay time is 0 (none) or more, never negative"},
       // A table value the model cannot use, at its element's line.
       {"lift_value_nan",
        [](std::string& t) {
