@@ -90,12 +90,12 @@ RangeGroup::RangeGroup(int x, int y, int w, int h, const char* label) : Fl_Group
   typical_unit->labelsize(10);
   sfc->end();
   Fl_Group* masses = tab_widgets::frame(812, 600, 190, 100, "Masses [kg]:");
-  max_to_mass = tab_widgets::input(907, 620, 65, 24, "Max TO mass: ", 0, 1000000, 0, 1500);
+  max_to_mass = tab_widgets::input(907, 620, 90, 24, "Max TO mass: ", 0, 1000000, 0, 1500);
   max_to_mass->labelsize(11);
-  fuel_mass = tab_widgets::input(907, 646, 65, 24, "Fuel mass:", 0, 1000000, 0, 200);
-  fuel_reserve = tab_widgets::input(907, 672, 65, 24, "Fuel reserve [%]:", 0, 90, 0, 10);
+  fuel_mass = tab_widgets::input(907, 646, 90, 24, "Fuel mass:", 0, 1000000, 0, 200);
+  fuel_reserve = tab_widgets::input(907, 672, 90, 24, "Fuel reserve [%]:", 0, 90, 0, 10);
   fuel_reserve->labelsize(10);
-  // Masses with decimals ("9295.44") shown whole.
+  // Masses with every decimal they hold ("9295.441", "1394.31615") shown whole.
   for (Fl_Value_Input* mass : {max_to_mass, fuel_mass, fuel_reserve}) mass->textsize(12);
   masses->end();
   lower->end();
