@@ -35,6 +35,7 @@ constexpr int kLabelBuffer = 30;         // characters of one tick label
 constexpr unsigned short kSolid = 0xFFFF;
 constexpr unsigned short kGridStipple = 0xF0F0;
 constexpr int kStartColour = 7;          // a new picture is light grey
+constexpr int kTagFont = FL_HELVETICA_BOLD;  // the tags of legend rows
 constexpr int kLegendFontSize = 14;
 // The smallest size of a legend's names [px], whatever the window's size:
 // a crowded legend writes its rows this small before it leaves any out.
@@ -45,6 +46,9 @@ constexpr double kLegendFontStep = 0.9;
 // Pixels a legend row's sample shows on each side of its marker at the
 // least: a dash of the curves' patterns (8 pixels) and a gap after it.
 constexpr double kSampleSidePixels = 12;
+// Pixels a legend keeps between its frame and any line where the frame has
+// room for that.
+constexpr double kLegendRoomPixels = 10;
 
 // The legend's full font size: kLegendFontSize, or the window's own text
 // size where that is larger. Where the rows do not fit, the legend tries
@@ -1292,6 +1296,7 @@ void WYKRES::NewPictureState() {
   legend_box_ = CHART_BOX{};
   legend_layout_ = CHART_LEGEND_BOX{};
   legend_names_.clear();
+  legend_samples_.clear();
   lines_in_legend_.clear();
   notes_.clear();
   pending_labels_.clear();
@@ -1365,7 +1370,7 @@ CHART_AXIS WYKRES::YAxis() const {
 
 // Text with its baseline starting at logical (x, y), in the current colour.
 // The mask is rendered now; it is painted with the picture.
-void WYKRES::DrawText(const char* text, int x, int y, int font, int size) {
+void WYKRES::DrawText(const char* text, double x, double y, int font, int size) {
   if (!text || !*text || size < 1) return;
   if (font < 0 || font > 15) font = FL_HELVETICA;
   std::shared_ptr<const TEXT_MASK> mask = text_masks().Get(text, font, size);
@@ -1900,13 +1905,20 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
   taken_and_texts.insert(taken_and_texts.end(), room.labels.begin(), room.labels.end());
   const std::vector<CHART_BOX>* clear_of = &taken_and_texts;
   std::function<bool(const CHART_BOX&)> allowed;
+  // Units kept between the (grown) box and the lines; the first pass keeps
+  // kLegendRoomPixels between the legend's frame and every line.
+  double line_room = 1;
+  bool roomy_pass = false;
   const auto place = [&](const CHART_LEGEND_BOX& b, CHART_LEGEND_BOX* out) {
+    // Over region boundaries only where the frame has no place clear of
+    // them for this shape (and never while keeping room from the lines).
     CHART_BOX found;
-    if (!chart_place_label(inner, b.left - kGap, b.bottom - kGap, b.right - b.left + 2 * kGap,
-                           b.top - b.bottom + 2 * kGap, *clear_of, &found,
-                           legend_over_boundaries_ ? data_segments_ : drawn_segments_, allowed)) {
+    const auto search = [&](const std::vector<CHART_SEGMENT>& lines) {
+      return chart_place_label(inner, b.left - kGap, b.bottom - kGap, b.right - b.left + 2 * kGap,
+                               b.top - b.bottom + 2 * kGap, *clear_of, &found, lines, allowed, line_room);
+    };
+    if (!search(drawn_segments_) && !(legend_over_boundaries_ && !roomy_pass && search(data_segments_)))
       return false;
-    }
     *out = chart_move_legend(b, found.left + kGap, found.bottom + kGap);
     return true;
   };
@@ -1923,7 +1935,7 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
   };
   // Sizes that found no clear place, for each set of boxes kept clear of:
   // a box as wide and as tall or larger finds none either.
-  std::vector<std::pair<float, float>> failed[4];
+  std::vector<std::pair<float, float>> failed[4], failed_roomy[4];
   const std::vector<CHART_BOX>* sets[4] = {&taken_and_texts, &taken_and_notes, &taken, &taken};
   // Clear of the boxes of set k (0: the data, the notes' and the labels'
   // places; 1: the data and the notes' places; 2: the data alone, the
@@ -1934,14 +1946,15 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
     // Wider or taller than the frame holds.
     if (w > area.right - area.left - 2 * kChartLegendInset + 0.01f) return false;
     if (h > area.top - area.bottom - 2 * kChartLegendInset + 0.01f) return false;
-    for (const auto& f : failed[k])
+    std::vector<std::pair<float, float>>& fails = (roomy_pass ? failed_roomy : failed)[k];
+    for (const auto& f : fails)
       if (w >= f.first - 0.01f && h >= f.second - 0.01f) return false;
     clear_of = sets[k];
     allowed = k == 2 ? std::function<bool(const CHART_BOX&)>(texts_move_clear) : nullptr;
     const bool found = place(b, out);
     allowed = nullptr;
     if (found) return true;
-    failed[k].emplace_back(w, h);
+    fails.emplace_back(w, h);
     return false;
   };
   std::vector<const char*> names;
@@ -1985,11 +1998,17 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
       // descenders of its name).
       // A row's marker hides the middle of its sample: with markers the
       // sample stays long enough for a dash to show on each side.
+      // A tag stands in the middle of its sample as a marker does.
       bool markers = false;
       for (int m : legend.markers)
         markers = markers || chart_marker_shape(m, 0, 0, marker_size).kind != CHART_MARKER_SHAPE::NONE;
+      float half_marker = 0.5f * static_cast<float>(marker_size);
+      for (const std::string& tag : legend.tags) {
+        if (tag.empty()) continue;
+        markers = true;
+        half_marker = std::max(half_marker, 0.5f * TagWidth(tag, font));
+      }
       CHART_LEGEND_BOX compact = wanted;
-      const float half_marker = 0.5f * static_cast<float>(marker_size);
       const float sample = markers ? std::max(20.0f, 2 * (sample_side + half_marker))
                                    : std::max(16.0f, 1.5f * sample_side);
       compact.line_x0 = compact.left + 3;
@@ -2071,6 +2090,21 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
                           {&smaller, 2, 2},   {&fewer_rows, 0, 2}, {&every_row, 3, 3},
                           {&smaller, 3, 3},   {&fewer_rows, 3, 3}};
   CHART_LEGEND_BOX out;
+  // Free room first: every row where the legend's frame keeps
+  // kLegendRoomPixels from every line (a legend a few units from a line
+  // reads as standing on it on a large window), clear of the texts'
+  // places; then the phases above, as close to the lines as they come.
+  roomy_pass = true;
+  line_room = std::max(1.0, kLegendRoomPixels * std::max(static_cast<double>(logical_w) / std::max(1, w()),
+                                                         static_cast<double>(logical_h) / std::max(1, h())) -
+                                kGap);
+  const std::vector<CHART_LEGEND_BOX>* const roomy_shapes[] = {&every_row, &smaller};
+  for (const std::vector<CHART_LEGEND_BOX>* shapes : roomy_shapes)
+    for (int k = 0; k <= 1; ++k)
+      for (const CHART_LEGEND_BOX& b : *shapes)
+        if (try_place(b, k, &out)) return out;
+  roomy_pass = false;
+  line_room = 1;
   for (const PHASE& phase : phases) {
     for (int k = phase.first_set; k <= phase.last_set; ++k) {
       for (const CHART_LEGEND_BOX& b : *phase.shapes)
@@ -2106,14 +2140,41 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
   return chart_move_legend(least, best_x, best_y);
 }
 
+namespace {
+
+std::string without_end_blanks(const std::string& name) {
+  const size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void WYKRES::TagRows(PENDING_LEGEND* legend) const {
+  const size_t n = legend->names.size();
+  legend->tags.assign(n, "");
+  char next = 'A';
+  for (size_t i = 0; i < n && i < legend->row_lines.size(); ++i) {
+    if (legend->row_lines[i] < 0) continue;
+    bool alike = named_twice_lines_.count(legend->row_lines[i]) > 0;
+    for (size_t j = 0; j < n && !alike; ++j) {
+      alike = j != i && legend->colours[j] == legend->colours[i] && legend->stipples[j] == legend->stipples[i] &&
+              legend->markers[j] == legend->markers[i] &&
+              without_end_blanks(legend->names[j]) != without_end_blanks(legend->names[i]);
+    }
+    if (alike && next <= 'Z') legend->tags[i] = std::string(1, next++);
+  }
+}
+
 WYKRES::PENDING_LEGEND WYKRES::LegendNamingLines(const PENDING_LEGEND& legend,
                                                  const std::vector<std::pair<int, std::string>>& lines) {
   PENDING_LEGEND out = legend;
   out.own_lines.clear();
   for (const std::string& name : legend.names) out.own_lines.push_back({name});
+  out.row_lines.assign(legend.names.size(), -1);
   for (const std::pair<int, std::string>& l : lines) {
     if (l.first < 0 || static_cast<size_t>(l.first) >= boundary_styles_.size()) continue;
     out.names.push_back(l.second);
+    out.row_lines.push_back(l.first);
     // The label's own lines, as the chart writes it.
     std::vector<std::string> own{l.second};
     for (const PENDING_LABEL& p : pending_labels_) {
@@ -2127,6 +2188,7 @@ WYKRES::PENDING_LEGEND WYKRES::LegendNamingLines(const PENDING_LEGEND& legend,
     out.stipples.push_back(boundary_styles_[static_cast<size_t>(l.first)].second);
     out.markers.push_back(0);
   }
+  TagRows(&out);
   const int n = static_cast<int>(out.names.size()), more = n - static_cast<int>(legend.names.size());
   if (more <= 0) return out;
   std::vector<const char*> names;
@@ -2248,11 +2310,55 @@ void WYKRES::PlaceLegends(const TEXT_ROOM& room) {
     if (legend.names.empty()) continue;
     legend_layout_ = box;
     legend_names_ = legend.names;
+    legend_samples_.clear();
+    for (size_t i = 0; i < legend.names.size(); ++i)
+      legend_samples_.push_back(LEGEND_SAMPLE{legend.colours[i], legend.stipples[i], legend.markers[i],
+                                              i < legend.tags.size() ? legend.tags[i] : std::string()});
     legend_box_ = box_of(box);
     taken_boxes_.push_back(legend_box_);
     legend_boxes_.push_back(legend_box_);
     PaintLegend(box, legend);
+    WantTags(box, legend);
   }
+}
+
+float WYKRES::TagWidth(const std::string& tag, int font_size) {
+  double w = 0, asc = 0, desc = 0;
+  MeasureText(tag.c_str(), kTagFont, font_size, &w, &asc, &desc);
+  return static_cast<float>(w) + 2;
+}
+
+void WYKRES::WantTags(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend) {
+  const int shown = std::min(static_cast<int>(legend.names.size()), box.shown > 0 ? box.shown : 1 << 30);
+  std::vector<PENDING_LABEL> tags;
+  for (int i = 0; i < shown && i < static_cast<int>(legend.tags.size()); ++i) {
+    if (legend.tags[i].empty() || i >= static_cast<int>(legend.row_lines.size())) continue;
+    const int line = legend.row_lines[i];
+    // The row's label, as the chart wanted it: the middle of its box.
+    for (const PENDING_LABEL& p : pending_labels_) {
+      if (p.note || p.tag || p.line != line || !p.pieces.empty()) continue;
+      std::string text;
+      for (const std::string& t : p.lines) text += (text.empty() ? "" : " ") + t;
+      if (text != legend.names[i]) continue;
+      const CHART_POINT middle = LabelMiddle(p);
+      const CHART_POINT named =
+          LabelSidePoint(p, clean_boundary(boundary_lines_[static_cast<size_t>(line)]));
+      PENDING_LABEL tag;
+      tag.lines = {legend.tags[i]};
+      tag.region_x = named.x;
+      tag.region_y = named.y;
+      tag.x = middle.x;
+      tag.y = middle.y;
+      tag.colour = legend.colours[i];
+      tag.font = kTagFont;
+      tag.size = box.font_size;
+      tag.line = line;
+      tag.tag = true;
+      tags.push_back(std::move(tag));
+      break;
+    }
+  }
+  pending_labels_.insert(pending_labels_.end(), tags.begin(), tags.end());
 }
 
 void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend) {
@@ -2279,13 +2385,33 @@ void WYKRES::PaintLegend(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& lege
     RecordLineWidth(2);
     RecordStipple(true, dash_from_start(static_cast<unsigned short>(legend.stipples[i])));
     const float mid = box.marker_x + dx;
-    if (chart_marker_shape(legend.markers[i], 0, 0, marker_size).kind == CHART_MARKER_SHAPE::NONE)
+    const std::string tag = i < static_cast<int>(legend.tags.size()) ? legend.tags[i] : std::string();
+    if (chart_marker_shape(legend.markers[i], 0, 0, marker_size).kind == CHART_MARKER_SHAPE::NONE && tag.empty())
       RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {box.line_x1 + dx, y}});
     else
       RecordVertices(GL_LINES, {{box.line_x0 + dx, y}, {mid, y}, {box.line_x1 + dx, y}, {mid, y}});
     RecordStipple(true, kSolid);
     RecordLineWidth(1);
     DrawMarker(legend.markers[i], static_cast<int>(std::trunc(box.marker_x + dx)), static_cast<int>(std::trunc(y)));
+    if (!tag.empty()) {
+      // The tag in the middle of the sample, as it stands beside its line,
+      // on a ground of its own that keeps to its row.
+      PENDING_LABEL t;
+      t.lines = {tag};
+      t.tag = true;
+      t.colour = legend.colours[i];
+      t.font = kTagFont;
+      t.size = box.font_size;
+      double tw = 0, asc = 0, desc = 0;
+      MeasureLabel(t, &tw, &asc, &desc);
+      const CHART_BOX b{mid - 0.5 * tw, y - 0.5 * (asc + desc), mid + 0.5 * tw, y + 0.5 * (asc + desc)};
+      const double half_row = 0.5 * box.row_h;
+      RecordStipple(false, kSolid);
+      UseColor(background_color);
+      RecordVertices(GL_QUADS, {{b.left - 1, y - half_row}, {b.right + 1, y - half_row}, {b.right + 1, y + half_row},
+                                {b.left - 1, y + half_row}});
+      DrawPlaced(t, t.lines, b, false);
+    }
     UseColor(axis_color);
     const bool broken = i < static_cast<int>(box.name_lines.size());
     const int lines = broken ? static_cast<int>(box.name_lines[i].size()) : 1;
@@ -2622,10 +2748,26 @@ void WYKRES::DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& 
   }
   UseColor(l.colour);
   for (const std::string& t : lines) {
-    DrawText(t.c_str(), static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(base)), l.font,
-             l.size);
+    // A tag stands exactly in its box (its letter read the same in the
+    // legend and beside its line); other texts on whole units.
+    const double x = l.tag ? box.left : std::lround(box.left), y = l.tag ? base : std::lround(base);
+    DrawText(t.c_str(), x, y, l.font, l.size);
     base -= line_h;
   }
+}
+
+CHART_POINT WYKRES::LabelSidePoint(const PENDING_LABEL& l, const std::vector<CHART_POINT>& line) {
+  if (std::isfinite(l.region_x) && std::isfinite(l.region_y)) return CHART_POINT{l.region_x, l.region_y};
+  const CHART_POINT anchor{l.x, l.y};
+  return clean_boundary_side(line, anchor, true, true) != 0 ? anchor : LabelMiddle(l);
+}
+
+CHART_POINT WYKRES::LabelMiddle(const PENDING_LABEL& l) {
+  double widest = 0, asc = 0, desc = 0;
+  MeasureLabel(l, &widest, &asc, &desc);
+  const double line_h = asc + desc + 1;
+  const double h = asc + desc + line_h * (l.lines.size() - 1);
+  return CHART_POINT{l.x + 0.5 * widest, l.y - line_h * (l.lines.size() - 1) - desc + 0.5 * h};
 }
 
 void WYKRES::MeasureLabel(const PENDING_LABEL& l, double* widest, double* asc, double* desc) {
@@ -2713,6 +2855,39 @@ double segment_box_distance(const CHART_SEGMENT& s, const CHART_BOX& b) {
   return d;
 }
 
+// Degrees a line turns at a corner that parts two pieces of it: where a
+// line carries labels of different texts (the upper and the lower limit of
+// one boundary), each label keeps to the piece it is wanted at.
+constexpr double kBranchTurnDeg = 8;
+
+// The piece of a polyline (points first .. last) nearest to a point: its
+// nearest segment and the segments on either side up to a corner that
+// turns by more than kBranchTurnDeg.
+void line_branch(const std::vector<CHART_POINT>& v, const CHART_POINT& p, size_t* first, size_t* last) {
+  const size_t segments = v.size() - 1;
+  size_t nearest = 0;
+  double best = HUGE_VAL;
+  for (size_t i = 0; i < segments; ++i) {
+    const double d = segment_box_distance(CHART_SEGMENT{v[i], v[i + 1]}, CHART_BOX{p.x, p.y, p.x, p.y});
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  const auto turn = [&v](size_t a) {  // at point a + 1, between segments a and a + 1
+    const double a1 = std::atan2(v[a + 1].y - v[a].y, v[a + 1].x - v[a].x);
+    const double a2 = std::atan2(v[a + 2].y - v[a + 1].y, v[a + 2].x - v[a + 1].x);
+    double d = std::fabs(a2 - a1) * 180 / M_PI;
+    if (d > 180) d = 360 - d;
+    return d;
+  };
+  size_t lo = nearest, hi = nearest;
+  while (lo > 0 && turn(lo - 1) <= kBranchTurnDeg) --lo;
+  while (hi + 1 < segments && turn(hi) <= kBranchTurnDeg) ++hi;
+  *first = lo;
+  *last = hi + 1;
+}
+
 }  // namespace
 
 void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
@@ -2724,7 +2899,9 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
   placed.lines = l.lines;
   placed.want = CHART_POINT{l.x, l.y};
   placed.line = l.line;
-  {
+  placed.tag = l.tag;
+  placed.size = l.size;
+  if (!l.tag) {
     std::string text;
     for (const std::string& t : l.lines) text += (text.empty() ? "" : " ") + t;
     if (std::find(lines_in_legend_.begin(), lines_in_legend_.end(), std::make_pair(l.line, text)) !=
@@ -2734,67 +2911,88 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
       return;
     }
   }
-  double widest = 0, asc = 0, desc = 0;
-  MeasureLabel(l, &widest, &asc, &desc);
-  const double line_h = asc + desc + 1;
-  const double box_h = asc + desc + line_h * (l.lines.size() - 1);
-  const double want_y = l.y - line_h * (l.lines.size() - 1) - desc;
-  // The line's pieces inside the plot area.
+  // The line's pieces inside the plot area: the whole line's, or, where
+  // the line carries labels of other texts, those of the part of the line
+  // where the label is wanted (see line_branch).
   std::vector<CHART_SEGMENT> own;
   std::vector<CHART_POINT> whole;
   if (l.line >= 0 && static_cast<size_t>(l.line) < boundary_lines_.size()) {
-    const std::vector<CHART_POINT>& line = boundary_lines_[static_cast<size_t>(l.line)];
-    whole = clean_boundary(line);
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-      CHART_POINT p = line[i], q = line[i + 1];
-      if (chart_clip_segment(area, &p, &q)) own.push_back(CHART_SEGMENT{p, q});
+    whole = clean_boundary(boundary_lines_[static_cast<size_t>(l.line)]);
+    size_t first = 0, last = whole.size() > 0 ? whole.size() - 1 : 0;
+    if (parted_lines_.count(l.line) && whole.size() >= 2) {
+      line_branch(whole, LabelSidePoint(l, whole), &first, &last);
     }
-  }
-  if (widest > 0 && !own.empty()) {
-    // Every other line and curve drawn (a line drawn over this one, as where
-    // limits coincide, counts as this one).
-    const auto on_own = [&own](const CHART_POINT& c) {
-      for (const CHART_SEGMENT& s : own)
-        if (segment_box_distance(s, CHART_BOX{c.x, c.y, c.x, c.y}) <= 0.75) return true;
-      return false;
+    const auto clip = [&](size_t from, size_t to) {
+      for (size_t i = from; i < to && i + 1 < whole.size(); ++i) {
+        CHART_POINT p = whole[i], q = whole[i + 1];
+        if (chart_clip_segment(area, &p, &q)) own.push_back(CHART_SEGMENT{p, q});
+      }
     };
-    std::vector<CHART_SEGMENT> others;
-    for (const CHART_SEGMENT& s : drawn_segments_)
-      if (!on_own(s.a) || !on_own(s.b)) others.push_back(s);
-    const SEGMENT_CELLS all_lines(area, drawn_segments_);
-    const SEGMENT_CELLS other_lines(area, others);
-    std::vector<CHART_BOX> taken = taken_boxes_;
-    for (const CHART_BOX& b : label_boxes_)
-      taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
-    const double w = widest, h = box_h;
+    clip(first, last);
+    // A tag whose part of the line lies beyond the view names it where the
+    // rest of the line shows.
+    if (own.empty() && l.tag) clip(0, whole.size() - 1);
+  }
+  if (own.empty()) {
+    Keep(l, std::move(placed));
+    return;
+  }
+  // Every other line and curve drawn (a line drawn over this one, as where
+  // limits coincide, counts as this one).
+  const auto on_own = [&own](const CHART_POINT& c) {
+    for (const CHART_SEGMENT& s : own)
+      if (segment_box_distance(s, CHART_BOX{c.x, c.y, c.x, c.y}) <= 0.75) return true;
+    return false;
+  };
+  std::vector<CHART_SEGMENT> others;
+  for (const CHART_SEGMENT& s : drawn_segments_)
+    if (!on_own(s.a) || !on_own(s.b)) others.push_back(s);
+  const SEGMENT_CELLS all_lines(area, drawn_segments_);
+  const SEGMENT_CELLS other_lines(area, others);
+  std::vector<CHART_BOX> taken = taken_boxes_;
+  for (const CHART_BOX& b : label_boxes_)
+    taken.push_back(CHART_BOX{b.left - kLabelGap, b.bottom - kLabelGap, b.right + kLabelGap, b.top + kLabelGap});
+  const auto side_of = [&whole](double x, double y) { return clean_boundary_side(whole, CHART_POINT{x, y}, true, true); };
+  const CHART_POINT side_point = LabelSidePoint(l, whole);
+  const auto inside_frame = [&](const CHART_BOX& b) {
+    return b.left >= area.left + kInset && b.right <= area.right - kInset && b.bottom >= area.bottom + kInset &&
+           b.top <= area.top - kInset;
+  };
+  const auto clear_of_taken = [&](const CHART_BOX& b) {
+    for (const CHART_BOX& t : taken)
+      if (chart_boxes_intersect(b, t)) return false;
+    return true;
+  };
+  // Beside the line at one text size: at points along it, above, below,
+  // right or left of the point, the box shifted along. First where no other
+  // line comes within a line height of the text, so that the label is not
+  // read as a neighbour's; then nearer. A tag (one letter matching a legend
+  // row) keeps its room from other lines at two steps.
+  const auto beside = [&](const PENDING_LABEL& sized, CHART_BOX* out) {
+    double widest = 0, asc = 0, desc = 0;
+    MeasureLabel(sized, &widest, &asc, &desc);
+    if (widest <= 0) return false;
+    const double line_h = asc + desc + 1;
+    const double w = widest, h = asc + desc + line_h * (sized.lines.size() - 1);
+    const double want_y = sized.y - line_h * (sized.lines.size() - 1) - desc;
     // The side of the line where the label is wanted: its text names that
     // side (the level whose region lies there), so it stays there, or is
-    // left out.
-    const auto side_of = [&whole](const CHART_BOX& b) {
-      return clean_boundary_side(whole, CHART_POINT{0.5 * (b.left + b.right), 0.5 * (b.bottom + b.top)}, true, true);
-    };
-    const int side = side_of(CHART_BOX{l.x, want_y, l.x + w, want_y + h});
+    // left out. A tag names the side of its row's label.
+    const int side = side_of(side_point.x, side_point.y);
     const auto free_box = [&](const CHART_BOX& b, double apart) {
-      if (b.left < area.left + kInset || b.right > area.right - kInset || b.bottom < area.bottom + kInset ||
-          b.top > area.top - kInset)
-        return false;
-      for (const CHART_BOX& t : taken)
-        if (chart_boxes_intersect(b, t)) return false;
+      if (!inside_frame(b) || !clear_of_taken(b)) return false;
       if (all_lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) return false;
       if (other_lines.Meets(CHART_BOX{b.left - apart, b.bottom - apart, b.right + apart, b.top + apart}))
         return false;
       double d = HUGE_VAL;
       for (const CHART_SEGMENT& s : own) d = std::min(d, segment_box_distance(s, b));
-      return d <= kOff + 1.5 && (side == 0 || side_of(b) == side);
+      return d <= kOff + 1.5 && (side == 0 || side_of(0.5 * (b.left + b.right), 0.5 * (b.bottom + b.top)) == side);
     };
-    // Beside the line at points along it: above, below, right or left of
-    // the point, the box shifted along. First where no other line comes
-    // within a line height of the text, so that the label is not read as a
-    // neighbour's; then nearer.
-    for (double apart : {std::max(8.0, line_h), 8.0, 5.0}) {
+    const std::vector<double> aparts = sized.tag ? std::vector<double>{8.0, 5.0}
+                                                 : std::vector<double>{std::max(8.0, line_h), 8.0, 5.0};
+    for (double apart : aparts) {
       bool found = false;
       double best = 0;
-      CHART_BOX best_box;
       for (const CHART_SEGMENT& s : own) {
         const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
         const int steps = std::max(1, static_cast<int>(std::ceil(len / kAlong)));
@@ -2808,19 +3006,76 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
                 {p.x + kOff, p.y - f * h, p.x + kOff + w, p.y - f * h + h},
                 {p.x - kOff - w, p.y - f * h, p.x - kOff, p.y - f * h + h}};
             for (const CHART_BOX& b : tries) {
-              const double d = std::hypot(b.left - l.x, b.bottom - want_y);
+              const double d = std::hypot(b.left - sized.x, b.bottom - want_y);
               if (found && d >= best) continue;
               if (!free_box(b, apart)) continue;
               found = true;
               best = d;
-              best_box = b;
+              *out = b;
             }
           }
         }
       }
+      if (found) return true;
+    }
+    return false;
+  };
+  // At the label's size, then smaller down to the size of the axes'
+  // numbers, before the line is left to a legend row.
+  std::vector<int> sizes{l.size};
+  if (!l.tag) {
+    const int floor_size = chart_font_size(w(), h());
+    for (int s = l.size; s > floor_size;) {
+      s = std::max(floor_size, std::min(s - 1, static_cast<int>(std::floor(s * kLegendFontStep))));
+      sizes.push_back(s);
+    }
+  }
+  for (int size : sizes) {
+    PENDING_LABEL sized = l;
+    sized.size = size;
+    CHART_BOX box;
+    if (beside(sized, &box)) {
+      placed.shown = true;
+      placed.box = box;
+      placed.size = size;
+      Keep(sized, std::move(placed));
+      return;
+    }
+  }
+  if (l.tag) {
+    // No room beside the line: the tag on the line itself, on a ground of
+    // its own, where it hides no point, label, note or legend (where no
+    // other line passes under it first), nearest to where it is wanted.
+    double widest = 0, asc = 0, desc = 0;
+    MeasureLabel(l, &widest, &asc, &desc);
+    const double w = widest, h = asc + desc;
+    for (bool alone : {true, false}) {
+      bool found = false;
+      double best = 0;
+      for (const CHART_SEGMENT& s : own) {
+        const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+        const int steps = std::max(1, static_cast<int>(std::ceil(len / kAlong)));
+        for (int k = 0; k <= steps; ++k) {
+          const double t = static_cast<double>(k) / steps;
+          const CHART_POINT p{s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)};
+          // Centred on the point, moved inside the frame as far as the
+          // point stays inside the box.
+          CHART_BOX b{p.x - 0.5 * w, p.y - 0.5 * h, p.x + 0.5 * w, p.y + 0.5 * h};
+          const double dx = std::max(0.0, area.left + kInset - b.left) - std::max(0.0, b.right - (area.right - kInset));
+          const double dy =
+              std::max(0.0, area.bottom + kInset - b.bottom) - std::max(0.0, b.top - (area.top - kInset));
+          if (std::fabs(dx) < 0.5 * w && std::fabs(dy) < 0.5 * h) b = CHART_BOX{b.left + dx, b.bottom + dy, b.right + dx, b.top + dy};
+          const double d = std::hypot(p.x - l.x, p.y - l.y);
+          if (found && d >= best) continue;
+          if (!inside_frame(b) || !clear_of_taken(b)) continue;
+          if (alone && other_lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) continue;
+          found = true;
+          best = d;
+          placed.box = b;
+        }
+      }
       if (found) {
-        placed.shown = true;
-        placed.box = best_box;
+        placed.shown = placed.ground = true;
         break;
       }
     }
@@ -2829,6 +3084,7 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
 }
 
 void WYKRES::Keep(const PENDING_LABEL& l, PLACED_TEXT placed) {
+  if (placed.size == 0) placed.size = l.size;
   if (placed.shown) {
     label_boxes_.push_back(placed.box);
     QUEUED_TEXT q;
@@ -3026,11 +3282,38 @@ void WYKRES::PlaceNote(const PENDING_LABEL& l) {
 void WYKRES::PaintLabels() {
   // The labels of lines first (they have the least room: beside their
   // line), then the region labels, then the notes, which may stand
-  // anywhere, around them: no label is given up for a note.
+  // anywhere, around them: no label is given up for a note. The tags of
+  // legend rows come last.
   std::vector<PENDING_LABEL> pending;
   pending.swap(pending_labels_);
+  // The lines that carry labels of different texts on one side: each of
+  // those names the piece of its line where it is wanted.
+  std::map<std::pair<int, int>, std::set<std::string>> texts;  // by line and side
+  for (const PENDING_LABEL& l : pending) {
+    if (l.note || l.tag || l.line < 0 || static_cast<size_t>(l.line) >= boundary_lines_.size()) continue;
+    std::string text;
+    for (const std::string& t : l.lines) text += (text.empty() ? "" : " ") + t;
+    const std::vector<CHART_POINT> line = clean_boundary(boundary_lines_[static_cast<size_t>(l.line)]);
+    const int side = clean_boundary_side(line, LabelSidePoint(l, line), true, true);
+    texts[{l.line, side}].insert(text);
+  }
+  parted_lines_.clear();
+  named_twice_lines_.clear();
+  std::map<int, std::set<std::string>> line_texts;
+  for (const auto& entry : texts) line_texts[entry.first.first].insert(entry.second.begin(), entry.second.end());
+  for (const auto& entry : line_texts)
+    if (entry.second.size() > 1) named_twice_lines_.insert(entry.first);
+  for (const auto& entry : texts) {
+    std::set<std::string> all = entry.second;
+    // A label on no side of its line (beyond its end) counts on both.
+    if (entry.first.second != 0) {
+      const auto none = texts.find({entry.first.first, 0});
+      if (none != texts.end()) all.insert(none->second.begin(), none->second.end());
+    }
+    if (all.size() > 1) parted_lines_.insert(entry.first.first);
+  }
   for (const PENDING_LABEL& l : pending)
-    if (!l.note && l.line >= 0) PlaceLineLabel(l);
+    if (!l.note && !l.tag && l.line >= 0) PlaceLineLabel(l);
   bool any_region = false;
   for (const PENDING_LABEL& l : pending) any_region = any_region || (!l.note && l.line < 0);
   if (any_region) {
@@ -3040,6 +3323,10 @@ void WYKRES::PaintLabels() {
   }
   for (const PENDING_LABEL& l : pending)
     if (l.note && !l.lines.empty()) PlaceNote(l);
+  // The tags of legend rows last: a letter finds room beside its line, or
+  // on it, where the texts leave it.
+  for (const PENDING_LABEL& l : pending)
+    if (l.tag) PlaceLineLabel(l);
 }
 
 void WYKRES::FinishPicture() {

@@ -452,8 +452,13 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // line where it is wanted (the side its text names), at the free place
   // nearest to where it is wanted, clear of the other labels, the points,
   // the legend, the notes, and with room from every other line and curve
-  // (so that it names no other). Where the line has no such place in the
-  // view, the label is left out.
+  // (so that it names no other); where it has no such place at its size,
+  // it is written smaller, down to the size of the axes' numbers. Where a
+  // line carries labels of different texts on one side, each keeps beside
+  // the piece of the line where it is wanted (the run of the line up to a
+  // corner of more than a few degrees). Where the line has no such place
+  // in the view, the label is left out (and named by a legend row, see
+  // PlaceLegends).
   void LineLabelLinesAt(int n, const char* const* texts, float x, float y, int boundary, int colour, int font,
                         int size);
   // The same for one row of n pieces, each in its own colour, kept
@@ -493,8 +498,17 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     bool ground = false;             // drawn on a ground of its own
     bool shown = false;              // false: left out
     bool in_legend = false;          // a line's label named by a legend row instead
+    bool tag = false;                // the tag of a legend row (see PlaceLegends)
+    int size = 0;                    // text size drawn [px]
   };
   const std::vector<PLACED_TEXT>& PlacedTexts() const { return placed_; }
+  // Region boundary number `boundary` of this picture in logical units, as
+  // labels and tags keep beside it (empty for an unknown number or one with
+  // no line in the view's scales).
+  std::vector<CHART_POINT> BoundaryLine(int boundary) const {
+    if (boundary < 0 || static_cast<size_t>(boundary) >= boundary_lines_.size()) return {};
+    return boundary_lines_[static_cast<size_t>(boundary)];
+  }
   // Box of the outside-points note (empty when there is none).
   CHART_BOX OutsideNoteBox() const { return note_box_; }
   // Box of the legend of this picture (empty when there is none; the
@@ -505,6 +519,13 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // The rows the last legend of this picture lists, those shown and those
   // its last line names as the rest, in order.
   const std::vector<std::string>& LegendNames() const { return legend_names_; }
+  // The samples of those rows, in the same order: colour, dash pattern,
+  // marker and tag (empty: none; see PlaceLegends).
+  struct LEGEND_SAMPLE {
+    int colour = 0, stipple = 0xFFFF, marker = 0;
+    std::string tag;
+  };
+  const std::vector<LEGEND_SAMPLE>& LegendSamples() const { return legend_samples_; }
 
   static int MinI(int a, int b) { return a < b ? a : b; }
   static int MaxI(int a, int b) { return a > b ? a : b; }
@@ -566,7 +587,8 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // the widget's) and forgets it.
   void FreeTarget();
   void ApplyColor();
-  void DrawText(const char* text, int x, int y, int font, int size);
+  // Text with its baseline starting at logical (x, y).
+  void DrawText(const char* text, double x, double y, int font, int size);
   void DrawAxisTicks(const CHART_AXIS& axis, bool is_x, double min, double step, double range,
                      int label_width, int decimals, int font_size, int text_colour,
                      const CHART_BOX& keep_clear);
@@ -586,6 +608,10 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     // Each name as its lines where it has lines of its own (a line's label
     // as the chart writes it); empty: one line each.
     std::vector<std::vector<std::string>> own_lines;
+    // The boundary number a row names (-1: a curve's row) and its tag
+    // (empty: none), where rows name lines.
+    std::vector<int> row_lines;
+    std::vector<std::string> tags;
   };
   // Where the waiting labels and notes stand when there is no legend (or
   // beside a legend's box): their boxes, how many of them show and how
@@ -609,14 +635,26 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   // and only where the legend still shows every row of the curves: where
   // the frame has no place clear of every line for such a legend, it may
   // stand over region boundaries (never over a data curve, point, mark,
-  // label or note) rather than leave a line unnamed. Where
-  // no legend was asked for, a legend of such rows alone is made (while
-  // line rows are on).
+  // label or note) rather than leave a line unnamed. Where no legend was asked for, a legend of such
+  // rows alone is made (while line rows are on). Rows that would look
+  // alike for different names are told apart by tags (TagRows).
   void PlaceLegends(const TEXT_ROOM& room);
   CHART_LEGEND_BOX PlaceLegend(const PENDING_LEGEND& legend, const TEXT_ROOM& room);
   // The legend with a row more for each line given (boundary number and
   // the text of its label), its wanted box grown to hold them.
   PENDING_LEGEND LegendNamingLines(const PENDING_LEGEND& legend, const std::vector<std::pair<int, std::string>>& lines);
+  // Tags the rows of a legend that name lines and share their sample
+  // (colour, dash pattern, marker) with a row of another name, or name a
+  // line that carries labels of other texts (a piece of it, or one side):
+  // "A", "B", ... in row order. A tag is written in the middle of its row's
+  // sample and beside the line (WantTags).
+  void TagRows(PENDING_LEGEND* legend) const;
+  // The tags of the rows a placed legend shows, each wanted beside its line
+  // where the row's label was wanted, on the same side of the line; placed
+  // with the labels (PlaceLineLabel).
+  void WantTags(const CHART_LEGEND_BOX& box, const PENDING_LEGEND& legend);
+  // Width of a tag's box (logical units) at a font size.
+  float TagWidth(const std::string& tag, int font_size);
   // The room of the waiting labels and notes: they are placed as
   // FinishPicture places them (clear of a legend at *legend, if given), and
   // the picture's state is then put back as it was.
@@ -649,6 +687,9 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
     std::vector<int> piece_colours;
     // Logical limits a region label's box keeps within (open: infinite).
     CHART_BOX within{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    // The tag of a legend row: one letter standing beside its line, on the
+    // side of the row's label (the point region_x, region_y).
+    bool tag = false;
   };
   // A placed label or note waiting to be drawn: what it draws, where.
   struct QUEUED_TEXT {
@@ -662,6 +703,13 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   void PlaceLineLabel(const PENDING_LABEL& l);
   // Width, ascent and descent of a label's lines (logical units).
   void MeasureLabel(const PENDING_LABEL& l, double* widest, double* asc, double* desc);
+  // The middle of a label's box where it is wanted.
+  CHART_POINT LabelMiddle(const PENDING_LABEL& l);
+  // The point that names the side of its line (a polyline without repeated
+  // points) a line's label stands on and the piece of the line it names:
+  // where it is wanted, or, where that lies on the line, the middle of its
+  // box there; a tag's, its row's label's.
+  CHART_POINT LabelSidePoint(const PENDING_LABEL& l, const std::vector<CHART_POINT>& line);
   void PlaceNote(const PENDING_LABEL& l);
   // Draws placed lines in a box (top line first), on a ground when asked.
   void DrawPlaced(const PENDING_LABEL& l, const std::vector<std::string>& lines, const CHART_BOX& box,
@@ -704,7 +752,14 @@ class WYKRES : public Fl_Gl_Window, public MEMFUN {
   CHART_BOX legend_box_{};
   CHART_LEGEND_BOX legend_layout_{};
   std::vector<std::string> legend_names_;
+  std::vector<LEGEND_SAMPLE> legend_samples_;
   bool line_rows_ = true;
+  // Lines carrying labels of different texts on one side (boundary
+  // numbers): each of their labels keeps to the piece of the line where it
+  // is wanted.
+  std::set<int> parted_lines_;
+  // Lines carrying labels of different texts, on any side.
+  std::set<int> named_twice_lines_;
   // Labels of lines named by a legend row (boundary number and text): not
   // placed.
   std::vector<std::pair<int, std::string>> lines_in_legend_;

@@ -767,6 +767,8 @@ TEST_P(RegionLabelsOfGrid, EachLabelInItsOwnRegionAndNoNoteOverABoundaryALabelOr
           if (t.shown) notes.push_back(t.box);
           continue;
         }
+        // A legend row's tag names its row's line (legend_samples test).
+        if (t.tag) continue;
         ++labels;
         const std::string text = joined(t.lines);
         std::vector<std::pair<const NAMED*, CHART_POINT>> names;
@@ -986,7 +988,9 @@ TEST_F(RegionLabelsOnScreen, NotesAndLabelsStandClearOfCurvesPointsAndContours) 
       };
       std::vector<TEXT_BOX> texts;
       for (const WYKRES::PLACED_TEXT& t : plot->PlacedTexts()) {
-        if (!t.shown) continue;
+        // A legend row's tag stands beside or on its line (legend_samples
+        // test).
+        if (!t.shown || t.tag) continue;
         int colour = -1;
         for (const REC_TEXT& r : w.texts)
           if (joined(r.lines) == joined(t.lines) || (t.note && !r.lines.empty() && !t.lines.empty() &&

@@ -719,20 +719,33 @@ TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
   const auto lx_of = [&xa](double v) { return chart_position(xa, v); };
   const auto ly_of = [&ya](double v) { return chart_position(ya, v); };
   const std::vector<WYKRES::PLACED_TEXT>& placed = chart->PlacedTexts();
-  ASSERT_EQ(placed.size(), 5u);
+  // The five texts, and the tag of the legend row that names the line where
+  // "Limit" finds no room (the line carries "Floor" too).
+  ASSERT_EQ(placed.size(), 6u);
   const WYKRES::PLACED_TEXT *region = nullptr, *cramped = nullptr, *above = nullptr, *line = nullptr,
-                            *the_note = nullptr;
+                            *the_note = nullptr, *tag = nullptr;
   for (const WYKRES::PLACED_TEXT& t : placed) {
+    if (t.tag) tag = &t;
     if (t.lines[0] == "SATISFACTORY") region = &t;
     if (t.lines[0] == "CRAMPED") cramped = &t;
     if (t.lines[0] == "Limit") above = &t;
     if (t.lines[0] == "Floor") line = &t;
     if (t.note) the_note = &t;
   }
-  ASSERT_TRUE(region && cramped && above && line && the_note);
+  ASSERT_TRUE(region && cramped && above && line && the_note && tag);
   // Wanted above its line, where the curve just above leaves no room: left
-  // out, not moved to the other side of the line.
+  // out, not moved to the other side of the line; the legend names it in a
+  // row tagged "A", and the letter stands on the line.
   EXPECT_FALSE(above->shown);
+  const std::vector<std::string> rows = {"Limit"};
+  EXPECT_EQ(chart->LegendNames(), rows);
+  ASSERT_EQ(chart->LegendSamples().size(), 1u);
+  EXPECT_EQ(chart->LegendSamples()[0].tag, "A");
+  EXPECT_EQ(tag->lines, std::vector<std::string>{"A"});
+  EXPECT_EQ(tag->line, 1);
+  ASSERT_TRUE(tag->shown);
+  EXPECT_LT(tag->box.bottom - 1, ly_of(8));
+  EXPECT_GT(tag->box.top + 1, ly_of(8));
   // Inside the box, though wanted right of it.
   ASSERT_TRUE(region->shown);
   EXPECT_GT(region->box.left, lx_of(3));
@@ -753,6 +766,45 @@ TEST_F(Plot2DOnScreen, LabelsKeepToTheRegionOrLineTheyName) {
   // The note stands elsewhere.
   ASSERT_TRUE(the_note->shown);
   EXPECT_FALSE(chart_boxes_intersect(the_note->box, region->box));
+}
+
+// A legend takes the free room of the frame before it stands on a line:
+// where it is wanted (the top right) two boundaries run across the frame
+// just above and just below it, a few units off its frame, and the rest of
+// the frame below them is empty. The legend stands in the empty room,
+// every row shown, its frame at least 10 pixels from every line, not
+// squeezed between the two.
+TEST_F(Plot2DOnScreen, ALegendTakesFreeRoomBeforeStandingOnALine) {
+  chart->SetXRange(0, 10);
+  chart->SetYRange(0, 10);
+  chart->SetZeroLines(0);
+  chart->Draw(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
+  const int colours[] = {1, 9, 3}, stipples[] = {0xFFFF, 0xFFFF, 0xFFFF}, markers[] = {0, 0, 0};
+  const char* names[] = {"curve one", "curve two", "curve three"};
+  chart->DrawLegend(3, colours, stipples, markers, names);
+  const CHART_AXIS ya = chart->YAxis();
+  // The legend is wanted 20 units under the frame's top, three rows tall:
+  // the lines 6 units above and below it.
+  const CHART_LEGEND_BOX wanted = plot2d_legend_box(chart->PlotArea(), 3, 11, 0);
+  const double above = wanted.top + 6, below = wanted.bottom - 6;
+  const double to_data = 10.0 / (chart->PlotArea().top - chart->PlotArea().bottom);
+  for (double y : {above, below}) {
+    const double x[] = {0, 10}, yy[] = {(y - ya.edge) * to_data, (y - ya.edge) * to_data};
+    chart->DrawBoundary(x, yy, 2, 4, 1.5f, 0xFFFF, 0);
+  }
+  chart->FinishPicture();
+  const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(chart);
+  ASSERT_EQ(image.w, 640);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/wykres_legend_free_room.png"));
+  const CHART_BOX legend = chart->LegendBox();
+  ASSERT_GT(legend.right, legend.left);
+  EXPECT_TRUE(chart->LegendLayout().shown == 0 || chart->LegendLayout().shown == 3);
+  // 10 pixels are 10 units on this chart.
+  for (double y : {above, below}) {
+    const double gap = y > legend.top ? y - legend.top : legend.bottom - y;
+    EXPECT_GE(gap, 9.5) << "the legend's frame " << gap << " units from the line at " << y;
+  }
+  EXPECT_LT(legend.top, below);
 }
 
 // A note with no free place in the frame never covers the legend, another

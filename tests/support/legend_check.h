@@ -241,4 +241,157 @@ inline SAMPLE_READ read_sample(const tarn_gui_test::IMAGE& image, const CHART_LE
   return out;
 }
 
+// A row's marker as it reads back: the pixels of the row's colour in the
+// square of the marker (a unit wider each way), the rows of the sample's
+// line through its middle left out. Two markers of one size read back
+// alike only when they are one glyph.
+struct GLYPH {
+  int w = 0, h = 0;
+  std::vector<bool> on;  // row by row from the top
+  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[static_cast<size_t>(y) * w + x]; }
+};
+inline GLYPH marker_glyph(const tarn_gui_test::IMAGE& image, const CHART_LEGEND_BOX& layout, int row, int palette,
+                          int marker_size) {
+  GLYPH g;
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return g;
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  const double mx = chart_legend_row_x0(layout, row) + (layout.marker_x - layout.line_x0);
+  const int cx = static_cast<int>(std::lround(mx * sx));
+  const int cy = image.h - 1 - static_cast<int>(std::lround(chart_legend_row_y(layout, row) * sy));
+  const int rx = static_cast<int>(std::ceil((0.5 * marker_size + 1) * sx));
+  const int ry = static_cast<int>(std::ceil((0.5 * marker_size + 1) * sy));
+  g.w = 2 * rx + 1;
+  g.h = 2 * ry + 1;
+  g.on.assign(static_cast<size_t>(g.w) * g.h, false);
+  for (int y = cy - ry; y <= cy + ry; ++y) {
+    if (std::abs(y - cy) <= 1) continue;  // the sample's line
+    for (int x = cx - rx; x <= cx + rx; ++x)
+      if (x >= 0 && y >= 0 && x < image.w && y < image.h && shows_colour(image.at(x, y), c))
+        g.on[static_cast<size_t>(y - (cy - ry)) * g.w + (x - (cx - rx))] = true;
+  }
+  return g;
+}
+
+// How unlike two glyphs of one size read back: the share of the pixels on
+// in either that are on in one only, at the best of a pixel's shift each
+// way.
+inline double glyph_difference(const GLYPH& a, const GLYPH& b) {
+  double best = 1;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      int either = 0, one = 0;
+      for (int y = -1; y <= std::max(a.h, b.h); ++y)
+        for (int x = -1; x <= std::max(a.w, b.w); ++x) {
+          const bool pa = a.at(x, y), pb = b.at(x + dx, y + dy);
+          either += pa || pb ? 1 : 0;
+          one += pa != pb ? 1 : 0;
+        }
+      if (either > 0) best = std::min(best, static_cast<double>(one) / either);
+    }
+  return best;
+}
+
+// The pixels of a logical box that show a palette colour, cut down to the
+// rectangle they fill.
+struct MASK {
+  int w = 0, h = 0;
+  std::vector<bool> on;  // row by row from the top
+  int count() const { return static_cast<int>(std::count(on.begin(), on.end(), true)); }
+  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[static_cast<size_t>(y) * w + x]; }
+};
+inline MASK colour_mask(const tarn_gui_test::IMAGE& image, const CHART_BOX& b, int palette) {
+  MASK m;
+  CHART_RGB c;
+  if (!chart_palette(palette, &c)) return m;
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  const int x0 = std::max(0, static_cast<int>(std::floor(b.left * sx)));
+  const int x1 = std::min(image.w - 1, static_cast<int>(std::ceil(b.right * sx)));
+  const int y0 = std::max(0, image.h - 1 - static_cast<int>(std::ceil(b.top * sy)));
+  const int y1 = std::min(image.h - 1, image.h - 1 - static_cast<int>(std::floor(b.bottom * sy)));
+  int left = x1 + 1, right = x0 - 1, top = y1 + 1, bottom = y0 - 1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (shows_colour(image.at(x, y), c)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < left) return m;
+  m.w = right - left + 1;
+  m.h = bottom - top + 1;
+  m.on.assign(static_cast<size_t>(m.w) * m.h, false);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) m.on[static_cast<size_t>(y - top) * m.w + (x - left)] = shows_colour(image.at(x, y), c);
+  return m;
+}
+
+// The largest piece of a mask whose pixels touch (sides or corners), cut
+// down to the rectangle it fills: a letter without the strokes of lines
+// passing by.
+inline MASK largest_piece(const MASK& m) {
+  std::vector<int> piece(m.on.size(), -1);
+  int best = -1, best_size = 0, pieces = 0;
+  for (int start = 0; start < static_cast<int>(m.on.size()); ++start) {
+    if (!m.on[static_cast<size_t>(start)] || piece[static_cast<size_t>(start)] >= 0) continue;
+    int size = 0;
+    std::vector<int> todo{start};
+    piece[static_cast<size_t>(start)] = pieces;
+    while (!todo.empty()) {
+      const int k = todo.back();
+      todo.pop_back();
+      ++size;
+      const int x = k % m.w, y = k / m.w;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy, nk = ny * m.w + nx;
+          if (!m.at(nx, ny) || piece[static_cast<size_t>(nk)] >= 0) continue;
+          piece[static_cast<size_t>(nk)] = pieces;
+          todo.push_back(nk);
+        }
+    }
+    if (size > best_size) {
+      best_size = size;
+      best = pieces;
+    }
+    ++pieces;
+  }
+  MASK out;
+  if (best < 0) return out;
+  int left = m.w, right = -1, top = m.h, bottom = -1;
+  for (int k = 0; k < static_cast<int>(piece.size()); ++k) {
+    if (piece[static_cast<size_t>(k)] != best) continue;
+    left = std::min(left, k % m.w);
+    right = std::max(right, k % m.w);
+    top = std::min(top, k / m.w);
+    bottom = std::max(bottom, k / m.w);
+  }
+  out.w = right - left + 1;
+  out.h = bottom - top + 1;
+  out.on.assign(static_cast<size_t>(out.w) * out.h, false);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      out.on[static_cast<size_t>(y - top) * out.w + (x - left)] = piece[static_cast<size_t>(y * m.w + x)] == best;
+  return out;
+}
+
+// Whether two masks show one glyph: sizes within a pixel, and, laid over
+// each other (a pixel's shift allowed), four in five of their pixels on
+// both.
+inline bool same_glyph(const MASK& a, const MASK& b) {
+  if (a.count() == 0 || b.count() == 0 || std::abs(a.w - b.w) > 1 || std::abs(a.h - b.h) > 1) return false;
+  int best = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      int both = 0;
+      for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) both += a.at(x, y) && b.at(x + dx, y + dy) ? 1 : 0;
+      best = std::max(best, both);
+    }
+  return best * 5 >= 4 * std::max(a.count(), b.count());
+}
+
 }  // namespace legend_check
