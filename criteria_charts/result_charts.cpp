@@ -198,10 +198,11 @@ void STB_STAB::ShowData() {
   std::vector<std::vector<char>> tekst(n, std::vector<char>(kLegendSize, '\0'));
   std::vector<int> colours(n), stipples(n), markers(n);
   std::vector<bool> shows(n, false);
+  std::vector<ROW_DRAWING> rows(n);
   auto entry = [&](int slot, const STB_STAB* g, int r, bool second_y, int set, const char* set_name) {
     const int e = r % kNoStyles;
     const std::vector<std::vector<double>>& ys = second_y ? g->dYR2 : g->dYR;
-    if (r < static_cast<int>(ys.size())) shows[slot] = DrawRow(g->dXR[r], ys[r], g->iNoRD[r], set, e);
+    if (r < static_cast<int>(ys.size())) rows[slot] = ROW_DRAWING{&g->dXR[r], &ys[r], g->iNoRD[r]};
     const int legend = second_y ? g->iNoRows + r : r;
     const char* text = legend < static_cast<int>(g->cLegend.size()) ? g->cLegend[legend].data() : "";
     std::snprintf(tekst[slot].data(), kLegendSize, "%s%s", text, set_name ? set_name : "");
@@ -217,6 +218,7 @@ void STB_STAB::ShowData() {
     entry(2 * own + r, other, r, false, 2, cSetName2);
     entry(2 * own + theirs + r, other, r, true, 3, cSetName2);
   }
+  DrawRows(rows, tekst, colours, &stipples, markers, &shows);
   if (pWin->LegendOn()) DrawShownLegend(tekst, colours, stipples, markers, shows);
   for (int i = 0; i < n; ++i) trace_release("cTekst[i]", tekst[i].data());
   trace_release("cTekst", tekst.data());

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "foundation/gui/wykres.h"
+
 namespace {
 
 constexpr double kRangeStartMin = 1e6;   // DataRange's start values
@@ -499,7 +501,22 @@ void TARN_GRAPH::Draw() {
   NotIdentified(0.4, 0.25);
 }
 
-bool TARN_GRAPH::DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry) {
+void TARN_GRAPH::DrawRows(const std::vector<ROW_DRAWING>& rows, const std::vector<std::vector<char>>& names,
+                          const std::vector<int>& colours, std::vector<int>* stipples, const std::vector<int>& markers,
+                          std::vector<bool>* shows) {
+  // A grid of more altitudes than the chart has styles repeats them: those
+  // rows take dash patterns of their own, so that no two rows of different
+  // names look alike on the chart or in the legend.
+  std::vector<std::string> texts;
+  for (const std::vector<char>& t : names) texts.emplace_back(t.data());
+  *stipples = chart_distinct_stipples(colours, *stipples, markers, texts);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].x && rows[i].y)
+      (*shows)[i] = DrawRow(*rows[i].x, *rows[i].y, rows[i].n, colours[i], (*stipples)[i], markers[i]);
+}
+
+bool TARN_GRAPH::DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int colour, int stipple,
+                         int marker) {
   std::vector<double> px, py;
   n = std::min<int>(n, static_cast<int>(std::min(x.size(), y.size())));
   for (int p = 0; p < n; ++p) {
@@ -507,9 +524,8 @@ bool TARN_GRAPH::DrawRow(const std::vector<double>& x, const std::vector<double>
     px.push_back(x[p]);
     py.push_back(y[p]);
   }
-  pWin->DrawCurve(px.data(), py.data(), static_cast<int>(px.size()), iColR[set][entry], kRowWidth, iStylR[set][entry],
-                  iCenR[set][entry]);
-  return pWin->CurveShows(px.data(), py.data(), static_cast<int>(px.size()), iCenR[set][entry]);
+  pWin->DrawCurve(px.data(), py.data(), static_cast<int>(px.size()), colour, kRowWidth, stipple, marker);
+  return pWin->CurveShows(px.data(), py.data(), static_cast<int>(px.size()), marker);
 }
 
 void TARN_GRAPH::DrawShownLegend(const std::vector<std::vector<char>>& names, const std::vector<int>& colours,
@@ -541,9 +557,10 @@ void TARN_GRAPH::ShowData() {
   std::vector<std::vector<char>> tekst(n, std::vector<char>(kLegendSize, '\0'));
   std::vector<int> colours(n), stipples(n), markers(n);
   std::vector<bool> shows(n, false);
+  std::vector<ROW_DRAWING> rows(n);
   auto entry = [&](int slot, const TARN_GRAPH* g, int r, int set, const char* set_name) {
     const int e = r % kNoStyles;
-    shows[slot] = DrawRow(g->dXR[r], g->dYR[r], g->iNoRD[r], set, e);
+    rows[slot] = ROW_DRAWING{&g->dXR[r], &g->dYR[r], g->iNoRD[r]};
     const char* legend = r < static_cast<int>(g->cLegend.size()) ? g->cLegend[r].data() : "";
     std::snprintf(tekst[slot].data(), kLegendSize, "%s%s", legend, set_name ? set_name : "");
     colours[slot] = iColR[set][e];
@@ -554,6 +571,7 @@ void TARN_GRAPH::ShowData() {
   if (other) {
     for (int r = 0; r < other->iNoRows; ++r) entry(iNoRows + r, other, r, 2, cSetName2);
   }
+  DrawRows(rows, tekst, colours, &stipples, markers, &shows);
   if (pWin->LegendOn()) DrawShownLegend(tekst, colours, stipples, markers, shows);
   for (int i = 0; i < n; ++i) trace_release("cTekst[i]", tekst[i].data());
   trace_release("cTekst", tekst.data());

@@ -198,7 +198,19 @@ class TARN_GRAPH : public STB_RES_MAN {
   void DrawGridNote();
   // One row polyline with the point-style set and entry; points without a
   // position on a log axis are left out. True when it shows in the view.
-  bool DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int set, int entry);
+  // One row of results to draw: its points (null: nothing to draw).
+  struct ROW_DRAWING {
+    const std::vector<double>* x = nullptr;
+    const std::vector<double>* y = nullptr;
+    int n = 0;
+  };
+  // Draws the rows in their styles, a row repeating the style of a row of
+  // another name in a dash pattern of its own (written back to *stipples);
+  // *shows tells which rows show in the view.
+  void DrawRows(const std::vector<ROW_DRAWING>& rows, const std::vector<std::vector<char>>& names,
+                const std::vector<int>& colours, std::vector<int>* stipples, const std::vector<int>& markers,
+                std::vector<bool>* shows);
+  bool DrawRow(const std::vector<double>& x, const std::vector<double>& y, int n, int colour, int stipple, int marker);
   // The legend of the rows whose polylines show (shows[i]), in their order.
   void DrawShownLegend(const std::vector<std::vector<char>>& names, const std::vector<int>& colours,
                        const std::vector<int>& stipples, const std::vector<int>& markers,

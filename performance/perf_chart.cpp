@@ -29,7 +29,10 @@ PERF_CURVE perf_curve(const std::vector<double>& x, const std::vector<double>& y
   return c;
 }
 
-int altitude_curve_colour(int j) { return j < kSolidCurves ? j + 1 : j - (kSolidCurves - 1); }
+// Past the first two rounds the colours go round again (a colour above 14
+// would be the white of the background, or none); the chart gives those
+// curves patterns of their own (chart_distinct_stipples).
+int altitude_curve_colour(int j) { return j < 0 ? 1 : j % kSolidCurves + 1; }
 
 int altitude_curve_stipple(int j) { return j < kSolidCurves ? kSolidPattern : kDashedPattern; }
 

@@ -44,7 +44,8 @@ PERF_CURVE perf_curve(const std::vector<double>& x, const std::vector<double>& y
                       const std::string& legend = "", int stipple = 0xFFFF, float width = 2.0f);
 
 // Colour and line pattern of the curve of grid altitude j: colours 1, 2, ...
-// solid up to j = 13, then colours 1, 2, ... again with the pattern 0x0FF0.
+// solid up to j = 13, then colours 1, 2, ... again with the pattern 0x0FF0,
+// and so on round (the chart tells the later rounds apart by their dash).
 int altitude_curve_colour(int j);
 int altitude_curve_stipple(int j);
 // Legend of a grid altitude: "H=%4.1f [km]".

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/gui/button_latch.h"
@@ -324,13 +325,31 @@ void GRAPH2D_CLASS::Redraw() {
                   y_caption, upper_caption, lower_caption, x_decimals, y_decimals, x_label_width, y_label_width,
                   axis_colour, text_colour);
   if (!counts || !x_arrays || !y_arrays) return;
+  // With a legend, a curve that repeats the colour, dash and marker of a
+  // curve of another name (more curves than the palette has colours) is
+  // drawn, and shown in its row, with a dash pattern of its own.
+  const bool named = curve_count > 1 || (curve_count == 1 && name_one_curve);
+  const bool legend = named && held(legend_button) && colours && stipples && styles && names;
+  std::vector<int> drawn_stipples(static_cast<size_t>(std::max(0, curve_count)), 0xFFFF);
+  if (stipples) drawn_stipples.assign(stipples, stipples + std::max(0, curve_count));
+  if (legend) {
+    std::vector<int> curve_colours(colours, colours + curve_count), curve_markers, line_stipples;
+    std::vector<std::string> curve_names;
+    for (int i = 0; i < curve_count; ++i) {
+      curve_markers.push_back(styles[i] > 0 ? styles[i] % 10 : 0);
+      line_stipples.push_back(styles[i] < 10 ? stipples[i] : 0);
+      curve_names.push_back(names[i] ? names[i] : "");
+    }
+    const std::vector<int> distinct = chart_distinct_stipples(curve_colours, line_stipples, curve_markers, curve_names);
+    for (int i = 0; i < curve_count; ++i)
+      if (line_stipples[static_cast<size_t>(i)] != 0) drawn_stipples[static_cast<size_t>(i)] = distinct[static_cast<size_t>(i)];
+  }
   for (int i = 0; i < curve_count; ++i) {
     if (counts[i] <= 0 || !x_arrays[i] || !y_arrays[i]) continue;
     chart->DrawCurve(counts[i], x_arrays[i], y_arrays[i], colours ? colours[i] : 0,
-                     stipples ? stipples[i] : 0xFFFF, styles ? styles[i] : 0, 1.0f);
+                     drawn_stipples[static_cast<size_t>(i)], styles ? styles[i] : 0, 1.0f);
   }
-  const bool named = curve_count > 1 || (curve_count == 1 && name_one_curve);
-  if (named && held(legend_button) && colours && stipples && styles && names) {
+  if (legend) {
     // A row shows its curve as drawn: the marker of the style's units digit,
     // and no sample line for a style of markers only (stipple 0). Curves
     // that show nothing in the view get no row.
@@ -343,7 +362,7 @@ void GRAPH2D_CLASS::Redraw() {
       }
       row_colours.push_back(colours[i]);
       markers.push_back(styles[i] > 0 ? styles[i] % 10 : 0);
-      row_stipples.push_back(styles[i] < 10 ? stipples[i] : 0);
+      row_stipples.push_back(styles[i] < 10 ? drawn_stipples[static_cast<size_t>(i)] : 0);
       row_names.push_back(names[i]);
     }
     if (!row_names.empty()) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -1023,6 +1024,46 @@ CHART_LEGEND_BOX chart_legend_in_lines(const CHART_LEGEND_BOX& wanted,
   b.marker_x = b.left + (wanted.marker_x - wanted.left);
   b.bottom = b.first_row_y - b.row_h * static_cast<float>(lines);
   return b;
+}
+
+std::vector<int> chart_distinct_stipples(const std::vector<int>& colours, const std::vector<int>& stipples,
+                                         const std::vector<int>& markers, const std::vector<std::string>& names) {
+  // Patterns other than the curves' own: each a dash rhythm of its own.
+  static const int kPatterns[] = {0xFFFF, 0x0FF0, 0xF0F0, 0xFF18, 0x3333, 0xFFF0, 0xF33F, 0xC0C0};
+  const size_t n = std::min({colours.size(), stipples.size(), markers.size(), names.size()});
+  std::vector<int> out(stipples.begin(), stipples.begin() + static_cast<std::ptrdiff_t>(n));
+  const auto trimmed = [](const std::string& t) {
+    const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+  };
+  using KEY = std::tuple<int, int, int>;  // colour, marker, pattern as drawn
+  const auto key = [&](size_t i, int stipple) {
+    return KEY{colours[i], markers[i], dash_from_start(static_cast<unsigned short>(stipple))};
+  };
+  std::map<KEY, std::set<std::string>> asked, drawn;
+  std::vector<std::string> name(n);
+  for (size_t i = 0; i < n; ++i) {
+    name[i] = trimmed(names[i]);
+    if (stipples[i] != 0) asked[key(i, stipples[i])].insert(name[i]);
+  }
+  const auto other_name = [](const std::map<KEY, std::set<std::string>>& m, const KEY& k, const std::string& own) {
+    const auto it = m.find(k);
+    if (it == m.end()) return false;
+    return it->second.size() > 1 || (it->second.size() == 1 && *it->second.begin() != own);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (stipples[i] == 0) continue;
+    if (other_name(drawn, key(i, stipples[i]), name[i])) {
+      for (int p : kPatterns) {
+        const KEY k = key(i, p);
+        if (other_name(drawn, k, name[i]) || other_name(asked, k, name[i])) continue;
+        out[i] = p;
+        break;
+      }
+    }
+    drawn[key(i, out[i])].insert(name[i]);
+  }
+  return out;
 }
 
 float chart_legend_row_y(const CHART_LEGEND_BOX& box, int i) {

@@ -288,6 +288,16 @@ float chart_legend_row_y(const CHART_LEGEND_BOX& box, int i);
 float chart_legend_row_x0(const CHART_LEGEND_BOX& box, int i);
 // The y of the line naming the rest (below the last row).
 float chart_legend_rest_y(const CHART_LEGEND_BOX& box);
+// The dash patterns of curves drawn with a legend, so that no two curves of
+// different names show one sample: a curve whose colour, dash pattern and
+// marker are those of an earlier curve of another name (a palette that runs
+// out, more rows than a chart has styles) takes the first pattern of a
+// short list (long dash, short dash, dash-dot, dots, ...) that no curve of
+// another name shows in its colour and marker. Patterns are compared as
+// drawn (a pattern turned is the same one); a pattern of 0 (markers alone)
+// stays. Names are compared without their end blanks.
+std::vector<int> chart_distinct_stipples(const std::vector<int>& colours, const std::vector<int>& stipples,
+                                         const std::vector<int>& markers, const std::vector<std::string>& names);
 // Longest of n names in characters (null names count 0).
 int chart_longest_name(int n, const char* const* names);
 CHART_LEGEND_BOX chart_legend_box(const CHART_AREA& area, int n, int longest, float text_width = 0);

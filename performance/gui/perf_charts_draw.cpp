@@ -31,6 +31,17 @@ void perf_draw_chart(Plot2D* plot, const PERF_CHART& chart) {
   plot->SetLowerCaption(chart.lower_caption.c_str());
   plot->SetXRange(chart.x_from, chart.x_to);
   plot->SetYRange(chart.y_from, chart.y_to);
+  // A named curve repeating the colour and dash of a curve of another name
+  // (more altitudes than two rounds of colours) gets a dash of its own.
+  std::vector<int> named_colours, named_stipples, no_markers(chart.curves.size(), 0);
+  std::vector<std::string> legends;
+  for (const PERF_CURVE& c : chart.curves) {
+    named_colours.push_back(c.colour);
+    named_stipples.push_back(c.legend.empty() ? 0 : c.stipple);
+    legends.push_back(c.legend);
+  }
+  const std::vector<int> distinct = chart_distinct_stipples(named_colours, named_stipples, no_markers, legends);
+  const auto stipple_of = [&](size_t i) { return chart.curves[i].legend.empty() ? chart.curves[i].stipple : distinct[i]; };
   std::vector<double> x, y;
   std::vector<int> counts, colours, stipples;
   std::vector<float> widths;
@@ -40,7 +51,7 @@ void perf_draw_chart(Plot2D* plot, const PERF_CHART& chart) {
     y.insert(y.end(), c.y.begin(), c.y.begin() + n);
     counts.push_back(static_cast<int>(n));
     colours.push_back(c.colour);
-    stipples.push_back(c.stipple);
+    stipples.push_back(stipple_of(stipples.size()));
     widths.push_back(c.width);
   }
   plot->Draw(x.data(), y.data(), static_cast<int>(counts.size()), counts.data(), colours.data(), widths.data(),
@@ -58,12 +69,13 @@ void perf_draw_chart(Plot2D* plot, const PERF_CHART& chart) {
   std::vector<const char*> names;
   // A row for each named curve that shows in the view (none for a curve
   // with no point above zero on a chart that starts at zero).
-  for (const PERF_CURVE& c : chart.curves) {
+  for (size_t i = 0; i < chart.curves.size(); ++i) {
+    const PERF_CURVE& c = chart.curves[i];
     if (c.legend.empty()) continue;
     const int n = static_cast<int>(std::min(c.x.size(), c.y.size()));
     if (!plot->CurveShows(n, c.x.data(), c.y.data())) continue;
     legend_colours.push_back(c.colour);
-    legend_stipples.push_back(c.stipple);
+    legend_stipples.push_back(stipple_of(i));
     markers.push_back(0);
     names.push_back(c.legend.c_str());
   }

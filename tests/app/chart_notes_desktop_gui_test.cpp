@@ -32,6 +32,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/support/gui_harness.h"
 #include "tests/support/key_typing.h"
+#include "tests/support/legend_check.h"
 #include "tests/support/test_support.h"
 
 using tarn_app_test::APP_RUN;
@@ -259,6 +260,56 @@ TEST_F(ChartNotes, TurnNoteIsWholeWithinTheChartClearOfItsCaptions) {
     EXPECT_STREQ(t.graph->lower_caption, note.c_str());
     expect_note_whole_and_clear(t.graph->chart, note, std::string("turn_") + size.name);
   }
+}
+
+// Sixteen altitudes on the Range tab: one more curve than the tab has
+// colours. The sixteenth takes the first one's colour again; its curve and
+// its legend row are dashed where the first's are solid, so that no two
+// rows of the legend look alike, on the picture as in the layout.
+TEST_F(ChartNotes, RangeCurvesBeyondThePaletteAreDashedAndTheirRowsUnlike) {
+  ASSERT_NO_FATAL_FAILURE(Menu("Performance/Range and Endurance ..."));
+  RangeGroup& r = *win().range_group;
+  ASSERT_TRUE(r.visible_r());
+  KEYBOARD keys([this] { app().Pass(); });
+  keys.FocusOn(win().main_window);
+  if (r.from_envelope->value()) {
+    tarn_gui_test::click_widget(r.from_envelope);
+    keys.Run(1);
+  }
+  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_max, "7500"));
+  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_min, "0"));
+  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_step, "500"));
+  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_max, "250"));
+  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_min, "150"));
+  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_step, "50"));
+  tarn_test::ui().Clear();
+  tarn_gui_test::click_widget(r.compute);
+  WYKRES* chart = r.graph->chart;
+  for (int i = 0; i < 40 && chart->LegendNames().size() < 16; ++i) keys.Run(1);
+  keys.Run(2);
+  EXPECT_TRUE(tarn_test::ui().Of("alert").empty());
+  ASSERT_NO_FATAL_FAILURE(Resize(kSizes[2]));
+  const std::vector<std::string>& names = chart->LegendNames();
+  const std::vector<WYKRES::LEGEND_SAMPLE>& samples = chart->LegendSamples();
+  ASSERT_EQ(names.size(), 16u);
+  ASSERT_EQ(samples.size(), 16u);
+  const CHART_LEGEND_BOX& layout = chart->LegendLayout();
+  ASSERT_TRUE(layout.shown == 0 || layout.shown == 16) << "every row shows";
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(samples[i].colour == samples[j].colour && samples[i].stipple == samples[j].stipple &&
+                   samples[i].marker == samples[j].marker)
+          << "rows '" << names[j] << "' and '" << names[i] << "' look alike";
+  EXPECT_EQ(samples[15].colour, samples[0].colour);
+  EXPECT_EQ(samples[0].stipple, 0xFFFF);
+  const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(chart);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, png_dir() + "/range_sixteen_altitudes.png"));
+  const legend_check::SAMPLE_READ first = legend_check::read_sample(image, layout, 0, samples[0].colour, 0);
+  const legend_check::SAMPLE_READ last = legend_check::read_sample(image, layout, 15, samples[15].colour, 0);
+  EXPECT_GT(first.coloured, 10);
+  EXPECT_FALSE(first.gap) << "the first row's sample is solid";
+  EXPECT_GT(last.coloured, 4);
+  EXPECT_TRUE(last.gap) << "the sixteenth row's sample shows its dash";
 }
 
 }  // namespace

@@ -95,26 +95,51 @@ TEST(ChartBase, SetDataWithAnEmptySizeKeepsTheChart) {
   EXPECT_EQ(chart.iNoLegend, 0);
 }
 
-TEST(ChartBase, ThirtyRowsReuseTheStyles) {
-  std::vector<STAB_POINT> t = rows_with_phugoid(std::vector<bool>(30, true), 1);
-  SC_PH_ICAO chart;
-  RECORDING_WINDOW w;
-  chart.SetWindow(&w);
-  chart.SetData(t.data(), 30, 1);
-  chart.Draw();
-  chart.ShowData();
-  ASSERT_EQ(w.curves.size(), 30u);
-  for (int r = 0; r < 30; ++r) {
-    const int e = r % 28;
-    EXPECT_EQ(w.curves[r].colour, chart.iColR[0][e]);
-    EXPECT_EQ(w.curves[r].stipple, chart.iStylR[0][e]);
-    EXPECT_EQ(w.curves[r].style, 3);  // triangles on the line
-    EXPECT_FLOAT_EQ(w.curves[r].width, 2.5f);
+// Thirty altitudes on a chart of 28 styles: the last two rows take the
+// colours and markers of the first two again, in dash patterns of their
+// own, on the chart and in their legend rows; no two rows of different
+// altitudes look alike. The same with the second set beside them.
+TEST(ChartBase, ThirtyRowsReuseTheColoursInDashesOfTheirOwn) {
+  for (const bool second_set : {false, true}) {
+    SCOPED_TRACE(second_set ? "with a second set" : "one set");
+    std::vector<STAB_POINT> t = rows_with_phugoid(std::vector<bool>(30, true), 1);
+    SC_PH_ICAO chart, other;
+    RECORDING_WINDOW w;
+    chart.SetWindow(&w);
+    chart.SetData(t.data(), 30, 1);
+    if (second_set) {
+      other.SetData(t.data(), 30, 1);
+      chart.pNext = &other;
+      chart.iSecond = 1;
+    }
+    chart.Draw();
+    chart.ShowData();
+    const size_t rows = second_set ? 60u : 30u;
+    ASSERT_EQ(w.curves.size(), rows);
+    ASSERT_EQ(w.legend.size(), rows);
+    for (int r = 0; r < 28; ++r) {
+      EXPECT_EQ(w.curves[r].colour, chart.iColR[0][r]);
+      EXPECT_EQ(w.curves[r].stipple, chart.iStylR[0][r]);
+      EXPECT_EQ(w.curves[r].style, 3);  // triangles on the line
+      EXPECT_FLOAT_EQ(w.curves[r].width, 2.5f);
+    }
+    for (int r : {28, 29}) {
+      EXPECT_EQ(w.curves[r].colour, w.curves[r - 28].colour);
+      EXPECT_EQ(w.curves[r].style, 3);
+      EXPECT_NE(w.curves[r].stipple, w.curves[r - 28].stipple);
+      EXPECT_NE(w.curves[r].stipple, w.curves[r - 14].stipple);
+    }
+    for (size_t i = 0; i < rows; ++i) {
+      EXPECT_EQ(w.legend[i].colour, w.curves[i].colour);
+      EXPECT_EQ(w.legend[i].stipple, w.curves[i].stipple);
+      EXPECT_EQ(w.legend[i].marker, w.curves[i].style);
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(w.legend[i].colour == w.legend[j].colour && w.legend[i].stipple == w.legend[j].stipple &&
+                     w.legend[i].marker == w.legend[j].marker)
+            << "rows '" << w.legend[j].name << "' and '" << w.legend[i].name << "' look alike";
+    }
+    EXPECT_EQ(w.marker_size, 10);
   }
-  EXPECT_EQ(w.curves[28].colour, w.curves[0].colour);
-  EXPECT_EQ(w.curves[29].stipple, w.curves[1].stipple);
-  EXPECT_EQ(w.marker_size, 10);
-  EXPECT_EQ(w.legend.size(), 30u);
 }
 
 TEST(ChartBase, SpeedLabelAndAxisByKindAndUnit) {

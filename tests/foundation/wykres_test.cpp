@@ -829,3 +829,69 @@ TEST(ChartLegend, TheRestNamedWhereItFits) {
 }
 
 }  // namespace
+
+// Curves whose colour, dash and marker repeat those of a curve of another
+// name get patterns of their own; a curve of the same name, a markers-only
+// curve and the curves before the repeat keep theirs.
+TEST(ChartLegend, RepeatedSamplesOfOtherNamesTakeDashesOfTheirOwn) {
+  struct CASE {
+    const char* what;
+    std::vector<int> colours, stipples, markers;
+    std::vector<std::string> names;
+    std::vector<int> kept;     // rows that keep their pattern
+    std::vector<int> changed;  // rows that take another
+  } cases[] = {
+      {"a sixteenth curve in the first one's colour", {1, 2, 1}, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0},
+       {"H = 0 m", "H = 500 m", "H = 7500 m"}, {0, 1}, {2}},
+      {"one name twice (one altitude of two curves)", {1, 1}, {0xFFFF, 0xFFFF}, {0, 0}, {"H = 0 m", " H = 0 m "}, {0, 1},
+       {}},
+      {"another marker tells them apart", {1, 1}, {0xFFFF, 0xFFFF}, {0, 3}, {"one", "two"}, {0, 1}, {}},
+      {"markers alone", {1, 1}, {0, 0}, {3, 3}, {"one", "two"}, {0, 1}, {}},
+      {"a pattern turned is the same", {4, 4}, {0x0FF0, 0xF00F}, {0, 0}, {"one", "two"}, {0}, {1}},
+      {"a later row's own pattern is not taken", {1, 1, 1}, {0xFFFF, 0xFFFF, 0x0FF0}, {0, 0, 0}, {"a", "b", "c"},
+       {0, 2}, {1}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int> out = chart_distinct_stipples(c.colours, c.stipples, c.markers, c.names);
+    ASSERT_EQ(out.size(), c.colours.size());
+    for (int i : c.kept) EXPECT_EQ(out[i], c.stipples[i]) << "row " << i;
+    for (int i : c.changed) {
+      EXPECT_NE(out[i], c.stipples[i]) << "row " << i;
+      EXPECT_NE(out[i], 0);
+    }
+    // Drawn, no two rows of different names show one sample.
+    const auto turned_same = [](int a, int b) {
+      for (int s = 0; s < 16; ++s)
+        if ((((a >> s) | (a << (16 - s))) & 0xFFFF) == b) return true;
+      return false;
+    };
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = 0; j < i; ++j) {
+        std::string a = c.names[i], b = c.names[j];
+        a.erase(0, a.find_first_not_of(' '));
+        a.erase(a.find_last_not_of(' ') + 1);
+        b.erase(0, b.find_first_not_of(' '));
+        b.erase(b.find_last_not_of(' ') + 1);
+        if (a == b || c.stipples[i] == 0) continue;
+        EXPECT_FALSE(c.colours[i] == c.colours[j] && c.markers[i] == c.markers[j] && turned_same(out[i], out[j]))
+            << "rows " << j << " and " << i;
+      }
+  }
+  // Forty-two curves in fourteen colours: three rounds, each of its own
+  // pattern.
+  std::vector<int> colours, stipples, markers(42, 0);
+  std::vector<std::string> names;
+  for (int k = 0; k < 42; ++k) {
+    colours.push_back(k % 14 + 1);
+    stipples.push_back(0xFFFF);
+    names.push_back("H = " + std::to_string(500 * k) + " m");
+  }
+  const std::vector<int> out = chart_distinct_stipples(colours, stipples, markers, names);
+  for (int k = 0; k < 14; ++k) {
+    EXPECT_EQ(out[k], 0xFFFF);
+    EXPECT_NE(out[k + 14], 0xFFFF);
+    EXPECT_NE(out[k + 28], 0xFFFF);
+    EXPECT_NE(out[k + 28], out[k + 14]);
+  }
+}

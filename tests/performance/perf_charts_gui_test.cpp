@@ -704,4 +704,51 @@ TEST_P(PerfLegends, TheLegendListsTheCurvesShownAndCoversNone) {
 INSTANTIATE_TEST_SUITE_P(Charts, PerfLegends, testing::ValuesIn(kLegendCases),
                          [](const testing::TestParamInfo<LEGEND_CASE>& info) { return std::string(info.param.name); });
 
+// A climb chart of more altitudes than two rounds of colours (a ceiling
+// above 27 km at the 1000 m step): every curve keeps a colour of the
+// palette, and the third round is drawn in a dash of its own, so that no
+// two rows of its legend look alike; read back from the rows' samples.
+TEST_F(PerfChartsTest, AltitudesBeyondTwoRoundsOfColoursAreDashedAndTheirRowsUnlike) {
+  Start(std::string(TARN_SOURCE_DIR) + "/data/perf/f16.txt");
+  ASSERT_EQ(app_->iDataFileStat, 1);
+  Command(15);
+  Plot2D* chart = VisibleChart();
+  PERF_CHART c = app_->perf->ClimbChart();
+  ASSERT_FALSE(c.curves.empty());
+  const PERF_CURVE first = c.curves[0];
+  c.curves.clear();
+  const int n = 30;
+  for (int j = 0; j < n; ++j) {
+    std::vector<double> y = first.y;
+    for (double& v : y) v *= 1 - 0.03 * j;
+    c.curves.push_back(perf_curve(first.x, y, altitude_curve_colour(j), altitude_legend(j), altitude_curve_stipple(j)));
+  }
+  c.y_from = -2;
+  perf_draw_chart(chart, c);
+  tarn_gui_test::pump(3);
+  const std::vector<WYKRES::LEGEND_SAMPLE>& samples = chart->LegendSamples();
+  const std::vector<std::string>& names = chart->LegendNames();
+  ASSERT_EQ(samples.size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    EXPECT_GE(samples[i].colour, 1);
+    EXPECT_LE(samples[i].colour, 14) << "a colour the background does not hide";
+    for (int j = 0; j < i; ++j)
+      EXPECT_FALSE(samples[i].colour == samples[j].colour && samples[i].stipple == samples[j].stipple)
+          << "rows '" << names[j] << "' and '" << names[i] << "' look alike";
+  }
+  const IMAGE image = tarn_gui_test::read_widget(chart);
+  const std::string dir = std::string(TARN_BINARY_DIR) + "/performance_charts/";
+  mkdir(dir.c_str(), 0700);
+  EXPECT_TRUE(tarn_gui_test::save_png(image, dir + "climb_thirty_altitudes.png"));
+  const CHART_LEGEND_BOX layout = chart->LegendLayout();
+  if (layout.shown == 0 || layout.shown == n) {
+    // Rows 0, 14 and 28: one colour, solid, dashed and a third pattern.
+    const legend_check::SAMPLE_READ solid = legend_check::read_sample(image, layout, 0, samples[0].colour, 0);
+    const legend_check::SAMPLE_READ third = legend_check::read_sample(image, layout, 28, samples[28].colour, 0);
+    EXPECT_FALSE(solid.gap);
+    EXPECT_TRUE(third.gap);
+    EXPECT_NE(samples[28].stipple, samples[14].stipple);
+  }
+}
+
 }  // namespace

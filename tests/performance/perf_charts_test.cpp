@@ -57,7 +57,11 @@ PERF_FILE table_aircraft(int kind) {
 TEST(PerfChartRules, AltitudeCurvesColourAndPattern) {
   struct CASE {
     int j, colour, stipple;
-  } cases[] = {{0, 1, 0xFFFF}, {13, 14, 0xFFFF}, {14, 1, 0x0FF0}, {15, 2, 0x0FF0}, {20, 7, 0x0FF0}, {50, 37, 0x0FF0}};
+  } cases[] = {{0, 1, 0xFFFF},  {13, 14, 0xFFFF}, {14, 1, 0x0FF0},
+               {15, 2, 0x0FF0}, {20, 7, 0x0FF0},  {27, 14, 0x0FF0},
+               // Past two rounds the colours go round again (15 would be
+               // the white of the background, above it no colour at all).
+               {28, 1, 0x0FF0}, {50, 9, 0x0FF0}};
   for (const CASE& c : cases) {
     EXPECT_EQ(altitude_curve_colour(c.j), c.colour) << c.j;
     EXPECT_EQ(altitude_curve_stipple(c.j), c.stipple) << c.j;
