@@ -2978,6 +2978,17 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
     Keep(l, std::move(placed));
     return;
   }
+  // Calls `at` with points kAlong apart along the line's own pieces.
+  const auto along_own = [&own](const std::function<void(const CHART_POINT&)>& at) {
+    for (const CHART_SEGMENT& s : own) {
+      const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+      const int steps = std::max(1, static_cast<int>(std::ceil(len / kAlong)));
+      for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        at(CHART_POINT{s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)});
+      }
+    }
+  };
   // Every other line and curve drawn (a line drawn over this one, as where
   // limits coincide, counts as this one).
   const auto on_own = [&own](const CHART_POINT& c) {
@@ -3034,29 +3045,23 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
     for (double apart : aparts) {
       bool found = false;
       double best = 0;
-      for (const CHART_SEGMENT& s : own) {
-        const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
-        const int steps = std::max(1, static_cast<int>(std::ceil(len / kAlong)));
-        for (int k = 0; k <= steps; ++k) {
-          const double t = static_cast<double>(k) / steps;
-          const CHART_POINT p{s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)};
-          for (double f : {0.0, 0.5, 1.0}) {
-            const CHART_BOX tries[4] = {
-                {p.x - f * w, p.y + kOff, p.x - f * w + w, p.y + kOff + h},
-                {p.x - f * w, p.y - kOff - h, p.x - f * w + w, p.y - kOff},
-                {p.x + kOff, p.y - f * h, p.x + kOff + w, p.y - f * h + h},
-                {p.x - kOff - w, p.y - f * h, p.x - kOff, p.y - f * h + h}};
-            for (const CHART_BOX& b : tries) {
-              const double d = std::hypot(b.left - sized.x, b.bottom - want_y);
-              if (found && d >= best) continue;
-              if (!free_box(b, apart)) continue;
-              found = true;
-              best = d;
-              *out = b;
-            }
+      along_own([&](const CHART_POINT& p) {
+        for (double f : {0.0, 0.5, 1.0}) {
+          const CHART_BOX tries[4] = {
+              {p.x - f * w, p.y + kOff, p.x - f * w + w, p.y + kOff + h},
+              {p.x - f * w, p.y - kOff - h, p.x - f * w + w, p.y - kOff},
+              {p.x + kOff, p.y - f * h, p.x + kOff + w, p.y - f * h + h},
+              {p.x - kOff - w, p.y - f * h, p.x - kOff, p.y - f * h + h}};
+          for (const CHART_BOX& b : tries) {
+            const double d = std::hypot(b.left - sized.x, b.bottom - want_y);
+            if (found && d >= best) continue;
+            if (!free_box(b, apart)) continue;
+            found = true;
+            best = d;
+            *out = b;
           }
         }
-      }
+      });
       if (found) return true;
     }
     return false;
@@ -3093,28 +3098,22 @@ void WYKRES::PlaceLineLabel(const PENDING_LABEL& l) {
     for (bool alone : {true, false}) {
       bool found = false;
       double best = 0;
-      for (const CHART_SEGMENT& s : own) {
-        const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
-        const int steps = std::max(1, static_cast<int>(std::ceil(len / kAlong)));
-        for (int k = 0; k <= steps; ++k) {
-          const double t = static_cast<double>(k) / steps;
-          const CHART_POINT p{s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)};
-          // Centred on the point, moved inside the frame as far as the
-          // point stays inside the box.
-          CHART_BOX b{p.x - 0.5 * w, p.y - 0.5 * h, p.x + 0.5 * w, p.y + 0.5 * h};
-          const double dx = std::max(0.0, area.left + kInset - b.left) - std::max(0.0, b.right - (area.right - kInset));
-          const double dy =
-              std::max(0.0, area.bottom + kInset - b.bottom) - std::max(0.0, b.top - (area.top - kInset));
-          if (std::fabs(dx) < 0.5 * w && std::fabs(dy) < 0.5 * h) b = CHART_BOX{b.left + dx, b.bottom + dy, b.right + dx, b.top + dy};
-          const double d = std::hypot(p.x - l.x, p.y - l.y);
-          if (found && d >= best) continue;
-          if (!inside_frame(b) || !clear_of_taken(b)) continue;
-          if (alone && other_lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) continue;
-          found = true;
-          best = d;
-          placed.box = b;
-        }
-      }
+      along_own([&](const CHART_POINT& p) {
+        // Centred on the point, moved inside the frame as far as the point
+        // stays inside the box.
+        CHART_BOX b{p.x - 0.5 * w, p.y - 0.5 * h, p.x + 0.5 * w, p.y + 0.5 * h};
+        const double dx = std::max(0.0, area.left + kInset - b.left) - std::max(0.0, b.right - (area.right - kInset));
+        const double dy = std::max(0.0, area.bottom + kInset - b.bottom) - std::max(0.0, b.top - (area.top - kInset));
+        if (std::fabs(dx) < 0.5 * w && std::fabs(dy) < 0.5 * h)
+          b = CHART_BOX{b.left + dx, b.bottom + dy, b.right + dx, b.top + dy};
+        const double d = std::hypot(p.x - l.x, p.y - l.y);
+        if (found && d >= best) return;
+        if (!inside_frame(b) || !clear_of_taken(b)) return;
+        if (alone && other_lines.Meets(CHART_BOX{b.left - 1, b.bottom - 1, b.right + 1, b.top + 1})) return;
+        found = true;
+        best = d;
+        placed.box = b;
+      });
       if (found) {
         placed.shown = placed.ground = true;
         break;
