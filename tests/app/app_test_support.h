@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <sstream>
 #include <string>
@@ -150,5 +151,24 @@ inline std::vector<TRACE> allocation_traces(const std::string& text) {
   }
   return traces;
 }
+
+// A GUI test run from a work folder of its own (the program's relative
+// paths land there), with the project's folders under the test's home.
+class WorkFolderTest : public tarn_gui_test::GuiTest {
+ protected:
+  void SetUp() override {
+    tarn_gui_test::GuiTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    work_ = tarn_test::make_temp_dir("work");
+    std::filesystem::current_path(work_);
+    make_project_folders(tarn_test::home());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    tarn_gui_test::GuiTest::TearDown();
+  }
+  std::filesystem::path previous_;
+  std::string work_;
+};
 
 }  // namespace tarn_app_test

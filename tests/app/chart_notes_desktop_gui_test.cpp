@@ -164,6 +164,27 @@ class ChartNotes : public tarn_gui_test::GuiTest {
     keys.Run(1);
     EXPECT_EQ(field->value(), std::stod(text));
   }
+  // The Range tab shown, its grid typed in (maxima first, so that no pair
+  // is put in order on the way) with the speeds of the tab's own, and
+  // Compute clicked.
+  void ComputeRange(KEYBOARD& keys, const char* h_min, const char* h_max, const char* h_step, const char* v_min,
+                    const char* v_max, const char* v_step) {
+    RangeGroup& r = *win().range_group;
+    ASSERT_TRUE(r.visible_r());
+    if (r.from_envelope->value()) {
+      tarn_gui_test::click_widget(r.from_envelope);
+      keys.Run(1);
+    }
+    ASSERT_EQ(r.from_envelope->value(), 0);
+    ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_max, h_max));
+    ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_min, h_min));
+    ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_step, h_step));
+    ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_max, v_max));
+    ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_min, v_min));
+    ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_step, v_step));
+    tarn_test::ui().Clear();
+    tarn_gui_test::click_widget(r.compute);
+  }
   // The window at one of the sizes, the tab's chart drawn anew for it.
   void Resize(const SIZE& size) {
     Fl_Double_Window* w = win().main_window;
@@ -187,23 +208,9 @@ class ChartNotes : public tarn_gui_test::GuiTest {
 TEST_F(ChartNotes, RangeNoteIsWholeWithinTheChartClearOfItsCaptions) {
   ASSERT_NO_FATAL_FAILURE(Menu("Performance/Range and Endurance ..."));
   RangeGroup& r = *win().range_group;
-  ASSERT_TRUE(r.visible_r());
   KEYBOARD keys([this] { app().Pass(); });
   keys.FocusOn(win().main_window);
-  if (r.from_envelope->value()) {
-    tarn_gui_test::click_widget(r.from_envelope);
-    keys.Run(1);
-  }
-  ASSERT_EQ(r.from_envelope->value(), 0);
-  // Maxima first, so that no pair is put in order on the way.
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_max, "20000"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_min, "14000"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_step, "1000"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_max, "350"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_min, "150"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_step, "50"));
-  tarn_test::ui().Clear();
-  tarn_gui_test::click_widget(r.compute);
+  ASSERT_NO_FATAL_FAILURE(ComputeRange(keys, "14000", "20000", "1000", "150", "350", "50"));
   for (int i = 0; i < 20 && tarn_test::ui().Of("alert").empty(); ++i) keys.Run(1);
   const auto alerts = tarn_test::ui().Of("alert");
   ASSERT_EQ(alerts.size(), 1u);
@@ -269,21 +276,9 @@ TEST_F(ChartNotes, TurnNoteIsWholeWithinTheChartClearOfItsCaptions) {
 TEST_F(ChartNotes, RangeCurvesBeyondThePaletteAreDashedAndTheirRowsUnlike) {
   ASSERT_NO_FATAL_FAILURE(Menu("Performance/Range and Endurance ..."));
   RangeGroup& r = *win().range_group;
-  ASSERT_TRUE(r.visible_r());
   KEYBOARD keys([this] { app().Pass(); });
   keys.FocusOn(win().main_window);
-  if (r.from_envelope->value()) {
-    tarn_gui_test::click_widget(r.from_envelope);
-    keys.Run(1);
-  }
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_max, "7500"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_min, "0"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.h_step, "500"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_max, "250"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_min, "150"));
-  ASSERT_NO_FATAL_FAILURE(Type(keys, r.v_step, "50"));
-  tarn_test::ui().Clear();
-  tarn_gui_test::click_widget(r.compute);
+  ASSERT_NO_FATAL_FAILURE(ComputeRange(keys, "0", "7500", "500", "150", "250", "50"));
   WYKRES* chart = r.graph->chart;
   for (int i = 0; i < 40 && chart->LegendNames().size() < 16; ++i) keys.Run(1);
   keys.Run(2);

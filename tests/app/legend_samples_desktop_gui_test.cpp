@@ -182,22 +182,7 @@ const TARN_CASE kTarnCases[] = {
     {"LightSmallest", "light", 40, 80, 10, 1000, 3000, 1000, 1},
 };
 
-class TarnLegendSamples : public tarn_gui_test::GuiTest, public testing::WithParamInterface<const TARN_CASE*> {
- protected:
-  void SetUp() override {
-    tarn_gui_test::GuiTest::SetUp();
-    previous_ = fs::current_path();
-    work_ = tarn_test::make_temp_dir("legend_work");
-    fs::current_path(work_);
-    tarn_app_test::make_project_folders(tarn_test::home());
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    tarn_gui_test::GuiTest::TearDown();
-  }
-  fs::path previous_;
-  std::string work_;
-};
+class TarnLegendSamples : public tarn_app_test::WorkFolderTest, public testing::WithParamInterface<const TARN_CASE*> {};
 
 // The MIL-F-8785C Phase A frequency chart: its Level 2 line (boundary 1,
 // points (100, 4), (2.5, 0.6), (1, 0.6), (1, 3.2), (100, 32.5)) is named

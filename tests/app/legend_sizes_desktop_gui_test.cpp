@@ -95,22 +95,7 @@ void expect_rows(const tarn_gui_test::IMAGE& image, const WYKRES& chart, const s
 
 // ------------------------------------------------------------------ TARN
 
-class TarnLegendSizes : public tarn_gui_test::GuiTest {
- protected:
-  void SetUp() override {
-    tarn_gui_test::GuiTest::SetUp();
-    previous_ = fs::current_path();
-    work_ = tarn_test::make_temp_dir("legend_work");
-    fs::current_path(work_);
-    tarn_app_test::make_project_folders(tarn_test::home());
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    tarn_gui_test::GuiTest::TearDown();
-  }
-  fs::path previous_;
-  std::string work_;
-};
+class TarnLegendSizes : public tarn_app_test::WorkFolderTest {};
 
 // The curves a characteristics chart draws that show in its view: the
 // first set's rows, then the second set's, each quantity's in turn.

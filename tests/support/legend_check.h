@@ -142,15 +142,27 @@ inline int colour_pixels_in(const tarn_gui_test::IMAGE& image, const CHART_BOX& 
   return n;
 }
 
+// The pixels of a picture of the chart that a logical box covers (rows
+// counted from the top), cut to the picture.
+struct PIXEL_BOX {
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+};
+inline PIXEL_BOX pixel_box(const tarn_gui_test::IMAGE& image, const CHART_BOX& b) {
+  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
+  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
+  PIXEL_BOX p;
+  p.x0 = std::max(0, static_cast<int>(std::floor(b.left * sx)));
+  p.x1 = std::min(image.w - 1, static_cast<int>(std::ceil(b.right * sx)));
+  p.y0 = std::max(0, image.h - 1 - static_cast<int>(std::ceil(b.top * sy)));
+  p.y1 = std::min(image.h - 1, image.h - 1 - static_cast<int>(std::floor(b.bottom * sy)));
+  return p;
+}
+
 // Dark pixels (text in black) in a logical box of a picture of the chart.
 inline int dark_pixels_in(const tarn_gui_test::IMAGE& image, const CHART_BOX& b) {
   int n = 0;
-  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
-  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
-  const int x0 = std::max(0, static_cast<int>(std::floor(b.left * sx)));
-  const int x1 = std::min(image.w - 1, static_cast<int>(std::ceil(b.right * sx)));
-  const int y0 = std::max(0, image.h - 1 - static_cast<int>(std::ceil(b.top * sy)));
-  const int y1 = std::min(image.h - 1, image.h - 1 - static_cast<int>(std::floor(b.bottom * sy)));
+  const PIXEL_BOX px = pixel_box(image, b);
+  const int x0 = px.x0, x1 = px.x1, y0 = px.y0, y1 = px.y1;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const unsigned char* p = image.at(x, y);
@@ -305,12 +317,8 @@ inline MASK colour_mask(const tarn_gui_test::IMAGE& image, const CHART_BOX& b, i
   MASK m;
   CHART_RGB c;
   if (!chart_palette(palette, &c)) return m;
-  const double sx = static_cast<double>(image.w) / kChartLogicalWidth;
-  const double sy = static_cast<double>(image.h) / kChartLogicalHeight;
-  const int x0 = std::max(0, static_cast<int>(std::floor(b.left * sx)));
-  const int x1 = std::min(image.w - 1, static_cast<int>(std::ceil(b.right * sx)));
-  const int y0 = std::max(0, image.h - 1 - static_cast<int>(std::ceil(b.top * sy)));
-  const int y1 = std::min(image.h - 1, image.h - 1 - static_cast<int>(std::floor(b.bottom * sy)));
+  const PIXEL_BOX px = pixel_box(image, b);
+  const int x0 = px.x0, x1 = px.x1, y0 = px.y0, y1 = px.y1;
   int left = x1 + 1, right = x0 - 1, top = y1 + 1, bottom = y0 - 1;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
