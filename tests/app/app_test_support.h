@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Value_Input.H>
 
 #include <sys/stat.h>
 
@@ -24,6 +26,7 @@
 #include "analysis/tarn_output.h"
 #include "app/main_window.h"
 #include "app/tarn_main.h"
+#include "criteria_charts/stability_group.h"
 #include "foundation/memfun.h"
 #include "panels/check_data_window.h"
 #include "panels/control_window.h"
@@ -150,6 +153,24 @@ inline std::vector<TRACE> allocation_traces(const std::string& text) {
     traces.push_back(t);
   }
   return traces;
+}
+
+// The Stability tab's grid set (airspeeds, altitudes), every pilot and
+// damper switched into the loop, and Start clicked: the open- and
+// closed-loop analyses, as a person starts them.
+inline void analyse_closed_loop(APP_RUN& app, StabilityGroup& g, double v0, double v1, double dv, double h0,
+                                double h1, double dh) {
+  g.v_min->value(v0);
+  g.v_max->value(v1);
+  g.v_step->value(dv);
+  g.h_min->value(h0);
+  g.h_max->value(h1);
+  g.h_step->value(dh);
+  for (Fl_Button* b : g.pilot) tarn_gui_test::click_widget(b);
+  for (Fl_Button* b : g.sas) tarn_gui_test::click_widget(b);
+  tarn_gui_test::pump(2);
+  tarn_gui_test::click_widget(g.start);
+  app.Passes(1);
 }
 
 // A GUI test run from a work folder of its own (the program's relative

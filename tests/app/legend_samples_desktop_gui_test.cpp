@@ -245,17 +245,7 @@ TEST_P(TarnLegendSamples, AlikeRowsAreToldApartInEveryChart) {
   app.Passes(1);
   ASSERT_TRUE(app->StabilityTabShown());
   StabilityGroup& g = *mw.stability_group;
-  g.v_min->value(c.v0);
-  g.v_max->value(c.v1);
-  g.v_step->value(c.dv);
-  g.h_min->value(c.h0);
-  g.h_max->value(c.h1);
-  g.h_step->value(c.dh);
-  for (Fl_Button* b : g.pilot) tarn_gui_test::click_widget(b);
-  for (Fl_Button* b : g.sas) tarn_gui_test::click_widget(b);
-  tarn_gui_test::pump(2);
-  tarn_gui_test::click_widget(g.start);
-  app.Passes(1);
+  tarn_app_test::analyse_closed_loop(app, g, c.v0, c.v1, c.dv, c.h0, c.h1, c.dh);
   ASSERT_NE(app->StabOut2, nullptr) << "no closed-loop set";
   ASSERT_EQ(mw.main_window->w(), size.w);
   int charts = 0, alike = 0, cap_checked = 0;

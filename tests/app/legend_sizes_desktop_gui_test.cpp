@@ -140,17 +140,7 @@ TEST_F(TarnLegendSizes, ClosedLoopDutchRollNamesEveryCurveAtTheLargeAndTheSmalle
   app.Passes(1);
   ASSERT_TRUE(app->StabilityTabShown());
   StabilityGroup& g = *mw.stability_group;
-  g.v_min->value(140);
-  g.v_max->value(300);
-  g.v_step->value(40);
-  g.h_min->value(1000);
-  g.h_max->value(9000);
-  g.h_step->value(4000);
-  for (Fl_Button* b : g.pilot) tarn_gui_test::click_widget(b);
-  for (Fl_Button* b : g.sas) tarn_gui_test::click_widget(b);
-  tarn_gui_test::pump(2);
-  tarn_gui_test::click_widget(g.start);
-  app.Passes(1);
+  tarn_app_test::analyse_closed_loop(app, g, 140, 300, 40, 1000, 9000, 4000);
   ASSERT_NE(app->StabOut2, nullptr) << "no closed-loop set";
   tarn_gui_test::click_widget(g.kind[1]);
   app.Passes(1);
