@@ -73,6 +73,12 @@ std::vector<int> legend_smaller_fonts(int full, int window_text) {
   return out;
 }
 
+// A name without the blanks at its ends (legend names are padded).
+std::string without_end_blanks(const std::string& name) {
+  const size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
+
 // A dash pattern turned so that it starts with the first pixel of a dash
 // (a solid or empty pattern as it is): a sample drawn from its outer end
 // shows a dash there and the gap after it.
@@ -1032,10 +1038,6 @@ std::vector<int> chart_distinct_stipples(const std::vector<int>& colours, const 
   static const int kPatterns[] = {0xFFFF, 0x0FF0, 0xF0F0, 0xFF18, 0x3333, 0xFFF0, 0xF33F, 0xC0C0};
   const size_t n = std::min({colours.size(), stipples.size(), markers.size(), names.size()});
   std::vector<int> out(stipples.begin(), stipples.begin() + static_cast<std::ptrdiff_t>(n));
-  const auto trimmed = [](const std::string& t) {
-    const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
-  };
   using KEY = std::tuple<int, int, int>;  // colour, marker, pattern as drawn
   const auto key = [&](size_t i, int stipple) {
     return KEY{colours[i], markers[i], dash_from_start(static_cast<unsigned short>(stipple))};
@@ -1043,7 +1045,7 @@ std::vector<int> chart_distinct_stipples(const std::vector<int>& colours, const 
   std::map<KEY, std::set<std::string>> asked, drawn;
   std::vector<std::string> name(n);
   for (size_t i = 0; i < n; ++i) {
-    name[i] = trimmed(names[i]);
+    name[i] = without_end_blanks(names[i]);
     if (stipples[i] != 0) asked[key(i, stipples[i])].insert(name[i]);
   }
   const auto other_name = [](const std::map<KEY, std::set<std::string>>& m, const KEY& k, const std::string& own) {
@@ -2180,15 +2182,6 @@ CHART_LEGEND_BOX WYKRES::PlaceLegend(const PENDING_LEGEND& wanted_legend, const 
   }
   return chart_move_legend(least, best_x, best_y);
 }
-
-namespace {
-
-std::string without_end_blanks(const std::string& name) {
-  const size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
-  return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 void WYKRES::TagRows(PENDING_LEGEND* legend) const {
   const size_t n = legend->names.size();
