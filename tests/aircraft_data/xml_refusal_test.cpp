@@ -17,6 +17,7 @@ namespace {
 
 using xml_text_edits::line_of;
 using xml_text_edits::remove_element;
+using xml_text_edits::set_number;
 using xml_text_edits::set_text;
 
 using testing::internal::CaptureStderr;
@@ -725,26 +726,6 @@ TEST(XmlRefusal, AircraftWithoutControlOrGearKeepsDefaultsWithOneNoteEach) {
   ASSERT_EQ(l.notes.size(), 2u);
   EXPECT_NE(l.notes[0].find("root.Control holds no values: the default control values are used"), std::string::npos);
   EXPECT_NE(l.notes[1].find("root.LandGear holds no values: the aircraft has no wheels"), std::string::npos);
-}
-
-// Replaces the number at place `index` (from 0, in the order the file
-// writes them: a table column after column) of the first <tag ...> after
-// anchor.
-bool set_number(std::string& text, const std::string& anchor, const std::string& tag, std::size_t index,
-                const std::string& value) {
-  std::size_t at = text.find(anchor);
-  if (at == std::string::npos) return false;
-  at = text.find("<" + tag + " ", at);
-  if (at == std::string::npos) return false;
-  const std::size_t open_end = text.find('>', at);
-  const std::size_t close = text.find("</" + tag + ">", open_end);
-  if (open_end == std::string::npos || close == std::string::npos) return false;
-  std::size_t start = text.find_first_not_of(" \t\r\n", open_end + 1);
-  for (std::size_t i = 0; i < index && start < close; ++i)
-    start = text.find_first_not_of(" \t\r\n", text.find_first_of(" \t\r\n", start));
-  if (start >= close) return false;
-  text.replace(start, text.find_first_of(" \t\r\n<", start) - start, value);
-  return true;
 }
 
 // A node or a value of a table (a coefficient table's grids and values,

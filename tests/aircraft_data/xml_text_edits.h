@@ -21,16 +21,39 @@ inline int line_of(const std::string& text, const std::string& anchor, const std
   return line;
 }
 
-// Replaces the text of the first element <tag ...> after anchor.
-inline bool set_text(std::string& text, const std::string& anchor, const std::string& tag, const std::string& value) {
+// Where the text of the first element <tag ...> after anchor lies: from
+// the end of its opening tag (the '>') to the start of its closing tag.
+inline bool element_text(const std::string& text, const std::string& anchor, const std::string& tag,
+                         std::size_t* open_end, std::size_t* close) {
   std::size_t at = text.find(anchor);
   if (at == std::string::npos) return false;
   at = text.find("<" + tag + " ", at);
   if (at == std::string::npos) return false;
-  const std::size_t open_end = text.find('>', at);
-  const std::size_t close = text.find("</" + tag + ">", open_end);
-  if (open_end == std::string::npos || close == std::string::npos) return false;
+  *open_end = text.find('>', at);
+  *close = text.find("</" + tag + ">", *open_end);
+  return *open_end != std::string::npos && *close != std::string::npos;
+}
+
+// Replaces the text of the first element <tag ...> after anchor.
+inline bool set_text(std::string& text, const std::string& anchor, const std::string& tag, const std::string& value) {
+  std::size_t open_end = 0, close = 0;
+  if (!element_text(text, anchor, tag, &open_end, &close)) return false;
   text.replace(open_end + 1, close - open_end - 1, value);
+  return true;
+}
+
+// Replaces the number at place `index` (from 0, in the order the file
+// writes them: a table column after column) of the first <tag ...> after
+// anchor.
+inline bool set_number(std::string& text, const std::string& anchor, const std::string& tag, std::size_t index,
+                       const std::string& value) {
+  std::size_t open_end = 0, close = 0;
+  if (!element_text(text, anchor, tag, &open_end, &close)) return false;
+  std::size_t start = text.find_first_not_of(" \t\r\n", open_end + 1);
+  for (std::size_t i = 0; i < index && start < close; ++i)
+    start = text.find_first_not_of(" \t\r\n", text.find_first_of(" \t\r\n", start));
+  if (start >= close) return false;
+  text.replace(start, text.find_first_of(" \t\r\n<", start) - start, value);
   return true;
 }
 

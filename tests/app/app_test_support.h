@@ -27,6 +27,8 @@
 #include "app/main_window.h"
 #include "app/tarn_main.h"
 #include "criteria_charts/stability_group.h"
+#include "foundation/gui/menu_bar.h"
+#include "foundation/gui/out_window.h"
 #include "foundation/memfun.h"
 #include "panels/check_data_window.h"
 #include "panels/control_window.h"
@@ -153,6 +155,21 @@ inline std::vector<TRACE> allocation_traces(const std::string& text) {
     traces.push_back(t);
   }
   return traces;
+}
+
+// The menu entry picked as a person picks it, then a few passes; the data
+// check's report that the Data tab's first refresh may show is closed, as
+// a person closes it.
+inline void show_from_menu(TARN_MAIN& app, const char* path) {
+  ASSERT_TRUE(tarn_gui_test::pick_menu(app.pMainWindow->menu_bar, path)) << path;
+  for (int i = 0; i < 3; ++i) {
+    app.Pass();
+    tarn_gui_test::pump(2);
+  }
+  if (app.pConsole && app.pConsole->window->shown()) {
+    app.pConsole->window->hide();
+    tarn_gui_test::pump(2);
+  }
 }
 
 // The Stability tab's grid set (airspeeds, altitudes), every pilot and

@@ -141,17 +141,7 @@ class ChartNotes : public tarn_gui_test::GuiTest {
   void TearDown() override { app_.reset(); }
   // The menu entry that shows a tab, then a few passes; the data check's
   // report that a first refresh may show is closed as a person closes it.
-  void Menu(const char* path) {
-    ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, path)) << path;
-    for (int i = 0; i < 3; ++i) {
-      app().Pass();
-      tarn_gui_test::pump(2);
-    }
-    if (app().pConsole && app().pConsole->window->shown()) {
-      app().pConsole->window->hide();
-      tarn_gui_test::pump(2);
-    }
-  }
+  void Menu(const char* path) { tarn_app_test::show_from_menu(app(), path); }
   // Clicks into the field, selects what it holds, types the text key by
   // key and leaves the field with Tab.
   void Type(KEYBOARD& keys, Fl_Value_Input* field, const std::string& text) {

@@ -113,6 +113,27 @@ class FcsTabsApp : public tarn_gui_test::GuiTest {
     copy_bounded(app().pConfig->DataDir, dir.c_str(), sizeof app().pConfig->DataDir);
     return dir;
   }
+  // The program started on a data folder, its LQR tab shown, the grid set
+  // (an airspeed step of 0 leaves the tab's own) and "Create matrices"
+  // clicked.
+  void DesignOn(const std::string& name, const std::string& data, double h0, double h1, double dh, double v0,
+                double v1, double dv) {
+    app_.reset(new APP_RUN({name, data}));
+    app().Pass();
+    ASSERT_EQ(app().iDataLoaded, 1);
+    MainWindow& w = win();
+    w.ShowTab(w.lqr_tab);
+    ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
+    app().Pass();
+    lqr().h_min->value(h0);
+    lqr().h_max->value(h1);
+    lqr().h_step->value(dh);
+    lqr().v_min->value(v0);
+    lqr().v_max->value(v1);
+    if (dv > 0) lqr().v_step->value(dv);
+    tarn_gui_test::click_widget(lqr().create_matrices);
+    app().Pass();
+  }
   void TearDown() override { app_.reset(); }
   TARN_MAIN& app() { return **app_; }
   MainWindow& win() { return *app().pMainWindow; }
@@ -449,20 +470,7 @@ TEST_F(FcsTabsApp, ADesignAtOneAirspeedStandsInTheMiddleOfAReadableAxis) {
   const std::string data = tarn_test::make_temp_dir("one_airspeed") + "/light/";
   std::filesystem::copy(std::string(TARN_SOURCE_DIR) + "/data/light", data,
                         std::filesystem::copy_options::recursive);
-  app_.reset(new APP_RUN({"One airspeed", data}));
-  app().Pass();
-  ASSERT_EQ(app().iDataLoaded, 1);
-  MainWindow& w = win();
-  w.ShowTab(w.lqr_tab);
-  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
-  app().Pass();
-  lqr().h_min->value(500);
-  lqr().h_max->value(2500);
-  lqr().h_step->value(1000);
-  lqr().v_min->value(55);
-  lqr().v_max->value(55);
-  tarn_gui_test::click_widget(lqr().create_matrices);
-  app().Pass();
+  ASSERT_NO_FATAL_FAILURE(DesignOn("One airspeed", data, 500, 2500, 1000, 55, 55, 0));
   ASSERT_EQ(app().nLqrGains, 3);
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(app().pLqrGains[k].dTAS, 55, 1e-9) << k;
@@ -491,20 +499,7 @@ TEST_F(FcsTabsApp, ADesignAtOneAirspeedStandsInTheMiddleOfAReadableAxis) {
   const double baseline = std::trunc(area.bottom) - 18 - fs;
   const auto row_of = [&](double y) { return image.h - 1 - static_cast<int>(y * image.h / chart->logical_h); };
   const int top = row_of(baseline + 0.7 * fs * chart->logical_h / image.h), bottom = row_of(baseline);
-  std::vector<std::pair<int, int>> runs;
-  for (int x = 0; x < image.w; ++x) {
-    bool dark = false;
-    for (int y = top; y <= bottom && !dark; ++y) {
-      const unsigned char* q = image.at(x, y);
-      dark = q[0] < 128 && q[1] < 128 && q[2] < 128;
-    }
-    if (!dark) continue;
-    if (!runs.empty() && x - runs.back().second <= 4) {
-      runs.back().second = x;
-    } else {
-      runs.push_back({x, x});
-    }
-  }
+  const std::vector<std::pair<int, int>> runs = tarn_gui_test::dark_column_runs(image, top, bottom);
   const double spacing = panel->x_step * xa.scale * image.w / chart->logical_w;
   EXPECT_GE(runs.size(), 3u) << "the airspeed labels stand apart";
   for (const auto& r : runs) EXPECT_LT(r.second - r.first + 1, spacing) << "labels run together at " << r.first;
@@ -520,21 +515,7 @@ TEST_F(FcsTabsApp, ADesignedTableCoversItsOwnGridInABatchRun) {
   const std::string data = work + "/f16/";
   std::filesystem::copy(kF16, data, std::filesystem::copy_options::recursive);
   ASSERT_EQ(mkdir((work + "/out").c_str(), 0755), 0);
-  app_.reset(new APP_RUN({"Own grid", data}));
-  app().Pass();
-  ASSERT_EQ(app().iDataLoaded, 1);
-  MainWindow& w = win();
-  w.ShowTab(w.lqr_tab);
-  ASSERT_TRUE(tarn_gui_test::show_and_wait(w.main_window));
-  app().Pass();
-  lqr().h_min->value(1000);
-  lqr().h_max->value(7000);
-  lqr().h_step->value(3000);
-  lqr().v_min->value(150);
-  lqr().v_max->value(250);
-  lqr().v_step->value(50);
-  tarn_gui_test::click_widget(lqr().create_matrices);
-  app().Pass();
+  ASSERT_NO_FATAL_FAILURE(DesignOn("Own grid", data, 1000, 7000, 3000, 150, 250, 50));
   ASSERT_EQ(app().nLqrGains, 9);
   for (int k = 0; k < 9; ++k) ASSERT_EQ(app().pLqrGains[k].iFlag, 1) << k;
 

@@ -139,19 +139,7 @@ class RangePairTyping : public tarn_gui_test::GuiTest {
     ASSERT_TRUE(tarn_gui_test::show_and_wait(win().main_window));
   }
   // The menu entry that shows a tab or window, then a few passes.
-  void Menu(const char* path) {
-    ASSERT_TRUE(tarn_gui_test::pick_menu(win().menu_bar, path)) << path;
-    for (int i = 0; i < 3; ++i) {
-      app().Pass();
-      tarn_gui_test::pump(2);
-    }
-    // The data check's report that the Data tab's first refresh may show
-    // is closed, as a person closes it.
-    if (app().pConsole && app().pConsole->window->shown()) {
-      app().pConsole->window->hide();
-      tarn_gui_test::pump(2);
-    }
-  }
+  void Menu(const char* path) { tarn_app_test::show_from_menu(app(), path); }
   TARN_MAIN& app() { return **app_; }
   MainWindow& win() { return *app().pMainWindow; }
   std::unique_ptr<APP_RUN> app_;

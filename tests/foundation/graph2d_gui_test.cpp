@@ -44,17 +44,6 @@ PICTURE read_chart(WYKRES* chart) {
   return p;
 }
 
-bool save_png_of(const PICTURE& p, const std::string& path) {
-  tarn_gui_test::IMAGE image;
-  image.w = p.w;
-  image.h = p.h;
-  image.rgb.resize(static_cast<size_t>(p.w) * p.h * 3);
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x)
-      for (int k = 0; k < 3; ++k) image.rgb[(static_cast<size_t>(y) * p.w + x) * 3 + k] = p.pixel(x, p.h - 1 - y)[k];
-  return tarn_gui_test::save_png(image, path);
-}
-
 bool dark_near(const PICTURE& p, double x, double y) {
   for (int dy = -2; dy <= 2; ++dy) {
     for (int dx = -2; dx <= 2; ++dx) {
@@ -414,8 +403,11 @@ TEST_F(PanelOnScreen, PointsApartByRoundingAloneStandAtOnePlaceUnderReadableLabe
     pump(3);
     const PICTURE p = read_chart(panel->chart);
     ASSERT_GT(p.w, 0);
-    ASSERT_TRUE(save_png_of(p, std::string(TARN_BINARY_DIR) + "/graph2d_rounding_" +
-                                   (c.flat_x ? "airspeed" : "altitude") + ".png"));
+    const tarn_gui_test::IMAGE image = tarn_gui_test::read_widget(panel->chart);
+    ASSERT_EQ(image.w, p.w);
+    ASSERT_EQ(image.h, p.h);
+    ASSERT_TRUE(tarn_gui_test::save_png(image, std::string(TARN_BINARY_DIR) + "/graph2d_rounding_" +
+                                                   (c.flat_x ? "airspeed" : "altitude") + ".png"));
     const CHART_AREA area = panel->chart->PlotArea();
     const CHART_AXIS xa = panel->chart->XAxis(), ya = panel->chart->YAxis();
     // At one place, in the middle of the flat axis.
@@ -447,21 +439,10 @@ TEST_F(PanelOnScreen, PointsApartByRoundingAloneStandAtOnePlaceUnderReadableLabe
     const int fs = chart_font_size(panel->chart->w(), panel->chart->h());
     const double baseline = std::trunc(area.bottom) - 18 - fs;
     const int top_row = p.py(baseline + 0.7 * fs * 480.0 / p.h), bottom_row = p.py(baseline);
-    // Runs of columns with a dark pixel, gaps under 4 pixels joined.
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < p.w; ++x) {
-      bool any = false;
-      for (int y = bottom_row; y <= top_row && !any; ++y) {
-        const unsigned char* q = p.pixel(x, y);
-        any = q[0] < 128 && q[1] < 128 && q[2] < 128;
-      }
-      if (!any) continue;
-      if (!runs.empty() && x - runs.back().second <= 4) {
-        runs.back().second = x;
-      } else {
-        runs.push_back({x, x});
-      }
-    }
+    // Runs of columns with a dark pixel, gaps under 4 pixels joined (the
+    // picture's rows counted from the top).
+    const std::vector<std::pair<int, int>> runs =
+        tarn_gui_test::dark_column_runs(image, p.h - 1 - top_row, p.h - 1 - bottom_row);
     const double spacing_px = panel->x_step * xa.scale * p.w / 640;
     EXPECT_GE(runs.size(), 3u) << "the X labels stand apart";
     for (const auto& r : runs) EXPECT_LT(r.second - r.first + 1, spacing_px) << "labels run together at " << r.first;

@@ -109,6 +109,20 @@ PERF_FILE prop() {
   return f;
 }
 
+// The propeller above with a power table over speed that gives far more
+// power at lift-off (400 kW) than the 120 kW the static thrust estimate
+// 2 P / 75 starts from.
+PERF_FILE strong_prop() {
+  PERF_FILE f = prop();
+  f.pmax = 10;
+  f.power_kind = 2;
+  f.first_par = 2;
+  f.par = {0, 100};
+  f.alt_km = {0, 10};
+  f.power = {{400, 400}, {150, 150}};
+  return f;
+}
+
 double parabola_cd(double cl, double cd0, double are) { return cd0 + cl * cl / (kPi * are); }
 
 TEST(PerfCalcClimb, LiftCoefficientListIsCountedByAddition) {
@@ -237,19 +251,25 @@ TEST(PerfCalcClimb, NoClimbAtTheLowestAltitudeStopsEveryStage) {
   EXPECT_NE(report.find("Take-off and Landing: computation failed\n"), std::string::npos);
 }
 
-// A thrust that does not fall with altitude (a table of one point) keeps
-// the climb rate's sign at every altitude: the ceiling search finds no
-// change of sign in any of its tries. That is said, in the status and the
-// report, and nothing that stands on a ceiling is computed - no 53 km
-// ceiling, no climb table, envelope, range or take-off.
-TEST(PerfCalcClimb, AFailedCeilingSearchIsSaidAndStopsEveryStage) {
+// A jet whose thrust table holds one point: its thrust is the same at every
+// altitude, so the ceiling search finds no change of sign.
+PERF_FILE held_thrust() {
   PERF_FILE f = jet();
   f.power_kind = 2;
   f.first_par = 1;
   f.par = {0};
   f.alt_km = {0};
   f.power = {{15}};
-  CASE_DATA d(f);
+  return f;
+}
+
+// A thrust that does not fall with altitude (a table of one point) keeps
+// the climb rate's sign at every altitude: the ceiling search finds no
+// change of sign in any of its tries. That is said, in the status and the
+// report, and nothing that stands on a ceiling is computed - no 53 km
+// ceiling, no climb table, envelope, range or take-off.
+TEST(PerfCalcClimb, AFailedCeilingSearchIsSaidAndStopsEveryStage) {
+  CASE_DATA d(held_thrust());
   d.Run();
   EXPECT_NE(d.err.find("Theoretical ceiling computation error!"), std::string::npos);
   EXPECT_EQ(d.calc->climbValid, 0);
@@ -285,17 +305,6 @@ std::string report_of(CASE_DATA& d) {
   return tarn_test::read_file(path);
 }
 
-// The one-point thrust table of the failed ceiling search above.
-PERF_FILE held_thrust() {
-  PERF_FILE f = jet();
-  f.power_kind = 2;
-  f.first_par = 1;
-  f.par = {0};
-  f.alt_km = {0};
-  f.power = {{15}};
-  return f;
-}
-
 // Every stage that is not done says why in the report, under its own
 // heading, and the status line gives the first reason: the climb stage's
 // when it failed (the later stages failed for it), else the range's and the
@@ -318,14 +327,6 @@ TEST(PerfCalcReport, EveryStageLeftUndoneSaysWhy) {
   dip.par = {0};
   dip.alt_km = {0, 1, 2, 3, 20};
   dip.power = {{15}, {1.5}, {1.5}, {15}, {0}};
-  // Propeller power far beyond the static thrust estimate at lift-off.
-  PERF_FILE strong_prop = prop();
-  strong_prop.pmax = 10;
-  strong_prop.power_kind = 2;
-  strong_prop.first_par = 2;
-  strong_prop.par = {0, 100};
-  strong_prop.alt_km = {0, 10};
-  strong_prop.power = {{400, 400}, {150, 150}};
   struct CASE {
     const char* name;
     PERF_FILE file;
@@ -362,7 +363,7 @@ TEST(PerfCalcReport, EveryStageLeftUndoneSaysWhy) {
        kTakeOffFailed + "Take-off and landing not computed: a landing phase has no finite result\n",
        "Range and endurance not computed: the endurance by the constant lift method at CL 0.05 is not finite; "
        "Take-off and landing not computed: a landing phase has no finite result"},
-      {"propeller take-off", strong_prop, nullptr, "", "",
+      {"propeller take-off", strong_prop(), nullptr, "", "",
        kTakeOffFailed +
            "Take-off and landing not computed: the thrust at lift-off exceeds the static thrust estimate\n",
        "Take-off and landing not computed: the thrust at lift-off exceeds the static thrust estimate"},
@@ -689,16 +690,7 @@ TEST(PerfCalcTakeOff, BrakingWithoutAerodynamicResistance) {
 }
 
 TEST(PerfCalcTakeOff, PropellerThrustBeyondTheStaticEstimateFailsTheStage) {
-  // The table gives far more power at lift-off than the 120 kW the static
-  // estimate 2 P / 75 starts from.
-  PERF_FILE f = prop();
-  f.pmax = 10;
-  f.power_kind = 2;
-  f.first_par = 2;
-  f.par = {0, 100};
-  f.alt_km = {0, 10};
-  f.power = {{400, 400}, {150, 150}};
-  CASE_DATA d(f);
+  CASE_DATA d(strong_prop());
   d.Run();
   EXPECT_EQ(d.calc->climbValid, 1);
   EXPECT_EQ(d.calc->rangeValid, 1);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Fl_Group;
@@ -134,6 +136,27 @@ struct IMAGE {
 IMAGE read_window(Fl_Window* window, int x = 0, int y = 0, int w = 0, int h = 0);
 // Pixels of a widget of a shown window.
 IMAGE read_widget(Fl_Widget* widget);
+// The runs of columns of a picture that hold a dark pixel (text in black)
+// in rows top_row .. bottom_row (counted from the top), runs apart by at
+// most `join` columns taken as one: each label of a row of labels is a
+// run, and labels that run together make one wide run.
+inline std::vector<std::pair<int, int>> dark_column_runs(const IMAGE& image, int top_row, int bottom_row,
+                                                         int join = 4) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < image.w; ++x) {
+    bool dark = false;
+    for (int y = std::max(0, top_row); y <= bottom_row && y < image.h && !dark; ++y) {
+      const unsigned char* q = image.at(x, y);
+      dark = q[0] < 128 && q[1] < 128 && q[2] < 128;
+    }
+    if (!dark) continue;
+    if (!runs.empty() && x - runs.back().second <= join)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
 // Number of pixels that differ from the colour (r, g, b) by more than tol in
 // any channel.
 int count_unlike(const IMAGE& image, int r, int g, int b, int tol = 16);
